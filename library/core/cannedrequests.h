@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "insertmessagerequest.pb.h"
+#include "securitydescriptor.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectfolderrequest.pb.h"
+#include "selectmessagerequest.pb.h"
+#include "selectuserrequest.pb.h"
+
+// The process-wide descriptor of new messages: active, open hours, permissions 0x307
+// (view, reply, reply to all and the two bits without a control), never expiring.
+// Built once, on first use, and never changed afterwards.
+const SecurityDescriptor &defaultSecurityDescriptor();
+
+// A new message: empty body, body format 0 and a copy of the default descriptor.
+vorn::InsertMessageRequest makeInsertMessageRequest();
+
+// Select requests with fixed column lists. Each appends exactly one where element, one
+// ordering element and one table element, empty texts included; callers add more.
+SelectDocumentKeyRequest makeSelectDocumentKeyRequest(const std::string &where, const std::string &orderBy,
+                                                      const std::string &tableName);
+SelectDocumentRequest makeSelectDocumentRequest(const std::string &where, const std::string &orderBy,
+                                                const std::string &tableName);
+SelectFolderRequest makeSelectFolderRequest(const std::string &where, const std::string &orderBy,
+                                            const std::string &tableName);
+vorn::SelectMessageRequest makeSelectMessageRequest(const std::string &where, const std::string &orderBy,
+                                                    const std::string &tableName);
+SelectUserRequest makeSelectUserRequest(const std::string &where, const std::string &orderBy,
+                                        const std::string &tableName);
