@@ -15,6 +15,10 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <ace/Log_Msg.h>
+#include <ace/Log_Msg_Callback.h>
+#include <ace/Log_Record.h>
+
 #include <QDir>
 #include <QSet>
 #include <QtTest>
@@ -84,6 +88,29 @@ std::string varint(std::uint64_t value) {
   return bytes;
 }
 
+// Collects what reaches the program's log.
+class LogCapture : public ACE_Log_Msg_Callback {
+public:
+  LogCapture() {
+    ACE_Log_Msg *log = ACE_Log_Msg::instance();
+    m_previousFlags = log->flags();
+    log->msg_callback(this);
+    log->set_flags(ACE_Log_Msg::MSG_CALLBACK);
+    log->clr_flags(ACE_Log_Msg::STDERR);
+  }
+  ~LogCapture() override {
+    ACE_Log_Msg *log = ACE_Log_Msg::instance();
+    log->msg_callback(nullptr);
+    log->clr_flags(ACE_Log_Msg::MSG_CALLBACK);
+    log->set_flags(m_previousFlags);
+  }
+  void log(ACE_Log_Record &record) override { lines << QString::fromLocal8Bit(record.msg_data()); }
+  QStringList lines;
+
+private:
+  unsigned long m_previousFlags;
+};
+
 }  // namespace
 
 class TestSchema : public QObject {
@@ -101,6 +128,7 @@ private slots:
   void unknownFieldsSurviveRoundTrip();
   void unknownEnumerationValueSurvivesRoundTrip();
   void incompleteOpenMessageRequestIsNotSerialised();
+  void libraryDiagnosticsGoToTheLog();
 };
 
 void TestSchema::everyFileIsGenerated() {
@@ -313,6 +341,15 @@ void TestSchema::incompleteOpenMessageRequestIsNotSerialised() {
   vorn::OpenMessageRequest parsed;
   QVERIFY(parsed.ParseFromString(bytes));
   QCOMPARE(parsed.message().message_id(), 5u);
+}
+
+void TestSchema::libraryDiagnosticsGoToTheLog() {
+  installProtobufLogHandler();
+  LogCapture capture;
+  // The text is an argument of the log's format, never the format itself.
+  GOOGLE_LOG(WARNING) << "probe %s%n";
+  QCOMPARE(capture.lines.size(), 1);
+  QVERIFY2(capture.lines.first().contains(QLatin1String("probe %s%n")), qPrintable(capture.lines.first()));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)
