@@ -1,0 +1,111 @@
+"""Digests, password verifiers and the body cipher (AES-128-GCM).
+
+Upper-case hexadecimal throughout.  Only the first 12 bytes of the 16-byte initialisation
+vector enter the cipher; the last four travel on the wire without effect.
+"""
+
+import hashlib
+import hmac
+import secrets
+
+from cryptography.exceptions import InvalidTag
+from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+
+KEY_SIZE = 16
+IV_SIZE = 16
+TAG_SIZE = 16
+DIGEST_SIZE = 64
+VERIFIER_SIZE = 64
+PBKDF2_ITERATIONS = 4096
+PBKDF2_LENGTH = 16
+_GCM_NONCE_SIZE = 12
+
+
+class CryptoLengthError(ValueError):
+    pass
+
+
+def _as_bytes(text):
+    return text.encode("utf-8") if isinstance(text, str) else bytes(text)
+
+
+def hex_upper(data):
+    return bytes(data).hex().upper()
+
+
+def sha256_hex(text):
+    return hex_upper(hashlib.sha256(_as_bytes(text)).digest())
+
+
+def pbkdf2_hex(password, salt):
+    """PBKDF2-HMAC-SHA1, 4096 iterations, 16 bytes of output as 32 hex characters."""
+    return hex_upper(hashlib.pbkdf2_hmac("sha1", _as_bytes(password), _as_bytes(salt),
+                                         PBKDF2_ITERATIONS, PBKDF2_LENGTH))
+
+
+class Digests:
+    """The two digests of typed texts; the suffixes come from the deployment's settings."""
+
+    def __init__(self, password_suffix, user_name_suffix):
+        self._password_suffix = _as_bytes(password_suffix)
+        self._user_name_suffix = _as_bytes(user_name_suffix)
+
+    def password_digest(self, text):
+        return sha256_hex(_as_bytes(text) + self._password_suffix)
+
+    def user_name_digest(self, text):
+        return sha256_hex(_as_bytes(text) + self._user_name_suffix)
+
+
+def make_verifier(digest):
+    """32 hex characters of random salt followed by PBKDF2 of the digest with that salt text."""
+    digest = _as_bytes(digest)
+    if len(digest) != DIGEST_SIZE:
+        raise CryptoLengthError("bad pass size")
+    salt = hex_upper(secrets.token_bytes(16))
+    return salt + pbkdf2_hex(digest, salt)
+
+
+def check_verifier(digest, verifier):
+    digest = _as_bytes(digest)
+    verifier = _as_bytes(verifier)
+    if len(digest) != DIGEST_SIZE:
+        raise CryptoLengthError("bad pass size")
+    if len(verifier) != VERIFIER_SIZE:
+        raise CryptoLengthError("bad key size")
+    expected = pbkdf2_hex(digest, verifier[:32]).encode("ascii")
+    return hmac.compare_digest(expected, verifier[32:])
+
+
+def _check_key_iv(key, iv):
+    if len(key) != KEY_SIZE:
+        raise CryptoLengthError("key must be 16 bytes")
+    if len(iv) != IV_SIZE:
+        raise CryptoLengthError("initialisation vector must be 16 bytes")
+
+
+def aes_gcm_encrypt(key, iv, plaintext):
+    """Return (ciphertext, tag); the ciphertext is as long as the plaintext."""
+    _check_key_iv(key, iv)
+    sealed = AESGCM(bytes(key)).encrypt(bytes(iv[:_GCM_NONCE_SIZE]), bytes(plaintext), None)
+    return sealed[:-TAG_SIZE], sealed[-TAG_SIZE:]
+
+
+def aes_gcm_decrypt(key, iv, ciphertext, tag):
+    """Return the plaintext, or None when the tag does not verify."""
+    _check_key_iv(key, iv)
+    if len(tag) != TAG_SIZE:
+        return None
+    try:
+        return AESGCM(bytes(key)).decrypt(bytes(iv[:_GCM_NONCE_SIZE]),
+                                          bytes(ciphertext) + bytes(tag), None)
+    except InvalidTag:
+        return None
+
+
+def new_iv():
+    return secrets.token_bytes(IV_SIZE)
+
+
+def new_key():
+    return secrets.token_bytes(KEY_SIZE)

@@ -1,0 +1,304 @@
+"""TLS listeners, the handling of one connection, injected faults and the control port.
+
+Every connection carries one request envelope and at most one reply envelope, then closes.
+Each connection runs in a thread of its own, so a stalled one holds up no other.
+"""
+
+import collections
+import json
+import logging
+import os
+import select
+import socket
+import ssl
+import threading
+import time
+
+from . import certs, crypto, operations, settings
+from .envelope import Envelope, EnvelopeError, socket_reader
+from .storage import DuplicateError, Storage
+
+log = logging.getLogger("standin.serving")
+
+FAULTS = ("wrong-tag", "iv-15", "iv-17", "tag-15", "tag-17",
+          "close-after-header", "close-inside-part", "stall", "plain-body")
+STALL_SECONDS = 60
+HANDSHAKE_TIMEOUT = 30
+READ_TIMEOUT = 60
+CLOSE_TIMEOUT = 5
+CONTROL_LINE_MAX = 4096
+_POLL = 0.5
+
+
+class FaultQueue:
+    """Faults waiting for the next connections of the main port, first in first out."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._queue = collections.deque()
+
+    def push(self, name):
+        if name not in FAULTS:
+            raise ValueError(name)
+        with self._lock:
+            self._queue.append(name)
+
+    def take(self):
+        with self._lock:
+            return self._queue.popleft() if self._queue else None
+
+
+def apply_fault(reply, fault):
+    """Encrypt the reply (unless plain-body) and return the bytes to send, and whether to
+    close abruptly after them."""
+    env = reply.envelope
+    if fault != "plain-body":
+        env.encrypt(reply.key)
+    if fault == "wrong-tag":
+        env.tag = bytes([env.tag[0] ^ 0x01]) + env.tag[1:]
+    elif fault in ("iv-15", "tag-15"):
+        setattr(env, fault[:-3], getattr(env, fault[:-3])[:15])
+    elif fault in ("iv-17", "tag-17"):
+        setattr(env, fault[:-3], getattr(env, fault[:-3]) + b"\x00")
+    data = env.encode()
+    if fault == "close-after-header":
+        return data[:len(env.header_bytes())], True
+    if fault == "close-inside-part":
+        before_code = len(env.header_bytes()) + len(env.hmac) + len(env.iv) + len(env.tag)
+        if env.code:
+            cut = before_code + len(env.code) // 2
+        else:
+            cut = len(env.header_bytes()) + len(env.hmac) + len(env.iv) // 2
+        return data[:cut], True
+    return data, False
+
+
+def _listen(host, port):
+    family = socket.AF_INET6 if ":" in host else socket.AF_INET
+    sock = socket.socket(family, socket.SOCK_STREAM)
+    sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    sock.bind((host, port))
+    sock.listen(64)
+    sock.settimeout(_POLL)
+    return sock
+
+
+def _tls_context(cert, key):
+    ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    ctx.minimum_version = ssl.TLSVersion.TLSv1_2
+    # No TLS 1.3 session tickets: nothing reaches a client before its request, so a
+    # client that sends and closes without reading (the terminate) leaves nothing unread.
+    ctx.num_tickets = 0
+    ctx.load_cert_chain(cert, key)
+    return ctx
+
+
+class Server:
+    def __init__(self, state_dir, client_settings, host="127.0.0.1", port=0):
+        self.state_dir = os.path.abspath(state_dir)
+        self.client_settings = client_settings
+        self.host = host
+        self.port = port
+        self.stopping = threading.Event()
+        self.faults = FaultQueue()
+        self.sessions = operations.Sessions()
+        self._threads = []
+        self._sockets = []
+        self.ports = {}
+        self.store = None
+        self.dispatcher = None
+        self.digests = None
+        self.certificates = None
+
+    # Start and stop ----------------------------------------------------------------------
+
+    def start(self):
+        os.makedirs(self.state_dir, exist_ok=True)
+        _write_text(self.path("server.pid"), "%d\n" % os.getpid())
+        self.digests = crypto.Digests(*settings.digest_suffixes(self.client_settings))
+        self.certificates = certs.CertificateSet(self.state_dir).ensure()
+        self.store = Storage(self.path("server.sqlite3"))
+        self.dispatcher = operations.Dispatcher(self.store, self.sessions)
+        listeners = (("port", "main", "server", self.port),
+                     ("wrong_host_port", "wrong-host", "wrong-host", 0),
+                     ("untrusted_port", "untrusted", "untrusted", 0),
+                     ("expired_port", "expired", "expired", 0))
+        for name, role, leaf, port in listeners:
+            sock = _listen(self.host, port)
+            ctx = _tls_context(*self.certificates.chain(leaf))
+            self.ports[name] = sock.getsockname()[1]
+            self._serve(sock, self._accept_tls, (ctx, role))
+        control = _listen("127.0.0.1", 0)
+        self.ports["control_port"] = control.getsockname()[1]
+        self._serve(control, self._accept_control, ())
+        ready = dict(self.ports, ca=self.certificates.ca, pid=os.getpid())
+        _write_text(self.path("ready.json"), json.dumps(ready, indent=1) + "\n")
+        log.info("ready: %s", json.dumps(ready))
+        return ready
+
+    def stop(self):
+        self.stopping.set()
+        for thread in self._threads:
+            thread.join(timeout=2)
+        for sock in self._sockets:
+            sock.close()
+        if self.store is not None:
+            self.store.close()
+        for name in ("ready.json", "server.pid"):
+            _remove_if_ours(self.path(name))
+        log.info("stopped")
+
+    def path(self, name):
+        return os.path.join(self.state_dir, name)
+
+    def _serve(self, sock, accept, args):
+        self._sockets.append(sock)
+        thread = threading.Thread(target=self._accept_loop, args=(sock, accept, args),
+                                  name="accept-%d" % sock.getsockname()[1], daemon=True)
+        self._threads.append(thread)
+        thread.start()
+
+    def _accept_loop(self, sock, accept, args):
+        while not self.stopping.is_set():
+            try:
+                conn, peer = sock.accept()
+            except socket.timeout:
+                continue
+            except OSError as exc:
+                if not self.stopping.is_set():
+                    log.error("accept failed: %s", exc)
+                    time.sleep(_POLL)
+                continue
+            conn.settimeout(None)
+            accept(conn, peer, *args)
+
+    # The envelope listeners --------------------------------------------------------------
+
+    def _accept_tls(self, conn, peer, ctx, role):
+        fault = self.faults.take() if role == "main" else None
+        threading.Thread(target=self._connection, args=(conn, peer, ctx, fault, role),
+                         name="%s-%s:%d" % (role, peer[0], peer[1]), daemon=True).start()
+
+    def _connection(self, raw, peer, ctx, fault, role):
+        conn = None
+        try:
+            raw.settimeout(HANDSHAKE_TIMEOUT)
+            try:
+                conn = ctx.wrap_socket(raw, server_side=True)
+            except (ssl.SSLError, OSError) as exc:
+                log.info("%s: handshake with %s failed: %s", role, peer[0], exc)
+                return
+            conn.settimeout(READ_TIMEOUT)
+            request = Envelope.read(socket_reader(conn))
+            log.info("%s: request opcode %d/%d session %d%s", role, request.major_opcode,
+                     request.minor_opcode, request.session_id,
+                     " fault " + fault if fault else "")
+            if fault == "stall" and not self._stall(conn):
+                log.info("%s: peer closed during the stall", role)
+                return
+            reply = self.dispatcher.handle(request)
+            if reply is None:
+                return
+            data, abrupt = apply_fault(reply, fault)
+            conn.sendall(data)
+            if not abrupt:
+                self._close_tls(conn)
+        except EnvelopeError as exc:
+            log.info("%s: bad request envelope: %s", role, exc)
+        except (ssl.SSLError, OSError) as exc:
+            log.info("%s: connection failed: %s", role, exc)
+        except Exception:
+            log.exception("%s: request failed", role)
+        finally:
+            (conn or raw).close()
+
+    def _stall(self, conn):
+        """Wait STALL_SECONDS; False as soon as the peer closes (or the server stops)."""
+        deadline = time.monotonic() + STALL_SECONDS
+        while not self.stopping.is_set():
+            left = deadline - time.monotonic()
+            if left <= 0:
+                return True
+            readable, _, _ = select.select([conn], [], [], min(left, _POLL))
+            if readable:
+                try:
+                    if not conn.recv(1):
+                        return False
+                except (ssl.SSLError, OSError):
+                    return False
+        return False
+
+    @staticmethod
+    def _close_tls(conn):
+        try:
+            conn.settimeout(CLOSE_TIMEOUT)
+            conn.unwrap()
+        except (ssl.SSLError, OSError, ValueError):
+            pass
+
+    # The control port --------------------------------------------------------------------
+
+    def _accept_control(self, conn, peer):
+        threading.Thread(target=self._control, args=(conn,), name="control-%d" % peer[1],
+                         daemon=True).start()
+
+    def _control(self, conn):
+        try:
+            conn.settimeout(READ_TIMEOUT)
+            with conn, conn.makefile("rb") as reader:
+                while not self.stopping.is_set():
+                    line = reader.readline(CONTROL_LINE_MAX + 1)
+                    if not line:
+                        break
+                    if len(line) > CONTROL_LINE_MAX:
+                        conn.sendall(b"error line too long\n")
+                        break
+                    answer = self.command(line.decode("utf-8", "replace").strip())
+                    conn.sendall(answer.encode("utf-8") + b"\n")
+        except OSError as exc:
+            log.info("control: %s", exc)
+
+    def command(self, line):
+        words = line.split()
+        if not words:
+            return "error empty command"
+        verb, args = words[0], words[1:]
+        if verb == "adduser":
+            if len(args) != 2:
+                return "error usage: adduser NAME PASSWORD"
+            try:
+                user_id = operations.add_user(self.store, self.digests, args[0], args[1])
+            except DuplicateError:
+                log.info("control: adduser refused, the name is taken")
+                return "error user exists"
+            log.info("control: added user %d", user_id)
+            return "ok %d" % user_id
+        if verb == "fault":
+            if len(args) != 1 or args[0] not in FAULTS:
+                return "error usage: fault " + "|".join(FAULTS)
+            self.faults.push(args[0])
+            log.info("control: fault %s queued", args[0])
+            return "ok"
+        return "error unknown command"
+
+
+def _write_text(path, text):
+    tmp = path + ".new"
+    with open(tmp, "w", encoding="utf-8") as fh:
+        fh.write(text)
+    os.replace(tmp, path)
+
+
+def _remove_if_ours(path):
+    """Remove a pid or ready file only when it names this process."""
+    try:
+        with open(path, encoding="utf-8") as fh:
+            text = fh.read()
+    except OSError:
+        return
+    try:
+        pid = json.loads(text)["pid"] if text.lstrip().startswith("{") else int(text)
+    except (ValueError, KeyError, TypeError):
+        return
+    if pid == os.getpid():
+        os.remove(path)

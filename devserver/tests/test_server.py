@@ -1,0 +1,377 @@
+"""The server over real TLS: logon, sessions, certificates, faults and the control port."""
+
+import os
+import socket
+import sqlite3
+import ssl
+import tempfile
+import time
+import unittest
+
+from tests.support import (DIGESTS, ZERO_KEY, Envelope, RunningServer, auth_request, fixture,
+                           parse_auth_reply, read_to_end, session_request,
+                           write_client_settings)
+from standin import crypto
+from standin.codes import Ercode, Opcode
+from standin.envelope import HEADER_SIZE, BadLength, ShortRead, socket_reader
+
+
+def read_varints(data):
+    values, value, shift = [], 0, 0
+    for byte in data:
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            values.append(value)
+            value, shift = 0, 0
+    return values
+
+
+def top_level_fields(data):
+    """(number, wire type, payload) of each length-delimited or varint field."""
+    fields, pos = [], 0
+    while pos < len(data):
+        start = pos
+        while data[pos] & 0x80:
+            pos += 1
+        pos += 1
+        key, = read_varints(data[start:pos])
+        number, wire = key >> 3, key & 7
+        start = pos
+        while data[pos] & 0x80:
+            pos += 1
+        pos += 1
+        value, = read_varints(data[start:pos])
+        if wire == 2:
+            fields.append((number, wire, data[pos:pos + value]))
+            pos += value
+        else:
+            fields.append((number, wire, value))
+    return fields
+
+
+class ServerCase(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = RunningServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def logon(self, name, password, **connect_args):
+        """A successful logon: (reply envelope, parsed reply, session key)."""
+        reply = self.server.exchange(auth_request(name, password), **connect_args)
+        self.assertEqual((reply.major_ercode, reply.minor_ercode), (Ercode.NoEr, Ercode.NoEr))
+        self.assertTrue(reply.decrypt(ZERO_KEY))
+        auth = parse_auth_reply(reply.body)
+        return reply, auth, bytes(auth.ekey)
+
+
+class LogonTest(ServerCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.user_id = cls.server.add_user("alice", "Correct-Horse")
+
+    def test_round_trip(self):
+        self.assertGreater(self.user_id, 99999)
+        request = auth_request("alice", "Correct-Horse")
+        request.minor_opcode = 0x7FFFFFF0
+        raw = self.server.exchange(request)
+        self.assertEqual((raw.major_opcode, raw.minor_opcode), (Opcode.AuthenticateUser,
+                                                                 0x7FFFFFF0))
+        self.assertNotEqual(raw.session_id, 0)
+        self.assertEqual((len(raw.hmac), len(raw.iv), len(raw.tag), len(raw.body)),
+                         (0, 16, 16, 0))
+        self.assertTrue(raw.code)
+        self.assertFalse(Envelope.decode(raw.encode()).decrypt(crypto.new_key()))
+        self.assertTrue(raw.decrypt(ZERO_KEY))
+        # The session key travels as the last field, 30, packed.
+        fields = top_level_fields(raw.body)
+        self.assertEqual([(n, t) for n, t, _ in fields], [(10, 2), (20, 2), (30, 2)])
+        self.assertEqual(len(read_varints(fields[-1][2])), 16)
+        auth = parse_auth_reply(raw.body)
+        self.assertEqual(len(auth.ekey), 16)
+        self.assertTrue(all(0 <= e <= 255 for e in auth.ekey))
+        self.assertNotEqual(bytes(auth.ekey), ZERO_KEY)
+        self.assertEqual(auth.user.user_id, self.user_id)
+        self.assertEqual(auth.user.user_name, DIGESTS.user_name_digest("alice"))
+        sd = auth.user.user_security_descriptor
+        self.assertTrue(crypto.check_verifier(DIGESTS.password_digest("Correct-Horse"),
+                                              sd.password))
+        self.assertEqual(sd.active & 1, 1)
+        self.assertTrue(sd.HasField("audits"))
+
+    def test_each_logon_opens_its_own_session(self):
+        first, _, key1 = self.logon("alice", "Correct-Horse")
+        second, _, key2 = self.logon("alice", "Correct-Horse")
+        self.assertNotEqual(first.session_id, second.session_id)
+        self.assertNotEqual(key1, key2)
+
+    def test_refused_logons(self):
+        garbage = Envelope(major_opcode=Opcode.AuthenticateUser, body=b"\xFF\xFF\xFF")
+        garbage.encrypt(ZERO_KEY)
+        plain = auth_request("alice", "Correct-Horse")
+        plain.decrypt(ZERO_KEY)   # the request's body goes out unencrypted
+        cases = {
+            "bad password": (auth_request("alice", "wrong"), Ercode.ServiceBadPasswordEr),
+            "password of other case": (auth_request("alice", "correct-horse"),
+                                       Ercode.ServiceBadPasswordEr),
+            "unknown user": (auth_request("mallory", "Correct-Horse"),
+                             Ercode.ServiceNoUserFoundEr),
+            "name of other case": (auth_request("Alice", "Correct-Horse"),
+                                   Ercode.ServiceNoUserFoundEr),
+            "not under the zero key": (auth_request("alice", "Correct-Horse",
+                                                    key=crypto.new_key()),
+                                       Ercode.ServiceDecryptionAuthenticationEr),
+            "plain body": (plain, Ercode.ServiceDecryptionAuthenticationEr),
+            "body does not parse": (garbage, Ercode.ProtoParseFromStringEr),
+        }
+        for name, (request, ercode) in cases.items():
+            with self.subTest(name):
+                reply = self.server.exchange(request)
+                self.assertEqual(reply.major_ercode, ercode)
+                self.assertEqual(reply.session_id, 0)
+                self.assertEqual((reply.code, reply.body), (b"", b""))
+
+    def test_requests_in_a_session(self):
+        logon, _, key = self.logon("alice", "Correct-Horse")
+        sid = logon.session_id
+        plain = session_request(Opcode.SelectUser, sid, key)
+        plain.body = b"\x52\x00"
+        cases = {
+            "not served yet": (session_request(Opcode.SelectUser, sid, key, b"\x52\x00"),
+                               Ercode.ServiceInvalidMajorProtocolEr),
+            "outside the operations": (session_request(1000, sid, key),
+                                       Ercode.ServiceInvalidMajorProtocolEr),
+            "unknown session": (session_request(Opcode.SelectUser, sid ^ 0x5A5A, key, b"\x52"),
+                                Ercode.ServiceBadSessionIdEr),
+            "session 0": (session_request(Opcode.SelectUser, 0, key, b"\x52"),
+                          Ercode.ServiceBadSessionIdEr),
+            "other key": (session_request(Opcode.SelectUser, sid, ZERO_KEY, b"\x52"),
+                          Ercode.ServiceDecryptionAuthenticationEr),
+            "plain body": (plain, Ercode.ServiceDecryptionAuthenticationEr),
+        }
+        for name, (request, ercode) in cases.items():
+            with self.subTest(name):
+                request.minor_opcode = 0x7FFFFFDC
+                reply = self.server.exchange(request)
+                self.assertEqual((reply.major_ercode, reply.minor_ercode), (ercode, Ercode.NoEr))
+                self.assertEqual((reply.major_opcode, reply.minor_opcode),
+                                 (request.major_opcode, 0x7FFFFFDC))
+                self.assertEqual(reply.session_id, request.session_id)
+                self.assertEqual((reply.code, reply.body), (b"", b""))
+
+    def test_terminate_session(self):
+        logon, _, key = self.logon("alice", "Correct-Horse")
+        sid = logon.session_id
+        other, _, other_key = self.logon("alice", "Correct-Horse")
+
+        # A terminate under the wrong key does not end the session.
+        with self.server.send(session_request(Opcode.TerminateUserSession, sid, ZERO_KEY,
+                                              b"\x01")) as conn:
+            self.assertEqual(read_to_end(conn), b"")
+        probe = session_request(Opcode.SelectUser, sid, key)
+        self.assertEqual(self.server.exchange(probe).major_ercode,
+                         Ercode.ServiceInvalidMajorProtocolEr)
+
+        # The client's terminate: empty body, no reply read.
+        with self.server.send(session_request(Opcode.TerminateUserSession, sid, key)) as conn:
+            self.assertEqual(read_to_end(conn), b"")
+        for session_id, session_key, ercode in (
+                (sid, key, Ercode.ServiceBadSessionIdEr),
+                (other.session_id, other_key, Ercode.ServiceInvalidMajorProtocolEr)):
+            with self.subTest(session=session_id):
+                probe = session_request(Opcode.SelectUser, session_id, session_key)
+                self.assertEqual(self.server.exchange(probe).major_ercode, ercode)
+
+    def test_user_row(self):
+        with sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3")) as db:
+            columns = [r[1] for r in db.execute("PRAGMA table_info(vorn_user)")]
+            active, = db.execute(
+                "SELECT json_extract(user_security_descriptor, '$.active') FROM vorn_user "
+                "WHERE user_id = ?", (self.user_id,)).fetchone()
+        self.assertEqual(columns, ["user_id", "user_group_id", "user_name", "user_last_name",
+                                   "user_first_name", "user_middle_name", "user_description",
+                                   "user_properties", "user_security_descriptor"])
+        self.assertEqual(active & 1, 1)
+
+
+class CertificateTest(ServerCase):
+    def test_extra_ports_fail_verification(self):
+        cases = {
+            "wrong host": ("wrong_host_port", "localhost", 62),          # hostname mismatch
+            "untrusted authority": ("untrusted_port", "localhost", 20),  # unknown issuer
+            "expired": ("expired_port", "localhost", 10),                # has expired
+            "main port under another name": ("port", "example.invalid", 62),
+        }
+        for name, (port, host_name, code) in cases.items():
+            with self.subTest(name):
+                with self.assertRaises(ssl.SSLCertVerificationError) as caught:
+                    self.server.connect(port=self.server.ready[port], host_name=host_name)
+                self.assertEqual(caught.exception.verify_code, code)
+
+    def test_main_port_verifies_by_name_and_address(self):
+        self.server.add_user("carol", "pw")
+        for host_name in ("localhost", "127.0.0.1"):
+            with self.subTest(host_name):
+                self.logon("carol", "pw", host_name=host_name)
+
+    def test_tls_1_2_is_accepted(self):
+        self.server.add_user("dave", "pw")
+        ctx = self.server.tls_context()
+        ctx.maximum_version = ssl.TLSVersion.TLSv1_2
+        raw = socket.create_connection(("127.0.0.1", self.server.port), timeout=10)
+        with ctx.wrap_socket(raw, server_hostname="localhost") as conn:
+            self.assertEqual(conn.version(), "TLSv1.2")
+            conn.sendall(auth_request("dave", "pw").encode())
+            reply = Envelope.read(socket_reader(conn))
+        self.assertEqual(reply.major_ercode, Ercode.NoEr)
+
+
+class FaultTest(ServerCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.server.add_user("erin", "pw")
+
+    def faulty_logon(self, fault):
+        """Queue the fault, log on, return every byte the server sent."""
+        self.assertEqual(self.server.control("fault " + fault), ["ok"])
+        with self.server.send(auth_request("erin", "pw")) as conn:
+            return read_to_end(conn)
+
+    def test_reply_faults(self):
+        def header_and_lengths(data):
+            env, lengths = Envelope.decode_header(data[:HEADER_SIZE])
+            return env, lengths
+
+        for fault in ("iv-15", "iv-17", "tag-15", "tag-17"):
+            with self.subTest(fault):
+                data = self.faulty_logon(fault)
+                env, lengths = header_and_lengths(data)
+                self.assertEqual(lengths[1 if fault.startswith("iv") else 2], int(fault[-2:]))
+                self.assertEqual(len(data), HEADER_SIZE + sum(lengths))
+                with self.assertRaises(BadLength):
+                    Envelope.decode(data)
+
+        with self.subTest("wrong-tag"):
+            reply = Envelope.decode(self.faulty_logon("wrong-tag"))
+            self.assertEqual(reply.major_ercode, Ercode.NoEr)
+            self.assertTrue(reply.code)
+            self.assertFalse(reply.decrypt(ZERO_KEY))
+
+        with self.subTest("close-after-header"):
+            data = self.faulty_logon("close-after-header")
+            self.assertEqual(len(data), HEADER_SIZE)
+            env, lengths = header_and_lengths(data)
+            self.assertEqual((env.major_ercode, env.minor_ercode), (1, 1))
+            self.assertGreater(lengths[3], 0)
+
+        with self.subTest("close-inside-part"):
+            data = self.faulty_logon("close-inside-part")
+            _, lengths = header_and_lengths(data)
+            self.assertGreater(len(data), HEADER_SIZE + 32)
+            self.assertLess(len(data), HEADER_SIZE + sum(lengths))
+            with self.assertRaises(ShortRead):
+                Envelope.decode(data)
+
+        with self.subTest("plain-body"):
+            reply = Envelope.decode(self.faulty_logon("plain-body"))
+            self.assertEqual((reply.code, reply.iv, reply.tag), (b"", bytes(16), bytes(16)))
+            self.assertEqual(len(parse_auth_reply(reply.body).ekey), 16)
+
+    def test_faults_are_taken_in_order(self):
+        self.assertEqual(self.server.control("fault close-after-header", "fault wrong-tag"),
+                         ["ok", "ok"])
+        # Another port takes no fault.
+        self.logon("erin", "pw", port=self.server.ready["wrong_host_port"],
+                   host_name="wrong.invalid")
+        with self.assertRaises(ShortRead):
+            self.server.exchange(auth_request("erin", "pw"))
+        self.assertFalse(self.server.exchange(auth_request("erin", "pw")).decrypt(ZERO_KEY))
+        self.logon("erin", "pw")
+
+    def test_stall_holds_only_its_own_connection(self):
+        self.assertEqual(self.server.control("fault stall"), ["ok"])
+        stalled = self.server.send(auth_request("erin", "pw"))
+        try:
+            started = time.monotonic()
+            self.logon("erin", "pw")
+            self.assertLess(time.monotonic() - started, 5)
+            stalled.settimeout(2)
+            with self.assertRaises(socket.timeout):
+                stalled.recv(1)
+        finally:
+            stalled.close()
+        # Closing the stalled connection ends its wait.
+        self.assertTrue(self.server.wait_for_log("peer closed during the stall"))
+
+
+class ControlTest(ServerCase):
+    def test_commands(self):
+        answers = self.server.control(
+            "adduser frank secret", "adduser frank other", "adduser onlyname",
+            "adduser a b c", "fault", "fault melt", "bogus", "", "adduser grace secret")
+        self.assertRegex(answers[0], r"^ok \d+$")
+        self.assertEqual(answers[1], "error user exists")
+        for answer in answers[2:8]:
+            self.assertTrue(answer.startswith("error "), answer)
+        self.assertEqual(int(answers[8].split()[1]), int(answers[0].split()[1]) + 1)
+
+    def test_log_holds_no_secrets(self):
+        self.server.add_user("heidi", "Hunter2-pass")
+        self.logon("heidi", "Hunter2-pass")
+        log = self.server.log()
+        for secret in ("Hunter2-pass", DIGESTS.password_digest("Hunter2-pass"),
+                       DIGESTS.user_name_digest("heidi")):
+            self.assertNotIn(secret, log)
+
+    def test_control_port_is_loopback_plain_tcp(self):
+        with socket.create_connection(("127.0.0.1", self.server.ready["control_port"]),
+                                      timeout=5) as sock:
+            sock.sendall(b"bogus\n")
+            self.assertEqual(sock.recv(100), b"error unknown command\n")
+
+
+class FixtureTest(unittest.TestCase):
+    def test_stop_without_a_server(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            run = fixture("stop", "--state-dir", os.path.join(tmp, "never-started"))
+            self.assertEqual(run.returncode, 0, run.stderr)
+
+    def test_start_reports_a_bad_settings_file(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            settings = write_client_settings(tmp, "[Security]\nPasswordDigestSuffix=%s\n"
+                                             % ("A" * 32))
+            state = os.path.join(tmp, "state")
+            run = fixture("start", "--state-dir", state, "--client-settings", settings)
+            self.assertNotEqual(run.returncode, 0)
+            self.assertIn("UserNameDigestSuffix is missing", run.stderr)
+            self.assertFalse(os.path.exists(os.path.join(state, "ready.json")))
+
+    def test_stop_ends_the_server(self):
+        server = RunningServer()
+        pid = server.ready["pid"]
+        try:
+            self.assertEqual(sorted(server.ready),
+                             ["ca", "control_port", "expired_port", "pid", "port",
+                              "untrusted_port", "wrong_host_port"])
+            self.assertTrue(os.path.isabs(server.ready["ca"]))
+            self.assertEqual(fixture("stop", "--state-dir", server.state_dir).returncode, 0)
+            deadline = time.monotonic() + 5
+            while os.path.exists("/proc/%d" % pid) and time.monotonic() < deadline:
+                with open("/proc/%d/stat" % pid) as fh:
+                    if fh.read().rsplit(")", 1)[1].split()[0] == "Z":
+                        break
+                time.sleep(0.1)
+            self.assertFalse(os.path.exists(os.path.join(server.state_dir, "ready.json")))
+            with self.assertRaises(OSError):
+                socket.create_connection(("127.0.0.1", server.port), timeout=2).close()
+        finally:
+            server.stop()
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,70 @@
+import os
+import sqlite3
+import tempfile
+import unittest
+
+from standin import crypto, operations, storage
+from standin.storage import USER, DuplicateError, Storage
+
+
+class StorageTest(unittest.TestCase):
+    def setUp(self):
+        self._tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(self._tmp.cleanup)
+        self.path = os.path.join(self._tmp.name, "server.sqlite3")
+        self.store = Storage(self.path)
+        self.addCleanup(self.store.close)
+
+    def test_columns_are_the_record_fields(self):
+        self.assertEqual(self.store.columns(USER),
+                         [f.name for f in USER.cls.DESCRIPTOR.fields])
+
+    def test_presence_survives_a_round_trip(self):
+        user = USER.cls()
+        user.user_name = "N" * 64
+        user.user_properties = 0          # set to 0: stays present
+        user.user_security_descriptor.audits = 0
+        user.user_security_descriptor.password = ""
+        user_id = self.store.insert(USER, user)
+        got, = self.store.find(USER, "user_id", user_id)
+        self.assertEqual(got, user)
+        self.assertTrue(got.HasField("user_properties"))
+        self.assertFalse(got.HasField("user_group_id"))
+        self.assertTrue(got.user_security_descriptor.HasField("password"))
+        self.assertFalse(got.user_security_descriptor.HasField("active"))
+
+    def test_added_users(self):
+        digests = crypto.Digests("1" * 32, "2" * 32)
+        first = operations.add_user(self.store, digests, "alice", "pw one")
+        second = operations.add_user(self.store, digests, "bob", "pw two")
+        self.assertGreater(first, 99999)
+        self.assertEqual(second, first + 1)
+        with self.assertRaises(DuplicateError):
+            operations.add_user(self.store, digests, "alice", "again")
+
+        alice, = self.store.find(USER, "user_name", digests.user_name_digest("alice"))
+        self.assertEqual(alice.user_id, first)
+        self.assertTrue(crypto.check_verifier(digests.password_digest("pw one"),
+                                              alice.user_security_descriptor.password))
+        # Neither the clear name nor the password nor its digest is stored.
+        with open(self.path, "rb") as fh:
+            raw = fh.read()
+        for secret in (b"alice", b"pw one", digests.password_digest("pw one").encode()):
+            self.assertNotIn(secret, raw)
+
+        # "column..attribute" reads as json_extract(column, '$.attribute').
+        with sqlite3.connect(self.path) as db:
+            rows = db.execute(
+                "SELECT user_id FROM vorn_user WHERE "
+                "(json_extract(user_security_descriptor, '$.active') & 1) = 1 "
+                "AND json_extract(user_security_descriptor, '$.expiration_date') = ? "
+                "ORDER BY user_id", (operations.NEVER,)).fetchall()
+        self.assertEqual(rows, [(first,), (second,)])
+
+    def test_unknown_column_is_refused(self):
+        with self.assertRaises(storage.StorageError):
+            self.store.find(USER, "user_name; DROP TABLE vorn_user", "x")
+
+
+if __name__ == "__main__":
+    unittest.main()
