@@ -8,7 +8,14 @@ Modules:
   schema       message classes generated from the schema files
   settings     digest suffixes from the client's settings file
   certs        the certificate authority and the server certificates
-  storage      records in SQLite
-  operations   the dispatch of requests by major opcode
+  timetext     date-time texts, the UTC clock
+  storage      records in SQLite: current and past rows, the reading connection
+  dialect      the client's SQL dialect on SQLite, and the authorizer of selects
+  diag         refusals and their SQL diagnostics
+  query        selects composed from select requests, reply records filled by name
+  writes       inserts, updates and deletes with their access checks
+  service      the data operations by major opcode
+  seeding      filling a database through those operations (demo, tests)
+  operations   the logon, sessions and the dispatch of requests by major opcode
   serving      TLS listeners, per-connection handling, faults and the control port
 """

@@ -2,10 +2,12 @@
 
 The logon (AuthenticateUser) runs under the all-zero key and opens a session; every other
 request must name a live session in its header and come encrypted under that session's
-key.  TerminateUserSession ends the session and gets no reply.  Operations without a
-handler yet are answered with ServiceInvalidMajorProtocolEr.
+key.  TerminateUserSession ends the session and gets no reply.  The data operations
+(service) answer under the session key; an opcode that names no operation is answered
+with ServiceInvalidMajorProtocolEr.
 
-Error replies carry an empty body, so they need no key on either side.
+The refusals of the logon and of the session checks carry an empty body, so they need no
+key on either side; a data operation's refusal carries its reply under the session key.
 """
 
 import logging
@@ -15,7 +17,7 @@ import time
 
 from google.protobuf.message import DecodeError
 
-from . import crypto, schema, storage
+from . import crypto, schema, service, storage
 from .codes import Ercode, Opcode
 from .envelope import Envelope
 
@@ -104,6 +106,18 @@ class Dispatcher:
         self._auth_request = schema.message_class("authenticateuserrequest",
                                                   "AuthenticateUserRequest")
         self._auth_reply = schema.message_class("authenticateuserreply", "AuthenticateUserReply")
+        for opcode, operation in service.operations(store).items():
+            self.handlers[opcode] = self._data_handler(operation)
+
+    def _data_handler(self, operation):
+        def handle(request, session):
+            try:
+                ercode, body = operation(session.user_id, request.body)
+            except Exception:  # a fault of the stand-in itself: answer, and keep serving
+                log.exception("opcode %d failed", request.major_opcode)
+                ercode, body = Ercode.DatabaseExecuteStatementEr, b""
+            return self.reply(request, ercode, body=body, key=session.key)
+        return handle
 
     @staticmethod
     def reply(request, ercode, body=b"", key=ZERO_KEY, session_id=None, minor=Ercode.NoEr):

@@ -5,26 +5,42 @@ per field of the record under the field's name.  An embedded message (the securi
 descriptor) is one TEXT column holding a JSON object of its set attributes, keyed by
 attribute name, so that "column..attribute" reads as
 json_extract(column, '$.attribute').  An unset field is NULL, and reading a row back sets
-exactly the fields that are not NULL.
+exactly the fields that are not NULL.  Date-times are texts with twelve fractional digits
+(timetext), so that comparing the texts compares the times.
 
-One connection, used by one thread at a time under a lock.
+Documents and messages are system-versioned: the current row has `sys_end` at the open
+end, and each row an update replaces or a delete removes goes, with its `sys_end` set to
+that moment, into `vorn_document_history` or `vorn_message_history` (same columns).
+
+A user's password verifier is not kept in the `vorn_user` row but beside it, in a table
+outside the `vorn_` names, so that no select can read it; reading a user back through this
+module puts it into the descriptor again.
+
+Two connections under one lock: the writing one, and a read-only one on which the
+client's selects run (dialect.install: functions, authorizer, time limit).
 """
 
 import contextlib
 import json
+import pathlib
 import sqlite3
 import threading
+import time
+import urllib.parse
 
 from google.protobuf.descriptor import FieldDescriptor
 
-from . import schema
+from . import dialect, schema, timetext
 
 _SQL_TYPES = {
     FieldDescriptor.TYPE_UINT32: "INTEGER",
     FieldDescriptor.TYPE_SINT32: "INTEGER",
+    FieldDescriptor.TYPE_ENUM: "INTEGER",
     FieldDescriptor.TYPE_STRING: "TEXT",
     FieldDescriptor.TYPE_MESSAGE: "TEXT",
 }
+
+READ_SECONDS = 10.0
 
 
 class StorageError(Exception):
@@ -36,15 +52,19 @@ class DuplicateError(StorageError):
 
 
 class Table:
-    """How one record is kept: its table, its class and its identity column."""
+    """How one record is kept: its table, its class, the identity the server assigns
+    (`key`, or None) and the columns that name one row (`primary`)."""
 
-    def __init__(self, name, file_stem, message, key, first_id=1, unique=()):
+    def __init__(self, name, file_stem, message, key=None, primary=None, first_id=1,
+                 unique=(), history=None):
         self.name = name
         self.file_stem = file_stem
         self.message = message
         self.key = key
+        self.primary = tuple(primary) if primary else ((key,) if key else ())
         self.first_id = first_id
         self.unique = tuple(unique)
+        self.history = history
 
     @property
     def cls(self):
@@ -53,13 +73,61 @@ class Table:
     def fields(self):
         return self.cls.DESCRIPTOR.fields
 
+    def field_names(self):
+        return [f.name for f in self.fields()]
+
+    def __repr__(self):
+        return "Table(%s)" % self.name
+
 
 # Ids of ordinary users are above 99999; the client sets lower ones apart.
-USER = Table("vorn_user", "user", "User", "user_id", first_id=100000, unique=("user_name",))
-TABLES = (USER,)
+USER = Table("vorn_user", "user", "User", key="user_id", first_id=100000, unique=("user_name",))
+DICTIONARY = Table("vorn_dictionary", "dictionary", "Dictionary",
+                   primary=("dictionary_user_id", "dictionary_word"))
+DOCUMENT = Table("vorn_document", "document", "Document", key="document_id",
+                 history="vorn_document_history")
+DOCUMENT_HISTORY = Table("vorn_document_history", "document", "Document",
+                         primary=("document_id", "sys_end"))
+DOCUMENT_KEY = Table("vorn_document_key", "documentkey", "DocumentKey",
+                     primary=("document_key_document_id", "document_key_user_id"))
+DOCUMENT_WEBPAGE = Table("vorn_document_webpage", "documentwebpage", "DocumentWebpage",
+                         primary=("document_webpage_document_id", "document_webpage_url"))
+FOLDER = Table("vorn_folder", "folder", "Folder", key="folder_id")
+FOLDER_KEY = Table("vorn_folder_key", "folderkey", "FolderKey",
+                   primary=("folder_key_folder_id", "folder_key_user_id"))
+GROUP = Table("vorn_group", "group", "Group", key="group_id")
+GROUP_KEY = Table("vorn_group_key", "groupkey", "GroupKey",
+                  primary=("group_key_group_id", "group_key_user_id"))
+MESSAGE = Table("vorn_message", "message", "Message", key="message_id",
+                history="vorn_message_history")
+MESSAGE_HISTORY = Table("vorn_message_history", "message", "Message",
+                        primary=("message_id", "sys_end"))
+MESSAGE_DOCUMENT = Table("vorn_message_document", "messagedocument", "MessageDocument",
+                         primary=("message_document_message_id",
+                                  "message_document_document_id"))
+MESSAGE_FOLDER = Table("vorn_message_folder", "messagefolder", "MessageFolder",
+                       key="message_folder_id")
+MESSAGE_USER = Table("vorn_message_user", "messageuser", "MessageUser",
+                     primary=("message_user_message_id", "message_user_user_id"))
+SECURITY_DESCRIPTOR = Table("vorn_security_descriptor", "securitydescriptor",
+                            "SecurityDescriptor")
+USER_GROUP = Table("vorn_user_group", "usergroup", "UserGroup", key="user_group_group_id")
+USER_GROUP_USER = Table("vorn_user_group_user", "usergroupuser", "UserGroupUser",
+                        primary=("user_group_user_user_group_group_id",
+                                 "user_group_user_user_id"))
+
+TABLES = (USER, DICTIONARY, DOCUMENT, DOCUMENT_HISTORY, DOCUMENT_KEY, DOCUMENT_WEBPAGE,
+          FOLDER, FOLDER_KEY, GROUP, GROUP_KEY, MESSAGE, MESSAGE_HISTORY, MESSAGE_DOCUMENT,
+          MESSAGE_FOLDER, MESSAGE_USER, SECURITY_DESCRIPTOR, USER_GROUP, USER_GROUP_USER)
+BY_NAME = {t.name: t for t in TABLES}
+HISTORY = {t.name: BY_NAME[t.history] for t in TABLES if t.history}
+
+# The user's password verifier, out of reach of every select.
+PASSWORD_TABLE = "standin_user_password"
+PASSWORD_PATH = ("user_security_descriptor", "password")
 
 
-def _quote(identifier):
+def quote(identifier):
     return '"%s"' % identifier.replace('"', '""')
 
 
@@ -97,15 +165,22 @@ def dict_to_message(data, msg):
     return msg
 
 
+def descriptor_json(data):
+    return json.dumps(data, sort_keys=True, separators=(",", ":"))
+
+
 def message_to_row(table, msg):
-    """{column: value} for every field of the record; None for an unset field."""
+    """{column: value} for every field of the record; None for an unset field.  A user's
+    password verifier is left out (it is kept apart)."""
     row = {}
     for field in table.fields():
         if not msg.HasField(field.name):
             row[field.name] = None
         elif field.type == FieldDescriptor.TYPE_MESSAGE:
-            row[field.name] = json.dumps(message_to_dict(getattr(msg, field.name)),
-                                         sort_keys=True, separators=(",", ":"))
+            data = message_to_dict(getattr(msg, field.name))
+            if table is USER and field.name == PASSWORD_PATH[0]:
+                data.pop(PASSWORD_PATH[1], None)
+            row[field.name] = descriptor_json(data)
         else:
             row[field.name] = getattr(msg, field.name)
     return row
@@ -126,30 +201,167 @@ def row_to_message(table, row):
 
 def create_table_sql(table):
     columns = []
+    single_key = table.primary == (table.key,) and table.key is not None
     for field in table.fields():
         if field.label == FieldDescriptor.LABEL_REPEATED or field.type not in _SQL_TYPES:
             raise StorageError("cannot keep field %s of %s" % (field.name, table.message))
-        column = "%s %s" % (_quote(field.name), _SQL_TYPES[field.type])
-        if field.name == table.key:
+        column = "%s %s" % (quote(field.name), _SQL_TYPES[field.type])
+        if single_key and field.name == table.key:
             column += " PRIMARY KEY"
         elif field.name in table.unique:
             column += " UNIQUE"
         columns.append(column)
-    return "CREATE TABLE IF NOT EXISTS %s (%s)" % (_quote(table.name), ", ".join(columns))
+    if table.primary and not single_key:
+        columns.append("PRIMARY KEY (%s)" % ", ".join(quote(c) for c in table.primary))
+    return "CREATE TABLE IF NOT EXISTS %s (%s)" % (quote(table.name), ", ".join(columns))
+
+
+# Row helpers inside a transaction -----------------------------------------------------------
+
+def _check_columns(table, columns):
+    names = set(table.field_names())
+    for column in columns:
+        if column not in names:
+            raise StorageError("%s has no column %s" % (table.name, column))
+
+
+def _where(table, where):
+    _check_columns(table, where)
+    if not where:
+        return "", []
+    return (" WHERE " + " AND ".join("%s = ?" % quote(c) for c in where),
+            list(where.values()))
+
+
+def _with_password(db, table, msg):
+    if table is USER and msg.HasField("user_id"):
+        found = db.execute("SELECT password FROM %s WHERE user_id = ?" % PASSWORD_TABLE,
+                           (msg.user_id,)).fetchone()
+        if found is not None:
+            msg.user_security_descriptor.password = found[0]
+    return msg
+
+
+def fetch(db, table, **where):
+    """Records of table whose columns equal the given values, in primary-key order."""
+    clause, values = _where(table, where)
+    order = ", ".join(quote(c) for c in table.primary) or "rowid"
+    rows = db.execute("SELECT * FROM %s%s ORDER BY %s" % (quote(table.name), clause, order),
+                      values).fetchall()
+    return [_with_password(db, table, row_to_message(table, r)) for r in rows]
+
+
+def fetch_one(db, table, **where):
+    found = fetch(db, table, **where)
+    return found[0] if found else None
+
+
+def count(db, table, **where):
+    clause, values = _where(table, where)
+    return db.execute("SELECT COUNT(*) FROM %s%s" % (quote(table.name), clause),
+                      values).fetchone()[0]
+
+
+def next_id(db, table):
+    top = 0
+    for name in (table.name, table.history):
+        if name:
+            value = db.execute("SELECT MAX(%s) FROM %s" % (quote(table.key), quote(name))
+                               ).fetchone()[0]
+            top = max(top, value or 0)
+    return max(table.first_id, top + 1)
+
+
+def insert_row(db, table, msg):
+    """Store a record; an unset identity gets the next free id (never one a past row
+    holds).  Returns the id, or None for a table without one."""
+    row = message_to_row(table, msg)
+    if table.key and row[table.key] is None:
+        row[table.key] = next_id(db, table)
+        setattr(msg, table.key, row[table.key])
+    names = list(row)
+    try:
+        db.execute("INSERT INTO %s (%s) VALUES (%s)" % (
+            quote(table.name), ", ".join(quote(n) for n in names), ", ".join("?" * len(names))),
+            [row[n] for n in names])
+    except sqlite3.IntegrityError as exc:
+        raise DuplicateError(str(exc)) from None
+    if table is USER and msg.user_security_descriptor.HasField("password"):
+        set_password(db, msg.user_id, msg.user_security_descriptor.password)
+    return row[table.key] if table.key else None
+
+
+def update_row(db, table, where, values):
+    """Set the columns in values (already in stored form) on the rows matching where."""
+    if not values:
+        return 0
+    _check_columns(table, values)
+    clause, params = _where(table, where)
+    sql = "UPDATE %s SET %s%s" % (quote(table.name),
+                                  ", ".join("%s = ?" % quote(c) for c in values), clause)
+    return db.execute(sql, list(values.values()) + params).rowcount
+
+
+def delete_rows(db, table, **where):
+    clause, values = _where(table, where)
+    if not clause:
+        raise StorageError("refusing to delete every row of %s" % table.name)
+    return db.execute("DELETE FROM %s%s" % (quote(table.name), clause), values).rowcount
+
+
+def close_period(db, table, where, moment):
+    """Copy the current rows matching where into the history table, ending at moment."""
+    history = HISTORY[table.name]
+    columns = ", ".join(quote(c) for c in table.field_names() if c != "sys_end")
+    clause, values = _where(table, where)
+    db.execute("INSERT INTO %s (%s, sys_end) SELECT %s, ? FROM %s%s" % (
+        quote(history.name), columns, columns, quote(table.name), clause),
+        [moment] + values)
+
+
+def set_password(db, user_id, verifier):
+    db.execute("INSERT OR REPLACE INTO %s (user_id, password) VALUES (?, ?)" % PASSWORD_TABLE,
+               (user_id, verifier))
 
 
 class Storage:
-    def __init__(self, path):
+    def __init__(self, path, clock=None):
         self.path = path
+        self.read_seconds = READ_SECONDS
+        self.now = clock or timetext.Clock()
         self._lock = threading.Lock()
         self._db = sqlite3.connect(path, check_same_thread=False, isolation_level=None)
         self._db.row_factory = sqlite3.Row
+        # Write-ahead log: a commit needs no flush to disk of its own, and the reading
+        # connection sees each committed state.
+        self._db.execute("PRAGMA journal_mode = WAL")
+        self._db.execute("PRAGMA synchronous = NORMAL")
         with self.transaction() as db:
             for table in TABLES:
                 db.execute(create_table_sql(table))
+            db.execute("CREATE TABLE IF NOT EXISTS %s (user_id INTEGER PRIMARY KEY, "
+                       "password TEXT NOT NULL)" % PASSWORD_TABLE)
+            self._move_passwords(db)
+        uri = "file:%s?mode=ro" % urllib.parse.quote(str(pathlib.Path(path).resolve()))
+        self._reader = sqlite3.connect(uri, uri=True, check_same_thread=False,
+                                       isolation_level=None)
+        self._deadline = dialect.Deadline()
+        dialect.install(self._reader, self._deadline)
+
+    @staticmethod
+    def _move_passwords(db):
+        """A database of an earlier stand-in kept verifiers in the descriptor column."""
+        db.execute("INSERT OR REPLACE INTO %s (user_id, password) SELECT user_id, "
+                   "json_extract(user_security_descriptor, '$.password') FROM vorn_user "
+                   "WHERE json_extract(user_security_descriptor, '$.password') IS NOT NULL"
+                   % PASSWORD_TABLE)
+        db.execute("UPDATE vorn_user SET user_security_descriptor = "
+                   "json_remove(user_security_descriptor, '$.password') "
+                   "WHERE json_extract(user_security_descriptor, '$.password') IS NOT NULL")
 
     def close(self):
         with self._lock:
+            self._reader.close()
             self._db.close()
 
     @contextlib.contextmanager
@@ -163,36 +375,32 @@ class Storage:
                 raise
             self._db.execute("COMMIT")
 
+    def read(self, sql, params=()):
+        """Run one select on the read-only connection: (column names, rows); a statement
+        that runs longer than read_seconds is stopped."""
+        with self._lock:
+            self._deadline.until = time.monotonic() + self.read_seconds
+            try:
+                cursor = self._reader.execute(sql, params)
+                rows = cursor.fetchall()
+                names = [d[0] for d in cursor.description or ()]
+            finally:
+                self._deadline.until = None
+        return names, rows
+
     def insert(self, table, msg):
         """Store a record; an unset identity gets the next free id. Returns the id."""
-        row = message_to_row(table, msg)
         with self.transaction() as db:
-            if row[table.key] is None:
-                top = db.execute("SELECT MAX(%s) FROM %s" % (_quote(table.key), _quote(table.name))
-                                 ).fetchone()[0]
-                row[table.key] = max(table.first_id, (top or 0) + 1)
-            names = list(row)
-            sql = "INSERT INTO %s (%s) VALUES (%s)" % (
-                _quote(table.name), ", ".join(_quote(n) for n in names),
-                ", ".join("?" for _ in names))
-            try:
-                db.execute(sql, [row[n] for n in names])
-            except sqlite3.IntegrityError as exc:
-                raise DuplicateError(str(exc)) from None
-        setattr(msg, table.key, row[table.key])
-        return row[table.key]
+            return insert_row(db, table, msg)
 
     def find(self, table, column, value):
         """Records whose column equals value, by ascending identity."""
         if column not in table.cls.DESCRIPTOR.fields_by_name:
             raise StorageError("%s has no column %s" % (table.name, column))
         with self._lock:
-            rows = self._db.execute(
-                "SELECT * FROM %s WHERE %s = ? ORDER BY %s" % (
-                    _quote(table.name), _quote(column), _quote(table.key)), (value,)).fetchall()
-        return [row_to_message(table, r) for r in rows]
+            return fetch(self._db, table, **{column: value})
 
     def columns(self, table):
         with self._lock:
             return [r["name"] for r in self._db.execute(
-                "PRAGMA table_info(%s)" % _quote(table.name))]
+                "PRAGMA table_info(%s)" % quote(table.name))]

@@ -18,6 +18,7 @@ from standin.codes import Opcode  # noqa: E402
 from standin.envelope import Envelope, EnvelopeError, socket_reader  # noqa: E402
 
 FIXTURE = os.path.join(DEVSERVER, "fixture.py")
+DEMO = os.path.join(DEVSERVER, "demo.py")
 PASSWORD_SUFFIX = "0123456789ABCDEF0123456789ABCDEF"
 USER_NAME_SUFFIX = "A5A5A5A5B6B6B6B6C7C7C7C7D8D8D8D8"
 DIGESTS = crypto.Digests(PASSWORD_SUFFIX, USER_NAME_SUFFIX)
@@ -35,6 +36,11 @@ def write_client_settings(directory, text=None):
     return path
 
 
+def demo(*args):
+    return subprocess.run([sys.executable, DEMO] + list(args), stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True, timeout=60)
+
+
 def fixture(*args):
     return subprocess.run([sys.executable, FIXTURE] + list(args), stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, text=True, timeout=60)
@@ -43,11 +49,18 @@ def fixture(*args):
 class RunningServer:
     """A server started through fixture.py in a temporary state directory."""
 
-    def __init__(self):
+    def __init__(self, prepare=None):
+        """prepare(state_dir, settings_path), when given, runs before the server starts."""
         self._tmp = tempfile.TemporaryDirectory(prefix="standin-test-")
         self.dir = self._tmp.name
         self.state_dir = os.path.join(self.dir, "state")
         self.settings = write_client_settings(self.dir)
+        if prepare is not None:
+            try:
+                prepare(self.state_dir, self.settings)
+            except BaseException:
+                self._tmp.cleanup()
+                raise
         run = fixture("start", "--state-dir", self.state_dir, "--client-settings", self.settings)
         if run.returncode != 0:
             self._tmp.cleanup()
@@ -158,4 +171,4 @@ def session_request(opcode, session_id, key, body=b"", minor=1):
 
 __all__ = ["RunningServer", "Envelope", "EnvelopeError", "auth_request", "parse_auth_reply",
            "session_request", "read_to_end", "DIGESTS", "ZERO_KEY",
-           "fixture", "write_client_settings"]
+           "demo", "fixture", "write_client_settings"]

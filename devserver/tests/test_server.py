@@ -11,9 +11,13 @@ import unittest
 from tests.support import (DIGESTS, ZERO_KEY, Envelope, RunningServer, auth_request, fixture,
                            parse_auth_reply, read_to_end, session_request,
                            write_client_settings)
-from standin import crypto
+from standin import crypto, service
 from standin.codes import Ercode, Opcode
 from standin.envelope import HEADER_SIZE, BadLength, ShortRead, socket_reader
+
+
+# An opcode in the operations' range that names no operation.
+RESERVED_OPCODE = 3
 
 
 def read_varints(data):
@@ -141,8 +145,8 @@ class LogonTest(ServerCase):
         plain = session_request(Opcode.SelectUser, sid, key)
         plain.body = b"\x52\x00"
         cases = {
-            "not served yet": (session_request(Opcode.SelectUser, sid, key, b"\x52\x00"),
-                               Ercode.ServiceInvalidMajorProtocolEr),
+            "reserved opcode": (session_request(RESERVED_OPCODE, sid, key, b"\x52\x00"),
+                                Ercode.ServiceInvalidMajorProtocolEr),
             "outside the operations": (session_request(1000, sid, key),
                                        Ercode.ServiceInvalidMajorProtocolEr),
             "unknown session": (session_request(Opcode.SelectUser, sid ^ 0x5A5A, key, b"\x52"),
@@ -172,7 +176,7 @@ class LogonTest(ServerCase):
         with self.server.send(session_request(Opcode.TerminateUserSession, sid, ZERO_KEY,
                                               b"\x01")) as conn:
             self.assertEqual(read_to_end(conn), b"")
-        probe = session_request(Opcode.SelectUser, sid, key)
+        probe = session_request(RESERVED_OPCODE, sid, key)
         self.assertEqual(self.server.exchange(probe).major_ercode,
                          Ercode.ServiceInvalidMajorProtocolEr)
 
@@ -183,7 +187,7 @@ class LogonTest(ServerCase):
                 (sid, key, Ercode.ServiceBadSessionIdEr),
                 (other.session_id, other_key, Ercode.ServiceInvalidMajorProtocolEr)):
             with self.subTest(session=session_id):
-                probe = session_request(Opcode.SelectUser, session_id, session_key)
+                probe = session_request(RESERVED_OPCODE, session_id, session_key)
                 self.assertEqual(self.server.exchange(probe).major_ercode, ercode)
 
     def test_user_row(self):
@@ -196,6 +200,66 @@ class LogonTest(ServerCase):
                                    "user_first_name", "user_middle_name", "user_description",
                                    "user_properties", "user_security_descriptor"])
         self.assertEqual(active & 1, 1)
+
+
+class DataOverWireTest(ServerCase):
+    """Data operations through the envelope, under the session key."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.user_id = cls.server.add_user("olga", "first-pass")
+
+    def operation(self, session, opcode, name, request):
+        """(major error code, parsed reply) of one request in the session."""
+        logon, key = session
+        body = request if isinstance(request, bytes) else request.SerializeToString()
+        raw = self.server.exchange(session_request(opcode, logon.session_id, key, body))
+        self.assertEqual(raw.minor_ercode, Ercode.NoEr)
+        self.assertTrue(raw.decrypt(key))
+        reply = service.message_class(name)()
+        reply.ParseFromString(raw.body)
+        return raw.major_ercode, reply
+
+    def test_insert_select_and_refuse(self):
+        logon, _, key = self.logon("olga", "first-pass")
+        session = (logon, key)
+        insert = service.message_class("InsertFolderRequest")()
+        insert.folder.folder_user_id = self.user_id
+        insert.folder.folder_name = "Inbox 'one'; --"
+        ercode, reply = self.operation(session, Opcode.InsertFolder, "InsertFolderReply", insert)
+        self.assertEqual(ercode, Ercode.NoEr)
+        folder_id = reply.folder.folder_id
+
+        select = service.message_class("SelectFolderRequest")()
+        select.table_name.append("vorn_folder")
+        select.folder_columns.folder_id = "folder_id"
+        select.folder_columns.folder_name = "folder_name"
+        select.sql_clauses.where_clause.append("folder_user_id = %d" % self.user_id)
+        ercode, reply = self.operation(session, Opcode.SelectFolder, "SelectFolderReply", select)
+        self.assertEqual(ercode, Ercode.NoEr)
+        self.assertEqual([(f.folder_id, f.folder_name) for f in reply.folder],
+                         [(folder_id, "Inbox 'one'; --")])
+
+        delete = service.message_class("DeleteFolderRequest")()
+        delete.folder.folder_id = folder_id + 1000
+        ercode, reply = self.operation(session, Opcode.DeleteFolder, "DeleteFolderReply", delete)
+        self.assertEqual(ercode, Ercode.ServiceBadFolderIdEr)
+        ercode, _ = self.operation(session, Opcode.SelectFolder, "SelectFolderReply", b"\xff")
+        self.assertEqual(ercode, Ercode.ProtoParseFromStringEr)
+
+    def test_password_change_takes_effect(self):
+        self.server.add_user("pavel", "old-pass")
+        logon, auth, key = self.logon("pavel", "old-pass")
+        update = service.message_class("UpdateUserRequest")()
+        update.user.user_id = auth.user.user_id
+        update.user.user_security_descriptor.password = crypto.make_verifier(
+            DIGESTS.password_digest("new-pass"))
+        ercode, _ = self.operation((logon, key), Opcode.UpdateUser, "UpdateUserReply", update)
+        self.assertEqual(ercode, Ercode.NoEr)
+        self.assertEqual(self.server.exchange(auth_request("pavel", "old-pass")).major_ercode,
+                         Ercode.ServiceBadPasswordEr)
+        self.logon("pavel", "new-pass")
 
 
 class CertificateTest(ServerCase):

@@ -47,8 +47,12 @@ class StorageTest(unittest.TestCase):
         self.assertTrue(crypto.check_verifier(digests.password_digest("pw one"),
                                               alice.user_security_descriptor.password))
         # Neither the clear name nor the password nor its digest is stored.
-        with open(self.path, "rb") as fh:
-            raw = fh.read()
+        raw = b""
+        for path in (self.path, self.path + "-wal"):   # the log holds the latest writes
+            if os.path.exists(path):
+                with open(path, "rb") as fh:
+                    raw += fh.read()
+        self.assertIn(digests.user_name_digest("alice").encode(), raw)
         for secret in (b"alice", b"pw one", digests.password_digest("pw one").encode()):
             self.assertNotIn(secret, raw)
 
@@ -64,6 +68,21 @@ class StorageTest(unittest.TestCase):
     def test_unknown_column_is_refused(self):
         with self.assertRaises(storage.StorageError):
             self.store.find(USER, "user_name; DROP TABLE vorn_user", "x")
+
+    def test_verifiers_of_an_earlier_database_move_out_of_reach(self):
+        """An earlier stand-in kept the verifier in the descriptor column itself."""
+        self.store.close()
+        verifier = "AB" * 32
+        with sqlite3.connect(self.path) as db:
+            db.execute("INSERT INTO vorn_user (user_id, user_name, user_security_descriptor) "
+                       "VALUES (100000, 'N', ?)", ('{"active":1,"password":"%s"}' % verifier,))
+        self.store = Storage(self.path)
+        self.addCleanup(self.store.close)
+        user, = self.store.find(USER, "user_id", 100000)
+        self.assertEqual(user.user_security_descriptor.password, verifier)
+        self.assertEqual(user.user_security_descriptor.active, 1)
+        _, rows = self.store.read("SELECT user_security_descriptor FROM vorn_user")
+        self.assertEqual(rows, [('{"active":1}',)])
 
 
 if __name__ == "__main__":

@@ -1,0 +1,240 @@
+"""Filling a database through the server's own operations, as a logged-on user would.
+
+Used by the demo command and by the tests' fixture: every record goes through the same
+insert and update operations that serve the client, so ids, dates, periods, history rows
+and the "not yet opened" bits are what a client would find.  Groups and group keys, which
+no client operation writes, go straight into their tables.
+"""
+
+from . import operations, service, storage
+from .codes import Ercode, Opcode
+from .timetext import OPEN_END
+
+# Active, every month and every weekday (bits 0 to 19).
+ALL_TIMES = (1 << 20) - 1
+DOCUMENT_PERMISSIONS = 0xFFF
+FOLDER_PERMISSIONS = 0x7F
+MESSAGE_PERMISSIONS = 0x387
+TO, CC, BCC = 0, 1, 2
+
+
+class SeedError(RuntimeError):
+    pass
+
+
+def request(name):
+    return service.message_class(name)()
+
+
+def new_item_descriptor(descriptor, permissions):
+    """The descriptor the client gives a new document or folder."""
+    descriptor.active = ALL_TIMES
+    descriptor.active_from = descriptor.active_to = "12:00 AM"
+    descriptor.audits = 0
+    descriptor.password = ""
+    descriptor.permissions = permissions
+    descriptor.session_duration = 0
+    descriptor.expiration_date = OPEN_END
+    descriptor.expiration_action = 1
+
+
+def key_descriptor(descriptor, permissions, expiration=OPEN_END, passcode_verifier="",
+                   active=ALL_TIMES, session_duration=0):
+    """The descriptor the create-key wizards build."""
+    descriptor.active = active
+    descriptor.active_region = ""
+    descriptor.active_from = descriptor.active_to = "00:00:00"
+    descriptor.audits = 0
+    descriptor.password = passcode_verifier
+    descriptor.permissions = permissions
+    descriptor.session_duration = session_duration
+    descriptor.expiration_date = expiration
+    descriptor.expiration_action = 0
+
+
+class Seeder:
+    def __init__(self, store):
+        self.store = store
+        self.ops = service.operations(store)
+
+    def call(self, user, opcode, req):
+        """Run one operation as user; the reply, or SeedError when it is refused."""
+        operation = self.ops[opcode]
+        ercode, body = operation(user, req.SerializeToString())
+        if ercode != Ercode.NoEr:
+            raise SeedError("%s refused: %s" % (Opcode(opcode).name, Ercode(ercode).name))
+        if operation.reply_cls is None:
+            return None
+        reply = operation.reply_cls()
+        reply.ParseFromString(body)
+        return reply
+
+    # Accounts (no client operation writes them) ------------------------------------------
+
+    def user(self, name_digest, verifier, last_name, first_name, middle_name="",
+             group_id=None, active=True, description=""):
+        record = operations.new_user(name_digest, verifier)
+        record.user_last_name = last_name
+        record.user_first_name = first_name
+        record.user_middle_name = middle_name
+        record.user_description = description
+        if group_id is not None:
+            record.user_group_id = group_id
+        if not active:
+            record.user_security_descriptor.active &= ~1
+        return self.store.insert(storage.USER, record)
+
+    def group(self, name, description=""):
+        record = storage.GROUP.cls()
+        record.group_name = name
+        record.group_description = description
+        return self.store.insert(storage.GROUP, record)
+
+    def group_key(self, group_id, holder, description=""):
+        record = storage.GROUP_KEY.cls()
+        record.group_key_group_id = group_id
+        record.group_key_user_id = holder
+        record.group_key_description = description
+        record.group_key_properties = 0
+        with self.store.transaction() as db:
+            storage.insert_row(db, storage.GROUP_KEY, record)
+
+    # Folders and documents -------------------------------------------------------------------
+
+    def folder(self, user, name, parent=0, description=""):
+        req = request("InsertFolderRequest")
+        req.folder.folder_user_id = user
+        req.folder.folder_parent_id = parent
+        req.folder.folder_name = name
+        req.folder.folder_description = description
+        new_item_descriptor(req.folder.folder_security_descriptor, FOLDER_PERMISSIONS)
+        return self.call(user, Opcode.InsertFolder, req).folder.folder_id
+
+    def document(self, user, name, folder=0, body=None, description=""):
+        """A new document; with a body, a first save follows (a second revision)."""
+        req = request("InsertDocumentRequest")
+        req.document.document_user_id = user
+        req.document.document_folder_id = folder
+        req.document.document_name = name
+        req.document.document_description = description
+        new_item_descriptor(req.document.document_security_descriptor, DOCUMENT_PERMISSIONS)
+        document_id = self.call(user, Opcode.InsertDocument, req).document.document_id
+        if body is not None:
+            self.save(user, document_id, name, body)
+        return document_id
+
+    def save(self, user, document_id, name, body):
+        """The editor window's save; returns the new modification date."""
+        req = request("UpdateDocumentRequest")
+        req.document.document_id = document_id
+        req.document.document_name = name
+        req.document.document_body = body
+        return self.call(user, Opcode.UpdateDocument, req).document_modification_date
+
+    def delete_document(self, user, document_id):
+        req = request("DeleteDocumentRequest")
+        req.document.document_id = document_id
+        self.call(user, Opcode.DeleteDocument, req)
+
+    def document_key(self, owner, document_id, document_name, holder, permissions=0xFFF,
+                     expiration=OPEN_END, revision=OPEN_END, passcode_verifier=""):
+        req = request("InsertDocumentKeyRequest")
+        key = req.document_key
+        key.document_key_document_id = document_id
+        key.document_key_document_name = document_name
+        key.document_key_user_id = holder
+        key.document_key_document_revision = revision
+        key_descriptor(key.document_key_security_descriptor, permissions, expiration,
+                       passcode_verifier)
+        self.call(owner, Opcode.InsertDocumentKey, req)
+
+    def folder_key(self, owner, folder_id, folder_name, holder, permissions=0x41,
+                   expiration=OPEN_END):
+        req = request("InsertFolderKeyRequest")
+        key = req.folder_key
+        key.folder_key_folder_id = folder_id
+        key.folder_key_folder_name = folder_name
+        key.folder_key_user_id = holder
+        key_descriptor(key.folder_key_security_descriptor, permissions, expiration)
+        self.call(owner, Opcode.InsertFolderKey, req)
+
+    # Messages ------------------------------------------------------------------------------
+
+    def message_folder(self, user, name):
+        req = request("InsertMessageFolderRequest")
+        folder = req.message_folder
+        folder.message_folder_user_id = user
+        folder.message_folder_parent_id = 0
+        folder.message_folder_name = name
+        descriptor = folder.message_folder_security_descriptor
+        descriptor.active = 1
+        descriptor.active_from = descriptor.active_to = "00:00:00"
+        descriptor.audits = 0
+        descriptor.password = ""
+        descriptor.permissions = 0
+        descriptor.session_duration = 0
+        descriptor.expiration_date = OPEN_END
+        descriptor.expiration_action = 0
+        return self.call(user, Opcode.InsertMessageFolder, req).message_folder.message_folder_id
+
+    def message(self, user, subject, body="", to=(), cc=(), bcc=(), parent=0, relation=0,
+                folder=0, permissions=MESSAGE_PERMISSIONS, attachments=()):
+        req = request("InsertMessageRequest")
+        message = req.message
+        message.message_user_id = user
+        message.message_message_folder_id = folder
+        message.message_parent_id = parent
+        message.message_parent_relation = relation
+        message.message_subject = subject
+        message.message_body = body
+        message.message_body_format = 0
+        descriptor = message.message_security_descriptor
+        descriptor.active = 1
+        descriptor.active_from = descriptor.active_to = "00:00:00"
+        descriptor.audits = 0
+        descriptor.password = ""
+        descriptor.permissions = permissions
+        descriptor.session_duration = 0
+        descriptor.expiration_date = OPEN_END
+        descriptor.expiration_action = 0
+        for field, users in ((TO, to), (CC, cc), (BCC, bcc)):
+            for recipient in users:
+                row = req.message_user.add()
+                row.message_user_user_id = recipient
+                row.message_user_message_folder_id = 0
+                row.message_user_field = field
+        for document_id in attachments:
+            req.message_document.add().message_document_document_id = document_id
+        return self.call(user, Opcode.InsertMessage, req).message.message_id
+
+    def file_received(self, user, message_id, folder):
+        """A recipient files a received message into one of their message folders."""
+        req = request("UpdateMessageUserRequest")
+        row = req.message_user
+        row.message_user_message_id = message_id
+        row.message_user_user_id = user
+        row.message_user_message_folder_id = folder
+        self.call(user, Opcode.UpdateMessageUser, req)
+
+    # User groups and the dictionary ----------------------------------------------------------
+
+    def user_group(self, owner, name, members=(), description=""):
+        req = request("InsertUserGroupRequest")
+        req.user_group.user_group_user_id = owner
+        req.user_group.user_group_name = name
+        req.user_group.user_group_description = description
+        group_id = self.call(owner, Opcode.InsertUserGroup, req).user_group.user_group_group_id
+        if members:
+            update = request("UpdateUserGroupRequest")
+            update.user_group.user_group_group_id = group_id
+            update.user_group.user_group_name = name
+            update.insert_user_id.extend(members)
+            self.call(owner, Opcode.UpdateUserGroup, update)
+        return group_id
+
+    def word(self, user, word):
+        req = request("InsertDictionaryRequest")
+        req.dictionary.dictionary_user_id = user
+        req.dictionary.dictionary_word = word
+        req.dictionary.dictionary_access = 0
+        self.call(user, Opcode.InsertDictionary, req)

@@ -1,0 +1,151 @@
+"""The data operations by major opcode: selects, inserts, updates and deletes.
+
+Each handler parses the request body as the operation's request message, carries it out
+for the session's user and answers with the operation's reply message, encrypted under
+the session key.  Success is (NoEr, NoEr) with a diagnostic of code 0.  A refusal
+answers its error code with the reply message carrying the SQL diagnostic (the client reads
+`sqlc` and `sqls` of some of them); operations without a reply message answer with an
+empty body.  A body that does not parse answers ProtoParseFromStringEr.
+"""
+
+import logging
+
+from google.protobuf.message import DecodeError
+
+from . import diag, query, schema, storage
+from .codes import Ercode, Opcode
+from .writes import DataLayer
+
+log = logging.getLogger("standin.service")
+
+CHAIN_LIMIT = 10000
+
+# The selects composed from the client's SQL: opcode -> operation name.
+SELECTS = {
+    Opcode.SelectDictionary: "SelectDictionary",
+    Opcode.SelectDocumentKey: "SelectDocumentKey",
+    Opcode.SelectDocument: "SelectDocument",
+    Opcode.SelectFolderKey: "SelectFolderKey",
+    Opcode.SelectFolder: "SelectFolder",
+    Opcode.SelectGroupKey: "SelectGroupKey",
+    Opcode.SelectGroup: "SelectGroup",
+    Opcode.SelectMessageFolder: "SelectMessageFolder",
+    Opcode.SelectMessage: "SelectMessage",
+    Opcode.SelectMessageUser: "SelectMessageUser",
+    Opcode.SelectUserGroup: "SelectUserGroup",
+    Opcode.SelectUser: "SelectUser",
+    Opcode.SelectDocumentWebpage: "SelectDocumentWebpage",
+}
+
+# opcode: (operation name in lower case with underscores, has a reply message)
+WRITES = {
+    Opcode.InsertDictionary: ("insert_dictionary", False),
+    Opcode.InsertDocumentKey: ("insert_document_key", True),
+    Opcode.InsertDocument: ("insert_document", True),
+    Opcode.InsertFolderKey: ("insert_folder_key", True),
+    Opcode.InsertFolder: ("insert_folder", True),
+    Opcode.InsertMessageDocument: ("insert_message_document", True),
+    Opcode.InsertMessageFolder: ("insert_message_folder", True),
+    Opcode.InsertMessage: ("insert_message", True),
+    Opcode.InsertMessageUser: ("insert_message_user", True),
+    Opcode.InsertUserGroup: ("insert_user_group", True),
+    Opcode.InsertDocumentWebpage: ("insert_document_webpage", False),
+    Opcode.UpdateDocumentKey: ("update_document_key", True),
+    Opcode.UpdateDocument: ("update_document", True),
+    Opcode.UpdateFolderKey: ("update_folder_key", True),
+    Opcode.UpdateFolder: ("update_folder", True),
+    Opcode.UpdateMessageFolder: ("update_message_folder", True),
+    Opcode.UpdateMessage: ("update_message", True),
+    Opcode.UpdateMessageUser: ("update_message_user", True),
+    Opcode.UpdateUserGroup: ("update_user_group", True),
+    Opcode.UpdateUser: ("update_user", True),
+    Opcode.UpdateDocumentWebpage: ("update_document_webpage", True),
+    Opcode.DeleteDocumentKey: ("delete_document_key", True),
+    Opcode.DeleteDocument: ("delete_document", True),
+    Opcode.DeleteFolderKey: ("delete_folder_key", True),
+    Opcode.DeleteFolder: ("delete_folder", True),
+    Opcode.DeleteMessageDocument: ("delete_message_document", True),
+    Opcode.DeleteMessageFolder: ("delete_message_folder", True),
+    Opcode.DeleteMessage: ("delete_message", True),
+    Opcode.DeleteMessageUser: ("delete_message_user", True),
+    Opcode.DeleteUserGroup: ("delete_user_group", True),
+    Opcode.DeleteDocumentWebpage: ("delete_document_webpage", True),
+}
+
+
+def message_class(name):
+    """The class of a request or reply message by its name, e.g. "SelectDocumentRequest"."""
+    return schema.message_class(name.lower(), name)
+
+
+def _camel(operation):
+    return "".join(part.capitalize() for part in operation.split("_"))
+
+
+class Operation:
+    """One opcode: how to parse its request, make its reply and carry it out."""
+
+    def __init__(self, opcode, request_name, reply_name, run):
+        self.opcode = Opcode(opcode)
+        self.request_cls = message_class(request_name)
+        self.reply_cls = message_class(reply_name) if reply_name else None
+        self.run = run  # (user id, request, reply or None) -> None
+
+    def __call__(self, user_id, body):
+        """(major error code, reply body) for one request body."""
+        request = self.request_cls()
+        try:
+            request.ParseFromString(body)
+        except DecodeError:
+            return Ercode.ProtoParseFromStringEr, b""
+        reply = self.reply_cls() if self.reply_cls else None
+        try:
+            self.run(user_id, request, reply)
+        except diag.Refusal as refusal:
+            log.info("%s for user %d refused: %s (sqlc %d)", self.opcode.name, user_id,
+                     refusal.ercode.name, refusal.sqlc)
+            if self.reply_cls is None:
+                return refusal.ercode, b""
+            reply = self.reply_cls()
+            refusal.fill(reply.sql_diag_rec)
+            return refusal.ercode, reply.SerializeToString()
+        if reply is None:
+            return Ercode.NoEr, b""
+        reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls = diag.OK
+        return Ercode.NoEr, reply.SerializeToString()
+
+
+def select_chain(store):
+    """The chain of a message: that message, then its parent, and so on up to the first."""
+
+    def run(_user, request, reply):
+        seen = set()
+        message_id = request.message_id
+        with store.transaction() as db:
+            while message_id and message_id not in seen and len(seen) < CHAIN_LIMIT:
+                seen.add(message_id)
+                message = storage.fetch_one(db, storage.MESSAGE, message_id=message_id)
+                if message is None:
+                    break
+                message.ClearField("message_chain_cache")
+                message.ClearField("message_parent_chain_cache")
+                reply.message.add().CopyFrom(message)
+                message_id = message.message_parent_id
+    return run
+
+
+def operations(store):
+    """{opcode: Operation} of every data operation the server answers."""
+    out = {}
+    for opcode, name in SELECTS.items():
+        out[opcode] = Operation(opcode, name + "Request", name + "Reply",
+                                lambda _user, request, reply: query.run(store, request, reply))
+    out[Opcode.SelectMessageChain] = Operation(Opcode.SelectMessageChain,
+                                               "SelectMessageChainRequest",
+                                               "SelectMessageChainReply", select_chain(store))
+    layer = DataLayer(store)
+    for opcode, (operation, has_reply) in WRITES.items():
+        name = _camel(operation)
+        out[opcode] = Operation(opcode, name + "Request", name + "Reply" if has_reply else None,
+                                getattr(layer, operation))
+    return out

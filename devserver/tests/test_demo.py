@@ -1,0 +1,85 @@
+"""The demo command: a database the server starts on, with the users given to it."""
+
+import unittest
+
+from tests.support import (ZERO_KEY, RunningServer, auth_request, demo, parse_auth_reply,
+                           session_request)
+from standin import service
+from standin.codes import Ercode, Opcode
+
+USERS = ("--user", "ann:first pass:word", "--user", "ben:Second-2")
+
+
+class DemoTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        def prepare(state_dir, settings):
+            cls.args = ("--state-dir", state_dir, "--client-settings", settings)
+            cls.created = demo(*cls.args, *USERS)
+
+        cls.server = RunningServer(prepare=prepare)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def logon(self, name, password):
+        reply = self.server.exchange(auth_request(name, password))
+        self.assertEqual(reply.major_ercode, Ercode.NoEr)
+        self.assertTrue(reply.decrypt(ZERO_KEY))
+        auth = parse_auth_reply(reply.body)
+        return reply.session_id, bytes(auth.ekey), auth.user.user_id
+
+    def select(self, session, opcode, request):
+        session_id, key, _ = session
+        raw = self.server.exchange(session_request(opcode, session_id, key,
+                                                   request.SerializeToString()))
+        self.assertEqual(raw.major_ercode, Ercode.NoEr)
+        self.assertTrue(raw.decrypt(key))
+        reply = service.message_class(service.SELECTS[opcode] + "Reply")()
+        reply.ParseFromString(raw.body)
+        return reply
+
+    def test_created(self):
+        self.assertEqual(self.created.returncode, 0, self.created.stderr)
+        self.assertIn("user ann: id 100000", self.created.stdout)
+        self.assertNotIn("Second-2", self.created.stdout + self.created.stderr)
+
+    def test_users_log_on_and_find_their_data(self):
+        ben = self.logon("ben", "Second-2")
+        request = service.message_class("SelectMessageRequest")()
+        request.table_name.append("vorn_message JOIN vorn_message_user ON message_id = "
+                                  "message_user_message_id JOIN vorn_user ON message_user_id"
+                                  " = user_id")
+        request.message_columns.message_subject = "message_subject"
+        request.message_columns.message_user_first_name = "user_first_name"
+        request.sql_clauses.where_clause.append("message_user_user_id = %d" % ben[2])
+        request.sql_clauses.order_by_clause.append("message_creation_date")
+        reply = self.select(ben, Opcode.SelectMessage, request)
+        self.assertEqual([(m.message_subject, m.message_user_first_name) for m in reply.message],
+                         [("Welcome", "Ann"), ("RE: RE: Welcome", "Ann")])
+
+        request = service.message_class("SelectDocumentKeyRequest")()
+        request.table_name.extend(["vorn_document_key", "vorn_document", "vorn_user"])
+        request.document_key_columns.document_key_document_name = "document_name"
+        request.sql_clauses.where_clause.extend([
+            "document_key_user_id = %d" % ben[2],
+            "document_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - "
+            "CURRENT_TIMEZONE", "document_key_document_id = document_id",
+            "document_user_id = user_id"])
+        request.sql_clauses.order_by_clause.append("document_name")
+        reply = self.select(ben, Opcode.SelectDocumentKey, request)
+        self.assertEqual([k.document_key_document_name for k in reply.document_key],
+                         ["Project plan", "Quarterly report"])
+        self.logon("ann", "first pass:word")
+
+    def test_a_second_run_leaves_the_data_alone(self):
+        run = demo(*self.args, "--user", "x:y", "--user", "z:w")
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("a server is running", run.stderr)
+        self.assertEqual(self.server.exchange(auth_request("x", "y")).major_ercode,
+                         Ercode.ServiceNoUserFoundEr)
+
+
+if __name__ == "__main__":
+    unittest.main()

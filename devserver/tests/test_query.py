@@ -1,0 +1,503 @@
+"""Selects as the client composes them, over the fixture database: the rows each returns."""
+
+import sqlite3
+import time
+import unittest
+
+from tests.fixturedb import FUTURE, HOSTILE_NAME, PAST, Fixture
+from standin import service
+from standin.codes import Ercode, Opcode
+from standin.timetext import EARLIEST, OPEN_END
+
+NOW = "CURRENT_TIMESTAMP - CURRENT_TIMEZONE"
+WHOLE = "system_time FROM '%s' TO '%s'" % (EARLIEST, OPEN_END)
+KEY_SD = ("active", "active_region", "active_from", "active_to", "password", "permissions",
+          "session_duration", "expiration_date")
+SUBFOLDERS = ("WITH vorn_cte (depth, folder_id) AS (SELECT 1, folder_id FROM vorn_folder "
+              "WHERE folder_parent_id = %d UNION ALL SELECT parent.depth + 1, child.folder_id "
+              "FROM vorn_folder AS child, vorn_cte AS parent WHERE child.folder_parent_id = "
+              "parent.folder_id AND parent.depth < 2147483647)")
+
+
+def select_request(opcode, tables, columns, where=(), order=(), group=(), having=(),
+                   period=None, cte=None):
+    """A select request; columns are (field, expression) with "descriptor.attribute" for an
+    attribute of the embedded security descriptor."""
+    req = service.message_class(service.SELECTS[opcode] + "Request")()
+    req.table_name.extend(tables)
+    selector = getattr(req, req.DESCRIPTOR.fields_by_number[11].name)
+    for field, expression in columns:
+        target = selector
+        *outer, name = field.split(".")
+        for part in outer:
+            target = getattr(target, part)
+        setattr(target, name, expression)
+    clauses = req.sql_clauses
+    clauses.where_clause.extend(where)
+    clauses.order_by_clause.extend(order)
+    clauses.group_by_clause.extend(group)
+    clauses.having_clause.extend(having)
+    if period is not None:
+        clauses.for_clause = period
+    if cte is not None:
+        clauses.common_table_expression_clause = cte
+    return req
+
+
+def run(store, opcode, req, user=100000):
+    operation = service.operations(store)[opcode]
+    ercode, body = operation(user, req.SerializeToString())
+    reply = operation.reply_cls()
+    reply.ParseFromString(body)
+    return ercode, reply
+
+
+def values(record, fields):
+    out = []
+    for field in fields:
+        target = record
+        *outer, name = field.split(".")
+        for part in outer:
+            target = getattr(target, part) if target.HasField(part) else None
+            if target is None:
+                break
+        out.append(getattr(target, name) if target is not None and target.HasField(name)
+                   else None)
+    return tuple(out)
+
+
+def key_columns(descriptor):
+    return [("%s.%s" % (descriptor, a), "%s..%s" % (descriptor, a)) for a in KEY_SD]
+
+
+class QueryTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.fx = Fixture()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.fx.close()
+
+    def rows(self, opcode, req, fields, user=None):
+        ercode, reply = run(self.fx.store, opcode, req, user or self.fx.alice)
+        self.assertEqual(ercode, Ercode.NoEr, reply.sql_diag_rec)
+        self.assertEqual((reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls), (0, "00000"))
+        records = getattr(reply, reply.DESCRIPTOR.fields_by_number[11].name)
+        return [values(r, fields) for r in records]
+
+    def cases(self):
+        fx = self.fx
+        a, b = fx.alice, fx.bob
+        doc_sd = [("document_security_descriptor." + x, "document_security_descriptor.." + x)
+                  for x in ("active", "permissions", "expiration_date", "expiration_action")]
+        # (name, opcode, request, fields read back, user, expected rows)
+        return [
+            ("keys held, three tables, expired excluded", Opcode.SelectDocumentKey,
+             select_request(Opcode.SelectDocumentKey,
+                            ["vorn_document_key", "vorn_document", "vorn_user"],
+                            [("document_key_document_id", "document_key_document_id"),
+                             ("document_key_document_name", "document_name"),
+                             ("document_key_user_last_name", "user_last_name"),
+                             ("document_key_properties", "document_key_properties")]
+                            + key_columns("document_key_security_descriptor"),
+                            where=["document_key_user_id = %d" % b,
+                                   "document_key_security_descriptor..expiration_date > " + NOW,
+                                   "document_key_document_id = document_id",
+                                   "document_user_id = user_id"],
+                            order=["document_key_creation_date"]),
+             ["document_key_document_id", "document_key_document_name",
+              "document_key_user_last_name", "document_key_properties",
+              "document_key_security_descriptor.permissions",
+              "document_key_security_descriptor.expiration_date",
+              "document_key_security_descriptor.active_region"], b,
+             [(fx.plan, "Plan", "Archer", 1, 0x041, OPEN_END, ""),
+              (fx.notes, "Old notes", "Archer", 1, 0x001, FUTURE, "")]),
+            ("a document's keyring, join written in lower case", Opcode.SelectDocumentKey,
+             select_request(Opcode.SelectDocumentKey,
+                            ["vorn_document_key join vorn_user on document_key_user_id = user_id"],
+                            [("document_key_user_id", "document_key_user_id"),
+                             ("document_key_user_first_name", "user_first_name"),
+                             ("document_key_document_revision",
+                              "document_key_document_revision")],
+                            where=["document_key_document_id = %d" % fx.plan],
+                            order=["user_last_name, user_middle_name, user_first_name"]),
+             ["document_key_user_id", "document_key_user_first_name",
+              "document_key_document_revision"], a,
+             [(b, "Bob", fx.plan_revisions[1]), (fx.carol, "Carol", OPEN_END)]),
+            ("shared folders of another user, expired key excluded", Opcode.SelectFolderKey,
+             select_request(Opcode.SelectFolderKey,
+                            ["vorn_folder_key join vorn_folder on folder_key_folder_id = "
+                             "folder_id"],
+                            [("folder_key_folder_id", "folder_key_folder_id"),
+                             ("folder_key_folder_name", "folder_name")],
+                            where=["folder_user_id = %d AND folder_parent_id = 0 AND "
+                                   "folder_key_user_id = %d AND "
+                                   "folder_key_security_descriptor..expiration_date > %s"
+                                   % (a, b, NOW)],
+                            order=["folder_name"]),
+             ["folder_key_folder_id", "folder_key_folder_name"], b,
+             [(fx.projects, "Projects")]),
+            ("a key pinned to a revision", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_id", "document_id"), ("document_body", "document_body"),
+                             ("sys_start", "sys_start"), ("sys_end", "sys_end")],
+                            where=["document_id = %d AND sys_start = TIMESTAMP('%s') AND "
+                                   "sys_end <> '%s'" % (fx.plan, fx.plan_revisions[1],
+                                                        OPEN_END)],
+                            period=WHOLE),
+             ["document_id", "document_body", "sys_start"], b,
+             [(fx.plan, "<p>Plan v1</p>", fx.plan_revisions[1])]),
+            ("the current revision of the same key", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_id", "document_id"), ("document_body", "document_body"),
+                             ("sys_end", "sys_end")],
+                            where=["document_id = %d" % fx.plan]),
+             ["document_id", "document_body", "sys_end"], b,
+             [(fx.plan, "<p>Plan v2 with the <b>budget</b></p>", OPEN_END)]),
+            ("revision list of the editor window", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_id", "document_id"), ("sys_start", "sys_start")],
+                            where=["(document_user_id = %d) AND (document_id = %d) AND "
+                                   "(sys_end <> '%s') AND (document_modification_date > '%s')"
+                                   % (a, fx.plan, OPEN_END, EARLIEST)],
+                            order=["sys_start DESC"], period=WHOLE),
+             ["document_id", "sys_start"], a,
+             [(fx.plan, fx.plan_revisions[1])]),
+            ("one revision's text, period BETWEEN a moment and itself", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_body", "document_body")],
+                            where=["document_user_id = %d AND document_id = %d AND "
+                                   "sys_end <> '%s'" % (a, fx.plan, OPEN_END)],
+                            period="system_time BETWEEN '%s' AND '%s'"
+                                   % ((fx.plan_revisions[1],) * 2)),
+             ["document_body"], a, [("<p>Plan v1</p>",)]),
+            ("deleted documents: MAX, GROUP BY, HAVING over the history",
+             Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_id", "document_id"), ("sys_end", "MAX(sys_end)")],
+                            where=["(document_user_id = %d) AND document_id NOT IN (SELECT "
+                                   "document_id FROM vorn_document)" % a],
+                            group=["document_id"],
+                            having=["MAX(sys_end) BETWEEN '2021-06-02 00:00:00' AND "
+                                    "'2021-06-04 00:00:00'"],
+                            order=["document_id DESC"], period=WHOLE),
+             ["document_id", "sys_end"], a, [(fx.budget, fx.budget_deleted)]),
+            ("a deleted document's revisions", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_id", "document_id"), ("sys_end", "sys_end")],
+                            where=["(document_user_id = %d) AND (document_id = %d)"
+                                   % (a, fx.budget)],
+                            order=["sys_start DESC"], period=WHOLE),
+             ["sys_end"], a,
+             [(r.sys_end,) for r in reversed(fx.history(fx.budget))]),
+            ("a deleted revision's name, read from the history table", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document_history"],
+                            [("document_folder_id", "document_folder_id"),
+                             ("document_name", "document_name"),
+                             ("document_body", "document_body")],
+                            where=["(document_user_id = %d) AND (document_id = %d) AND "
+                                   "(sys_end = '%s')" % (a, fx.budget, fx.budget_deleted)]),
+             ["document_folder_id", "document_name", "document_body"], a,
+             [(fx.personal, "Budget", "<p>b2</p>")]),
+            ("sub-folder walk through vorn_cte", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_name", "document_name")],
+                            where=["", "document_user_id = %d" % a,
+                                   "(document_folder_id = %d OR document_folder_id IN (SELECT "
+                                   "folder_id FROM vorn_cte))" % fx.projects],
+                            order=["document_name"], cte=SUBFOLDERS % fx.projects),
+             ["document_name"], a,
+             [("Minutes",), ("Old notes",), ("Plan",), ("Report Q1",)]),
+            ("folder-key search: permission bit 6 with BITAND", Opcode.SelectDocumentKey,
+             select_request(Opcode.SelectDocumentKey,
+                            ["vorn_document_key JOIN vorn_document on document_id = "
+                             "document_key_document_id"],
+                            [("document_key_document_name", "document_name"),
+                             ("document_key_document_creation_date", "document_creation_date")],
+                            where=["((document_name LIKE '%'))",
+                                   "BITAND(CAST(document_key_security_descriptor..permissions "
+                                   "AS INTEGER),64)=64",
+                                   "document_key_user_id = %d" % b,
+                                   "document_folder_id = %d" % fx.projects,
+                                   "document_key_security_descriptor..expiration_date > " + NOW],
+                            order=["document_name"]),
+             ["document_key_document_name"], b, [("Plan",)]),
+            ("name search, LIKE is case-sensitive", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_name", "document_name")],
+                            where=["((document_name LIKE 'Report%') OR "
+                                   "(document_name LIKE 'plan%'))"],
+                            order=["document_name"]),
+             ["document_name"], a, [("Report Q1",)]),
+            ("a hostile name stays a value", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_id", "document_id")],
+                            where=["((document_name = '%s'))"
+                                   % HOSTILE_NAME.replace("'", "''")]),
+             ["document_id"], a, [(fx.hostile,)]),
+            ("date search on the creation day, 19-character bounds", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_name", "document_name"),
+                             ("document_creation_date", "document_creation_date")],
+                            where=["((document_creation_date BETWEEN '2021-06-03 00:00:00' AND "
+                                   "'2021-06-03 23:59:59'))", "document_user_id = %d" % a],
+                            order=["document_name"]),
+             ["document_name"], a, [("Minutes",)]),
+            ("content search with CONTAINS, markup ignored", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_name", "document_name")] + doc_sd,
+                            where=["((CONTAINS(document_body, 'Budget plan') = 1))"]),
+             ["document_name", "document_security_descriptor.permissions",
+              "document_security_descriptor.expiration_action"], a,
+             [("Plan", 0xFFF, 1)]),
+            ("own messages with the author's names", Opcode.SelectMessage,
+             select_request(Opcode.SelectMessage,
+                            ["vorn_message JOIN vorn_user ON message_user_id = user_id"],
+                            [("message_id", "message_id"), ("message_subject", "message_subject"),
+                             ("message_user_first_name", "user_first_name"),
+                             ("message_parent_relation", "message_parent_relation"),
+                             ("message_properties", "message_properties")],
+                            where=["message_user_id = %d" % a, ""],
+                            order=["message_creation_date DESC"]),
+             ["message_subject", "message_user_first_name", "message_properties"], a,
+             [("Draft", "Alice", 1), ("Secret", "Alice", 1), ("Hello", "Alice", 1)]),
+            ("received messages searchable by bit 7", Opcode.SelectMessage,
+             select_request(Opcode.SelectMessage,
+                            ["vorn_message JOIN vorn_message_user ON message_id = "
+                             "message_user_message_id JOIN vorn_user ON message_user_id = "
+                             "user_id"],
+                            [("message_subject", "message_subject"),
+                             ("message_user_last_name", "user_last_name"),
+                             ("message_security_descriptor.permissions",
+                              "message_security_descriptor..permissions")],
+                            where=["message_user_user_id = %d AND BITAND(CAST(message_security_"
+                                   "descriptor..permissions AS INTEGER),128)=128" % b,
+                                   "((VARCHAR(message_subject) LIKE 'H%'))"],
+                            order=["message_creation_date DESC"]),
+             ["message_subject", "message_user_last_name",
+              "message_security_descriptor.permissions"], b,
+             [("Hello", "Archer", 0x387)]),
+            ("received messages in a recipient's folder", Opcode.SelectMessage,
+             select_request(Opcode.SelectMessage,
+                            ["vorn_message JOIN vorn_message_user ON message_id = "
+                             "message_user_message_id JOIN vorn_user ON message_user_id = "
+                             "user_id"],
+                            [("message_id", "message_id")],
+                            where=["message_user_user_id = %d AND "
+                                   "message_user_message_folder_id = %d" % (b, fx.kept)]),
+             ["message_id"], b, [(fx.hello,)]),
+            ("a recipient's own row", Opcode.SelectMessageUser,
+             select_request(Opcode.SelectMessageUser, ["vorn_message_user"],
+                            [("message_user_message_folder_id",
+                              "message_user_message_folder_id"),
+                             ("message_user_properties", "message_user_properties"),
+                             ("message_user_field", "message_user_field")],
+                            where=["message_user_message_id = %d AND message_user_user_id = %d"
+                                   % (fx.hello, fx.carol)]),
+             ["message_user_message_folder_id", "message_user_properties",
+              "message_user_field"], fx.carol, [(0, 1, 1)]),
+            ("recipients of one field, active users only", Opcode.SelectUser,
+             select_request(Opcode.SelectUser, ["vorn_user"],
+                            [("user_id", "user_id"), ("user_name", "user_name")],
+                            where=["(BITAND(INTEGER(user_security_descriptor..active), 1) = 1)",
+                                   "(user_id > 99999)",
+                                   "user_id IN (SELECT message_user_user_id FROM "
+                                   "vorn_message_user WHERE message_user_message_id = %d AND "
+                                   "message_user_field = 0)" % fx.hello]),
+             ["user_id"], a, [(b,)]),
+            ("a group's active members, self excluded", Opcode.SelectUser,
+             select_request(Opcode.SelectUser, ["vorn_user"],
+                            [("user_id", "user_id"), ("user_last_name", "user_last_name"),
+                             ("user_security_descriptor.password",
+                              "user_security_descriptor..password")],
+                            where=["user_group_id = %d AND user_id <> %d AND BITAND(INTEGER("
+                                   "user_security_descriptor..active), 1) = 1"
+                                   % (fx.staff, a)],
+                            order=["user_last_name"]),
+             ["user_id", "user_security_descriptor.password"], a, [(b, None)]),
+            ("members of a user group", Opcode.SelectUser,
+             select_request(Opcode.SelectUser,
+                            ["vorn_user join vorn_user_group_user on user_id = "
+                             "user_group_user_user_id"],
+                            [("user_id", "user_id")],
+                            where=["(user_group_user_user_group_group_id = %d)" % fx.team,
+                                   "(user_id NOT IN (%d))" % fx.carol],
+                            order=["user_last_name, user_middle_name, user_first_name"]),
+             ["user_id"], a, [(b,)]),
+            ("home groups of the select-users widget", Opcode.SelectGroup,
+             select_request(Opcode.SelectGroup,
+                            ["vorn_group join vorn_group_key on group_id = group_key_group_id"],
+                            [("group_id", "group_id"), ("group_name", "group_name")],
+                            where=["(group_key_user_id = %d)" % b, "(group_id NOT IN (0,1))"],
+                            order=["group_name"]),
+             ["group_name"], b, [("Guests",)]),
+            ("home groups of the document browser", Opcode.SelectGroupKey,
+             select_request(Opcode.SelectGroupKey,
+                            ["vorn_group_key join vorn_group on group_key_group_id = group_id"],
+                            [("group_key_group_id", "group_key_group_id"),
+                             ("group_key_group_name", "group_name")],
+                            where=["group_key_user_id = %d" % b], order=["group_name"]),
+             ["group_key_group_name"], b, [("Guests",), ("Staff",)]),
+            ("the personal dictionary in word order", Opcode.SelectDictionary,
+             select_request(Opcode.SelectDictionary, ["vorn_dictionary"],
+                            [("dictionary_word", "dictionary_word"),
+                             ("dictionary_access", "dictionary_access")],
+                            where=["dictionary_user_id = %d" % a],
+                            order=["dictionary_word"]),
+             ["dictionary_word", "dictionary_access"], a,
+             [("Mango", 0), ("apple", 0), ("zebra", 0)]),
+            ("message folders, descriptor attributes", Opcode.SelectMessageFolder,
+             select_request(Opcode.SelectMessageFolder, ["vorn_message_folder"],
+                            [("message_folder_name", "message_folder_name"),
+                             ("message_folder_security_descriptor.active",
+                              "message_folder_security_descriptor..active")],
+                            where=["message_folder_user_id = %d AND message_folder_parent_id "
+                                   "= 0" % a]),
+             ["message_folder_name", "message_folder_security_descriptor.active"], a,
+             [("Drafts", 1)]),
+            ("a user's own folders, canned form", Opcode.SelectFolder,
+             select_request(Opcode.SelectFolder, ["vorn_folder"],
+                            [("folder_id", "folder_id"), ("folder_name", "folder_name")],
+                            where=["folder_user_id = %d AND folder_parent_id = 0" % a],
+                            order=["folder_name"]),
+             ["folder_name"], a, [("Personal",), ("Projects",)]),
+            ("attachments of a message being read", Opcode.SelectDocumentKey,
+             select_request(Opcode.SelectDocumentKey,
+                            ["vorn_document_key JOIN vorn_document ON document_key_document_id"
+                             " = document_id"],
+                            [("document_key_document_name", "document_name")],
+                            where=["(document_key_user_id = %d)" % b,
+                                   "(document_key_security_descriptor..expiration_date > %s)"
+                                   % NOW,
+                                   "(document_key_document_id IN (SELECT message_document_"
+                                   "document_id FROM vorn_message_document WHERE "
+                                   "message_document_message_id = %d))" % fx.hello]),
+             ["document_key_document_name"], b, [("Plan",)]),
+            ("no row matches", Opcode.SelectDocumentWebpage,
+             select_request(Opcode.SelectDocumentWebpage, ["vorn_document_webpage"],
+                            [("document_webpage_url", "document_webpage_url")],
+                            where=["document_webpage_document_id = %d" % fx.plan]),
+             ["document_webpage_url"], a, []),
+        ]
+
+    def test_selects(self):
+        for name, opcode, req, fields, user, expected in self.cases():
+            with self.subTest(name):
+                self.assertEqual(self.rows(opcode, req, fields, user), expected)
+
+    def test_expired_key_is_in_the_owner_keyring(self):
+        req = select_request(Opcode.SelectDocumentKey, ["vorn_document_key"],
+                             [("document_key_security_descriptor.expiration_date",
+                               "document_key_security_descriptor..expiration_date")],
+                             where=["document_key_document_id = %d" % self.fx.report])
+        self.assertEqual(self.rows(Opcode.SelectDocumentKey, req,
+                                   ["document_key_security_descriptor.expiration_date"]),
+                         [(PAST,)])
+
+    def test_message_chain(self):
+        req = service.message_class("SelectMessageChainRequest")()
+        req.message_id = self.fx.reply
+        ercode, reply = run(self.fx.store, Opcode.SelectMessageChain, req, self.fx.alice)
+        self.assertEqual(ercode, Ercode.NoEr)
+        self.assertEqual([m.message_subject for m in reply.message], ["RE: Hello", "Hello"])
+        self.assertTrue(all(not m.HasField("message_chain_cache") for m in reply.message))
+
+
+class SelectSafetyTest(unittest.TestCase):
+    """The select path reads: whatever the clauses hold, nothing is written and nothing
+    outside the record tables is read."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.fx = Fixture()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.fx.close()
+
+    def snapshot(self):
+        with sqlite3.connect(self.fx.path) as db:
+            return list(db.iterdump())
+
+    def test_refused_selects(self):
+        fx = self.fx
+        syntax, not_authorized = (-104, "42601"), (-551, "42501")
+        # (name, tables, where, common table expression, major error code, (sqlc, sqls));
+        # the one column selected is document_id, or the text after "|" in the name.
+        cases = [
+            ("a second statement", ["vorn_document"],
+             ["document_id = 1; DELETE FROM vorn_document"], None,
+             Ercode.DatabasePrepareStatementEr, syntax),
+            ("a second statement in the table", ["vorn_document; DROP TABLE vorn_user"], [],
+             None, Ercode.DatabasePrepareStatementEr, syntax),
+            ("a quote that closes the value", ["vorn_document"],
+             ["document_name = 'x' OR '1' = '1"], None,
+             Ercode.DatabasePrepareStatementEr, syntax),
+            ("a comment that cuts the statement", ["vorn_document"],
+             ["document_id = 1 --"], None, Ercode.DatabasePrepareStatementEr, syntax),
+            ("a write in the common table expression", ["vorn_document"], [],
+             "WITH vorn_x AS (SELECT 1) DELETE FROM vorn_document",
+             Ercode.DatabasePrepareStatementEr, syntax),
+            ("a write in a sub-select", ["vorn_document"],
+             ["document_id IN (DELETE FROM vorn_document RETURNING document_id)"], None,
+             Ercode.DatabasePrepareStatementEr, syntax),
+            ("a table outside the records|sql", ["sqlite_master"], [], None,
+             Ercode.DatabasePrepareStatementEr, not_authorized),
+            ("the password verifiers|password", ["standin_user_password"], [], None,
+             Ercode.DatabasePrepareStatementEr, not_authorized),
+            ("a foreign table in a sub-select", ["vorn_document"],
+             ["document_id IN (SELECT user_id FROM standin_user_password)"], None,
+             Ercode.DatabasePrepareStatementEr, not_authorized),
+            ("a table-valued pragma|1", ["pragma_table_info('vorn_user')"], [], None,
+             Ercode.DatabasePrepareStatementEr, not_authorized),
+            ("a function outside the dialect", ["vorn_document"],
+             ["randomblob(8) IS NOT NULL"], None,
+             Ercode.DatabasePrepareStatementEr, not_authorized),
+            ("a common table expression without WITH", ["vorn_document"], [],
+             "SELECT 1", Ercode.DatabasePrepareStatementEr, syntax),
+            ("two expressions in one field|document_id, document_body", ["vorn_document"],
+             [], None, Ercode.DatabasePrepareStatementEr, syntax),
+            ("a period on a table without one", ["vorn_folder"], [], None,
+             Ercode.DatabasePrepareStatementEr, (-20524, "428HY")),
+        ]
+        for name, tables, where, cte, ercode, condition in cases:
+            with self.subTest(name):
+                before = self.snapshot()
+                column = name.partition("|")[2] or "document_id"
+                req = select_request(Opcode.SelectDocument, tables,
+                                     [("document_id", column)], where=where, cte=cte,
+                                     period=WHOLE if name.startswith("a period") else None)
+                got, reply = run(fx.store, Opcode.SelectDocument, req, fx.alice)
+                self.assertEqual(got, ercode, reply.sql_diag_rec)
+                self.assertEqual((reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls), condition)
+                self.assertEqual(len(reply.document), 0)
+                self.assertEqual(self.snapshot(), before)
+
+    def test_the_reading_connection_cannot_write(self):
+        before = self.snapshot()
+        for sql in ("DELETE FROM vorn_document", "UPDATE vorn_user SET user_name = 'x'",
+                    "INSERT INTO vorn_folder (folder_id) VALUES (999)",
+                    "CREATE TABLE vorn_extra (a)", "PRAGMA query_only = OFF"):
+            with self.subTest(sql):
+                with self.assertRaises(sqlite3.DatabaseError):
+                    self.fx.store.read(sql)
+        self.assertEqual(self.snapshot(), before)
+
+    def test_a_runaway_statement_is_stopped(self):
+        store = self.fx.store
+        store.read_seconds = 0.2
+        self.addCleanup(setattr, store, "read_seconds", store.read_seconds)
+        req = select_request(Opcode.SelectFolder, ["vorn_folder"], [("folder_id", "folder_id")],
+                             where=["folder_id IN (SELECT n FROM vorn_cte)"],
+                             cte="WITH vorn_cte (n) AS (SELECT 1 UNION ALL SELECT n + 1 "
+                                 "FROM vorn_cte)")
+        started = time.monotonic()
+        ercode, reply = run(store, Opcode.SelectFolder, req, self.fx.alice)
+        self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(ercode, Ercode.DatabaseExecuteStatementEr)
+        self.assertEqual(reply.sql_diag_rec.sqlc, -952)
+
+
+if __name__ == "__main__":
+    unittest.main()
