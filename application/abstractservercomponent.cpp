@@ -1,0 +1,58 @@
+#include "abstractservercomponent.h"
+
+#include "helpers.h"
+
+#include <ace/Log_Msg.h>
+
+#include <exception>
+
+AbstractServerComponent::AbstractServerComponent(QObject *parent)
+    : Component(parent), m_exchange(std::make_unique<ServerRequestExchange>()) {}
+
+AbstractServerComponent::~AbstractServerComponent() = default;
+
+void AbstractServerComponent::setExchange(std::unique_ptr<ServerExchange> exchange) {
+  m_exchange = exchange ? std::move(exchange) : std::make_unique<ServerRequestExchange>();
+}
+
+void AbstractServerComponent::receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                             const std::string &request) {
+  sendRequest(majorOpcode, minorOpcode, request);
+}
+
+void AbstractServerComponent::sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                          const std::string &request) {
+  emitOutcome(majorOpcode, minorOpcode, request, exchange(majorOpcode, minorOpcode, request));
+}
+
+ExchangeResult AbstractServerComponent::exchange(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                                 const std::string &request) {
+  WaitCursor waitCursor;
+  try {
+    return m_exchange->execute(majorOpcode, minorOpcode, request);
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the exchange of opcode %d failed: %C\n"), static_cast<int>(majorOpcode),
+               error.what()));
+    return ExchangeResult();
+  }
+}
+
+void AbstractServerComponent::emitOutcome(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                          const std::string &request, const ExchangeResult &result) {
+  if (result.completed) {
+    emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
+  } else if (result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) {
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+  } else if (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr) {
+    // A header that announced success, then no reply: nothing usable arrived.
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+  } else {
+    emitFailure(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode);
+  }
+}
+
+void AbstractServerComponent::emitFailure(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                          const std::string &request, common::Ercode majorErcode,
+                                          common::Ercode minorErcode) {
+  emit deliverReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, std::string());
+}

@@ -1,0 +1,141 @@
+#include "applicationmain.h"
+
+#include "abstractapplication.h"
+#include "applicationcomponent.h"
+#include "cryptographer.h"
+#include "helpers.h"
+#include "networksettings.h"
+#include "recordmetatypes.h"
+#include "spellchecker.h"
+#include "timezonedatabase.h"
+
+#include "document.pb.h"
+#include "folder.pb.h"
+#include "groupkey.pb.h"
+#include "messagefolder.pb.h"
+#include "securitydescriptor.pb.h"
+#include "user.pb.h"
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QDir>
+#include <QIcon>
+#include <QMetaType>
+#include <QResource>
+#include <QSettings>
+#include <QTemporaryFile>
+#include <QTranslator>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+const char *const ApplicationName = "QuorvaneClient";
+const char *const ApplicationVersion = "3.0.7";
+const char *const OrganizationName = "Keltorin";
+const char *const OrganizationDomain = "keltorin.example";
+const char *const StyleName = "Plastique";
+const char *const ContentResourceFile = "content.rcc";
+const char *const Translation = ":translations/client_en.qm";
+const char *const TimeZoneResource = ":resources/resource.tmz";
+const char *const DictionaryResource = ":resources/resource.dic";
+const char *const AffixResource = ":resources/resource.aff";
+
+// A file path as the C and C++ libraries open it.
+std::string filePath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+void loadTimeZones() {
+  QTemporaryFile copy;
+  const QString path = readTemporaryFileText(QString::fromLatin1(TimeZoneResource), copy);
+  try {
+    ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->load(filePath(path));
+  } catch (const std::exception &error) {
+    // The program goes on without time zones rather than not at all.
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] cannot load the time-zone database: %C\n"), error.what()));
+  }
+}
+
+void loadSpellChecker(QTemporaryFile &dictionary, QTemporaryFile &affix) {
+  SpellChecker *checker = ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance();
+  checker->setDictionaryPath(readTemporaryFileText(QString::fromLatin1(DictionaryResource), dictionary).toStdString());
+  checker->setAffixPath(readTemporaryFileText(QString::fromLatin1(AffixResource), affix).toStdString());
+  checker->load();
+}
+
+// The deployment settings of the server exchange: connection time-outs and the two digest
+// suffixes shared with the server.
+void loadExchangeSettings() {
+  const QSettings settings;
+  loadNetworkTimeouts(settings);
+  if (!ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->loadDigestSuffixes(settings))
+    ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %C\n"), "the digest suffixes are not configured: logon is not possible"));
+}
+
+void registerRecordTypes() {
+  qRegisterMetaType<User>("User");
+  qRegisterMetaType<Folder>("Folder");
+  qRegisterMetaType<Document>("Document");
+  qRegisterMetaType<GroupKey>("GroupKey");
+  qRegisterMetaType<FolderKey>("FolderKey");
+  qRegisterMetaType<DocumentKey>("DocumentKey");
+  qRegisterMetaType<SecurityDescriptor>("SecurityDescriptor");
+  qRegisterMetaType<vorn::Message>("vorn::Message");
+  qRegisterMetaType<MessageFolder>("MessageFolder");
+}
+
+}  // namespace
+
+int applicationMain(int argc, char *argv[]) {
+  ACE_LOG_MSG->open(ACE_TEXT(ApplicationName), ACE_Log_Msg::SYSLOG, nullptr);
+  ACE_LOG_MSG->priority_mask(LM_INFO | LM_NOTICE | LM_WARNING | LM_ERROR | LM_CRITICAL, ACE_Log_Msg::PROCESS);
+
+  auto *application = new AbstractApplication(argc, argv);
+  // Qt 5 has no "Plastique" style: the default style stays, as for any missing style.
+  QApplication::setStyle(QString::fromLatin1(StyleName));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":icons/32x32/shield_key.png")));
+
+  Q_INIT_RESOURCE(client);
+  const QString content =
+      QCoreApplication::applicationDirPath() + QDir::separator() + QString::fromLatin1(ContentResourceFile);
+  if (!QResource::registerResource(content)) {
+    ACE_ERROR((LM_CRITICAL, ACE_TEXT("%C\n"), "VORN Client: cannot register content resources!"));
+    delete application;
+    return -1;
+  }
+
+  QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(ApplicationVersion));
+  QCoreApplication::setOrganizationName(QString::fromLatin1(OrganizationName));
+  QCoreApplication::setOrganizationDomain(QString::fromLatin1(OrganizationDomain));
+  loadExchangeSettings();
+
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(QString::fromLatin1(Translation), QString(), QString(), QString()))
+    QCoreApplication::installTranslator(translator.get());
+
+  loadTimeZones();
+
+  // The copies stay on disk while the program runs: every log-off reloads the checker.
+  QTemporaryFile dictionary;
+  QTemporaryFile affix;
+  loadSpellChecker(dictionary, affix);
+
+  registerRecordTypes();
+
+  int exitCode = 0;
+  try {
+    new ApplicationComponent(application);
+    exitCode = QApplication::exec();
+  } catch (...) {
+    ACE_ERROR((LM_CRITICAL, ACE_TEXT("%C\n"), "VORN Client: uncaught exception!"));
+    exitCode = 1;
+  }
+
+  // Destroys the bus (the clock is stopped first) and every window; then the temporary
+  // copies and the translator go.
+  delete application;
+  return exitCode;
+}

@@ -1,0 +1,12 @@
+# The program: a thin main over the layers, with the compiled-in resource bundles linked
+# whole and "content.rcc" beside it. The main body is a library of its own so that the
+# start-up tests can run it in-process.
+add_library(applicationmain STATIC applicationmain.cpp applicationmain.h)
+target_link_libraries(applicationmain PUBLIC application model gui network core proto Qt5::Widgets PkgConfig::ACE)
+client_target_defaults(applicationmain)
+
+add_executable(QuorvaneClient main.cpp)
+target_link_libraries(QuorvaneClient PRIVATE applicationmain resources)
+client_target_defaults(QuorvaneClient)
+set_target_properties(QuorvaneClient PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/application)
+add_dependencies(QuorvaneClient content_rcc)

@@ -1,0 +1,320 @@
+#include "servercomponent.h"
+
+#include "authenticateuserreply.pb.h"
+#include "authenticateuserrequest.pb.h"
+#include "cryptographer.h"
+#include "deletemessagereply.pb.h"
+#include "deletemessagerequest.pb.h"
+#include "deletemessageuserreply.pb.h"
+#include "deletemessageuserrequest.pb.h"
+#include "registry.h"
+#include "selectmessagereply.pb.h"
+#include "selectmessageuserreply.pb.h"
+#include "selectmessageuserrequest.pb.h"
+#include "serverrequest.h"
+#include "sqltext.h"
+#include "updatemessagereply.pb.h"
+#include "updatemessagerequest.pb.h"
+#include "updatemessageuserreply.pb.h"
+#include "updatemessageuserrequest.pb.h"
+#include "wireformat.h"
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+
+bool succeeded(common::Ercode majorErcode, common::Ercode minorErcode) {
+  return majorErcode == common::NoEr && minorErcode == common::NoEr;
+}
+
+bool ownedByUser(const vorn::Message &message) { return message.message_user_id() == registry()->userId(); }
+
+// The user's own row of a message: its folder and properties.
+SelectMessageUserRequest perUserQuery(const vorn::Message &message) {
+  SelectMessageUserRequest query;
+  query.add_table_name("vorn_message_user");
+  MessageUserColumns *columns = query.mutable_message_user_columns();
+  columns->set_message_user_message_folder_id("message_user_message_folder_id");
+  columns->set_message_user_properties("message_user_properties");
+  query.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%", "message_user_message_id",
+                                                            formatInteger(message.message_id()), "message_user_user_id",
+                                                            formatInteger(registry()->userId())));
+  return query;
+}
+
+// Parses the reply of a per-user operation and serialises the reply of the message operation
+// in its place: a copy of the diagnostic record and nothing else.
+template <class UserReply, class MessageReply>
+bool carryDiagnostics(const std::string &userReplyBytes, std::string &messageReplyBytes) {
+  UserReply userReply;
+  if (!userReply.ParseFromString(userReplyBytes)) {
+    return false;
+  }
+  MessageReply messageReply;
+  messageReply.mutable_sql_diag_rec()->CopyFrom(userReply.sql_diag_rec());
+  return serializeMessage(messageReply, messageReplyBytes);
+}
+
+// The outcome of the per-user exchange that stands for a recipient's delete or update:
+// UnsetEr, UnsetEr and an empty reply unless the exchange completed; a refusal keeps its
+// codes; a success counts only with a reply that parses.
+template <class UserReply, class MessageReply>
+void perUserOutcome(const ExchangeResult &result, common::Ercode &majorErcode, common::Ercode &minorErcode,
+                    std::string &reply) {
+  majorErcode = common::UnsetEr;
+  minorErcode = common::UnsetEr;
+  reply.clear();
+  if (!result.completed) {
+    return;
+  }
+  if (carryDiagnostics<UserReply, MessageReply>(result.reply, reply) ||
+      !succeeded(result.majorErcode, result.minorErcode)) {
+    majorErcode = result.majorErcode;
+    minorErcode = result.minorErcode;
+  } else {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a per-user message operation does not parse\n")));
+  }
+}
+
+// Whether a major opcode arriving on the bus is exchanged (possibly rewritten); the others are
+// dropped without an exchange or a reply.
+bool accepts(common::Opcode majorOpcode) {
+  switch (static_cast<std::int32_t>(majorOpcode)) {
+  // Reserved numbers, and the operations that only windows (or this component) send directly.
+  case 8:
+  case 9:
+  case 15:
+  case 21:
+  case 22:
+  case 28:
+  case 37:
+  case 49:
+  case 50:
+  case 51:
+  case common::SelectMessageChain:
+  case common::SelectMessageUser:
+  case common::UpdateMessageUser:
+  case common::UpdateUser:
+    return false;
+  default:
+    // Local requests, NoOp and SelectDocumentWebpage lie outside.
+    return majorOpcode >= common::AuthenticateUser && majorOpcode <= common::DeleteDocumentWebpage;
+  }
+}
+
+}  // namespace
+
+ServerComponent::ServerComponent(QObject *parent) : AbstractServerComponent(parent) {}
+
+ServerComponent::~ServerComponent() = default;
+
+void ServerComponent::receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                     const std::string &request) {
+  if (!accepts(majorOpcode)) {
+    return;
+  }
+  switch (majorOpcode) {
+  case common::AuthenticateUser:
+    authenticateUser(majorOpcode, minorOpcode, request);
+    break;
+  case common::DeleteMessage:
+    deleteMessage(majorOpcode, minorOpcode, request);
+    break;
+  case common::SelectMessage:
+    selectMessage(majorOpcode, minorOpcode, request);
+    break;
+  case common::UpdateMessage:
+    updateMessage(majorOpcode, minorOpcode, request);
+    break;
+  default:
+    sendRequest(majorOpcode, minorOpcode, request);
+    break;
+  }
+}
+
+void ServerComponent::authenticateUser(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                       const std::string &request) {
+  // The logon travels under the all-zero key and without a session.
+  registry()->clear();
+  cryptographer()->clearKey();
+  ServerRequest::setSessionId(0);
+
+  const ExchangeResult result = exchange(majorOpcode, minorOpcode, request);
+  if (!result.completed || !succeeded(result.majorErcode, result.minorErcode)) {
+    // Refused or no reply: nothing stored, and no session id kept from the refusal.
+    ServerRequest::setSessionId(0);
+    emitOutcome(majorOpcode, minorOpcode, request, result);
+    return;
+  }
+
+  AuthenticateUserReply reply;
+  if (!reply.ParseFromString(result.reply) || static_cast<std::size_t>(reply.ekey_size()) != Cryptographer::KeySize) {
+    // A success that carries no usable session key is no logon.
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the logon reply carries no usable session key\n")));
+    ServerRequest::setSessionId(0);
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+    return;
+  }
+
+  unsigned char *key = cryptographer()->key();
+  for (std::size_t i = 0; i < Cryptographer::KeySize; ++i) {
+    key[i] = static_cast<unsigned char>(reply.ekey(static_cast<int>(i)) & 0xffu);
+  }
+  const SecurityDescriptor &descriptor = reply.user().user_security_descriptor();
+  registry()->setUserId(reply.user().user_id());
+  registry()->setPassword(descriptor.password());
+  registry()->setAudits(descriptor.audits());
+  AuthenticateUserRequest sent;
+  if (sent.ParseFromString(request)) {
+    registry()->setUserName(sent.user().user_name());
+  }
+  emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
+}
+
+void ServerComponent::deleteMessage(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string &request) {
+  vorn::DeleteMessageRequest deleteRequest;
+  if (!deleteRequest.ParseFromString(request)) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: dropping a message deletion that does not parse\n")));
+    return;
+  }
+  if (ownedByUser(deleteRequest.message())) {
+    sendRequest(majorOpcode, minorOpcode, request);
+  } else {
+    deleteMessageUser(majorOpcode, minorOpcode, request, deleteRequest.message());
+  }
+}
+
+void ServerComponent::deleteMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                        const std::string &request, const vorn::Message &message) {
+  common::Ercode majorErcode = common::UnsetEr;
+  common::Ercode minorErcode = common::UnsetEr;
+  std::string resultReply;
+
+  DeleteMessageUserRequest userRequest;
+  MessageUser *row = userRequest.mutable_message_user();
+  row->set_message_user_message_id(message.message_id());
+  row->set_message_user_user_id(registry()->userId());
+  std::string userRequestBytes;
+  if (serializeMessage(userRequest, userRequestBytes)) {
+    perUserOutcome<DeleteMessageUserReply, vorn::DeleteMessageReply>(
+        exchange(common::DeleteMessageUser, common::NoOp, userRequestBytes), majorErcode, minorErcode, resultReply);
+  }
+  emit deliverReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, resultReply);
+}
+
+void ServerComponent::updateMessage(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string &request) {
+  vorn::UpdateMessageRequest updateRequest;
+  if (!updateRequest.ParseFromString(request)) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: dropping a message update that does not parse\n")));
+    return;
+  }
+  const vorn::Message &message = updateRequest.message();
+  if (ownedByUser(message)) {
+    sendRequest(majorOpcode, minorOpcode, request);
+  } else if (message.has_message_message_folder_id() || message.has_message_properties()) {
+    updateMessageUser(majorOpcode, minorOpcode, request, message);
+  } else {
+    // A recipient can change only the folder and the flags of a message.
+    std::string emptyReply;
+    serializeMessage(vorn::UpdateMessageReply(), emptyReply);
+    emit deliverReply(majorOpcode, minorOpcode, request, common::ServiceBadMessageFolderIdEr, common::NoEr, emptyReply);
+  }
+}
+
+void ServerComponent::updateMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                        const std::string &request, const vorn::Message &message) {
+  common::Ercode majorErcode = common::UnsetEr;
+  common::Ercode minorErcode = common::UnsetEr;
+  std::string resultReply;
+
+  UpdateMessageUserRequest userRequest;
+  MessageUser *row = userRequest.mutable_message_user();
+  row->set_message_user_message_id(message.message_id());
+  row->set_message_user_user_id(registry()->userId());
+  if (message.has_message_message_folder_id()) {
+    row->set_message_user_message_folder_id(message.message_message_folder_id());
+  }
+  if (message.has_message_properties()) {
+    row->set_message_user_properties(message.message_properties());
+  }
+  std::string userRequestBytes;
+  if (serializeMessage(userRequest, userRequestBytes)) {
+    perUserOutcome<UpdateMessageUserReply, vorn::UpdateMessageReply>(
+        exchange(common::UpdateMessageUser, common::NoOp, userRequestBytes), majorErcode, minorErcode, resultReply);
+  }
+  emit deliverReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, resultReply);
+}
+
+void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                    const std::string &request) {
+  const ExchangeResult result = exchange(majorOpcode, minorOpcode, request);
+  if (!result.completed || !succeeded(result.majorErcode, result.minorErcode)) {
+    emitOutcome(majorOpcode, minorOpcode, request, result);
+    return;
+  }
+  vorn::SelectMessageReply received;
+  if (!received.ParseFromString(result.reply)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a message select does not parse\n")));
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+    return;
+  }
+
+  vorn::SelectMessageReply patched;
+  patched.mutable_sql_diag_rec()->CopyFrom(received.sql_diag_rec());
+  for (const vorn::Message &message : received.message()) {
+    if (ownedByUser(message)) {
+      *patched.add_message() = message;
+      continue;
+    }
+    // Another user's message: the user's own folder and flags come from the user's row.
+    std::string queryBytes;
+    if (!serializeMessage(perUserQuery(message), queryBytes)) {
+      emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+      return;
+    }
+    const ExchangeResult rowResult = exchange(common::SelectMessageUser, common::NoOp, queryBytes);
+    if (!rowResult.completed) {
+      emitOutcome(majorOpcode, minorOpcode, request, rowResult);
+      return;
+    }
+    if (rowResult.majorErcode == common::ServiceNoDataFoundEr) {
+      continue;  // the user has no row for it: not in the user's view
+    }
+    if (!succeeded(rowResult.majorErcode, rowResult.minorErcode)) {
+      emitFailure(majorOpcode, minorOpcode, request, rowResult.majorErcode, rowResult.minorErcode);
+      return;
+    }
+    SelectMessageUserReply rows;
+    if (!rows.ParseFromString(rowResult.reply)) {
+      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a per-user message select does not parse\n")));
+      emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+      return;
+    }
+    if (rows.message_user_size() != 1) {
+      if (rows.message_user_size() > 1) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: message %u has %d rows for the user; left out\n"), message.message_id(),
+                   rows.message_user_size()));
+      }
+      continue;
+    }
+    vorn::Message *own = patched.add_message();
+    *own = message;
+    own->set_message_message_folder_id(rows.message_user(0).message_user_message_folder_id());
+    own->set_message_properties(rows.message_user(0).message_user_properties());
+  }
+
+  std::string patchedBytes;
+  if (!serializeMessage(patched, patchedBytes)) {
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+    return;
+  }
+  emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, patchedBytes);
+}

@@ -1,0 +1,20 @@
+#include "serverexchange.h"
+
+#include "serverrequest.h"
+
+ServerExchange::~ServerExchange() = default;
+
+ServerRequestExchange::~ServerRequestExchange() = default;
+
+ExchangeResult ServerRequestExchange::execute(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                              const std::string &request) {
+  ServerRequest serverRequest(majorOpcode, minorOpcode, request);
+  ExchangeResult result;
+  result.completed = serverRequest.execute();
+  result.majorErcode = serverRequest.majorErcode();
+  result.minorErcode = serverRequest.minorErcode();
+  if (result.completed) {
+    result.reply = serverRequest.reply();
+  }
+  return result;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "buscodes.h"
+
+#include <string>
+
+// What one exchange with the server produced.
+struct ExchangeResult {
+  // True when a reply arrived and decrypted, whatever its error codes say.
+  bool completed = false;
+  // After a failure: 0 and 0 when no reply header arrived, else the header's codes.
+  common::Ercode majorErcode = common::UnsetEr;
+  common::Ercode minorErcode = common::UnsetEr;
+  std::string reply;
+};
+
+// The server component's way to the server: one blocking request and reply. The program uses
+// ServerRequest over TLS; tests answer in-process.
+class ServerExchange {
+public:
+  virtual ~ServerExchange();
+  // May throw what the exchange's cipher throws.
+  virtual ExchangeResult execute(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                 const std::string &request) = 0;
+};
+
+// The exchange through ServerRequest: the configured server, the session key and session id.
+class ServerRequestExchange : public ServerExchange {
+public:
+  ~ServerRequestExchange() override;
+  ExchangeResult execute(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request) override;
+};

@@ -1,0 +1,5 @@
+#include "abstractapplicationcomponent.h"
+
+AbstractApplicationComponentBase::AbstractApplicationComponentBase(QObject *parent) : Component(parent) {}
+
+AbstractApplicationComponentBase::~AbstractApplicationComponentBase() = default;

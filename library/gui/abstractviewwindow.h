@@ -1,0 +1,48 @@
+#pragma once
+
+#include "icomponent.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+// The view side of the bus contract, base of every view window: a top-level main window that
+// a view manager attaches to the executive connector. Every reply that comes up reaches it; a
+// reply whose two error codes are both 1 goes to processReply, any other to receiveError. A
+// window selects the replies it acts on there, by major opcode and purpose tag.
+class AbstractViewWindow : public QMainWindow, public IComponent {
+  Q_OBJECT
+  Q_INTERFACES(IComponent)
+
+public:
+  explicit AbstractViewWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
+  ~AbstractViewWindow() override;
+
+signals:
+  void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
+                    const std::string &event = std::string());
+  void deliverReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
+                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string());
+  void deliverRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                      const std::string &request = std::string());
+
+public slots:
+  // Does nothing.
+  void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
+                    const std::string &event = std::string()) override;
+  // Both error codes 1: processReply; otherwise receiveError with all six values.
+  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
+                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
+  // Does nothing.
+  void receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                      const std::string &request = std::string()) override;
+
+  // A failed reply; the default ignores it.
+  virtual void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                            common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply);
+  // A successful reply; the default ignores it.
+  virtual void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                            const std::string &request = std::string(), const std::string &reply = std::string());
+};

@@ -1,0 +1,84 @@
+#include "helpers.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+WaitCursor::~WaitCursor() { release(); }
+
+void WaitCursor::release() {
+  if (m_released)
+    return;
+  QGuiApplication::restoreOverrideCursor();
+  m_released = true;
+}
+
+QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile) {
+  if (path.isEmpty())
+    return QString();
+  QFile source(path);
+  if (!source.open(QIODevice::ReadOnly | QIODevice::Text) || !temporaryFile.open())
+    return QString();
+  const QString name = QDir::toNativeSeparators(temporaryFile.fileName());
+  {
+    QTextStream in(&source);
+    QTextStream out(&temporaryFile);
+    in.setCodec("UTF-8");
+    out.setCodec("UTF-8");
+    QString line;
+    while (in.readLineInto(&line))
+      out << line << '\n';
+    out.flush();
+  }
+  temporaryFile.flush();
+  return name;
+}
+
+std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date) {
+  const QDateTime start = QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC();
+  const QDateTime end = start.addDays(1).addMSecs(-1);
+  return {start, end};
+}
+
+QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
+  if (firstName.empty() || lastName.empty())
+    return QString();
+  const QString first = QString::fromStdString(firstName);
+  const QString last = QString::fromStdString(lastName);
+  if (middleName.empty())
+    return QStringLiteral("%1, %2").arg(last, first);
+  return QStringLiteral("%1, %2 %3").arg(last, first, QString::fromStdString(middleName));
+}
+
+QString formatPersonFullName(const std::string &firstName, const std::string &middleName,
+                             const std::string &lastName) {
+  if (firstName.empty() || lastName.empty())
+    return QString();
+  const QString first = QString::fromStdString(firstName);
+  const QString last = QString::fromStdString(lastName);
+  if (middleName.empty())
+    return QStringLiteral("%1 %2").arg(first, last);
+  return QStringLiteral("%1 %2 %3").arg(first, QString::fromStdString(middleName), last);
+}
+
+QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
+  if (text.empty())
+    return QDateTime();
+  QString format = QCoreApplication::translate("QApplication", "QDateTimeFormat");
+  // Without the catalogue the key would come back as the format and no date would parse.
+  if (format == QLatin1String("QDateTimeFormat"))
+    format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  const QString value = QString::fromStdString(text).left(format.size());
+  // Read as UTC, so that no time falls into a daylight-saving gap of the local zone; the
+  // fields are then given the caller's time spec unchanged.
+  QDateTime result = QDateTime::fromString(value + QStringLiteral(" Z"), format + QStringLiteral(" t"));
+  if (result.isValid())
+    result.setTimeSpec(timeSpec);
+  return result;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <string>
+#include <utility>
+
+class QTemporaryFile;
+
+// Shows the wait cursor from construction until release (or destruction): one entry on the
+// application's override-cursor stack. Made just before a blocking server exchange and
+// released right after it, before any message box of the caller.
+class WaitCursor {
+public:
+  WaitCursor();
+  ~WaitCursor();
+
+  WaitCursor(const WaitCursor &) = delete;
+  WaitCursor &operator=(const WaitCursor &) = delete;
+
+  // Pops the cursor once; later calls do nothing.
+  void release();
+
+private:
+  bool m_released = false;
+};
+
+// Copies the text file at path (typically a compiled-in resource) into the caller's temporary
+// file line by line, each line ended by "\n", and returns the temporary file's name with
+// native separators. Returns the empty text when the path is empty or either file cannot be
+// opened. The temporary file stays open and in existence as long as the caller keeps it.
+QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile);
+
+// The local calendar day of date as a UTC range: local midnight, and one day less one
+// millisecond later.
+std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
+
+// "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); empty when the first or last name is.
+QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName);
+// "Anna Smith" or "Anna Maria Smith"; empty when the first or last name is.
+QString formatPersonFullName(const std::string &firstName, const std::string &middleName,
+                             const std::string &lastName);
+
+// A server date-time ("2019-03-05 14:07:33.000000000000") cut to the translated
+// "QDateTimeFormat" ("yyyy-MM-dd HH:mm:ss") and parsed; the time spec is given to the result
+// without conversion. Invalid for empty or unparsable text.
+QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec);

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// The one way by which the program asks the user something modally: message boxes, file
+// choosers, input dialogs and its own dialogs. In normal use each call runs the toolkit's
+// dialog. A test switches scripting on and queues the answers: a scripted call shows nothing,
+// records what was asked (prompts()) and returns the next queued answer of its kind, or the
+// declining answer (Cancel / Escape button, empty name, not ok, Rejected) when none is queued.
+class Prompter {
+public:
+  enum class Kind { Information, Question, Warning, Critical, MessageBox, OpenFileName, SaveFileName,
+                    ExistingDirectory, Text, Integer, Dialog };
+
+  // What a scripted call was asked: the window title, the text or label, and the detailed text
+  // of a message box (empty for other kinds).
+  struct Prompt {
+    Kind kind;
+    QString title;
+    QString text;
+    QString detail;
+  };
+
+  static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
+                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  static QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
+                                             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+  // A message box the caller built (About with its detailed text); returns what exec returns
+  // (the standard button clicked).
+  static int exec(QMessageBox &box);
+  // Any modal dialog; returns QDialog::Accepted or Rejected (or the dialog's own result).
+  static int exec(QDialog &dialog);
+
+  static QString openFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
+                              const QString &filter = QString());
+  static QString saveFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
+                              const QString &filter = QString());
+  static QString existingDirectory(QWidget *parent, const QString &caption, const QString &directory = QString());
+  static QString text(QWidget *parent, const QString &title, const QString &label,
+                      QLineEdit::EchoMode echo = QLineEdit::Normal, const QString &text = QString(), bool *ok = nullptr);
+  static int integer(QWidget *parent, const QString &title, const QString &label, int value = 0,
+                     int minimum = -2147483647, int maximum = 2147483647, int step = 1, bool *ok = nullptr);
+
+  // --- for tests -----------------------------------------------------------------------------
+  // Switches scripting on or off; either way the queued answers and recorded prompts go.
+  static void setScripted(bool scripted);
+  static bool isScripted();
+  // The button of the next message box (information to critical, and exec of a message box).
+  static void setNextAnswer(QMessageBox::StandardButton button);
+  // The next file chooser's choice (the empty text means cancelled).
+  static void setNextFileName(const QString &fileName);
+  static void setNextText(const QString &text, bool ok = true);
+  static void setNextInteger(int value, bool ok = true);
+  // Runs in place of the next dialog's exec: may set the dialog's fields, returns the result.
+  static void setNextDialog(std::function<int(QDialog &)> answer);
+  static QList<Prompt> prompts();
+};

@@ -1,0 +1,145 @@
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+const QString PictureDirectoriesKey = QStringLiteral("MachineSettings/PictureDirectories");
+const QString PictureDirectoryKey = QStringLiteral("PictureDirectory");
+
+}  // namespace
+
+Settings::Settings() = default;
+
+Settings::~Settings() = default;
+
+QStringList Settings::pictureDirectories() {
+  QStringList directories;
+  const int count = beginReadArray(PictureDirectoriesKey);
+  for (int i = 0; i < count; ++i) {
+    setArrayIndex(i);
+    directories.append(value(PictureDirectoryKey).toString());
+  }
+  endArray();
+  return directories;
+}
+
+QString Settings::defaultPictureDirectory() {
+  const QString path = QDir::homePath() + QLatin1Char('/') + QSettings::tr("Pictures");
+  return QDir(path).exists() ? path : QString();
+}
+
+QStringList Settings::pictureDirectoryList() {
+  QStringList directories;
+  const QString defaultDirectory = defaultPictureDirectory();
+  if (!defaultDirectory.isEmpty())
+    directories.append(defaultDirectory);
+  directories.append(pictureDirectories());
+  return directories;
+}
+
+void Settings::addPictureDirectory(const QString &directory) {
+  QStringList directories = pictureDirectories();
+  if (directories.contains(directory, Qt::CaseSensitive))
+    return;
+  directories.append(directory);
+  writePictureDirectories(directories);
+}
+
+void Settings::setPictureDirectories(const QStringList &directories) { writePictureDirectories(directories); }
+
+void Settings::writePictureDirectories(const QStringList &directories) {
+  // Rewriting the whole array also drops the entries of a longer earlier list.
+  remove(PictureDirectoriesKey);
+  beginWriteArray(PictureDirectoriesKey, directories.size());
+  for (int i = 0; i < directories.size(); ++i) {
+    setArrayIndex(i);
+    setValue(PictureDirectoryKey, directories.at(i));
+  }
+  endArray();
+}
+
+QString Settings::homePageUrl() {
+  const int index = value(QStringLiteral("WebBrowser/Options/HomePageUrlIndex"), 0).toInt();
+  const QString custom = value(QStringLiteral("WebBrowser/Options/HomePageCustomUrl")).toString();
+  switch (index) {
+  case 0:
+    return custom.isEmpty() ? QObject::tr("HomePageChoice1Url") : custom;
+  case 2:
+    return QObject::tr("HomePageChoice2Url");
+  case 3:
+    return QObject::tr("HomePageChoice3Url");
+  case 4:
+    return QObject::tr("HomePageChoice4Url");
+  case 5:
+    return QObject::tr("HomePageChoice5Url");
+  default:
+    return QObject::tr("HomePageChoice1Url");
+  }
+}
+
+bool Settings::beginGeometryGroup(QWidget *widget, int keyMode) {
+  if (widget == nullptr)
+    return false;
+  QString key;
+  if (keyMode == ClassNameKey)
+    key = QString::fromLatin1(widget->metaObject()->className());
+  else if (keyMode == ObjectNameKey)
+    key = widget->objectName();
+  else
+    return false;
+  if (key.isEmpty())
+    return false;
+
+  QScreen *screen = widget->screen();
+  if (screen == nullptr)
+    screen = QGuiApplication::primaryScreen();
+  const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize();
+  const QString screenGroup = QStringLiteral("%1x%2").arg(available.width()).arg(available.height());
+
+  beginGroup(key);
+  beginGroup(QStringLiteral("geometry"));
+  beginGroup(screenGroup);
+  return true;
+}
+
+void Settings::restoreGeometry(QWidget *widget, int keyMode, const QSize &defaultSize, const QPoint &defaultPosition) {
+  if (!beginGeometryGroup(widget, keyMode))
+    return;
+  widget->resize(value(QStringLiteral("size"), defaultSize).toSize());
+  widget->move(value(QStringLiteral("pos"), defaultPosition).toPoint());
+  endGroup();
+  endGroup();
+  endGroup();
+}
+
+void Settings::saveGeometry(QWidget *widget, int keyMode) {
+  if (!beginGeometryGroup(widget, keyMode))
+    return;
+  setValue(QStringLiteral("size"), widget->size());
+  setValue(QStringLiteral("pos"), widget->pos());
+  endGroup();
+  endGroup();
+  endGroup();
+}
+
+NetworkSettings::NetworkSettings() = default;
+
+NetworkSettings::~NetworkSettings() = default;
+
+QString NetworkSettings::serverName() const { return value(QStringLiteral("NetworkSettings/ServerName")).toString(); }
+
+unsigned int NetworkSettings::serverPort() const {
+  bool ok = false;
+  const unsigned int port = value(QStringLiteral("NetworkSettings/ServerPort")).toUInt(&ok);
+  return ok ? port : 0;
+}
+
+QString NetworkSettings::defaultTimeZone() const {
+  const QString zone = value(QStringLiteral("NetworkSettings/DefaultTimeZone")).toString();
+  return zone.isEmpty() ? QStringLiteral("America/New_York") : zone;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QPoint>
+#include <QSettings>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The user's settings store under the organisation and application names that start-up gives
+// the application object. Settings is used both as the process singleton
+// (ACE_Singleton<Settings, ACE_Null_Mutex>; tests start afresh with its close()) and as
+// short-lived local objects: all of them read and write the same store, and no operation
+// caches a value.
+class Settings : public QSettings {
+  Q_OBJECT
+
+public:
+  // How restoreGeometry and saveGeometry name a widget's group.
+  enum KeyMode { ClassNameKey = 0, ObjectNameKey = 1 };
+
+  Settings();
+  ~Settings() override;
+
+  // The "PictureDirectory" entries of the array "MachineSettings/PictureDirectories", in
+  // stored order.
+  QStringList pictureDirectories();
+  // The home directory's "Pictures" folder (its name translated) when it exists, else empty.
+  static QString defaultPictureDirectory();
+  // The default picture directory (when there is one) followed by the stored directories:
+  // the search path of "pictures:" image names.
+  QStringList pictureDirectoryList();
+  // Appends a directory unless the stored list already holds it (case-sensitive).
+  void addPictureDirectory(const QString &directory);
+  // Replaces the whole stored list.
+  void setPictureDirectories(const QStringList &directories);
+
+  // The web browser's home page: the custom address (index 0, when not empty) or one of the
+  // five built-in choices.
+  QString homePageUrl();
+
+  // Window geometry per available screen size: "<key>/geometry/<width>x<height>/size" and
+  // ".../pos". A key mode other than 0 or 1, or an empty name, does nothing.
+  void restoreGeometry(QWidget *widget, int keyMode, const QSize &defaultSize, const QPoint &defaultPosition);
+  void saveGeometry(QWidget *widget, int keyMode);
+
+  static constexpr int DefaultWidth = 640;
+  static constexpr int DefaultHeight = 480;
+  static constexpr int DefaultX = 64;
+  static constexpr int DefaultY = 48;
+
+private:
+  void writePictureDirectories(const QStringList &directories);
+  // Enters the widget's geometry group; false (nothing entered) when it has no key.
+  bool beginGeometryGroup(QWidget *widget, int keyMode);
+};
+
+// The three network keys, read by the console window for its logon and network settings
+// dialogs. A local object only.
+class NetworkSettings : public QSettings {
+  Q_OBJECT
+
+public:
+  NetworkSettings();
+  ~NetworkSettings() override;
+
+  // "NetworkSettings/ServerName"; empty when absent.
+  QString serverName() const;
+  // "NetworkSettings/ServerPort"; 0 when absent or not a number.
+  unsigned int serverPort() const;
+  // "NetworkSettings/DefaultTimeZone"; "America/New_York" when absent or empty.
+  QString defaultTimeZone() const;
+};

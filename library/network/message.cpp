@@ -1,0 +1,255 @@
+#include "message.h"
+
+#include "cryptographer.h"
+#include "networksettings.h"
+
+#include <ace/CDR_Stream.h>
+#include <ace/Log_Msg.h>
+#include <ace/Message_Block.h>
+#include <ace/OS_NS_time.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr int ByteOrder = ACE_CDR::BYTE_ORDER_LITTLE_ENDIAN;
+const unsigned char ZeroKey[Cryptographer::KeySize] = {};
+
+bool readPart(ServerTransport &transport, std::string &part, std::uint32_t length) {
+  std::string bytes(length, '\0');
+  if (length > 0 && transport.receive(&bytes[0], length) != length) {
+    return false;
+  }
+  part.swap(bytes);
+  return true;
+}
+
+}  // namespace
+
+MessageHeader::MessageHeader() {
+  const time_t now = ACE_OS::time(nullptr);
+  struct tm utc;
+  if (now == static_cast<time_t>(-1) || ACE_OS::gmtime_r(&now, &utc) == nullptr) {
+    throw std::runtime_error("could not convert calendar time to UTC time");
+  }
+  m_year = utc.tm_year + 1900;
+  m_month = utc.tm_mon + 1;
+  m_day = utc.tm_mday;
+  m_hours = utc.tm_hour;
+  m_minutes = utc.tm_min;
+  m_seconds = utc.tm_sec;
+}
+
+MessageHeader::~MessageHeader() = default;
+
+void MessageHeader::setSessionId(std::int32_t sessionId) {
+  if (sessionId != m_sessionId) {
+    m_sessionId = sessionId;
+  }
+}
+
+void MessageHeader::setMajorOpcode(common::Opcode opcode) {
+  if (opcode != m_majorOpcode) {
+    m_majorOpcode = opcode;
+  }
+}
+
+void MessageHeader::setMinorOpcode(common::Opcode opcode) {
+  if (opcode != m_minorOpcode) {
+    m_minorOpcode = opcode;
+  }
+}
+
+bool MessageHeader::encodeFields(ACE_OutputCDR &cdr) const {
+  cdr.write_long(m_version);
+  cdr.write_long(m_sessionId);
+  cdr.write_long(m_fixedWord1);
+  cdr.write_long(m_fixedWord2);
+  cdr.write_long(m_fixedWord3);
+  cdr.write_long(m_majorOpcode);
+  cdr.write_long(m_minorOpcode);
+  cdr.write_long(m_majorErcode);
+  cdr.write_long(m_minorErcode);
+  cdr.write_long(m_year);
+  cdr.write_long(m_month);
+  cdr.write_long(m_day);
+  cdr.write_longlong(m_hours);
+  cdr.write_longlong(m_minutes);
+  cdr.write_longlong(m_seconds);
+  return cdr.good_bit();
+}
+
+bool MessageHeader::decodeFields(ACE_InputCDR &cdr) {
+  ACE_CDR::Long words[12];
+  ACE_CDR::LongLong times[3];
+  for (ACE_CDR::Long &word : words) {
+    cdr.read_long(word);
+  }
+  for (ACE_CDR::LongLong &time : times) {
+    cdr.read_longlong(time);
+  }
+  if (!cdr.good_bit()) {
+    return false;
+  }
+  m_version = words[0];
+  m_sessionId = words[1];
+  m_fixedWord1 = words[2];
+  m_fixedWord2 = words[3];
+  m_fixedWord3 = words[4];
+  m_majorOpcode = common::Opcode(words[5]);
+  m_minorOpcode = common::Opcode(words[6]);
+  m_majorErcode = words[7] == 0 ? common::NoEr : common::Ercode(words[7]);
+  m_minorErcode = words[8] == 0 ? common::NoEr : common::Ercode(words[8]);
+  m_year = words[9];
+  m_month = words[10];
+  m_day = words[11];
+  m_hours = times[0];
+  m_minutes = times[1];
+  m_seconds = times[2];
+  return true;
+}
+
+MessageHmac::~MessageHmac() = default;
+
+MessageIvec::MessageIvec() : m_data{} {}
+MessageIvec::~MessageIvec() = default;
+
+MessageAtag::MessageAtag() : m_data{} {}
+MessageAtag::~MessageAtag() = default;
+
+MessageCode::~MessageCode() = default;
+
+void MessageCode::setText(const std::string &text) {
+  if (text != m_text) {
+    m_text = text;
+  }
+}
+
+MessageBody::~MessageBody() = default;
+
+void MessageBody::setText(const std::string &text) {
+  if (text != m_text) {
+    m_text = text;
+  }
+}
+
+Message::Message(std::uint16_t port, const std::string &host) : MessageChannel(port, host) {}
+
+Message::Message(std::uint16_t port, const std::string &host, std::unique_ptr<ServerTransport> transport)
+    : MessageChannel(port, host, std::move(transport)) {}
+
+Message::~Message() = default;
+
+int Message::encrypt(const unsigned char *key) {
+  std::string &body = MessageBody::m_text;
+  if (body.empty()) {
+    return 1;
+  }
+  randomBytes(MessageIvec::data(), MessageIvec::Size);
+  // In place: the body's buffer becomes the code, so no clear copy of the request stays.
+  unsigned char *bytes = reinterpret_cast<unsigned char *>(&body[0]);
+  const int count = aesGcmEncrypt(bytes, body.size(), bytes, key ? key : ZeroKey, MessageIvec::data(),
+                                  MessageAtag::data());
+  if (count > 0) {
+    MessageCode::m_text = std::move(body);
+    body.clear();
+  }
+  return count;
+}
+
+int Message::decrypt(const unsigned char *key) {
+  const std::string &code = MessageCode::m_text;
+  if (code.empty()) {
+    return 1;
+  }
+  std::string plain(code.size(), '\0');
+  const int count = aesGcmDecrypt(reinterpret_cast<const unsigned char *>(code.data()), code.size(),
+                                  reinterpret_cast<unsigned char *>(&plain[0]), key ? key : ZeroKey,
+                                  MessageIvec::data(), MessageAtag::data());
+  if (count > 0) {
+    MessageBody::m_text = std::move(plain);
+    MessageCode::m_text.clear();
+  }
+  return count;
+}
+
+std::string Message::encode() const {
+  ACE_OutputCDR cdr(MessageHeader::Size, ByteOrder);
+  encodeFields(cdr);
+  cdr.write_ulong(MessageHmac::length());
+  cdr.write_ulong(MessageIvec::length());
+  cdr.write_ulong(MessageAtag::length());
+  cdr.write_ulong(MessageCode::length());
+  cdr.write_ulong(MessageBody::length());
+  if (!cdr.good_bit() || cdr.total_length() != MessageHeader::Size) {
+    throw std::runtime_error("cannot encode the envelope header");
+  }
+
+  std::string wire;
+  wire.reserve(MessageHeader::Size + MessageHmac::length() + MessageIvec::Size + MessageAtag::Size +
+               MessageCode::length() + MessageBody::length());
+  for (const ACE_Message_Block *block = cdr.begin(); block != nullptr; block = block->cont()) {
+    wire.append(block->rd_ptr(), block->length());
+  }
+  wire.append(MessageHmac::text());
+  wire.append(reinterpret_cast<const char *>(MessageIvec::data()), MessageIvec::Size);
+  wire.append(reinterpret_cast<const char *>(MessageAtag::data()), MessageAtag::Size);
+  wire.append(MessageCode::text());
+  wire.append(MessageBody::text());
+  return wire;
+}
+
+long Message::send() {
+  const std::string wire = encode();
+  const std::size_t written = transport().send(wire.data(), wire.size());
+  if (written != wire.size()) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: (%P|%t) %p\n"), ACE_TEXT("Message::send()")));
+    return -1;
+  }
+  return static_cast<long>(written);
+}
+
+int Message::receive() {
+  ACE_Message_Block block(MessageHeader::Size + ACE_CDR::MAX_ALIGNMENT);
+  ACE_CDR::mb_align(&block);
+  if (transport().receive(block.wr_ptr(), MessageHeader::Size) != MessageHeader::Size) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply header did not arrive\n")));
+    return -1;
+  }
+  block.wr_ptr(MessageHeader::Size);
+
+  ACE_InputCDR cdr(&block, ByteOrder);
+  if (!decodeFields(cdr)) {
+    return -1;
+  }
+  ACE_CDR::ULong hmacLength = 0, ivecLength = 0, atagLength = 0, codeLength = 0, bodyLength = 0;
+  cdr.read_ulong(hmacLength);
+  cdr.read_ulong(ivecLength);
+  cdr.read_ulong(atagLength);
+  cdr.read_ulong(codeLength);
+  cdr.read_ulong(bodyLength);
+  if (!cdr.good_bit()) {
+    return -1;
+  }
+
+  if (ivecLength != MessageIvec::Size || atagLength != MessageAtag::Size) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: refusing a reply with IV length %u and tag length %u\n"), ivecLength,
+               atagLength));
+    return -1;
+  }
+  if (hmacLength > MaximumPartSize || codeLength > MaximumPartSize || bodyLength > MaximumPartSize) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: refusing a reply part longer than %u bytes\n"), MaximumPartSize));
+    return -1;
+  }
+
+  ServerTransport &connection = transport();
+  if (!readPart(connection, MessageHmac::m_text, hmacLength) ||
+      connection.receive(reinterpret_cast<char *>(MessageIvec::data()), MessageIvec::Size) != MessageIvec::Size ||
+      connection.receive(reinterpret_cast<char *>(MessageAtag::data()), MessageAtag::Size) != MessageAtag::Size ||
+      !readPart(connection, MessageCode::m_text, codeLength) || !readPart(connection, MessageBody::m_text, bodyLength)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply ended inside a part\n")));
+    return -1;
+  }
+  return 0;
+}

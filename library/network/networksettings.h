@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+class QSettings;
+
+// Bound of every part length of a received envelope: a document or message body alone may
+// hold 8,388,608 bytes and a select reply carries several records.
+constexpr std::uint32_t MaximumPartSize = 64u * 1024u * 1024u;
+
+constexpr int DefaultConnectTimeout = 10000;  // milliseconds, connect and TLS handshake
+constexpr int DefaultReadTimeout = 30000;     // milliseconds, longest silence while reading or writing
+
+// Process-wide time-outs of the server connection, in milliseconds. A value of 0 or less
+// restores the default.
+int connectTimeout();
+void setConnectTimeout(int milliseconds);
+int readTimeout();
+void setReadTimeout(int milliseconds);
+
+// Reads "NetworkSettings/ConnectTimeout" and "NetworkSettings/ReadTimeout"; an absent or
+// unusable value leaves the default.
+void loadNetworkTimeouts(const QSettings &settings);

@@ -1,0 +1,95 @@
+#include "documenteditormanager.h"
+
+#include "deletedocumentrequest.pb.h"
+#include "documenteditorview.h"
+#include "registry.h"
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+DocumentEditorManager::DocumentEditorManager(AbstractApplicationComponentBase *application)
+    : AbstractViewManager(application) {}
+
+DocumentEditorManager::~DocumentEditorManager() = default;
+
+void DocumentEditorManager::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                         const std::string &request, common::Ercode majorErcode,
+                                         common::Ercode minorErcode, const std::string &reply) {
+  if (!isSuccess(majorErcode, minorErcode)) {
+    return;
+  }
+  if (majorOpcode == common::SelectDocument && minorOpcode == common::OpenDocument) {
+    openDocuments(reply);
+  } else if (majorOpcode == common::SelectDocument && minorOpcode == common::OpenDocumentKey) {
+    openDocumentKey(request, reply);
+  } else if (majorOpcode == common::DeleteDocument) {
+    closeDocument(request);
+  }
+}
+
+void DocumentEditorManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &) {
+  if (majorOpcode == common::ChangeDocumentEditorOptions) {
+    emit deliverEvent(common::DocumentEditorOptionsChanged, common::NoEv, std::string());
+  }
+}
+
+void DocumentEditorManager::openDocuments(const std::string &reply) {
+  SelectDocumentReply selectReply;
+  if (!selectReply.ParseFromString(reply)) {
+    return;
+  }
+  for (const Document &document : selectReply.document()) {
+    openEditor(document);
+  }
+}
+
+void DocumentEditorManager::openDocumentKey(const std::string &request, const std::string &reply) {
+  SelectDocumentReply selectReply;
+  if (!selectReply.ParseFromString(reply) || selectReply.document_size() != 1) {
+    return;
+  }
+  SelectDocumentRequest selectRequest;
+  if (!selectRequest.ParseFromString(request)) {
+    return;
+  }
+  // The key must be this document's and the logged-on user's; the editor then works under the
+  // key's descriptor instead of the document's own.
+  const DocumentKey &key = selectRequest.document_key();
+  Document document = selectReply.document(0);
+  if (key.document_key_document_id() != document.document_id() ||
+      key.document_key_user_id() != ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()) {
+    return;
+  }
+  document.mutable_document_security_descriptor()->CopyFrom(key.document_key_security_descriptor());
+  openEditor(document);
+}
+
+void DocumentEditorManager::closeDocument(const std::string &request) {
+  DeleteDocumentRequest deleteRequest;
+  if (!deleteRequest.ParseFromString(request)) {
+    return;
+  }
+  const std::uint32_t documentId = deleteRequest.document().document_id();
+  const QList<DocumentEditorView *> open = findViews<DocumentEditorView>(
+      [documentId](DocumentEditorView *view) { return view->document().document_id() == documentId; });
+  for (DocumentEditorView *view : open) {
+    view->close();
+  }
+}
+
+void DocumentEditorManager::openEditor(const Document &document) {
+  const std::uint32_t documentId = document.document_id();
+  const QList<DocumentEditorView *> open = findViews<DocumentEditorView>(
+      [documentId](DocumentEditorView *view) { return view->document().document_id() == documentId; });
+  if (!open.isEmpty()) {
+    for (DocumentEditorView *view : open) {
+      raiseView(view);
+    }
+    return;
+  }
+  auto *view = new DocumentEditorView(document);
+  attachView(view);
+  view->show();
+}

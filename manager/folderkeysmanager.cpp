@@ -1,0 +1,16 @@
+#include "folderkeysmanager.h"
+
+#include "folderkeysview.h"
+
+FolderKeysManager::FolderKeysManager(AbstractApplicationComponentBase *application)
+    : AbstractViewManager(application) {}
+
+FolderKeysManager::~FolderKeysManager() = default;
+
+void FolderKeysManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &) {
+  if (majorOpcode == common::OpenFolderKeys) {
+    auto *view = new FolderKeysView();
+    attachView(view);
+    view->show();
+  }
+}

@@ -1,0 +1,16 @@
+#include "messagebrowsermanager.h"
+
+#include "messagebrowserview.h"
+
+MessageBrowserManager::MessageBrowserManager(AbstractApplicationComponentBase *application)
+    : AbstractViewManager(application) {}
+
+MessageBrowserManager::~MessageBrowserManager() = default;
+
+void MessageBrowserManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &) {
+  if (majorOpcode == common::OpenMessageBrowser) {
+    auto *view = new MessageBrowserView();
+    attachView(view);
+    view->show();
+  }
+}

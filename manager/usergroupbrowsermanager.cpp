@@ -1,0 +1,16 @@
+#include "usergroupbrowsermanager.h"
+
+#include "usergroupbrowserview.h"
+
+UserGroupBrowserManager::UserGroupBrowserManager(AbstractApplicationComponentBase *application)
+    : AbstractViewManager(application) {}
+
+UserGroupBrowserManager::~UserGroupBrowserManager() = default;
+
+void UserGroupBrowserManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &) {
+  if (majorOpcode == common::OpenUserGroupBrowser) {
+    auto *view = new UserGroupBrowserView();
+    attachView(view);
+    view->show();
+  }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include <vector>
+
+class TreeItem;
+
+// A tree model whose rows are TreeItems. The invisible root holds the header texts in its
+// cells; every cell answers every role from its own list, the item flags (role -1)
+// included. Derived models build their top-level rows in createItem.
+class AbstractItemModel : public QAbstractItemModel {
+  Q_OBJECT
+
+public:
+  explicit AbstractItemModel(QObject *parent = nullptr);
+  ~AbstractItemModel() override;
+
+  QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
+  QModelIndex parent(const QModelIndex &index) const override;
+  int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+  bool insertColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
+  bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+  bool removeColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
+  Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+  // The item of an index; the root for an invalid index.
+  virtual TreeItem *item(const QModelIndex &index) const;
+  // The top-level ancestor of an index (the index itself for a top-level row).
+  virtual QModelIndex topLevelIndex(const QModelIndex &index) const;
+  virtual int topLevelRow(const QModelIndex &index) const;
+  virtual bool setFlags(const QModelIndex &index, Qt::ItemFlags flags);
+  // A new top-level row, owned by the caller until inserted.
+  virtual TreeItem *createItem();
+
+  TreeItem *rootItem() const { return m_rootItem; }
+
+protected:
+  // Appends one header section per key, translated in the QObject context.
+  void appendHeaderSections(const std::vector<const char *> &keys);
+
+private:
+  TreeItem *m_rootItem;
+};

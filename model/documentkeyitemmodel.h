@@ -1,0 +1,37 @@
+#pragma once
+
+#include "abstractitemmodel.h"
+
+#include "documentkey.pb.h"
+
+// The editable keys of one document (the document keyring): one row per key with the
+// holder, the version, the status, month and weekday check boxes, the hours, region,
+// session duration and expiration texts, and a "Permissions" branch of check boxes. Rows
+// are read back into keys with documentKey. The model never sorts itself.
+class DocumentKeyItemModel : public AbstractItemModel {
+  Q_OBJECT
+
+public:
+  enum Column {
+    UserColumn = 0,
+    VersionColumn = 1,
+    ActiveColumn = 2,  // then January (3) to December (14), Sunday (15) to Saturday (21)
+    HoursColumn = 22,
+    RegionColumn = 23,
+    DurationColumn = 24,
+    ExpirationColumn = 25,
+    ColumnCount = 26
+  };
+
+  explicit DocumentKeyItemModel(QObject *parent = nullptr);
+  ~DocumentKeyItemModel() override;
+
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  TreeItem *createItem() override;
+
+  // Fills a row built by createItem. A text that cannot be read from the key is logged and
+  // its cell left empty.
+  static TreeItem *setDocumentKey(TreeItem *item, const DocumentKey &key);
+  // The stored key with the row's version, status, month, weekday and permission cells.
+  static DocumentKey &documentKey(DocumentKey &key, const TreeItem *item);
+};

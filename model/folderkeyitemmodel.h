@@ -1,0 +1,34 @@
+#pragma once
+
+#include "abstractitemmodel.h"
+
+#include "folderkey.pb.h"
+
+// The editable keys of one folder (the folder keyring): as the document keyring without
+// the version column, with the two folder permissions. The model never sorts itself.
+class FolderKeyItemModel : public AbstractItemModel {
+  Q_OBJECT
+
+public:
+  enum Column {
+    UserColumn = 0,
+    ActiveColumn = 1,  // then January (2) to December (13), Sunday (14) to Saturday (20)
+    HoursColumn = 21,
+    RegionColumn = 22,
+    DurationColumn = 23,
+    ExpirationColumn = 24,
+    ColumnCount = 25
+  };
+
+  explicit FolderKeyItemModel(QObject *parent = nullptr);
+  ~FolderKeyItemModel() override;
+
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+  TreeItem *createItem() override;
+
+  // Fills a row built by createItem. A text that cannot be read from the key is logged and
+  // its cell left empty.
+  static TreeItem *setFolderKey(TreeItem *item, const FolderKey &key);
+  // The stored key with the row's status, month, weekday and permission cells.
+  static FolderKey &folderKey(FolderKey &key, const TreeItem *item);
+};

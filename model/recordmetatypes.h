@@ -1,0 +1,25 @@
+#pragma once
+
+#include "document.pb.h"
+#include "documentkey.pb.h"
+#include "folder.pb.h"
+#include "folderkey.pb.h"
+#include "groupkey.pb.h"
+#include "message.pb.h"
+#include "messagefolder.pb.h"
+#include "securitydescriptor.pb.h"
+#include "user.pb.h"
+
+#include <QMetaType>
+
+// The records that ride in item data and signals as variants, under the names start-up
+// registers them with.
+Q_DECLARE_METATYPE(User)
+Q_DECLARE_METATYPE(Folder)
+Q_DECLARE_METATYPE(Document)
+Q_DECLARE_METATYPE(GroupKey)
+Q_DECLARE_METATYPE(FolderKey)
+Q_DECLARE_METATYPE(DocumentKey)
+Q_DECLARE_METATYPE(SecurityDescriptor)
+Q_DECLARE_METATYPE(vorn::Message)
+Q_DECLARE_METATYPE(MessageFolder)

@@ -1,0 +1,218 @@
+#include "helpers.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimeZone>
+#include <QtTest>
+
+#include <cstdlib>
+#include <ctime>
+
+class TestHelpers : public QObject {
+  Q_OBJECT
+
+private slots:
+  void nestedWaitCursors();
+  void waitCursorReleasedTwicePopsOnce();
+  void readTemporaryFileText_data();
+  void readTemporaryFileText();
+  void readTemporaryFileTextFailures();
+  void formatPersonName_data();
+  void formatPersonName();
+  void parseSqlDateTime_data();
+  void parseSqlDateTime();
+  void dayRangeUtc_data();
+  void dayRangeUtc();
+};
+
+namespace {
+
+// The shapes on the application's override-cursor stack, top first; the stack is left as found.
+QList<Qt::CursorShape> overrideStack() {
+  QList<Qt::CursorShape> shapes;
+  while (QGuiApplication::overrideCursor() != nullptr) {
+    shapes.append(QGuiApplication::overrideCursor()->shape());
+    QGuiApplication::restoreOverrideCursor();
+  }
+  for (auto shape = shapes.crbegin(); shape != shapes.crend(); ++shape)
+    QGuiApplication::setOverrideCursor(QCursor(*shape));
+  return shapes;
+}
+
+int overrideDepth() { return overrideStack().size(); }
+
+// Sets the process's local time zone for the life of the object.
+class LocalZone {
+public:
+  explicit LocalZone(const QByteArray &zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~LocalZone() {
+    if (m_had)
+      qputenv("TZ", m_previous);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+private:
+  QByteArray m_previous;
+  bool m_had;
+};
+
+}  // namespace
+
+void TestHelpers::nestedWaitCursors() {
+  QCOMPARE(overrideDepth(), 0);
+  {
+    WaitCursor outer;
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    {
+      WaitCursor inner;
+      QCOMPARE(overrideStack(), QList<Qt::CursorShape>({Qt::WaitCursor, Qt::WaitCursor}));
+    }
+    QCOMPARE(overrideDepth(), 1);
+  }
+  QCOMPARE(overrideDepth(), 0);
+}
+
+void TestHelpers::waitCursorReleasedTwicePopsOnce() {
+  QGuiApplication::setOverrideCursor(QCursor(Qt::IBeamCursor));  // someone else's
+  {
+    WaitCursor guard;
+    guard.release();
+    guard.release();
+    QCOMPARE(overrideStack(), QList<Qt::CursorShape>({Qt::IBeamCursor}));
+  }
+  QCOMPARE(overrideStack(), QList<Qt::CursorShape>({Qt::IBeamCursor}));
+  QGuiApplication::restoreOverrideCursor();
+}
+
+void TestHelpers::readTemporaryFileText_data() {
+  QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<QByteArray>("copy");
+
+  QTest::newRow("unix line ends") << QByteArray("a,b\nc,d\n") << QByteArray("a,b\nc,d\n");
+  QTest::newRow("windows line ends") << QByteArray("a,b\r\nc,d\r\n") << QByteArray("a,b\nc,d\n");
+  QTest::newRow("last line unterminated") << QByteArray("one\ntwo") << QByteArray("one\ntwo\n");
+  QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9\n") << QByteArray("caf\xc3\xa9\n");
+  QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+void TestHelpers::readTemporaryFileText() {
+  QFETCH(QByteArray, source);
+  QFETCH(QByteArray, copy);
+  QTemporaryDir folder;
+  const QString sourcePath = folder.filePath(QStringLiteral("source.txt"));
+  {
+    QFile file(sourcePath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(source);
+  }
+  QString copied;
+  {
+    QTemporaryFile temporary;
+    copied = ::readTemporaryFileText(sourcePath, temporary);
+    QCOMPARE(copied, QDir::toNativeSeparators(temporary.fileName()));
+    QFile file(copied);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), copy);
+  }
+  QVERIFY(!QFile::exists(copied));  // the caller's object owns the file
+}
+
+void TestHelpers::readTemporaryFileTextFailures() {
+  QTemporaryFile temporary;
+  QCOMPARE(::readTemporaryFileText(QString(), temporary), QString());
+  QCOMPARE(::readTemporaryFileText(QStringLiteral(":no/such/resource.txt"), temporary), QString());
+}
+
+void TestHelpers::formatPersonName_data() {
+  QTest::addColumn<QByteArray>("first");
+  QTest::addColumn<QByteArray>("middle");
+  QTest::addColumn<QByteArray>("last");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("fullName");
+
+  QTest::newRow("first and last") << QByteArray("Anna") << QByteArray() << QByteArray("Smith") << "Smith, Anna"
+                                  << "Anna Smith";
+  QTest::newRow("with middle") << QByteArray("Anna") << QByteArray("Maria") << QByteArray("Smith")
+                               << "Smith, Anna Maria" << "Anna Maria Smith";
+  QTest::newRow("no last") << QByteArray("Anna") << QByteArray("Maria") << QByteArray() << "" << "";
+  QTest::newRow("no first") << QByteArray() << QByteArray("M") << QByteArray("Smith") << "" << "";
+  QTest::newRow("untrimmed and utf-8") << QByteArray(" J\xc3\xb6rg") << QByteArray() << QByteArray("M\xc3\xbcller ")
+                                       << QString::fromUtf8("M\xc3\xbcller ,  J\xc3\xb6rg")
+                                       << QString::fromUtf8(" J\xc3\xb6rg M\xc3\xbcller ");
+  QTest::newRow("placeholders in names") << QByteArray("%2") << QByteArray() << QByteArray("%1") << "%1, %2"
+                                         << "%2 %1";
+}
+
+void TestHelpers::formatPersonName() {
+  QFETCH(QByteArray, first);
+  QFETCH(QByteArray, middle);
+  QFETCH(QByteArray, last);
+  QTEST(::formatPersonName(first.toStdString(), middle.toStdString(), last.toStdString()), "name");
+  QTEST(::formatPersonFullName(first.toStdString(), middle.toStdString(), last.toStdString()), "fullName");
+}
+
+void TestHelpers::parseSqlDateTime_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QDateTime>("expected");
+
+  QTest::newRow("open end") << QByteArray("9999-12-31 00:00:00.000000000000")
+                            << QDateTime(QDate(9999, 12, 31), QTime(0, 0), Qt::UTC);
+  QTest::newRow("fraction dropped") << QByteArray("2019-03-05 14:07:33.123456789012")
+                                    << QDateTime(QDate(2019, 3, 5), QTime(14, 7, 33), Qt::UTC);
+  QTest::newRow("no fraction") << QByteArray("1753-01-01 00:00:00")
+                               << QDateTime(QDate(1753, 1, 1), QTime(0, 0), Qt::UTC);
+  // A time that does not exist in local time (a daylight-saving gap) is still a UTC time.
+  QTest::newRow("local gap") << QByteArray("2019-03-10 02:30:00.000000000000")
+                             << QDateTime(QDate(2019, 3, 10), QTime(2, 30), Qt::UTC);
+  QTest::newRow("bare date") << QByteArray("2019-03-05") << QDateTime();
+  QTest::newRow("empty") << QByteArray() << QDateTime();
+  QTest::newRow("garbage") << QByteArray("yesterday at noon, more or less") << QDateTime();
+}
+
+void TestHelpers::parseSqlDateTime() {
+  QFETCH(QByteArray, text);
+  QFETCH(QDateTime, expected);
+  const LocalZone zone("America/New_York");
+  const QDateTime parsed = ::parseSqlDateTime(text.toStdString(), Qt::UTC);
+  QCOMPARE(parsed.isValid(), expected.isValid());
+  if (expected.isValid()) {
+    QCOMPARE(parsed, expected);
+    QCOMPARE(parsed.timeSpec(), Qt::UTC);
+  }
+}
+
+void TestHelpers::dayRangeUtc_data() {
+  QTest::addColumn<QByteArray>("zone");
+  QTest::addColumn<QDate>("date");
+  QTest::addColumn<QDateTime>("start");
+  QTest::addColumn<QDateTime>("end");
+
+  QTest::newRow("UTC+2") << QByteArray("Africa/Cairo") << QDate(2021, 1, 15)
+                         << QDateTime(QDate(2021, 1, 14), QTime(22, 0), Qt::UTC)
+                         << QDateTime(QDate(2021, 1, 15), QTime(21, 59, 59, 999), Qt::UTC);
+  QTest::newRow("UTC") << QByteArray("UTC") << QDate(2020, 2, 29) << QDateTime(QDate(2020, 2, 29), QTime(0, 0), Qt::UTC)
+                       << QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59, 999), Qt::UTC);
+  // The day daylight saving starts has 23 hours; the range still ends one day after its start.
+  QTest::newRow("spring forward") << QByteArray("America/New_York") << QDate(2019, 3, 10)
+                                  << QDateTime(QDate(2019, 3, 10), QTime(5, 0), Qt::UTC)
+                                  << QDateTime(QDate(2019, 3, 11), QTime(4, 59, 59, 999), Qt::UTC);
+}
+
+void TestHelpers::dayRangeUtc() {
+  QFETCH(QByteArray, zone);
+  QFETCH(QDate, date);
+  const LocalZone local(zone);
+  const auto range = ::dayRangeUtc(date);
+  QTEST(range.first, "start");
+  QTEST(range.second, "end");
+  QCOMPARE(range.first.timeSpec(), Qt::UTC);
+}
+
+QTEST_MAIN(TestHelpers)
+#include "tst_helpers.moc"

@@ -1,0 +1,247 @@
+#include "guitestsupport.h"
+#include "settings.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+// A top-level window named by its class, as the view windows are.
+class GeometryProbeView : public QWidget {
+  Q_OBJECT
+};
+
+class TestSettings : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void networkDefaults();
+  void networkStoredValues_data();
+  void networkStoredValues();
+  void pictureDirectoryList();
+  void addPictureDirectory();
+  void setPictureDirectoriesReplacesAll();
+  void homePageUrl_data();
+  void homePageUrl();
+  void geometryDefaults();
+  void geometryRoundTripsPerScreenSize();
+  void geometryByObjectName();
+  void geometryWithoutKeyDoesNothing();
+  void singletonSharesTheStore();
+
+private:
+  QString screenGroup() const;
+  std::unique_ptr<TemporaryHome> m_home;
+};
+
+void TestSettings::initTestCase() { m_home = std::make_unique<TemporaryHome>(); }
+
+void TestSettings::init() { TemporaryHome::clearSettings(); }
+
+void TestSettings::cleanup() {
+  ACE_Singleton<Settings, ACE_Null_Mutex>::close();
+  QDir(m_home->path()).rmdir(QStringLiteral("Pictures"));
+}
+
+QString TestSettings::screenGroup() const {
+  const QSize size = QGuiApplication::primaryScreen()->availableGeometry().size();
+  return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+void TestSettings::networkDefaults() {
+  NetworkSettings settings;
+  QCOMPARE(settings.serverName(), QString());
+  QCOMPARE(settings.serverPort(), 0u);
+  QCOMPARE(settings.defaultTimeZone(), QStringLiteral("America/New_York"));
+}
+
+void TestSettings::networkStoredValues_data() {
+  QTest::addColumn<QVariant>("name");
+  QTest::addColumn<QVariant>("port");
+  QTest::addColumn<QVariant>("zone");
+  QTest::addColumn<QString>("expectedName");
+  QTest::addColumn<uint>("expectedPort");
+  QTest::addColumn<QString>("expectedZone");
+
+  QTest::newRow("all set") << QVariant("content.example") << QVariant(8443) << QVariant("Europe/Paris")
+                           << "content.example" << 8443u << "Europe/Paris";
+  QTest::newRow("empty zone") << QVariant("host") << QVariant(1024) << QVariant("") << "host" << 1024u
+                              << "America/New_York";
+  QTest::newRow("port not a number") << QVariant("host") << QVariant("eighty") << QVariant("UTC") << "host" << 0u
+                                     << "UTC";
+}
+
+void TestSettings::networkStoredValues() {
+  QFETCH(QVariant, name);
+  QFETCH(QVariant, port);
+  QFETCH(QVariant, zone);
+  {
+    QSettings store;
+    store.setValue(QStringLiteral("NetworkSettings/ServerName"), name);
+    store.setValue(QStringLiteral("NetworkSettings/ServerPort"), port);
+    store.setValue(QStringLiteral("NetworkSettings/DefaultTimeZone"), zone);
+  }
+  NetworkSettings settings;
+  QTEST(settings.serverName(), "expectedName");
+  QTEST(settings.serverPort(), "expectedPort");
+  QTEST(settings.defaultTimeZone(), "expectedZone");
+}
+
+void TestSettings::pictureDirectoryList() {
+  Settings settings;
+  QCOMPARE(Settings::defaultPictureDirectory(), QString());
+  QCOMPARE(settings.pictureDirectoryList(), QStringList());
+
+  const QString pictures = m_home->path() + QStringLiteral("/Pictures");
+  QVERIFY(QDir().mkpath(pictures));
+  QCOMPARE(Settings::defaultPictureDirectory(), pictures);
+  QCOMPARE(settings.pictureDirectoryList(), QStringList({pictures}));
+
+  settings.addPictureDirectory(QStringLiteral("/srv/photos"));
+  QCOMPARE(settings.pictureDirectoryList(), QStringList({pictures, "/srv/photos"}));
+}
+
+void TestSettings::addPictureDirectory() {
+  Settings settings;
+  settings.addPictureDirectory(QStringLiteral("/data/Photos"));
+  settings.addPictureDirectory(QStringLiteral("/data/Scans"));
+  settings.addPictureDirectory(QStringLiteral("/data/Photos"));
+  QCOMPARE(settings.pictureDirectories(), QStringList({"/data/Photos", "/data/Scans"}));
+  settings.addPictureDirectory(QStringLiteral("/data/photos"));
+  QCOMPARE(settings.pictureDirectories(), QStringList({"/data/Photos", "/data/Scans", "/data/photos"}));
+
+  // Stored in the array form, counted from 1.
+  QSettings store;
+  QCOMPARE(store.value(QStringLiteral("MachineSettings/PictureDirectories/size")).toInt(), 3);
+  QCOMPARE(store.value(QStringLiteral("MachineSettings/PictureDirectories/1/PictureDirectory")).toString(),
+           QStringLiteral("/data/Photos"));
+}
+
+void TestSettings::setPictureDirectoriesReplacesAll() {
+  Settings settings;
+  settings.setPictureDirectories({"/a", "/b", "/c"});
+  settings.setPictureDirectories({"/z"});
+  QCOMPARE(settings.pictureDirectories(), QStringList({"/z"}));
+  settings.setPictureDirectories({});
+  QCOMPARE(settings.pictureDirectories(), QStringList());
+}
+
+void TestSettings::homePageUrl_data() {
+  QTest::addColumn<QVariant>("index");
+  QTest::addColumn<QString>("custom");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("nothing stored") << QVariant() << QString() << "HomePageChoice1Url";
+  QTest::newRow("custom") << QVariant(0) << "https://intranet.example/" << "https://intranet.example/";
+  QTest::newRow("custom empty") << QVariant(0) << QString() << "HomePageChoice1Url";
+  QTest::newRow("index 1") << QVariant(1) << "https://ignored.example/" << "HomePageChoice1Url";
+  QTest::newRow("index 2") << QVariant(2) << QString() << "HomePageChoice2Url";
+  QTest::newRow("index 5") << QVariant(5) << QString() << "HomePageChoice5Url";
+  QTest::newRow("index 7") << QVariant(7) << QString() << "HomePageChoice1Url";
+  QTest::newRow("negative") << QVariant(-1) << QString() << "HomePageChoice1Url";
+}
+
+void TestSettings::homePageUrl() {
+  QFETCH(QVariant, index);
+  QFETCH(QString, custom);
+  QFETCH(QString, expected);
+  {
+    QSettings store;
+    if (index.isValid())
+      store.setValue(QStringLiteral("WebBrowser/Options/HomePageUrlIndex"), index);
+    if (!custom.isEmpty())
+      store.setValue(QStringLiteral("WebBrowser/Options/HomePageCustomUrl"), custom);
+  }
+  // No catalogue is installed here: a choice shows as its key.
+  QCOMPARE(Settings().homePageUrl(), expected);
+}
+
+void TestSettings::geometryDefaults() {
+  GeometryProbeView view;
+  view.resize(300, 200);
+  view.move(5, 5);
+  Settings().restoreGeometry(&view, Settings::ClassNameKey, QSize(640, 480), QPoint(64, 48));
+  QCOMPARE(view.size(), QSize(640, 480));
+  QCOMPARE(view.pos(), QPoint(64, 48));
+}
+
+void TestSettings::geometryRoundTripsPerScreenSize() {
+  {
+    GeometryProbeView view;
+    view.resize(700, 500);
+    view.move(30, 20);
+    Settings().saveGeometry(&view, Settings::ClassNameKey);
+  }
+  const QString stored = QStringLiteral("GeometryProbeView/geometry/%1").arg(screenGroup());
+  {
+    QSettings store;
+    QCOMPARE(store.value(stored + QStringLiteral("/size")).toSize(), QSize(700, 500));
+    QCOMPARE(store.value(stored + QStringLiteral("/pos")).toPoint(), QPoint(30, 20));
+  }
+  {
+    GeometryProbeView view;
+    Settings().restoreGeometry(&view, Settings::ClassNameKey, QSize(640, 480), QPoint(64, 48));
+    QCOMPARE(view.size(), QSize(700, 500));
+    QCOMPARE(view.pos(), QPoint(30, 20));
+  }
+
+  // What was saved on a screen of another size does not apply here.
+  {
+    QSettings store;
+    const QString other = QStringLiteral("GeometryProbeView/geometry/1x1");
+    store.setValue(other + QStringLiteral("/size"), store.value(stored + QStringLiteral("/size")));
+    store.setValue(other + QStringLiteral("/pos"), store.value(stored + QStringLiteral("/pos")));
+    store.remove(stored);
+  }
+  {
+    GeometryProbeView view;
+    Settings().restoreGeometry(&view, Settings::ClassNameKey, QSize(640, 480), QPoint(64, 48));
+    QCOMPARE(view.size(), QSize(640, 480));
+    QCOMPARE(view.pos(), QPoint(64, 48));
+  }
+}
+
+void TestSettings::geometryByObjectName() {
+  QWidget view;
+  view.setObjectName(QStringLiteral("Inspector"));
+  view.resize(650, 490);
+  view.move(1, 2);
+  Settings().saveGeometry(&view, Settings::ObjectNameKey);
+  QSettings store;
+  QCOMPARE(store.value(QStringLiteral("Inspector/geometry/%1/size").arg(screenGroup())).toSize(), QSize(650, 490));
+}
+
+void TestSettings::geometryWithoutKeyDoesNothing() {
+  QWidget unnamed;
+  unnamed.resize(650, 490);
+  Settings().saveGeometry(&unnamed, Settings::ObjectNameKey);
+  GeometryProbeView view;
+  Settings().saveGeometry(&view, 2);
+  QCOMPARE(QSettings().allKeys(), QStringList());
+
+  view.resize(300, 300);
+  Settings().restoreGeometry(&view, 2, QSize(640, 480), QPoint(64, 48));
+  QCOMPARE(view.size(), QSize(300, 300));
+}
+
+void TestSettings::singletonSharesTheStore() {
+  using SettingsSingleton = ACE_Singleton<Settings, ACE_Null_Mutex>;
+  Settings *singleton = SettingsSingleton::instance();
+  QVERIFY(singleton != nullptr);
+  QCOMPARE(SettingsSingleton::instance(), singleton);
+  singleton->addPictureDirectory(QStringLiteral("/shared"));
+  QCOMPARE(Settings().pictureDirectories(), QStringList({"/shared"}));
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

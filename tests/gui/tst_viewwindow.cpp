@@ -1,0 +1,270 @@
+#include "abstractmainwindow.h"
+#include "buswiring.h"
+#include "connector.h"
+#include "mode.h"
+#include "prompter.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenuBar>
+#include <QPointer>
+#include <QResource>
+#include <QTextStream>
+#include <QToolBar>
+#include <QTranslator>
+#include <QtTest>
+
+#include <tuple>
+
+namespace {
+
+struct Call {
+  QString kind;  // "process" or "error"
+  common::Opcode major = common::NoOp;
+  common::Opcode minor = common::NoOp;
+  std::string request;
+  common::Ercode majorEr = common::UnsetEr;
+  common::Ercode minorEr = common::UnsetEr;
+  std::string reply;
+};
+
+}  // namespace
+
+// A view window that records the replies handed to it.
+class RecordingView : public AbstractMainWindow {
+  Q_OBJECT
+
+public:
+  explicit RecordingView(QWidget *parent = nullptr) : AbstractMainWindow(parent) {}
+
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override {
+    calls.append(Call{QStringLiteral("error"), majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply});
+  }
+  void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    const std::string &reply) override {
+    calls.append(Call{QStringLiteral("process"), majorOpcode, minorOpcode, request, common::NoEr, common::NoEr, reply});
+  }
+
+  QList<Call> calls;
+};
+
+// A window as the derived views build themselves: tool bars and a mode table in its constructor.
+class ModalView : public AbstractMainWindow {
+  Q_OBJECT
+
+public:
+  ModalView() : m_save(new QAction(QStringLiteral("Save"), this)) {
+    createToolBars();
+    m_mode->registerMode(1);
+    m_mode->registerMode(2);
+    m_mode->registerProperty(1, Mode::EnterPhase, m_save, "enabled", false);
+    m_mode->registerProperty(2, Mode::EnterPhase, m_save, "enabled", true);
+  }
+  QAction *save() const { return m_save; }
+  QToolBar *standardToolBar() const { return m_standardToolBar; }
+  QList<QMenu *> menus() const { return {m_fileMenu, m_editMenu, m_viewMenu, m_toolsMenu, m_helpMenu}; }
+  QList<QAction *> menuActions() const {
+    return {m_fileMenuAction, m_editMenuAction, m_viewMenuAction, m_toolsMenuAction, m_helpMenuAction};
+  }
+  void enterMode(int mode) override { entered.append(mode); }
+  void leaveMode(int mode) override { left.append(mode); }
+
+  QList<int> entered;
+  QList<int> left;
+
+private:
+  QAction *m_save;
+};
+
+class TestViewWindow : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void cleanup();
+
+  void replyDispatch_data();
+  void replyDispatch();
+  void repliesArriveThroughTheExecutiveConnector();
+  void requestWithMajorOpcodeOnly();
+  void answersTheInterfaceCast();
+  void furniture();
+  void minimumSizeAndDeleteOnClose();
+  void modeDrivesTheWindow();
+  void setTitle_data();
+  void setTitle();
+  void aboutShowsTheLicence();
+
+private:
+  QTranslator m_translator;
+};
+
+void TestViewWindow::initTestCase() {
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+  QVERIFY(QResource::registerResource(QStringLiteral(CLIENT_CONTENT_RCC)));
+}
+
+void TestViewWindow::cleanup() { Prompter::setScripted(false); }
+
+void TestViewWindow::replyDispatch_data() {
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<QString>("kind");
+
+  QTest::newRow("success") << 1 << 1 << "process";
+  QTest::newRow("minor error only") << 1 << 0 << "error";
+  QTest::newRow("minor server error") << 1 << 29 << "error";
+  QTest::newRow("major error") << 3 << 1 << "error";
+  QTest::newRow("no reply") << int(common::ServiceNoReplyEr) << int(common::UnsetEr) << "error";
+  QTest::newRow("unset") << 0 << 0 << "error";
+}
+
+void TestViewWindow::replyDispatch() {
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(QString, kind);
+
+  RecordingView view;
+  view.receiveReply(common::SelectDocument, common::Opcode(0x7ffffff0), "request bytes",
+                    common::Ercode(majorErcode), common::Ercode(minorErcode), "reply bytes");
+  QCOMPARE(view.calls.size(), 1);
+  const Call &call = view.calls.first();
+  QCOMPARE(call.kind, kind);
+  QCOMPARE(call.major, common::SelectDocument);
+  QCOMPARE(call.minor, common::Opcode(0x7ffffff0));
+  QCOMPARE(call.request, std::string("request bytes"));
+  QCOMPARE(call.reply, std::string("reply bytes"));
+  if (kind == QLatin1String("error")) {
+    QCOMPARE(int(call.majorEr), majorErcode);
+    QCOMPARE(int(call.minorEr), minorErcode);
+  }
+}
+
+void TestViewWindow::repliesArriveThroughTheExecutiveConnector() {
+  Connector executive;
+  RecordingView first;
+  RecordingView second;
+  QVERIFY(bus::attachAbove(&executive, &first));
+  QVERIFY(bus::attachAbove(&executive, &second));
+
+  // Every attached window sees every reply, also those to other windows' requests.
+  executive.receiveReply(common::SelectFolder, common::NoOp, "q", common::NoEr, common::NoEr, "r");
+  executive.receiveReply(common::SelectFolder);
+  QCOMPARE(first.calls.size(), 2);
+  QCOMPARE(second.calls.size(), 2);
+  QCOMPARE(first.calls.at(1).request, std::string());
+  QCOMPARE(first.calls.at(1).kind, QStringLiteral("process"));
+
+  // A window that overrides nothing ignores them.
+  AbstractMainWindow plain;
+  QVERIFY(bus::attachAbove(&executive, &plain));
+  executive.receiveReply(common::SelectFolder, common::NoOp, "q", common::ServiceNoReplyEr, common::UnsetEr);
+  QCOMPARE(first.calls.last().kind, QStringLiteral("error"));
+}
+
+void TestViewWindow::requestWithMajorOpcodeOnly() {
+  Connector executive;
+  RecordingView view;
+  QVERIFY(bus::attachAbove(&executive, &view));
+  QList<std::tuple<common::Opcode, common::Opcode, std::string>> sent;
+  connect(&executive, &Connector::deliverRequest,
+          [&](common::Opcode major, common::Opcode minor, const std::string &request) {
+            sent.append(std::make_tuple(major, minor, request));
+          });
+  emit view.deliverRequest(common::SelectDocument);
+  QCOMPARE(sent.size(), 1);
+  QCOMPARE(std::get<0>(sent.first()), common::SelectDocument);
+  QCOMPARE(std::get<1>(sent.first()), common::NoOp);
+  QCOMPARE(std::get<2>(sent.first()), std::string());
+}
+
+void TestViewWindow::answersTheInterfaceCast() {
+  RecordingView view;
+  QObject *object = &view;
+  IComponent *component = qobject_cast<IComponent *>(object);
+  QVERIFY(component != nullptr);
+  component->receiveReply(common::SelectUser);
+  QCOMPARE(view.calls.size(), 1);
+  QCOMPARE(object->qt_metacast("AbstractViewWindow"), static_cast<void *>(static_cast<AbstractViewWindow *>(&view)));
+}
+
+void TestViewWindow::furniture() {
+  ModalView view;
+  QStringList titles;
+  for (QMenu *menu : view.menus())
+    titles << menu->title();
+  QCOMPARE(titles, QStringList({"File", "Edit", "View", "Tools", "Help"}));
+  QCOMPARE(view.menuBar()->actions(), view.menuActions());
+  for (int i = 0; i < 5; ++i)
+    QCOMPARE(view.menuActions().at(i)->menu(), view.menus().at(i));
+
+  QCOMPARE(view.standardToolBar()->windowTitle(), QStringLiteral("Standard Toolbar"));
+  QCOMPARE(view.standardToolBar()->objectName(), QStringLiteral("StandardToolBar"));
+  QCOMPARE(view.toolBarArea(view.standardToolBar()), Qt::TopToolBarArea);
+  QVERIFY(view.statusBar() != nullptr);
+  QCOMPARE(view.findChildren<Mode *>().size(), 1);
+
+  // The base constructor adds no tool bar by itself.
+  RecordingView bare;
+  QCOMPARE(bare.findChildren<QToolBar *>().size(), 1);
+  QCOMPARE(bare.toolBarArea(bare.findChild<QToolBar *>()), Qt::NoToolBarArea);
+}
+
+void TestViewWindow::minimumSizeAndDeleteOnClose() {
+  QPointer<RecordingView> view = new RecordingView;
+  view->show();
+  view->resize(300, 200);
+  QVERIFY(view->width() >= 640);
+  QVERIFY(view->height() >= 480);
+  QVERIFY(view->testAttribute(Qt::WA_DeleteOnClose));
+  view->close();
+  QTRY_VERIFY(view.isNull());
+}
+
+void TestViewWindow::modeDrivesTheWindow() {
+  ModalView view;
+  emit view.setMode(1);
+  QVERIFY(!view.save()->isEnabled());
+  emit view.setMode(2);
+  QVERIFY(view.save()->isEnabled());
+  QCOMPARE(view.entered, QList<int>({1, 2}));
+  QCOMPARE(view.left, QList<int>({1}));
+}
+
+void TestViewWindow::setTitle_data() {
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("detail");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("with server") << "Console" << "content.example" << "Console [content.example]";
+  QTest::newRow("bare") << "Console" << "" << "Console";
+}
+
+void TestViewWindow::setTitle() {
+  QFETCH(QString, title);
+  QFETCH(QString, detail);
+  RecordingView view;
+  view.setTitle(title, detail);
+  QTEST(view.windowTitle(), "expected");
+}
+
+void TestViewWindow::aboutShowsTheLicence() {
+  QFile file(QStringLiteral(":legal/license.txt"));
+  QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString licence = QTextStream(&file).readAll();
+
+  Prompter::setScripted(true);
+  RecordingView view;
+  view.helpAbout();
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts.first().kind, Prompter::Kind::MessageBox);
+  QCOMPARE(prompts.first().title, QStringLiteral("About Quorvane..."));
+  QVERIFY(prompts.first().text.contains(QLatin1String("3.0.7")));
+  QCOMPARE(prompts.first().detail, licence);
+  QVERIFY(licence.contains(QLatin1String("THIRD-PARTY")));
+}
+
+QTEST_MAIN(TestViewWindow)
+#include "tst_viewwindow.moc"

@@ -1,0 +1,208 @@
+// The logon and a following request through the component bus, over TLS to the stand-in
+// server: the server component fills the registry and the session key, and the next request
+// travels under that key and session and is answered.
+//
+// Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
+// ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
+
+#include "applicationcomponent.h"
+#include "cannedrequests.h"
+#include "cryptographer.h"
+#include "networksettings.h"
+#include "abstractviewwindow.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "sqltext.h"
+
+#include "authenticateuserrequest.pb.h"
+#include "selectuserreply.pb.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QUuid>
+#include <QtTest>
+
+#include <ace/INET_Addr.h>
+#include <ace/Null_Mutex.h>
+#include <ace/SOCK_Connector.h>
+#include <ace/SOCK_Stream.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+bool keyIsZero() {
+  const unsigned char *key = cryptographer()->key();
+  return std::all_of(key, key + Cryptographer::KeySize, [](unsigned char byte) { return byte == 0; });
+}
+
+// A window on the bus that keeps the replies that reach it.
+class ReplyCollector : public Component {
+public:
+  struct Reply {
+    common::Opcode major;
+    common::Ercode majorErcode;
+    common::Ercode minorErcode;
+    std::string reply;
+  };
+
+  void receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &, common::Ercode majorErcode,
+                    common::Ercode minorErcode, const std::string &reply) override {
+    replies.push_back(Reply{majorOpcode, majorErcode, minorErcode, reply});
+  }
+
+  std::vector<Reply> replies;
+};
+
+std::string logonRequest(const QString &name, const QString &password) {
+  AuthenticateUserRequest request;
+  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
+  request.mutable_user()->mutable_user_security_descriptor()->set_password(
+      cryptographer()->passwordDigest(password.toStdString()));
+  return request.SerializeAsString();
+}
+
+}  // namespace
+
+class TestBusLogon : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void logonThenRequest();
+  void refusedLogonStoresNothing();
+
+private:
+  QString control(const QString &command);
+  void addUser(QString *name, QString *password, quint32 *id);
+
+  QJsonObject m_ready;
+  ApplicationComponent *m_app = nullptr;
+  ReplyCollector *m_window = nullptr;
+};
+
+void TestBusLogon::initTestCase() {
+  QFile readyFile(qEnvironmentVariable("DEVSERVER_STATE") + QStringLiteral("/ready.json"));
+  QVERIFY2(readyFile.open(QIODevice::ReadOnly), qPrintable(readyFile.fileName()));
+  m_ready = QJsonDocument::fromJson(readyFile.readAll()).object();
+  QVERIFY(m_ready.contains(QStringLiteral("port")));
+  // Trust the stand-in's authority before the first TLS context exists.
+  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
+  QSettings settings(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
+  QVERIFY(cryptographer()->loadDigestSuffixes(settings));
+}
+
+void TestBusLogon::init() {
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
+  resetServerRequestState();
+  setServerHost("localhost");
+  QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
+  m_app = new ApplicationComponent();
+  m_window = new ReplyCollector();
+  QVERIFY(m_app->attachView(m_window));
+}
+
+void TestBusLogon::cleanup() {
+  delete m_window;
+  delete m_app;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<AbstractViewWindow *>(window) != nullptr) {
+      delete window;
+    }
+  }
+}
+
+QString TestBusLogon::control(const QString &command) {
+  ACE_INET_Addr address(static_cast<u_short>(m_ready.value(QStringLiteral("control_port")).toInt()), "127.0.0.1");
+  ACE_SOCK_Stream stream;
+  ACE_SOCK_Connector connector;
+  ACE_Time_Value timeout(10);
+  if (connector.connect(stream, address, &timeout) == -1) {
+    return QString();
+  }
+  const QByteArray line = command.toUtf8() + '\n';
+  stream.send_n(line.constData(), static_cast<size_t>(line.size()), &timeout);
+  QByteArray answer;
+  char c = 0;
+  while (stream.recv_n(&c, 1, &timeout) == 1 && c != '\n') {
+    answer.append(c);
+  }
+  stream.close();
+  return QString::fromUtf8(answer);
+}
+
+void TestBusLogon::addUser(QString *name, QString *password, quint32 *id) {
+  const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+  *name = QStringLiteral("bus-") + tag;
+  *password = QStringLiteral("pw-") + tag;
+  const QString answer = control(QStringLiteral("adduser %1 %2").arg(*name, *password));
+  QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
+  *id = answer.mid(3).toUInt();
+}
+
+void TestBusLogon::logonThenRequest() {
+  QString name, password;
+  quint32 id = 0;
+  addUser(&name, &password, &id);
+
+  emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp, logonRequest(name, password));
+
+  QCOMPARE(m_window->replies.size(), std::size_t{1});
+  QCOMPARE(m_window->replies[0].major, common::AuthenticateUser);
+  QCOMPARE(m_window->replies[0].majorErcode, common::NoEr);
+  QCOMPARE(m_window->replies[0].minorErcode, common::NoEr);
+  QCOMPARE(registry()->userId(), id);
+  QCOMPARE(registry()->userName(), cryptographer()->userNameDigest(name.toStdString()));
+  QVERIFY(
+      cryptographer()->checkVerifier(cryptographer()->passwordDigest(password.toStdString()), registry()->password()));
+  QVERIFY(!keyIsZero());
+  QVERIFY(sessionId() != 0);
+
+  // The next request goes under the session key and session; the server opens and answers it.
+  const SelectUserRequest select = makeSelectUserRequest(
+      sqlFragment("%1% = %2%", "user_id", formatInteger(std::uint32_t{id})), std::string(), "vorn_user");
+  emit m_window->deliverRequest(common::SelectUser, common::OpenUser, select.SerializeAsString());
+
+  QCOMPARE(m_window->replies.size(), std::size_t{2});
+  QCOMPARE(m_window->replies[1].major, common::SelectUser);
+  QCOMPARE(m_window->replies[1].majorErcode, common::NoEr);
+  QCOMPARE(m_window->replies[1].minorErcode, common::NoEr);
+  SelectUserReply users;
+  QVERIFY(users.ParseFromString(m_window->replies[1].reply));
+  QCOMPARE(users.user_size(), 1);
+  QCOMPARE(users.user(0).user_id(), id);
+
+  // Log-off's request is sent without waiting for an answer.
+  emit m_window->deliverRequest(common::TerminateUserSession);
+  QCOMPARE(m_window->replies.size(), std::size_t{3});
+  QCOMPARE(m_window->replies[2].majorErcode, common::NoEr);
+  QCOMPARE(m_window->replies[2].reply, std::string());
+}
+
+void TestBusLogon::refusedLogonStoresNothing() {
+  QString name, password;
+  quint32 id = 0;
+  addUser(&name, &password, &id);
+  registry()->setUserId(99);
+  cryptographer()->key()[0] = 0x5a;
+
+  emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp,
+                                logonRequest(name, password + QStringLiteral("-wrong")));
+
+  QCOMPARE(m_window->replies.size(), std::size_t{1});
+  QCOMPARE(m_window->replies[0].majorErcode, common::ServiceBadPasswordEr);
+  QCOMPARE(registry()->userId(), 0u);
+  QVERIFY(registry()->userName().empty());
+  QVERIFY(keyIsZero());
+  QCOMPARE(sessionId(), 0);
+}
+
+QTEST_MAIN(TestBusLogon)
+#include "tst_buslogon.moc"

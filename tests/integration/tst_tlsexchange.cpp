@@ -1,0 +1,331 @@
+// The exchange over real TLS with the stand-in server: logon, an encrypted request, the
+// certificate checks, injected faults and the read time-out.
+//
+// Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
+// ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
+
+#include "authenticateuserreply.pb.h"
+#include "authenticateuserrequest.pb.h"
+#include "cryptographer.h"
+#include "networksettings.h"
+#include "selectuserrequest.pb.h"
+#include "serverrequest.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSettings>
+#include <QUuid>
+#include <QtTest>
+
+#include <ace/INET_Addr.h>
+#include <ace/Null_Mutex.h>
+#include <ace/SOCK_Acceptor.h>
+#include <ace/SOCK_Connector.h>
+#include <ace/SOCK_Stream.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+using CryptographerSingleton = ACE_Singleton<Cryptographer, ACE_Null_Mutex>;
+
+Cryptographer *cryptographer() { return CryptographerSingleton::instance(); }
+
+struct Outcome {
+  bool done = false;
+  common::Ercode major = common::UnsetEr;
+  common::Ercode minor = common::UnsetEr;
+  std::string reply;
+};
+
+Outcome exchange(common::Opcode opcode, const std::string &request) {
+  ServerRequest serverRequest(opcode, common::NoOp, request);
+  Outcome outcome;
+  outcome.done = serverRequest.execute();
+  outcome.major = serverRequest.majorErcode();
+  outcome.minor = serverRequest.minorErcode();
+  outcome.reply = serverRequest.reply();
+  return outcome;
+}
+
+std::string logonRequest(const QString &name, const QString &password) {
+  AuthenticateUserRequest request;
+  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
+  request.mutable_user()->mutable_user_security_descriptor()->set_password(
+      cryptographer()->passwordDigest(password.toStdString()));
+  return request.SerializeAsString();
+}
+
+// The logon as the client makes it: session id 0 and the all-zero key.
+Outcome logon(const QString &name, const QString &password) {
+  cryptographer()->clearKey();
+  ServerRequest::setSessionId(0);
+  return exchange(common::AuthenticateUser, logonRequest(name, password));
+}
+
+}  // namespace
+
+class TestTlsExchange : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+
+  void logonThenEncryptedRequests();
+  void logonByAddress();
+  void logonRefused_data();
+  void logonRefused();
+  void certificateRejected_data();
+  void certificateRejected();
+  void connectionRefused();
+  void faults_data();
+  void faults();
+  void stallTimesOut();
+  void silentHandshakeTimesOut();
+
+private:
+  QString control(const QString &command);
+  void addUser(QString *name, QString *password, quint32 *id = nullptr);
+
+  QJsonObject m_ready;
+};
+
+void TestTlsExchange::initTestCase() {
+  const QString state = qEnvironmentVariable("DEVSERVER_STATE");
+  QFile readyFile(state + QStringLiteral("/ready.json"));
+  QVERIFY2(readyFile.open(QIODevice::ReadOnly), qPrintable(readyFile.fileName()));
+  m_ready = QJsonDocument::fromJson(readyFile.readAll()).object();
+  QVERIFY(m_ready.contains(QStringLiteral("port")));
+
+  // Trust the stand-in's authority before the first TLS context exists.
+  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
+
+  QSettings settings(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
+  QVERIFY(cryptographer()->loadDigestSuffixes(settings));
+}
+
+void TestTlsExchange::init() {
+  resetServerRequestState();
+  setServerHost("localhost");
+  QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
+  setConnectTimeout(0);
+  setReadTimeout(0);
+}
+
+QString TestTlsExchange::control(const QString &command) {
+  ACE_INET_Addr address(static_cast<u_short>(m_ready.value(QStringLiteral("control_port")).toInt()), "127.0.0.1");
+  ACE_SOCK_Stream stream;
+  ACE_SOCK_Connector connector;
+  ACE_Time_Value timeout(10);
+  if (connector.connect(stream, address, &timeout) == -1) {
+    return QString();
+  }
+  const QByteArray line = command.toUtf8() + '\n';
+  stream.send_n(line.constData(), static_cast<size_t>(line.size()), &timeout);
+  QByteArray answer;
+  char c = 0;
+  while (stream.recv_n(&c, 1, &timeout) == 1 && c != '\n') {
+    answer.append(c);
+  }
+  stream.close();
+  return QString::fromUtf8(answer);
+}
+
+void TestTlsExchange::addUser(QString *name, QString *password, quint32 *id) {
+  const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+  *name = QStringLiteral("user-") + tag;
+  *password = QStringLiteral("pw-") + tag;
+  const QString answer = control(QStringLiteral("adduser %1 %2").arg(*name, *password));
+  QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
+  if (id) {
+    *id = answer.mid(3).toUInt();
+  }
+}
+
+void TestTlsExchange::logonThenEncryptedRequests() {
+  QString name, password;
+  quint32 id = 0;
+  addUser(&name, &password, &id);
+
+  const Outcome reply = logon(name, password);
+  QVERIFY(reply.done);
+  QCOMPARE(reply.major, common::NoEr);
+  QCOMPARE(reply.minor, common::NoEr);
+  QVERIFY(sessionId() != 0);
+  AuthenticateUserReply logonReply;
+  QVERIFY(logonReply.ParseFromString(reply.reply));
+  QCOMPARE(logonReply.ekey_size(), 16);
+  QCOMPARE(logonReply.user().user_id(), id);
+  // The stored verifier is that of the password's digest.
+  QVERIFY(cryptographer()->checkVerifier(cryptographer()->passwordDigest(password.toStdString()),
+                                         logonReply.user().user_security_descriptor().password()));
+  for (int i = 0; i < 16; ++i) {
+    cryptographer()->key()[i] = static_cast<unsigned char>(logonReply.ekey(i) & 0xff);
+  }
+  const std::int32_t session = sessionId();
+
+  // A request under the session key: the server opens it and knows the session, so it
+  // answers neither "decryption failed" nor "bad session".
+  const std::string select = SelectUserRequest().SerializeAsString() + std::string("\x52\x00", 2);
+  const Outcome answered = exchange(common::SelectUser, select);
+  QVERIFY(answered.done);
+  QVERIFY(answered.major != common::ServiceDecryptionAuthenticationEr);
+  QVERIFY(answered.major != common::ServiceBadSessionIdEr);
+  QCOMPARE(sessionId(), session);
+
+  // The same request under another key is refused by the server.
+  cryptographer()->key()[0] ^= 0x01;
+  const Outcome wrongKey = exchange(common::SelectUser, select);
+  QVERIFY(wrongKey.done);
+  QCOMPARE(wrongKey.major, common::ServiceDecryptionAuthenticationEr);
+  cryptographer()->key()[0] ^= 0x01;
+
+  // Terminating the session is written without reading; afterwards the session is gone.
+  const Outcome terminated = exchange(common::TerminateUserSession, std::string());
+  QVERIFY(terminated.done);
+  QCOMPARE(terminated.major, common::NoEr);
+  QCOMPARE(terminated.minor, common::NoEr);
+  QTRY_COMPARE_WITH_TIMEOUT(exchange(common::SelectUser, select).major, common::ServiceBadSessionIdEr, 5000);
+}
+
+void TestTlsExchange::logonByAddress() {
+  QString name, password;
+  addUser(&name, &password);
+  setServerHost("127.0.0.1");
+  const Outcome reply = logon(name, password);
+  QVERIFY(reply.done);
+  QCOMPARE(reply.major, common::NoEr);
+}
+
+void TestTlsExchange::logonRefused_data() {
+  QTest::addColumn<bool>("knownName");
+  QTest::addColumn<int>("major");
+  QTest::newRow("wrong password") << true << int(common::ServiceBadPasswordEr);
+  QTest::newRow("unknown user") << false << int(common::ServiceNoUserFoundEr);
+}
+
+void TestTlsExchange::logonRefused() {
+  QFETCH(bool, knownName);
+  QFETCH(int, major);
+  QString name, password;
+  addUser(&name, &password);
+  const Outcome reply = logon(knownName ? name : name + QStringLiteral("-x"), password + QStringLiteral("-wrong"));
+  QVERIFY(reply.done);
+  QCOMPARE(int(reply.major), major);
+  QCOMPARE(reply.minor, common::NoEr);
+  QCOMPARE(sessionId(), 0);
+}
+
+void TestTlsExchange::certificateRejected_data() {
+  QTest::addColumn<QString>("portKey");
+  QTest::newRow("certificate for another host") << QStringLiteral("wrong_host_port");
+  QTest::newRow("untrusted authority") << QStringLiteral("untrusted_port");
+  QTest::newRow("expired certificate") << QStringLiteral("expired_port");
+}
+
+void TestTlsExchange::certificateRejected() {
+  QFETCH(QString, portKey);
+  QString name, password;
+  addUser(&name, &password);
+  QVERIFY(setServerPort(m_ready.value(portKey).toInt()));
+  for (const char *host : {"localhost", "127.0.0.1"}) {
+    setServerHost(host);
+    const Outcome reply = logon(name, password);
+    QVERIFY2(!reply.done, host);
+    QCOMPARE(reply.major, common::UnsetEr);
+    QCOMPARE(reply.minor, common::UnsetEr);
+    QCOMPARE(sessionId(), 0);
+  }
+}
+
+void TestTlsExchange::connectionRefused() {
+  // A port that was just free: nothing listens there.
+  ACE_SOCK_Acceptor acceptor;
+  ACE_INET_Addr any(static_cast<u_short>(0), "127.0.0.1");
+  QCOMPARE(acceptor.open(any, 1), 0);
+  ACE_INET_Addr bound;
+  acceptor.get_local_addr(bound);
+  acceptor.close();
+  QVERIFY(setServerPort(bound.get_port_number()));
+  const Outcome reply = exchange(common::SelectUser, "x");
+  QVERIFY(!reply.done);
+  QCOMPARE(reply.major, common::UnsetEr);
+}
+
+void TestTlsExchange::faults_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<bool>("done");
+  QTest::addColumn<int>("major");
+  QTest::newRow("wrong tag") << "wrong-tag" << false << int(common::UnsetEr);
+  QTest::newRow("IV length 15") << "iv-15" << false << int(common::NoEr);
+  QTest::newRow("IV length 17") << "iv-17" << false << int(common::NoEr);
+  QTest::newRow("tag length 15") << "tag-15" << false << int(common::NoEr);
+  QTest::newRow("tag length 17") << "tag-17" << false << int(common::NoEr);
+  QTest::newRow("closed after the header") << "close-after-header" << false << int(common::NoEr);
+  QTest::newRow("closed inside a part") << "close-inside-part" << false << int(common::NoEr);
+  QTest::newRow("plain body") << "plain-body" << true << int(common::NoEr);
+}
+
+void TestTlsExchange::faults() {
+  QFETCH(QString, fault);
+  QFETCH(bool, done);
+  QFETCH(int, major);
+  QString name, password;
+  addUser(&name, &password);
+  QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+
+  const Outcome reply = logon(name, password);
+  QCOMPARE(reply.done, done);
+  QCOMPARE(int(reply.major), major);
+  QCOMPARE(int(reply.minor), major);
+  if (done) {
+    AuthenticateUserReply logonReply;
+    QVERIFY(logonReply.ParseFromString(reply.reply));
+    QCOMPARE(logonReply.ekey_size(), 16);
+  } else {
+    QVERIFY(reply.reply.empty());
+    QCOMPARE(sessionId(), 0);
+  }
+}
+
+void TestTlsExchange::stallTimesOut() {
+  QString name, password;
+  addUser(&name, &password);
+  QCOMPARE(control(QStringLiteral("fault stall")), QStringLiteral("ok"));
+  setReadTimeout(800);
+
+  QElapsedTimer timer;
+  timer.start();
+  const Outcome reply = logon(name, password);
+  const qint64 elapsed = timer.elapsed();
+  QVERIFY(!reply.done);
+  QCOMPARE(reply.major, common::UnsetEr);
+  QCOMPARE(reply.minor, common::UnsetEr);
+  QVERIFY2(elapsed >= 700 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+}
+
+// A peer that takes the connection but never answers the handshake: the connect time-out
+// bounds the wait.
+void TestTlsExchange::silentHandshakeTimesOut() {
+  ACE_SOCK_Acceptor acceptor;
+  ACE_INET_Addr any(static_cast<u_short>(0), "127.0.0.1");
+  QCOMPARE(acceptor.open(any, 1), 0);
+  ACE_INET_Addr bound;
+  acceptor.get_local_addr(bound);
+  QVERIFY(setServerPort(bound.get_port_number()));
+  setConnectTimeout(800);
+
+  QElapsedTimer timer;
+  timer.start();
+  const Outcome reply = exchange(common::SelectUser, "x");
+  const qint64 elapsed = timer.elapsed();
+  acceptor.close();
+  QVERIFY(!reply.done);
+  QCOMPARE(reply.major, common::UnsetEr);
+  QVERIFY2(elapsed >= 700 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+}
+
+QTEST_GUILESS_MAIN(TestTlsExchange)
+#include "tst_tlsexchange.moc"

@@ -1,0 +1,680 @@
+// The server component: what it exchanges and drops, the reply it sends for every outcome of
+// an exchange, the logon, and a recipient's own view of delete, update and select of messages.
+
+#include "busrecorder.h"
+#include "scriptedexchange.h"
+#include "servercomponent.h"
+
+#include "authenticateuserreply.pb.h"
+#include "authenticateuserrequest.pb.h"
+#include "cryptographer.h"
+#include "deletemessagereply.pb.h"
+#include "deletemessagerequest.pb.h"
+#include "deletemessageuserreply.pb.h"
+#include "deletemessageuserrequest.pb.h"
+#include "registry.h"
+#include "selectmessagereply.pb.h"
+#include "selectmessagerequest.pb.h"
+#include "selectmessageuserreply.pb.h"
+#include "selectmessageuserrequest.pb.h"
+#include "serverrequest.h"
+#include "testsupport.h"
+#include "updatemessagereply.pb.h"
+#include "updatemessagerequest.pb.h"
+#include "updatemessageuserreply.pb.h"
+#include "updatemessageuserrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QGuiApplication>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(BusRecord)
+
+namespace {
+
+constexpr std::uint32_t UserId = 4;
+const std::string ZeroKey(16, '\0');
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+
+std::string sessionKey() {
+  return std::string(reinterpret_cast<const char *>(cryptographer()->key()), Cryptographer::KeySize);
+}
+
+template <class Record>
+std::string bytes(const Record &record) {
+  std::string out;
+  record.SerializeToString(&out);
+  return out;
+}
+
+// Bytes that no record parses: field 10, length 5, one byte present.
+const std::string Garbage("\x52\x05\x01", 3);
+
+SQLDiagRec diagnostics(int sqlc, const std::string &text) {
+  SQLDiagRec diag;
+  diag.set_sqlc(sqlc);
+  diag.set_sqlm(text);
+  return diag;
+}
+
+vorn::Message message(std::uint32_t id, std::uint32_t author) {
+  vorn::Message record;
+  record.set_message_id(id);
+  record.set_message_user_id(author);
+  record.set_message_subject("subject " + std::to_string(id));
+  return record;
+}
+
+// How one exchange ends.
+enum Script {
+  Answered,         // (1, 1) with the given reply
+  Refused,          // (DatabaseEr, 1) with the given reply
+  NoHeader,         // no reply header
+  BrokenAfter,      // header (DatabaseExecuteStatementEr, 1), then nothing
+  BrokenAfterNoEr,  // header (1, 1), then nothing
+  Unparsable,       // (1, 1) with bytes that do not parse
+  CryptoFailure,    // the cipher library throws
+};
+
+void script(ScriptedExchange *exchange, Script step, const std::string &reply) {
+  switch (step) {
+  case Answered:
+    exchange->answer(common::NoEr, common::NoEr, reply);
+    break;
+  case Refused:
+    exchange->answer(common::DatabaseEr, common::NoEr, reply);
+    break;
+  case NoHeader:
+    exchange->fail();
+    break;
+  case BrokenAfter:
+    exchange->breakAfterHeader(common::DatabaseExecuteStatementEr, common::NoEr);
+    break;
+  case BrokenAfterNoEr:
+    exchange->breakAfterHeader(common::NoEr, common::NoEr);
+    break;
+  case Unparsable:
+    exchange->answer(common::NoEr, common::NoEr, Garbage);
+    break;
+  case CryptoFailure:
+    exchange->throwCryptoError("EVP_DecryptUpdate");
+    break;
+  }
+}
+
+}  // namespace
+
+class TestServerComponent : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init();
+  void cleanup();
+
+  void dropsWithoutExchange_data();
+  void dropsWithoutExchange();
+  void exchangesAsTheyArrive_data();
+  void exchangesAsTheyArrive();
+  void answersEveryOutcomeOnce_data();
+  void answersEveryOutcomeOnce();
+  void logon_data();
+  void logon();
+  void deleteMessage_data();
+  void deleteMessage();
+  void updateMessage_data();
+  void updateMessage();
+  void malformedDeleteOrUpdateIsDropped_data();
+  void malformedDeleteOrUpdateIsDropped();
+  void selectMessageGivesRecipientsTheirOwnView_data();
+  void selectMessageGivesRecipientsTheirOwnView();
+  void failedSelectMessage_data();
+  void failedSelectMessage();
+
+private:
+  // Sends a request down to the component and returns what came up.
+  BusJournal send(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+
+  ServerComponent *m_server = nullptr;
+  ScriptedExchange *m_exchange = nullptr;
+  BusRecorder *m_above = nullptr;
+};
+
+void TestServerComponent::init() {
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
+  ACE_Singleton<Cryptographer, ACE_Null_Mutex>::close();
+  ServerRequest::setSessionId(0);
+  registry()->setUserId(UserId);
+
+  m_server = new ServerComponent();
+  m_exchange = new ScriptedExchange();
+  m_server->setExchange(std::unique_ptr<ServerExchange>(m_exchange));
+  m_above = new BusRecorder(QStringLiteral("above"));
+  QObject::connect(m_server, &Component::deliverReply, m_above, &BusRecorder::receiveReply);
+  QObject::connect(m_server, &Component::deliverEvent, m_above, &BusRecorder::receiveEvent);
+  QObject::connect(m_server, &Component::deliverRequest, m_above, &BusRecorder::receiveRequest);
+}
+
+void TestServerComponent::cleanup() {
+  delete m_above;
+  delete m_server;
+  QVERIFY2(QGuiApplication::overrideCursor() == nullptr, "the wait cursor was left on");
+}
+
+BusJournal TestServerComponent::send(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                     const std::string &request) {
+  m_above->clear();
+  m_server->receiveRequest(majorOpcode, minorOpcode, request);
+  return m_above->journal();
+}
+
+void TestServerComponent::dropsWithoutExchange_data() {
+  QTest::addColumn<int>("major");
+  const std::vector<std::pair<const char *, std::int32_t>> dropped = {
+      {"0", 0},
+      {"NoOp", common::NoOp},
+      {"reserved 8", 8},
+      {"reserved 9", 9},
+      {"reserved 15", 15},
+      {"reserved 21", 21},
+      {"reserved 22", 22},
+      {"reserved 28", 28},
+      {"SelectMessageChain", common::SelectMessageChain},
+      {"reserved 37", 37},
+      {"SelectMessageUser", common::SelectMessageUser},
+      {"reserved 49", 49},
+      {"reserved 50", 50},
+      {"reserved 51", 51},
+      {"UpdateMessageUser", common::UpdateMessageUser},
+      {"UpdateUser", common::UpdateUser},
+      {"SelectDocumentWebpage", common::SelectDocumentWebpage},
+      {"61", 61},
+      {"negative", -5},
+      {"StartClock", common::StartClock},
+      {"OpenDocumentBrowser", common::OpenDocumentBrowser},
+      {"LogEventPrintDocument", common::LogEventPrintDocument},
+      {"SaveOnClose as a major", common::SaveOnClose},
+      {"0x7fffffff", 0x7fffffff},
+  };
+  for (const auto &row : dropped) {
+    QTest::newRow(row.first) << int(row.second);
+  }
+}
+
+void TestServerComponent::dropsWithoutExchange() {
+  QFETCH(int, major);
+  m_exchange->answer(common::NoEr, common::NoEr, "unused");
+  QVERIFY(send(static_cast<common::Opcode>(major), common::OpenDocument, "request").empty());
+  QVERIFY(m_exchange->calls.empty());
+}
+
+void TestServerComponent::exchangesAsTheyArrive_data() {
+  QTest::addColumn<int>("major");
+  const std::set<int> elsewhere = {2, 8, 9, 12, 15, 21, 22, 28, 36, 37, 39, 40, 49, 50, 51, 53, 54, 56};
+  for (int major = 3; major <= 59; ++major) {
+    if (elsewhere.count(major) == 0) {
+      QTest::addRow("%d", major) << major;
+    }
+  }
+}
+
+void TestServerComponent::exchangesAsTheyArrive() {
+  QFETCH(int, major);
+  const auto opcode = static_cast<common::Opcode>(major);
+  m_exchange->answer(common::ServiceBadIdEr, common::ProtoParseFromStringEr, "reply bytes");
+
+  const BusJournal up = send(opcode, common::OpenDocument, std::string("re\0quest", 8));
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t{1});
+  QCOMPARE(m_exchange->calls[0].majorOpcode, opcode);
+  QCOMPARE(m_exchange->calls[0].minorOpcode, common::OpenDocument);
+  QCOMPARE(m_exchange->calls[0].request, std::string("re\0quest", 8));
+  QVERIFY(m_exchange->calls[0].waitCursor);
+  const BusJournal expected = {replyRecord(QStringLiteral("above"), major, common::OpenDocument,
+                                           std::string("re\0quest", 8), common::ServiceBadIdEr,
+                                           common::ProtoParseFromStringEr, "reply bytes")};
+  QVERIFY2(up == expected, qPrintable(describe(up)));
+}
+
+void TestServerComponent::answersEveryOutcomeOnce_data() {
+  QTest::addColumn<int>("step");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<QByteArray>("reply");
+
+  QTest::newRow("answered") << int(Answered) << 1 << 1 << QByteArray("records");
+  QTest::newRow("refused by the server") << int(Refused) << int(common::DatabaseEr) << 1 << QByteArray("records");
+  QTest::newRow("no reply header") << int(NoHeader) << int(common::ServiceNoReplyEr) << 0 << QByteArray();
+  QTest::newRow("broken after an error header")
+      << int(BrokenAfter) << int(common::DatabaseExecuteStatementEr) << 1 << QByteArray();
+  QTest::newRow("broken after a success header")
+      << int(BrokenAfterNoEr) << int(common::ServiceNoReplyEr) << 0 << QByteArray();
+  QTest::newRow("cipher library failure") << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0 << QByteArray();
+}
+
+void TestServerComponent::answersEveryOutcomeOnce() {
+  QFETCH(int, step);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(QByteArray, reply);
+  script(m_exchange, static_cast<Script>(step), "records");
+
+  const BusJournal up = send(common::SelectUser, common::OpenUser, "query");
+
+  const BusJournal expected = {replyRecord(QStringLiteral("above"), common::SelectUser, common::OpenUser, "query",
+                                           majorErcode, minorErcode, reply.toStdString())};
+  QVERIFY2(up == expected, qPrintable(describe(up)));
+}
+
+void TestServerComponent::logon_data() {
+  QTest::addColumn<int>("step");
+  QTest::addColumn<QList<quint32>>("ekey");
+  QTest::addColumn<bool>("loggedOn");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<bool>("replyUnchanged");
+
+  QList<quint32> sixteen;
+  for (quint32 i = 0; i < 16; ++i) {
+    sixteen << (i == 3 ? 0x1ffu : i == 4 ? 0x100u : i * 16 + 1);
+  }
+  const QList<quint32> fifteen = sixteen.mid(0, 15);
+  const QList<quint32> seventeen = sixteen + QList<quint32>{42};
+
+  QTest::newRow("accepted") << int(Answered) << sixteen << true << 1 << 1 << true;
+  QTest::newRow("15 key elements") << int(Answered) << fifteen << false << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("17 key elements") << int(Answered) << seventeen << false << int(common::ServiceNoReplyEr) << 0
+                                   << false;
+  QTest::newRow("no key") << int(Answered) << QList<quint32>() << false << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("reply does not parse") << int(Unparsable) << sixteen << false << int(common::ServiceNoReplyEr) << 0
+                                        << false;
+  QTest::newRow("refused") << int(Refused) << sixteen << false << int(common::DatabaseEr) << 1 << true;
+  QTest::newRow("no reply") << int(NoHeader) << sixteen << false << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("broken after a success header")
+      << int(BrokenAfterNoEr) << sixteen << false << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("cipher library failure")
+      << int(CryptoFailure) << sixteen << false << int(common::ServiceNoReplyEr) << 0 << false;
+}
+
+void TestServerComponent::logon() {
+  QFETCH(int, step);
+  QFETCH(QList<quint32>, ekey);
+  QFETCH(bool, loggedOn);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(bool, replyUnchanged);
+
+  // A previous session.
+  registry()->setUserId(7);
+  registry()->setUserName("OLD NAME DIGEST");
+  registry()->setPassword("OLD VERIFIER");
+  registry()->setAudits(5);
+  std::fill(cryptographer()->key(), cryptographer()->key() + Cryptographer::KeySize, 0xAA);
+  ServerRequest::setSessionId(1234);
+
+  const std::string nameDigest(64, 'D');
+  const std::string verifier(64, 'V');
+  AuthenticateUserRequest request;
+  request.mutable_user()->set_user_name(nameDigest);
+  request.mutable_user()->mutable_user_security_descriptor()->set_password(std::string(64, 'P'));
+  AuthenticateUserReply reply;
+  reply.mutable_user()->set_user_id(9);
+  reply.mutable_user()->set_user_name("server's own name field");
+  reply.mutable_user()->mutable_user_security_descriptor()->set_password(verifier);
+  reply.mutable_user()->mutable_user_security_descriptor()->set_audits(0x801);
+  for (quint32 element : ekey) {
+    reply.add_ekey(element);
+  }
+  if (step == Answered || step == Refused) {
+    m_exchange->answer(step == Answered ? common::NoEr : common::DatabaseEr, common::NoEr, bytes(reply), 77);
+  } else {
+    script(m_exchange, static_cast<Script>(step), bytes(reply));
+  }
+
+  const BusJournal up = send(common::AuthenticateUser, common::NoOp, bytes(request));
+
+  // The logon travels under the all-zero key, without a session.
+  QCOMPARE(m_exchange->calls.size(), std::size_t{1});
+  QCOMPARE(testsupport::hex(m_exchange->calls[0].key), testsupport::hex(ZeroKey));
+  QCOMPARE(m_exchange->calls[0].sessionId, 0);
+
+  const BusJournal expected = {replyRecord(QStringLiteral("above"), common::AuthenticateUser, common::NoOp,
+                                           bytes(request), majorErcode, minorErcode,
+                                           replyUnchanged ? bytes(reply) : std::string())};
+  QVERIFY2(up == expected, qPrintable(describe(up)));
+
+  if (loggedOn) {
+    QCOMPARE(registry()->userId(), 9u);
+    QCOMPARE(registry()->userName(), nameDigest);
+    QCOMPARE(registry()->password(), verifier);
+    QCOMPARE(registry()->audits(), 0x801u);
+    // Each element gives its low 8 bits: 0x1ff is 0xff, 0x100 is 0.
+    const unsigned char expectedKey[16] = {0x01, 0x11, 0x21, 0xff, 0x00, 0x51, 0x61, 0x71,
+                                           0x81, 0x91, 0xa1, 0xb1, 0xc1, 0xd1, 0xe1, 0xf1};
+    QCOMPARE(testsupport::hex(sessionKey()),
+             testsupport::hex(std::string(reinterpret_cast<const char *>(expectedKey), 16)));
+    QCOMPARE(sessionId(), 77);
+  } else {
+    QCOMPARE(registry()->userId(), 0u);
+    QCOMPARE(registry()->userName(), std::string());
+    QCOMPARE(registry()->password(), std::string());
+    QCOMPARE(registry()->audits(), 5u);  // the clearing keeps the audit flags
+    QCOMPARE(testsupport::hex(sessionKey()), testsupport::hex(ZeroKey));
+    QCOMPARE(sessionId(), 0);
+  }
+}
+
+void TestServerComponent::deleteMessage_data() {
+  QTest::addColumn<quint32>("author");
+  QTest::addColumn<int>("step");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<bool>("carriesDiagnostics");
+
+  // The author's deletion goes to the server as it is; the server's answer comes back as it is.
+  QTest::newRow("author") << quint32(UserId) << int(Answered) << 1 << 1 << false;
+  QTest::newRow("recipient, accepted") << quint32(8) << int(Answered) << 1 << 1 << true;
+  QTest::newRow("recipient, refused") << quint32(8) << int(Refused) << int(common::DatabaseEr) << 1 << true;
+  QTest::newRow("recipient, no reply") << quint32(8) << int(NoHeader) << 0 << 0 << false;
+  QTest::newRow("recipient, broken after header") << quint32(8) << int(BrokenAfter) << 0 << 0 << false;
+  QTest::newRow("recipient, success that does not parse") << quint32(8) << int(Unparsable) << 0 << 0 << false;
+  QTest::newRow("recipient, cipher library failure") << quint32(8) << int(CryptoFailure) << 0 << 0 << false;
+}
+
+void TestServerComponent::deleteMessage() {
+  QFETCH(quint32, author);
+  QFETCH(int, step);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(bool, carriesDiagnostics);
+  const bool recipient = author != UserId;
+
+  vorn::DeleteMessageRequest request;
+  *request.mutable_message() = message(17, author);
+  DeleteMessageUserReply userReply;
+  *userReply.mutable_sql_diag_rec() = diagnostics(-1, "row gone");
+  const std::string serverReply = recipient ? bytes(userReply) : std::string("owner reply");
+  script(m_exchange, static_cast<Script>(step), serverReply);
+
+  const BusJournal up = send(common::DeleteMessage, common::MoveMessage, bytes(request));
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t{1});
+  if (recipient) {
+    // Exactly the user's own row: the message id and the user id, nothing else.
+    DeleteMessageUserRequest expectedRequest;
+    expectedRequest.mutable_message_user()->set_message_user_message_id(17);
+    expectedRequest.mutable_message_user()->set_message_user_user_id(UserId);
+    QCOMPARE(m_exchange->calls[0].majorOpcode, common::DeleteMessageUser);
+    QCOMPARE(m_exchange->calls[0].minorOpcode, common::NoOp);
+    QCOMPARE(testsupport::hex(m_exchange->calls[0].request), testsupport::hex(bytes(expectedRequest)));
+  } else {
+    QCOMPARE(m_exchange->calls[0].majorOpcode, common::DeleteMessage);
+    QCOMPARE(m_exchange->calls[0].minorOpcode, common::MoveMessage);
+    QCOMPARE(m_exchange->calls[0].request, bytes(request));
+  }
+
+  std::string expectedReply = recipient ? std::string() : serverReply;
+  if (carriesDiagnostics) {
+    vorn::DeleteMessageReply messageReply;
+    *messageReply.mutable_sql_diag_rec() = userReply.sql_diag_rec();
+    expectedReply = bytes(messageReply);
+  }
+  // Under the sender's opcodes, with the sender's request bytes.
+  const BusJournal expected = {replyRecord(QStringLiteral("above"), common::DeleteMessage, common::MoveMessage,
+                                           bytes(request), majorErcode, minorErcode, expectedReply)};
+  QVERIFY2(up == expected, qPrintable(describe(up)));
+}
+
+void TestServerComponent::updateMessage_data() {
+  QTest::addColumn<quint32>("author");
+  QTest::addColumn<int>("fields");  // 1 folder, 2 properties
+  QTest::addColumn<int>("step");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<bool>("carriesDiagnostics");
+
+  QTest::newRow("author") << quint32(UserId) << 3 << int(Answered) << 1 << 1 << false;
+  QTest::newRow("recipient moves it") << quint32(8) << 1 << int(Answered) << 1 << 1 << true;
+  QTest::newRow("recipient marks it") << quint32(8) << 2 << int(Answered) << 1 << 1 << true;
+  QTest::newRow("recipient moves and marks it") << quint32(8) << 3 << int(Answered) << 1 << 1 << true;
+  QTest::newRow("recipient, refused") << quint32(8) << 1 << int(Refused) << int(common::DatabaseEr) << 1 << true;
+  QTest::newRow("recipient, no reply") << quint32(8) << 1 << int(NoHeader) << 0 << 0 << false;
+  QTest::newRow("recipient, success that does not parse") << quint32(8) << 2 << int(Unparsable) << 0 << 0 << false;
+}
+
+void TestServerComponent::updateMessage() {
+  QFETCH(quint32, author);
+  QFETCH(int, fields);
+  QFETCH(int, step);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(bool, carriesDiagnostics);
+  const bool recipient = author != UserId;
+
+  vorn::UpdateMessageRequest request;
+  *request.mutable_message() = message(17, author);
+  if (fields & 1) {
+    request.mutable_message()->set_message_message_folder_id(0);  // present even when 0
+  }
+  if (fields & 2) {
+    request.mutable_message()->set_message_properties(6);
+  }
+  UpdateMessageUserReply userReply;
+  *userReply.mutable_sql_diag_rec() = diagnostics(0, "updated");
+  const std::string serverReply = recipient ? bytes(userReply) : std::string("owner reply");
+  script(m_exchange, static_cast<Script>(step), serverReply);
+
+  const BusJournal up = send(common::UpdateMessage, common::MoveMessage, bytes(request));
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t{1});
+  if (recipient) {
+    UpdateMessageUserRequest expectedRequest;
+    MessageUser *row = expectedRequest.mutable_message_user();
+    row->set_message_user_message_id(17);
+    row->set_message_user_user_id(UserId);
+    if (fields & 1) {
+      row->set_message_user_message_folder_id(0);
+    }
+    if (fields & 2) {
+      row->set_message_user_properties(6);
+    }
+    QCOMPARE(m_exchange->calls[0].majorOpcode, common::UpdateMessageUser);
+    QCOMPARE(m_exchange->calls[0].minorOpcode, common::NoOp);
+    QCOMPARE(testsupport::hex(m_exchange->calls[0].request), testsupport::hex(bytes(expectedRequest)));
+  } else {
+    QCOMPARE(m_exchange->calls[0].majorOpcode, common::UpdateMessage);
+    QCOMPARE(m_exchange->calls[0].request, bytes(request));
+  }
+
+  std::string expectedReply = recipient ? std::string() : serverReply;
+  if (carriesDiagnostics) {
+    vorn::UpdateMessageReply messageReply;  // no modification date
+    *messageReply.mutable_sql_diag_rec() = userReply.sql_diag_rec();
+    expectedReply = bytes(messageReply);
+  }
+  const BusJournal expected = {replyRecord(QStringLiteral("above"), common::UpdateMessage, common::MoveMessage,
+                                           bytes(request), majorErcode, minorErcode, expectedReply)};
+  QVERIFY2(up == expected, qPrintable(describe(up)));
+}
+
+void TestServerComponent::malformedDeleteOrUpdateIsDropped_data() {
+  QTest::addColumn<int>("major");
+  QTest::newRow("DeleteMessage") << int(common::DeleteMessage);
+  QTest::newRow("UpdateMessage") << int(common::UpdateMessage);
+}
+
+void TestServerComponent::malformedDeleteOrUpdateIsDropped() {
+  QFETCH(int, major);
+  QVERIFY(send(static_cast<common::Opcode>(major), common::NoOp, Garbage).empty());
+  QVERIFY(m_exchange->calls.empty());
+
+  // A recipient's update that changes neither folder nor flags is refused without exchange.
+  if (major == common::UpdateMessage) {
+    vorn::UpdateMessageRequest request;
+    *request.mutable_message() = message(17, 8);
+    request.mutable_message()->set_message_subject("new subject");
+    const BusJournal up = send(common::UpdateMessage, common::NoOp, bytes(request));
+    const BusJournal expected = {replyRecord(QStringLiteral("above"), common::UpdateMessage, common::NoOp,
+                                             bytes(request), common::ServiceBadMessageFolderIdEr, common::NoEr, "")};
+    QVERIFY2(up == expected, qPrintable(describe(up)));
+    QVERIFY(m_exchange->calls.empty());
+  }
+}
+
+namespace {
+
+// The query for the user's own row of a message, as the server must receive it.
+std::string perUserQuery(std::uint32_t messageId) {
+  SelectMessageUserRequest query;
+  query.add_table_name("vorn_message_user");
+  query.mutable_message_user_columns()->set_message_user_message_folder_id("message_user_message_folder_id");
+  query.mutable_message_user_columns()->set_message_user_properties("message_user_properties");
+  query.mutable_sql_clauses()->add_where_clause("message_user_message_id = " + std::to_string(messageId) +
+                                                " AND message_user_user_id = 4");
+  return bytes(query);
+}
+
+std::string rows(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> folderAndProperties) {
+  SelectMessageUserReply reply;
+  for (const auto &row : folderAndProperties) {
+    MessageUser *user = reply.add_message_user();
+    user->set_message_user_message_folder_id(row.first);
+    user->set_message_user_properties(row.second);
+  }
+  return bytes(reply);
+}
+
+vorn::SelectMessageReply threeMessages() {
+  vorn::SelectMessageReply reply;
+  *reply.mutable_sql_diag_rec() = diagnostics(0, "three");
+  *reply.add_message() = message(17, 8);
+  reply.mutable_message(0)->set_message_message_folder_id(3);  // the author's folder
+  reply.mutable_message(0)->set_message_properties(1);
+  *reply.add_message() = message(1, UserId);
+  reply.mutable_message(1)->set_message_message_folder_id(2);
+  *reply.add_message() = message(18, 9);
+  return reply;
+}
+
+}  // namespace
+
+void TestServerComponent::selectMessageGivesRecipientsTheirOwnView_data() {
+  // What the user's row of message 17 looks like; message 18's row is always (56, 0).
+  QTest::addColumn<QByteArray>("rowOf17");
+  QTest::addColumn<int>("majorErcodeOf17");
+  QTest::addColumn<QList<quint32>>("messageIds");
+
+  QTest::newRow("every row found") << QByteArray::fromStdString(rows({{55, 7}})) << 1 << QList<quint32>{17, 1, 18};
+  QTest::newRow("no row: left out") << QByteArray::fromStdString(rows({})) << 1 << QList<quint32>{1, 18};
+  QTest::newRow("no data found: left out")
+      << QByteArray() << int(common::ServiceNoDataFoundEr) << QList<quint32>{1, 18};
+  QTest::newRow("two rows: left out") << QByteArray::fromStdString(rows({{55, 7}, {56, 0}})) << 1
+                                      << QList<quint32>{1, 18};
+}
+
+void TestServerComponent::selectMessageGivesRecipientsTheirOwnView() {
+  QFETCH(QByteArray, rowOf17);
+  QFETCH(int, majorErcodeOf17);
+  QFETCH(QList<quint32>, messageIds);
+  const vorn::SelectMessageReply received = threeMessages();
+  m_exchange->answer(common::NoEr, common::NoEr, bytes(received));
+  m_exchange->answer(static_cast<common::Ercode>(majorErcodeOf17), common::NoEr, rowOf17.toStdString());
+  m_exchange->answer(common::NoEr, common::NoEr, rows({{56, 0}}));
+
+  const BusJournal up = send(common::SelectMessage, common::OpenFolder, "select");
+
+  // The select as it arrived, then one query per message of another author, in order.
+  QCOMPARE(m_exchange->calls.size(), std::size_t{3});
+  QCOMPARE(m_exchange->calls[0].majorOpcode, common::SelectMessage);
+  QCOMPARE(m_exchange->calls[0].minorOpcode, common::OpenFolder);
+  QCOMPARE(m_exchange->calls[0].request, std::string("select"));
+  for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+    QVERIFY(m_exchange->calls[i].waitCursor);
+    QCOMPARE(m_exchange->calls[i].majorOpcode, common::SelectMessageUser);
+    QCOMPARE(m_exchange->calls[i].minorOpcode, common::NoOp);
+  }
+  QCOMPARE(testsupport::hex(m_exchange->calls[1].request), testsupport::hex(perUserQuery(17)));
+  QCOMPARE(testsupport::hex(m_exchange->calls[2].request), testsupport::hex(perUserQuery(18)));
+
+  QCOMPARE(up.size(), std::size_t{1});
+  const BusRecord &reply = up.front();
+  QCOMPARE(reply.major, int(common::SelectMessage));
+  QCOMPARE(reply.minor, int(common::OpenFolder));
+  QCOMPARE(reply.request, std::string("select"));
+  QCOMPARE(reply.majorErcode, 1);
+  QCOMPARE(reply.minorErcode, 1);
+  vorn::SelectMessageReply patched;
+  QVERIFY(patched.ParseFromString(reply.reply));
+  QCOMPARE(patched.sql_diag_rec().sqlm(), std::string("three"));
+  QList<quint32> ids;
+  for (const vorn::Message &each : patched.message()) {
+    ids << each.message_id();
+    if (each.message_id() == 1) {
+      QCOMPARE(bytes(each), bytes(received.message(1)));  // the user's own: unchanged
+    } else if (each.message_id() == 17) {
+      QCOMPARE(each.message_message_folder_id(), 55u);
+      QCOMPARE(each.message_properties(), 7u);
+      QCOMPARE(each.message_subject(), std::string("subject 17"));
+    } else {
+      QVERIFY(each.has_message_message_folder_id() && each.has_message_properties());
+      QCOMPARE(each.message_message_folder_id(), 56u);
+      QCOMPARE(each.message_properties(), 0u);
+    }
+  }
+  QCOMPARE(ids, messageIds);
+}
+
+void TestServerComponent::failedSelectMessage_data() {
+  // A failure anywhere answers the select with one failure, never with a shortened list.
+  QTest::addColumn<int>("selectStep");
+  QTest::addColumn<int>("rowStep");  // the query of message 17; -1 when none is made
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<bool>("serverReply");  // the server's reply bytes come up unchanged
+  QTest::addColumn<int>("exchanges");
+
+  QTest::newRow("select refused") << int(Refused) << -1 << int(common::DatabaseEr) << 1 << true << 1;
+  QTest::newRow("select without reply") << int(NoHeader) << -1 << int(common::ServiceNoReplyEr) << 0 << false << 1;
+  QTest::newRow("select broken after header")
+      << int(BrokenAfter) << -1 << int(common::DatabaseExecuteStatementEr) << 1 << false << 1;
+  QTest::newRow("select reply does not parse")
+      << int(Unparsable) << -1 << int(common::ServiceNoReplyEr) << 0 << false << 1;
+  QTest::newRow("select cipher failure") << int(CryptoFailure) << -1 << int(common::ServiceNoReplyEr) << 0 << false
+                                         << 1;
+  QTest::newRow("row query without reply")
+      << int(Answered) << int(NoHeader) << int(common::ServiceNoReplyEr) << 0 << false << 2;
+  QTest::newRow("row query broken after header")
+      << int(Answered) << int(BrokenAfter) << int(common::DatabaseExecuteStatementEr) << 1 << false << 2;
+  QTest::newRow("row query refused") << int(Answered) << int(Refused) << int(common::DatabaseEr) << 1 << false << 2;
+  QTest::newRow("row reply does not parse")
+      << int(Answered) << int(Unparsable) << int(common::ServiceNoReplyEr) << 0 << false << 2;
+  QTest::newRow("row query cipher failure")
+      << int(Answered) << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0 << false << 2;
+}
+
+void TestServerComponent::failedSelectMessage() {
+  QFETCH(int, selectStep);
+  QFETCH(int, rowStep);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(bool, serverReply);
+  QFETCH(int, exchanges);
+  const std::string received = bytes(threeMessages());
+  script(m_exchange, static_cast<Script>(selectStep), received);
+  if (rowStep >= 0) {
+    script(m_exchange, static_cast<Script>(rowStep), rows({{55, 7}}));
+  }
+
+  const BusJournal up = send(common::SelectMessage, common::OpenFolder, "select");
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t(exchanges));
+  const BusJournal expected = {replyRecord(QStringLiteral("above"), common::SelectMessage, common::OpenFolder, "select",
+                                           majorErcode, minorErcode, serverReply ? received : std::string())};
+  QVERIFY2(up == expected, qPrintable(describe(up)));
+}
+
+QTEST_MAIN(TestServerComponent)
+#include "tst_servercomponent.moc"

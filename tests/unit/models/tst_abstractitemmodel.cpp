@@ -1,0 +1,297 @@
+// The tree item and the tree model under the key and message models.
+#include "abstractitemmodel.h"
+#include "treeitem.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// A model of three header sections whose rows have two cells and one child.
+class SmallModel : public AbstractItemModel {
+public:
+  explicit SmallModel(int sections = 3) {
+    std::vector<const char *> keys;
+    static const char *const names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                        "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    for (int i = 0; i < sections; ++i)
+      keys.push_back(names[i]);
+    appendHeaderSections(keys);
+  }
+
+  TreeItem *createItem() override {
+    auto *row = new TreeItem;
+    row->appendColumn({ItemData{Qt::DisplayRole, QStringLiteral("row")}});
+    row->appendColumn({ItemData{Qt::CheckStateRole, 0}});
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable, 0);
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable, 1);
+    auto *child = new TreeItem;
+    child->appendColumn({ItemData{Qt::DisplayRole, QStringLiteral("child")}});
+    row->appendChild(child);
+    return row;
+  }
+};
+
+}  // namespace
+
+class TestAbstractItemModel : public QObject {
+  Q_OBJECT
+
+private slots:
+  void treeItemCells();
+  void treeItemChildren();
+  void treeItemColumns();
+  void header();
+  void indexes();
+  void setDataAndFlags();
+  void insertRows_data();
+  void insertRows();
+  void removeRows_data();
+  void removeRows();
+  void columns();
+  void topLevel();
+  void passesTheModelTester();
+};
+
+void TestAbstractItemModel::treeItemCells() {
+  TreeItem item;
+  item.setData(1, 0, Qt::DisplayRole);  // no column yet: nothing is created
+  QCOMPARE(item.columns().size(), 0);
+  QVERIFY(!item.data(0, Qt::DisplayRole).isValid());
+
+  QVERIFY(item.appendColumn({}));
+  QVERIFY(item.appendColumn({}));
+  item.setData(QStringLiteral("a"), 0, Qt::DisplayRole);
+  item.setData(QStringLiteral("b"), 0, Qt::DisplayRole);  // replaced, not appended
+  item.setData(2, 0, Qt::CheckStateRole);
+  QCOMPARE(item.columns().at(0).size(), 2);
+  QCOMPARE(item.data(0, Qt::DisplayRole).toString(), QStringLiteral("b"));
+  QCOMPARE(item.data(0, Qt::CheckStateRole).toInt(), 2);
+  QVERIFY(!item.data(-1, Qt::DisplayRole).isValid());
+  QVERIFY(!item.data(2, Qt::DisplayRole).isValid());
+
+  item.setItemData(QStringLiteral("record"), 260);
+  QCOMPARE(item.itemData(260).toString(), QStringLiteral("record"));
+  QVERIFY(!item.itemData(258).isValid());
+
+  item.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable, 1);
+  QCOMPARE(int(item.flags(1)), 0x21);
+  QCOMPARE(item.data(1, TreeItem::FlagsRole).toInt(), 0x21);
+  QCOMPARE(int(item.flags(0)), 0);
+  item.setFlags(Qt::ItemIsEnabled, 3);  // a cell the item does not have
+  QCOMPARE(int(item.flags(3)), 0);
+  item.setData(QStringLiteral("text"), 0, TreeItem::FlagsRole);
+  QCOMPARE(int(item.flags(0)), 0);
+}
+
+void TestAbstractItemModel::treeItemChildren() {
+  TreeItem root;
+  auto *first = new TreeItem;
+  auto *second = new TreeItem;
+  QVERIFY(root.appendChild(first));
+  QVERIFY(!root.appendChild(first));  // already has a parent
+  QVERIFY(!root.insertChild(2, second));
+  QVERIFY(!root.insertChild(-1, second));
+  QVERIFY(root.insertChild(0, second));
+  QCOMPARE(root.child(0), second);
+  QCOMPARE(root.child(1), first);
+  QVERIFY(!root.child(2));
+  QVERIFY(!root.child(-1));
+  QCOMPARE(first->parent(), &root);
+
+  auto *grandChild = new TreeItem;
+  QVERIFY(first->appendChild(grandChild));
+  QCOMPARE(grandChild->parentRow(), 1);  // first's row under the root
+  QCOMPARE(first->parentRow(), -1);      // the root has no parent
+  auto *greatGrandChild = new TreeItem;
+  grandChild->appendChild(greatGrandChild);
+  QCOMPARE(greatGrandChild->parentRow(), 0);
+  QCOMPARE(root.parentRow(), -1);
+
+  QVERIFY(!root.removeChild(2));
+  QVERIFY(root.removeChild(1));  // deletes first with its subtree
+  QCOMPARE(root.childCount(), 1);
+}
+
+void TestAbstractItemModel::treeItemColumns() {
+  TreeItem item;
+  QVERIFY(!item.insertColumn(1, {}));
+  QVERIFY(item.insertColumn(0, {ItemData{0, QStringLiteral("b")}}));
+  QVERIFY(item.insertColumn(0, {ItemData{0, QStringLiteral("a")}}));
+  QVERIFY(item.insertColumn(2, {ItemData{0, QStringLiteral("c")}}));
+  QCOMPARE(item.data(1, 0).toString(), QStringLiteral("b"));
+  QVERIFY(!item.removeColumn(3));
+  QVERIFY(item.removeColumn(0));
+  QCOMPARE(item.data(0, 0).toString(), QStringLiteral("b"));
+  QCOMPARE(item.columns().size(), 2);
+}
+
+void TestAbstractItemModel::header() {
+  SmallModel model;
+  QCOMPARE(model.rowCount(), 0);
+  QCOMPARE(model.columnCount(), 3);
+  QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("A"));
+  QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("C"));
+  QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
+  QVERIFY(!model.headerData(3, Qt::Horizontal).isValid());
+  QCOMPARE(int(model.flags(QModelIndex())), 0);
+}
+
+void TestAbstractItemModel::indexes() {
+  SmallModel model(26);
+  QVERIFY(model.insertRows(0, 1));
+  const QModelIndex row = model.index(0, 0);
+  QVERIFY(row.isValid());
+  QVERIFY(!model.parent(row).isValid());
+
+  const QModelIndex cell = model.index(0, 3);
+  QVERIFY(!model.index(0, 0, cell).isValid());  // children hang under column 0 only
+  QCOMPARE(model.rowCount(cell), 0);
+  QCOMPARE(model.columnCount(cell), 0);
+  QCOMPARE(model.rowCount(row), 1);
+  QCOMPARE(model.columnCount(row), 2);
+
+  const QModelIndex far = model.index(0, 40);  // a cell the row does not have
+  QVERIFY(far.isValid());
+  QVERIFY(!model.data(far).isValid());
+  QCOMPARE(int(model.flags(far)), 0);
+
+  const QModelIndex child = model.index(0, 0, row);
+  QVERIFY(child.isValid());
+  QCOMPARE(model.parent(child), row);
+  QCOMPARE(model.data(child).toString(), QStringLiteral("child"));
+  QVERIFY(!model.index(1, 0).isValid());
+  QVERIFY(!model.index(-1, 0).isValid());
+}
+
+void TestAbstractItemModel::setDataAndFlags() {
+  SmallModel model;
+  model.insertRows(0, 1);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  const QModelIndex check = model.index(0, 1);
+  QVERIFY(model.setData(check, 2, Qt::CheckStateRole));
+  QCOMPARE(model.data(check, Qt::CheckStateRole).toInt(), 2);
+  QCOMPARE(changed.count(), 1);
+  QCOMPARE(changed.at(0).at(0).toModelIndex(), check);
+  QCOMPARE(changed.at(0).at(1).toModelIndex(), check);
+  QVERIFY(changed.at(0).at(2).value<QVector<int>>().isEmpty());
+
+  const QModelIndex missing = model.index(0, 2);
+  QVERIFY(model.setData(missing, QStringLiteral("x")));
+  QCOMPARE(changed.count(), 2);
+  QVERIFY(!model.data(missing).isValid());
+  QVERIFY(!model.setData(QModelIndex(), 1));
+  QCOMPARE(changed.count(), 2);
+
+  QCOMPARE(int(model.flags(check)), 0x31);
+  QVERIFY(model.setFlags(check, Qt::ItemIsSelectable));
+  QCOMPARE(int(model.flags(check)), 0x1);
+  QCOMPARE(changed.count(), 3);
+  QVERIFY(!model.setFlags(QModelIndex(), Qt::ItemIsEnabled));
+  QVERIFY(model.setFlags(missing, Qt::ItemIsEnabled));
+  QCOMPARE(int(model.flags(missing)), 0);
+}
+
+void TestAbstractItemModel::insertRows_data() {
+  QTest::addColumn<int>("existing");
+  QTest::addColumn<bool>("underRow");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("two at the top") << 0 << false << 0 << 2 << true;
+  QTest::newRow("one at the end") << 3 << false << 3 << 1 << true;
+  QTest::newRow("past the end") << 3 << false << 5 << 1 << false;
+  QTest::newRow("negative row") << 3 << false << -1 << 1 << false;
+  QTest::newRow("no rows") << 3 << false << 0 << 0 << false;
+  QTest::newRow("under a row") << 1 << true << 0 << 1 << true;
+}
+
+void TestAbstractItemModel::insertRows() {
+  QFETCH(int, existing);
+  QFETCH(bool, underRow);
+  QFETCH(int, row);
+  QFETCH(int, count);
+  QFETCH(bool, accepted);
+  SmallModel model;
+  if (existing)
+    model.insertRows(0, existing);
+  const QModelIndex parent = underRow ? model.index(0, 0) : QModelIndex();
+  const int before = model.rowCount(parent);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QCOMPARE(model.insertRows(row, count, parent), accepted);
+  QCOMPARE(inserted.count(), accepted ? 1 : 0);
+  QCOMPARE(model.rowCount(parent), before + (accepted ? count : 0));
+  if (accepted) {
+    const TreeItem *item = model.item(model.index(row, 0, parent));
+    // Top-level rows are made by createItem; rows below are empty items.
+    QCOMPARE(item->columns().size(), underRow ? 0 : 2);
+    QCOMPARE(item->childCount(), underRow ? 0 : 1);
+  }
+}
+
+void TestAbstractItemModel::removeRows_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("three from row 1 of three") << 1 << 3 << false;
+  QTest::newRow("two from row 1 of three") << 1 << 2 << true;
+  QTest::newRow("row 3 of three") << 3 << 1 << false;
+  QTest::newRow("none") << 0 << 0 << false;
+}
+
+void TestAbstractItemModel::removeRows() {
+  QFETCH(int, row);
+  QFETCH(int, count);
+  QFETCH(bool, accepted);
+  SmallModel model;
+  model.insertRows(0, 3);
+  model.rootItem()->child(0)->setData(QStringLiteral("kept"), 0, Qt::DisplayRole);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QCOMPARE(model.removeRows(row, count), accepted);
+  QCOMPARE(removed.count(), accepted ? 1 : 0);
+  QCOMPARE(model.rowCount(), accepted ? 3 - count : 3);
+  QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("kept"));
+}
+
+void TestAbstractItemModel::columns() {
+  SmallModel model;
+  QSignalSpy inserted(&model, &QAbstractItemModel::columnsInserted);
+  QVERIFY(!model.removeColumns(3, 1));
+  QVERIFY(!model.insertColumns(4, 1));
+  QCOMPARE(inserted.count(), 0);
+  QVERIFY(model.insertColumns(3, 1));
+  QCOMPARE(model.columnCount(), 4);
+  QVERIFY(!model.headerData(3, Qt::Horizontal).isValid());
+  QVERIFY(model.removeColumns(0, 2));
+  QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("C"));
+  QVERIFY(!model.removeColumns(1, 2));
+}
+
+void TestAbstractItemModel::topLevel() {
+  SmallModel model;
+  model.insertRows(0, 2);
+  const QModelIndex row = model.index(1, 0);
+  model.insertRows(0, 1, model.index(0, 0, row));
+  const QModelIndex grandChild = model.index(0, 0, model.index(0, 0, row));
+  QVERIFY(grandChild.isValid());
+  QCOMPARE(model.topLevelIndex(grandChild), row);
+  QCOMPARE(model.topLevelRow(grandChild), 1);
+  QCOMPARE(model.topLevelRow(row), 1);
+  QCOMPARE(model.topLevelRow(QModelIndex()), -1);
+  QVERIFY(!model.topLevelIndex(QModelIndex()).isValid());
+}
+
+void TestAbstractItemModel::passesTheModelTester() {
+  SmallModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  model.insertRows(0, 3);
+  model.insertRows(0, 1, model.index(1, 0));
+  model.setData(model.index(2, 1), 2, Qt::CheckStateRole);
+  model.insertColumns(3, 1);
+  model.removeRows(0, 2);
+  model.removeColumns(3, 1);
+}
+
+QTEST_GUILESS_MAIN(TestAbstractItemModel)
+#include "tst_abstractitemmodel.moc"

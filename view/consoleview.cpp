@@ -1,0 +1,5 @@
+#include "consoleview.h"
+
+ConsoleView::ConsoleView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+
+ConsoleView::~ConsoleView() = default;

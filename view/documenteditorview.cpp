@@ -1,0 +1,6 @@
+#include "documenteditorview.h"
+
+DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent)
+    : PlaceholderViewWindow(parent), m_document(document) {}
+
+DocumentEditorView::~DocumentEditorView() = default;

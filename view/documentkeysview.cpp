@@ -1,0 +1,5 @@
+#include "documentkeysview.h"
+
+DocumentKeysView::DocumentKeysView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+
+DocumentKeysView::~DocumentKeysView() = default;

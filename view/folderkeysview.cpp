@@ -1,0 +1,5 @@
+#include "folderkeysview.h"
+
+FolderKeysView::FolderKeysView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+
+FolderKeysView::~FolderKeysView() = default;

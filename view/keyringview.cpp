@@ -1,0 +1,5 @@
+#include "keyringview.h"
+
+KeyringView::KeyringView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+
+KeyringView::~KeyringView() = default;

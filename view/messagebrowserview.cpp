@@ -1,0 +1,5 @@
+#include "messagebrowserview.h"
+
+MessageBrowserView::MessageBrowserView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+
+MessageBrowserView::~MessageBrowserView() = default;

@@ -1,0 +1,5 @@
+#include "usergroupbrowserview.h"
+
+UserGroupBrowserView::UserGroupBrowserView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+
+UserGroupBrowserView::~UserGroupBrowserView() = default;
