@@ -497,7 +497,7 @@
     </message>
     <message>
         <source>VornCopyrightNotice</source>
-        <translation>&lt;p&gt;&lt;b&gt;Quorvane Client&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Copyright &amp;#169; Keltorin. All rights reserved.&lt;/p&gt;&lt;p&gt;Version 3.0.7&lt;/p&gt;&lt;p&gt;Show Details to read the end-user licence agreement and the notices of the third-party components.&lt;/p&gt;</translation>
+        <translation>&lt;p&gt;&lt;b&gt;Quorvane Client&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Copyright © Keltorin. All rights reserved.&lt;/p&gt;&lt;p&gt;Version 3.0.7&lt;/p&gt;&lt;p&gt;Show Details to read the end-user licence agreement and the notices of the third-party components.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Wednesday</source>
