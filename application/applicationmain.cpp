@@ -8,6 +8,7 @@
 #include "recordmetatypes.h"
 #include "spellchecker.h"
 #include "timezonedatabase.h"
+#include "wireformat.h"
 
 #include "document.pb.h"
 #include "folder.pb.h"
@@ -91,6 +92,7 @@ void registerRecordTypes() {
 int applicationMain(int argc, char *argv[]) {
   ACE_LOG_MSG->open(ACE_TEXT(ApplicationName), ACE_Log_Msg::SYSLOG, nullptr);
   ACE_LOG_MSG->priority_mask(LM_INFO | LM_NOTICE | LM_WARNING | LM_ERROR | LM_CRITICAL, ACE_Log_Msg::PROCESS);
+  installProtobufLogHandler();
 
   auto *application = new AbstractApplication(argc, argv);
   // Qt 5 has no "Plastique" style: the default style stays, as for any missing style.

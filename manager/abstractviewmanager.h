@@ -3,9 +3,15 @@
 #include "abstractapplicationcomponent.h"
 #include "component.h"
 
+#include "deletemessagerequest.pb.h"
+#include "openmessagerequest.pb.h"
+
 #include <QApplication>
 #include <QList>
 #include <QWidget>
+
+#include <cstdint>
+#include <string>
 
 // Opens the view windows of one kind: creates them, attaches them to the executive connector,
 // finds, raises and closes them. A manager keeps no list of its windows; it finds them among
@@ -45,9 +51,64 @@ protected:
   // Brings a window to the front.
   static void raiseView(QWidget *view);
 
+  // Brings every open window of a class that matches to the front; false when none is open.
+  template <class View, class Predicate>
+  static bool raiseViews(Predicate matches) {
+    const QList<View *> open = findViews<View>(matches);
+    for (View *view : open) {
+      raiseView(view);
+    }
+    return !open.isEmpty();
+  }
+
+  // Asks every open window of a class that matches to close.
+  template <class View, class Predicate>
+  static void closeViews(Predicate matches) {
+    const QList<View *> open = findViews<View>(matches);
+    for (View *view : open) {
+      view->close();
+    }
+  }
+
+  // One window per message, the rule of the message editor and message reader managers;
+  // isMine tells the messages of the manager's windows from the others. For an OpenMessage
+  // request: raise every open window of the request's message, or else create one for it
+  // and show it only when it could be attached.
+  template <class View, class IsMine>
+  void openMessageView(const std::string &request, IsMine isMine) const {
+    vorn::OpenMessageRequest openRequest;
+    if (!openRequest.ParseFromString(request) || !isMine(openRequest.message())) {
+      return;
+    }
+    const vorn::Message &message = openRequest.message();
+    if (raiseViews<View>(showsMessage<View>(message.message_id()))) {
+      return;
+    }
+    auto *view = new View(message);
+    if (attachView(view)) {
+      view->show();
+    }
+  }
+
+  // For a successful DeleteMessage: close every window of the request's message.
+  template <class View, class IsMine>
+  static void closeMessageViews(const std::string &request, IsMine isMine) {
+    vorn::DeleteMessageRequest deleteRequest;
+    if (!deleteRequest.ParseFromString(request) || !isMine(deleteRequest.message())) {
+      return;
+    }
+    closeViews<View>(showsMessage<View>(deleteRequest.message().message_id()));
+  }
+
   AbstractApplicationComponentBase *application() const { return m_application; }
 
 private:
+  // Whether a message window shows the message with this id.
+  template <class View>
+  static auto showsMessage(std::uint32_t messageId) {
+    return [messageId](View *view) { return view->message().message_id() == messageId; };
+  }
+
   AbstractApplicationComponentBase *m_application;
 };
 

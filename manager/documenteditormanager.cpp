@@ -9,6 +9,15 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+namespace {
+
+// Whether an editor window shows the document with this id.
+auto showsDocument(std::uint32_t documentId) {
+  return [documentId](DocumentEditorView *view) { return view->document().document_id() == documentId; };
+}
+
+}  // namespace
+
 DocumentEditorManager::DocumentEditorManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}
 
@@ -71,22 +80,11 @@ void DocumentEditorManager::closeDocument(const std::string &request) {
   if (!deleteRequest.ParseFromString(request)) {
     return;
   }
-  const std::uint32_t documentId = deleteRequest.document().document_id();
-  const QList<DocumentEditorView *> open = findViews<DocumentEditorView>(
-      [documentId](DocumentEditorView *view) { return view->document().document_id() == documentId; });
-  for (DocumentEditorView *view : open) {
-    view->close();
-  }
+  closeViews<DocumentEditorView>(showsDocument(deleteRequest.document().document_id()));
 }
 
 void DocumentEditorManager::openEditor(const Document &document) {
-  const std::uint32_t documentId = document.document_id();
-  const QList<DocumentEditorView *> open = findViews<DocumentEditorView>(
-      [documentId](DocumentEditorView *view) { return view->document().document_id() == documentId; });
-  if (!open.isEmpty()) {
-    for (DocumentEditorView *view : open) {
-      raiseView(view);
-    }
+  if (raiseViews<DocumentEditorView>(showsDocument(document.document_id()))) {
     return;
   }
   auto *view = new DocumentEditorView(document);

@@ -1,8 +1,6 @@
 #include "messageeditormanager.h"
 
-#include "deletemessagerequest.pb.h"
 #include "messageeditorview.h"
-#include "openmessagerequest.pb.h"
 #include "registry.h"
 
 #include <ace/Null_Mutex.h>
@@ -18,42 +16,14 @@ bool MessageEditorManager::isMine(const vorn::Message &message) {
 }
 
 void MessageEditorManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &request) {
-  if (majorOpcode != common::OpenMessage) {
-    return;
-  }
-  vorn::OpenMessageRequest openRequest;
-  if (!openRequest.ParseFromString(request) || !isMine(openRequest.message())) {
-    return;
-  }
-  const vorn::Message &message = openRequest.message();
-  const std::uint32_t messageId = message.message_id();
-  const QList<MessageEditorView *> open = findViews<MessageEditorView>(
-      [messageId](MessageEditorView *view) { return view->message().message_id() == messageId; });
-  if (!open.isEmpty()) {
-    for (MessageEditorView *view : open) {
-      raiseView(view);
-    }
-    return;
-  }
-  auto *view = new MessageEditorView(message);
-  if (attachView(view)) {
-    view->show();
+  if (majorOpcode == common::OpenMessage) {
+    openMessageView<MessageEditorView>(request, &MessageEditorManager::isMine);
   }
 }
 
 void MessageEditorManager::receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
                                         common::Ercode majorErcode, common::Ercode minorErcode, const std::string &) {
-  if (majorOpcode != common::DeleteMessage || !isSuccess(majorErcode, minorErcode)) {
-    return;
-  }
-  vorn::DeleteMessageRequest deleteRequest;
-  if (!deleteRequest.ParseFromString(request) || !isMine(deleteRequest.message())) {
-    return;
-  }
-  const std::uint32_t messageId = deleteRequest.message().message_id();
-  const QList<MessageEditorView *> open = findViews<MessageEditorView>(
-      [messageId](MessageEditorView *view) { return view->message().message_id() == messageId; });
-  for (MessageEditorView *view : open) {
-    view->close();
+  if (majorOpcode == common::DeleteMessage && isSuccess(majorErcode, minorErcode)) {
+    closeMessageViews<MessageEditorView>(request, &MessageEditorManager::isMine);
   }
 }

@@ -6,7 +6,37 @@
 
 #include <exception>
 
+namespace {
+
+// The permission rows translate their labels in the QObject context; the lists stand outside
+// KeyModelSupport so that the catalogue files their keys under that context too.
+const std::vector<KeyModelSupport::Permission> &documentPermissionList() {
+  static const std::vector<KeyModelSupport::Permission> list = {
+      {QT_TR_NOOP("PermissionViewDocumentContents"), DocumentPermission::View},
+      {QT_TR_NOOP("PermissionUpdateDocument"), DocumentPermission::Update},
+      {QT_TR_NOOP("PermissionCopyDocumentContentsFromClipboard"), DocumentPermission::CopyFromClipboard},
+      {QT_TR_NOOP("PermissionCopyDocumentContentsToClipboard"), DocumentPermission::CopyToClipboard},
+      {QT_TR_NOOP("PermissionExportDocumentContentsToTextFile"), DocumentPermission::ExportToTextFile},
+      {QT_TR_NOOP("PermissionExportDocumentContentsToPdfFile"), DocumentPermission::ExportToPdfFile},
+      {QT_TR_NOOP("PermissionPrintDocumentContentsFile"), DocumentPermission::Print},
+      {QT_TR_NOOP("PermissionSearchDocumentContents"), DocumentPermission::Search}};
+  return list;
+}
+
+const std::vector<KeyModelSupport::Permission> &folderPermissionList() {
+  static const std::vector<KeyModelSupport::Permission> list = {
+      {QT_TR_NOOP("PermissionViewFolderContents"), FolderPermission::View},
+      {QT_TR_NOOP("PermissionSearchFolderContents"), FolderPermission::Search}};
+  return list;
+}
+
+}  // namespace
+
 namespace KeyModelSupport {
+
+const std::vector<Permission> &documentKeyPermissions() { return documentPermissionList(); }
+
+const std::vector<Permission> &folderKeyPermissions() { return folderPermissionList(); }
 
 std::vector<const char *> activeHeaderKeys() {
   return {QT_TR_NOOP("Active"),    QT_TR_NOOP("January"),  QT_TR_NOOP("February"), QT_TR_NOOP("March"),
@@ -42,6 +72,15 @@ void appendPermissionRows(TreeItem *row, const std::vector<Permission> &permissi
   }
 }
 
+TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck) {
+  auto *row = new TreeItem;
+  for (int column = 0; column < columnCount; ++column) {
+    const bool isCheck = column >= firstCheck && column < endCheck;
+    row->appendColumn(isCheck ? ItemDataList{ItemData{Qt::CheckStateRole, checkState(false)}} : ItemDataList());
+  }
+  return row;
+}
+
 TreeItem *permissionsRow(TreeItem *row) { return row->child(0); }
 
 const TreeItem *permissionsRow(const TreeItem *row) { return row->child(0); }
@@ -55,6 +94,10 @@ bool readText(QString &text, const std::function<std::string()> &read, const cha
     text.clear();
     return false;
   }
+}
+
+void logUnevaluatedKey(const char *kind, const std::exception &error) {
+  ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: a %C key cannot be evaluated: %C\n"), kind, error.what()));
 }
 
 }  // namespace KeyModelSupport

@@ -3,12 +3,18 @@
 #include "treeitem.h"
 
 #include "keyreadersupport.h"
+#include "timezonedatabase.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 
 #include <QString>
 #include <QVariant>
 #include <Qt>
 
 #include <array>
+#include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +31,10 @@ struct Permission {
   unsigned bit;
 };
 
+// The permission rows of document keys and of folder keys, in row order.
+const std::vector<Permission> &documentKeyPermissions();
+const std::vector<Permission> &folderKeyPermissions();
+
 // A check state cell value: 2 for set, 0 for clear.
 int checkState(bool set);
 // A cell counts as checked only when it holds exactly 2 (Qt::Checked).
@@ -40,6 +50,29 @@ void appendPermissionRows(TreeItem *row, const std::vector<Permission> &permissi
 // The row of the permission check boxes under a filled key or message row.
 TreeItem *permissionsRow(TreeItem *row);
 const TreeItem *permissionsRow(const TreeItem *row);
+
+// A new key row of columnCount cells; the cells from firstCheck up to (not including)
+// endCheck hold a clear check state, the others nothing.
+TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck);
+
+// Sets the permission check boxes under a key row from a key reader, one per permission in
+// row order.
+template <typename Reader>
+void fillPermissionCells(TreeItem *row, const Reader &reader, const std::vector<Permission> &permissions) {
+  TreeItem *checks = permissionsRow(row);
+  int index = 0;
+  for (const Permission &permission : permissions)
+    checks->child(index++)->setData(checkState(reader.hasPermission(permission.bit)), 0, Qt::CheckStateRole);
+}
+
+// Reads them back into a key writer.
+template <typename Writer>
+void readPermissionCells(const TreeItem *row, Writer &writer, const std::vector<Permission> &permissions) {
+  const TreeItem *checks = permissionsRow(row);
+  int index = 0;
+  for (const Permission &permission : permissions)
+    writer.setPermission(permission.bit, isChecked(checks->child(index++)->data(0, Qt::CheckStateRole)));
+}
 
 // A display text read from a key. A text the reader cannot produce (an unreadable date or
 // time from the server) is logged and left empty; the result says whether it was read.
@@ -86,6 +119,60 @@ void readActiveCells(const TreeItem *row, Writer &writer, int firstColumn) {
     (writer.*setter)(isChecked(row->data(column++, Qt::CheckStateRole)));
   for (auto setter : weekdaySetters<Writer>())
     (writer.*setter)(isChecked(row->data(column++, Qt::CheckStateRole)));
+}
+
+// The columns of a key row that show the key's descriptor; created is -1 in a row without
+// a creation date column.
+struct DescriptorColumns {
+  int active;  // then the months from January and the weekdays from Sunday
+  int hours;
+  int region;
+  int duration;
+  int created;
+  int expiration;
+};
+
+// Fills the descriptor cells of a key row and its permission check boxes from a key reader.
+// A text that cannot be read is logged and its cell left empty; the result says whether every
+// text was read.
+template <typename Reader>
+bool fillDescriptorCells(TreeItem *row, const Reader &reader, const DescriptorColumns &columns,
+                         const std::vector<Permission> &permissions) {
+  bool readable = true;
+  QString text;
+  fillActiveCells(row, reader, columns.active);
+  readable &= readText(text, [&] { return reader.activeHoursText(); }, "active hours");
+  row->setData(text, columns.hours, Qt::DisplayRole);
+  row->setData(fromUtf8(reader.activeRegion()), columns.region, Qt::DisplayRole);
+  row->setData(fromUtf8(reader.sessionDurationText()), columns.duration, Qt::DisplayRole);
+  if (columns.created >= 0) {
+    readable &= readText(text, [&] { return reader.creationDateText(); }, "creation date");
+    row->setData(text, columns.created, Qt::DisplayRole);
+  }
+  readable &= readText(text, [&] { return reader.expirationDateText(); }, "expiration date");
+  row->setData(text, columns.expiration, Qt::DisplayRole);
+  fillPermissionCells(row, reader, permissions);
+  return readable;
+}
+
+// The conditions that keep a key from being picked; an expired session alone does not.
+constexpr std::uint32_t BlockingConditions =
+    KeyNotActive | MonthNotActive | DayNotActive | OutsideActiveHours | KeyExpired | NoPermission;
+
+void logUnevaluatedKey(const char *kind, const std::exception &error);
+
+// Whether a key can be picked now: its Validator, run against the process's time-zone
+// database, finds none of the blocking conditions. A key that cannot be evaluated is logged
+// as a key of the given kind ("document", "folder") and is not usable.
+template <typename Validator, typename Key>
+bool isUsableNow(const Key &key, const char *kind) {
+  try {
+    const Validator validator(key, ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database());
+    return (validator.conditions() & BlockingConditions) == 0;
+  } catch (const std::exception &error) {
+    logUnevaluatedKey(kind, error);
+    return false;
+  }
 }
 
 }  // namespace KeyModelSupport

@@ -1,5 +1,460 @@
 #include "consoleview.h"
 
-ConsoleView::ConsoleView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+#include "cryptographer.h"
+#include "documentbrowserview.h"
+#include "documenteditorview.h"
+#include "documentkeyringview.h"
+#include "documentkeysview.h"
+#include "folderkeyringview.h"
+#include "folderkeysview.h"
+#include "helpers.h"
+#include "messagebrowserview.h"
+#include "messageeditorview.h"
+#include "messagereaderview.h"
+#include "prompter.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "spellchecker.h"
+#include "sqltext.h"
+#include "timezonedatabase.h"
+#include "usergroupbrowserview.h"
+#include "webbrowserview.h"
+#include "wireformat.h"
 
-ConsoleView::~ConsoleView() = default;
+#include "authenticateuserrequest.pb.h"
+#include "deletefolderreply.pb.h"
+#include "deletemessagefolderreply.pb.h"
+#include "deletemessagereply.pb.h"
+#include "insertdictionaryrequest.pb.h"
+#include "selectdictionaryreply.pb.h"
+#include "selectdictionaryrequest.pb.h"
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+#include <hunspell.hxx>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopWidget>
+#include <QDir>
+#include <QMenu>
+#include <QToolBar>
+
+#include <exception>
+
+namespace {
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
+
+// SQL code and state of a deletion refused because something still refers to the row.
+constexpr std::int32_t ReferencedRowSqlCode = -532;
+const char *const ReferencedRowSqlState = "23504";
+
+// The desktop's screen widget, parent of the boxes that report refused deletions.
+QWidget *desktopScreen() {
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  return QApplication::desktop()->screen();
+  QT_WARNING_POP
+}
+
+// The words of the personal dictionary that a log-off could not store, per server and user.
+QString unstoredWordsKey(std::uint32_t userId) {
+  return QStringLiteral("PersonalDictionary/%1/%2/UnstoredWords")
+      .arg(QString::fromStdString(serverHost()))
+      .arg(userId);
+}
+
+// One direct exchange; a failure of the cipher library counts as an exchange without a reply.
+bool execute(ServerRequest &exchange) {
+  try {
+    return exchange.execute();
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    return false;
+  }
+}
+
+template <class Reply>
+bool refusedByReference(const std::string &replyBytes) {
+  Reply reply;
+  if (!reply.ParseFromString(replyBytes))
+    return false;
+  const SQLDiagRec &diagnostic = reply.sql_diag_rec();
+  return diagnostic.sqlc() == ReferencedRowSqlCode || diagnostic.sqls() == ReferencedRowSqlState;
+}
+
+// The windows log-off asks to close; those that may hold unsaved work are raised first.
+enum class OpenWindow { Other, Editing, Browsing };
+
+OpenWindow classify(QWidget *window) {
+  if (qobject_cast<DocumentEditorView *>(window) || qobject_cast<DocumentKeyringView *>(window) ||
+      qobject_cast<FolderKeyringView *>(window) || qobject_cast<MessageEditorView *>(window))
+    return OpenWindow::Editing;
+  if (qobject_cast<UserGroupBrowserView *>(window) || qobject_cast<DocumentBrowserView *>(window) ||
+      qobject_cast<WebBrowserView *>(window) || qobject_cast<DocumentKeysView *>(window) ||
+      qobject_cast<FolderKeysView *>(window) || qobject_cast<MessageBrowserView *>(window) ||
+      qobject_cast<MessageReaderView *>(window))
+    return OpenWindow::Browsing;
+  return OpenWindow::Other;
+}
+
+}  // namespace
+
+ConsoleView::ConsoleView(QWidget *parent)
+    : AbstractConsoleView(parent),
+      m_userGroupBrowserAction(
+          new QAction(QIcon(QStringLiteral(":icons/32x32/users.png")), tr("UserGroupBrowser"), this)),
+      m_messageBrowserAction(
+          new QAction(QIcon(QStringLiteral(":icons/32x32/folder3_mail.png")), tr("MessageBrowser"), this)),
+      m_documentBrowserAction(
+          new QAction(QIcon(QStringLiteral(":icons/32x32/folder_document.png")), tr("DocumentBrowser"), this)),
+      m_webBrowserAction(new QAction(QIcon(QStringLiteral(":icons/32x32/compass.png")), tr("WebBrowser"), this)),
+      m_documentKeysAction(
+          new QAction(QIcon(QStringLiteral(":icons/32x32/document_text_lock.png")), tr("DocumentKeys"), this)),
+      m_folderKeysAction(
+          new QAction(QIcon(QStringLiteral(":icons/32x32/folder_document_lock.png")), tr("FolderKeys"), this)),
+      m_pictureDirectoriesAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/photo_landscape.png")),
+                                                       tr("PictureDirectories"))),
+      m_restoreDocumentAction(
+          m_toolsMenu->addAction(QIcon(QStringLiteral(":icons/32x32/recycle.png")), tr("RestoreDocument"))),
+      m_resetPasswordAction(
+          m_toolsMenu->addAction(QIcon(QStringLiteral(":icons/32x32/password_field.png")), tr("ResetPassword"))) {
+  connect(m_pictureDirectoriesAction, &QAction::triggered, this, &ConsoleView::pictureDirectories);
+  connect(m_restoreDocumentAction, &QAction::triggered, this, &ConsoleView::restoreDocument);
+  connect(m_resetPasswordAction, &QAction::triggered, this, &ConsoleView::resetPassword);
+
+  setupWindow();
+  setupFileMenu();
+  setupEditMenu();
+  setupViewMenu();
+  setupToolsMenu();
+  createToolBars();
+  setupLogView();
+}
+
+ConsoleView::~ConsoleView() {
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+}
+
+QList<QAction *> ConsoleView::sessionActions() const {
+  return {m_userGroupBrowserAction, m_messageBrowserAction, m_documentBrowserAction, m_webBrowserAction,
+          m_documentKeysAction,     m_folderKeysAction,     m_restoreDocumentAction, m_resetPasswordAction};
+}
+
+void ConsoleView::setupWindow() {
+  AbstractConsoleView::setupWindow();
+  setTitle(QObject::tr("ConsoleViewWindowTitle"), QString());
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/shield_key.png")));
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
+}
+
+void ConsoleView::setupFileMenu() {
+  AbstractConsoleView::setupFileMenu();
+  const struct {
+    QAction *action;
+    QString statusTip;
+    void (ConsoleView::*slot)();
+  } entries[] = {
+      {m_userGroupBrowserAction, tr("NewUserGroupBrowserStatusTip"), &ConsoleView::newUserGroupBrowser},
+      {m_messageBrowserAction, tr("NewMessageBrowserStatusTip"), &ConsoleView::newMessageBrowser},
+      {m_documentBrowserAction, tr("NewDocumentBrowserStatusTip"), &ConsoleView::newDocumentBrowser},
+      {m_webBrowserAction, tr("NewWebBrowserStatusTip"), &ConsoleView::newWebBrowser},
+      {m_documentKeysAction, tr("NewDocumentKeysStatusTip"), &ConsoleView::newDocumentKeys},
+      {m_folderKeysAction, tr("NewFolderKeysStatusTip"), &ConsoleView::newFolderKeys},
+  };
+  for (const auto &entry : entries) {
+    entry.action->setIconVisibleInMenu(true);
+    entry.action->setStatusTip(entry.statusTip);
+    entry.action->setEnabled(false);
+  }
+
+  m_fileMenu->addSeparator();
+  m_newMenu = m_fileMenu->addMenu(tr("New"));
+  m_newMenu->addAction(m_userGroupBrowserAction);
+  m_newMenu->addSeparator();
+  m_newMenu->addAction(m_messageBrowserAction);
+  m_newMenu->addAction(m_documentBrowserAction);
+  m_newMenu->addSeparator();
+  m_newMenu->addAction(m_webBrowserAction);
+  m_newMenu->addSeparator();
+  m_newMenu->addAction(m_documentKeysAction);
+  m_newMenu->addAction(m_folderKeysAction);
+
+  for (const auto &entry : entries)
+    connect(entry.action, &QAction::triggered, this, entry.slot);
+}
+
+void ConsoleView::setupEditMenu() {
+  AbstractConsoleView::setupEditMenu();
+  m_pictureDirectoriesAction->setEnabled(false);
+  m_pictureDirectoriesAction->setIconVisibleInMenu(true);
+  m_pictureDirectoriesAction->setStatusTip(tr("PictureDirectoriesStatusTip"));
+}
+
+void ConsoleView::setupViewMenu() { AbstractConsoleView::setupViewMenu(); }
+
+void ConsoleView::setupToolsMenu() {
+  m_restoreDocumentAction->setIconVisibleInMenu(true);
+  m_restoreDocumentAction->setStatusTip(tr("RestoreDocumentStatusTip"));
+  m_restoreDocumentAction->setEnabled(false);
+  m_resetPasswordAction->setIconVisibleInMenu(true);
+  m_resetPasswordAction->setStatusTip(tr("ResetPasswordStatusTip"));
+  m_resetPasswordAction->setEnabled(false);
+  m_toolsMenu->insertSeparator(m_resetPasswordAction);
+}
+
+void ConsoleView::createToolBars() {
+  AbstractConsoleView::createToolBars();
+  m_userGroupBrowserAction->setToolTip(tr("NewUserGroupBrowserToolTip"));
+  m_messageBrowserAction->setToolTip(tr("NewMessageBrowserToolTip"));
+  m_documentBrowserAction->setToolTip(tr("NewDocumentBrowserToolTip"));
+  m_webBrowserAction->setToolTip(tr("NewWebBrowserToolTip"));
+  m_documentKeysAction->setToolTip(tr("NewDocumentKeysToolTip"));
+  m_folderKeysAction->setToolTip(tr("NewFolderKeysToolTip"));
+  m_restoreDocumentAction->setToolTip(tr("RestoreDocumentToolTip"));
+  m_resetPasswordAction->setToolTip(tr("ResetPasswordToolTip"));
+
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_userGroupBrowserAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_messageBrowserAction);
+  m_standardToolBar->addAction(m_documentBrowserAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_webBrowserAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_documentKeysAction);
+  m_standardToolBar->addAction(m_folderKeysAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_restoreDocumentAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_resetPasswordAction);
+  m_standardToolBar->addSeparator();
+}
+
+void ConsoleView::authenticateUser(const QString &userName, const QString &password, const QString &serverName,
+                                   unsigned int serverPort, const QString &timeZone) {
+  setServerHost(serverName.toUtf8().toStdString());
+  setServerPort(static_cast<int>(serverPort));
+  ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->setTimeZone(timeZone.toUtf8().toStdString());
+
+  // The digests need the suffixes this installation shares with its server.
+  if (!cryptographer()->hasDigestSuffixes()) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), "logon impossible: the digest suffixes are not configured"));
+    Prompter::critical(this, QObject::tr("AuthenticateUser"), QObject::tr("AuthenticateUserNotConfigured"),
+                       QMessageBox::Ok);
+    return;
+  }
+
+  AuthenticateUserRequest request;
+  User *user = request.mutable_user();
+  user->set_user_name(cryptographer()->userNameDigest(userName.toUtf8().toStdString()));
+  user->mutable_user_security_descriptor()->set_password(
+      cryptographer()->passwordDigest(password.toUtf8().toStdString()));
+  std::string bytes;
+  if (!serializeMessage(request, bytes))
+    return;
+  emit deliverRequest(common::AuthenticateUser, common::NoOp, bytes);
+}
+
+void ConsoleView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                               common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
+  AbstractConsoleView::receiveReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+  switch (majorOpcode) {
+  case common::AuthenticateUser:
+    processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+    break;
+  case common::DeleteFolder:
+  case common::DeleteMessageFolder:
+  case common::DeleteMessage:
+    if (majorErcode == common::DatabaseEr)
+      processRefusedDeletion(majorOpcode, reply);
+    break;
+  default:
+    break;
+  }
+}
+
+void ConsoleView::processRefusedDeletion(common::Opcode majorOpcode, const std::string &reply) {
+  QString text;
+  if (majorOpcode == common::DeleteFolder && refusedByReference<DeleteFolderReply>(reply))
+    text = tr("CannotDeleteNonEmptyFolder");
+  else if (majorOpcode == common::DeleteMessageFolder && refusedByReference<DeleteMessageFolderReply>(reply))
+    text = tr("CannotDeleteNonEmptyMessageFolder");
+  else if (majorOpcode == common::DeleteMessage && refusedByReference<vorn::DeleteMessageReply>(reply))
+    text = tr("CannotDeleteReferencedMessage");
+  if (!text.isEmpty())
+    Prompter::information(desktopScreen(), tr("Information"), text, QMessageBox::Ok);
+}
+
+void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                               const std::string &request, common::Ercode majorErcode,
+                                               common::Ercode minorErcode, const std::string &reply) {
+  AbstractConsoleView::processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode,
+                                                    reply);
+  const bool loggedOn = majorErcode == common::NoEr;
+  if (loggedOn) {
+    setTitle(QObject::tr("ConsoleViewWindowTitle"), QString::fromStdString(serverHost()));
+    Settings settings;
+    QDir::setSearchPaths(QStringLiteral("pictures"), settings.pictureDirectoryList());
+    loadDictionary();
+    m_pictureDirectoriesAction->setEnabled(true);
+  }
+  for (QAction *action : sessionActions())
+    action->setEnabled(loggedOn);
+}
+
+bool ConsoleView::logOff() {
+  bool othersOpen = false;
+  const QList<QWidget *> windows = QApplication::topLevelWidgets();
+  for (QWidget *window : windows) {
+    // A window already closed and waiting for its deletion is no longer open.
+    if (window == this || !window->isVisible())
+      continue;
+    switch (classify(window)) {
+    case OpenWindow::Editing:
+      window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+      window->raise();
+      window->close();
+      othersOpen = true;
+      break;
+    case OpenWindow::Browsing:
+      window->close();
+      othersOpen = true;
+      break;
+    case OpenWindow::Other:
+      break;
+    }
+  }
+  if (othersOpen)
+    return false;
+  if (registry()->userId() == 0)
+    return true;
+
+  AbstractConsoleView::logOff();
+  setTitle(QObject::tr("ConsoleViewWindowTitle"), QString());
+  m_pictureDirectoriesAction->setEnabled(false);
+  for (QAction *action : sessionActions())
+    action->setEnabled(false);
+  saveDictionary();
+  spellChecker()->load();
+  emit deliverRequest(common::TerminateUserSession, common::NoOp, std::string());
+  registry()->clear();
+  cryptographer()->clearKey();
+  // The console has no parent that would destroy it when the program ends: its geometry is
+  // stored now, as its destructor would.
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+  QCoreApplication::quit();
+  return true;
+}
+
+void ConsoleView::loadDictionary() {
+  Hunspell *checker = spellChecker()->hunspell();
+  const std::uint32_t userId = registry()->userId();
+  if (checker == nullptr || userId == 0)
+    return;
+
+  SelectDictionaryRequest request;
+  request.add_table_name("vorn_dictionary");
+  DictionaryColumns *columns = request.mutable_dictionary_columns();
+  columns->set_dictionary_user_id("dictionary_user_id");
+  columns->set_dictionary_word("dictionary_word");
+  columns->set_dictionary_definition("dictionary_definition");
+  columns->set_dictionary_access("dictionary_access");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2%", "dictionary_user_id", formatInteger(userId)));
+  request.mutable_sql_clauses()->add_order_by_clause("dictionary_word");
+
+  std::string bytes;
+  if (serializeMessage(request, bytes)) {
+    WaitCursor waitCursor;
+    ServerRequest exchange(common::SelectDictionary, common::NoOp, bytes);
+    SelectDictionaryReply reply;
+    if (execute(exchange) && reply.ParseFromString(exchange.reply())) {
+      for (const Dictionary &row : reply.dictionary())
+        checker->add(row.dictionary_word());
+    }
+  }
+
+  // Words an earlier log-off could not store become personal entries again, so that this
+  // session's log-off stores them.
+  Settings settings;
+  const QStringList unstored = settings.value(unstoredWordsKey(userId)).toStringList();
+  for (const QString &word : unstored) {
+    const std::string utf8 = word.toUtf8().toStdString();
+    spellChecker()->addDictionaryEntry(DictionaryEntry(utf8));
+    checker->add(utf8);
+  }
+}
+
+void ConsoleView::saveDictionary() {
+  const std::uint32_t userId = registry()->userId();
+  QStringList unstored;
+  for (const DictionaryEntry &entry : spellChecker()->dictionaryEntries()) {
+    InsertDictionaryRequest request;
+    *request.mutable_dictionary() = entry.toDictionary();
+    request.mutable_dictionary()->set_dictionary_user_id(userId);
+    std::string bytes;
+    if (!serializeMessage(request, bytes))
+      continue;
+    WaitCursor waitCursor;
+    ServerRequest exchange(common::InsertDictionary, common::NoOp, bytes);
+    const bool answered = execute(exchange);
+    waitCursor.release();
+    if (answered && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr)
+      continue;
+    if (entry.word().empty())
+      continue;  // stores nothing either way
+    ACE_ERROR((LM_WARNING,
+               ACE_TEXT("[%N:%l] a personal dictionary word was not stored (error codes %d and %d); it is kept for "
+                        "the next log-off\n"),
+               static_cast<int>(exchange.majorErcode()), static_cast<int>(exchange.minorErcode())));
+    unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));
+  }
+
+  Settings settings;
+  if (unstored.isEmpty())
+    settings.remove(unstoredWordsKey(userId));
+  else
+    settings.setValue(unstoredWordsKey(userId), unstored);
+}
+
+void ConsoleView::newUserGroupBrowser() {
+  emit deliverRequest(common::OpenUserGroupBrowser, common::NoOp, std::string());
+}
+
+void ConsoleView::newMessageBrowser() {
+  emit deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
+}
+
+void ConsoleView::newDocumentBrowser() {
+  emit deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
+}
+
+void ConsoleView::newWebBrowser() {
+  emit deliverRequest(common::OpenWebBrowser, common::NoOp, std::string());
+}
+
+void ConsoleView::newFolderKeys() {
+  emit deliverRequest(common::OpenFolderKeys, common::NoOp, std::string());
+}
+
+void ConsoleView::newDocumentKeys() {
+  emit deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
+}
+
+// The picture directories dialog and the two administration wizards are not part of the
+// program yet: their actions follow the session state and do nothing for now.
+void ConsoleView::pictureDirectories() {}
+
+void ConsoleView::restoreDocument() {}
+
+void ConsoleView::resetPassword() {}

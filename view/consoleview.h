@@ -1,12 +1,74 @@
 #pragma once
 
-#include "placeholderviewwindow.h"
+#include "abstractconsoleview.h"
 
-// The console window: log on and off, network settings and the event log.
-class ConsoleView : public PlaceholderViewWindow {
+class QMenu;
+
+// The console window, first and last window of a run: log on and off, the event log, the
+// network settings, the windows opened from its New menu and the administration actions.
+// It is also where a deletion refused by a reference is reported, whichever window asked
+// for it. A successful log-off ends the program.
+class ConsoleView : public AbstractConsoleView {
   Q_OBJECT
 
 public:
   explicit ConsoleView(QWidget *parent);
   ~ConsoleView() override;
+
+  // Gives every stored word of the logged-on user's personal dictionary to the spell
+  // checker, and takes back as personal entries the words a previous log-off could not store.
+  void loadDictionary();
+  // Stores the words added since logon, one insert each. A word whose insert fails is
+  // reported in the log and kept in the settings store for the next log-off.
+  void saveDictionary();
+
+public slots:
+  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
+                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
+  // Refused (false) while another view window is open: each is asked to close. Otherwise, for
+  // a logged-on user, stores the personal dictionary, ends the session and quits.
+  bool logOff() override;
+
+private slots:
+  void newUserGroupBrowser();
+  void newMessageBrowser();
+  void newDocumentBrowser();
+  void newWebBrowser();
+  void newFolderKeys();
+  void newDocumentKeys();
+  void pictureDirectories();
+  void restoreDocument();
+  void resetPassword();
+
+protected:
+  void createToolBars() override;
+  void setupWindow() override;
+  void setupFileMenu() override;
+  void setupEditMenu() override;
+  void setupViewMenu() override;
+  virtual void setupToolsMenu();
+  void processAuthenticateUserReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                    common::Ercode majorErcode, common::Ercode minorErcode,
+                                    const std::string &reply) override;
+  void authenticateUser(const QString &userName, const QString &password, const QString &serverName,
+                        unsigned int serverPort, const QString &timeZone) override;
+
+  QAction *m_userGroupBrowserAction;
+  QAction *m_messageBrowserAction;
+  QAction *m_documentBrowserAction;
+  QAction *m_webBrowserAction;
+  QAction *m_documentKeysAction;
+  QAction *m_folderKeysAction;
+  QAction *m_pictureDirectoriesAction;
+  QAction *m_restoreDocumentAction;
+  QAction *m_resetPasswordAction;
+
+private:
+  // The six New actions, RestoreDocument and ResetPassword.
+  QList<QAction *> sessionActions() const;
+  // Shows why a folder, message folder or message could not be deleted.
+  void processRefusedDeletion(common::Opcode majorOpcode, const std::string &reply);
+
+  QMenu *m_newMenu = nullptr;
 };

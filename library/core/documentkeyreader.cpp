@@ -1,12 +1,8 @@
 #include "documentkeyreader.h"
 
-DocumentKeyReader::DocumentKeyReader(const DocumentKey &key) : m_key(&key) {}
+DocumentKeyReader::DocumentKeyReader(const DocumentKey &key) : KeyDescriptorReader(key) {}
 
 DocumentKeyReader::~DocumentKeyReader() = default;
-
-const SecurityDescriptor &DocumentKeyReader::descriptor() const { return m_key->document_key_security_descriptor(); }
-
-bool DocumentKeyReader::activeBit(unsigned bit) const { return BitSet::test(descriptor().active(), bit); }
 
 std::uint32_t DocumentKeyReader::documentId() const { return m_key->document_key_document_id(); }
 std::uint32_t DocumentKeyReader::userId() const { return m_key->document_key_user_id(); }
@@ -44,67 +40,8 @@ std::string DocumentKeyReader::documentRevisionText() const {
   return revision.substr(0, 26);
 }
 
-bool DocumentKeyReader::isActive() const { return activeBit(ActiveStatus); }
-bool DocumentKeyReader::isActiveInJanuary() const { return activeBit(January); }
-bool DocumentKeyReader::isActiveInFebruary() const { return activeBit(February); }
-bool DocumentKeyReader::isActiveInMarch() const { return activeBit(March); }
-bool DocumentKeyReader::isActiveInApril() const { return activeBit(April); }
-bool DocumentKeyReader::isActiveInMay() const { return activeBit(May); }
-bool DocumentKeyReader::isActiveInJune() const { return activeBit(June); }
-bool DocumentKeyReader::isActiveInJuly() const { return activeBit(July); }
-bool DocumentKeyReader::isActiveInAugust() const { return activeBit(August); }
-bool DocumentKeyReader::isActiveInSeptember() const { return activeBit(September); }
-bool DocumentKeyReader::isActiveInOctober() const { return activeBit(October); }
-bool DocumentKeyReader::isActiveInNovember() const { return activeBit(November); }
-bool DocumentKeyReader::isActiveInDecember() const { return activeBit(December); }
-bool DocumentKeyReader::isActiveOnSunday() const { return activeBit(Sunday); }
-bool DocumentKeyReader::isActiveOnMonday() const { return activeBit(Monday); }
-bool DocumentKeyReader::isActiveOnTuesday() const { return activeBit(Tuesday); }
-bool DocumentKeyReader::isActiveOnWednesday() const { return activeBit(Wednesday); }
-bool DocumentKeyReader::isActiveOnThursday() const { return activeBit(Thursday); }
-bool DocumentKeyReader::isActiveOnFriday() const { return activeBit(Friday); }
-bool DocumentKeyReader::isActiveOnSaturday() const { return activeBit(Saturday); }
-
-bool DocumentKeyReader::isActiveInAnyMonth() const {
-  for (unsigned bit = January; bit <= December; ++bit)
-    if (activeBit(bit))
-      return true;
-  return false;
-}
-
-bool DocumentKeyReader::isActiveOnAnyDay() const {
-  for (unsigned bit = Sunday; bit <= Saturday; ++bit)
-    if (activeBit(bit))
-      return true;
-  return false;
-}
-
-std::string DocumentKeyReader::activeFrom() const { return descriptor().active_from(); }
-std::string DocumentKeyReader::activeTo() const { return descriptor().active_to(); }
-std::string DocumentKeyReader::activeRegion() const { return descriptor().active_region(); }
-std::string DocumentKeyReader::activeHoursText() const { return KeyReaderSupport::activeHoursText(descriptor()); }
-std::string DocumentKeyReader::sessionDate() const { return descriptor().session_date(); }
-std::uint32_t DocumentKeyReader::sessionDuration() const { return descriptor().session_duration(); }
-
-std::string DocumentKeyReader::sessionDurationText() const {
-  return KeyReaderSupport::sessionDurationText(descriptor().session_duration());
-}
-
-std::string DocumentKeyReader::expirationDate() const { return descriptor().expiration_date(); }
-
 std::string DocumentKeyReader::expirationDateText() const {
   return KeyReaderSupport::dateText(descriptor().expiration_date(), KeyReaderSupport::IsoDateFormat);
-}
-
-std::string DocumentKeyReader::password() const { return descriptor().password(); }
-
-bool DocumentKeyReader::hasPermission(std::size_t bit) const { return BitSet::test(descriptor().permissions(), bit); }
-
-bool DocumentKeyReader::hasNoPermissions() const {
-  for (std::size_t bit = 0; bit < DocumentPermission::AllBits; ++bit)
-    if (hasPermission(bit))
-      return false;
-  return true;
 }
 
 bool DocumentKeyReader::equals(const DocumentKeyReader &a, const DocumentKeyReader &b) {
@@ -123,7 +60,7 @@ bool DocumentKeyReader::equals(const DocumentKeyReader &a, const DocumentKeyRead
     return false;
   if (x.document_key_document_name() != y.document_key_document_name())
     return false;
-  if (!KeyReaderSupport::sameDescriptor(a.descriptor(), b.descriptor(), DocumentPermission::AllBits))
+  if (!sameDescriptor(a, b))
     return false;
   return x.document_key_document_revision() == y.document_key_document_revision();
 }

@@ -13,8 +13,13 @@ class DocumentKeyWriter;
 
 // A read view over a document key the caller keeps alive. Absent fields and an absent
 // descriptor read as their defaults; the date and hours texts throw the date library's
-// exceptions for texts that are not dates or times.
-class DocumentKeyReader : public DocumentKeyProxy {
+// exceptions for texts that are not dates or times. The descriptor accessors (active bits,
+// hours, region, session, expiration, passcode and the DocumentPermission bits, of which
+// hasNoPermissions looks at bits 0 to 11) come from KeyDescriptorReader.
+class DocumentKeyReader
+    : public DocumentKeyProxy,
+      public KeyDescriptorReader<DocumentKey, &DocumentKey::document_key_security_descriptor,
+                                 DocumentPermission::AllBits> {
 public:
   explicit DocumentKeyReader(const DocumentKey &key);
   ~DocumentKeyReader() override;
@@ -33,44 +38,7 @@ public:
   // Empty for the current version; otherwise the first 26 characters of the revision.
   std::string documentRevisionText() const;
 
-  bool isActive() const;
-  bool isActiveInJanuary() const;
-  bool isActiveInFebruary() const;
-  bool isActiveInMarch() const;
-  bool isActiveInApril() const;
-  bool isActiveInMay() const;
-  bool isActiveInJune() const;
-  bool isActiveInJuly() const;
-  bool isActiveInAugust() const;
-  bool isActiveInSeptember() const;
-  bool isActiveInOctober() const;
-  bool isActiveInNovember() const;
-  bool isActiveInDecember() const;
-  bool isActiveOnSunday() const;
-  bool isActiveOnMonday() const;
-  bool isActiveOnTuesday() const;
-  bool isActiveOnWednesday() const;
-  bool isActiveOnThursday() const;
-  bool isActiveOnFriday() const;
-  bool isActiveOnSaturday() const;
-  bool isActiveInAnyMonth() const;
-  bool isActiveOnAnyDay() const;
-
-  std::string activeFrom() const;
-  std::string activeTo() const;
-  std::string activeRegion() const;
-  std::string activeHoursText() const;
-  std::string sessionDate() const;
-  std::uint32_t sessionDuration() const;
-  std::string sessionDurationText() const;
-  std::string expirationDate() const;
   std::string expirationDateText() const;  // "%Y-%m-%d"
-  std::string password() const;
-
-  // A DocumentPermission bit; bits 32 to 63 read clear, 64 and up throw std::out_of_range.
-  bool hasPermission(std::size_t bit) const;
-  // True when bits 0 to 11 are all clear.
-  bool hasNoPermissions() const;
 
   // Whether two keys are the same for editing purposes (the key's properties, creation
   // date, session date, audits and expiration actions are not compared).
@@ -78,11 +46,6 @@ public:
 
 private:
   friend class DocumentKeyWriter;
-
-  const SecurityDescriptor &descriptor() const;
-  bool activeBit(unsigned bit) const;
-
-  const DocumentKey *m_key;
 };
 
 bool operator!=(const DocumentKeyReader &a, const DocumentKeyReader &b);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyreadersupport.h"
 #include "securitydescriptorbits.h"
 
 #include "folderkey.pb.h"
@@ -10,9 +11,14 @@
 
 class FolderKeyReader;
 
-// A write view over a folder key the caller keeps alive. Every descriptor setter creates
-// an absent descriptor first and marks the field it writes present.
-class FolderKeyWriter : public FolderKeyProxy {
+// A write view over a folder key the caller keeps alive. The descriptor setters (active
+// bits, hours, region, passcode, session duration, expiration date and the permission,
+// audit and expiration-action bits) come from KeyDescriptorWriter; each creates an absent
+// descriptor first and marks the field it writes present.
+class FolderKeyWriter
+    : public FolderKeyProxy,
+      public KeyDescriptorWriter<FolderKey, &FolderKey::folder_key_security_descriptor,
+                                 &FolderKey::mutable_folder_key_security_descriptor> {
 public:
   explicit FolderKeyWriter(FolderKey &key);
   ~FolderKeyWriter() override;
@@ -24,47 +30,9 @@ public:
   void setUserFirstName(const std::string &name);
   void setUserMiddleName(const std::string &name);
 
-  void setActive(bool value);
-  void setActiveInJanuary(bool value);
-  void setActiveInFebruary(bool value);
-  void setActiveInMarch(bool value);
-  void setActiveInApril(bool value);
-  void setActiveInMay(bool value);
-  void setActiveInJune(bool value);
-  void setActiveInJuly(bool value);
-  void setActiveInAugust(bool value);
-  void setActiveInSeptember(bool value);
-  void setActiveInOctober(bool value);
-  void setActiveInNovember(bool value);
-  void setActiveInDecember(bool value);
-  void setActiveOnSunday(bool value);
-  void setActiveOnMonday(bool value);
-  void setActiveOnTuesday(bool value);
-  void setActiveOnWednesday(bool value);
-  void setActiveOnThursday(bool value);
-  void setActiveOnFriday(bool value);
-  void setActiveOnSaturday(bool value);
-  void setActiveFrom(const std::string &timeOfDay);
-  void setActiveTo(const std::string &timeOfDay);
-  void setActiveRegion(const std::string &region);
-  void setPassword(const std::string &verifier);
-  void setSessionDuration(std::uint32_t seconds);
-  void setExpirationDate(const std::string &dateTime);
-
-  // One bit of a bit set. Throw std::out_of_range for bit 64 and up and
-  // std::overflow_error when setting 32 to 63; the key is then left as it was.
-  void setPermission(std::size_t bit, bool value);
-  void setAudit(std::size_t bit, bool value);
-  void setExpirationAction(std::size_t bit, bool value);
-
   // Copies the fields the source holds (ids other than 0, a non-empty last name, the names,
   // description, folder name, active bits, hours, region, passcode, permission bits 0 to 6,
   // session duration and expiration date). Never copies the properties, creation date,
   // audits, session date or expiration actions.
   FolderKeyWriter &assign(const FolderKeyReader &source);
-
-private:
-  void setActiveBit(unsigned bit, bool value);
-
-  FolderKey *m_key;
 };

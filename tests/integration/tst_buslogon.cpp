@@ -9,6 +9,7 @@
 #include "cannedrequests.h"
 #include "cryptographer.h"
 #include "networksettings.h"
+#include "prompter.h"
 #include "abstractviewwindow.h"
 #include "registry.h"
 #include "serverrequest.h"
@@ -89,6 +90,10 @@ private:
 };
 
 void TestBusLogon::initTestCase() {
+  // The console window keeps its geometry in the settings store: the test store, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
+  // The console window that the application opens shows the refused logon in a box.
+  Prompter::setScripted(true);
   QFile readyFile(qEnvironmentVariable("DEVSERVER_STATE") + QStringLiteral("/ready.json"));
   QVERIFY2(readyFile.open(QIODevice::ReadOnly), qPrintable(readyFile.fileName()));
   m_ready = QJsonDocument::fromJson(readyFile.readAll()).object();
@@ -112,10 +117,13 @@ void TestBusLogon::init() {
 void TestBusLogon::cleanup() {
   delete m_window;
   delete m_app;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (qobject_cast<AbstractViewWindow *>(window) != nullptr) {
-      delete window;
-    }
+  // Deleting a window also deletes the windows it owns (its menus): collect them first.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
   }
 }
 

@@ -74,6 +74,8 @@ private:
 };
 
 void TestApplicationComponent::init() {
+  // The console window keeps its geometry in the settings store: the test store, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   m_app = new ApplicationComponent();
   m_exchange = new ScriptedExchange();
@@ -83,10 +85,13 @@ void TestApplicationComponent::init() {
 void TestApplicationComponent::cleanup() {
   delete m_app;
   m_app = nullptr;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (qobject_cast<AbstractViewWindow *>(window) != nullptr) {
-      delete window;
-    }
+  // Deleting a window also deletes the windows it owns (its menus): collect them first.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
   }
 }
 

@@ -116,7 +116,8 @@ const std::vector<std::pair<const char *, std::function<Connector *()>>> &relayM
       {"ServiceConnector", [] { return new ServiceConnector(); }},
       {"ExecutiveConnector", [] { return new ExecutiveConnector(); }},
       {"SystemRouter", [] { return new SystemRouter(); }},
-      {"ServiceRouter", [] { return new ServiceRouter(); }},
+      // The service router is no plain relay: it turns audit requests and audited replies into
+      // audit lines (tests/unit/audit/tst_servicerouter.cpp).
   };
   return makers;
 }

@@ -154,6 +154,8 @@ private:
 };
 
 void TestViewManagers::init() {
+  // The console window keeps its geometry in the settings store: the test store, not the user's.
+  QStandardPaths::setTestModeEnabled(true);
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
   m_app = new ApplicationComponent();
@@ -165,10 +167,13 @@ void TestViewManagers::init() {
 }
 
 void TestViewManagers::cleanup() {
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (qobject_cast<AbstractViewWindow *>(window) != nullptr) {
-      delete window;
-    }
+  // Deleting a window also deletes the windows it owns (its menus): collect them first.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
   }
   delete m_app;
   m_app = nullptr;
