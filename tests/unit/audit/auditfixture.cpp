@@ -1,5 +1,6 @@
 #include "auditfixture.h"
 
+#include "prompter.h"
 #include "registry.h"
 #include "serverrequest.h"
 
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QStandardPaths>
 
 #include <set>
 
@@ -156,6 +158,11 @@ QString AuditCatalogue::translate(const char *context, const char *sourceText, c
   if (where == QLatin1String("ReplyLogEvent"))
     return messages.value(key);
   return QString();
+}
+
+void isolateTestRun() {
+  QStandardPaths::setTestModeEnabled(true);
+  Prompter::setScripted(true);
 }
 
 // --- AuditContext -----------------------------------------------------------------------------

@@ -69,6 +69,10 @@ public:
 
 // Puts the worked examples' context in place (application names, identity, server, session,
 // user and audit flags) and takes it away again.
+// Keeps a test run out of the user's own settings file and makes every modal box take its
+// scripted answer, so a window the bus opens can neither write real settings nor block.
+void isolateTestRun();
+
 class AuditContext {
 public:
   static constexpr const char *ServerHost = "server.example";

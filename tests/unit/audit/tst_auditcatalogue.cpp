@@ -470,7 +470,10 @@ private:
   std::unique_ptr<AuditContext> m_context;
 };
 
-void TestAuditCatalogue::initTestCase() { QCoreApplication::installTranslator(&m_catalogue); }
+void TestAuditCatalogue::initTestCase() {
+  isolateTestRun();
+  QCoreApplication::installTranslator(&m_catalogue);
+}
 
 void TestAuditCatalogue::init() { m_context = std::make_unique<AuditContext>(0); }
 

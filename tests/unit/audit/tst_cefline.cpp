@@ -149,7 +149,10 @@ private:
   std::unique_ptr<AuditContext> m_context;
 };
 
-void TestCefLine::initTestCase() { QCoreApplication::installTranslator(&m_catalogue); }
+void TestCefLine::initTestCase() {
+  isolateTestRun();
+  QCoreApplication::installTranslator(&m_catalogue);
+}
 
 void TestCefLine::init() { m_context = std::make_unique<AuditContext>(0); }
 

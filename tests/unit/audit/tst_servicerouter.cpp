@@ -136,7 +136,10 @@ private:
   std::unique_ptr<AuditContext> m_context;
 };
 
-void TestServiceRouter::initTestCase() { QCoreApplication::installTranslator(&m_catalogue); }
+void TestServiceRouter::initTestCase() {
+  isolateTestRun();
+  QCoreApplication::installTranslator(&m_catalogue);
+}
 
 void TestServiceRouter::init() { m_context = std::make_unique<AuditContext>(AllSeveritiesWithDetails); }
 
