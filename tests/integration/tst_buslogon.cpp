@@ -13,22 +13,18 @@
 #include "abstractviewwindow.h"
 #include "registry.h"
 #include "serverrequest.h"
+#include "standinserver.h"
 #include "sqltext.h"
 
 #include "authenticateuserrequest.pb.h"
 #include "selectuserreply.pb.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
-#include <QUuid>
 #include <QtTest>
 
-#include <ace/INET_Addr.h>
 #include <ace/Null_Mutex.h>
-#include <ace/SOCK_Connector.h>
-#include <ace/SOCK_Stream.h>
 #include <ace/Singleton.h>
 
 namespace {
@@ -94,9 +90,8 @@ void TestBusLogon::initTestCase() {
   QStandardPaths::setTestModeEnabled(true);
   // The console window that the application opens shows the refused logon in a box.
   Prompter::setScripted(true);
-  QFile readyFile(qEnvironmentVariable("DEVSERVER_STATE") + QStringLiteral("/ready.json"));
-  QVERIFY2(readyFile.open(QIODevice::ReadOnly), qPrintable(readyFile.fileName()));
-  m_ready = QJsonDocument::fromJson(readyFile.readAll()).object();
+  m_ready = standin::readReady();
+  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
   QVERIFY(m_ready.contains(QStringLiteral("port")));
   // Trust the stand-in's authority before the first TLS context exists.
   qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
@@ -127,30 +122,10 @@ void TestBusLogon::cleanup() {
   }
 }
 
-QString TestBusLogon::control(const QString &command) {
-  ACE_INET_Addr address(static_cast<u_short>(m_ready.value(QStringLiteral("control_port")).toInt()), "127.0.0.1");
-  ACE_SOCK_Stream stream;
-  ACE_SOCK_Connector connector;
-  ACE_Time_Value timeout(10);
-  if (connector.connect(stream, address, &timeout) == -1) {
-    return QString();
-  }
-  const QByteArray line = command.toUtf8() + '\n';
-  stream.send_n(line.constData(), static_cast<size_t>(line.size()), &timeout);
-  QByteArray answer;
-  char c = 0;
-  while (stream.recv_n(&c, 1, &timeout) == 1 && c != '\n') {
-    answer.append(c);
-  }
-  stream.close();
-  return QString::fromUtf8(answer);
-}
+QString TestBusLogon::control(const QString &command) { return standin::control(m_ready, command); }
 
 void TestBusLogon::addUser(QString *name, QString *password, quint32 *id) {
-  const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
-  *name = QStringLiteral("bus-") + tag;
-  *password = QStringLiteral("pw-") + tag;
-  const QString answer = control(QStringLiteral("adduser %1 %2").arg(*name, *password));
+  const QString answer = standin::addUser(m_ready, QStringLiteral("bus-"), name, password);
   QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
   *id = answer.mid(3).toUInt();
 }
