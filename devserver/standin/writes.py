@@ -223,19 +223,28 @@ class DataLayer:
         return document
 
     def update_document(self, user, request, reply):
-        sent = request.document
+        reply.document_modification_date = self._update_revision(
+            user, DOCUMENT, request.document, "document", own=self._own_document,
+            name_field="document_name", bad_name=Ercode.ServiceBadNameEr,
+            container_field="document_folder_id", own_container=self._own_folder)
+
+    def _update_revision(self, user, table, sent, prefix, *, own, name_field, bad_name,
+                         container_field, own_container):
+        """Changes the fields the client sent, keeping the old revision in history; returns
+        the new modification date."""
+        key = prefix + "_id"
         with self.store.transaction() as db:
-            old = self._own_document(db, user, sent.document_id)
-            values = changes(DOCUMENT, old, sent)
-            if "document_name" in values and not values["document_name"].strip():
-                raise refuse(Ercode.ServiceBadNameEr)
-            if "document_folder_id" in values:
-                self._own_folder(db, user, values["document_folder_id"])
+            old = own(db, user, getattr(sent, key))
+            values = changes(table, old, sent)
+            if name_field in values and not values[name_field].strip():
+                raise refuse(bad_name)
+            if container_field in values:
+                own_container(db, user, values[container_field])
             now = self.store.now()
-            storage.close_period(db, DOCUMENT, {"document_id": old.document_id}, now)
-            values.update(document_modification_date=now, sys_start=now)
-            storage.update_row(db, DOCUMENT, {"document_id": old.document_id}, values)
-        reply.document_modification_date = now
+            storage.close_period(db, table, {key: getattr(old, key)}, now)
+            values.update({prefix + "_modification_date": now, "sys_start": now})
+            storage.update_row(db, table, {key: getattr(old, key)}, values)
+        return now
 
     def delete_document(self, user, request, _reply):
         """The document leaves its history behind; its keys and web pages go with it."""
@@ -487,19 +496,10 @@ class DataLayer:
         return message
 
     def update_message(self, user, request, reply):
-        sent = request.message
-        with self.store.transaction() as db:
-            old = self._own_message(db, user, sent.message_id)
-            values = changes(MESSAGE, old, sent)
-            if "message_subject" in values and not values["message_subject"].strip():
-                raise refuse(Ercode.ServiceBadMessageSubjectEr)
-            if "message_message_folder_id" in values:
-                self._own_message_folder(db, user, values["message_message_folder_id"])
-            now = self.store.now()
-            storage.close_period(db, MESSAGE, {"message_id": old.message_id}, now)
-            values.update(message_modification_date=now, sys_start=now)
-            storage.update_row(db, MESSAGE, {"message_id": old.message_id}, values)
-        reply.message_modification_date = now
+        reply.message_modification_date = self._update_revision(
+            user, MESSAGE, request.message, "message", own=self._own_message,
+            name_field="message_subject", bad_name=Ercode.ServiceBadMessageSubjectEr,
+            container_field="message_message_folder_id", own_container=self._own_message_folder)
 
     def delete_message(self, user, request, _reply):
         """Refused while a message answers it; its recipient and attachment rows go with it."""
