@@ -6,13 +6,15 @@
 #   cmake -DPROGRAM=<path> -DWORK=<scratch folder> -P run_program.cmake
 
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/without ${WORK}/home)
+file(MAKE_DIRECTORY ${WORK}/without ${WORK}/home ${WORK}/tmp)
 get_filename_component(name ${PROGRAM} NAME)
 file(COPY ${PROGRAM} DESTINATION ${WORK}/without)
 
 set(ENV{QT_QPA_PLATFORM} offscreen)
 set(ENV{HOME} ${WORK}/home)
 set(ENV{XDG_CONFIG_HOME} ${WORK}/home/.config)
+# The stopped program cannot remove its temporary copies: they stay inside the scratch folder.
+set(ENV{TMPDIR} ${WORK}/tmp)
 
 execute_process(COMMAND ${WORK}/without/${name} RESULT_VARIABLE result TIMEOUT 60)
 if(NOT result EQUAL 255)
