@@ -11,8 +11,11 @@
 #include "messagebrowserview.h"
 #include "messageeditorview.h"
 #include "messagereaderview.h"
+#include "picturedirectoriesdialog.h"
 #include "prompter.h"
 #include "registry.h"
+#include "resetpasswordwizard.h"
+#include "restoredocumentwizard.h"
 #include "serverrequest.h"
 #include "settings.h"
 #include "spellchecker.h"
@@ -27,6 +30,7 @@
 #include "deletemessagefolderreply.pb.h"
 #include "deletemessagereply.pb.h"
 #include "insertdictionaryrequest.pb.h"
+#include "insertdocumentrequest.pb.h"
 #include "selectdictionaryreply.pb.h"
 #include "selectdictionaryrequest.pb.h"
 
@@ -39,6 +43,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QToolBar>
 
@@ -451,10 +456,48 @@ void ConsoleView::newDocumentKeys() {
   emit deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
 }
 
-// The picture directories dialog and the two administration wizards are not part of the
-// program yet: their actions follow the session state and do nothing for now.
-void ConsoleView::pictureDirectories() {}
+void ConsoleView::pictureDirectories() {
+  Settings settings;
+  PictureDirectoriesDialog dialog(this);
+  QListWidget *list = dialog.directoryListWidget();
+  const QString defaultDirectory = Settings::defaultPictureDirectory();
+  // The default directory is always searched: shown first, but it cannot be changed.
+  if (!defaultDirectory.isEmpty())
+    (new QListWidgetItem(defaultDirectory, list))->setFlags(Qt::NoItemFlags);
+  for (const QString &directory : settings.pictureDirectories())
+    new QListWidgetItem(directory, list);
 
-void ConsoleView::restoreDocument() {}
+  if (Prompter::exec(dialog) == QDialog::Accepted) {
+    QStringList directories;
+    for (int row = 0; row < list->count(); ++row) {
+      const QString directory = list->item(row)->text();
+      if (directory != defaultDirectory)
+        directories << directory;
+    }
+    settings.setPictureDirectories(directories);
+  }
+  QDir::setSearchPaths(QStringLiteral("pictures"), settings.pictureDirectoryList());
+}
 
-void ConsoleView::resetPassword() {}
+void ConsoleView::restoreDocument() {
+  RestoreDocumentWizard wizard(this);
+  if (Prompter::exec(wizard) != QDialog::Accepted)
+    return;
+  InsertDocumentRequest request;
+  Document *document = request.mutable_document();
+  document->set_document_id(wizard.documentId());
+  document->set_document_user_id(registry()->userId());
+  document->set_document_name(wizard.documentName().toUtf8().toStdString());
+  document->set_document_folder_id(wizard.documentFolderId());
+  document->set_sys_end(wizard.documentSysEnd().toUtf8().toStdString());
+  std::string bytes;
+  if (!serializeMessage(request, bytes))
+    return;
+  emit deliverRequest(common::InsertDocument, common::RestoreDocument, bytes);
+}
+
+// The wizard does all its work itself: its result is not needed here.
+void ConsoleView::resetPassword() {
+  ResetPasswordWizard wizard(this);
+  Prompter::exec(wizard);
+}

@@ -1,35 +1,142 @@
 #pragma once
 
-#include "placeholderviewwindow.h"
+#include "abstractbrowserview.h"
+#include "mainpanelistwidget.h"
+#include "recordmetatypes.h"
+#include "sidepanelistwidget.h"
 
-#include "folderkey.pb.h"
+#include <ace/Basic_Types.h>
 
+#include <QClipboard>
+
+#include <initializer_list>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
-// The document browser: the folder tree, the documents and the keys reached through them.
-class DocumentBrowserView : public PlaceholderViewWindow {
+class QAction;
+class QMenu;
+class SessionDuration;
+
+// The document browser: the user's own folders and documents, the user's groups and their
+// members, and what other users share through folder and document keys. The side pane holds
+// the home folder, the home groups and the shortcuts opened in this window; the main pane
+// shows what was opened last. Lists come from the server's replies; changes go as inserts,
+// updates and deletes, and every open browser follows the replies of them.
+class DocumentBrowserView : public AbstractBrowserView<MainPaneListWidget, SidePaneListWidget> {
   Q_OBJECT
 
 public:
   explicit DocumentBrowserView(QWidget *parent = nullptr);
   ~DocumentBrowserView() override;
 
-  // The folder keys this window was given, as shortcuts and as opened keys, in order.
-  const std::vector<FolderKey> &shortcutFolderKeys() const { return m_shortcutFolderKeys; }
+  // The folder shown: the side pane's single selected entry when it is the home folder (0)
+  // or a folder shortcut; none otherwise.
+  std::optional<std::uint32_t> currentFolderId() const;
+
+  // The folder keys of the side pane's shortcuts, and the folder keys this window was asked
+  // to open, in order.
+  std::vector<FolderKey> shortcutFolderKeys() const;
   const std::vector<FolderKey> &openedFolderKeys() const { return m_openedFolderKeys; }
 
 signals:
-  // Adds the key's shortcut to the side pane.
+  void addFolderItem(const Folder &folder);
+  void removeFolderItem(const Folder &folder);
+  void renameFolderItem(const Folder &folder);
+  void addDocumentItem(const Document &document);
+  void removeDocumentItem(const Document &document);
+  void renameDocumentItem(const Document &document);
+  void addGroupKeyItem(const GroupKey &groupKey);
+  void addUserItem(const User &user);
+  void addFolderKeyItem(const FolderKey &folderKey);
   void addFolderKeyShortcutItem(const FolderKey &folderKey);
+  void updateFolderKeyShortcutItem(const FolderKey &folderKey);
+  void addDocumentKeyItem(const DocumentKey &documentKey);
+  void updateDocumentKeyItem(const DocumentKey &documentKey);
 
 public slots:
-  // Lists the folder's shared contents reached through the key.
-  void openFolderKey(const FolderKey &folderKey);
+  void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
+                    const std::string &event = std::string()) override;
+  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
+                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
 
-private slots:
-  void keepShortcut(const FolderKey &folderKey);
+  void openHomeFolder();
+  void openHomeGroups();
+  void newFolder();
+  void noItemSelected();
+  void folderItemSelected(const Folder &folder);
+  void folderShortcutItemSelected(const Folder &folder);
+  void folderKeyShortcutItemSelected(const FolderKey &folderKey);
+  void documentItemSelected(const Document &document);
+  void groupKeyItemSelected(const GroupKey &groupKey);
+  void userItemSelected(const User &user);
+  void folderKeyItemSelected(const FolderKey &folderKey);
+  void documentKeyItemSelected(const DocumentKey &documentKey);
+  void openFolder(const Folder &folder);
+  void deleteFolder(const Folder &folder);
+  void renameFolder(const Folder &folder);
+  void openFolderKeyring(const Folder &folder);
+  void moveFolder(const Folder &folder);
+  void moveFolder(const Folder &folder, ACE_UINT32 folderId);
+  void newDocument();
+  void openDocument(const Document &document);
+  void copyDocument(const Document &document);
+  void pasteItem();
+  void deleteDocument(const Document &document);
+  void renameDocument(const Document &document);
+  void openDocumentKeyring(const Document &document);
+  void moveDocument(const Document &document);
+  void moveDocument(const Document &document, ACE_UINT32 folderId);
+  void openGroupKey(const GroupKey &groupKey);
+  void openUser(const User &user);
+  void openFolderKey(const FolderKey &folderKey);
+  void openDocumentKey(const DocumentKey &documentKey);
+  void clipboardChanged(QClipboard::Mode mode);
+  void folderDocumentSearch();
+
+protected:
+  void createToolBars() override;
 
 private:
-  std::vector<FolderKey> m_shortcutFolderKeys;
+  void setupActions();
+  void connectPanes();
+  // Empties the main pane for a new listing.
+  void clearMainPane();
+  // Sets the listed actions; an action paired with nothing is left as it is.
+  void setActionStates(std::initializer_list<std::pair<QAction *, bool>> states);
+  // Whether the clipboard holds a copied document.
+  static bool clipboardHoldsDocument();
+  // Asks for a new name; the trimmed text, or nothing when cancelled or left blank (a blank
+  // name is refused with a warning titled warningTitle).
+  std::optional<std::string> askNewName(const QString &title, const QString &label, const QString &current,
+                                        const QString &warningTitle, const QString &emptyWarning);
+  // Whether the user confirmed a deletion.
+  bool confirmDeletion(const QString &title, const QString &icon, const QString &text, const QString &name);
+  template <class Request>
+  void send(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request);
+  // Whether the window acts on a listing reply: only as the active window, after the
+  // pending events have run.
+  bool actsOnListingReply();
+  // Runs a key check; a check that throws counts as a refusal.
+  static bool mayOpen(const std::function<bool()> &check);
+  // Whether a folder key lets its holder search the folder's documents.
+  static bool mayBeSearched(const FolderKey &folderKey);
+
+  QMenu *m_newMenu;
+  QAction *m_newFolderAction;
+  QAction *m_newDocumentAction;
+  QAction *m_openItemAction;
+  QAction *m_closeAction;
+  QAction *m_copyItemAction;
+  QAction *m_pasteItemAction;
+  QAction *m_deleteItemAction;
+  QAction *m_renameItemAction;
+  QAction *m_openItemKeyringAction;
+  QAction *m_folderDocumentSearchAction;
+  QAction *m_aboutAction;
+  std::unique_ptr<SessionDuration> m_sessionDuration;
   std::vector<FolderKey> m_openedFolderKeys;
 };

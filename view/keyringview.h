@@ -1,11 +1,28 @@
 #pragma once
 
-#include "placeholderviewwindow.h"
+#include "abstractmainwindow.h"
+
+#include "documentkey.pb.h"
+#include "folderkey.pb.h"
+
+#include <QColor>
+#include <QDate>
+#include <QString>
+#include <QTime>
 
 #include <cstdint>
 
-// The keys granted on one document or one folder.
-class KeyringView : public PlaceholderViewWindow {
+class AbstractItemModel;
+class QAction;
+class QCloseEvent;
+class QTreeView;
+
+// The keys granted on one document or one folder, one row per key holder. The owner changes
+// the keys in place; the changes stay in the window until saved. Each row keeps a copy of
+// its key as last known on the server (the kept copy): a row that differs from it is edited.
+// The window brings its rows up to date from the insert, update and delete replies that reach
+// it, whichever window sent them.
+class KeyringView : public AbstractMainWindow {
   Q_OBJECT
 
 public:
@@ -14,4 +31,89 @@ public:
 
   // The id of the document or folder whose keys the window shows.
   virtual std::uint32_t id() const = 0;
+  // The window's item model; its tree shows it.
+  virtual AbstractItemModel *itemModel() const = 0;
+  // The key row of the tree's current index (a permission row counts as its key row); -1
+  // when there is none.
+  int selectedRow() const;
+
+  // What the set wizards hand back, read when they end accepted.
+  struct ActiveHoursChoice {
+    bool restrictedHours = false;
+    QTime fromTime;
+    QTime toTime;
+    QString region;
+  };
+  struct SessionDurationChoice {
+    bool restrictedDuration = false;
+    std::uint32_t duration = 0;
+    int durationUnit = 0;  // 0 minutes, otherwise hours
+  };
+  struct ExpirationDateChoice {
+    QDate expirationDate;
+  };
+  struct PasscodeChoice {
+    bool noPasscode = false;
+    bool passcodeIsValid = false;
+    std::string passcodeVerifier;
+  };
+
+  // Look of a key row: black for a usable key, grey for one that cannot be used at all.
+  static const QColor &usableKeyColour();
+  static const QColor &unusableKeyColour();
+
+  // Whether a row with a kept copy differs from it.
+  virtual bool hasUnsavedKeys() const = 0;
+
+public slots:
+  virtual void revertKey() = 0;
+  virtual void revertAllKeys() = 0;
+  virtual void saveKey() = 0;
+  virtual void saveAllKeys() = 0;
+  virtual void setActiveHours() = 0;
+  virtual void setSessionDuration() = 0;
+  virtual void setExpirationDate() = 0;
+  virtual void setPasscode() = 0;
+  virtual void deleteKey() = 0;
+  virtual void viewMonthsToggled(bool checked) = 0;
+  virtual void viewDaysToggled(bool checked) = 0;
+  virtual void viewPermissionsToggled(bool checked) = 0;
+
+protected:
+  virtual QTreeView *treeView() const = 0;
+  virtual void setupFileMenu();
+  virtual void setupEditMenu();
+  virtual void setupViewMenu();
+  virtual void setupToolsMenu();
+  void createToolBars() override;
+  void closeEvent(QCloseEvent *event) override;
+
+  // Resizes every column of the tree to its contents, first to last.
+  void resizeColumnsToContents();
+  // Shows or hides the columns first to last.
+  void setColumnsVisible(int first, int last, bool visible);
+  // Expands or collapses every key row and its "Permissions" row.
+  void setPermissionsExpanded(bool expanded);
+  // Puts a make-new or set action into a menu and the tool bar before another action.
+  static void insertBefore(QWidget *widget, QAction *before, QAction *action, bool separator);
+
+  QAction *m_revertAction;
+  QAction *m_revertAllAction;
+  QAction *m_saveAction;
+  QAction *m_saveAllAction;
+  QAction *m_closeAction;
+  QAction *m_setActiveHoursAction;
+  QAction *m_setSessionDurationAction;
+  QAction *m_setExpirationDateAction;
+  QAction *m_setPasscodeAction;
+  QAction *m_deleteAction;
+  QAction *m_viewMonthsAction;
+  QAction *m_viewDaysAction;
+  QAction *m_viewPermissionsAction;
+  QAction *m_aboutAction;
 };
+
+// Whether a key cannot be used at all: inactive, or with no weekday, no month or no
+// permission. Hours, session, passcode and expiration do not count.
+bool isDocumentKeyUnusable(const DocumentKey &key);
+bool isFolderKeyUnusable(const FolderKey &key);

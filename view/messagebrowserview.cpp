@@ -1,5 +1,837 @@
 #include "messagebrowserview.h"
 
-MessageBrowserView::MessageBrowserView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+#include "messagebrowseroptionsdialog.h"
+#include "messagesearchdialog.h"
+#include "createmessagedialog.h"
+#include "messageitemmodel.h"
+#include "messagewriter.h"
+#include "prompter.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "sqltext.h"
+#include "textdocument.h"
+#include "textreader.h"
+#include "treeitem.h"
+#include "wireformat.h"
 
-MessageBrowserView::~MessageBrowserView() = default;
+#include "deletemessagefolderrequest.pb.h"
+#include "deletemessagerequest.pb.h"
+#include "insertmessagefolderreply.pb.h"
+#include "insertmessagefolderrequest.pb.h"
+#include "insertmessagereply.pb.h"
+#include "insertmessagerequest.pb.h"
+#include "openmessagerequest.pb.h"
+#include "selectmessagefolderreply.pb.h"
+#include "selectmessagefolderrequest.pb.h"
+#include "selectmessagereply.pb.h"
+#include "selectmessagerequest.pb.h"
+#include "updatemessagefolderrequest.pb.h"
+#include "updatemessagereply.pb.h"
+#include "updatemessagerequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QState>
+#include <QStateMachine>
+#include <QTimerEvent>
+#include <QToolBar>
+
+MessageBrowserView *MessageBrowserView::requester = nullptr;
+
+namespace {
+
+constexpr int PreviewMilliseconds = 5000;
+constexpr std::uint32_t UnopenedMark = 1;
+
+std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+std::string userIdText() { return formatInteger(loggedOnUserId()); }
+
+QAction *newAction(const char *icon, const QString &text, QObject *parent) {
+  auto *action = new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
+  action->setShortcut(QKeySequence());
+  return action;
+}
+
+// The nine descriptor attributes asked for with every folder and message.
+void fillDescriptorColumns(SecurityDescriptorColumns *columns, const std::string &descriptor) {
+  columns->set_active(descriptorAttribute(descriptor, "active"));
+  columns->set_active_from(descriptorAttribute(descriptor, "active_from"));
+  columns->set_active_to(descriptorAttribute(descriptor, "active_to"));
+  columns->set_audits(descriptorAttribute(descriptor, "audits"));
+  columns->set_password(descriptorAttribute(descriptor, "password"));
+  columns->set_permissions(descriptorAttribute(descriptor, "permissions"));
+  columns->set_session_duration(descriptorAttribute(descriptor, "session_duration"));
+  columns->set_expiration_date(descriptorAttribute(descriptor, "expiration_date"));
+  columns->set_expiration_action(descriptorAttribute(descriptor, "expiration_action"));
+}
+
+vorn::SelectMessageRequest messageSelect(const std::string &tables, const std::string &where) {
+  vorn::SelectMessageRequest request;
+  request.add_table_name(tables);
+  vorn::MessageColumns *columns = request.mutable_message_columns();
+  columns->set_message_id("message_id");
+  columns->set_message_user_id("message_user_id");
+  columns->set_message_message_folder_id("message_message_folder_id");
+  columns->set_message_parent_id("message_parent_id");
+  columns->set_message_parent_relation("message_parent_relation");
+  columns->set_message_subject("message_subject");
+  columns->set_message_description("message_description");
+  columns->set_message_properties("message_properties");
+  columns->set_message_creation_date("message_creation_date");
+  columns->set_message_modification_date("message_modification_date");
+  columns->set_message_body("message_body");
+  columns->set_message_body_format("message_body_format");
+  columns->set_message_user_last_name("user_last_name");
+  columns->set_message_user_first_name("user_first_name");
+  columns->set_message_user_middle_name("user_middle_name");
+  fillDescriptorColumns(columns->mutable_message_security_descriptor(), "message_security_descriptor");
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->add_where_clause(where);
+  clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
+  return request;
+}
+
+}  // namespace
+
+MessageBrowserView::MessageBrowserView(QWidget *parent)
+    : AbstractBrowserView(parent),
+      MessageViewer(),
+      m_newMenu(m_fileMenu->addMenu(tr("New"))),
+      m_newMessageFolderAction(newAction("folder3_add.png", QObject::tr("NewMessageFolder"), this)),
+      m_newMessageAction(newAction("mail_add.png", QObject::tr("NewMessage"), this)),
+      m_saveAction(newAction("floppy_disk.png", QObject::tr("Save"), this)),
+      m_saveAllAction(newAction("floppy_disks.png", QObject::tr("SaveAll"), this)),
+      m_editMessageFolderAction(newAction("folder3_edit.png", QObject::tr("EditMessageFolder"), this)),
+      m_editMessageAction(newAction("mail_edit.png", QObject::tr("EditMessage"), this)),
+      m_deleteMessageFolderAction(newAction("folder3_delete.png", QObject::tr("DeleteMessageFolder"), this)),
+      m_deleteMessageAction(newAction("mail_delete.png", QObject::tr("DeleteMessage"), this)),
+      m_searchMessagesAction(newAction("magnifying_glass.png", QObject::tr("SearchMessages"), this)),
+      m_refreshAction(newAction("refresh.png", tr("Refresh"), this)),
+      m_viewPermissionsAction(newAction("checkbox.png", tr("ViewPermissions"), this)),
+      m_optionsAction(newAction("window_gear.png", AbstractMainWindow::tr("Options"), this)),
+      m_closeAction(new QAction(tr("Close"), this)),
+      m_aboutAction(new QAction(QObject::tr("AboutVORN"), this)),
+      m_actionMachine(new QStateMachine(this)),
+      m_startState(new QState(m_actionMachine)),
+      m_messagesState(new QState(m_actionMachine)),
+      m_folderState(new QState(m_actionMachine)),
+      m_folderDeletedState(new QState(m_actionMachine)),
+      m_messageChosenState(new QState(m_actionMachine)),
+      m_messageMovedState(new QState(m_actionMachine)),
+      m_messageDeletedState(new QState(m_actionMachine)) {
+  m_startState->setObjectName(QStringLiteral("StartState"));
+  m_messagesState->setObjectName(QStringLiteral("MessagesState"));
+  m_folderState->setObjectName(QStringLiteral("FolderState"));
+  m_folderDeletedState->setObjectName(QStringLiteral("FolderDeletedState"));
+  m_messageChosenState->setObjectName(QStringLiteral("MessageChosenState"));
+  m_messageMovedState->setObjectName(QStringLiteral("MessageMovedState"));
+  m_messageDeletedState->setObjectName(QStringLiteral("MessageDeletedState"));
+
+  setupWindow();
+  setupFileMenu();
+  setupEditMenu();
+  createToolBars();
+  setupStateProperties();
+  setupStateTransitions();
+  m_actionMachine->setInitialState(m_startState);
+  m_actionMachine->start();
+}
+
+MessageBrowserView::~MessageBrowserView() {
+  m_previewTimer.stop();
+  if (requester == this)
+    requester = nullptr;
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+}
+
+// --- set-up ---------------------------------------------------------------------------------
+
+void MessageBrowserView::setupWindow() {
+  m_splitter->addWidget(m_reader);
+  setTitle(QObject::tr("MessageBrowserWindowTitle"), QString::fromStdString(serverHost()));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder3_mail.png")));
+  m_reader->setDocument(new TextDocument(m_reader));
+  m_reader->setReadOnly(true);
+  m_reader->setTextInteractionFlags(Qt::NoTextInteraction);
+
+  connect(this, &MessageBrowserView::hidePanes, m_sidePane, &MessageBrowserSidePaneTreeWidget::hidePane);
+  connect(this, &MessageBrowserView::hidePanes, m_mainPane, &MessageBrowserMainPaneTreeView::hidePane);
+  connect(this, &MessageBrowserView::resetPanes, m_sidePane, &MessageBrowserSidePaneTreeWidget::resetPane);
+  connect(this, &MessageBrowserView::resetPanes, m_mainPane, qOverload<>(&MessageBrowserMainPaneTreeView::resetPane));
+  connect(this, &MessageBrowserView::resetPanes, m_reader, &QTextEdit::clear);
+  connect(this, &MessageBrowserView::showPanes, m_sidePane, &MessageBrowserSidePaneTreeWidget::showPane);
+  connect(this, &MessageBrowserView::showPanes, m_mainPane, &MessageBrowserMainPaneTreeView::showPane);
+  connect(this, qOverload<uint>(&MessageBrowserView::resetMainPane), m_mainPane,
+          qOverload<uint>(&MessageBrowserMainPaneTreeView::resetPane));
+  connect(this, qOverload<>(&MessageBrowserView::resetMainPane), m_mainPane,
+          qOverload<>(&MessageBrowserMainPaneTreeView::resetPane));
+  connect(this, &MessageBrowserView::resetMessageViewerPane, m_reader, &QTextEdit::clear);
+  connect(this, &MessageBrowserView::addMessageItem, m_sidePane, &MessageBrowserSidePaneTreeWidget::addMessageItem);
+  connect(this, &MessageBrowserView::updateMessageItem, m_mainPane,
+          &MessageBrowserMainPaneTreeView::updateMessageItem);
+  connect(this, &MessageBrowserView::moveMessageItem, m_mainPane, &MessageBrowserMainPaneTreeView::moveMessageItem);
+  connect(this, &MessageBrowserView::removeMessageItem, m_mainPane,
+          &MessageBrowserMainPaneTreeView::removeMessageItem);
+  connect(this, &MessageBrowserView::addMessageFolderItem, m_sidePane,
+          &MessageBrowserSidePaneTreeWidget::addMessageFolderItem);
+  connect(this, &MessageBrowserView::updateMessageFolderItem, m_sidePane,
+          &MessageBrowserSidePaneTreeWidget::updateMessageFolderItem);
+  connect(this, &MessageBrowserView::removeMessageFolderItem, m_sidePane,
+          &MessageBrowserSidePaneTreeWidget::removeMessageFolderItem);
+  connect(this, &MessageBrowserView::removeMessageFolderMessageItems, m_mainPane,
+          &MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems);
+
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
+  connectPanes();
+}
+
+void MessageBrowserView::connectPanes() {
+  m_sidePane->setContextMenuPolicy(Qt::ActionsContextMenu);
+  m_sidePane->addActions({m_newMessageFolderAction, m_editMessageFolderAction, m_deleteMessageFolderAction});
+  m_sidePane->setFocus();
+  using Side = MessageBrowserSidePaneTreeWidget;
+  using Main = MessageBrowserMainPaneTreeView;
+  connect(m_sidePane, &Side::messagesSelected, this, &MessageBrowserView::messagesSelected);
+  connect(m_sidePane, qOverload<uint>(&Side::newMessage), this, &MessageBrowserView::newMessage);
+  connect(m_sidePane, qOverload<uint>(&Side::newMessageFolder), this, &MessageBrowserView::newMessageFolder);
+  connect(m_sidePane, &Side::moveMessage, this, &MessageBrowserView::moveMessage);
+  connect(m_sidePane, &Side::messageFolderItemSelected, this, &MessageBrowserView::messageFolderItemSelected);
+  connect(m_sidePane, qOverload<MessageFolder>(&Side::editMessageFolder), this,
+          &MessageBrowserView::editMessageFolder);
+  connect(m_sidePane, qOverload<MessageFolder>(&Side::deleteMessageFolder), this,
+          &MessageBrowserView::deleteMessageFolder);
+  connect(m_sidePane, &Side::addMainPaneMessageItem, m_mainPane, &Main::addMessageItem);
+
+  m_mainPane->setExpandsOnDoubleClick(false);
+  m_mainPane->setContextMenuPolicy(Qt::ActionsContextMenu);
+  m_mainPane->addActions({m_saveAction, m_editMessageAction, m_deleteMessageAction});
+  connect(m_mainPane, &QAbstractItemView::clicked, this, &MessageBrowserView::messageItemClicked);
+  connect(m_mainPane, &QAbstractItemView::clicked, this, &MessageBrowserView::messageItemClickedUpdateActions);
+  connect(m_mainPane, qOverload<vorn::Message>(&Main::editMessage), this, &MessageBrowserView::editMessage);
+  connect(m_mainPane, &Main::updateMessage, this, &MessageBrowserView::updateMessage);
+  connect(m_mainPane, qOverload<vorn::Message>(&Main::deleteMessage), this, &MessageBrowserView::deleteMessage);
+  connect(m_mainPane, &Main::resetMessageViewerPane, this, &MessageBrowserView::resetMessageViewerPane);
+}
+
+void MessageBrowserView::setupFileMenu() {
+  using Side = MessageBrowserSidePaneTreeWidget;
+  m_newMenu->addAction(m_newMessageFolderAction);
+  m_newMenu->addAction(m_newMessageAction);
+  connect(m_newMessageFolderAction, &QAction::triggered, m_sidePane, qOverload<>(&Side::newMessageFolder));
+  connect(m_newMessageAction, &QAction::triggered, m_sidePane, qOverload<>(&Side::newMessage));
+  m_fileMenu->addSeparator();
+  m_fileMenu->addAction(m_saveAction);
+  m_fileMenu->addAction(m_saveAllAction);
+  connect(m_saveAction, &QAction::triggered, this, &MessageBrowserView::saveMessage);
+  connect(m_saveAllAction, &QAction::triggered, this, &MessageBrowserView::saveAllMessages);
+  m_fileMenu->addSeparator();
+  m_fileMenu->addAction(m_closeAction);
+  connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+  m_saveAction->setStatusTip(tr("SaveStatusTip"));
+  m_saveAllAction->setStatusTip(tr("SaveAllStatusTip"));
+  m_saveAction->setIconVisibleInMenu(true);
+  m_saveAllAction->setIconVisibleInMenu(true);
+
+  m_viewMenu->addAction(m_refreshAction);
+  m_viewMenu->addSeparator();
+  m_viewMenu->addAction(m_viewPermissionsAction);
+  m_refreshAction->setStatusTip(tr("ViewRefreshStatusTip"));
+  m_viewPermissionsAction->setStatusTip(tr("ViewPermissionsStatusTip"));
+  m_refreshAction->setIconVisibleInMenu(true);
+  m_viewPermissionsAction->setIconVisibleInMenu(true);
+  m_viewPermissionsAction->setCheckable(true);
+  m_viewPermissionsAction->setChecked(false);
+  connect(m_refreshAction, &QAction::triggered, this, &MessageBrowserView::viewRefresh);
+  connect(m_viewPermissionsAction, &QAction::toggled, this, &MessageBrowserView::viewPermissionsToggled);
+
+  m_toolsMenu->addAction(m_optionsAction);
+  connect(m_optionsAction, &QAction::triggered, this, &MessageBrowserView::toolsOptions);
+  m_helpMenu->addAction(m_aboutAction);
+  connect(m_aboutAction, &QAction::triggered, this, &MessageBrowserView::helpAbout);
+}
+
+void MessageBrowserView::setupEditMenu() {
+  using Side = MessageBrowserSidePaneTreeWidget;
+  using Main = MessageBrowserMainPaneTreeView;
+  m_editMenu->addAction(m_editMessageFolderAction);
+  m_editMenu->addAction(m_editMessageAction);
+  m_editMenu->addSeparator();
+  m_editMenu->addAction(m_deleteMessageFolderAction);
+  m_editMenu->addAction(m_deleteMessageAction);
+  m_editMenu->addSeparator();
+  m_editMenu->addAction(m_searchMessagesAction);
+  connect(m_editMessageFolderAction, &QAction::triggered, m_sidePane, qOverload<>(&Side::editMessageFolder));
+  connect(m_editMessageAction, &QAction::triggered, m_mainPane, qOverload<>(&Main::editMessage));
+  connect(m_deleteMessageFolderAction, &QAction::triggered, m_sidePane, qOverload<>(&Side::deleteMessageFolder));
+  connect(m_deleteMessageAction, &QAction::triggered, m_mainPane, qOverload<>(&Main::deleteMessage));
+  connect(m_searchMessagesAction, &QAction::triggered, this, &MessageBrowserView::searchMessages);
+}
+
+void MessageBrowserView::createToolBars() {
+  AbstractBrowserView::createToolBars();
+  m_newMessageFolderAction->setToolTip(tr("NewMessageFolderToolTip"));
+  m_newMessageAction->setToolTip(tr("NewMessageToolTip"));
+  m_saveAction->setToolTip(tr("SaveToolTip"));
+  m_saveAllAction->setToolTip(tr("SaveAllToolTip"));
+  m_editMessageFolderAction->setToolTip(tr("EditMessageFolderToolTip"));
+  m_editMessageAction->setToolTip(tr("EditMessageToolTip"));
+  m_deleteMessageFolderAction->setToolTip(tr("DeleteMessageFolderToolTip"));
+  m_deleteMessageAction->setToolTip(tr("DeleteMessageToolTip"));
+  const QList<QList<QAction *>> groups = {{m_newMessageFolderAction, m_newMessageAction},
+                                          {m_saveAction, m_saveAllAction},
+                                          {m_editMessageFolderAction, m_editMessageAction},
+                                          {m_deleteMessageFolderAction, m_deleteMessageAction},
+                                          {m_refreshAction},
+                                          {m_viewPermissionsAction},
+                                          {m_searchMessagesAction},
+                                          {m_optionsAction}};
+  for (const QList<QAction *> &group : groups) {
+    m_standardToolBar->addActions(group);
+    m_standardToolBar->addSeparator();
+  }
+}
+
+void MessageBrowserView::setupStateProperties() {
+  // Per state: NewMessageFolder, NewMessage, Save, SaveAll, EditMessageFolder, EditMessage,
+  // DeleteMessageFolder, DeleteMessage, ViewPermissions; -1 leaves the action as it is.
+  const QList<QAction *> actions = {m_newMessageFolderAction,    m_newMessageAction,        m_saveAction,
+                                    m_saveAllAction,             m_editMessageFolderAction, m_editMessageAction,
+                                    m_deleteMessageFolderAction, m_deleteMessageAction,     m_viewPermissionsAction};
+  const QList<QPair<QState *, QList<int>>> table = {
+      {m_startState, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {m_messagesState, {1, 1, 0, -1, 0, 0, 0, 0, 1}},
+      {m_folderState, {1, 1, 0, -1, 1, 0, 1, 0, 1}},
+      {m_folderDeletedState, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {m_messageChosenState, {1, 1, -1, -1, 0, 1, 0, 1, 1}},
+      {m_messageMovedState, {1, 1, 0, -1, 0, 0, 0, 0, 1}},
+      {m_messageDeletedState, {1, 1, 0, -1, 0, 0, 0, 0, 1}}};
+  for (const auto &row : table) {
+    for (int column = 0; column < actions.size(); ++column) {
+      if (row.second.at(column) >= 0)
+        row.first->assignProperty(actions.at(column), "enabled", row.second.at(column) == 1);
+    }
+  }
+}
+
+void MessageBrowserView::setupStateTransitions() {
+  using Side = MessageBrowserSidePaneTreeWidget;
+  QState *const all[] = {m_startState,         m_messagesState,      m_folderState,        m_folderDeletedState,
+                         m_messageChosenState, m_messageMovedState,  m_messageDeletedState};
+  for (QState *state : all) {
+    state->addTransition(m_refreshAction, &QAction::triggered, m_messagesState);
+    state->addTransition(m_sidePane, &Side::messagesSelected, m_messagesState);
+    if (state != m_startState)
+      state->addTransition(m_sidePane, &Side::messageFolderItemSelected, m_folderState);
+  }
+  for (QState *state : {m_folderState, m_messageChosenState})
+    state->addTransition(m_sidePane, qOverload<MessageFolder>(&Side::deleteMessageFolder), m_folderDeletedState);
+  for (QState *state :
+       {m_messagesState, m_folderState, m_messageChosenState, m_messageMovedState, m_messageDeletedState})
+    state->addTransition(m_mainPane, &QAbstractItemView::clicked, m_messageChosenState);
+  m_messageChosenState->addTransition(m_sidePane, &Side::moveMessage, m_messageMovedState);
+  m_messageChosenState->addTransition(
+      m_mainPane, qOverload<vorn::Message>(&MessageBrowserMainPaneTreeView::deleteMessage), m_messageDeletedState);
+}
+
+// --- requests -------------------------------------------------------------------------------
+
+void MessageBrowserView::deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                 const google::protobuf::MessageLite &request, bool setRequester) {
+  std::string bytes;
+  if (!serializeMessage(request, bytes))
+    return;
+  if (setRequester)
+    requester = this;
+  emit deliverRequest(majorOpcode, minorOpcode, bytes);
+}
+
+void MessageBrowserView::selectMessageFolders(const std::string &where) {
+  SelectMessageFolderRequest request;
+  request.add_table_name("vorn_message_folder");
+  MessageFolderColumns *columns = request.mutable_message_folder_columns();
+  columns->set_message_folder_id("message_folder_id");
+  columns->set_message_folder_user_id("message_folder_user_id");
+  columns->set_message_folder_parent_id("message_folder_parent_id");
+  columns->set_message_folder_name("message_folder_name");
+  columns->set_message_folder_description("message_folder_description");
+  columns->set_message_folder_properties("message_folder_properties");
+  columns->set_message_folder_creation_date("message_folder_creation_date");
+  fillDescriptorColumns(columns->mutable_message_folder_security_descriptor(), "message_folder_security_descriptor");
+  request.mutable_sql_clauses()->add_where_clause(where);
+  deliver(common::SelectMessageFolder, common::NoOp, request);
+}
+
+void MessageBrowserView::selectReceivedMessages(const std::string &where) {
+  deliver(common::SelectMessage, common::NoOp,
+          messageSelect(sqlFragment("%1% JOIN %2% ON %3% = %4% JOIN %5% ON %6% = %7%", "vorn_message",
+                                    "vorn_message_user", "message_id", "message_user_message_id", "vorn_user",
+                                    "message_user_id", "user_id"),
+                        where));
+}
+
+void MessageBrowserView::selectAuthoredMessages(const std::string &where) {
+  deliver(common::SelectMessage, common::NoOp,
+          messageSelect(sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id",
+                                    "user_id"),
+                        where));
+}
+
+void MessageBrowserView::sortMainPane() {
+  m_mainPane->proxyModel()->sort(MessageItemModel::CreatedColumn, Qt::DescendingOrder);
+  m_mainPane->header()->setSortIndicator(MessageItemModel::CreatedColumn, Qt::DescendingOrder);
+  m_mainPane->setFocus();
+}
+
+void MessageBrowserView::resizeColumnsToContents() {
+  for (int column = 0; column < m_mainPane->model()->columnCount(); ++column)
+    m_mainPane->resizeColumnToContents(column);
+}
+
+// --- replies --------------------------------------------------------------------------------
+
+void MessageBrowserView::receiveError(common::Opcode, common::Opcode, const std::string &, common::Ercode,
+                                      common::Ercode, const std::string &) {
+  if (requester == this)
+    requester = nullptr;
+}
+
+void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, const std::string &reply) {
+  switch (majorOpcode) {
+    case common::DeleteMessageFolder: {
+      DeleteMessageFolderRequest parsed;
+      if (parsed.ParseFromString(request)) {
+        emit removeMessageFolderItem(parsed.message_folder());
+        emit removeMessageFolderMessageItems(parsed.message_folder());
+      }
+      break;
+    }
+    case common::DeleteMessage: {
+      vorn::DeleteMessageRequest parsed;
+      if (parsed.ParseFromString(request))
+        emit removeMessageItem(parsed.message());
+      break;
+    }
+    case common::InsertMessageFolder: {
+      InsertMessageFolderReply parsed;
+      if (parsed.ParseFromString(reply))
+        emit addMessageFolderItem(parsed.message_folder());
+      break;
+    }
+    case common::InsertMessage: {
+      vorn::InsertMessageReply parsed;
+      if (parsed.ParseFromString(reply)) {
+        vorn::OpenMessageRequest open;
+        *open.mutable_message() = parsed.message();
+        emit addMessageItem(open.message());
+        // Only the browser that created the message opens it.
+        if (requester == this)
+          deliver(common::OpenMessage, common::NoOp, open);
+      }
+      break;
+    }
+    case common::SelectMessageFolder: {
+      SelectMessageFolderReply parsed;
+      if (requester == this && parsed.ParseFromString(reply)) {
+        for (const MessageFolder &folder : parsed.message_folder())
+          emit addMessageFolderItem(folder);
+      }
+      break;
+    }
+    case common::SelectMessage: {
+      vorn::SelectMessageReply parsed;
+      if (requester != this || !parsed.ParseFromString(reply))
+        break;
+      const QList<QTreeWidgetItem *> selected = m_sidePane->selectedItems();
+      QTreeWidgetItem *item = selected.size() == 1 ? selected.first() : nullptr;
+      if (item != nullptr) {
+        const bool all = item->type() == MessagesItemType;
+        const std::uint32_t folderId =
+            item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+        for (const vorn::Message &message : parsed.message()) {
+          if (all || message.message_message_folder_id() == folderId)
+            emit addMessageItem(message);
+        }
+      }
+      if (m_viewPermissionsAction->isChecked())
+        m_mainPane->expandAll();
+      else
+        m_mainPane->collapseAll();
+      resizeColumnsToContents();
+      break;
+    }
+    case common::UpdateMessageFolder: {
+      UpdateMessageFolderRequest parsed;
+      if (parsed.ParseFromString(request))
+        emit updateMessageFolderItem(parsed.message_folder());
+      break;
+    }
+    case common::UpdateMessage: {
+      if (minorOpcode == common::MoveMessage) {
+        vorn::UpdateMessageRequest parsed;
+        if (parsed.ParseFromString(request))
+          emit moveMessageItem(parsed.message());
+      } else {
+        processUpdateMessageReply(request, reply);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  if (requester == this)
+    requester = nullptr;
+}
+
+void MessageBrowserView::processUpdateMessageReply(const std::string &request, const std::string &reply) {
+  vorn::UpdateMessageRequest parsedRequest;
+  vorn::UpdateMessageReply parsedReply;
+  if (!parsedRequest.ParseFromString(request) || !parsedReply.ParseFromString(reply))
+    return;
+  vorn::Message message = parsedRequest.message();
+  // A recipient's update changes only the recipient's own row: the message keeps its time.
+  if (parsedReply.has_message_modification_date())
+    message.set_message_modification_date(parsedReply.message_modification_date());
+  emit updateMessageItem(message);
+  if (isAnyPermissionsModified()) {
+    setSaveAllEnabled(true);
+    const QModelIndex current = m_mainPane->messageSourceIndex(m_mainPane->currentIndex());
+    if (current.isValid() &&
+        m_mainPane->storedMessageAt(current).message_id() == message.message_id())
+      setSaveEnabled(false);
+  } else {
+    setSaveEnabled(false);
+    setSaveAllEnabled(false);
+  }
+}
+
+// --- permissions ----------------------------------------------------------------------------
+
+vorn::Message MessageBrowserView::messageAt(const QModelIndex &viewIndex) const {
+  const QModelIndex source = m_mainPane->messageSourceIndex(viewIndex);
+  if (!source.isValid())
+    return vorn::Message();
+  return MessageItemModel::message(m_mainPane->sourceModel()->item(source));
+}
+
+bool MessageBrowserView::isPermissionsModified(int sourceRow, vorn::Message *edited, vorn::Message *stored) const {
+  MessageItemModel *model = m_mainPane->sourceModel();
+  const TreeItem *item = model->item(model->index(sourceRow, 0));
+  const vorn::Message editedMessage = MessageItemModel::message(item);
+  const vorn::Message storedMessage = item->itemData(MessageDataRole).value<vorn::Message>();
+  if (edited != nullptr)
+    *edited = editedMessage;
+  if (stored != nullptr)
+    *stored = storedMessage;
+  return editedMessage.message_security_descriptor().permissions() !=
+         storedMessage.message_security_descriptor().permissions();
+}
+
+bool MessageBrowserView::isAnyPermissionsModified() const {
+  for (int row = 0; row < m_mainPane->sourceModel()->rowCount(); ++row) {
+    if (isPermissionsModified(row))
+      return true;
+  }
+  return false;
+}
+
+QStringList MessageBrowserView::modifiedMessageSubjects() const {
+  QStringList subjects;
+  for (int row = 0; row < m_mainPane->sourceModel()->rowCount(); ++row) {
+    vorn::Message stored;
+    if (isPermissionsModified(row, nullptr, &stored))
+      subjects << QString::fromStdString(stored.message_subject());
+  }
+  return subjects;
+}
+
+void MessageBrowserView::setSaveEnabled(bool enabled) { m_saveAction->setEnabled(enabled); }
+
+void MessageBrowserView::setSaveAllEnabled(bool enabled) { m_saveAllAction->setEnabled(enabled); }
+
+// --- slots ----------------------------------------------------------------------------------
+
+void MessageBrowserView::messagesSelected() {
+  requester = this;
+  m_mainPane->proxyModel()->sort(-1);
+  saveAllMessages();
+  emit resetPanes();
+  const std::string user = userIdText();
+  selectMessageFolders(sqlFragment("%1% = %2% AND %3% = %4%", "message_folder_user_id", user,
+                                   "message_folder_parent_id", formatInteger(0)));
+  if (MessageBrowserOptionsDialog::activationMode() == 1) {
+    selectReceivedMessages(sqlFragment("%1% = %2% AND %3% = %4%", "message_user_user_id", user,
+                                       "message_user_message_folder_id", formatInteger(0)));
+    selectAuthoredMessages(
+        sqlFragment("%1% = %2% AND %3% = %4%", "message_user_id", user, "message_message_folder_id", formatInteger(0)));
+  } else {
+    selectReceivedMessages(sqlFragment("%1% = %2%", "message_user_user_id", user));
+    selectAuthoredMessages(sqlFragment("%1% = %2%", "message_user_id", user));
+  }
+  sortMainPane();
+}
+
+void MessageBrowserView::messageFolderItemSelected(MessageFolder messageFolder) {
+  requester = this;
+  m_mainPane->proxyModel()->sort(-1);
+  saveAllMessages();
+  emit resetMainPane(messageFolder.message_folder_id());
+  emit resetMessageViewerPane();
+  const std::string folder = formatInteger(messageFolder.message_folder_id());
+  selectReceivedMessages(sqlFragment("%1% = %2% AND %3% = %4%", "message_user_user_id", userIdText(),
+                                     "message_user_message_folder_id", folder));
+  selectAuthoredMessages(sqlFragment("%1% = %2%", "message_message_folder_id", folder));
+  sortMainPane();
+}
+
+void MessageBrowserView::messageItemClicked(const QModelIndex &index) {
+  if (!MessageItemModel::isMessageIndex(index)) {
+    m_previewTimer.stop();
+    m_clickedMessage.Clear();
+    if (index == m_mainPane->currentIndex())
+      m_reader->clear();
+    return;
+  }
+  const vorn::Message message = messageAt(index);
+  if (message.message_id() == m_clickedMessage.message_id() && m_previewTimer.isActive()) {
+    editMessage(m_clickedMessage);
+    return;
+  }
+  m_previewTimer.stop();
+  m_clickedMessage = message;
+  const MessageChainHtml html = renderMessageChain(message, false, false, false, false);
+  m_reader->clear();
+  m_reader->setHtml(html.messageHtml);
+  if (message.message_user_id() == loggedOnUserId())
+    m_clickedMessage.set_message_parent_chain_cache(html.chainHtml.toStdString());
+  else
+    m_clickedMessage.set_message_chain_cache(html.messageHtml.toStdString());
+  m_previewTimer.start(PreviewMilliseconds, this);
+}
+
+void MessageBrowserView::messageItemClickedUpdateActions(const QModelIndex &index) {
+  const QModelIndex source = m_mainPane->messageSourceIndex(index);
+  if (!source.isValid())
+    return;
+  MessageItemModel *model = m_mainPane->sourceModel();
+  model->setData(source.sibling(source.row(), MessageItemModel::ModifiedColumn), QFont(), Qt::FontRole);
+  if (isPermissionsModified(source.row())) {
+    const QModelIndex current = m_mainPane->currentIndex();
+    bool currentAbove = false;
+    for (QModelIndex ancestor = index; ancestor.isValid(); ancestor = ancestor.parent()) {
+      if (ancestor == current)
+        currentAbove = true;
+    }
+    setSaveEnabled(index.parent() == current.parent() || currentAbove);
+    setSaveAllEnabled(true);
+  } else {
+    setSaveEnabled(false);
+    setSaveAllEnabled(isAnyPermissionsModified());
+  }
+}
+
+void MessageBrowserView::editMessage(vorn::Message message) {
+  if (message.has_message_properties() && (message.message_properties() & UnopenedMark) != 0) {
+    vorn::UpdateMessageRequest update;
+    *update.mutable_message() = message;
+    update.mutable_message()->set_message_properties(message.message_properties() & ~UnopenedMark);
+    deliver(common::UpdateMessage, common::NoOp, update, false);
+  }
+  vorn::OpenMessageRequest open;
+  *open.mutable_message() = message;
+  deliver(common::OpenMessage, common::NoOp, open);
+}
+
+void MessageBrowserView::updateMessage(vorn::Message message) {
+  setSaveEnabled(false);
+  showMessage(message, false, false, false, false);
+}
+
+void MessageBrowserView::deleteMessage(vorn::Message message) {
+  QMessageBox box(QMessageBox::Question, tr("DeleteMessageDialogTitle"), tr("DeleteMessageDialogText"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/mail_delete.png")));
+  box.setMinimumWidth(400);
+  box.setInformativeText(QString::fromStdString(message.message_subject()));
+  box.setDefaultButton(QMessageBox::Cancel);
+  if (Prompter::exec(box) != QMessageBox::Ok)
+    return;
+  vorn::DeleteMessageRequest request;
+  *request.mutable_message() = message;
+  deliver(common::DeleteMessage, common::NoOp, request);
+}
+
+void MessageBrowserView::searchMessages() {
+  MessageSearchDialog dialog(this);
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  const QPointer<MessageBrowserView> self(this);
+  const vorn::Messages chosen = dialog.selectedMessages();
+  for (const vorn::Message &message : chosen.message()) {
+    vorn::OpenMessageRequest request;
+    *request.mutable_message() = message;
+    deliver(common::OpenMessage, common::NoOp, request);
+    if (!self)
+      return;
+  }
+}
+
+void MessageBrowserView::moveMessage(vorn::Message message, uint messageFolderId) {
+  vorn::UpdateMessageRequest request;
+  *request.mutable_message() = message;
+  request.mutable_message()->set_message_message_folder_id(messageFolderId);
+  deliver(common::UpdateMessage, common::MoveMessage, request);
+}
+
+void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
+  bool ok = false;
+  const QString name = Prompter::text(this, tr("NewMessageFolderInputDialog"), tr("MessageFolderName"),
+                                      QLineEdit::Normal, QString(), &ok);
+  if (!ok || name.isEmpty())
+    return;
+  InsertMessageFolderRequest request;
+  MessageFolder *folder = request.mutable_message_folder();
+  folder->set_message_folder_user_id(loggedOnUserId());
+  folder->set_message_folder_parent_id(messageFolderParentId);
+  folder->set_message_folder_name(name.toStdString());
+  SecurityDescriptor *descriptor = folder->mutable_message_folder_security_descriptor();
+  descriptor->set_active(1);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_audits(0);
+  descriptor->set_password(std::string());
+  descriptor->set_permissions(0);
+  descriptor->set_session_duration(0);
+  descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
+  descriptor->set_expiration_action(0);
+  deliver(common::InsertMessageFolder, common::NoOp, request);
+}
+
+void MessageBrowserView::newMessage(uint messageFolderId) {
+  vorn::InsertMessageRequest request;
+  vorn::Message *message = request.mutable_message();
+  MessageWriter writer(*message);
+  writer.setMessageUserId(loggedOnUserId());
+  writer.setMessageFolderId(messageFolderId);
+  writer.setMessageParentId(0);
+  writer.setMessageParentRelation(vorn::Message::PARENT_RELATION_DEFAULT);
+  CreateMessageDialog dialog(*message, this);
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  deliver(common::InsertMessage, common::NoOp, request);
+}
+
+void MessageBrowserView::saveMessage() {
+  const QModelIndex source = m_mainPane->messageSourceIndex(m_mainPane->currentIndex());
+  vorn::Message edited;
+  if (!source.isValid() || !isPermissionsModified(source.row(), &edited))
+    return;
+  vorn::UpdateMessageRequest request;
+  *request.mutable_message() = edited;
+  deliver(common::UpdateMessage, common::NoOp, request);
+}
+
+void MessageBrowserView::saveAllMessages() {
+  const QStringList subjects = modifiedMessageSubjects();
+  if (subjects.isEmpty())
+    return;
+  QMessageBox box(QMessageBox::Question, tr("SaveModifiedPermissionsConfirmationWindowTitle"),
+                  tr("SaveModifiedPermissionsConfirmation"), QMessageBox::Yes | QMessageBox::No, this);
+  box.setInformativeText(subjects.join(QStringLiteral("<br>")));
+  box.setDefaultButton(QMessageBox::No);
+  if (Prompter::exec(box) != QMessageBox::Yes)
+    return;
+  // Collected first: each reply refreshes its row.
+  std::vector<vorn::Message> edits;
+  for (int row = 0; row < m_mainPane->sourceModel()->rowCount(); ++row) {
+    vorn::Message edited;
+    if (isPermissionsModified(row, &edited))
+      edits.push_back(edited);
+  }
+  requester = this;
+  for (const vorn::Message &edited : edits) {
+    vorn::UpdateMessageRequest request;
+    *request.mutable_message() = edited;
+    deliver(common::UpdateMessage, common::NoOp, request, false);
+  }
+}
+
+void MessageBrowserView::editMessageFolder(MessageFolder messageFolder) {
+  bool ok = false;
+  const QString name = Prompter::text(this, tr("EditMessageFolderInputDialog"), tr("MessageFolderName"),
+                                      QLineEdit::Normal, QString::fromStdString(messageFolder.message_folder_name()),
+                                      &ok);
+  if (!ok || name.isEmpty())
+    return;
+  UpdateMessageFolderRequest request;
+  request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
+  request.mutable_message_folder()->set_message_folder_name(name.toStdString());
+  deliver(common::UpdateMessageFolder, common::NoOp, request);
+}
+
+void MessageBrowserView::deleteMessageFolder(MessageFolder messageFolder) {
+  QMessageBox box(QMessageBox::Question, tr("DeleteMessageFolderDialogTitle"), tr("DeleteMessageFolderDialogText"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder3_delete.png")));
+  box.setInformativeText(QString::fromStdString(messageFolder.message_folder_name()));
+  box.setDefaultButton(QMessageBox::Cancel);
+  if (Prompter::exec(box) != QMessageBox::Ok)
+    return;
+  DeleteMessageFolderRequest request;
+  request.mutable_message_folder()->set_message_folder_id(messageFolder.message_folder_id());
+  deliver(common::DeleteMessageFolder, common::NoOp, request);
+}
+
+void MessageBrowserView::viewRefresh() {
+  const QList<QTreeWidgetItem *> selected = m_sidePane->selectedItems();
+  QTreeWidgetItem *item = selected.size() == 1 ? selected.first() : nullptr;
+  if (item != nullptr && item->type() == MessagesItemType)
+    messagesSelected();
+  else if (item != nullptr && item->type() == MessageFolderItemType)
+    messageFolderItemSelected(item->data(0, MessageFolderDataRole).value<MessageFolder>());
+  else
+    emit showPanes();
+  m_mainPane->setFocus();
+}
+
+void MessageBrowserView::viewPermissionsToggled(bool checked) {
+  if (checked)
+    m_mainPane->expandAll();
+  else
+    m_mainPane->collapseAll();
+  resizeColumnsToContents();
+}
+
+void MessageBrowserView::toolsOptions() {
+  MessageBrowserOptionsDialog dialog(this);
+  Prompter::exec(dialog);
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+void MessageBrowserView::timerEvent(QTimerEvent *event) {
+  if (event->timerId() == m_previewTimer.timerId()) {
+    m_previewTimer.stop();
+    m_clickedMessage.Clear();
+    return;
+  }
+  AbstractBrowserView::timerEvent(event);
+}
+
+void MessageBrowserView::closeEvent(QCloseEvent *event) {
+  saveAllMessages();
+  event->accept();
+}

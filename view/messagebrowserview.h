@@ -1,12 +1,147 @@
 #pragma once
 
-#include "placeholderviewwindow.h"
+#include "abstractbrowserview.h"
+#include "messagebrowsermainpanetreeview.h"
+#include "messagebrowsersidepanetreewidget.h"
+#include "messageviewer.h"
+#include "recordmetatypes.h"
 
-// The message browser: message folders and their messages.
-class MessageBrowserView : public PlaceholderViewWindow {
+#include <QBasicTimer>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+class QAction;
+class QMenu;
+class QState;
+class QStateMachine;
+
+// The message browser: the user's message folders beside the messages of the chosen item,
+// and a preview of the clicked message with its chain. Folders are created, renamed and
+// deleted here, messages created, deleted, moved between folders and opened, and the
+// permissions of one's own messages edited in place. Every open browser applies every
+// insert, update and delete reply; a select reply fills only the browser that asked.
+class MessageBrowserView
+    : public AbstractBrowserView<MessageBrowserMainPaneTreeView, MessageBrowserSidePaneTreeWidget>,
+      public MessageViewer {
   Q_OBJECT
 
 public:
   explicit MessageBrowserView(QWidget *parent = nullptr);
   ~MessageBrowserView() override;
+
+  // The browser that sent the last request, shared by all browsers; null when none.
+  static MessageBrowserView *requester;
+
+  QStateMachine *actionMachine() const { return m_actionMachine; }
+
+signals:
+  void hidePanes();
+  void resetPanes();
+  void showPanes();
+  void resetMainPane(uint messageFolderId);
+  void resetMainPane();
+  void resetMessageViewerPane();
+  void addMessageItem(vorn::Message message);
+  void updateMessageItem(vorn::Message message);
+  void moveMessageItem(vorn::Message message);
+  void removeMessageItem(vorn::Message message);
+  void addMessageFolderItem(MessageFolder messageFolder);
+  void updateMessageFolderItem(MessageFolder messageFolder);
+  void removeMessageFolderItem(MessageFolder messageFolder);
+  void removeMessageFolderMessageItems(MessageFolder messageFolder);
+
+public slots:
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
+  void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), const std::string &reply = std::string()) override;
+
+protected:
+  void timerEvent(QTimerEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void createToolBars() override;
+  virtual void setupFileMenu();
+  virtual void setupEditMenu();
+  virtual void setupWindow();
+
+private slots:
+  void messagesSelected();
+  void messageFolderItemSelected(MessageFolder messageFolder);
+  void messageItemClicked(const QModelIndex &index);
+  void messageItemClickedUpdateActions(const QModelIndex &index);
+  void editMessage(vorn::Message message);
+  void updateMessage(vorn::Message message);
+  void deleteMessage(vorn::Message message);
+  // Message search is not offered yet; its action stays disabled.
+  void searchMessages();
+  void moveMessage(vorn::Message message, uint messageFolderId);
+  void newMessageFolder(uint messageFolderParentId);
+  void newMessage(uint messageFolderId);
+  void saveMessage();
+  void saveAllMessages();
+  void editMessageFolder(MessageFolder messageFolder);
+  void deleteMessageFolder(MessageFolder messageFolder);
+  void viewRefresh();
+  void viewPermissionsToggled(bool checked);
+  void toolsOptions();
+
+private:
+  void setupStateProperties();
+  void setupStateTransitions();
+  void connectPanes();
+
+  // Serialises and sends a request, naming this window the requester first (unless asked
+  // not to). A request that does not serialise is not sent.
+  void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
+               const google::protobuf::MessageLite &request, bool setRequester = true);
+  void selectMessageFolders(const std::string &where);
+  void selectReceivedMessages(const std::string &where);
+  void selectAuthoredMessages(const std::string &where);
+  void sortMainPane();
+  void resizeColumnsToContents();
+  void processUpdateMessageReply(const std::string &request, const std::string &reply);
+
+  // The record of a view row with its edited permissions.
+  vorn::Message messageAt(const QModelIndex &viewIndex) const;
+  // Whether the permissions of a source message row differ from its stored record; fills
+  // both records when asked.
+  bool isPermissionsModified(int sourceRow, vorn::Message *edited = nullptr, vorn::Message *stored = nullptr) const;
+  bool isAnyPermissionsModified() const;
+  QStringList modifiedMessageSubjects() const;
+  void setSaveEnabled(bool enabled);
+  void setSaveAllEnabled(bool enabled);
+
+  QMenu *m_newMenu;
+  QAction *m_newMessageFolderAction;
+  QAction *m_newMessageAction;
+  QAction *m_saveAction;
+  QAction *m_saveAllAction;
+  QAction *m_editMessageFolderAction;
+  QAction *m_editMessageAction;
+  QAction *m_deleteMessageFolderAction;
+  QAction *m_deleteMessageAction;
+  QAction *m_searchMessagesAction;
+  QAction *m_refreshAction;
+  QAction *m_viewPermissionsAction;
+  QAction *m_optionsAction;
+  QAction *m_closeAction;
+  QAction *m_aboutAction;
+
+  QStateMachine *m_actionMachine;
+  QState *m_startState;
+  QState *m_messagesState;
+  QState *m_folderState;
+  QState *m_folderDeletedState;
+  QState *m_messageChosenState;
+  QState *m_messageMovedState;
+  QState *m_messageDeletedState;
+
+  QBasicTimer m_previewTimer;
+  vorn::Message m_clickedMessage;
 };

@@ -1,5 +1,321 @@
 #include "usergroupbrowserview.h"
 
-UserGroupBrowserView::UserGroupBrowserView(QWidget *parent) : PlaceholderViewWindow(parent) {}
+#include "cannedrequests.h"
+#include "creategroupdialog.h"
+#include "directselect.h"
+#include "editgroupdialog.h"
+#include "helpers.h"
+#include "mode.h"
+#include "prompter.h"
+#include "registry.h"
+#include "selectusersdialog.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "sqltext.h"
 
-UserGroupBrowserView::~UserGroupBrowserView() = default;
+#include "deleteusergrouprequest.pb.h"
+#include "insertusergroupreply.pb.h"
+#include "insertusergrouprequest.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QMessageBox>
+#include <QToolBar>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+const char *const MemberOrder[] = {"user_last_name", "user_middle_name", "user_first_name"};
+
+}  // namespace
+
+UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
+    : AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>(parent),
+      m_newMenu(m_fileMenu->addMenu(tr("New"))),
+      m_newUserGroupAction(m_newMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_add.png")),
+                                                QObject::tr("NewUserGroup"))),
+      m_newUserAction(
+          m_newMenu->addAction(QIcon(QStringLiteral(":icons/32x32/user_add.png")), QObject::tr("NewUser"))),
+      m_editUserGroupAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_edit.png")),
+                                                  QObject::tr("EditUserGroup"))),
+      m_deleteUserGroupAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_delete.png")),
+                                                    QObject::tr("DeleteUserGroup"))),
+      m_deleteUserAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/user_delete.png")),
+                                               QObject::tr("DeleteUser"))),
+      m_aboutAction(m_helpMenu->addAction(QObject::tr("AboutVORN"))) {
+  for (QAction *action : {m_newUserGroupAction, m_newUserAction, m_editUserGroupAction, m_deleteUserGroupAction,
+                          m_deleteUserAction})
+    action->setIconVisibleInMenu(true);
+  connect(m_newUserGroupAction, &QAction::triggered, this, &UserGroupBrowserView::newUserGroup);
+  connect(m_newUserAction, &QAction::triggered, m_sidePane,
+          qOverload<>(&UserGroupSidePaneTreeWidget::newUser));
+  connect(m_editUserGroupAction, &QAction::triggered, m_sidePane,
+          qOverload<>(&UserGroupSidePaneTreeWidget::editUserGroup));
+  connect(m_deleteUserGroupAction, &QAction::triggered, m_sidePane,
+          qOverload<>(&UserGroupSidePaneTreeWidget::deleteUserGroup));
+  connect(m_deleteUserAction, &QAction::triggered, m_mainPane,
+          qOverload<>(&UserGroupMainPaneListWidget::deleteUser));
+  connect(m_aboutAction, &QAction::triggered, this, &UserGroupBrowserView::helpAbout);
+
+  registerModes();
+  emit setMode(0);
+
+  setTitle(QObject::tr("UserGroupBrowserWindowTitle"), QString::fromStdString(serverHost()));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/users_star.png")));
+
+  connect(this, &UserGroupBrowserView::addUserGroupItem, m_sidePane,
+          &UserGroupSidePaneTreeWidget::addUserGroupItem);
+  connect(this, &UserGroupBrowserView::removeUserGroupItem, m_sidePane,
+          &UserGroupSidePaneTreeWidget::removeUserGroupItem);
+  connect(this, qOverload<const UpdateUserGroupRequest &, const UpdateUserGroupReply &>(
+                    &UserGroupBrowserView::updateUserGroup),
+          m_sidePane,
+          qOverload<const UpdateUserGroupRequest &, const UpdateUserGroupReply &>(
+              &UserGroupSidePaneTreeWidget::updateUserGroup));
+  connect(this, &UserGroupBrowserView::addUserItem, m_mainPane, &UserGroupMainPaneListWidget::addUserItem);
+  connect(this, &UserGroupBrowserView::removeUserItem, m_mainPane, &UserGroupMainPaneListWidget::removeUserItem);
+
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
+
+  connect(m_sidePane, &UserGroupSidePaneTreeWidget::setMode, m_mode, &Mode::setMode);
+  connect(m_mainPane, &UserGroupMainPaneListWidget::setMode, m_mode, &Mode::setMode);
+  connect(m_sidePane, qOverload<const UserGroup &>(&UserGroupSidePaneTreeWidget::editUserGroup), this,
+          &UserGroupBrowserView::editUserGroup);
+  connect(m_sidePane, qOverload<const UpdateUserGroupReply &>(&UserGroupSidePaneTreeWidget::updateUserGroup), this,
+          qOverload<const UpdateUserGroupReply &>(&UserGroupBrowserView::updateUserGroup));
+  connect(m_sidePane, qOverload<const UserGroup &>(&UserGroupSidePaneTreeWidget::deleteUserGroup), this,
+          &UserGroupBrowserView::deleteUserGroup);
+  connect(m_sidePane, &UserGroupSidePaneTreeWidget::userGroupSelected, this,
+          &UserGroupBrowserView::userGroupSelected);
+  connect(m_sidePane, qOverload<const UserGroup &>(&UserGroupSidePaneTreeWidget::newUser), this,
+          &UserGroupBrowserView::newUser);
+  connect(m_sidePane, qOverload<const UserGroup &, const User &>(&UserGroupSidePaneTreeWidget::deleteUser), this,
+          &UserGroupBrowserView::deleteUser);
+  connect(m_mainPane, qOverload<const User &>(&UserGroupMainPaneListWidget::deleteUser), m_sidePane,
+          qOverload<const User &>(&UserGroupSidePaneTreeWidget::deleteUser));
+
+  m_newUserGroupAction->setStatusTip(tr("NewUserGroupStatusTip"));
+  m_newUserAction->setStatusTip(tr("NewUserStatusTip"));
+  m_editUserGroupAction->setStatusTip(tr("EditUserGroupStatusTip"));
+  m_deleteUserGroupAction->setStatusTip(tr("DeleteUserGroupStatusTip"));
+  m_deleteUserAction->setStatusTip(tr("DeleteUserStatusTip"));
+  m_editMenu->insertSeparator(m_deleteUserGroupAction);
+  m_viewMenuAction->setVisible(false);
+  m_toolsMenuAction->setVisible(false);
+
+  createToolBars();
+}
+
+UserGroupBrowserView::~UserGroupBrowserView() {
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+}
+
+void UserGroupBrowserView::createToolBars() {
+  AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>::createToolBars();
+  m_newUserGroupAction->setToolTip(tr("NewUserGroupToolTip"));
+  m_newUserAction->setToolTip(tr("NewUserToolTip"));
+  m_editUserGroupAction->setToolTip(tr("EditUserGroupToolTip"));
+  m_deleteUserGroupAction->setToolTip(tr("DeleteUserGroupToolTip"));
+  m_deleteUserAction->setToolTip(tr("DeleteUserToolTip"));
+  m_standardToolBar->addAction(m_newUserGroupAction);
+  m_standardToolBar->addAction(m_newUserAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_editUserGroupAction);
+  m_standardToolBar->addSeparator();
+  m_standardToolBar->addAction(m_deleteUserGroupAction);
+  m_standardToolBar->addAction(m_deleteUserAction);
+}
+
+void UserGroupBrowserView::registerModes() {
+  // Per mode: newUserGroup, newUser, editUserGroup, deleteUserGroup, deleteUser; -1 leaves it.
+  struct Row {
+    int mode;
+    int enabled[5];
+  };
+  static const Row table[] = {
+      {0, {1, 0, 0, 0, 0}},     {1, {1, 0, 0, 0, 0}},     {2, {1, 0, 0, 0, 0}},     {3, {1, 1, 1, 1, 0}},
+      {4, {1, 0, 0, 0, 0}},     {5, {-1, -1, -1, -1, 0}}, {6, {-1, -1, -1, -1, 0}}, {7, {-1, -1, -1, -1, 1}},
+  };
+  QAction *const actions[] = {m_newUserGroupAction, m_newUserAction, m_editUserGroupAction, m_deleteUserGroupAction,
+                              m_deleteUserAction};
+  for (const Row &row : table) {
+    m_mode->registerMode(row.mode);
+    for (int column = 0; column < 5; ++column) {
+      if (row.enabled[column] >= 0)
+        m_mode->registerProperty(row.mode, Mode::EnterPhase, actions[column], "enabled", row.enabled[column] == 1);
+    }
+  }
+}
+
+void UserGroupBrowserView::enterMode(int mode) {
+  if (mode == 3) {
+    m_mainPane->clear();
+  } else if (mode == 4) {
+    m_sidePane->clearSelection();
+    m_mainPane->clear();
+  }
+}
+
+void UserGroupBrowserView::leaveMode(int) {}
+
+template <class Request>
+void UserGroupBrowserView::sendRequest(common::Opcode majorOpcode, const Request &request) {
+  std::string bytes;
+  if (request.SerializeToString(&bytes))
+    emit deliverRequest(majorOpcode, common::NoOp, bytes);
+}
+
+void UserGroupBrowserView::newUserGroup() {
+  CreateGroupDialog dialog(this);
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  const QString name = dialog.groupName();
+  if (name.isEmpty())
+    return;
+  InsertUserGroupRequest request;
+  UserGroup *userGroup = request.mutable_user_group();
+  userGroup->set_user_group_user_id(loggedOnUserId());
+  userGroup->set_user_group_name(name.toStdString());
+  userGroup->set_user_group_description(dialog.groupDescription().toStdString());
+  sendRequest(common::InsertUserGroup, request);
+}
+
+void UserGroupBrowserView::editUserGroup(const UserGroup &userGroup) {
+  if (userGroup.user_group_group_id() == 0 || userGroup.user_group_name().empty())
+    return;
+  EditGroupDialog dialog(this);
+  dialog.setGroupName(QString::fromStdString(userGroup.user_group_name()));
+  dialog.setGroupDescription(QString::fromStdString(userGroup.user_group_description()));
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  const QString name = dialog.groupName();
+  if (name.isEmpty())
+    return;
+  UpdateUserGroupRequest request;
+  UserGroup *changed = request.mutable_user_group();
+  changed->set_user_group_group_id(userGroup.user_group_group_id());
+  changed->set_user_group_name(name.toStdString());
+  changed->set_user_group_description(dialog.groupDescription().toStdString());
+  sendRequest(common::UpdateUserGroup, request);
+}
+
+void UserGroupBrowserView::newUser(const UserGroup &userGroup) {
+  const std::vector<User> members = selectMembers(userGroup.user_group_group_id());
+  SelectUsersDialog dialog(this);
+  dialog.setUserId(loggedOnUserId(), true);
+  for (const User &member : members)
+    dialog.excludeUserId(member.user_id());
+  dialog.excludeGroupId(userGroup.user_group_group_id());
+  dialog.init();
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  const Users chosen = dialog.selectedUsers();
+  if (chosen.user_size() == 0)
+    return;
+  UpdateUserGroupRequest request;
+  request.mutable_user_group()->set_user_group_group_id(userGroup.user_group_group_id());
+  request.mutable_user_group()->set_user_group_name(userGroup.user_group_name());
+  for (const User &user : chosen.user())
+    request.add_insert_user_id(user.user_id());
+  sendRequest(common::UpdateUserGroup, request);
+}
+
+void UserGroupBrowserView::deleteUser(const UserGroup &userGroup, const User &user) {
+  QMessageBox box(QMessageBox::Question, QObject::tr("DeleteUserWindowTitle"),
+                  QObject::tr("DeleteUserConfirmation").arg(QString::fromStdString(userGroup.user_group_name())),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/user_delete.png")));
+  box.setInformativeText(formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()));
+  box.setDefaultButton(QMessageBox::Cancel);
+  if (Prompter::exec(box) != QMessageBox::Ok)
+    return;
+  UpdateUserGroupRequest request;
+  request.mutable_user_group()->set_user_group_group_id(userGroup.user_group_group_id());
+  request.mutable_user_group()->set_user_group_name(userGroup.user_group_name());
+  request.add_delete_user_id(user.user_id());
+  sendRequest(common::UpdateUserGroup, request);
+}
+
+void UserGroupBrowserView::deleteUserGroup(const UserGroup &userGroup) {
+  DeleteUserGroupRequest request;
+  request.mutable_user_group()->set_user_group_group_id(userGroup.user_group_group_id());
+  sendRequest(common::DeleteUserGroup, request);
+}
+
+std::vector<User> UserGroupBrowserView::selectMembers(ACE_UINT32 userGroupId) {
+  SelectUserRequest request = makeSelectUserRequest(
+      sqlFragment("(%1% = %2%)", "user_group_user_user_group_group_id", formatInteger(std::uint32_t{userGroupId})),
+      MemberOrder[0],
+      sqlFragment("%1% join %2% on %3% = %4%", "vorn_user", "vorn_user_group_user", "user_id",
+                  "user_group_user_user_id"));
+  request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[1]);
+  request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[2]);
+  SelectUserReply reply;
+  if (!directSelect(common::SelectUser, request, &reply))
+    return {};
+  return std::vector<User>(reply.user().begin(), reply.user().end());
+}
+
+void UserGroupBrowserView::userGroupSelected(const UserGroup &userGroup) {
+  for (const User &user : selectMembers(userGroup.user_group_group_id()))
+    emit addUserItem(user);
+}
+
+void UserGroupBrowserView::updateUserGroup(const UpdateUserGroupReply &reply) {
+  if (reply.insert_user_id_size() > 0) {
+    std::string ids;
+    for (ACE_UINT32 id : reply.insert_user_id()) {
+      if (!ids.empty())
+        ids += ',';
+      ids += formatInteger(std::uint32_t{id});
+    }
+    SelectUserRequest request =
+        makeSelectUserRequest(sqlFragment("(%1% IN (%2%))", "user_id", ids), MemberOrder[0], "vorn_user");
+    request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[1]);
+    request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[2]);
+    SelectUserReply users;
+    if (directSelect(common::SelectUser, request, &users)) {
+      for (const User &user : users.user())
+        emit addUserItem(user);
+    }
+  }
+  for (ACE_UINT32 id : reply.delete_user_id())
+    emit removeUserItem(id);
+}
+
+void UserGroupBrowserView::processReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
+                                        const std::string &reply) {
+  switch (majorOpcode) {
+  case common::DeleteUserGroup: {
+    DeleteUserGroupRequest deleted;
+    if (deleted.ParseFromString(request))
+      emit removeUserGroupItem(deleted.user_group());
+    break;
+  }
+  case common::InsertUserGroup: {
+    InsertUserGroupReply inserted;
+    if (inserted.ParseFromString(reply))
+      emit addUserGroupItem(inserted.user_group());
+    break;
+  }
+  case common::UpdateUserGroup: {
+    UpdateUserGroupRequest sent;
+    UpdateUserGroupReply changed;
+    if (sent.ParseFromString(request) && changed.ParseFromString(reply))
+      emit updateUserGroup(sent, changed);
+    break;
+  }
+  default:
+    break;
+  }
+}

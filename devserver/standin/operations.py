@@ -87,6 +87,31 @@ def add_user(store, digests, name, password):
     return store.insert(storage.USER, user)
 
 
+def set_home_group(store, user_id, last_name, first_name, group_name):
+    """Give a user names and a home group (made when no group has that name) with a key to
+    it, as an administrator would.  Returns the group id, or None when there is no such
+    user."""
+    with store.transaction() as db:
+        if storage.fetch_one(db, storage.USER, user_id=user_id) is None:
+            return None
+        group = storage.fetch_one(db, storage.GROUP, group_name=group_name)
+        if group is None:
+            group = storage.GROUP.cls()
+            group.group_name = group_name
+            storage.insert_row(db, storage.GROUP, group)
+        storage.update_row(db, storage.USER, {"user_id": user_id},
+                           {"user_last_name": last_name, "user_first_name": first_name,
+                            "user_group_id": group.group_id})
+        if storage.fetch_one(db, storage.GROUP_KEY, group_key_group_id=group.group_id,
+                             group_key_user_id=user_id) is None:
+            key = storage.GROUP_KEY.cls()
+            key.group_key_group_id = group.group_id
+            key.group_key_user_id = user_id
+            key.group_key_properties = 0
+            storage.insert_row(db, storage.GROUP_KEY, key)
+        return group.group_id
+
+
 class Reply:
     """A reply envelope with a plain body, and the key under which to encrypt it."""
 

@@ -273,6 +273,14 @@ class Server:
                 return "error user exists"
             log.info("control: added user %d", user_id)
             return "ok %d" % user_id
+        if verb == "homegroup":
+            if len(args) != 4 or not args[0].isdigit():
+                return "error usage: homegroup ID LAST FIRST GROUP"
+            group_id = operations.set_home_group(self.store, int(args[0]), *args[1:])
+            if group_id is None:
+                return "error no such user"
+            log.info("control: user %s joined home group %d", args[0], group_id)
+            return "ok %d" % group_id
         if verb == "fault":
             if len(args) != 1 or args[0] not in FAULTS:
                 return "error usage: fault " + "|".join(FAULTS)

@@ -384,6 +384,35 @@ class ControlTest(ServerCase):
             self.assertTrue(answer.startswith("error "), answer)
         self.assertEqual(int(answers[8].split()[1]), int(answers[0].split()[1]) + 1)
 
+    def test_home_group(self):
+        answers = self.server.control(
+            "adduser hgfirst secret", "adduser hgsecond secret", "homegroup 99 Nobody Here Crew",
+            "homegroup x Archer Alice Crew", "homegroup 1 Archer")
+        first, second = (int(a.split()[1]) for a in answers[:2])
+        self.assertEqual(answers[2], "error no such user")
+        for answer in answers[3:]:
+            self.assertTrue(answer.startswith("error usage"), answer)
+        made = self.server.control("homegroup %d Archer Alice Crew" % first,
+                                   "homegroup %d Brooks Bob Crew" % second,
+                                   "homegroup %d Brooks Bob Crew" % second)
+        self.assertTrue(made[0].startswith("ok "), made[0])
+        self.assertEqual(made, [made[0]] * 3)
+        group_id = int(made[0].split()[1])
+        db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
+        try:
+            users = db.execute("SELECT user_id, user_last_name, user_first_name, user_group_id "
+                               "FROM vorn_user WHERE user_id IN (?, ?) ORDER BY user_id",
+                               (first, second)).fetchall()
+            keys = db.execute("SELECT group_key_user_id FROM vorn_group_key "
+                              "WHERE group_key_group_id = ? ORDER BY 1", (group_id,)).fetchall()
+            names = db.execute("SELECT COUNT(*) FROM vorn_group WHERE group_name = 'Crew'").fetchone()
+        finally:
+            db.close()
+        self.assertEqual(users, [(first, "Archer", "Alice", group_id),
+                                 (second, "Brooks", "Bob", group_id)])
+        self.assertEqual(keys, [(first,), (second,)])
+        self.assertEqual(names, (1,))
+
     def test_log_holds_no_secrets(self):
         self.server.add_user("heidi", "Hunter2-pass")
         self.logon("heidi", "Hunter2-pass")

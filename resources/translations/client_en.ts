@@ -55,12 +55,140 @@
         <translation>Help</translation>
     </message>
     <message>
+        <source>Options</source>
+        <translation>Options...</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Tools</translation>
     </message>
     <message>
         <source>View</source>
         <translation>View</translation>
+    </message>
+</context>
+<context>
+    <name>AbstractSearchEditor</name>
+    <message>
+        <source>Contains</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Equal</source>
+        <translation>Equal</translation>
+    </message>
+    <message>
+        <source>GreaterThan</source>
+        <translation>Greater than</translation>
+    </message>
+    <message>
+        <source>GreaterThanOrEqual</source>
+        <translation>Greater than or equal</translation>
+    </message>
+    <message>
+        <source>LessThan</source>
+        <translation>Less than</translation>
+    </message>
+    <message>
+        <source>LessThanOrEqual</source>
+        <translation>Less than or equal</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>Like</translation>
+    </message>
+    <message>
+        <source>NotEqual</source>
+        <translation>Not equal</translation>
+    </message>
+    <message>
+        <source>NotLike</source>
+        <translation>Not like</translation>
+    </message>
+</context>
+<context>
+    <name>AddUrlDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Url:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>UrlDescription:</source>
+        <translation>URL description:</translation>
+    </message>
+</context>
+<context>
+    <name>AuthenticateUserLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>authenticate user</translation>
+    </message>
+</context>
+<context>
+    <name>ClientLogEvent</name>
+    <message>
+        <source>documentId</source>
+        <translation>documentId</translation>
+    </message>
+    <message>
+        <source>documentIdList</source>
+        <translation>documentIdList</translation>
+    </message>
+    <message>
+        <source>documentName</source>
+        <translation>documentName</translation>
+    </message>
+    <message>
+        <source>folderId</source>
+        <translation>folderId</translation>
+    </message>
+    <message>
+        <source>folderIdList</source>
+        <translation>folderIdList</translation>
+    </message>
+    <message>
+        <source>folderName</source>
+        <translation>folderName</translation>
+    </message>
+    <message>
+        <source>messageId</source>
+        <translation>messageId</translation>
+    </message>
+    <message>
+        <source>messageIdList</source>
+        <translation>messageIdList</translation>
+    </message>
+    <message>
+        <source>messageSubject</source>
+        <translation>messageSubject</translation>
+    </message>
+    <message>
+        <source>userFirstName</source>
+        <translation>userFirstName</translation>
+    </message>
+    <message>
+        <source>userId</source>
+        <translation>userId</translation>
+    </message>
+    <message>
+        <source>userIdList</source>
+        <translation>userIdList</translation>
+    </message>
+    <message>
+        <source>userLastName</source>
+        <translation>userLastName</translation>
+    </message>
+    <message>
+        <source>userMiddleName</source>
+        <translation>userMiddleName</translation>
     </message>
 </context>
 <context>
@@ -191,6 +319,223 @@
     </message>
 </context>
 <context>
+    <name>CopyDocumentToClipboardLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>copy document to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>CopyMessageToClipboardLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>copy message to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>CreateGroupDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>GroupDescription</source>
+        <translation>Group description:</translation>
+    </message>
+    <message>
+        <source>GroupName</source>
+        <translation>Group name:</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CreateMessageDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>GeneralTab</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>MessageContentPermissionsTab</source>
+        <translation>Message Content Permissions</translation>
+    </message>
+    <message>
+        <source>MessageUserPermissionsTab</source>
+        <translation>Message User Permissions</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CreateMessageDialogGeneralTab</name>
+    <message>
+        <source>MessageReadOnly</source>
+        <translation>Message read-only</translation>
+    </message>
+    <message>
+        <source>MessageSubject</source>
+        <translation>Message subject:</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete document</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteFolderLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete folder</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteMessageDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete message document</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteMessageLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete message</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteMessageUserLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>delete message user</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentBrowserView</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>CopyItem</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>CopyItemStatusTip</source>
+        <translation>Copy the selected item to the clipboard.</translation>
+    </message>
+    <message>
+        <source>CopyItemToolTip</source>
+        <translation>Copy Item</translation>
+    </message>
+    <message>
+        <source>DeleteItem</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>DeleteItemStatusTip</source>
+        <translation>Delete the selected item.</translation>
+    </message>
+    <message>
+        <source>DeleteItemToolTip</source>
+        <translation>Delete Item</translation>
+    </message>
+    <message>
+        <source>FolderDocumentSearchItem</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>FolderDocumentSearchStatusTip</source>
+        <translation>Search the folder for documents matching your criteria.</translation>
+    </message>
+    <message>
+        <source>FolderDocumentSearchToolTip</source>
+        <translation>Folder Document Search</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>NewDocument</source>
+        <translation>Document...</translation>
+    </message>
+    <message>
+        <source>NewDocumentStatusTip</source>
+        <translation>Create a new document.</translation>
+    </message>
+    <message>
+        <source>NewDocumentToolTip</source>
+        <translation>New Document</translation>
+    </message>
+    <message>
+        <source>NewFolder</source>
+        <translation>Folder...</translation>
+    </message>
+    <message>
+        <source>NewFolderStatusTip</source>
+        <translation>Create a new folder.</translation>
+    </message>
+    <message>
+        <source>NewFolderToolTip</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>OpenItem</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>OpenItemKeyring</source>
+        <translation>Open Keyring...</translation>
+    </message>
+    <message>
+        <source>OpenItemKeyringStatusTip</source>
+        <translation>Open the keyring of the selected item.</translation>
+    </message>
+    <message>
+        <source>OpenItemKeyringToolTip</source>
+        <translation>Open Item Keyring</translation>
+    </message>
+    <message>
+        <source>OpenItemStatusTip</source>
+        <translation>Open the selected item.</translation>
+    </message>
+    <message>
+        <source>PasteItem</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>PasteItemStatusTip</source>
+        <translation>Paste an item from the clipboard.</translation>
+    </message>
+    <message>
+        <source>PasteItemToolTip</source>
+        <translation>Paste Item</translation>
+    </message>
+    <message>
+        <source>RenameItem</source>
+        <translation>Rename...</translation>
+    </message>
+    <message>
+        <source>RenameItemStatusTip</source>
+        <translation>Rename the selected item.</translation>
+    </message>
+    <message>
+        <source>RenameItemToolTip</source>
+        <translation>Rename Item</translation>
+    </message>
+</context>
+<context>
     <name>DocumentKeyItemModel</name>
     <message>
         <source>Duration</source>
@@ -215,6 +560,29 @@
     <message>
         <source>Version</source>
         <translation>Version</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentKeyringView</name>
+    <message>
+        <source>%1 Document Keyring</source>
+        <translation>%1 Document Keyring</translation>
+    </message>
+    <message>
+        <source>ConfirmDeleteDocumentKey</source>
+        <translation>Delete document key?</translation>
+    </message>
+    <message>
+        <source>SetDocumentVersion</source>
+        <translation>Set Document Version...</translation>
+    </message>
+    <message>
+        <source>SetDocumentVersionStatusTip</source>
+        <translation>Set the document version that the document key will be associated with.</translation>
+    </message>
+    <message>
+        <source>SetDocumentVersionToolTip</source>
+        <translation>Set Document Version&lt;p&gt;&lt;small&gt;Set the document version that the document key will be associated with.&lt;/small&gt;&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -253,6 +621,142 @@
     </message>
 </context>
 <context>
+    <name>DocumentKeysView</name>
+    <message>
+        <source>DocumentKeysViewTitle</source>
+        <translation>My Document Keyring</translation>
+    </message>
+    <message>
+        <source>OpenDocumentStatusTip</source>
+        <translation>Open the document associated with the document key.</translation>
+    </message>
+    <message>
+        <source>OpenDocumentToolTip</source>
+        <translation>Open Document&lt;p&gt;&lt;small&gt;Open the document associated with the document key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>RefreshStatusTip</source>
+        <translation>Refresh the document keys.</translation>
+    </message>
+    <message>
+        <source>RefreshToolTip</source>
+        <translation>Refresh&lt;p&gt;&lt;small&gt;Refresh the document keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewDays</source>
+        <translation>View Days</translation>
+    </message>
+    <message>
+        <source>ViewDaysStatusTip</source>
+        <translation>View the days of the week on which the document keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewDaysToolTip</source>
+        <translation>View Days&lt;p&gt;&lt;small&gt;View the days of the week on which the document keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewMonths</source>
+        <translation>View Months</translation>
+    </message>
+    <message>
+        <source>ViewMonthsStatusTip</source>
+        <translation>View the months of the year during which the document keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewMonthsToolTip</source>
+        <translation>View Months&lt;p&gt;&lt;small&gt;View the months of the year during which the document keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewPermissions</source>
+        <translation>View Permissions</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the document keys.</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsToolTip</source>
+        <translation>View Permissions&lt;p&gt;&lt;small&gt;View the permissions of the document keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentRevisionDialog</name>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Document &apos;%1&apos; (revision %2)</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSearchDialog</name>
+    <message>
+        <source>CreationDate</source>
+        <translation>Creation Date</translation>
+    </message>
+    <message>
+        <source>DocumentName</source>
+        <translation>Document Name</translation>
+    </message>
+    <message>
+        <source>HomeFolder</source>
+        <translation>Home Folder</translation>
+    </message>
+    <message>
+        <source>ModificationDate</source>
+        <translation>Modification Date</translation>
+    </message>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Search for Documents in &apos;%1&apos;</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentSearchEditor</name>
+    <message>
+        <source>DocumentContent</source>
+        <translation>Document content</translation>
+    </message>
+    <message>
+        <source>DocumentCreationDate</source>
+        <translation>Document creation date</translation>
+    </message>
+    <message>
+        <source>DocumentModificationDate</source>
+        <translation>Document modification date</translation>
+    </message>
+    <message>
+        <source>DocumentName</source>
+        <translation>Document name</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDocumentToPdfFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export document to pdf file</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDocumentToTextFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export document to text file</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMessageToPdfFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export message to pdf file</translation>
+    </message>
+</context>
+<context>
+    <name>ExportMessageToTextFileLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>export message to text file</translation>
+    </message>
+</context>
+<context>
     <name>FolderKeyItemModel</name>
     <message>
         <source>Duration</source>
@@ -273,6 +777,17 @@
     <message>
         <source>User</source>
         <translation>User</translation>
+    </message>
+</context>
+<context>
+    <name>FolderKeyringView</name>
+    <message>
+        <source>%1 Folder Keyring</source>
+        <translation>%1 Folder Keyring</translation>
+    </message>
+    <message>
+        <source>ConfirmDeleteFolderKey</source>
+        <translation>Delete folder key?</translation>
     </message>
 </context>
 <context>
@@ -304,6 +819,114 @@
     <message>
         <source>Region</source>
         <translation>Region</translation>
+    </message>
+</context>
+<context>
+    <name>FolderKeysView</name>
+    <message>
+        <source>FolderKeysViewTitle</source>
+        <translation>My Folder Keyring</translation>
+    </message>
+    <message>
+        <source>OpenFolderStatusTip</source>
+        <translation>Open the folder associated with the folder key.</translation>
+    </message>
+    <message>
+        <source>OpenFolderToolTip</source>
+        <translation>Open Folder&lt;p&gt;&lt;small&gt;Open the folder associated with the folder key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>RefreshStatusTip</source>
+        <translation>Refresh the folder keys.</translation>
+    </message>
+    <message>
+        <source>RefreshToolTip</source>
+        <translation>Refresh&lt;p&gt;&lt;small&gt;Refresh the folder keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewDays</source>
+        <translation>View Days</translation>
+    </message>
+    <message>
+        <source>ViewDaysStatusTip</source>
+        <translation>View the days of the week on which the folder keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewDaysToolTip</source>
+        <translation>View Days&lt;p&gt;&lt;small&gt;View the days of the week on which the folder keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewMonths</source>
+        <translation>View Months</translation>
+    </message>
+    <message>
+        <source>ViewMonthsStatusTip</source>
+        <translation>View the months of the year during which the folder keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewMonthsToolTip</source>
+        <translation>View Months&lt;p&gt;&lt;small&gt;View the months of the year during which the folder keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewPermissions</source>
+        <translation>View Permissions</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the folder keys.</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsToolTip</source>
+        <translation>View Permissions&lt;p&gt;&lt;small&gt;View the permissions of the folder keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>InsertDocumentKeyLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert document key</translation>
+    </message>
+</context>
+<context>
+    <name>InsertDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert document</translation>
+    </message>
+</context>
+<context>
+    <name>InsertFolderKeyLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert folder key</translation>
+    </message>
+</context>
+<context>
+    <name>InsertFolderLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert folder</translation>
+    </message>
+</context>
+<context>
+    <name>InsertMessageDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert message document</translation>
+    </message>
+</context>
+<context>
+    <name>InsertMessageLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert message</translation>
+    </message>
+</context>
+<context>
+    <name>InsertMessageUserLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>insert message user</translation>
     </message>
 </context>
 <context>
@@ -390,10 +1013,309 @@
     </message>
 </context>
 <context>
+    <name>KeyringView</name>
+    <message>
+        <source>CloseStatusTip</source>
+        <translation>Close this window.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>DeleteStatusTip</source>
+        <translation>Delete the currently selected key.</translation>
+    </message>
+    <message>
+        <source>DeleteToolTip</source>
+        <translation>Delete Key&lt;p&gt;&lt;small&gt;Delete the currently selected key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>NewStatusTip</source>
+        <translation>Create a new key for a user.</translation>
+    </message>
+    <message>
+        <source>NewToolTip</source>
+        <translation>New Key&lt;p&gt;&lt;small&gt;Create a new key for a user.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Revert</translation>
+    </message>
+    <message>
+        <source>RevertAll</source>
+        <translation>Revert All</translation>
+    </message>
+    <message>
+        <source>RevertAllStatusTip</source>
+        <translation>Discard changes for all keys and return the keys to their initial states.</translation>
+    </message>
+    <message>
+        <source>RevertStatusTip</source>
+        <translation>Discard changes for the selected key and return the key to its initial state.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>SaveAll</source>
+        <translation>Save All</translation>
+    </message>
+    <message>
+        <source>SaveAllStatusTip</source>
+        <translation>Save all changes made to the keys.</translation>
+    </message>
+    <message>
+        <source>SaveAllToolTip</source>
+        <translation>Save All&lt;p&gt;&lt;small&gt;Save all changes made to the keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SaveStatusTip</source>
+        <translation>Save changes made to the currently selected key.</translation>
+    </message>
+    <message>
+        <source>SaveToolTip</source>
+        <translation>Save Key&lt;p&gt;&lt;small&gt;Save changes made to the currently selected key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SetActiveHours</source>
+        <translation>Set Active Hours...</translation>
+    </message>
+    <message>
+        <source>SetActiveHoursStatusTip</source>
+        <translation>Set the hours of the days during which the key will be active.</translation>
+    </message>
+    <message>
+        <source>SetActiveHoursToolTip</source>
+        <translation>Set Active Hours&lt;p&gt;&lt;small&gt;Set the hours of the day during which the key will be active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SetExpirationDate</source>
+        <translation>Set Expiration Date...</translation>
+    </message>
+    <message>
+        <source>SetExpirationDateStatusTip</source>
+        <translation>Set the expiration date for the key.</translation>
+    </message>
+    <message>
+        <source>SetExpirationDateToolTip</source>
+        <translation>Set Expiration Date&lt;p&gt;&lt;small&gt;Set the expiration date for the key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SetPasscode</source>
+        <translation>Set Passcode...</translation>
+    </message>
+    <message>
+        <source>SetPasscodeStatusTip</source>
+        <translation>Set a passcode for the key.</translation>
+    </message>
+    <message>
+        <source>SetPasscodeToolTip</source>
+        <translation>Set Passcode&lt;p&gt;&lt;small&gt;Set a passcode for the key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SetSessionDuration</source>
+        <translation>Set Session Duration...</translation>
+    </message>
+    <message>
+        <source>SetSessionDurationStatusTip</source>
+        <translation>Set a session duration for the key.</translation>
+    </message>
+    <message>
+        <source>SetSessionDurationToolTip</source>
+        <translation>Set Session Duration&lt;p&gt;&lt;small&gt;Set the session duration for the key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewDays</source>
+        <translation>Days</translation>
+    </message>
+    <message>
+        <source>ViewDaysStatusTip</source>
+        <translation>View the days of the week on which the keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewDaysToolTip</source>
+        <translation>View Days&lt;p&gt;&lt;small&gt;View the days of the week during which the keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewMonths</source>
+        <translation>Months</translation>
+    </message>
+    <message>
+        <source>ViewMonthsStatusTip</source>
+        <translation>View the months of the year during which the keys are active.</translation>
+    </message>
+    <message>
+        <source>ViewMonthsToolTip</source>
+        <translation>View Months&lt;p&gt;&lt;small&gt;View the months of the year during which the keys are active.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewPermissions</source>
+        <translation>Permissions</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the keys.</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsToolTip</source>
+        <translation>View Permissions&lt;p&gt;&lt;small&gt;View the permissions of the keys.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>LogonDialog</name>
     <message>
         <source>Options</source>
         <translation>Options</translation>
+    </message>
+</context>
+<context>
+    <name>MainPaneListWidget</name>
+    <message>
+        <source>KeyInactive</source>
+        <translation>Key Inactive</translation>
+    </message>
+    <message>
+        <source>KeyViewPermissionDenied</source>
+        <translation>View Permission Denied</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBrowserOptionsDialog</name>
+    <message>
+        <source>ActivationModeLabel</source>
+        <translation>When Messages are selected in the side pane, do the following:</translation>
+    </message>
+    <message>
+        <source>GeneralTab</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>MessagesActivationMode</source>
+        <translation>Messages selection mode</translation>
+    </message>
+    <message>
+        <source>MessagesActivationModeShowAllMessages</source>
+        <translation>Display all messages</translation>
+    </message>
+    <message>
+        <source>MessagesActivationModeShowMessagesNotAssignedToFolders</source>
+        <translation>Display all messages that have not been assigned to a folder</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBrowserSidePaneTreeWidget</name>
+    <message>
+        <source>Messages</source>
+        <translation>Messages</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBrowserView</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>DeleteMessageDialogText</source>
+        <translation>Are you sure you want to delete this message?</translation>
+    </message>
+    <message>
+        <source>DeleteMessageDialogTitle</source>
+        <translation>Delete Message</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderDialogText</source>
+        <translation>Are you sure you want to delete this folder?</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderDialogTitle</source>
+        <translation>Delete Message</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderToolTip</source>
+        <translation>Delete Message Folder&lt;p&gt;&lt;small&gt;Delete the message folder and its contents.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>DeleteMessageToolTip</source>
+        <translation>Delete the message.</translation>
+    </message>
+    <message>
+        <source>EditMessageFolderInputDialog</source>
+        <translation>Edit Message Folder</translation>
+    </message>
+    <message>
+        <source>EditMessageFolderToolTip</source>
+        <translation>Edit Message Folder&lt;p&gt;&lt;small&gt;Edit the message folder.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>EditMessageToolTip</source>
+        <translation>Edit Message&lt;p&gt;&lt;small&gt;Edit the message.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>MessageFolderName</source>
+        <translation>Message folder name:</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>NewMessageFolderInputDialog</source>
+        <translation>New Message Folder</translation>
+    </message>
+    <message>
+        <source>NewMessageFolderToolTip</source>
+        <translation>New Message Folder&lt;p&gt;&lt;small&gt;Create a new message folder.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewMessageToolTip</source>
+        <translation>New Message&lt;p&gt;&lt;small&gt;Create a new message.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>SaveAllStatusTip</source>
+        <translation>Save all changes made to messages.</translation>
+    </message>
+    <message>
+        <source>SaveAllToolTip</source>
+        <translation>Save All Messages&lt;p&gt;&lt;small&gt;Save all the changes made to messages.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SaveModifiedPermissionsConfirmation</source>
+        <translation>Save permissions for messages with the following subjects?</translation>
+    </message>
+    <message>
+        <source>SaveModifiedPermissionsConfirmationWindowTitle</source>
+        <translation>Save Modified Message Permissions</translation>
+    </message>
+    <message>
+        <source>SaveStatusTip</source>
+        <translation>Save changes made to the message.</translation>
+    </message>
+    <message>
+        <source>SaveToolTip</source>
+        <translation>Save Message&lt;p&gt;&lt;small&gt;Save changes made to the message.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>ViewPermissions</source>
+        <translation>View Permissions</translation>
+    </message>
+    <message>
+        <source>ViewPermissionsStatusTip</source>
+        <translation>View the permissions of the messages.</translation>
+    </message>
+    <message>
+        <source>ViewRefreshStatusTip</source>
+        <translation>Refresh the contents of the message browser.</translation>
     </message>
 </context>
 <context>
@@ -420,6 +1342,52 @@
     </message>
 </context>
 <context>
+    <name>MessageSearchDialog</name>
+    <message>
+        <source>CreationDate</source>
+        <translation>Creation Date</translation>
+    </message>
+    <message>
+        <source>MessageFrom</source>
+        <translation>Message From</translation>
+    </message>
+    <message>
+        <source>MessageSubject</source>
+        <translation>Message Subject</translation>
+    </message>
+    <message>
+        <source>ModificationDate</source>
+        <translation>Modification Date</translation>
+    </message>
+    <message>
+        <source>WindowTitle</source>
+        <translation>Search for Messages</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSearchEditor</name>
+    <message>
+        <source>MessageContent</source>
+        <translation>Message content</translation>
+    </message>
+    <message>
+        <source>MessageCreationDate</source>
+        <translation>Message creation date</translation>
+    </message>
+    <message>
+        <source>MessageFrom</source>
+        <translation>Message from</translation>
+    </message>
+    <message>
+        <source>MessageModificationDate</source>
+        <translation>Message modification date</translation>
+    </message>
+    <message>
+        <source>MessageSubject</source>
+        <translation>Message subject</translation>
+    </message>
+</context>
+<context>
     <name>NetworkSettingsDialog</name>
     <message>
         <source>Cancel</source>
@@ -428,6 +1396,132 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>PasscodeDialog</name>
+    <message>
+        <source>P01BL</source>
+        <translation>1     </translation>
+    </message>
+    <message>
+        <source>P02BL</source>
+        <translation>2  ABC</translation>
+    </message>
+    <message>
+        <source>P03BL</source>
+        <translation>3  DEF</translation>
+    </message>
+    <message>
+        <source>P04BL</source>
+        <translation>4  GHI</translation>
+    </message>
+    <message>
+        <source>P05BL</source>
+        <translation>5  JKL</translation>
+    </message>
+    <message>
+        <source>P06BL</source>
+        <translation>6  MNO</translation>
+    </message>
+    <message>
+        <source>P07BL</source>
+        <translation>7 PQRS</translation>
+    </message>
+    <message>
+        <source>P08BL</source>
+        <translation>8  TUV</translation>
+    </message>
+    <message>
+        <source>P09BL</source>
+        <translation>9 WXYZ</translation>
+    </message>
+    <message>
+        <source>P10BL</source>
+        <translation>Enter </translation>
+    </message>
+    <message>
+        <source>P11BL</source>
+        <translation>0     </translation>
+    </message>
+    <message>
+        <source>P12BL</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>PasscodeDialog</source>
+        <translation>Set Passcode</translation>
+    </message>
+</context>
+<context>
+    <name>PasteDocumentFromClipboardLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>paste document from clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>PasteMessageFromClipboardLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>paste message from clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>PictureDirectoriesDialog</name>
+    <message>
+        <source>Add</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>DirectoryDoesNotExist</source>
+        <translation>You have entered the name of a directory that does not currently exist.</translation>
+    </message>
+    <message>
+        <source>DirectoryDoesNotExistDialogTitle</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>EditDirectoryDialogLabel</source>
+        <translation>Edit the name of the picture directory:</translation>
+    </message>
+    <message>
+        <source>EditDirectoryDialogTitle</source>
+        <translation>Edit Directory Name</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>SelectPictureDirectory</source>
+        <translation>Select Picture Directory</translation>
+    </message>
+</context>
+<context>
+    <name>PrintDocumentLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>print document</translation>
+    </message>
+</context>
+<context>
+    <name>PrintMessageLogEvent</name>
+    <message>
+        <source>Name</source>
+        <translation>print message</translation>
     </message>
 </context>
 <context>
@@ -448,12 +1542,96 @@
 <context>
     <name>QDialog</name>
     <message>
+        <source>AddUrlDialogWindowTitle</source>
+        <translation>Add URL</translation>
+    </message>
+    <message>
+        <source>AllOfTheFollowing</source>
+        <translation>All of the following</translation>
+    </message>
+    <message>
+        <source>AnyOfTheFollowing</source>
+        <translation>Any of the following</translation>
+    </message>
+    <message>
+        <source>ConfirmationDialogTitle</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>CreateDocumentDialogWindowTitle</source>
+        <translation>Create Document</translation>
+    </message>
+    <message>
+        <source>CreateFolderDialogWindowTitle</source>
+        <translation>Create Folder</translation>
+    </message>
+    <message>
+        <source>CreateGroupDialogWindowTitle</source>
+        <translation>Create Group</translation>
+    </message>
+    <message>
+        <source>CreateMessageDialogWindowTitle</source>
+        <translation>Create Message</translation>
+    </message>
+    <message>
+        <source>DocumentDescription</source>
+        <translation>Document description:</translation>
+    </message>
+    <message>
+        <source>DocumentName</source>
+        <translation>Document name:</translation>
+    </message>
+    <message>
+        <source>EditGroupDialogWindowTitle</source>
+        <translation>Edit Group</translation>
+    </message>
+    <message>
+        <source>FolderDescription</source>
+        <translation>Folder description:</translation>
+    </message>
+    <message>
+        <source>FolderName</source>
+        <translation>Folder name:</translation>
+    </message>
+    <message>
+        <source>IncorrectPassword</source>
+        <translation>The user name or password you have entered is invalid. Please try again.</translation>
+    </message>
+    <message>
         <source>LogonDialogWindowTitle</source>
         <translation>Log On</translation>
     </message>
     <message>
+        <source>MessageBrowserOptionsDialogWindowTitle</source>
+        <translation>Message Browser Options</translation>
+    </message>
+    <message>
         <source>NetworkSettingsDialogWindowTitle</source>
         <translation>Network Settings</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>PictureDirectoriesDialogTitle</source>
+        <translation>Picture Directories</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>SearchFor</source>
+        <translation>Search for</translation>
+    </message>
+    <message>
+        <source>SearchSubfolders</source>
+        <translation>Search subfolders</translation>
+    </message>
+    <message>
+        <source>SelectUsersDialogWindowTitle</source>
+        <translation>Select Users</translation>
     </message>
 </context>
 <context>
@@ -463,12 +1641,20 @@
         <translation>Default time zone:</translation>
     </message>
     <message>
+        <source>SelectedUsers</source>
+        <translation>Selected users:</translation>
+    </message>
+    <message>
         <source>ServerName</source>
         <translation>Server name:</translation>
     </message>
     <message>
         <source>ServerPort</source>
         <translation>Server port:</translation>
+    </message>
+    <message>
+        <source>UnselectedUsers</source>
+        <translation>Unselected users:</translation>
     </message>
     <message>
         <source>UserName</source>
@@ -488,6 +1674,10 @@
     <message>
         <source>AboutVorn</source>
         <translation>About Quorvane...</translation>
+    </message>
+    <message>
+        <source>AccessDenied</source>
+        <translation>Access Denied</translation>
     </message>
     <message>
         <source>Active</source>
@@ -562,6 +1752,34 @@
         <translation>Incorrect user name; please try again.</translation>
     </message>
     <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ConditionKeyHasExpiredDate</source>
+        <translation>The expiration date of the key is invalid.</translation>
+    </message>
+    <message>
+        <source>ConditionKeyNotActive</source>
+        <translation>The key is not active.</translation>
+    </message>
+    <message>
+        <source>ConditionKeyNotActiveDay</source>
+        <translation>The key is not active today.</translation>
+    </message>
+    <message>
+        <source>ConditionKeyNotActiveMonth</source>
+        <translation>The key is not active during this month.</translation>
+    </message>
+    <message>
+        <source>ConditionKeyNotActiveNow</source>
+        <translation>The key is not active at this time.</translation>
+    </message>
+    <message>
+        <source>ConditionKeyViewPermissionDenied</source>
+        <translation>The view pemission of the key has been disabled.</translation>
+    </message>
+    <message>
         <source>ConsoleViewWindowTitle</source>
         <translation>Console</translation>
     </message>
@@ -574,12 +1792,76 @@
         <translation>December</translation>
     </message>
     <message>
+        <source>DeleteDocumentConfirmation</source>
+        <translation>Are you sure you want to delete this document?</translation>
+    </message>
+    <message>
+        <source>DeleteDocumentWindowTitle</source>
+        <translation>Delete Document</translation>
+    </message>
+    <message>
+        <source>DeleteFolderConfirmation</source>
+        <translation>Are you sure you want to delete this folder?</translation>
+    </message>
+    <message>
+        <source>DeleteFolderWindowTitle</source>
+        <translation>Delete Folder</translation>
+    </message>
+    <message>
+        <source>DeleteMessage</source>
+        <translation>Delete Message...</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolder</source>
+        <translation>Delete Message Folder...</translation>
+    </message>
+    <message>
+        <source>DeleteUser</source>
+        <translation>Remove User...</translation>
+    </message>
+    <message>
+        <source>DeleteUserConfirmation</source>
+        <translation>Remove this user from %1?</translation>
+    </message>
+    <message>
+        <source>DeleteUserGroup</source>
+        <translation>Delete User Group...</translation>
+    </message>
+    <message>
+        <source>DeleteUserWindowTitle</source>
+        <translation>Remove User</translation>
+    </message>
+    <message>
+        <source>DoYouWantToSaveYourChanges</source>
+        <translation>Do you want to save your changes</translation>
+    </message>
+    <message>
         <source>Document</source>
         <translation>Document</translation>
     </message>
     <message>
+        <source>DocumentBrowserWindowTitle</source>
+        <translation>Document Browser</translation>
+    </message>
+    <message>
+        <source>DocumentNameIsEmptyWarning</source>
+        <translation>Please enter a document name.</translation>
+    </message>
+    <message>
         <source>Duration</source>
         <translation>Duration</translation>
+    </message>
+    <message>
+        <source>EditMessage</source>
+        <translation>Edit Message...</translation>
+    </message>
+    <message>
+        <source>EditMessageFolder</source>
+        <translation>Edit Message Folder...</translation>
+    </message>
+    <message>
+        <source>EditUserGroup</source>
+        <translation>User Group...</translation>
     </message>
     <message>
         <source>Expiration</source>
@@ -594,12 +1876,24 @@
         <translation>Folder</translation>
     </message>
     <message>
+        <source>FolderNameIsEmptyWarning</source>
+        <translation>Please enter a folder name.</translation>
+    </message>
+    <message>
         <source>Friday</source>
         <translation>Friday</translation>
     </message>
     <message>
         <source>From</source>
         <translation>From</translation>
+    </message>
+    <message>
+        <source>HomeFolder</source>
+        <translation>Home Folder</translation>
+    </message>
+    <message>
+        <source>HomeGroups</source>
+        <translation>Home Groups</translation>
     </message>
     <message>
         <source>HomePageChoice1Url</source>
@@ -654,6 +1948,10 @@
         <translation>May</translation>
     </message>
     <message>
+        <source>MessageBrowserWindowTitle</source>
+        <translation>Message Browser</translation>
+    </message>
+    <message>
         <source>Modified</source>
         <translation>Modified</translation>
     </message>
@@ -666,12 +1964,56 @@
         <translation>Network Settings...</translation>
     </message>
     <message>
+        <source>NewDocument</source>
+        <translation>New Document...</translation>
+    </message>
+    <message>
+        <source>NewDocumentName:</source>
+        <translation>New document name:</translation>
+    </message>
+    <message>
+        <source>NewFolder</source>
+        <translation>New Folder...</translation>
+    </message>
+    <message>
+        <source>NewFolderName:</source>
+        <translation>New folder name:</translation>
+    </message>
+    <message>
+        <source>NewMessage</source>
+        <translation>Message...</translation>
+    </message>
+    <message>
+        <source>NewMessageFolder</source>
+        <translation>Message Folder...</translation>
+    </message>
+    <message>
+        <source>NewUser</source>
+        <translation>User...</translation>
+    </message>
+    <message>
+        <source>NewUserGroup</source>
+        <translation>User Group...</translation>
+    </message>
+    <message>
         <source>November</source>
         <translation>November</translation>
     </message>
     <message>
         <source>October</source>
         <translation>October</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OpenDocument</source>
+        <translation>Open Document...</translation>
+    </message>
+    <message>
+        <source>OpenFolder</source>
+        <translation>Open Folder...</translation>
     </message>
     <message>
         <source>Owner</source>
@@ -758,12 +2100,48 @@
         <translation>Permissions</translation>
     </message>
     <message>
+        <source>QuestionMark</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
         <source>Region</source>
         <translation>Region</translation>
     </message>
     <message>
+        <source>RenameDocument</source>
+        <translation>Rename Document</translation>
+    </message>
+    <message>
+        <source>RenameDocumentDialogWindowTitle</source>
+        <translation>Rename Document</translation>
+    </message>
+    <message>
+        <source>RenameFolder</source>
+        <translation>Rename Folder</translation>
+    </message>
+    <message>
+        <source>RenameFolderDialogWindowTitle</source>
+        <translation>Rename Folder</translation>
+    </message>
+    <message>
         <source>Saturday</source>
         <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>SaveAll</source>
+        <translation>Save All...</translation>
+    </message>
+    <message>
+        <source>SearchMessages</source>
+        <translation>Search Messages...</translation>
     </message>
     <message>
         <source>September</source>
@@ -790,6 +2168,10 @@
         <translation>User</translation>
     </message>
     <message>
+        <source>UserGroupBrowserWindowTitle</source>
+        <translation>My Groups</translation>
+    </message>
+    <message>
         <source>Version</source>
         <translation>Version</translation>
     </message>
@@ -807,6 +2189,44 @@
     </message>
 </context>
 <context>
+    <name>QPushButton</name>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>AddAll</source>
+        <translation>Add All</translation>
+    </message>
+    <message>
+        <source>Include</source>
+        <translation>Include</translation>
+    </message>
+    <message>
+        <source>IncludeAll</source>
+        <translation>Include All</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>RemoveAll</source>
+        <translation>Remove All</translation>
+    </message>
+</context>
+<context>
+    <name>QRadioButton</name>
+    <message>
+        <source>HomeGroups</source>
+        <translation>Home Groups</translation>
+    </message>
+    <message>
+        <source>UserGroups</source>
+        <translation>My Groups</translation>
+    </message>
+</context>
+<context>
     <name>QSettings</name>
     <message>
         <source>Pictures</source>
@@ -821,62 +2241,144 @@
     </message>
 </context>
 <context>
-    <name>ClientLogEvent</name>
+    <name>QWidget</name>
     <message>
-        <source>documentId</source>
-        <translation>documentId</translation>
+        <source>AboutVORN</source>
+        <translation>About Quorvane...</translation>
     </message>
     <message>
-        <source>documentName</source>
-        <translation>documentName</translation>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
     <message>
-        <source>documentIdList</source>
-        <translation>documentIdList</translation>
+        <source>Close</source>
+        <translation>Close</translation>
     </message>
     <message>
-        <source>folderId</source>
-        <translation>folderId</translation>
+        <source>CloseStatusTip</source>
+        <translation>Close this window.</translation>
     </message>
     <message>
-        <source>folderName</source>
-        <translation>folderName</translation>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>QWizard</name>
+    <message>
+        <source>ResetPasswordWizardTitle</source>
+        <translation>Reset Password Wizard</translation>
     </message>
     <message>
-        <source>folderIdList</source>
-        <translation>folderIdList</translation>
+        <source>RestoreDocumentWizardTitle</source>
+        <translation>Restore Document Wizard</translation>
+    </message>
+</context>
+<context>
+    <name>QWizardPage</name>
+    <message>
+        <source>ConfirmNewPasswordEmptyWarning</source>
+        <translation>You must confirm your new password.</translation>
     </message>
     <message>
-        <source>messageId</source>
-        <translation>messageId</translation>
+        <source>CurrentPasswordEmptyWarning</source>
+        <translation>Your current password must be entered.</translation>
     </message>
     <message>
-        <source>messageSubject</source>
-        <translation>messageSubject</translation>
+        <source>EnterNewPasswordEmptyWarning</source>
+        <translation>A new password has not been specified.</translation>
     </message>
     <message>
-        <source>messageIdList</source>
-        <translation>messageIdList</translation>
+        <source>InvalidPasswordWarning</source>
+        <translation>An invalid password has been entered.</translation>
     </message>
     <message>
-        <source>userId</source>
-        <translation>userId</translation>
+        <source>InvalidUserNameWarning</source>
+        <translation>An invalid user name has been entered.</translation>
     </message>
     <message>
-        <source>userIdList</source>
-        <translation>userIdList</translation>
+        <source>NewPasswordCannotEqualCurrentPasswordWarning</source>
+        <translation>Your new password must be different from your current password.</translation>
     </message>
     <message>
-        <source>userLastName</source>
-        <translation>userLastName</translation>
+        <source>NewPasswordFailsLengthRequirementWarning</source>
+        <translation>A new password must have a length of at least 6 characters.</translation>
     </message>
     <message>
-        <source>userFirstName</source>
-        <translation>userFirstName</translation>
+        <source>NewPasswordFailsOptionalRequirementsWarning</source>
+        <translation>A new password must satisfy at least 3 of the optional requirements.</translation>
     </message>
     <message>
-        <source>userMiddleName</source>
-        <translation>userMiddleName</translation>
+        <source>NewPasswordNotConfirmedWarning</source>
+        <translation>The text entered in the confirmation field is not equal to the new password.</translation>
+    </message>
+    <message>
+        <source>ResetPasswordAuthenticateWizardPageSubTitle</source>
+        <translation>Please enter your user name and current password in order to be authenticated.</translation>
+    </message>
+    <message>
+        <source>ResetPasswordAuthenticateWizardPageTitle</source>
+        <translation>Reset Password Authentication</translation>
+    </message>
+    <message>
+        <source>ResetPasswordConfirmationWizardPageSubTitle</source>
+        <translation>You have successfully reset your password.</translation>
+    </message>
+    <message>
+        <source>ResetPasswordConfirmationWizardPageTitle</source>
+        <translation>Reset Password Confirmation</translation>
+    </message>
+    <message>
+        <source>ResetPasswordIntroductionWizardPageSubTitle</source>
+        <translation>This wizard will allow you to reset your password.</translation>
+    </message>
+    <message>
+        <source>ResetPasswordIntroductionWizardPageTitle</source>
+        <translation>Introduction</translation>
+    </message>
+    <message>
+        <source>ResetPasswordReinitializeWizardPageSubTitle</source>
+        <translation>Please enter and confirm your new password.</translation>
+    </message>
+    <message>
+        <source>ResetPasswordReinitializeWizardPageTitle</source>
+        <translation>Reset Password Settings</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentConfirmationWizardPageSubTitle</source>
+        <translation>Please confirm your selections.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentConfirmationWizardPageTitle</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentIntroductionWizardPageSubTitle</source>
+        <translation>This wizard will guide you through restoring a document you have deleted.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentIntroductionWizardPageTitle</source>
+        <translation>Introduction</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentSelectDocumentWizardPageSubTitle</source>
+        <translation>Select the document to be restored.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentSelectDocumentWizardPageTitle</source>
+        <translation>Restore Document</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentSelectFolderWizardPageSubTitle</source>
+        <translation>Select the folder that will contain the restored document.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentSelectFolderWizardPageTitle</source>
+        <translation>Restore Document</translation>
+    </message>
+    <message>
+        <source>UserNameEmptyWarning</source>
+        <translation>Your user name must be entered.</translation>
     </message>
 </context>
 <context>
@@ -1055,164 +2557,157 @@
     </message>
 </context>
 <context>
-    <name>AuthenticateUserLogEvent</name>
+    <name>ResetPasswordAuthenticateWizardPage</name>
     <message>
-        <source>Name</source>
-        <translation>authenticate user</translation>
+        <source>CurrentPassword</source>
+        <translation>Current password:</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>User name:</translation>
     </message>
 </context>
 <context>
-    <name>CopyDocumentToClipboardLogEvent</name>
+    <name>ResetPasswordConfirmationWizardPage</name>
     <message>
-        <source>Name</source>
-        <translation>copy document to clipboard</translation>
+        <source>PasswordHasThisLength</source>
+        <translation>The length of your new password is %1 characters.</translation>
+    </message>
+    <message>
+        <source>PasswordLowercaseRequirement</source>
+        <translation>Password must contain at least 1 lowercase character</translation>
+    </message>
+    <message>
+        <source>PasswordNumberRequirement</source>
+        <translation>Password must contain at least 1 digit</translation>
+    </message>
+    <message>
+        <source>PasswordSatisfiesTheseRequirements</source>
+        <translation>In addition, your new password satisfies these requirements:</translation>
+    </message>
+    <message>
+        <source>PasswordSymbolRequirement</source>
+        <translation>Password must contain at least 1 symbol</translation>
+    </message>
+    <message>
+        <source>PasswordUppercaseRequirement</source>
+        <translation>Password must contain at least 1 uppercase character</translation>
     </message>
 </context>
 <context>
-    <name>CopyMessageToClipboardLogEvent</name>
+    <name>ResetPasswordReinitializeWizardPage</name>
     <message>
-        <source>Name</source>
-        <translation>copy message to clipboard</translation>
+        <source>ConfirmNewPassword</source>
+        <translation>Confirm the new password:</translation>
+    </message>
+    <message>
+        <source>EnterNewPassword</source>
+        <translation>Enter the new password:</translation>
+    </message>
+    <message>
+        <source>PasswordLengthRequirement</source>
+        <translation>The new password must have a length of at least 6 characters</translation>
+    </message>
+    <message>
+        <source>PasswordLowercaseRequirement</source>
+        <translation>The new password must contain at least 1 lowercase character</translation>
+    </message>
+    <message>
+        <source>PasswordLowercaseRequirementOptional</source>
+        <translation>Password must contain at least 1 lowercase character (optional)</translation>
+    </message>
+    <message>
+        <source>PasswordNumberRequirement</source>
+        <translation>The new password must contain at least 1 digit</translation>
+    </message>
+    <message>
+        <source>PasswordNumberRequirementOptional</source>
+        <translation>Password must contain at least 1 digit (optional)</translation>
+    </message>
+    <message>
+        <source>PasswordRequirements</source>
+        <translation>Password requirements</translation>
+    </message>
+    <message>
+        <source>PasswordSymbolRequirement</source>
+        <translation>The new password must contain at least 1 of the following symbols:
+!  #  $  %  &amp;  (  )  *  +  ,  -  .  /  :  ;  &lt;  =  &gt;  ?  @  [  \  ]  ^  _  {  |  }  ~  `</translation>
+    </message>
+    <message>
+        <source>PasswordSymbolRequirementOptional</source>
+        <translation>Password must contain at least 1 symbol (optional)</translation>
+    </message>
+    <message>
+        <source>PasswordUppercaseRequirement</source>
+        <translation>The new password must contain at least 1 uppercase character</translation>
+    </message>
+    <message>
+        <source>PasswordUppercaseRequirementOptional</source>
+        <translation>Password must contain at least 1 uppercase character (optional)</translation>
     </message>
 </context>
 <context>
-    <name>DeleteDocumentLogEvent</name>
+    <name>RestoreDocumentConfirmationWizardPage</name>
     <message>
-        <source>Name</source>
-        <translation>delete document</translation>
+        <source>ConfirmationText</source>
+        <translation>Click Finish to restore &apos;%1&apos; (revision %2) in the &apos;%3&apos; folder.</translation>
     </message>
 </context>
 <context>
-    <name>DeleteFolderLogEvent</name>
+    <name>RestoreDocumentSelectDocumentWizardPage</name>
     <message>
-        <source>Name</source>
-        <translation>delete folder</translation>
+        <source>DocumentFolderGroupBox</source>
+        <translation>Folder to restore the selected document in</translation>
+    </message>
+    <message>
+        <source>DocumentGroupBox</source>
+        <translation>Document and revision to restore</translation>
+    </message>
+    <message>
+        <source>OriginalFolder</source>
+        <translation>Automatically restore the document in the folder that contained it</translation>
+    </message>
+    <message>
+        <source>SearchGroupBox</source>
+        <translation>Document search criteria</translation>
+    </message>
+    <message>
+        <source>SearchGroupConjunctionLabel</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>SearchGroupLabel</source>
+        <translation>Document was deleted between</translation>
+    </message>
+    <message>
+        <source>SelectedFolder</source>
+        <translation>Manually select the folder in which the document is to be restored</translation>
+    </message>
+    <message>
+        <source>TableWidgetHeader1</source>
+        <translation>Document Name</translation>
+    </message>
+    <message>
+        <source>TableWidgetHeader2</source>
+        <translation>Date Deleted</translation>
     </message>
 </context>
 <context>
-    <name>DeleteMessageDocumentLogEvent</name>
+    <name>RestoreDocumentWizard</name>
     <message>
-        <source>Name</source>
-        <translation>delete message document</translation>
+        <source>FolderIsParentOfDocumentWithNameOfDocumentToBeRestored</source>
+        <translation>The selected folder already contains a document with the same name as the name of the document to be restored.</translation>
     </message>
 </context>
 <context>
-    <name>DeleteMessageLogEvent</name>
+    <name>SearchTableView</name>
     <message>
-        <source>Name</source>
-        <translation>delete message</translation>
+        <source>+</source>
+        <translation>+</translation>
     </message>
-</context>
-<context>
-    <name>DeleteMessageUserLogEvent</name>
     <message>
-        <source>Name</source>
-        <translation>delete message user</translation>
-    </message>
-</context>
-<context>
-    <name>ExportDocumentToPdfFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export document to pdf file</translation>
-    </message>
-</context>
-<context>
-    <name>ExportDocumentToTextFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export document to text file</translation>
-    </message>
-</context>
-<context>
-    <name>ExportMessageToPdfFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export message to pdf file</translation>
-    </message>
-</context>
-<context>
-    <name>ExportMessageToTextFileLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>export message to text file</translation>
-    </message>
-</context>
-<context>
-    <name>InsertDocumentKeyLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert document key</translation>
-    </message>
-</context>
-<context>
-    <name>InsertDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert document</translation>
-    </message>
-</context>
-<context>
-    <name>InsertFolderKeyLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert folder key</translation>
-    </message>
-</context>
-<context>
-    <name>InsertFolderLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert folder</translation>
-    </message>
-</context>
-<context>
-    <name>InsertMessageDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert message document</translation>
-    </message>
-</context>
-<context>
-    <name>InsertMessageLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert message</translation>
-    </message>
-</context>
-<context>
-    <name>InsertMessageUserLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>insert message user</translation>
-    </message>
-</context>
-<context>
-    <name>PasteDocumentFromClipboardLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>paste document from clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>PasteMessageFromClipboardLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>paste message from clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>PrintDocumentLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>print document</translation>
-    </message>
-</context>
-<context>
-    <name>PrintMessageLogEvent</name>
-    <message>
-        <source>Name</source>
-        <translation>print message</translation>
+        <source>-</source>
+        <translation>-</translation>
     </message>
 </context>
 <context>
@@ -1244,6 +2739,13 @@
     </message>
 </context>
 <context>
+    <name>SessionDuration</name>
+    <message>
+        <source>Session Duration [%1:%2]</source>
+        <translation>Session Duration [%1:%2]</translation>
+    </message>
+</context>
+<context>
     <name>TerminateUserSessionLogEvent</name>
     <message>
         <source>Name</source>
@@ -1269,6 +2771,64 @@
     <message>
         <source>Name</source>
         <translation>update message</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupBrowserView</name>
+    <message>
+        <source>DeleteUserGroupStatusTip</source>
+        <translation>Delete the selected group</translation>
+    </message>
+    <message>
+        <source>DeleteUserGroupToolTip</source>
+        <translation>Delete Group&lt;p&gt;&lt;small&gt;Delete the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>DeleteUserStatusTip</source>
+        <translation>Remove the selected user from the group</translation>
+    </message>
+    <message>
+        <source>DeleteUserToolTip</source>
+        <translation>Remove User&lt;p&gt;&lt;small&gt;Remove the selected user from the group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>EditUserGroupStatusTip</source>
+        <translation>Edit the properties of a group</translation>
+    </message>
+    <message>
+        <source>EditUserGroupToolTip</source>
+        <translation>Edit Group&lt;p&gt;&lt;small&gt;Edit the properties of the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>NewUserGroupStatusTip</source>
+        <translation>Create a new group</translation>
+    </message>
+    <message>
+        <source>NewUserGroupToolTip</source>
+        <translation>New Group&lt;p&gt;&lt;small&gt;Create a new group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>NewUserStatusTip</source>
+        <translation>Add one or more users to the selected group</translation>
+    </message>
+    <message>
+        <source>NewUserToolTip</source>
+        <translation>Add User&lt;p&gt;&lt;small&gt;Add one or more users to the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>UserGroupSidePaneTreeWidget</name>
+    <message>
+        <source>DeleteUserGroupConfirmation</source>
+        <translation>Are you sure you want to delete this user group?</translation>
+    </message>
+    <message>
+        <source>DeleteUserGroupWindowTitle</source>
+        <translation>Delete User Group</translation>
     </message>
 </context>
 </TS>

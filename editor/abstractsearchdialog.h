@@ -1,0 +1,148 @@
+#pragma once
+
+#include "helpers.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <string>
+
+// The frame of a search dialog over the criteria table T: the all-of/any-of choice, the
+// criteria, a result table and the buttons Search (Apply), Open (Ok), Close and Reset.
+// Subclasses set the result columns, connect the buttons and run the search; Open ends the
+// dialog accepted and the caller then reads the selected records.
+template <typename T>
+class AbstractSearchDialog : public QDialog {
+public:
+  explicit AbstractSearchDialog(QWidget *parent = nullptr)
+      : QDialog(parent),
+        m_allOfButton(new QRadioButton(QCoreApplication::translate("QDialog", "AllOfTheFollowing"))),
+        m_anyOfButton(new QRadioButton(QCoreApplication::translate("QDialog", "AnyOfTheFollowing"))),
+        m_resultTable(new QTableWidget(this)),
+        m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Close |
+                                         QDialogButtonBox::Reset)),
+        m_searchTable(new T(this)),
+        m_conjunctionLayout(new QHBoxLayout) {
+    m_allOfButton->setChecked(true);
+
+    QPushButton *searchButton = m_buttonBox->button(QDialogButtonBox::Apply);
+    searchButton->setText(QCoreApplication::translate("QDialog", "Search"));
+    QPushButton *openButton = m_buttonBox->button(QDialogButtonBox::Ok);
+    openButton->setText(QCoreApplication::translate("QDialog", "Open"));
+    openButton->setEnabled(false);
+
+    QObject::connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QObject::connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    m_resultTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_resultTable->setSelectionMode(QAbstractItemView::MultiSelection);
+    m_resultTable->setSortingEnabled(true);
+
+    setMinimumWidth(640);
+    setMinimumHeight(480);
+
+    m_conjunctionLayout->addWidget(m_allOfButton);
+    m_conjunctionLayout->addWidget(m_anyOfButton);
+    m_conjunctionLayout->addStretch();
+    auto *searchFor = new QGroupBox(QCoreApplication::translate("QDialog", "SearchFor"));
+    searchFor->setLayout(m_conjunctionLayout);
+
+    auto *layout = new QVBoxLayout;
+    layout->addWidget(searchFor);
+    layout->addWidget(m_searchTable);
+    layout->addWidget(m_resultTable);
+    layout->addWidget(m_buttonBox);
+    setLayout(layout);
+    // Once the button belongs to the dialog, so that the focus is the dialog's.
+    searchButton->setFocus();
+  }
+
+  ~AbstractSearchDialog() override = default;
+
+protected:
+  // Open is enabled exactly while a result is selected.
+  virtual void itemSelectionChanged() {
+    m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!m_resultTable->selectedItems().isEmpty());
+  }
+
+  // One fresh criteria row and no results; the all/any choice and the subclass's own
+  // controls keep their state.
+  virtual void reset() {
+    QStandardItemModel *rows = m_searchTable->standardItemModel();
+    rows->removeRows(0, rows->rowCount());
+    rows->insertRow(0);
+    m_resultTable->model()->removeRows(0, m_resultTable->rowCount());
+  }
+
+  virtual void search() = 0;
+
+  bool allOf() const { return m_allOfButton->isChecked(); }
+
+  // The result columns, sized to their headers. The rows are ordered by the first column,
+  // ascending, until the user clicks another header (the header moves its sort indicator
+  // along when columns are inserted, so it is set here, after them).
+  void setResultColumns(const QStringList &headers) {
+    m_resultTable->setColumnCount(headers.size());
+    m_resultTable->setHorizontalHeaderLabels(headers);
+    m_resultTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    m_resultTable->sortByColumn(0, Qt::AscendingOrder);
+  }
+
+  // The result cells of a record's two server date-times, as local dates; the modification
+  // cell is empty for a record never modified. False, with nothing written, unless both parse.
+  static bool dateCells(const std::string &created, const std::string &modified, QString *creationCell,
+                        QString *modificationCell) {
+    const QDateTime creation = parseSqlDateTime(created, Qt::UTC);
+    const QDateTime modification = parseSqlDateTime(modified, Qt::UTC);
+    if (!creation.isValid() || !modification.isValid())
+      return false;
+    const QString format = catalogueText("QDateFormat", "yyyy-MM-dd");
+    const bool neverModified = modification.date().toString(format) == catalogueText("QNullDate", "1753-01-01");
+    *creationCell = creation.toLocalTime().date().toString(format);
+    *modificationCell = neverModified ? QString() : modification.toLocalTime().date().toString(format);
+    return true;
+  }
+
+  // A plain text cell; the result table has no edit triggers.
+  void setCell(int row, int column, const QString &text, QTableWidgetItem **made = nullptr) {
+    auto *item = new QTableWidgetItem(text);
+    m_resultTable->setItem(row, column, item);
+    if (made != nullptr)
+      *made = item;
+  }
+
+  // The selected records: one per selected row, from the cell that carries it under role.
+  template <typename List, typename Record, typename Append>
+  List selectedRecords(int role, Append append) const {
+    List list;
+    for (QTableWidgetItem *item : m_resultTable->selectedItems()) {
+      const QVariant value = item->data(role);
+      if (value.canConvert<Record>())
+        *append(list) = value.value<Record>();
+    }
+    return list;
+  }
+
+  QRadioButton *m_allOfButton;
+  QRadioButton *m_anyOfButton;
+  QTableWidget *m_resultTable;
+  QDialogButtonBox *m_buttonBox;
+  T *m_searchTable;
+  QHBoxLayout *m_conjunctionLayout;
+
+private:
+  static QString catalogueText(const char *key, const char *english) {
+    const QString text = QCoreApplication::translate("QApplication", key);
+    return text == QLatin1String(key) ? QString::fromLatin1(english) : text;
+  }
+};

@@ -1,0 +1,63 @@
+#include "documentsearchdialog.h"
+
+#include "documentsearcheditor.h"
+#include "searchclauses.h"
+
+DocumentSearchDialog::DocumentSearchDialog(QWidget *parent) : AbstractSearchDialog<DocumentSearchTableView>(parent) {
+  setResultColumns({tr("DocumentName"), tr("CreationDate"), tr("ModificationDate")});
+  connect(m_resultTable, &QTableWidget::itemSelectionChanged, this, &DocumentSearchDialog::itemSelectionChanged);
+  connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, this, &DocumentSearchDialog::reset);
+}
+
+DocumentSearchDialog::~DocumentSearchDialog() = default;
+
+std::string DocumentSearchDialog::whereClause() const {
+  std::vector<std::string> conditions;
+  for (const SearchRow &row : readSearchRows(*m_searchTable->standardItemModel())) {
+    switch (static_cast<DocumentSearchSubject>(row.subject)) {
+    case DocumentSearchSubject::DocumentName:
+      conditions.push_back(documentNameSearchClause(row.text, row.predicate));
+      break;
+    case DocumentSearchSubject::DocumentContent:
+      conditions.push_back(contentSearchClause(row.text, "document_body", row.predicate));
+      break;
+    case DocumentSearchSubject::DocumentCreationDate:
+      conditions.push_back(dateSearchClause(row.date, "document_creation_date", row.predicate));
+      break;
+    case DocumentSearchSubject::DocumentModificationDate:
+      conditions.push_back(dateSearchClause(row.date, "document_modification_date", row.predicate));
+      break;
+    }
+  }
+  return joinSearchConditions(conditions, allOf());
+}
+
+bool DocumentSearchDialog::fillRow(int row, const std::string &name, const std::string &created,
+                                   const std::string &modified, int role, const QVariant &record, bool bold) {
+  QString creationCell, modificationCell;
+  if (!dateCells(created, modified, &creationCell, &modificationCell))
+    return false;
+  QTableWidgetItem *nameItem = nullptr;
+  setCell(row, NameColumn, QString::fromStdString(name), &nameItem);
+  nameItem->setData(role, record);
+  if (bold) {
+    QFont font = nameItem->font();
+    font.setWeight(QFont::Bold);
+    nameItem->setFont(font);
+  }
+  setCell(row, CreationColumn, creationCell);
+  setCell(row, ModificationColumn, modificationCell);
+  return true;
+}
+
+void DocumentSearchDialog::beginFill(int count) {
+  m_resultTable->setSortingEnabled(false);
+  m_resultTable->setRowCount(0);
+  m_resultTable->setRowCount(count);
+}
+
+void DocumentSearchDialog::endFill() { m_resultTable->setSortingEnabled(true); }
+
+void DocumentSearchDialog::itemSelectionChanged() { AbstractSearchDialog::itemSelectionChanged(); }
+
+void DocumentSearchDialog::reset() { AbstractSearchDialog::reset(); }

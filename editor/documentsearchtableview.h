@@ -1,0 +1,13 @@
+#pragma once
+
+#include "searchtableview.h"
+
+// The criteria table of the document searches: rows edited by DocumentSearchEditor, one
+// row to begin with.
+class DocumentSearchTableView : public SearchTableView {
+  Q_OBJECT
+
+public:
+  explicit DocumentSearchTableView(QWidget *parent = nullptr);
+  ~DocumentSearchTableView() override;
+};

@@ -1,0 +1,80 @@
+#include "folderkeydocumentsearchdialog.h"
+
+#include "cannedrequests.h"
+#include "itemdatarole.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "sqltext.h"
+
+#include "selectdocumentkeyreply.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+// Permission bit 6 of a document key: the holder may search the document.
+constexpr std::uint32_t SearchPermission = 1u << 6;
+// Bit 0 of a key's properties: the key has not been opened yet.
+constexpr std::uint32_t NotYetOpened = 1u;
+
+}  // namespace
+
+FolderKeyDocumentSearchDialog::FolderKeyDocumentSearchDialog(const FolderKey &folderKey, QWidget *parent)
+    : DocumentSearchDialog(parent), m_folderKey(folderKey) {
+  connect(m_buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
+          &FolderKeyDocumentSearchDialog::search);
+}
+
+FolderKeyDocumentSearchDialog::~FolderKeyDocumentSearchDialog() = default;
+
+DocumentKeys FolderKeyDocumentSearchDialog::selectedDocumentKeys() const {
+  return selectedRecords<DocumentKeys, DocumentKey>(DocumentKeyDataRole,
+                                                    [](DocumentKeys &list) { return list.add_document_key(); });
+}
+
+void FolderKeyDocumentSearchDialog::search() {
+  m_resultTable->setFocus();
+  const std::string rows = whereClause();
+  if (!rows.empty()) {
+    const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+    const std::string table = sqlFragment("%1% JOIN %2% on %3% = %4%", "vorn_document_key", "vorn_document",
+                                          "document_id", "document_key_document_id");
+    SelectDocumentKeyRequest request = makeSelectDocumentKeyRequest(rows, "document_name", table);
+    SqlClauses *clauses = request.mutable_sql_clauses();
+    const std::string permission = formatInteger(SearchPermission);
+    clauses->add_where_clause(sqlFragment("BITAND(CAST(%1%..%2% AS INTEGER),%3%)=%4%",
+                                          "document_key_security_descriptor", "permissions", permission, permission));
+    clauses->add_where_clause(sqlFragment("%1% = %2%", "document_key_user_id", formatInteger(userId)));
+    clauses->add_where_clause(
+        sqlFragment("%1% = %2%", "document_folder_id", formatInteger(m_folderKey.folder_key_folder_id())));
+    clauses->add_where_clause(
+        sqlFragment("%1%..%2% > %3%", "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
+
+    std::string bytes;
+    if (request.SerializeToString(&bytes)) {
+      ServerRequest exchange(common::SelectDocumentKey, common::SearchFolderKey, bytes);
+      bool answered = false;
+      {
+        WaitCursor waitCursor;
+        answered = exchange.execute();
+      }
+      SelectDocumentKeyReply reply;
+      if (answered && reply.ParseFromString(exchange.reply())) {
+        beginFill(reply.document_key_size());
+        for (int i = 0; i < reply.document_key_size(); ++i) {
+          const DocumentKey &key = reply.document_key(i);
+          if (key.document_key_user_id() != userId)
+            continue;
+          fillRow(i, key.document_key_document_name(), key.document_key_document_creation_date(),
+                  key.document_key_document_modification_date(), DocumentKeyDataRole, QVariant::fromValue(key),
+                  (key.document_key_properties() & NotYetOpened) != 0);
+        }
+        endFill();
+      }
+    }
+  }
+  if (m_resultTable->rowCount() > 0)
+    m_resultTable->resizeColumnsToContents();
+}

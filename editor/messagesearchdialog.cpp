@@ -1,0 +1,173 @@
+#include "messagesearchdialog.h"
+
+#include "itemdatarole.h"
+#include "messagesearcheditor.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "searchclauses.h"
+#include "serverrequest.h"
+#include "sqltext.h"
+
+#include "selectmessagereply.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+// Permission bit 7 of a message: a recipient may find it by searching.
+constexpr std::uint32_t SearchPermission = 1u << 7;
+
+std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+}  // namespace
+
+vorn::SelectMessageRequest makeMessageSearchRequest() {
+  vorn::SelectMessageRequest request;
+  vorn::MessageColumns *columns = request.mutable_message_columns();
+  columns->set_message_id("message_id");
+  columns->set_message_user_id("message_user_id");
+  columns->set_message_user_last_name("user_last_name");
+  columns->set_message_user_first_name("user_first_name");
+  columns->set_message_user_middle_name("user_middle_name");
+  columns->set_message_message_folder_id("message_message_folder_id");
+  columns->set_message_parent_id("message_parent_id");
+  columns->set_message_parent_relation("message_parent_relation");
+  columns->set_message_subject("message_subject");
+  columns->set_message_description("message_description");
+  columns->set_message_properties("message_properties");
+  columns->set_message_creation_date("message_creation_date");
+  columns->set_message_modification_date("message_modification_date");
+  columns->set_message_body("message_body");
+  columns->set_message_body_format("message_body_format");
+  SecurityDescriptorColumns *descriptor = columns->mutable_message_security_descriptor();
+  const std::string column = "message_security_descriptor";
+  descriptor->set_active(descriptorAttribute(column, "active"));
+  descriptor->set_active_from(descriptorAttribute(column, "active_from"));
+  descriptor->set_active_to(descriptorAttribute(column, "active_to"));
+  descriptor->set_audits(descriptorAttribute(column, "audits"));
+  descriptor->set_password(descriptorAttribute(column, "password"));
+  descriptor->set_permissions(descriptorAttribute(column, "permissions"));
+  descriptor->set_session_duration(descriptorAttribute(column, "session_duration"));
+  descriptor->set_expiration_date(descriptorAttribute(column, "expiration_date"));
+  descriptor->set_expiration_action(descriptorAttribute(column, "expiration_action"));
+  return request;
+}
+
+MessageSearchDialog::MessageSearchDialog(QWidget *parent) : AbstractSearchDialog<MessageSearchTableView>(parent) {
+  setWindowTitle(tr("WindowTitle"));
+  setResultColumns({tr("MessageFrom"), tr("MessageSubject"), tr("CreationDate"), tr("ModificationDate")});
+  connect(m_resultTable, &QTableWidget::itemSelectionChanged, this, &MessageSearchDialog::itemSelectionChanged);
+  connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, this, &MessageSearchDialog::reset);
+  connect(m_buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &MessageSearchDialog::search);
+}
+
+MessageSearchDialog::~MessageSearchDialog() = default;
+
+std::string MessageSearchDialog::whereClause() const {
+  std::vector<std::string> conditions;
+  for (const SearchRow &row : readSearchRows(*m_searchTable->standardItemModel())) {
+    switch (static_cast<MessageSearchSubject>(row.subject)) {
+    case MessageSearchSubject::MessageFrom:
+      conditions.push_back(messageFromSearchClause(row.text, row.predicate));
+      break;
+    case MessageSearchSubject::MessageSubject:
+      conditions.push_back(messageSubjectSearchClause(row.text, row.predicate));
+      break;
+    case MessageSearchSubject::MessageContent:
+      conditions.push_back(contentSearchClause(row.text, "message_body", row.predicate));
+      break;
+    case MessageSearchSubject::MessageCreationDate:
+      conditions.push_back(dateSearchClause(row.date, "message_creation_date", row.predicate));
+      break;
+    case MessageSearchSubject::MessageModificationDate:
+      conditions.push_back(dateSearchClause(row.date, "message_modification_date", row.predicate));
+      break;
+    }
+  }
+  return joinSearchConditions(conditions, allOf());
+}
+
+vorn::Messages MessageSearchDialog::selectedMessages() const {
+  return selectedRecords<vorn::Messages, vorn::Message>(MessageDataRole,
+                                                        [](vorn::Messages &list) { return list.add_message(); });
+}
+
+void MessageSearchDialog::search() {
+  m_resultTable->setFocus();
+  m_resultTable->setRowCount(0);
+  searchOwnMessages();
+  searchReceivedMessages();
+  if (m_resultTable->rowCount() > 0)
+    m_resultTable->resizeColumnsToContents();
+}
+
+void MessageSearchDialog::searchOwnMessages() {
+  const std::uint32_t userId = loggedOnUserId();
+  vorn::SelectMessageRequest request = makeMessageSearchRequest();
+  request.add_table_name(
+      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id", "user_id"));
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->add_where_clause(sqlFragment("%1% = %2%", "message_user_id", formatInteger(userId)));
+  clauses->add_where_clause(whereClause());
+  clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
+  appendMessages(request, true);
+}
+
+void MessageSearchDialog::searchReceivedMessages() {
+  vorn::SelectMessageRequest request = makeMessageSearchRequest();
+  request.add_table_name(sqlFragment("%1% JOIN %2% ON %3% = %4% JOIN %5% ON %6% = %7%", "vorn_message",
+                                     "vorn_message_user", "message_id", "message_user_message_id", "vorn_user",
+                                     "message_user_id", "user_id"));
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  const std::string permission = formatInteger(SearchPermission);
+  clauses->add_where_clause(sqlFragment("%1% = %2% AND BITAND(CAST(%3%..%4% AS INTEGER),%5%)=%6%",
+                                        "message_user_user_id", formatInteger(loggedOnUserId()),
+                                        "message_security_descriptor", "permissions", permission, permission));
+  clauses->add_where_clause(whereClause());
+  clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
+  appendMessages(request, false);
+}
+
+void MessageSearchDialog::appendMessages(const vorn::SelectMessageRequest &request, bool ownMessages) {
+  const std::uint32_t userId = loggedOnUserId();
+  std::string bytes;
+  if (!request.SerializeToString(&bytes))
+    return;
+  ServerRequest exchange(common::SelectMessage, common::NoOp, bytes);
+  bool answered = false;
+  {
+    WaitCursor waitCursor;
+    answered = exchange.execute();
+  }
+  vorn::SelectMessageReply reply;
+  if (!answered || !reply.ParseFromString(exchange.reply()))
+    return;
+
+  const int first = m_resultTable->rowCount();
+  m_resultTable->setSortingEnabled(false);
+  m_resultTable->setRowCount(first + reply.message_size());
+  for (int i = 0; i < reply.message_size(); ++i) {
+    const vorn::Message &message = reply.message(i);
+    if (ownMessages && message.message_user_id() != userId)
+      continue;
+    QString creationCell, modificationCell;
+    if (!dateCells(message.message_creation_date(), message.message_modification_date(), &creationCell,
+                   &modificationCell))
+      continue;
+    const int row = first + i;
+    setCell(row, FromColumn,
+            formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
+                             message.message_user_last_name()));
+    QTableWidgetItem *subjectItem = nullptr;
+    setCell(row, SubjectColumn, QString::fromStdString(message.message_subject()), &subjectItem);
+    subjectItem->setData(MessageDataRole, QVariant::fromValue(message));
+    setCell(row, CreationColumn, creationCell);
+    setCell(row, ModificationColumn, modificationCell);
+  }
+  m_resultTable->setSortingEnabled(true);
+}
+
+void MessageSearchDialog::itemSelectionChanged() { AbstractSearchDialog::itemSelectionChanged(); }
+
+void MessageSearchDialog::reset() { AbstractSearchDialog::reset(); }

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QDate>
+#include <QStringList>
+#include <QWidget>
+
+class Mode;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+
+// The roles under which a criteria row keeps its values on the item at (row, 0) of the
+// search table's model. All four are written together on every commit.
+enum SearchDataRole : int {
+  SearchSubjectRole = 257,    // int: the subject code of the row's editor
+  SearchPredicateRole = 258,  // int: position in the subject's predicate list
+  SearchTextRole = 259,       // QString, without surrounding white space
+  SearchDateRole = 260        // QDate
+};
+
+// Predicates of a text subject (names, subjects).
+enum class SearchTextPredicate : int { Equal = 0, NotEqual = 1, Like = 2, NotLike = 3 };
+// Predicates of a content subject (bodies).
+enum class SearchContentPredicate : int { Contains = 0 };
+// Predicates of a date subject.
+enum class SearchDatePredicate : int {
+  Equal = 0,
+  NotEqual = 1,
+  LessThan = 2,
+  GreaterThan = 3,
+  LessThanOrEqual = 4,
+  GreaterThanOrEqual = 5
+};
+
+// One criterion of a search, edited in place in a search table: a subject box, a predicate
+// box and either a text field or a date field, as the subject's mode says. Whenever a value
+// changes in a way the row must keep, commitData is emitted with the editor itself. The
+// concrete editors fix the subjects, their predicates and the modes.
+class AbstractSearchEditor : public QWidget {
+  Q_OBJECT
+
+public:
+  // The kinds of subject; each has its own predicate list.
+  enum SubjectKind { TextKind, ContentKind, DateKind };
+
+  explicit AbstractSearchEditor(QWidget *parent = nullptr);
+  ~AbstractSearchEditor() override;
+
+  virtual void setSubject(int subject) = 0;
+  virtual int subject() const;  // -1 while the subject box is empty
+  virtual void setPredicate(int predicate) = 0;
+  virtual int predicate() const;  // -1 while the predicate box is empty
+  virtual QString text() const;   // without surrounding white space
+  virtual QDate date() const;
+  // Writes nothing to the row: only the editor's signals do.
+  virtual void setText(const QString &text);
+  // An invalid date is refused with a warning; a date after the field's maximum shows as it.
+  virtual void setDate(const QDate &date);
+  virtual void setupLayout();
+  virtual void setupModes() = 0;
+
+  QSize sizeHint() const override;
+
+signals:
+  void commitData(QWidget *editor);
+
+protected:
+  // The translated predicate texts of a kind of subject, in code order.
+  static QStringList predicateLabels(SubjectKind kind);
+  static int predicateCount(SubjectKind kind);
+
+  QComboBox *subjectBox() const { return m_subjectBox; }
+  QComboBox *predicateBox() const { return m_predicateBox; }
+  QLineEdit *textField() const { return m_textField; }
+  QDateEdit *dateField() const { return m_dateField; }
+  Mode *mode() const { return m_mode; }
+
+private slots:
+  void subjectChanged(int index);
+  void predicateChanged(int index);
+  void textEditingFinished();
+  void dateChanged(QDate date);
+
+private:
+  QComboBox *m_subjectBox;
+  QComboBox *m_predicateBox;
+  QLineEdit *m_textField;
+  QDateEdit *m_dateField;
+  Mode *m_mode;
+};

@@ -1,0 +1,49 @@
+#include "selectusersdialog.h"
+
+#include "selectuserswidget.h"
+
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+SelectUsersDialog::SelectUsersDialog(QWidget *parent)
+    : QDialog(parent),
+      m_widget(new SelectUsersWidget(this)),
+      m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
+                                       this)) {
+  setWindowTitle(QDialog::tr("SelectUsersDialogWindowTitle"));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/users.png")));
+  setMinimumSize(800, 600);
+
+  auto *separator = new QFrame(this);
+  separator->setFrameStyle(QFrame::HLine | QFrame::Raised);
+  separator->setMinimumHeight(10);
+
+  auto *layout = new QVBoxLayout();
+  layout->addLayout(m_widget->buttonLayout());
+  layout->addWidget(separator);
+  layout->addWidget(m_buttonBox);
+  setLayout(layout);
+
+  // The dialog does not follow the widget's modes: Ok stays enabled with nobody chosen.
+  connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, m_widget, &SelectUsersWidget::init);
+}
+
+SelectUsersDialog::~SelectUsersDialog() = default;
+
+void SelectUsersDialog::setUserId(ACE_UINT32 userId, bool exclude) { m_widget->setUserId(userId, exclude); }
+
+void SelectUsersDialog::excludeUserId(ACE_UINT32 userId) { m_widget->excludeUserId(userId); }
+
+void SelectUsersDialog::excludeGroupId(ACE_UINT32 userGroupId) { m_widget->excludeGroupId(userGroupId); }
+
+void SelectUsersDialog::addSelectedUser(const User &user) { m_widget->addSelectedUser(user); }
+
+Users SelectUsersDialog::selectedUsers() const { return m_widget->selectedUsers(); }
+
+void SelectUsersDialog::init() { m_widget->init(); }

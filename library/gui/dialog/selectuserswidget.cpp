@@ -1,0 +1,468 @@
+#include "selectuserswidget.h"
+
+#include "directselect.h"
+#include "grouprecordmetatypes.h"
+#include "helpers.h"
+#include "mode.h"
+#include "sqltext.h"
+
+#include "selectgroupreply.pb.h"
+#include "selectgrouprequest.pb.h"
+#include "selectusergroupreply.pb.h"
+#include "selectusergrouprequest.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <ace/Log_Msg.h>
+
+// Users ride in the items as the item models keep them.
+Q_DECLARE_METATYPE(User)
+
+namespace {
+
+// The item types and data roles shared with the item models.
+constexpr int GroupItemType = 2007;
+constexpr int UserItemType = 2009;
+constexpr int UserGroupItemType = 2014;
+constexpr int GroupDataRole = 261;
+constexpr int UserDataRole = 263;
+constexpr int UserGroupDataRole = 267;
+
+// A stored record, or the empty record when the item holds something else.
+template <class Record>
+Record recordOf(const QListWidgetItem *item, int role) {
+  const QVariant value = item->data(role);
+  if (value.userType() == qMetaTypeId<Record>())
+    return value.value<Record>();
+  if (value.canConvert<Record>())
+    return value.value<Record>();
+  return Record();
+}
+
+// "(column NOT IN (0,1,...))" of the ids, in ascending order.
+std::string notInClause(const std::string &column, const std::set<ACE_UINT32> &ids) {
+  std::string list;
+  for (ACE_UINT32 id : ids) {
+    if (!list.empty())
+      list += ',';
+    list += formatInteger(std::uint32_t{id});
+  }
+  return sqlFragment("(%1% NOT IN (%2%))", column, list);
+}
+
+QPushButton *listButton(const QString &text, const char *icon) {
+  auto *button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
+  return button;
+}
+
+}  // namespace
+
+SelectUsersWidget::SelectUsersWidget(QWidget *parent)
+    : QWidget(parent),
+      m_homeGroupsButton(new QRadioButton(QRadioButton::tr("HomeGroups"))),
+      m_userGroupsButton(new QRadioButton(QRadioButton::tr("UserGroups"))),
+      m_userGroupsListWidget(new QListWidget()),
+      m_selectedUsersLabel(new QLabel(QLabel::tr("SelectedUsers"))),
+      m_selectedUsersListWidget(new QListWidget()),
+      m_includeButton(listButton(QPushButton::tr("Include"), ":icons/32x32/users_right.png")),
+      m_includeAllButton(listButton(QPushButton::tr("IncludeAll"), ":icons/32x32/users4_right.png")),
+      m_unselectedUsersLabel(new QLabel(QLabel::tr("UnselectedUsers"))),
+      m_unselectedUsersListWidget(new QListWidget()),
+      m_addButton(listButton(QPushButton::tr("Add"), ":icons/32x32/users_add.png")),
+      m_addAllButton(listButton(QPushButton::tr("AddAll"), ":icons/32x32/users4_add.png")),
+      m_removeButton(listButton(QPushButton::tr("Remove"), ":icons/32x32/users_delete.png")),
+      m_removeAllButton(listButton(QPushButton::tr("RemoveAll"), ":icons/32x32/users4_delete.png")),
+      m_layout(new QHBoxLayout()),
+      m_mode(new Mode(this)) {
+  m_homeGroupsButton->setObjectName(QStringLiteral("homeGroupsButton"));
+  m_userGroupsButton->setObjectName(QStringLiteral("userGroupsButton"));
+  m_userGroupsListWidget->setObjectName(QStringLiteral("userGroupsListWidget"));
+  m_selectedUsersListWidget->setObjectName(QStringLiteral("selectedUsersListWidget"));
+  m_unselectedUsersListWidget->setObjectName(QStringLiteral("unselectedUsersListWidget"));
+  m_includeButton->setObjectName(QStringLiteral("includeButton"));
+  m_includeAllButton->setObjectName(QStringLiteral("includeAllButton"));
+  m_addButton->setObjectName(QStringLiteral("addButton"));
+  m_addAllButton->setObjectName(QStringLiteral("addAllButton"));
+  m_removeButton->setObjectName(QStringLiteral("removeButton"));
+  m_removeAllButton->setObjectName(QStringLiteral("removeAllButton"));
+
+  registerModes();
+  connect(this, &SelectUsersWidget::setMode, m_mode, &Mode::setMode);
+  emit setMode(0);
+
+  for (QWidget *fixed : std::initializer_list<QWidget *>{m_homeGroupsButton, m_userGroupsButton,
+                                                         m_selectedUsersLabel, m_unselectedUsersLabel}) {
+    fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    fixed->setMinimumHeight(20);
+    fixed->setMaximumHeight(20);
+  }
+  m_homeGroupsButton->setIcon(QIcon(QStringLiteral(":icons/32x32/houses.png")));
+  m_userGroupsButton->setIcon(QIcon(QStringLiteral(":icons/32x32/users_star.png")));
+  for (QListWidget *list : {m_userGroupsListWidget, m_unselectedUsersListWidget, m_selectedUsersListWidget}) {
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    list->setSortingEnabled(true);
+  }
+
+  connect(m_homeGroupsButton, &QRadioButton::clicked, this, &SelectUsersWidget::selectHomeGroups);
+  connect(m_userGroupsButton, &QRadioButton::clicked, this, &SelectUsersWidget::selectUserGroups);
+  connect(m_userGroupsListWidget, &QListWidget::itemSelectionChanged, this,
+          &SelectUsersWidget::userGroupsListWidgetItemSelectionChanged);
+  connect(m_unselectedUsersListWidget, &QListWidget::itemSelectionChanged, this,
+          &SelectUsersWidget::unselectedUsersListWidgetItemSelectionChanged);
+  connect(m_selectedUsersListWidget, &QListWidget::itemSelectionChanged, this,
+          &SelectUsersWidget::selectedUsersListWidgetItemSelectionChanged);
+  connect(m_includeButton, &QPushButton::clicked, this, &SelectUsersWidget::include);
+  connect(m_includeAllButton, &QPushButton::clicked, this, &SelectUsersWidget::includeAll);
+  connect(m_addButton, &QPushButton::clicked, this, &SelectUsersWidget::add);
+  connect(m_addAllButton, &QPushButton::clicked, this, &SelectUsersWidget::addAll);
+  connect(m_removeButton, &QPushButton::clicked, this, &SelectUsersWidget::remove);
+  connect(m_removeAllButton, &QPushButton::clicked, this, &SelectUsersWidget::removeAll);
+
+  auto *kindRow = new QHBoxLayout();
+  kindRow->addWidget(m_homeGroupsButton);
+  kindRow->addWidget(m_userGroupsButton);
+  kindRow->addStretch();
+  auto *includeRow = new QHBoxLayout();
+  includeRow->addWidget(m_includeButton);
+  includeRow->addWidget(m_includeAllButton);
+  auto *groupsColumn = new QVBoxLayout();
+  groupsColumn->addLayout(kindRow);
+  groupsColumn->addWidget(m_userGroupsListWidget);
+  groupsColumn->addLayout(includeRow);
+
+  auto *addRow = new QHBoxLayout();
+  addRow->addWidget(m_addButton);
+  addRow->addWidget(m_addAllButton);
+  auto *candidatesColumn = new QVBoxLayout();
+  candidatesColumn->addWidget(m_unselectedUsersLabel);
+  candidatesColumn->addWidget(m_unselectedUsersListWidget);
+  candidatesColumn->addLayout(addRow);
+
+  auto *removeRow = new QHBoxLayout();
+  removeRow->addWidget(m_removeButton);
+  removeRow->addWidget(m_removeAllButton);
+  auto *chosenColumn = new QVBoxLayout();
+  chosenColumn->addWidget(m_selectedUsersLabel);
+  chosenColumn->addWidget(m_selectedUsersListWidget);
+  chosenColumn->addLayout(removeRow);
+
+  m_layout->addLayout(groupsColumn);
+  m_layout->addLayout(candidatesColumn);
+  m_layout->addLayout(chosenColumn);
+
+  for (std::set<ACE_UINT32> *excluded : {&m_excludedUserIds, &m_excludedHomeGroupIds, &m_excludedUserGroupIds})
+    excluded->insert({0u, 1u});
+}
+
+SelectUsersWidget::~SelectUsersWidget() {
+  // A layout that no window installed still owns the controls, which have no parent then.
+  if (m_layout != nullptr && m_layout->parent() == nullptr) {
+    QList<QWidget *> controls{m_homeGroupsButton,  m_userGroupsButton,     m_userGroupsListWidget,
+                              m_selectedUsersLabel, m_selectedUsersListWidget, m_includeButton,
+                              m_includeAllButton,  m_unselectedUsersLabel, m_unselectedUsersListWidget,
+                              m_addButton,         m_addAllButton,         m_removeButton,
+                              m_removeAllButton};
+    for (QWidget *control : controls)
+      disconnect(control, nullptr, this, nullptr);
+    delete m_layout;
+    for (QWidget *control : controls) {
+      if (control->parent() == nullptr)
+        delete control;
+    }
+  }
+}
+
+void SelectUsersWidget::registerModes() {
+  const auto enter = [this](int mode, QObject *object, const char *property, bool value) {
+    m_mode->registerProperty(mode, Mode::EnterPhase, object, property, value);
+  };
+  for (int mode = 0; mode <= 14; ++mode)
+    m_mode->registerMode(mode);
+
+  for (QObject *object : std::initializer_list<QObject *>{m_homeGroupsButton, m_userGroupsButton})
+    enter(0, object, "checked", false);
+  for (QObject *object : std::initializer_list<QObject *>{m_includeButton, m_includeAllButton, m_addButton,
+                                                          m_addAllButton, m_removeButton, m_removeAllButton})
+    enter(0, object, "enabled", false);
+
+  enter(1, m_homeGroupsButton, "checked", true);
+  enter(1, m_userGroupsButton, "checked", false);
+  enter(2, m_homeGroupsButton, "checked", false);
+  enter(2, m_userGroupsButton, "checked", true);
+  for (int mode : {1, 2}) {
+    enter(mode, m_includeButton, "enabled", false);
+    enter(mode, m_includeAllButton, "enabled", true);
+    enter(mode, m_addButton, "enabled", false);
+    enter(mode, m_addAllButton, "enabled", false);
+  }
+  enter(3, m_includeButton, "enabled", false);
+  enter(4, m_includeButton, "enabled", true);
+  enter(5, m_includeButton, "enabled", false);
+  enter(6, m_includeButton, "enabled", false);
+  enter(6, m_includeAllButton, "enabled", false);
+  enter(7, m_addButton, "enabled", false);
+  enter(7, m_addAllButton, "enabled", false);
+  enter(8, m_addAllButton, "enabled", true);
+  enter(9, m_addButton, "enabled", false);
+  enter(10, m_addButton, "enabled", true);
+  enter(10, m_addAllButton, "enabled", true);
+  enter(11, m_removeButton, "enabled", false);
+  enter(11, m_removeAllButton, "enabled", false);
+  enter(12, m_removeAllButton, "enabled", true);
+  enter(13, m_removeButton, "enabled", false);
+  enter(14, m_removeButton, "enabled", true);
+  enter(14, m_removeAllButton, "enabled", true);
+}
+
+void SelectUsersWidget::setUserId(ACE_UINT32 userId, bool exclude) {
+  if (userId == m_userId)
+    return;
+  if (exclude)
+    m_excludedUserIds.insert(userId);
+  m_userId = userId;
+}
+
+void SelectUsersWidget::excludeUserId(ACE_UINT32 userId) { m_excludedUserIds.insert(userId); }
+
+void SelectUsersWidget::excludeGroupId(ACE_UINT32 userGroupId) { m_excludedUserGroupIds.insert(userGroupId); }
+
+void SelectUsersWidget::addSelectedUser(const User &user) {
+  if (isSelectedUser(user))
+    return;
+  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/user.png")),
+                                   formatPersonName(user.user_first_name(), user.user_middle_name(),
+                                                    user.user_last_name()),
+                                   nullptr, UserItemType);
+  item->setData(UserDataRole, QVariant::fromValue(user));
+  m_selectedUsersListWidget->addItem(item);
+  emit setMode(12);
+}
+
+Users SelectUsersWidget::selectedUsers() const {
+  Users users;
+  for (QListWidgetItem *item : selectedUserItems())
+    *users.add_user() = recordOf<User>(item, UserDataRole);
+  return users;
+}
+
+QList<QListWidgetItem *> SelectUsersWidget::selectedUserItems() const {
+  QList<QListWidgetItem *> items;
+  for (int row = 0; row < m_selectedUsersListWidget->count(); ++row)
+    items << m_selectedUsersListWidget->item(row);
+  return items;
+}
+
+void SelectUsersWidget::init() { selectHomeGroups(true); }
+
+void SelectUsersWidget::selectHomeGroups(bool checked) {
+  if (!checked)
+    return;
+  m_userGroupsListWidget->clear();
+  m_unselectedUsersListWidget->clear();
+  // Ids up to 99999 belong to the system's own accounts, which hold no home groups.
+  if (m_userId > 99999) {
+    SelectGroupRequest request;
+    request.add_table_name(
+        sqlFragment("%1% join %2% on %3% = %4%", "vorn_group", "vorn_group_key", "group_id", "group_key_group_id"));
+    GroupColumns *columns = request.mutable_group_columns();
+    columns->set_group_id("group_id");
+    columns->set_group_name("group_name");
+    columns->set_group_description("group_description");
+    SqlClauses *clauses = request.mutable_sql_clauses();
+    clauses->add_where_clause(sqlFragment("(%1% = %2%)", "group_key_user_id", formatInteger(std::uint32_t{m_userId})));
+    clauses->add_where_clause(notInClause("group_id", m_excludedHomeGroupIds));
+    clauses->add_order_by_clause("group_name");
+    SelectGroupReply reply;
+    if (directSelect(common::SelectGroup, request, &reply)) {
+      for (const Group &group : reply.group()) {
+        auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users.png")),
+                                         QString::fromStdString(group.group_name()), nullptr, GroupItemType);
+        item->setData(GroupDataRole, QVariant::fromValue(group));
+        m_userGroupsListWidget->addItem(item);
+      }
+    }
+  }
+  emit setMode(1);
+}
+
+void SelectUsersWidget::selectUserGroups(bool checked) {
+  if (!checked)
+    return;
+  m_userGroupsListWidget->clear();
+  m_unselectedUsersListWidget->clear();
+  if (m_userId > 99999) {
+    SelectUserGroupRequest request;
+    request.add_table_name("vorn_user_group");
+    UserGroupColumns *columns = request.mutable_user_group_columns();
+    columns->set_user_group_group_id("user_group_group_id");
+    columns->set_user_group_user_id("user_group_user_id");
+    columns->set_user_group_name("user_group_name");
+    columns->set_user_group_description("user_group_description");
+    columns->set_user_group_creation_date("user_group_creation_date");
+    SqlClauses *clauses = request.mutable_sql_clauses();
+    clauses->add_where_clause(
+        sqlFragment("(%1% = %2%)", "user_group_user_id", formatInteger(std::uint32_t{m_userId})));
+    clauses->add_where_clause(notInClause("user_group_group_id", m_excludedUserGroupIds));
+    clauses->add_order_by_clause("user_group_name");
+    SelectUserGroupReply reply;
+    if (directSelect(common::SelectUserGroup, request, &reply)) {
+      for (const UserGroup &userGroup : reply.user_group()) {
+        auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users_star.png")),
+                                         QString::fromStdString(userGroup.user_group_name()), nullptr,
+                                         UserGroupItemType);
+        item->setData(UserGroupDataRole, QVariant::fromValue(userGroup));
+        m_userGroupsListWidget->addItem(item);
+      }
+    }
+  }
+  emit setMode(2);
+}
+
+void SelectUsersWidget::userGroupsListWidgetItemSelectionChanged() {
+  emit setMode(m_userGroupsListWidget->selectedItems().isEmpty() ? 3 : 4);
+}
+
+void SelectUsersWidget::unselectedUsersListWidgetItemSelectionChanged() {
+  emit setMode(m_unselectedUsersListWidget->selectedItems().isEmpty() ? 9 : 10);
+}
+
+void SelectUsersWidget::selectedUsersListWidgetItemSelectionChanged() {
+  emit setMode(m_selectedUsersListWidget->selectedItems().isEmpty() ? 13 : 14);
+}
+
+void SelectUsersWidget::includeHomeGroup(const Group &group) {
+  includeMembers("vorn_user", "user_group_id", group.group_id());
+}
+
+void SelectUsersWidget::includeUserGroup(const UserGroup &userGroup) {
+  includeMembers(sqlFragment("%1% join %2% on %3% = %4%", "vorn_user", "vorn_user_group_user", "user_id",
+                             "user_group_user_user_id"),
+                 "user_group_user_user_group_group_id", userGroup.user_group_group_id());
+}
+
+void SelectUsersWidget::includeMembers(const std::string &tableName, const std::string &groupColumn,
+                                       ACE_UINT32 groupId) {
+  SelectUserRequest request;
+  request.add_table_name(tableName);
+  UserColumns *columns = request.mutable_user_columns();
+  columns->set_user_id("user_id");
+  columns->set_user_group_id("user_group_id");
+  columns->set_user_last_name("user_last_name");
+  columns->set_user_first_name("user_first_name");
+  columns->set_user_middle_name("user_middle_name");
+  columns->set_user_description("user_description");
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->add_where_clause(sqlFragment("(%1% = %2%)", groupColumn, formatInteger(std::uint32_t{groupId})));
+  clauses->add_where_clause(notInClause("user_id", m_excludedUserIds));
+  clauses->add_order_by_clause("user_last_name");
+  clauses->add_order_by_clause("user_middle_name");
+  clauses->add_order_by_clause("user_first_name");
+  SelectUserReply reply;
+  if (!directSelect(common::SelectUser, request, &reply))
+    return;
+  for (const User &user : reply.user()) {
+    if (!isUnselectedUser(user) && !isSelectedUser(user))
+      addUnselectedUserItem(user);
+  }
+}
+
+bool SelectUsersWidget::isSelectedUser(const User &user) const {
+  for (int row = 0; row < m_selectedUsersListWidget->count(); ++row) {
+    if (recordOf<User>(m_selectedUsersListWidget->item(row), UserDataRole).user_id() == user.user_id())
+      return true;
+  }
+  return false;
+}
+
+bool SelectUsersWidget::isUnselectedUser(const User &user) const {
+  for (int row = 0; row < m_unselectedUsersListWidget->count(); ++row) {
+    if (recordOf<User>(m_unselectedUsersListWidget->item(row), UserDataRole).user_id() == user.user_id())
+      return true;
+  }
+  return false;
+}
+
+void SelectUsersWidget::addUnselectedUserItem(const User &user) {
+  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/user.png")),
+                                   formatPersonName(user.user_first_name(), user.user_middle_name(),
+                                                    user.user_last_name()),
+                                   nullptr, UserItemType);
+  item->setData(UserDataRole, QVariant::fromValue(user));
+  m_unselectedUsersListWidget->addItem(item);
+}
+
+void SelectUsersWidget::include() {
+  const QList<QListWidgetItem *> items = m_userGroupsListWidget->selectedItems();
+  if (items.isEmpty())
+    return;
+  const int candidates = m_unselectedUsersListWidget->count();
+  for (QListWidgetItem *item : items) {
+    if (item->type() == GroupItemType) {
+      includeHomeGroup(recordOf<Group>(item, GroupDataRole));
+    } else if (item->type() == UserGroupItemType) {
+      includeUserGroup(recordOf<UserGroup>(item, UserGroupDataRole));
+    } else {
+      ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("QListWidgetItem type unknown.")));
+    }
+  }
+  qDeleteAll(items);
+  emit setMode(m_userGroupsListWidget->count() > 0 ? 5 : 6);
+  if (m_unselectedUsersListWidget->count() > candidates)
+    emit setMode(8);
+}
+
+void SelectUsersWidget::includeAll() {
+  m_userGroupsListWidget->selectAll();
+  include();
+}
+
+void SelectUsersWidget::add() {
+  const QList<QListWidgetItem *> items = m_unselectedUsersListWidget->selectedItems();
+  if (items.isEmpty())
+    return;
+  const int chosen = m_selectedUsersListWidget->count();
+  for (QListWidgetItem *item : items) {
+    const User user = recordOf<User>(item, UserDataRole);
+    if (isSelectedUser(user))
+      continue;
+    auto *copy = new QListWidgetItem(item->icon(), item->text(), nullptr, UserItemType);
+    copy->setData(UserDataRole, QVariant::fromValue(user));
+    m_selectedUsersListWidget->addItem(copy);
+    emit setMode(12);
+  }
+  qDeleteAll(items);
+  emit setMode(m_unselectedUsersListWidget->count() > 0 ? 9 : 7);
+  if (m_selectedUsersListWidget->count() > chosen)
+    emit setMode(12);
+}
+
+void SelectUsersWidget::addAll() {
+  m_unselectedUsersListWidget->selectAll();
+  add();
+}
+
+void SelectUsersWidget::remove() {
+  const QList<QListWidgetItem *> items = m_selectedUsersListWidget->selectedItems();
+  if (items.isEmpty())
+    return;
+  const int candidates = m_unselectedUsersListWidget->count();
+  for (QListWidgetItem *item : items)
+    addUnselectedUserItem(recordOf<User>(item, UserDataRole));
+  qDeleteAll(items);
+  emit setMode(m_selectedUsersListWidget->count() > 0 ? 13 : 11);
+  if (m_unselectedUsersListWidget->count() > candidates)
+    emit setMode(8);
+}
+
+void SelectUsersWidget::removeAll() {
+  m_selectedUsersListWidget->selectAll();
+  remove();
+}

@@ -1,0 +1,758 @@
+// The parts of the document browser below the window: the selects it sends, the session
+// countdown, the main and side panes, and the create and add-URL dialogs.
+
+#include "addurldialog.h"
+#include "clock.h"
+#include "createdocumentdialog.h"
+#include "createfolderdialog.h"
+#include "documentbrowserrequests.h"
+#include "documentbrowsertestsupport.h"
+#include "itemdatarole.h"
+#include "itemtype.h"
+#include "mainpanelistwidget.h"
+#include "registry.h"
+#include "sessionduration.h"
+#include "sidepanelistwidget.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <functional>
+
+using namespace browsertest;
+
+// A change made to a usable key's descriptor before a case uses the key.
+using DescriptorChange = std::function<void(SecurityDescriptor &)>;
+Q_DECLARE_METATYPE(DescriptorChange)
+
+namespace {
+
+constexpr std::uint32_t Me = 7;
+
+QStringList texts(const QListWidget &list) {
+  QStringList out;
+  for (int row = 0; row < list.count(); ++row)
+    out << list.item(row)->text();
+  return out;
+}
+
+}  // namespace
+
+class TestDocumentBrowserPanes : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanupTestCase();
+
+  void requestClauses_data();
+  void requestClauses();
+  void keyListingsAskForTheKeyDescriptor();
+  void keyringRequestsNameTheirWindow();
+
+  void countdown_data();
+  void countdown();
+  void countdownRestartAndStop();
+
+  void mainPaneKeepsOneItemPerRecord();
+  void mainPaneKeyLook_data();
+  void mainPaneKeyLook();
+  void mainPaneKeyRefreshAndExpiry();
+  void mainPaneOpenedKeyLosesBold();
+  void mainPaneRemovesFolderWithContents();
+  void mainPaneRenames();
+  void mainPaneSelectionSignals();
+  void mainPaneOpeningAddsShortcutFirst();
+  void mainPaneDragTargets();
+
+  void sidePaneFixedEntries();
+  void sidePaneHomeGroupsClick();
+  void sidePaneShortcutsAreUnique();
+  void sidePaneFolderKeyShortcutUpdate_data();
+  void sidePaneFolderKeyShortcutUpdate();
+  void sidePaneRenameAndRemove();
+  void sidePaneCursorKeysMoveNothing();
+
+  void createDialogsTrim_data();
+  void createDialogsTrim();
+  void addUrlDialogOkFollowsAddress_data();
+  void addUrlDialogOkFollowsAddress();
+};
+
+void TestDocumentBrowserPanes::initTestCase() {
+  qRegisterMetaType<Folder>();
+  qRegisterMetaType<Document>();
+  qRegisterMetaType<FolderKey>();
+  qRegisterMetaType<DocumentKey>();
+  qRegisterMetaType<GroupKey>();
+  qRegisterMetaType<User>();
+  Clock::setFixedTime(fixedNow());
+}
+
+void TestDocumentBrowserPanes::init() { ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me); }
+
+void TestDocumentBrowserPanes::cleanupTestCase() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
+
+// --- requests ----------------------------------------------------------------------------------
+
+void TestDocumentBrowserPanes::requestClauses_data() {
+  using namespace DocumentBrowserRequests;
+  QTest::addColumn<QStringList>("built");  // table, where clause, order, clause counts
+  QTest::addColumn<QStringList>("expected");
+
+  auto describe = [](const auto &request) {
+    const SqlClauses &clauses = request.sql_clauses();
+    return QStringList{
+        QString::fromStdString(request.table_name(0)), QString::fromStdString(clauses.where_clause(0)),
+        clauses.order_by_clause_size() > 0 ? QString::fromStdString(clauses.order_by_clause(0)) : QString(),
+        QStringLiteral("%1 %2 %3 %4")
+            .arg(request.table_name_size())
+            .arg(clauses.where_clause_size())
+            .arg(clauses.order_by_clause_size())
+            .arg(clauses.has_for_clause())};
+  };
+  const QString keyExpiry = QStringLiteral("..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE");
+
+  QTest::newRow("home folder's folders") << describe(ownFolders(Me, 0))
+                                         << QStringList{"vorn_folder", "folder_user_id = 7 AND folder_parent_id = 0",
+                                                        "folder_name", "1 1 1 0"};
+  QTest::newRow("folder's documents") << describe(ownDocuments(Me, 31))
+                                      << QStringList{"vorn_document",
+                                                     "document_user_id = 7 AND document_folder_id = 31",
+                                                     "document_name", "1 1 1 0"};
+  QTest::newRow("group keys") << describe(groupKeys(Me))
+                              << QStringList{"vorn_group_key join vorn_group on group_key_group_id = group_id",
+                                             "group_key_user_id = 7", "group_name", "1 1 1 0"};
+  QTest::newRow("group members")
+      << describe(groupMembers(5, Me))
+      << QStringList{"vorn_user",
+                     "user_group_id = 5 AND user_id <> 7 AND BITAND(INTEGER(user_security_descriptor..active), 1) = 1",
+                     "user_last_name", "1 1 1 0"};
+  QTest::newRow("a user's folder keys")
+      << describe(userFolderKeys(12, Me))
+      << QStringList{"vorn_folder_key join vorn_folder on folder_key_folder_id = folder_id",
+                     "folder_user_id = 12 AND folder_parent_id = 0 AND folder_key_user_id = 7 AND "
+                     "folder_key_security_descriptor" +
+                         keyExpiry,
+                     "folder_name", "1 1 1 0"};
+  QTest::newRow("a user's document keys")
+      << describe(userDocumentKeys(12, Me))
+      << QStringList{"vorn_document_key join vorn_document on document_key_document_id = document_id",
+                     "document_user_id = 12 AND document_folder_id = 0 AND document_key_user_id = 7 AND "
+                     "document_key_security_descriptor" +
+                         keyExpiry,
+                     "document_name", "1 1 1 0"};
+  QTest::newRow("a folder key's folder keys")
+      << describe(folderKeyFolderKeys(44, Me))
+      << QStringList{"vorn_folder_key join vorn_folder on folder_key_folder_id = folder_id",
+                     "folder_parent_id = 44 AND folder_key_user_id = 7 AND folder_key_security_descriptor" + keyExpiry,
+                     "folder_name", "1 1 1 0"};
+  QTest::newRow("a folder key's document keys")
+      << describe(folderKeyDocumentKeys(44, Me))
+      << QStringList{
+             "vorn_document_key join vorn_document on document_key_document_id = document_id",
+             "document_folder_id = 44 AND document_key_user_id = 7 AND document_key_security_descriptor" + keyExpiry,
+             "document_name", "1 1 1 0"};
+  QTest::newRow("a document") << describe(document(90))
+                              << QStringList{"vorn_document", "document_id = 90", "", "1 1 0 0"};
+  QTest::newRow("a document's keyring") << describe(documentKeyring(browsertest::document(90, 0, "Plan")))
+                                        << QStringList{
+                                               "vorn_document_key join vorn_user on document_key_user_id = user_id",
+                                               "document_key_document_id = 90",
+                                               "user_last_name, user_middle_name, user_first_name", "1 1 1 0"};
+  QTest::newRow("a folder's keyring") << describe(folderKeyring(folder(31, 0, "Projects")))
+                                      << QStringList{"vorn_folder_key join vorn_user on folder_key_user_id = user_id",
+                                                     "folder_key_folder_id = 31",
+                                                     "user_last_name, user_middle_name, user_first_name", "1 1 1 0"};
+}
+
+void TestDocumentBrowserPanes::requestClauses() {
+  QFETCH(QStringList, built);
+  QFETCH(QStringList, expected);
+  QCOMPARE(built, expected);
+}
+
+void TestDocumentBrowserPanes::keyListingsAskForTheKeyDescriptor() {
+  const SelectDocumentKeyRequest documents = DocumentBrowserRequests::userDocumentKeys(12, Me);
+  const DocumentKeyColumns &documentColumns = documents.document_key_columns();
+  QCOMPARE(documentColumns.document_key_document_name(), std::string("document_name"));
+  QCOMPARE(documentColumns.document_key_properties(), std::string("document_key_properties"));
+  QCOMPARE(documentColumns.document_key_document_revision(), std::string("document_key_document_revision"));
+  const SecurityDescriptorColumns &descriptor = documentColumns.document_key_security_descriptor();
+  QCOMPARE(descriptor.active_region(), std::string("document_key_security_descriptor..active_region"));
+  QCOMPARE(descriptor.expiration_date(), std::string("document_key_security_descriptor..expiration_date"));
+  QCOMPARE(descriptor.session_duration(), std::string("document_key_security_descriptor..session_duration"));
+  QVERIFY(!descriptor.has_expiration_action());
+
+  const SelectFolderKeyRequest folders = DocumentBrowserRequests::folderKeyFolderKeys(44, Me);
+  QCOMPARE(folders.folder_key_columns().folder_key_folder_name(), std::string("folder_name"));
+  QCOMPARE(folders.folder_key_columns().folder_key_security_descriptor().password(),
+           std::string("folder_key_security_descriptor..password"));
+
+  // Opening a document asks for its body; listing documents does not.
+  QVERIFY(DocumentBrowserRequests::document(90).document_columns().has_document_body());
+  QVERIFY(!DocumentBrowserRequests::ownDocuments(Me, 0).document_columns().has_document_body());
+  QCOMPARE(DocumentBrowserRequests::ownDocuments(Me, 0)
+               .document_columns()
+               .document_security_descriptor()
+               .expiration_action(),
+           std::string("document_security_descriptor..expiration_action"));
+}
+
+void TestDocumentBrowserPanes::keyringRequestsNameTheirWindow() {
+  const SelectDocumentKeyRequest documentRing = DocumentBrowserRequests::documentKeyring(document(90, 0, "Plan"));
+  QCOMPARE(documentRing.document_id(), 90u);
+  QCOMPARE(documentRing.document_name(), std::string("Plan"));
+  QCOMPARE(documentRing.document_key_columns().document_key_user_last_name(), std::string("user_last_name"));
+  const SelectFolderKeyRequest folderRing = DocumentBrowserRequests::folderKeyring(folder(31, 0, "Projects"));
+  QCOMPARE(folderRing.folder_id(), 31u);
+  QCOMPARE(folderRing.folder_name(), std::string("Projects"));
+  QCOMPARE(folderRing.folder_key_columns().folder_key_user_middle_name(), std::string("user_middle_name"));
+}
+
+// --- countdown ---------------------------------------------------------------------------------
+
+void TestDocumentBrowserPanes::countdown_data() {
+  QTest::addColumn<int>("seconds");
+  QTest::addColumn<int>("ticks");  // one a minute, the clock moving with them
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("colour");
+  QTest::addColumn<bool>("closed");
+
+  QTest::newRow("no limit") << 0 << 5 << ""
+                            << "" << false;
+  QTest::newRow("30 seconds, at start") << 30 << 0 << "Session Duration [00:00]"
+                                        << "red" << false;
+  QTest::newRow("30 seconds, first tick closes") << 30 << 1 << "Session Duration [00:00]"
+                                                 << "red" << true;
+  QTest::newRow("one hour") << 3600 << 0 << "Session Duration [01:00]"
+                            << "gray" << false;
+  QTest::newRow("one second under the hour") << 3599 << 0 << "Session Duration [00:59]"
+                                             << "red" << false;
+  QTest::newRow("90 minutes") << 5400 << 0 << "Session Duration [01:30]"
+                              << "gray" << false;
+  QTest::newRow("90 minutes after 31 ticks") << 5400 << 31 << "Session Duration [00:59]"
+                                             << "red" << false;
+  QTest::newRow("90 minutes after 89 ticks") << 5400 << 89 << "Session Duration [00:01]"
+                                             << "red" << false;
+  QTest::newRow("90 minutes after 90 ticks") << 5400 << 90 << "Session Duration [00:01]"
+                                             << "red" << true;
+}
+
+void TestDocumentBrowserPanes::countdown() {
+  QFETCH(int, seconds);
+  QFETCH(int, ticks);
+  QFETCH(QString, text);
+  QFETCH(QString, colour);
+  QFETCH(bool, closed);
+
+  QMainWindow window;
+  window.show();
+  SessionDuration countdown(&window);
+  auto *label = window.statusBar()->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
+  QVERIFY(label != nullptr);
+  countdown.start(static_cast<std::uint32_t>(seconds));
+  for (int tick = 1; tick <= ticks && window.isVisible(); ++tick) {
+    Clock::setFixedTime(fixedNow() + boost::posix_time::minutes(tick));
+    countdown.tick();
+  }
+  Clock::setFixedTime(fixedNow());
+  QCOMPARE(label->text(), text);
+  if (!colour.isEmpty())
+    QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : %1}").arg(colour));
+  QCOMPARE(!window.isVisible(), closed);
+}
+
+void TestDocumentBrowserPanes::countdownRestartAndStop() {
+  QMainWindow window;
+  window.show();
+  SessionDuration countdown(&window);
+  auto *label = window.statusBar()->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
+  countdown.start(600);
+  QCOMPARE(label->text(), QStringLiteral("Session Duration [00:10]"));
+  countdown.start(7200);
+  QCOMPARE(label->text(), QStringLiteral("Session Duration [02:00]"));
+  countdown.start(60);
+  countdown.stop();
+  QCOMPARE(label->text(), QString());
+  QCOMPARE(label->styleSheet(), QStringLiteral("QLabel { color : red}"));
+  // Stopped, a tick long after the end closes nothing.
+  Clock::setFixedTime(fixedNow() + boost::posix_time::hours(5));
+  countdown.tick();
+  Clock::setFixedTime(fixedNow());
+  QVERIFY(window.isVisible());
+  // start(0) stops as well.
+  countdown.start(60);
+  countdown.start(0);
+  QCOMPARE(label->text(), QString());
+}
+
+// --- main pane ---------------------------------------------------------------------------------
+
+void TestDocumentBrowserPanes::mainPaneKeepsOneItemPerRecord() {
+  MainPaneListWidget pane;
+  for (int round = 0; round < 2; ++round) {
+    pane.addFolderItem(folder(31, 0, "Projects"));
+    pane.addDocumentItem(document(90, 0, "Plan"));
+    pane.addGroupKeyItem(groupKey(5, "Staff"));
+    pane.addUserItem(user(12, "Brooks", "Bob"));
+    pane.addFolderKeyItem(folderKey(44, "Shared"));
+    pane.addDocumentKeyItem(documentKey(91, "Notes"));
+  }
+  QCOMPARE(texts(pane), (QStringList{"Projects", "Plan", "Staff", "Brooks, Bob", "Shared", "Notes"}));
+  // Ids are per type: a document with a folder's id is another item.
+  pane.addDocumentItem(document(31, 0, "Same id"));
+  QCOMPARE(pane.count(), 7);
+  QCOMPARE(pane.item(0)->type(), int(FolderItemType));
+  QCOMPARE(qvariant_cast<Folder>(pane.item(0)->data(FolderDataRole)).folder_id(), 31u);
+}
+
+void TestDocumentBrowserPanes::mainPaneKeyLook_data() {
+  QTest::addColumn<bool>("documentKind");
+  QTest::addColumn<DescriptorChange>("change");
+  QTest::addColumn<std::uint32_t>("properties");
+  QTest::addColumn<bool>("listed");
+  QTest::addColumn<bool>("usable");
+  QTest::addColumn<bool>("bold");
+  QTest::addColumn<QString>("toolTip");
+
+  const DescriptorChange none = [](SecurityDescriptor &) {};
+  const DescriptorChange inactive = [](SecurityDescriptor &d) { d.set_active(d.active() & ~1u); };
+  const DescriptorChange noView = [](SecurityDescriptor &d) { d.set_permissions(d.permissions() & ~1u); };
+  const DescriptorChange inactiveNoView = [](SecurityDescriptor &d) {
+    d.set_active(d.active() & ~1u);
+    d.set_permissions(d.permissions() & ~1u);
+  };
+  const DescriptorChange outsideHours = [](SecurityDescriptor &d) {
+    d.set_active_region("UTC");
+    d.set_active_from("01:00:00");
+    d.set_active_to("02:00:00");
+  };
+  const DescriptorChange expired = [](SecurityDescriptor &d) {
+    d.set_expiration_date("2020-01-01 00:00:00.000000000000");
+  };
+  const DescriptorChange sessionOver = [](SecurityDescriptor &d) {
+    d.set_session_date("2026-06-17 08:00:00");
+    d.set_session_duration(60);
+  };
+  const DescriptorChange unreadable = [](SecurityDescriptor &d) { d.set_expiration_date("soon"); };
+
+  for (bool documentKind : {false, true}) {
+    const char *kind = documentKind ? "document key" : "folder key";
+    QTest::addRow("%s, usable", kind) << documentKind << none << 0u << true << true << false << QString();
+    QTest::addRow("%s, not opened yet", kind) << documentKind << none << 1u << true << true << true << QString();
+    QTest::addRow("%s, inactive", kind) << documentKind << inactive << 1u << true << false << false << "KeyInactive";
+    QTest::addRow("%s, outside hours", kind)
+        << documentKind << outsideHours << 0u << true << false << false << "KeyInactive";
+    QTest::addRow("%s, no view permission", kind)
+        << documentKind << noView << 0u << true << false << false << "KeyViewPermissionDenied";
+    QTest::addRow("%s, inactive without view permission", kind)
+        << documentKind << inactiveNoView << 0u << true << false << false << "KeyViewPermissionDenied";
+    QTest::addRow("%s, expired", kind) << documentKind << expired << 0u << false << false << false << QString();
+    QTest::addRow("%s, session over", kind) << documentKind << sessionOver << 1u << true << true << true << QString();
+    QTest::addRow("%s, unreadable date", kind)
+        << documentKind << unreadable << 0u << false << false << false << QString();
+  }
+}
+
+void TestDocumentBrowserPanes::mainPaneKeyLook() {
+  QFETCH(bool, documentKind);
+  QFETCH(DescriptorChange, change);
+  QFETCH(std::uint32_t, properties);
+  QFETCH(bool, listed);
+  QFETCH(bool, usable);
+  QFETCH(bool, bold);
+  QFETCH(QString, toolTip);
+
+  MainPaneListWidget pane;
+  if (documentKind) {
+    DocumentKey key = documentKey(91, "Notes");
+    change(*key.mutable_document_key_security_descriptor());
+    key.set_document_key_properties(properties);
+    pane.addDocumentKeyItem(key);
+  } else {
+    FolderKey key = folderKey(44, "Notes");
+    change(*key.mutable_folder_key_security_descriptor());
+    key.set_folder_key_properties(properties);
+    pane.addFolderKeyItem(key);
+  }
+  QCOMPARE(pane.count(), listed ? 1 : 0);
+  if (!listed)
+    return;
+  QListWidgetItem *item = pane.item(0);
+  QCOMPARE(item->flags(), usable ? Qt::ItemFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled) : Qt::NoItemFlags);
+  QCOMPARE(item->font().bold(), bold);
+  QCOMPARE(item->toolTip(), toolTip);
+}
+
+void TestDocumentBrowserPanes::mainPaneKeyRefreshAndExpiry() {
+  MainPaneListWidget pane;
+  DocumentKey key = documentKey(91, "Notes");
+  key.set_document_key_properties(1);
+  pane.addDocumentKeyItem(key);
+  QVERIFY(pane.item(0)->font().bold());
+
+  // Added again: the look is refreshed, the stored record kept.
+  DocumentKey again = key;
+  again.set_document_key_document_name("Renamed");
+  again.mutable_document_key_security_descriptor()->set_active(0xffffe);
+  pane.addDocumentKeyItem(again);
+  QCOMPARE(pane.count(), 1);
+  QCOMPARE(pane.item(0)->flags(), Qt::NoItemFlags);
+  QVERIFY(!pane.item(0)->font().bold());
+  QCOMPARE(qvariant_cast<DocumentKey>(pane.item(0)->data(DocumentKeyDataRole)).document_key_document_name(),
+           std::string("Notes"));
+
+  // Expired now: it goes.
+  again.mutable_document_key_security_descriptor()->set_expiration_date("2020-01-01 00:00:00.000000000000");
+  pane.addDocumentKeyItem(again);
+  QCOMPARE(pane.count(), 0);
+}
+
+void TestDocumentBrowserPanes::mainPaneOpenedKeyLosesBold() {
+  MainPaneListWidget pane;
+  DocumentKey key = documentKey(91, "Notes");
+  key.set_document_key_properties(1);
+  pane.addDocumentKeyItem(key);
+  key.set_document_key_properties(0);
+  pane.updateDocumentKeyItem(key);
+  QVERIFY(!pane.item(0)->font().bold());
+  QCOMPARE(qvariant_cast<DocumentKey>(pane.item(0)->data(DocumentKeyDataRole)).document_key_properties(), 0u);
+  key.set_document_key_properties(1);
+  pane.updateDocumentKeyItem(key);
+  QVERIFY(pane.item(0)->font().bold());
+  // Another key's update finds nothing.
+  pane.updateDocumentKeyItem(documentKey(92, "Other"));
+  QCOMPARE(pane.count(), 1);
+}
+
+void TestDocumentBrowserPanes::mainPaneRemovesFolderWithContents() {
+  MainPaneListWidget pane;
+  QSignalSpy shortcut(&pane, &MainPaneListWidget::removeFolderShortcutItem);
+  pane.addFolderItem(folder(31, 0, "Projects"));
+  pane.addFolderItem(folder(32, 31, "2024"));
+  pane.addFolderItem(folder(33, 0, "Personal"));
+  pane.addDocumentItem(document(90, 31, "Plan"));
+  pane.addDocumentItem(document(91, 0, "List"));
+  pane.addGroupKeyItem(groupKey(31, "Group with the same id"));
+  pane.removeFolderItem(folder(31, 0, "Projects"));
+  QCOMPARE(texts(pane), (QStringList{"Personal", "List", "Group with the same id"}));
+  QCOMPARE(shortcut.count(), 1);
+  QCOMPARE(qvariant_cast<Folder>(shortcut.at(0).at(0)).folder_id(), 31u);
+
+  pane.removeDocumentItem(document(91, 0, "List"));
+  pane.removeDocumentItem(document(99, 0, "Unknown"));
+  QCOMPARE(texts(pane), (QStringList{"Personal", "Group with the same id"}));
+}
+
+void TestDocumentBrowserPanes::mainPaneRenames() {
+  MainPaneListWidget pane;
+  QSignalSpy shortcut(&pane, &MainPaneListWidget::renameFolderShortcutItem);
+  Folder projects = folder(31, 0, "Projects");
+  projects.set_folder_description("kept");
+  pane.addFolderItem(projects);
+  pane.addDocumentItem(document(90, 31, "Plan"));
+  pane.renameFolderItem(folder(31, 0, "Work"));
+  pane.renameDocumentItem(document(90, 31, "Budget"));
+  QCOMPARE(texts(pane), (QStringList{"Work", "Budget"}));
+  const Folder stored = qvariant_cast<Folder>(pane.item(0)->data(FolderDataRole));
+  QCOMPARE(stored.folder_name(), std::string("Work"));
+  QCOMPARE(stored.folder_description(), std::string("kept"));
+  // The shortcut hears of every folder rename, listed here or not.
+  pane.renameFolderItem(folder(77, 0, "Elsewhere"));
+  QCOMPARE(shortcut.count(), 2);
+}
+
+void TestDocumentBrowserPanes::mainPaneSelectionSignals() {
+  MainPaneListWidget pane;
+  pane.addFolderItem(folder(31, 0, "Projects"));
+  pane.addDocumentItem(document(90, 31, "Plan"));
+  pane.addUserItem(user(12, "Brooks", "Bob"));
+  QSignalSpy none(&pane, &MainPaneListWidget::noItemSelected);
+  QSignalSpy folders(&pane, &MainPaneListWidget::folderItemSelected);
+  QSignalSpy documents(&pane, &MainPaneListWidget::documentItemSelected);
+  QSignalSpy users(&pane, &MainPaneListWidget::userItemSelected);
+
+  pane.setCurrentItem(pane.item(1));
+  QCOMPARE(documents.count(), 1);
+  QCOMPARE(qvariant_cast<Document>(documents.at(0).at(0)).document_id(), 90u);
+  pane.clearSelection();
+  QCOMPARE(none.count(), 1);
+  pane.setCurrentItem(pane.item(0));
+  QCOMPARE(folders.count(), 1);
+  pane.setCurrentItem(pane.item(2));
+  QCOMPARE(users.count(), 1);
+  QCOMPARE(qvariant_cast<User>(users.at(0).at(0)).user_id(), 12u);
+}
+
+void TestDocumentBrowserPanes::mainPaneOpeningAddsShortcutFirst() {
+  MainPaneListWidget pane;
+  QStringList order;
+  connect(&pane, &MainPaneListWidget::addFolderShortcutItem, this, [&] { order << "shortcut"; });
+  connect(&pane, &MainPaneListWidget::openFolder, this, [&] { order << "open folder"; });
+  connect(&pane, &MainPaneListWidget::addUserShortcutItem, this, [&] { order << "user shortcut"; });
+  connect(&pane, &MainPaneListWidget::openUser, this, [&] { order << "open user"; });
+  connect(&pane, &MainPaneListWidget::openDocument, this, [&] { order << "open document"; });
+  connect(&pane, &MainPaneListWidget::openDocumentKey, this, [&] { order << "open document key"; });
+  connect(&pane, &MainPaneListWidget::copyDocument, this, [&] { order << "copy"; });
+  pane.addFolderItem(folder(31, 0, "Projects"));
+  pane.addDocumentItem(document(90, 31, "Plan"));
+  pane.addUserItem(user(12, "Brooks", "Bob"));
+  pane.addDocumentKeyItem(documentKey(91, "Notes"));
+
+  for (int row = 0; row < pane.count(); ++row)
+    emit pane.itemActivated(pane.item(row));
+  QCOMPARE(order, (QStringList{"shortcut", "open folder", "open document", "user shortcut", "open user",
+                               "open document key"}));
+
+  // The menu actions work on the single selection only: copy is for documents.
+  order.clear();
+  pane.copyItem();
+  pane.setCurrentItem(pane.item(0));
+  pane.copyItem();
+  pane.setCurrentItem(pane.item(1));
+  pane.copyItem();
+  pane.openItem();
+  QCOMPARE(order, (QStringList{"copy", "open document"}));
+}
+
+void TestDocumentBrowserPanes::mainPaneDragTargets() {
+  MainPaneListWidget pane;
+  pane.resize(300, 300);
+  pane.show();
+  pane.addFolderItem(folder(31, 0, "Projects"));
+  pane.addDocumentItem(document(90, 0, "Plan"));
+  QSignalSpy moves(&pane, qOverload<const Document &, ACE_UINT32>(&MainPaneListWidget::moveDocument));
+  QMimeData data;
+  data.setData(QStringLiteral("vorn/proto/Document"),
+               QByteArray::fromStdString(document(95, 0, "Moved").SerializeAsString()));
+
+  const QPoint overFolder = pane.visualItemRect(pane.item(0)).center();
+  const QPoint overDocument = pane.visualItemRect(pane.item(1)).center();
+  const QPoint empty(150, 290);
+  struct Case {
+    QPoint position;
+    bool accepted;
+  };
+  // Moves reach the pane once it took the drag's entry.
+  QDragEnterEvent enter(empty, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pane.viewport(), &enter);
+  QVERIFY(enter.isAccepted());
+  for (const Case &each : {Case{overFolder, true}, Case{empty, true}, Case{overDocument, false}}) {
+    QDragMoveEvent move(each.position, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane.viewport(), &move);
+    QCOMPARE(move.isAccepted(), each.accepted);
+  }
+  QDragMoveEvent copy(overFolder, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pane.viewport(), &copy);
+  QVERIFY(!copy.isAccepted());
+
+  // A press on empty space drops the selection.
+  pane.setCurrentItem(pane.item(1));
+  QTest::mousePress(pane.viewport(), Qt::LeftButton, Qt::NoModifier, empty);
+  QVERIFY(pane.selectedItems().isEmpty());
+
+  // A drop whose drag did not start in a list widget is ignored.
+  QDropEvent drop(overFolder, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(pane.viewport(), &drop);
+  QCOMPARE(moves.count(), 0);
+}
+
+// --- side pane ---------------------------------------------------------------------------------
+
+void TestDocumentBrowserPanes::sidePaneFixedEntries() {
+  SidePaneListWidget pane;
+  QCOMPARE(texts(pane), (QStringList{"HomeFolder", "HomeGroups"}));
+  QCOMPARE(pane.item(0)->type(), int(HomeFolderItemType));
+  QCOMPARE(pane.item(1)->type(), int(HomeGroupsItemType));
+  const Folder home = qvariant_cast<Folder>(pane.item(0)->data(FolderDataRole));
+  QVERIFY(home.has_folder_id());
+  QCOMPARE(home.folder_id(), 0u);
+  QCOMPARE(home.folder_user_id(), Me);
+  QCOMPARE(pane.selectionMode(), QAbstractItemView::SingleSelection);
+  QCOMPARE(pane.dragDropMode(), QAbstractItemView::DropOnly);
+
+  QSignalSpy selected(&pane, &SidePaneListWidget::folderShortcutItemSelected);
+  QSignalSpy opened(&pane, &SidePaneListWidget::openHomeFolder);
+  emit pane.itemClicked(pane.item(0));
+  QCOMPARE(selected.count(), 1);
+  QCOMPARE(qvariant_cast<Folder>(selected.at(0).at(0)).folder_user_id(), Me);
+  QCOMPARE(opened.count(), 1);
+}
+
+void TestDocumentBrowserPanes::sidePaneHomeGroupsClick() {
+  SidePaneListWidget pane;
+  QStringList order;
+  connect(&pane, &SidePaneListWidget::groupKeyItemSelected, this,
+          [&](const GroupKey &key) { order << QStringLiteral("selected %1").arg(key.ByteSizeLong()); });
+  connect(&pane, &SidePaneListWidget::openHomeGroups, this, [&] { order << "open"; });
+  emit pane.itemClicked(pane.item(1));
+  QCOMPARE(order, (QStringList{"selected 0", "open"}));
+}
+
+void TestDocumentBrowserPanes::sidePaneShortcutsAreUnique() {
+  SidePaneListWidget pane;
+  pane.addFolderShortcutItem(folder(31, 0, "Projects"));
+  pane.addUserShortcutItem(user(12, "Brooks", "Bob"));
+  pane.addGroupKeyShortcutItem(groupKey(5, "Staff"));
+  pane.addFolderKeyShortcutItem(folderKey(44, "Shared"));
+  QCOMPARE(pane.currentItem()->text(), QStringLiteral("Shared"));
+  pane.addFolderShortcutItem(folder(31, 0, "Projects"));
+  QCOMPARE(pane.currentItem()->text(), QStringLiteral("Projects"));
+  pane.addUserShortcutItem(user(12, "Brooks", "Bob"));
+  pane.addGroupKeyShortcutItem(groupKey(5, "Staff"));
+  pane.addFolderKeyShortcutItem(folderKey(44, "Shared"));
+  QCOMPARE(texts(pane), (QStringList{"HomeFolder", "HomeGroups", "Projects", "Brooks, Bob", "Staff", "Shared"}));
+
+  // A click on each shortcut opens it.
+  QSignalSpy folders(&pane, &SidePaneListWidget::openFolder);
+  QSignalSpy users(&pane, &SidePaneListWidget::openUser);
+  QSignalSpy groups(&pane, &SidePaneListWidget::openGroupKey);
+  QSignalSpy keys(&pane, &SidePaneListWidget::openFolderKey);
+  for (int row = 2; row < pane.count(); ++row)
+    emit pane.itemClicked(pane.item(row));
+  QCOMPARE(folders.count() + users.count() + groups.count() + keys.count(), 4);
+  QCOMPARE(qvariant_cast<FolderKey>(keys.at(0).at(0)).folder_key_folder_id(), 44u);
+}
+
+void TestDocumentBrowserPanes::sidePaneFolderKeyShortcutUpdate_data() {
+  QTest::addColumn<DescriptorChange>("change");
+  QTest::addColumn<bool>("kept");
+  QTest::newRow("usable") << DescriptorChange([](SecurityDescriptor &) {}) << true;
+  QTest::newRow("session over") << DescriptorChange([](SecurityDescriptor &d) {
+    d.set_session_date("2026-06-17 08:00:00");
+    d.set_session_duration(60);
+  }) << true;
+  QTest::newRow("inactive") << DescriptorChange([](SecurityDescriptor &d) { d.set_active(0xffffe); }) << false;
+  QTest::newRow("no month") << DescriptorChange([](SecurityDescriptor &d) { d.set_active(1 | (0x7f << 13)); }) << false;
+  QTest::newRow("expired") << DescriptorChange([](SecurityDescriptor &d) {
+    d.set_expiration_date("2020-01-01 00:00:00.000000000000");
+  }) << false;
+  QTest::newRow("no view permission") << DescriptorChange([](SecurityDescriptor &d) { d.set_permissions(0x7e); })
+                                      << false;
+}
+
+void TestDocumentBrowserPanes::sidePaneFolderKeyShortcutUpdate() {
+  QFETCH(DescriptorChange, change);
+  QFETCH(bool, kept);
+  SidePaneListWidget pane;
+  pane.addFolderKeyShortcutItem(folderKey(44, "Shared"));
+  FolderKey update = folderKey(44, "Shared");
+  update.set_folder_key_properties(1);
+  change(*update.mutable_folder_key_security_descriptor());
+  pane.updateFolderKeyShortcutItem(update);
+  // A key for no shortcut changes nothing.
+  pane.updateFolderKeyShortcutItem(folderKey(45, "Other"));
+  QCOMPARE(pane.count(), kept ? 3 : 2);
+  if (kept)
+    QCOMPARE(qvariant_cast<FolderKey>(pane.item(2)->data(FolderKeyDataRole)).folder_key_properties(), 1u);
+}
+
+void TestDocumentBrowserPanes::sidePaneRenameAndRemove() {
+  SidePaneListWidget pane;
+  pane.addFolderShortcutItem(folder(31, 0, "Projects"));
+  pane.addFolderShortcutItem(folder(33, 0, "Personal"));
+  pane.renameFolderShortcutItem(folder(31, 0, "Work"));
+  QCOMPARE(qvariant_cast<Folder>(pane.item(2)->data(FolderDataRole)).folder_name(), std::string("Work"));
+  pane.removeFolderShortcutItem(folder(33, 0, "Personal"));
+  pane.removeFolderShortcutItem(folder(0, 0, "Not the home folder"));
+  QCOMPARE(texts(pane), (QStringList{"HomeFolder", "HomeGroups", "Work"}));
+}
+
+void TestDocumentBrowserPanes::sidePaneCursorKeysMoveNothing() {
+  SidePaneListWidget pane;
+  pane.show();
+  pane.setCurrentRow(0);
+  QTest::keyClick(&pane, Qt::Key_Down);
+  QCOMPARE(pane.currentRow(), 0);
+}
+
+// --- dialogs -----------------------------------------------------------------------------------
+
+void TestDocumentBrowserPanes::createDialogsTrim_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::addColumn<QString>("typedName");
+  QTest::addColumn<QString>("typedDescription");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("description");
+  for (bool folderKind : {false, true}) {
+    const char *kind = folderKind ? "folder" : "document";
+    QTest::addRow("%s, padded", kind) << folderKind << "  Plan \t"
+                                      << " first draft "
+                                      << "Plan"
+                                      << "first draft";
+    QTest::addRow("%s, blanks only", kind) << folderKind << "   "
+                                           << ""
+                                           << ""
+                                           << "";
+  }
+}
+
+void TestDocumentBrowserPanes::createDialogsTrim() {
+  QFETCH(bool, folderKind);
+  QFETCH(QString, typedName);
+  QFETCH(QString, typedDescription);
+  QFETCH(QString, name);
+  QFETCH(QString, description);
+  std::unique_ptr<QDialog> dialog;
+  if (folderKind)
+    dialog = std::make_unique<CreateFolderDialog>();
+  else
+    dialog = std::make_unique<CreateDocumentDialog>();
+  const QList<QLineEdit *> edits = dialog->findChildren<QLineEdit *>();
+  QCOMPARE(edits.size(), 2);
+  edits[0]->setText(typedName);
+  edits[1]->setText(typedDescription);
+  QVERIFY(dialog->findChildren<QPushButton *>().first()->isEnabled());
+  if (folderKind) {
+    QCOMPARE(static_cast<CreateFolderDialog *>(dialog.get())->name(), name);
+    QCOMPARE(static_cast<CreateFolderDialog *>(dialog.get())->description(), description);
+  } else {
+    QCOMPARE(static_cast<CreateDocumentDialog *>(dialog.get())->name(), name);
+    QCOMPARE(static_cast<CreateDocumentDialog *>(dialog.get())->description(), description);
+  }
+}
+
+void TestDocumentBrowserPanes::addUrlDialogOkFollowsAddress_data() {
+  QTest::addColumn<QString>("typed");  // replaces the address by typing; empty: only cleared
+  QTest::addColumn<bool>("enabled");
+  QTest::newRow("http") << "http://example.org/" << false;
+  QTest::newRow("https") << "https://example.org/page" << true;
+  QTest::newRow("capital scheme") << "HTTPS://example.org/" << true;
+  QTest::newRow("no scheme") << "example.org" << false;
+  QTest::newRow("cleared") << "" << false;
+}
+
+void TestDocumentBrowserPanes::addUrlDialogOkFollowsAddress() {
+  QFETCH(QString, typed);
+  QFETCH(bool, enabled);
+  AddUrlDialog dialog;
+  const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
+  QPushButton *ok = dialog.findChildren<QPushButton *>().first();
+  QCOMPARE(edits[0]->text(), QStringLiteral("https://"));
+  QVERIFY(!ok->isEnabled());
+  QCOMPARE(edits[0]->maxLength(), 2000);
+  QCOMPARE(edits[1]->maxLength(), 256);
+
+  edits[0]->selectAll();
+  QTest::keyClick(edits[0], Qt::Key_Delete);
+  QTest::keyClicks(edits[0], typed);
+  QCOMPARE(ok->isEnabled(), enabled);
+  QTest::keyClicks(edits[1], QStringLiteral(" padded "));
+  QCOMPARE(dialog.url(), typed);
+  QCOMPARE(dialog.description(), QStringLiteral(" padded "));
+}
+
+QTEST_MAIN(TestDocumentBrowserPanes)
+#include "tst_documentbrowserpanes.moc"

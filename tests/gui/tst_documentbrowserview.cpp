@@ -1,0 +1,990 @@
+// The document browser window against scripted replies: what it lists and when, the new,
+// rename, delete, copy, paste and move requests with the replies that update every open
+// browser, the action states, and the folder-key session countdown on a fixed clock. Each
+// request a window sends is answered at once and the reply handed to every window of the
+// test, as the component bus does.
+
+#include "clock.h"
+#include "documentbrowsertestsupport.h"
+#include "documentbrowserview.h"
+#include "folderdocumentsearchdialog.h"
+#include "folderkeydocumentsearchdialog.h"
+#include "guitestsupport.h"
+#include "itemdatarole.h"
+#include "itemtype.h"
+#include "prompter.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "sessionduration.h"
+
+#include "deletedocumentrequest.pb.h"
+#include "deletefolderrequest.pb.h"
+#include "insertdocumentreply.pb.h"
+#include "insertdocumentrequest.pb.h"
+#include "insertfolderreply.pb.h"
+#include "insertfolderrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectfolderkeyreply.pb.h"
+#include "selectfolderkeyrequest.pb.h"
+#include "selectfolderreply.pb.h"
+#include "selectfolderrequest.pb.h"
+#include "selectgroupkeyreply.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+#include "updatedocumentrequest.pb.h"
+#include "updatefolderrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTimer>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+using namespace browsertest;
+
+namespace {
+
+constexpr std::uint32_t Me = 7;
+
+struct Sent {
+  common::Opcode major;
+  common::Opcode minor;
+  std::string request;
+};
+
+// The server and the bus of the test: every request is written down and answered from the
+// script (by major and minor opcode; inserts get new ids), and the reply goes to every window.
+class ScriptedBus : public QObject {
+public:
+  void attach(DocumentBrowserView *window) {
+    m_windows << window;
+    connect(window, &AbstractViewWindow::deliverRequest, window,
+            [this](common::Opcode major, common::Opcode minor, const std::string &request) {
+              deliver(major, minor, request);
+            });
+  }
+
+  void script(common::Opcode major, common::Opcode minor, const std::string &reply,
+              common::Ercode majorErcode = common::NoEr) {
+    m_script[{major, minor}] = {majorErcode, reply};
+  }
+
+  std::vector<Sent> sent;
+
+private:
+  void deliver(common::Opcode major, common::Opcode minor, const std::string &request) {
+    sent.push_back({major, minor, request});
+    common::Ercode ercode = common::NoEr;
+    std::string reply;
+    const auto scripted = m_script.find({major, minor});
+    if (scripted != m_script.end()) {
+      ercode = scripted->second.first;
+      reply = scripted->second.second;
+    } else if (major == common::InsertFolder) {
+      InsertFolderReply answer;
+      answer.mutable_folder()->set_folder_id(++m_lastId);
+      reply = answer.SerializeAsString();
+    } else if (major == common::InsertDocument) {
+      InsertDocumentReply answer;
+      answer.mutable_document()->set_document_id(++m_lastId);
+      reply = answer.SerializeAsString();
+    }
+    const QList<QPointer<DocumentBrowserView>> windows = m_windows;
+    for (const QPointer<DocumentBrowserView> &window : windows)
+      if (window)
+        window->receiveReply(major, minor, request, ercode, common::NoEr, reply);
+  }
+
+  QList<QPointer<DocumentBrowserView>> m_windows;
+  std::map<std::pair<int, int>, std::pair<common::Ercode, std::string>> m_script;
+  std::uint32_t m_lastId = 500;
+};
+
+template <class Record>
+Record parsed(const std::string &bytes) {
+  Record record;
+  record.ParseFromString(bytes);
+  return record;
+}
+
+QStringList texts(const QListWidget &list) {
+  QStringList out;
+  for (int row = 0; row < list.count(); ++row)
+    out << list.item(row)->text();
+  return out;
+}
+
+QAction *action(QWidget *window, const QString &text) {
+  for (QAction *each : window->findChildren<QAction *>())
+    if (each->text() == text && each->parent() == window)
+      return each;
+  return nullptr;
+}
+
+QStringList enabledActions(QWidget *window) {
+  QStringList out;
+  for (const char *name : {"NewFolder", "NewDocument", "OpenItem", "CopyItem", "PasteItem", "DeleteItem", "RenameItem",
+                           "OpenItemKeyring", "FolderDocumentSearchItem"}) {
+    QAction *each = action(window, QLatin1String(name));
+    if (each != nullptr && each->isEnabled())
+      out << QLatin1String(name);
+  }
+  return out;
+}
+
+QListWidgetItem *itemWithText(const QListWidget *list, const QString &text) {
+  const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+// Asks the widget for its context menu at pos and returns the entries of the menu that pops up
+// ("|" for a separator), after choosing the entry with the text choose (none: the menu is
+// closed); empty when no menu shows.
+QStringList contextMenu(QWidget *viewport, const QPoint &pos, const QString &choose) {
+  QStringList entries;
+  QTimer::singleShot(0, [&] {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+      return;
+    QAction *chosen = nullptr;
+    for (QAction *each : menu->actions()) {
+      entries << (each->isSeparator() ? QStringLiteral("|") : each->text());
+      if (!choose.isEmpty() && each->text() == choose)
+        chosen = each;
+    }
+    if (chosen != nullptr) {
+      menu->setActiveAction(chosen);
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+      menu->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, pos, viewport->mapToGlobal(pos));
+  QApplication::sendEvent(viewport, &event);
+  QCoreApplication::processEvents();  // the timer, when no menu showed
+  return entries;
+}
+
+}  // namespace
+
+class TestDocumentBrowserView : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+  void cleanupTestCase();
+
+  void freshWindow();
+  void homeFolderListing_data();
+  void homeFolderListing();
+  void groupsAndMembers();
+  void userListsMyKeys();
+  void openingDocumentsAndKeyrings();
+  void newItems_data();
+  void newItems();
+  void nothingWithoutCurrentFolder();
+  void rename_data();
+  void rename();
+  void deleteItems_data();
+  void deleteItems();
+  void copyAndPaste();
+  void pasteIgnoresOtherClipboardData();
+  void twoBrowsersFollowEachOther();
+  void moveReplies();
+  void openedKeyLosesItsMark();
+  void contextMenus_data();
+  void contextMenus();
+  void folderKeySession();
+  void refusedFolderKeyListsNothing();
+  void folderDocumentSearch_data();
+  void folderDocumentSearch();
+
+private:
+  DocumentBrowserView *newWindow(bool active = true);
+  void clickSide(DocumentBrowserView *window, const QString &text);
+  // Opens the home folder of the window with these folders and documents in it.
+  void showHome(DocumentBrowserView *window, const std::vector<Folder> &folders,
+                const std::vector<Document> &documents);
+
+  std::unique_ptr<TemporaryHome> m_home;
+  std::unique_ptr<ScriptedBus> m_bus;
+  QList<QPointer<DocumentBrowserView>> m_windows;
+};
+
+void TestDocumentBrowserView::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  qRegisterMetaType<Folder>();
+  qRegisterMetaType<Document>();
+  qRegisterMetaType<FolderKey>();
+  qRegisterMetaType<DocumentKey>();
+  qRegisterMetaType<GroupKey>();
+  qRegisterMetaType<User>();
+  Prompter::setScripted(true);
+  setServerHost("content.example.org");
+}
+
+void TestDocumentBrowserView::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  Clock::setFixedTime(fixedNow());
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  QApplication::clipboard()->clear();
+  m_bus = std::make_unique<ScriptedBus>();
+}
+
+void TestDocumentBrowserView::cleanup() {
+  for (const QPointer<DocumentBrowserView> &window : m_windows)
+    delete window.data();
+  m_windows.clear();
+  m_bus.reset();
+}
+
+void TestDocumentBrowserView::cleanupTestCase() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
+
+DocumentBrowserView *TestDocumentBrowserView::newWindow(bool active) {
+  auto *window = new DocumentBrowserView();
+  m_windows << window;
+  m_bus->attach(window);
+  window->show();
+  // The platform's activation of the shown window comes first.
+  QCoreApplication::processEvents();
+  if (active)
+    QApplication::setActiveWindow(window);
+  return window;
+}
+
+void TestDocumentBrowserView::clickSide(DocumentBrowserView *window, const QString &text) {
+  QListWidgetItem *item = itemWithText(window->sidePane(), text);
+  QVERIFY2(item != nullptr, qPrintable(text));
+  window->sidePane()->setCurrentItem(item);
+  emit window->sidePane()->itemClicked(item);
+}
+
+void TestDocumentBrowserView::showHome(DocumentBrowserView *window, const std::vector<Folder> &folders,
+                                       const std::vector<Document> &documents) {
+  SelectFolderReply folderReply;
+  for (const Folder &each : folders)
+    *folderReply.add_folder() = each;
+  SelectDocumentReply documentReply;
+  for (const Document &each : documents)
+    *documentReply.add_document() = each;
+  m_bus->script(common::SelectFolder, common::OpenFolder, folderReply.SerializeAsString());
+  m_bus->script(common::SelectDocument, common::OpenFolder, documentReply.SerializeAsString());
+  QApplication::setActiveWindow(window);
+  clickSide(window, QStringLiteral("HomeFolder"));
+}
+
+// --- construction and listings -----------------------------------------------------------------
+
+void TestDocumentBrowserView::freshWindow() {
+  DocumentBrowserView *window = newWindow();
+  QCOMPARE(window->windowTitle(), QStringLiteral("DocumentBrowserWindowTitle [content.example.org]"));
+  QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+  QCOMPARE(enabledActions(window), QStringList());
+  QVERIFY(action(window, "Close")->isEnabled());
+  QVERIFY(action(window, "AboutVORN")->isEnabled());
+  QCOMPARE(texts(*window->sidePane()), (QStringList{"HomeFolder", "HomeGroups"}));
+  QCOMPARE(window->mainPane()->count(), 0);
+  QVERIFY(!window->currentFolderId());
+
+  QStringList menuBar;
+  for (QAction *each : window->menuBar()->actions())
+    if (each->isVisible())
+      menuBar << each->text();
+  QCOMPARE(menuBar.size(), 3);  // File, Edit, Help
+
+  QStringList toolBar;
+  for (QAction *each : window->findChild<QToolBar *>(QStringLiteral("StandardToolBar"))->actions())
+    toolBar << (each->isSeparator() ? QStringLiteral("|") : each->text());
+  QCOMPARE(toolBar, (QStringList{"NewFolder", "NewDocument", "|", "CopyItem", "PasteItem", "|", "DeleteItem", "|",
+                                 "RenameItem", "|", "OpenItemKeyring", "|", "FolderDocumentSearchItem"}));
+  QCOMPARE(action(window, "NewFolder")->toolTip(),
+           QStringLiteral("NewFolderToolTip<p><small>NewFolderStatusTip</small></p>"));
+  QVERIFY(m_bus->sent.empty());
+}
+
+void TestDocumentBrowserView::homeFolderListing_data() {
+  QTest::addColumn<QString>("active");  // the window that is active when the replies come
+  QTest::newRow("the sender is active") << "sender";
+  QTest::newRow("another browser is active") << "browser";
+  QTest::newRow("another window is active") << "other";
+}
+
+void TestDocumentBrowserView::homeFolderListing() {
+  QFETCH(QString, active);
+  DocumentBrowserView *window = newWindow();
+  DocumentBrowserView *other = newWindow();
+  m_bus->script(common::SelectFolder, common::OpenFolder, [] {
+    SelectFolderReply reply;
+    *reply.add_folder() = folder(31, 0, "Projects");
+    *reply.add_folder() = folder(33, 0, "Personal");
+    return reply.SerializeAsString();
+  }());
+  m_bus->script(common::SelectDocument, common::OpenFolder, [] {
+    SelectDocumentReply reply;
+    *reply.add_document() = document(90, 0, "Plan");
+    return reply.SerializeAsString();
+  }());
+  // Another window of the program (not a browser) may be the active one.
+  QWidget elsewhere;
+  elsewhere.show();
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(active == "sender"    ? static_cast<QWidget *>(window)
+                                : active == "browser" ? static_cast<QWidget *>(other)
+                                                      : &elsewhere);
+  clickSide(window, QStringLiteral("HomeFolder"));
+
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QCOMPARE(m_bus->sent[0].major, common::SelectFolder);
+  QCOMPARE(m_bus->sent[0].minor, common::OpenFolder);
+  QCOMPARE(parsed<SelectFolderRequest>(m_bus->sent[0].request).sql_clauses().where_clause(0),
+           std::string("folder_user_id = 7 AND folder_parent_id = 0"));
+  QCOMPARE(m_bus->sent[1].major, common::SelectDocument);
+  QCOMPARE(m_bus->sent[1].minor, common::OpenFolder);
+  // The listing goes to the active browser only, whoever sent it.
+  const QStringList listed{"Projects", "Personal", "Plan"};
+  QCOMPARE(texts(*window->mainPane()), active == "sender" ? listed : QStringList());
+  QCOMPARE(texts(*other->mainPane()), active == "browser" ? listed : QStringList());
+  QCOMPARE(window->currentFolderId(), std::optional<std::uint32_t>(0));
+  QCOMPARE(enabledActions(window), (QStringList{"NewFolder", "NewDocument", "FolderDocumentSearchItem"}));
+
+  if (active != "sender")
+    return;
+  // Selecting a listed folder, then a document, then nothing.
+  window->mainPane()->setCurrentItem(window->mainPane()->item(0));
+  QCOMPARE(enabledActions(window),
+           (QStringList{"NewFolder", "NewDocument", "OpenItem", "DeleteItem", "RenameItem", "OpenItemKeyring"}));
+  window->mainPane()->setCurrentItem(window->mainPane()->item(2));
+  QCOMPARE(enabledActions(window), (QStringList{"NewFolder", "NewDocument", "OpenItem", "CopyItem", "DeleteItem",
+                                                "RenameItem", "OpenItemKeyring"}));
+  window->mainPane()->clearSelection();
+  QCOMPARE(enabledActions(window), (QStringList{"NewFolder", "NewDocument", "FolderDocumentSearchItem"}));
+
+  // Opening a listed folder lists it and adds its shortcut, which becomes the current folder.
+  m_bus->script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString());
+  m_bus->script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString());
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+  QCOMPARE(parsed<SelectFolderRequest>(m_bus->sent[2].request).sql_clauses().where_clause(0),
+           std::string("folder_user_id = 7 AND folder_parent_id = 31"));
+  QCOMPARE(window->mainPane()->count(), 0);
+  QCOMPARE(window->sidePane()->currentItem()->text(), QStringLiteral("Projects"));
+}
+
+void TestDocumentBrowserView::groupsAndMembers() {
+  DocumentBrowserView *window = newWindow();
+  SelectGroupKeyReply groups;
+  *groups.add_group_key() = groupKey(5, "Staff");
+  *groups.add_group_key() = groupKey(6, "Guests");
+  m_bus->script(common::SelectGroupKey, common::NoOp, groups.SerializeAsString());
+  clickSide(window, QStringLiteral("HomeGroups"));
+  QCOMPARE(m_bus->sent.back().major, common::SelectGroupKey);
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Staff", "Guests"}));
+  QVERIFY(!window->currentFolderId());
+  QCOMPARE(enabledActions(window), QStringList());
+
+  // The server's answer holds the logged-on user; the list never does.
+  SelectUserReply members;
+  *members.add_user() = user(12, "Brooks", "Bob");
+  *members.add_user() = user(Me, "Archer", "Alice");
+  *members.add_user() = user(13, "Chen", "Carol");
+  m_bus->script(common::SelectUser, common::NoOp, members.SerializeAsString());
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+  QCOMPARE(m_bus->sent.back().major, common::SelectUser);
+  QVERIFY(parsed<SelectUserRequest>(m_bus->sent.back().request)
+              .sql_clauses()
+              .where_clause(0)
+              .find("user_group_id = 5 AND user_id <> 7") == 0);
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Brooks, Bob", "Chen, Carol"}));
+  QCOMPARE(texts(*window->sidePane()), (QStringList{"HomeFolder", "HomeGroups", "Staff"}));
+
+  window->mainPane()->setCurrentItem(window->mainPane()->item(1));
+  QCOMPARE(enabledActions(window), QStringList{"OpenItem"});
+}
+
+void TestDocumentBrowserView::userListsMyKeys() {
+  DocumentBrowserView *window = newWindow();
+  window->mainPane()->addUserItem(user(12, "Brooks", "Bob"));
+  SelectFolderKeyReply folderKeys;
+  *folderKeys.add_folder_key() = folderKey(44, "Shared");
+  FolderKey expired = folderKey(45, "Old");
+  expired.mutable_folder_key_security_descriptor()->set_expiration_date("2020-01-01 00:00:00.000000000000");
+  *folderKeys.add_folder_key() = expired;
+  SelectDocumentKeyReply documentKeys;
+  *documentKeys.add_document_key() = documentKey(91, "Notes of Bob");
+  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, folderKeys.SerializeAsString());
+  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys.SerializeAsString());
+
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QCOMPARE(m_bus->sent[0].minor, common::ListFolderKeys);
+  QVERIFY(parsed<SelectFolderKeyRequest>(m_bus->sent[0].request)
+              .sql_clauses()
+              .where_clause(0)
+              .find("folder_user_id = 12 AND folder_parent_id = 0 AND folder_key_user_id = 7") == 0);
+  QCOMPARE(m_bus->sent[1].minor, common::ListDocumentKeys);
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Shared", "Notes of Bob"}));
+  QCOMPARE(texts(*window->sidePane()), (QStringList{"HomeFolder", "HomeGroups", "Brooks, Bob"}));
+}
+
+void TestDocumentBrowserView::openingDocumentsAndKeyrings() {
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+  m_bus->sent.clear();
+  emit window->mainPane()->itemActivated(window->mainPane()->item(1));
+  window->mainPane()->setCurrentItem(window->mainPane()->item(1));
+  action(window, "OpenItemKeyring")->trigger();
+  window->mainPane()->setCurrentItem(window->mainPane()->item(0));
+  action(window, "OpenItemKeyring")->trigger();
+
+  QCOMPARE(m_bus->sent.size(), std::size_t{3});
+  QCOMPARE(m_bus->sent[0].major, common::SelectDocument);
+  QCOMPARE(m_bus->sent[0].minor, common::OpenDocument);
+  QCOMPARE(parsed<SelectDocumentRequest>(m_bus->sent[0].request).sql_clauses().where_clause(0),
+           std::string("document_id = 90"));
+  QCOMPARE(m_bus->sent[1].major, common::SelectDocumentKey);
+  QCOMPARE(m_bus->sent[1].minor, common::OpenDocumentKeyring);
+  QCOMPARE(parsed<SelectDocumentKeyRequest>(m_bus->sent[1].request).document_name(), std::string("Plan"));
+  QCOMPARE(m_bus->sent[2].major, common::SelectFolderKey);
+  QCOMPARE(m_bus->sent[2].minor, common::OpenFolderKeyring);
+  QCOMPARE(parsed<SelectFolderKeyRequest>(m_bus->sent[2].request).folder_id(), 31u);
+  // The browser lists nothing from the replies meant for the managers.
+  QCOMPARE(window->mainPane()->count(), 2);
+}
+
+// --- changes -----------------------------------------------------------------------------------
+
+void TestDocumentBrowserView::newItems_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::addColumn<QString>("typedName");
+  QTest::addColumn<bool>("created");
+  for (bool folderKind : {true, false}) {
+    const char *kind = folderKind ? "folder" : "document";
+    QTest::addRow("%s", kind) << folderKind << "  Budget  " << true;
+    QTest::addRow("%s, blank name", kind) << folderKind << "   " << false;
+  }
+}
+
+void TestDocumentBrowserView::newItems() {
+  QFETCH(bool, folderKind);
+  QFETCH(QString, typedName);
+  QFETCH(bool, created);
+  DocumentBrowserView *window = newWindow();
+  DocumentBrowserView *twin = newWindow(false);
+  showHome(window, {}, {});
+  showHome(twin, {}, {});
+  QApplication::setActiveWindow(window);
+  m_bus->sent.clear();
+
+  bool asked = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    asked = true;
+    const QList<QLineEdit *> edits = dialog.findChildren<QLineEdit *>();
+    edits[0]->setText(typedName);
+    edits[1]->setText(QStringLiteral(" for 2027 "));
+    return int(QDialog::Accepted);
+  });
+  action(window, folderKind ? "NewFolder" : "NewDocument")->trigger();
+  QVERIFY(asked);
+
+  if (!created) {
+    QVERIFY(m_bus->sent.empty());
+    const QList<Prompter::Prompt> prompts = Prompter::prompts();
+    QCOMPARE(prompts.last().kind, Prompter::Kind::Warning);
+    QCOMPARE(prompts.last().title, folderKind ? QStringLiteral("NewFolder") : QStringLiteral("NewDocument"));
+    QCOMPARE(prompts.last().text,
+             folderKind ? QStringLiteral("FolderNameIsEmptyWarning") : QStringLiteral("DocumentNameIsEmptyWarning"));
+    return;
+  }
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(m_bus->sent[0].minor, common::NoOp);
+  SecurityDescriptor descriptor;
+  if (folderKind) {
+    QCOMPARE(m_bus->sent[0].major, common::InsertFolder);
+    const Folder sent = parsed<InsertFolderRequest>(m_bus->sent[0].request).folder();
+    QCOMPARE(sent.folder_user_id(), Me);
+    QCOMPARE(sent.folder_parent_id(), 0u);
+    QCOMPARE(sent.folder_name(), std::string("Budget"));
+    QCOMPARE(sent.folder_description(), std::string("for 2027"));
+    descriptor = sent.folder_security_descriptor();
+    QCOMPARE(descriptor.permissions(), 0x7fu);
+  } else {
+    QCOMPARE(m_bus->sent[0].major, common::InsertDocument);
+    const Document sent = parsed<InsertDocumentRequest>(m_bus->sent[0].request).document();
+    QCOMPARE(sent.document_user_id(), Me);
+    QCOMPARE(sent.document_folder_id(), 0u);
+    QCOMPARE(sent.document_name(), std::string("Budget"));
+    descriptor = sent.document_security_descriptor();
+    QCOMPARE(descriptor.permissions(), 0xfffu);
+  }
+  QCOMPARE(descriptor.active(), 0xfffffu);
+  QCOMPARE(descriptor.active_from(), std::string("12:00 AM"));
+  QCOMPARE(descriptor.active_to(), std::string("12:00 AM"));
+  QVERIFY(descriptor.has_audits());
+  QCOMPARE(descriptor.audits(), 0u);
+  QVERIFY(descriptor.has_password());
+  QVERIFY(descriptor.password().empty());
+  QCOMPARE(descriptor.session_duration(), 0u);
+  QCOMPARE(descriptor.expiration_date(), std::string("9999-12-31 00:00:00.000000000000"));
+  QCOMPARE(descriptor.expiration_action(), 1u);
+  QVERIFY(!descriptor.has_active_region());
+  QVERIFY(!descriptor.has_session_date());
+
+  // Both browsers that show the folder list the new item under its new id.
+  for (DocumentBrowserView *each : {window, twin}) {
+    QCOMPARE(texts(*each->mainPane()), QStringList{"Budget"});
+    const QListWidgetItem *item = each->mainPane()->item(0);
+    QCOMPARE(folderKind ? qvariant_cast<Folder>(item->data(FolderDataRole)).folder_id()
+                        : qvariant_cast<Document>(item->data(DocumentDataRole)).document_id(),
+             501u);
+  }
+}
+
+void TestDocumentBrowserView::nothingWithoutCurrentFolder() {
+  DocumentBrowserView *window = newWindow();
+  clickSide(window, QStringLiteral("HomeGroups"));
+  m_bus->sent.clear();
+  QApplication::clipboard()->setMimeData([] {
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("vorn/proto/Document"),
+                  QByteArray::fromStdString(document(90, 0, "Plan").SerializeAsString()));
+    return data;
+  }());
+  window->newFolder();
+  window->newDocument();
+  window->pasteItem();
+  window->moveDocument(document(90, 0, "Plan"));
+  window->moveFolder(folder(31, 0, "Projects"));
+  QVERIFY(m_bus->sent.empty());
+  QVERIFY(Prompter::prompts().isEmpty());
+  // The two-argument moves need no current folder.
+  window->moveDocument(document(90, 0, "Plan"), 31);
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(m_bus->sent[0].minor, common::MoveDocument);
+  QCOMPARE(parsed<UpdateDocumentRequest>(m_bus->sent[0].request).document().document_folder_id(), 31u);
+}
+
+void TestDocumentBrowserView::rename_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("shown");  // empty: nothing sent
+  for (bool folderKind : {true, false}) {
+    const char *kind = folderKind ? "folder" : "document";
+    QTest::addRow("%s, new name", kind) << folderKind << " Archive "
+                                        << "Archive";
+    QTest::addRow("%s, unchanged name", kind) << folderKind << "Old"
+                                              << "Old";
+    QTest::addRow("%s, blank", kind) << folderKind << "  "
+                                     << "";
+  }
+}
+
+void TestDocumentBrowserView::rename() {
+  QFETCH(bool, folderKind);
+  QFETCH(QString, typed);
+  QFETCH(QString, shown);
+  DocumentBrowserView *window = newWindow();
+  Folder old = folder(31, 0, "Old");
+  old.set_folder_description("kept");
+  showHome(window, {old}, {document(90, 0, "Old")});
+  window->sidePane()->addFolderShortcutItem(old);
+  clickSide(window, QStringLiteral("HomeFolder"));
+  m_bus->sent.clear();
+
+  QString offered;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto &input = static_cast<QInputDialog &>(dialog);
+    offered = input.textValue();
+    input.setTextValue(typed);
+    return int(QDialog::Accepted);
+  });
+  window->mainPane()->setCurrentItem(window->mainPane()->item(folderKind ? 0 : 1));
+  action(window, "RenameItem")->trigger();
+  QCOMPARE(offered, QStringLiteral("Old"));
+
+  if (shown.isEmpty()) {
+    QVERIFY(m_bus->sent.empty());
+    QCOMPARE(Prompter::prompts().last().title,
+             folderKind ? QStringLiteral("RenameFolder") : QStringLiteral("RenameDocument"));
+    return;
+  }
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  if (folderKind) {
+    QCOMPARE(m_bus->sent[0].major, common::UpdateFolder);
+    QCOMPARE(m_bus->sent[0].minor, common::RenameFolder);
+    const Folder sent = parsed<UpdateFolderRequest>(m_bus->sent[0].request).folder();
+    QCOMPARE(sent.folder_description(), std::string("kept"));
+    QCOMPARE(QString::fromStdString(sent.folder_name()), shown);
+    QCOMPARE(window->sidePane()->item(2)->text(), shown);
+  } else {
+    QCOMPARE(m_bus->sent[0].major, common::UpdateDocument);
+    QCOMPARE(m_bus->sent[0].minor, common::RenameDocument);
+  }
+  QCOMPARE(window->mainPane()->item(folderKind ? 0 : 1)->text(), shown);
+}
+
+void TestDocumentBrowserView::deleteItems_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<bool>("removed");
+  for (bool folderKind : {true, false}) {
+    const char *kind = folderKind ? "folder" : "document";
+    QTest::addRow("%s, confirmed", kind) << folderKind << int(QMessageBox::Ok) << false << true;
+    QTest::addRow("%s, cancelled", kind) << folderKind << int(QMessageBox::Cancel) << false << false;
+    QTest::addRow("%s, refused by the server", kind) << folderKind << int(QMessageBox::Ok) << true << false;
+  }
+}
+
+void TestDocumentBrowserView::deleteItems() {
+  QFETCH(bool, folderKind);
+  QFETCH(int, answer);
+  QFETCH(bool, refused);
+  QFETCH(bool, removed);
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+  m_bus->sent.clear();
+  if (refused)
+    m_bus->script(folderKind ? common::DeleteFolder : common::DeleteDocument, common::NoOp, std::string(),
+                  common::DatabaseEr);
+
+  Prompter::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+  window->mainPane()->setCurrentItem(window->mainPane()->item(folderKind ? 0 : 1));
+  action(window, "DeleteItem")->trigger();
+
+  const Prompter::Prompt asked = Prompter::prompts().last();
+  QCOMPARE(asked.title,
+           folderKind ? QStringLiteral("DeleteFolderWindowTitle") : QStringLiteral("DeleteDocumentWindowTitle"));
+  QCOMPARE(asked.text,
+           folderKind ? QStringLiteral("DeleteFolderConfirmation") : QStringLiteral("DeleteDocumentConfirmation"));
+  QCOMPARE(m_bus->sent.size(), std::size_t{answer == QMessageBox::Ok ? 1u : 0u});
+  if (!m_bus->sent.empty()) {
+    QCOMPARE(m_bus->sent[0].major, folderKind ? common::DeleteFolder : common::DeleteDocument);
+    if (folderKind)
+      QCOMPARE(parsed<DeleteFolderRequest>(m_bus->sent[0].request).folder().folder_name(), std::string("Projects"));
+    else
+      QCOMPARE(parsed<DeleteDocumentRequest>(m_bus->sent[0].request).document().document_id(), 90u);
+  }
+  // The window itself says nothing about a refusal.
+  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(window->mainPane()->count(), removed ? 1 : 2);
+}
+
+void TestDocumentBrowserView::copyAndPaste() {
+  DocumentBrowserView *window = newWindow();
+  DocumentBrowserView *other = newWindow(false);
+  Document plan = document(90, 0, "Plan");
+  plan.set_document_description("not copied");
+  showHome(window, {}, {plan});
+  showHome(other, {}, {});
+  QApplication::setActiveWindow(window);
+  QVERIFY(!action(window, "PasteItem")->isEnabled());
+
+  window->mainPane()->setCurrentItem(window->mainPane()->item(0));
+  action(window, "CopyItem")->trigger();
+  const QMimeData *data = QApplication::clipboard()->mimeData();
+  QVERIFY(data != nullptr);
+  QVERIFY(data->hasFormat(QStringLiteral("vorn/proto/Document")));
+  QVERIFY(action(other, "PasteItem")->isEnabled());
+  m_bus->sent.clear();
+
+  // Pasting in another browser, twice.
+  action(other, "PasteItem")->trigger();
+  action(other, "PasteItem")->trigger();
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  const QRegularExpression copyName(QStringLiteral("^Plan - Copy \\(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\)$"));
+  for (const Sent &each : m_bus->sent) {
+    QCOMPARE(each.major, common::InsertDocument);
+    QCOMPARE(each.minor, common::CopyDocument);
+    const Document sent = parsed<InsertDocumentRequest>(each.request).document();
+    QCOMPARE(sent.document_id(), 90u);
+    QCOMPARE(sent.document_user_id(), Me);
+    QCOMPARE(sent.document_folder_id(), 0u);
+    QVERIFY2(copyName.match(QString::fromStdString(sent.document_name())).hasMatch(), sent.document_name().c_str());
+    QVERIFY(!sent.has_document_description());
+    QVERIFY(!sent.has_document_security_descriptor());
+  }
+  // Both copies reach both browsers, under their new ids.
+  QCOMPARE(window->mainPane()->count(), 3);
+  QCOMPARE(other->mainPane()->count(), 2);
+}
+
+void TestDocumentBrowserView::pasteIgnoresOtherClipboardData() {
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {}, {});
+  QApplication::clipboard()->setText(QStringLiteral("plain text"));
+  QVERIFY(!action(window, "PasteItem")->isEnabled());
+  window->pasteItem();
+  auto *garbage = new QMimeData;
+  garbage->setData(QStringLiteral("vorn/proto/Document"), QByteArray("\xff\xff\xff", 3));
+  QApplication::clipboard()->setMimeData(garbage);
+  QVERIFY(action(window, "PasteItem")->isEnabled());
+  window->pasteItem();
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});  // the two selects of the listing only
+}
+
+void TestDocumentBrowserView::twoBrowsersFollowEachOther() {
+  DocumentBrowserView *home = newWindow(false);
+  DocumentBrowserView *projects = newWindow();
+  showHome(home, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+  projects->sidePane()->addFolderShortcutItem(folder(31, 0, "Projects"));
+  m_bus->script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString());
+  m_bus->script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString());
+  QApplication::setActiveWindow(projects);
+  clickSide(projects, QStringLiteral("Projects"));
+  QCOMPARE(projects->currentFolderId(), std::optional<std::uint32_t>(31));
+
+  // Dropped on the folder's item in one browser: it leaves that list and joins the other.
+  QApplication::setActiveWindow(home);
+  emit home->mainPane()->moveDocument(document(90, 0, "Plan"), 31);
+  QCOMPARE(m_bus->sent.back().minor, common::MoveDocument);
+  QCOMPARE(texts(*home->mainPane()), QStringList{"Projects"});
+  QCOMPARE(texts(*projects->mainPane()), QStringList{"Plan"});
+
+  // Dropped on the empty space of the other: it moves into that browser's folder.
+  emit projects->mainPane()->moveFolder(folder(33, 0, "Personal"));
+  QCOMPARE(m_bus->sent.back().minor, common::MoveFolder);
+  QCOMPARE(parsed<UpdateFolderRequest>(m_bus->sent.back().request).folder().folder_parent_id(), 31u);
+  QCOMPARE(texts(*projects->mainPane()), (QStringList{"Plan", "Personal"}));
+
+  // Dropped on the home folder entry: back to the top level.
+  emit projects->sidePane()->moveDocument(document(90, 31, "Plan"), 0);
+  QCOMPARE(texts(*home->mainPane()), (QStringList{"Projects", "Plan"}));
+  QCOMPARE(texts(*projects->mainPane()), QStringList{"Personal"});
+}
+
+void TestDocumentBrowserView::moveReplies() {
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {folder(31, 0, "Projects"), folder(33, 0, "Personal")}, {});
+  // The shown folder's own move does not list it inside itself.
+  Folder home = folder(0, 31, "");
+  UpdateFolderRequest ownMove;
+  *ownMove.mutable_folder() = home;
+  window->receiveReply(common::UpdateFolder, common::MoveFolder, ownMove.SerializeAsString());
+  QCOMPARE(window->mainPane()->count(), 2);
+  // A failed move changes nothing.
+  window->moveFolder(folder(33, 0, "Personal"), 31);
+  QCOMPARE(window->mainPane()->count(), 1);
+  UpdateFolderRequest failed;
+  *failed.mutable_folder() = folder(31, 44, "Projects");
+  window->receiveReply(common::UpdateFolder, common::MoveFolder, failed.SerializeAsString(), common::DatabaseEr);
+  QCOMPARE(texts(*window->mainPane()), QStringList{"Projects"});
+}
+
+void TestDocumentBrowserView::openedKeyLosesItsMark() {
+  DocumentBrowserView *window = newWindow();
+  DocumentKey key = documentKey(91, "Notes");
+  key.set_document_key_properties(1);
+  window->mainPane()->addDocumentKeyItem(key);
+  QVERIFY(window->mainPane()->item(0)->font().bold());
+  key.set_document_key_properties(0);
+  UpdateDocumentKeyRequest update;
+  *update.mutable_document_key() = key;
+  // Any window's successful update reaches every browser, active or not.
+  QApplication::setActiveWindow(nullptr);
+  window->receiveReply(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
+  QVERIFY(!window->mainPane()->item(0)->font().bold());
+
+  // Opened from the list: the document's select, then the update that clears the mark, whose
+  // reply makes the item normal.
+  DocumentKey unopened = documentKey(92, "Fresh");
+  unopened.set_document_key_properties(1);
+  window->mainPane()->addDocumentKeyItem(unopened);
+  QVERIFY(window->mainPane()->item(1)->font().bold());
+  emit window->mainPane()->itemActivated(window->mainPane()->item(1));
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QCOMPARE(m_bus->sent[0].major, common::SelectDocument);
+  QCOMPARE(m_bus->sent[0].minor, common::OpenDocumentKey);
+  QCOMPARE(parsed<SelectDocumentRequest>(m_bus->sent[0].request).document_key().document_key_document_id(), 92u);
+  QCOMPARE(m_bus->sent[1].major, common::UpdateDocumentKey);
+  QCOMPARE(parsed<UpdateDocumentKeyRequest>(m_bus->sent[1].request).document_key().document_key_properties(), 0u);
+  QVERIFY(!window->mainPane()->item(1)->font().bold());
+}
+
+void TestDocumentBrowserView::contextMenus_data() {
+  QTest::addColumn<QString>("selected");  // the listed item selected; empty: none
+  QTest::addColumn<bool>("groups");       // the home groups are shown instead of the home folder
+  QTest::addColumn<QString>("choose");
+  QTest::addColumn<QStringList>("entries");
+  QTest::addColumn<int>("sentMinor");  // of the one request the choice sent; 0: none
+
+  QTest::newRow("folder, open keyring")
+      << "Projects" << false << "OpenItemKeyring"
+      << QStringList{"OpenItem", "|", "DeleteItem", "|", "RenameItem", "|", "OpenItemKeyring"}
+      << int(common::OpenFolderKeyring);
+  QTest::newRow("document, open")
+      << "Plan" << false << "OpenItem"
+      << QStringList{"OpenItem", "|", "CopyItem", "|", "DeleteItem", "|", "RenameItem", "|", "OpenItemKeyring"}
+      << int(common::OpenDocument);
+  QTest::newRow("document key with view permission") << "Notes" << false << "" << QStringList{"OpenItem"} << 0;
+  QTest::newRow("empty space, paste possible")
+      << "" << false << "" << QStringList{"PasteItem", "|", "NewFolder", "NewDocument"} << 0;
+  QTest::newRow("empty space, new folder chosen")
+      << "" << false << "NewFolder" << QStringList{"PasteItem", "|", "NewFolder", "NewDocument"}
+      << int(common::NoOp);
+  QTest::newRow("empty space, nothing possible") << "" << true << "" << QStringList() << 0;
+}
+
+void TestDocumentBrowserView::contextMenus() {
+  QFETCH(QString, selected);
+  QFETCH(bool, groups);
+  QFETCH(QString, choose);
+  QFETCH(QStringList, entries);
+  QFETCH(int, sentMinor);
+  DocumentBrowserView *window = newWindow();
+  QApplication::clipboard()->setMimeData([] {
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("vorn/proto/Document"),
+                  QByteArray::fromStdString(document(90, 0, "Plan").SerializeAsString()));
+    return data;
+  }());
+  if (groups) {
+    m_bus->script(common::SelectGroupKey, common::NoOp, SelectGroupKeyReply().SerializeAsString());
+    clickSide(window, QStringLiteral("HomeGroups"));
+  } else {
+    showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+    window->mainPane()->addDocumentKeyItem(documentKey(91, "Notes"));
+  }
+  MainPaneListWidget *pane = window->mainPane();
+  if (!selected.isEmpty())
+    pane->setCurrentItem(itemWithText(pane, selected));
+  m_bus->sent.clear();
+  Prompter::setNextDialog([](QDialog &dialog) {
+    dialog.findChildren<QLineEdit *>().first()->setText(QStringLiteral("From the menu"));
+    return int(QDialog::Accepted);
+  });
+
+  QCOMPARE(contextMenu(pane->viewport(), QPoint(5, pane->viewport()->height() - 5), choose), entries);
+  QCOMPARE(m_bus->sent.size(), std::size_t{sentMinor != 0 ? 1u : 0u});
+  if (sentMinor != 0)
+    QCOMPARE(int(m_bus->sent[0].minor), sentMinor);
+}
+
+void TestDocumentBrowserView::folderKeySession() {
+  DocumentBrowserView *window = newWindow();
+  QPointer<DocumentBrowserView> guard(window);
+  FolderKey key = folderKey(44, "Shared");
+  key.mutable_folder_key_security_descriptor()->set_session_duration(5400);
+  SelectDocumentKeyReply documentKeys;
+  *documentKeys.add_document_key() = documentKey(91, "Inside");
+  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys.SerializeAsString());
+  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
+  window->mainPane()->addFolderKeyItem(key);
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QVERIFY(parsed<SelectFolderKeyRequest>(m_bus->sent[0].request)
+              .sql_clauses()
+              .where_clause(0)
+              .find("folder_parent_id = 44 AND folder_key_user_id = 7") == 0);
+  QVERIFY(parsed<SelectDocumentKeyRequest>(m_bus->sent[1].request)
+              .sql_clauses()
+              .where_clause(0)
+              .find("document_folder_id = 44 AND document_key_user_id = 7") == 0);
+  QCOMPARE(texts(*window->mainPane()), QStringList{"Inside"});
+  QCOMPARE(window->sidePane()->currentItem()->text(), QStringLiteral("Shared"));
+  auto *label = window->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
+  QCOMPARE(label->text(), QStringLiteral("Session Duration [01:30]"));
+
+  // Other events do nothing; the clock's ticks count down.
+  Clock::setFixedTime(fixedNow() + boost::posix_time::minutes(31));
+  window->receiveEvent(common::ApplicationStarted);
+  QCOMPARE(label->text(), QStringLiteral("Session Duration [01:30]"));
+  window->receiveEvent(common::ClockTick);
+  QCOMPARE(label->text(), QStringLiteral("Session Duration [00:59]"));
+  Clock::setFixedTime(fixedNow() + boost::posix_time::minutes(89));
+  window->receiveEvent(common::ClockTick);
+  QCOMPARE(label->text(), QStringLiteral("Session Duration [00:01]"));
+  QVERIFY(window->isVisible());
+  // Under a minute left: the window closes.
+  Clock::setFixedTime(fixedNow() + boost::posix_time::minutes(89) + boost::posix_time::seconds(30));
+  window->receiveEvent(common::ClockTick);
+  QVERIFY(!window->isVisible());
+  QTRY_VERIFY(!guard);
+}
+
+void TestDocumentBrowserView::refusedFolderKeyListsNothing() {
+  DocumentBrowserView *window = newWindow();
+  window->mainPane()->addFolderItem(folder(31, 0, "Projects"));
+  FolderKey key = folderKey(44, "Shared");
+  key.mutable_folder_key_security_descriptor()->set_active(0xffffe);
+  key.mutable_folder_key_security_descriptor()->set_session_duration(5400);
+  window->openFolderKey(key);
+  QVERIFY(m_bus->sent.empty());
+  QCOMPARE(window->mainPane()->count(), 0);
+  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(Prompter::prompts().first().kind, Prompter::Kind::Warning);
+  auto *label = window->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
+  QCOMPARE(label->text(), QString());
+}
+
+QTEST_MAIN(TestDocumentBrowserView)
+#include "tst_documentbrowserview.moc"
+
+void TestDocumentBrowserView::folderDocumentSearch_data() {
+  QTest::addColumn<QString>("side");         // the side-pane entry selected
+  QTest::addColumn<quint32>("permissions");  // of the folder key, when a key is selected
+  QTest::addColumn<bool>("enabled");
+  QTest::addColumn<QString>("dialog");  // the search dialog the slot runs; empty: none
+
+  QTest::newRow("home folder") << "HomeFolder" << 0u << true << "FolderDocumentSearchDialog";
+  QTest::newRow("home groups") << "HomeGroups" << 0u << false << "";
+  QTest::newRow("folder key that may be searched") << "Shared" << 0x41u << true << "FolderKeyDocumentSearchDialog";
+  QTest::newRow("folder key without search") << "Shared" << 0x01u << false << "FolderKeyDocumentSearchDialog";
+}
+
+// The search follows the side pane: the user's own folders, and folder keys that allow it.
+void TestDocumentBrowserView::folderDocumentSearch() {
+  QFETCH(QString, side);
+  QFETCH(quint32, permissions);
+  QFETCH(bool, enabled);
+  QFETCH(QString, dialog);
+  DocumentBrowserView *window = newWindow();
+  FolderKey key = folderKey(44, "Shared");
+  key.mutable_folder_key_security_descriptor()->set_permissions(permissions);
+  m_bus->script(common::SelectGroupKey, common::NoOp, SelectGroupKeyReply().SerializeAsString());
+  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
+  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, SelectDocumentKeyReply().SerializeAsString());
+  if (side == QLatin1String("Shared"))
+    emit window->addFolderKeyShortcutItem(key);
+  if (side == QLatin1String("HomeFolder"))
+    showHome(window, {}, {});
+  else
+    clickSide(window, side);
+  window->noItemSelected();
+  if (side == QLatin1String("Shared"))
+    window->folderKeyShortcutItemSelected(key);
+  QAction *search = action(window, "FolderDocumentSearchItem");
+  QCOMPARE(search->isEnabled(), enabled);
+
+  m_bus->sent.clear();
+  QString shown;
+  Prompter::setNextDialog([&](QDialog &asked) {
+    shown = QString::fromLatin1(asked.metaObject()->className());
+    return int(QDialog::Accepted);
+  });
+  window->folderDocumentSearch();
+  QCOMPARE(shown, dialog);
+  // Nothing was chosen in the dialog: nothing is opened.
+  QVERIFY(m_bus->sent.empty());
+}

@@ -1,0 +1,368 @@
+// Opening a document or folder through a key: the condition check and the refusal it shows,
+// the passcode pad and its check, the document select (current row or pinned revision) and
+// the update that clears the unopened mark, and what is sent in each case.
+
+#include "abstractviewwindow.h"
+#include "clock.h"
+#include "cryptographer.h"
+#include "keyopening.h"
+#include "passcodedialog.h"
+#include "prompter.h"
+#include "recordmetatypes.h"
+#include "securitydescriptorbits.h"
+
+#include "updatedocumentkeyrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QtTest>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+namespace {
+
+const char *const PasswordSuffix = "5A1E0C3F9B7D24E6A8C0F1D3B5E7092C";
+constexpr std::uint32_t AllActiveBits = 0xFFFFF;  // status, twelve months, seven weekdays
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+
+struct Sent {
+  common::Opcode major;
+  common::Opcode minor;
+  std::string request;
+  bool waitCursor;
+};
+
+// A key that can be used on the fixed day of the tests (2026-06-15), without passcode.
+DocumentKey usableDocumentKey() {
+  DocumentKey key;
+  key.set_document_key_document_id(41);
+  key.set_document_key_user_id(7);
+  key.set_document_key_document_revision(DateTimeText::OpenEnd);
+  SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+  descriptor->set_active(AllActiveBits);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << DocumentPermission::View);
+  descriptor->set_expiration_date("2030-01-01 00:00:00.000000000000");
+  return key;
+}
+
+FolderKey usableFolderKey() {
+  FolderKey key;
+  key.set_folder_key_folder_id(52);
+  key.set_folder_key_user_id(7);
+  SecurityDescriptor *descriptor = key.mutable_folder_key_security_descriptor();
+  descriptor->set_active(AllActiveBits);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << FolderPermission::View);
+  descriptor->set_expiration_date("2030-01-01 00:00:00.000000000000");
+  return key;
+}
+
+std::string verifierOf(const std::string &passcode) {
+  return cryptographer()->makeVerifier(cryptographer()->passwordDigest(passcode));
+}
+
+// The next passcode pad gets these digits typed and Enter pressed; an empty text cancels it.
+void typeNextPasscode(const QString &digits, bool *ran) {
+  Prompter::setNextDialog([digits, ran](QDialog &dialog) {
+    *ran = qobject_cast<PasscodeDialog *>(&dialog) != nullptr;
+    if (digits.isEmpty())
+      return int(QDialog::Rejected);
+    const QList<QPushButton *> pad = dialog.findChildren<QPushButton *>();
+    for (QChar digit : digits)
+      pad[digit == QLatin1Char('0') ? 10 : digit.digitValue() - 1]->click();
+    pad[9]->click();
+    return dialog.result();
+  });
+}
+
+}  // namespace
+
+class TestKeyOpening : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void conditions_data();
+  void conditions();
+  void documentKey_data();
+  void documentKey();
+  void waitCursorCoversBothRequests();
+  void selectRequest_data();
+  void selectRequest();
+  void malformedVerifierThrows();
+  void folderKey_data();
+  void folderKey();
+
+private:
+  AbstractViewWindow *m_window = nullptr;
+  std::vector<Sent> m_sent;
+};
+
+void TestKeyOpening::initTestCase() {
+  QVERIFY(cryptographer()->setPasswordDigestSuffix(PasswordSuffix));
+  Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 6, 15), boost::posix_time::hours(12)));
+}
+
+void TestKeyOpening::init() {
+  Prompter::setScripted(true);
+  m_sent.clear();
+  m_window = new AbstractViewWindow();
+  connect(m_window, &AbstractViewWindow::deliverRequest, this,
+          [this](common::Opcode major, common::Opcode minor, const std::string &request) {
+            m_sent.push_back(Sent{major, minor, request, QApplication::overrideCursor() != nullptr});
+          });
+}
+
+void TestKeyOpening::cleanup() {
+  delete m_window;
+  Prompter::setScripted(false);
+}
+
+void TestKeyOpening::conditions_data() {
+  QTest::addColumn<uint>("flags");
+  QTest::addColumn<bool>("accepted");
+  QTest::addColumn<QString>("refusal");  // the warning's text; empty for none
+
+  QTest::newRow("usable") << 0u << true << "";
+  QTest::newRow("session expired") << uint(SessionExpired) << true << "";
+  QTest::newRow("session expired overrides the rest") << uint(SessionExpired | KeyNotActive | KeyExpired) << true
+                                                      << "";
+  QTest::newRow("not active") << uint(KeyNotActive) << false << "ConditionKeyNotActive";
+  QTest::newRow("not active and month: the first only") << uint(KeyNotActive | MonthNotActive) << false
+                                                        << "ConditionKeyNotActive";
+  QTest::newRow("month") << uint(MonthNotActive) << false << "ConditionKeyNotActiveMonth";
+  QTest::newRow("day before expiry") << uint(DayNotActive | KeyExpired) << false << "ConditionKeyNotActiveDay";
+  QTest::newRow("hours") << uint(OutsideActiveHours) << false << "ConditionKeyNotActiveNow";
+  QTest::newRow("expired") << uint(KeyExpired) << false << "ConditionKeyHasExpiredDate";
+  QTest::newRow("no view permission") << uint(NoPermission) << false << "ConditionKeyViewPermissionDenied";
+  QTest::newRow("only unnamed flags") << 0x180u << false << "";
+}
+
+void TestKeyOpening::conditions() {
+  QFETCH(uint, flags);
+  QFETCH(bool, accepted);
+  QFETCH(QString, refusal);
+
+  QCOMPARE(KeyOpening::acceptConditions(m_window, flags), accepted);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  if (refusal.isEmpty()) {
+    QVERIFY(prompts.isEmpty());
+  } else {
+    QCOMPARE(prompts.size(), 1);
+    QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
+    QCOMPARE(prompts[0].title, QStringLiteral("AccessDenied"));
+    QCOMPARE(prompts[0].text, refusal);
+  }
+}
+
+void TestKeyOpening::documentKey_data() {
+  QTest::addColumn<DocumentKey>("key");
+  QTest::addColumn<QString>("typed");        // digits typed on the pad; "-" when no pad may open
+  QTest::addColumn<int>("sent");             // requests sent: 0, 1 (select) or 2 (and update)
+  QTest::addColumn<QString>("refusal");      // the warning's text; empty for none
+  QTest::addColumn<uint>("updatedProperties");
+
+  const DocumentKey usable = usableDocumentKey();
+  QTest::newRow("usable, opened before") << usable << "-" << 1 << "" << 0u;
+
+  DocumentKey unopened = usable;
+  unopened.set_document_key_properties(0x5);
+  QTest::newRow("unopened: the mark alone is cleared") << unopened << "-" << 2 << "" << 0x4u;
+
+  DocumentKey inactive = unopened;
+  inactive.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~1u);
+  QTest::newRow("inactive sends nothing") << inactive << "-" << 0 << "ConditionKeyNotActive" << 0u;
+
+  DocumentKey noView = usable;
+  noView.mutable_document_key_security_descriptor()->set_permissions(1u << DocumentPermission::Update);
+  QTest::newRow("no view permission") << noView << "-" << 0 << "ConditionKeyViewPermissionDenied" << 0u;
+
+  DocumentKey expired = usable;
+  expired.mutable_document_key_security_descriptor()->set_expiration_date("2026-06-15 00:00:00.000000000000");
+  QTest::newRow("expires today") << expired << "-" << 0 << "ConditionKeyHasExpiredDate" << 0u;
+
+  DocumentKey sessionOver = inactive;
+  sessionOver.mutable_document_key_security_descriptor()->set_session_duration(60);
+  sessionOver.mutable_document_key_security_descriptor()->set_session_date("2026-06-15 10:00:00");
+  QTest::newRow("expired session on an inactive key opens") << sessionOver << "-" << 2 << "" << 0x4u;
+
+  DocumentKey locked = usable;
+  locked.mutable_document_key_security_descriptor()->set_password(verifierOf("2468"));
+  QTest::newRow("passcode right") << locked << "2468" << 1 << "" << 0u;
+  QTest::newRow("passcode wrong") << locked << "2469" << 0 << "IncorrectPassword" << 0u;
+  QTest::newRow("pad cancelled") << locked << "" << 0 << "" << 0u;
+}
+
+void TestKeyOpening::documentKey() {
+  QFETCH(DocumentKey, key);
+  QFETCH(QString, typed);
+  QFETCH(int, sent);
+  QFETCH(QString, refusal);
+  QFETCH(uint, updatedProperties);
+
+  bool padRan = false;
+  if (typed != QLatin1String("-"))
+    typeNextPasscode(typed, &padRan);
+
+  KeyOpening::openDocumentKey(m_window, key);
+
+  QCOMPARE(padRan, typed != QLatin1String("-"));
+  QCOMPARE(int(m_sent.size()), sent);
+  if (sent >= 1) {
+    QCOMPARE(m_sent[0].major, common::SelectDocument);
+    QCOMPARE(m_sent[0].minor, common::OpenDocumentKey);
+    SelectDocumentRequest select;
+    QVERIFY(select.ParseFromString(m_sent[0].request));
+    QCOMPARE(select.document_key().SerializeAsString(), key.SerializeAsString());
+    QVERIFY(!m_sent[0].waitCursor);
+  }
+  if (sent == 2) {
+    QCOMPARE(m_sent[1].major, common::UpdateDocumentKey);
+    QCOMPARE(m_sent[1].minor, common::OpenDocumentKey);
+    UpdateDocumentKeyRequest update;
+    QVERIFY(update.ParseFromString(m_sent[1].request));
+    DocumentKey expected = key;
+    expected.set_document_key_properties(updatedProperties);
+    QCOMPARE(update.document_key().SerializeAsString(), expected.SerializeAsString());
+  }
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QList<Prompter::Prompt> warnings;
+  for (const Prompter::Prompt &prompt : prompts) {
+    if (prompt.kind == Prompter::Kind::Warning)
+      warnings << prompt;
+  }
+  if (refusal.isEmpty()) {
+    QVERIFY(warnings.isEmpty());
+  } else {
+    QCOMPARE(warnings.size(), 1);
+    QCOMPARE(warnings[0].text, refusal);
+    QCOMPARE(warnings[0].title,
+             refusal == QLatin1String("IncorrectPassword") ? QStringLiteral("PasscodeDialog") : QStringLiteral("AccessDenied"));
+  }
+}
+
+void TestKeyOpening::waitCursorCoversBothRequests() {
+  DocumentKey key = usableDocumentKey();
+  key.set_document_key_properties(1);
+  KeyOpening::openDocumentKey(m_window, key, true);
+  QCOMPARE(int(m_sent.size()), 2);
+  QVERIFY(m_sent[0].waitCursor);
+  QVERIFY(m_sent[1].waitCursor);
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestKeyOpening::selectRequest_data() {
+  QTest::addColumn<bool>("hasRevision");
+  QTest::addColumn<QString>("revision");
+  QTest::addColumn<QString>("where");
+  QTest::addColumn<QString>("period");
+
+  const QString history = QStringLiteral("system_time FROM '1753-01-01 00:00:00.000000000000' TO "
+                                         "'9999-12-31 00:00:00.000000000000'");
+  QTest::newRow("no revision") << false << "" << "document_id = 41" << "";
+  QTest::newRow("current revision") << true << "9999-12-31 00:00:00.000000000000" << "document_id = 41" << "";
+  QTest::newRow("pinned revision")
+      << true << "2024-03-01 09:30:00.000000000000"
+      << "document_id = 41 AND sys_start = TIMESTAMP('2024-03-01 09:30:00.000000000000') AND "
+         "sys_end <> '9999-12-31 00:00:00.000000000000'"
+      << history;
+  QTest::newRow("a quote in the revision is doubled")
+      << true << "2024-03-01' OR '1'='1"
+      << "document_id = 41 AND sys_start = TIMESTAMP('2024-03-01'' OR ''1''=''1') AND "
+         "sys_end <> '9999-12-31 00:00:00.000000000000'"
+      << history;
+}
+
+void TestKeyOpening::selectRequest() {
+  QFETCH(bool, hasRevision);
+  QFETCH(QString, revision);
+  QFETCH(QString, where);
+  QFETCH(QString, period);
+
+  DocumentKey key = usableDocumentKey();
+  if (hasRevision)
+    key.set_document_key_document_revision(revision.toStdString());
+  else
+    key.clear_document_key_document_revision();
+
+  const SelectDocumentRequest request = KeyOpening::selectDocumentKeyRequest(key);
+  QCOMPARE(request.table_name_size(), 1);
+  QCOMPARE(request.table_name(0), std::string("vorn_document"));
+  const DocumentColumns &columns = request.document_columns();
+  for (const std::string &name : {columns.document_id(), columns.document_user_id(), columns.document_folder_id(),
+                                  columns.document_name(), columns.document_description(), columns.sys_start(),
+                                  columns.sys_end(), columns.document_body()})
+    QVERIFY(!name.empty());
+  QCOMPARE(columns.document_folder_id(), std::string("document_folder_id"));
+  QCOMPARE(columns.document_body(), std::string("document_body"));
+  // Neither the body format nor the document's own descriptor: the key's descriptor rules.
+  QVERIFY(!columns.has_document_body_format());
+  QVERIFY(!columns.has_document_security_descriptor());
+  QVERIFY(!columns.has_document_properties());
+  QCOMPARE(request.sql_clauses().where_clause_size(), 1);
+  QCOMPARE(QString::fromStdString(request.sql_clauses().where_clause(0)), where);
+  QCOMPARE(QString::fromStdString(request.sql_clauses().for_clause()), period);
+  QCOMPARE(request.sql_clauses().has_for_clause(), !period.isEmpty());
+  QCOMPARE(request.document_key().SerializeAsString(), key.SerializeAsString());
+}
+
+void TestKeyOpening::malformedVerifierThrows() {
+  DocumentKey key = usableDocumentKey();
+  key.mutable_document_key_security_descriptor()->set_password("0123456789");
+  bool padRan = false;
+  typeNextPasscode(QStringLiteral("1"), &padRan);
+  QVERIFY_EXCEPTION_THROWN(KeyOpening::openDocumentKey(m_window, key), CryptoLengthError);
+  QVERIFY(padRan);
+  QVERIFY(m_sent.empty());
+}
+
+void TestKeyOpening::folderKey_data() {
+  QTest::addColumn<FolderKey>("key");
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<bool>("opens");
+  QTest::addColumn<QString>("refusal");
+
+  const FolderKey usable = usableFolderKey();
+  QTest::newRow("usable") << usable << "-" << true << "";
+  FolderKey noDays = usable;
+  noDays.mutable_folder_key_security_descriptor()->set_active(0x1FFF);
+  QTest::newRow("no weekday") << noDays << "-" << false << "ConditionKeyNotActiveDay";
+  FolderKey locked = usable;
+  locked.mutable_folder_key_security_descriptor()->set_password(verifierOf("13"));
+  QTest::newRow("passcode right") << locked << "13" << true << "";
+  QTest::newRow("passcode wrong") << locked << "31" << false << "IncorrectPassword";
+  QTest::newRow("pad cancelled") << locked << "" << false << "";
+}
+
+void TestKeyOpening::folderKey() {
+  QFETCH(FolderKey, key);
+  QFETCH(QString, typed);
+  QFETCH(bool, opens);
+  QFETCH(QString, refusal);
+
+  bool padRan = false;
+  if (typed != QLatin1String("-"))
+    typeNextPasscode(typed, &padRan);
+  QCOMPARE(KeyOpening::mayOpenFolderKey(m_window, key), opens);
+  QCOMPARE(padRan, typed != QLatin1String("-"));
+  QStringList warnings;
+  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
+    if (prompt.kind == Prompter::Kind::Warning)
+      warnings << prompt.text;
+  }
+  QCOMPARE(warnings, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+  QVERIFY(m_sent.empty());
+}
+
+QTEST_MAIN(TestKeyOpening)
+#include "tst_keyopening.moc"

@@ -1,0 +1,838 @@
+// The document and folder keyring windows: rows and their look, the replies that change them,
+// editing, saving, reverting and deleting keys, the close prompt, the set actions and the
+// window's furniture. The bus is stood in for by a recorder that can answer each request at
+// once, as the real bus does before deliverRequest returns.
+
+#include "acelogcapture.h"
+#include "documentkeyitemmodel.h"
+#include "documentkeyringview.h"
+#include "folderkeyitemmodel.h"
+#include "folderkeyringview.h"
+#include "guitestsupport.h"
+#include "prompter.h"
+#include "recordmetatypes.h"
+#include "securitydescriptorbits.h"
+#include "serverrequest.h"
+
+#include "deletedocumentkeyrequest.pb.h"
+#include "deletefolderkeyrequest.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertfolderkeyrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+#include "updatefolderkeyreply.pb.h"
+#include "updatefolderkeyrequest.pb.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t DocumentId = 5;
+constexpr std::uint32_t AllActiveBits = 0xFFFFF;
+constexpr int JanuaryColumn = DocumentKeyItemModel::ActiveColumn + 1;
+
+template <class Record>
+std::string bytes(const Record &record) {
+  return record.SerializeAsString();
+}
+
+void describe(SecurityDescriptor *descriptor) {
+  descriptor->set_active(AllActiveBits);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_active_region("Europe/Berlin");
+  descriptor->set_password("");
+  descriptor->set_permissions(0x3);
+  descriptor->set_session_duration(0);
+  descriptor->set_expiration_date("2030-01-01 00:00:00.000000000000");
+}
+
+DocumentKey documentKey(std::uint32_t userId, std::uint32_t documentId = DocumentId) {
+  DocumentKey key;
+  key.set_document_key_document_id(documentId);
+  key.set_document_key_user_id(userId);
+  key.set_document_key_user_last_name("Holder");
+  key.set_document_key_user_first_name("User" + std::to_string(userId));
+  key.set_document_key_document_revision(DateTimeText::OpenEnd);
+  describe(key.mutable_document_key_security_descriptor());
+  return key;
+}
+
+FolderKey folderKey(std::uint32_t userId, std::uint32_t folderId = DocumentId) {
+  FolderKey key;
+  key.set_folder_key_folder_id(folderId);
+  key.set_folder_key_user_id(userId);
+  key.set_folder_key_user_last_name("Holder");
+  key.set_folder_key_user_first_name("User" + std::to_string(userId));
+  describe(key.mutable_folder_key_security_descriptor());
+  return key;
+}
+
+struct Sent {
+  common::Opcode major;
+  common::Opcode minor;
+  std::string request;
+};
+
+// Stands in for the bus: records what a window sends and, when told, answers it at once.
+class Bus {
+public:
+  void attach(AbstractViewWindow *view) {
+    QObject::connect(view, &AbstractViewWindow::deliverRequest, view,
+                     [this, view](common::Opcode major, common::Opcode minor, const std::string &request) {
+                       sent.push_back(Sent{major, minor, request});
+                       if (answers)
+                         view->receiveReply(major, minor, request, majorErcode, common::NoEr, std::string());
+                     });
+  }
+
+  std::vector<Sent> sent;
+  bool answers = false;
+  common::Ercode majorErcode = common::NoEr;
+};
+
+QImage image(const QVariant &icon) { return qvariant_cast<QIcon>(icon).pixmap(32).toImage(); }
+QImage image(const char *name) { return QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(name)).pixmap(32).toImage(); }
+
+// The texts of a menu's or tool bar's actions, "-" for a separator.
+QStringList texts(const QList<QAction *> &actions) {
+  QStringList all;
+  for (QAction *action : actions)
+    all << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  return all;
+}
+
+QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
+
+}  // namespace
+
+class TestKeyringViews : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void furniture_data();
+  void furniture();
+  void rowLook_data();
+  void rowLook();
+  void documentReplies_data();
+  void documentReplies();
+  void folderReplies_data();
+  void folderReplies();
+  void failedFolderUpdateLogsItsDiagnostics();
+  void editedRowIsSavedAndComesBack();
+  void toggledBackIsNotEdited();
+  void saveAllSendsOneUpdatePerEditedRow();
+  void revert();
+  void deleteAsks_data();
+  void deleteAsks();
+  void closePrompt_data();
+  void closePrompt();
+  void setActions_data();
+  void setActions();
+  void folderSetActions();
+  void setActionsNeedACurrentRow();
+  void clickOnEmptySpaceLeavesNoKey();
+  void viewToggles();
+  void insertKeysSendsOneInsertEach();
+
+private:
+  DocumentKeyringView *openDocumentKeyring(int keys);
+  void select(QWidget *window, int row, int column = 0);
+
+  std::unique_ptr<TemporaryHome> m_home;
+  std::unique_ptr<Bus> m_bus;
+};
+
+void TestKeyringViews::initTestCase() { m_home = std::make_unique<TemporaryHome>(); }
+
+void TestKeyringViews::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  m_bus = std::make_unique<Bus>();
+}
+
+void TestKeyringViews::cleanup() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<KeyringView *>(window.data()) != nullptr)
+      delete window.data();
+  }
+  Prompter::setScripted(false);
+  resetServerRequestState();
+}
+
+// A document keyring with keys for users 7, 8, ... attached to the stand-in bus.
+DocumentKeyringView *TestKeyringViews::openDocumentKeyring(int keys) {
+  auto *view = new DocumentKeyringView(DocumentId, QStringLiteral("Plan"));
+  for (int i = 0; i < keys; ++i)
+    view->addKeyItem(documentKey(7 + static_cast<std::uint32_t>(i)));
+  m_bus->attach(view);
+  return view;
+}
+
+void TestKeyringViews::select(QWidget *window, int row, int column) {
+  QTreeView *tree = treeOf(window);
+  tree->setCurrentIndex(tree->model()->index(row, column));
+}
+
+void TestKeyringViews::furniture_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QStringList>("file");
+  QTest::addColumn<QStringList>("edit");
+  QTest::addColumn<QStringList>("toolBar");
+
+  const QStringList view = {"ViewMonths", "ViewDays", "ViewPermissions"};
+  QTest::newRow("document") << false << "Plan Document Keyring [keys.example]"
+                            << QStringList{"New", "-", "Revert", "RevertAll", "-", "Save", "SaveAll", "-", "Close"}
+                            << QStringList{"SetActiveHours", "SetSessionDuration", "SetExpirationDate", "SetPasscode",
+                                           "-", "SetDocumentVersion", "-", "Delete"}
+                            << QStringList{"New", "-", "Save", "SaveAll", "-", "SetActiveHours", "SetSessionDuration",
+                                           "SetExpirationDate", "SetPasscode", "-", "SetDocumentVersion", "-",
+                                           "Delete", "-"} + view;
+  QTest::newRow("folder") << true << "Plan Folder Keyring [keys.example]"
+                          << QStringList{"New", "-", "Revert", "RevertAll", "-", "Save", "SaveAll", "-", "Close"}
+                          << QStringList{"SetActiveHours", "SetSessionDuration", "SetExpirationDate", "SetPasscode",
+                                         "-", "Delete"}
+                          << QStringList{"New", "-", "Save", "SaveAll", "-", "SetActiveHours", "SetSessionDuration",
+                                         "SetExpirationDate", "SetPasscode", "-", "Delete", "-"} + view;
+}
+
+void TestKeyringViews::furniture() {
+  QFETCH(bool, folder);
+  QFETCH(QString, title);
+  QFETCH(QStringList, file);
+  QFETCH(QStringList, edit);
+  QFETCH(QStringList, toolBar);
+
+  setServerHost("keys.example");
+  KeyringView *view = folder ? static_cast<KeyringView *>(new FolderKeyringView(DocumentId, QStringLiteral("Plan")))
+                             : new DocumentKeyringView(DocumentId, QStringLiteral("Plan"));
+  QCOMPARE(view->windowTitle(), title);
+  QCOMPARE(view->centralWidget(), static_cast<QWidget *>(treeOf(view)));
+  QCOMPARE(view->itemModel(), treeOf(view)->model());
+  QCOMPARE(view->itemModel()->columnCount(), folder ? 25 : 26);
+  QList<QMenu *> menus;
+  for (QAction *action : view->menuBar()->actions())
+    menus << action->menu();
+  QCOMPARE(texts(menus[0]->actions()), file);
+  QCOMPARE(texts(menus[1]->actions()), edit);
+  QCOMPARE(texts(menus[2]->actions()), QStringList({"ViewMonths", "ViewDays", "-", "ViewPermissions"}));
+  QVERIFY(!view->menuBar()->actions()[3]->isVisible());  // Tools
+  QCOMPARE(texts(menus[4]->actions()), QStringList({"AboutVORN"}));
+  QCOMPARE(texts(view->findChild<QToolBar *>(QStringLiteral("StandardToolBar"))->actions()), toolBar);
+
+  // The wizard actions wait for their wizards; the view actions start unchecked.
+  for (QAction *action : view->findChildren<QAction *>()) {
+    const QString text = action->text();
+    if (text == QLatin1String("New") || text.startsWith(QLatin1String("Set")))
+      QVERIFY2(!action->isEnabled(), qPrintable(text));
+    if (text.startsWith(QLatin1String("View")) && text != QLatin1String("View")) {
+      QVERIFY(action->isCheckable());
+      QVERIFY(!action->isChecked());
+    }
+  }
+  // Months and weekdays start hidden, the other columns shown.
+  QTreeView *tree = treeOf(view);
+  const int firstMonth = folder ? 2 : 3;
+  for (int column = 0; column < view->itemModel()->columnCount(); ++column)
+    QCOMPARE(tree->isColumnHidden(column), column >= firstMonth && column < firstMonth + 19);
+}
+
+void TestKeyringViews::rowLook_data() {
+  QTest::addColumn<DocumentKey>("key");
+  QTest::addColumn<bool>("usable");
+
+  const DocumentKey usable = documentKey(7);
+  QTest::newRow("complete") << usable << true;
+  DocumentKey changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~1u);
+  QTest::newRow("inactive") << changed << false;
+  changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_active(0x1FFF);
+  QTest::newRow("no weekday") << changed << false;
+  changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_active(0xFE001);
+  QTest::newRow("no month") << changed << false;
+  changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_permissions(0);
+  QTest::newRow("no permission") << changed << false;
+  changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_expiration_date("2001-01-01 00:00:00.000000000000");
+  QTest::newRow("expired") << changed << true;
+  changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_active_from("01:00:00");
+  changed.mutable_document_key_security_descriptor()->set_active_to("02:00:00");
+  QTest::newRow("outside its hours") << changed << true;
+  changed = usable;
+  changed.mutable_document_key_security_descriptor()->set_password(std::string(64, 'A'));
+  QTest::newRow("with passcode") << changed << true;
+}
+
+void TestKeyringViews::rowLook() {
+  QFETCH(DocumentKey, key);
+  QFETCH(bool, usable);
+
+  DocumentKeyringView view(DocumentId, QStringLiteral("Plan"));
+  view.addKeyItem(key);
+  const QModelIndex cell = view.itemModel()->index(0, 0);
+  QCOMPARE(qvariant_cast<QColor>(cell.data(Qt::ForegroundRole)), usable ? QColor(0, 0, 0) : QColor(128, 128, 128));
+  QCOMPARE(image(cell.data(Qt::DecorationRole)), image("key.png"));
+  QVERIFY(!view.hasUnsavedKeys());
+  QCOMPARE(view.keys().size(), std::size_t{1});
+  QCOMPARE(view.keys()[0].document_key_user_id(), 7u);
+}
+
+void TestKeyringViews::documentReplies_data() {
+  QTest::addColumn<int>("major");
+  QTest::addColumn<int>("minor");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<uint>("documentId");
+  QTest::addColumn<uint>("userId");
+  QTest::addColumn<QList<uint>>("users");  // rows after the reply
+  QTest::addColumn<bool>("savedAgain");     // the edited row of user 8 counts as saved
+
+  const QList<uint> before = {7, 8, 9};
+  QTest::newRow("insert") << int(common::InsertDocumentKey) << 1 << 1 << DocumentId << 10u << QList<uint>{7, 8, 9, 10}
+                          << false;
+  QTest::newRow("insert for another document") << int(common::InsertDocumentKey) << 1 << 1 << 6u << 10u << before
+                                               << false;
+  QTest::newRow("insert with a purpose tag") << int(common::InsertDocumentKey) << int(common::OpenDocumentKey) << 1
+                                             << DocumentId << 10u << before << false;
+  QTest::newRow("failed insert") << int(common::InsertDocumentKey) << 1 << int(common::DatabaseEr) << DocumentId << 10u
+                                 << before << false;
+  QTest::newRow("delete") << int(common::DeleteDocumentKey) << 1 << 1 << DocumentId << 8u << QList<uint>{7, 9} << false;
+  QTest::newRow("delete for another document") << int(common::DeleteDocumentKey) << 1 << 1 << 6u << 8u << before
+                                               << false;
+  QTest::newRow("delete of an unknown holder") << int(common::DeleteDocumentKey) << 1 << 1 << DocumentId << 11u
+                                               << before << false;
+  QTest::newRow("failed delete") << int(common::DeleteDocumentKey) << 1 << int(common::ServiceBadDocumentIdEr)
+                                 << DocumentId << 8u << before << false;
+  QTest::newRow("update") << int(common::UpdateDocumentKey) << 1 << 1 << DocumentId << 8u << before << true;
+  QTest::newRow("update for another document") << int(common::UpdateDocumentKey) << 1 << 1 << 6u << 8u << before
+                                               << false;
+  QTest::newRow("failed update") << int(common::UpdateDocumentKey) << 1 << int(common::DatabaseEr) << DocumentId << 8u
+                                 << before << false;
+}
+
+// Whoever sent them, the window follows the successful key requests without purpose tag
+// for its document.
+void TestKeyringViews::documentReplies() {
+  QFETCH(int, major);
+  QFETCH(int, minor);
+  QFETCH(int, majorErcode);
+  QFETCH(uint, documentId);
+  QFETCH(uint, userId);
+  QFETCH(QList<uint>, users);
+  QFETCH(bool, savedAgain);
+
+  DocumentKeyringView *view = openDocumentKeyring(3);
+  // User 8's row edited: January switched off.
+  AbstractItemModel *model = view->itemModel();
+  model->setData(model->index(1, JanuaryColumn), Qt::Unchecked, Qt::CheckStateRole);
+  view->clicked(model->index(1, JanuaryColumn));
+  const DocumentKey edited = view->keys()[1];
+
+  DocumentKey key = userId == 8 && documentId == DocumentId ? edited : documentKey(userId, documentId);
+  key.set_document_key_document_id(documentId);
+  std::string request;
+  if (major == common::InsertDocumentKey) {
+    InsertDocumentKeyRequest insert;
+    *insert.mutable_document_key() = key;
+    request = bytes(insert);
+  } else if (major == common::DeleteDocumentKey) {
+    DeleteDocumentKeyRequest remove;
+    *remove.mutable_document_key() = key;
+    request = bytes(remove);
+  } else {
+    UpdateDocumentKeyRequest update;
+    *update.mutable_document_key() = key;
+    request = bytes(update);
+  }
+  view->receiveReply(static_cast<common::Opcode>(major), static_cast<common::Opcode>(minor), request,
+                     static_cast<common::Ercode>(majorErcode), common::NoEr, std::string());
+
+  QList<uint> rows;
+  for (const DocumentKey &each : view->keys())
+    rows << each.document_key_user_id();
+  QCOMPARE(rows, users);
+  const bool userEightListed = users.contains(8u);
+  if (userEightListed) {
+    QCOMPARE(view->hasUnsavedKeys(), !savedAgain);
+    QCOMPARE(image(model->index(users.indexOf(8u), 0).data(Qt::DecorationRole)),
+             image(savedAgain ? "key.png" : "key_edit.png"));
+  }
+  // Replies that do not parse change nothing either.
+  view->receiveReply(static_cast<common::Opcode>(major), common::NoOp, "\x0a\x05", common::NoEr, common::NoEr,
+                     std::string());
+  QCOMPARE(int(view->keys().size()), users.size());
+  QVERIFY(m_bus->sent.empty());
+}
+
+void TestKeyringViews::folderReplies_data() {
+  QTest::addColumn<int>("major");
+  QTest::addColumn<uint>("folderId");
+  QTest::addColumn<uint>("userId");
+  QTest::addColumn<QList<uint>>("users");
+
+  QTest::newRow("insert") << int(common::InsertFolderKey) << DocumentId << 10u << QList<uint>{7, 8, 10};
+  QTest::newRow("insert for another folder") << int(common::InsertFolderKey) << 6u << 10u << QList<uint>{7, 8};
+  QTest::newRow("delete") << int(common::DeleteFolderKey) << DocumentId << 7u << QList<uint>{8};
+  QTest::newRow("delete for another folder") << int(common::DeleteFolderKey) << 6u << 7u << QList<uint>{7, 8};
+  // A document key opcode is not the folder's.
+  QTest::newRow("document key insert") << int(common::InsertDocumentKey) << DocumentId << 10u << QList<uint>{7, 8};
+}
+
+void TestKeyringViews::folderReplies() {
+  QFETCH(int, major);
+  QFETCH(uint, folderId);
+  QFETCH(uint, userId);
+  QFETCH(QList<uint>, users);
+
+  FolderKeyringView view(DocumentId, QStringLiteral("Projects"));
+  view.addKeyItem(folderKey(7));
+  view.addKeyItem(folderKey(8));
+  std::string request;
+  if (major == common::DeleteFolderKey) {
+    DeleteFolderKeyRequest remove;
+    *remove.mutable_folder_key() = folderKey(userId, folderId);
+    request = bytes(remove);
+  } else {
+    InsertFolderKeyRequest insert;
+    *insert.mutable_folder_key() = folderKey(userId, folderId);
+    request = bytes(insert);
+  }
+  view.receiveReply(static_cast<common::Opcode>(major), common::NoOp, request, common::NoEr, common::NoEr,
+                    std::string());
+  QList<uint> rows;
+  for (const FolderKey &each : view.keys())
+    rows << each.folder_key_user_id();
+  QCOMPARE(rows, users);
+}
+
+void TestKeyringViews::failedFolderUpdateLogsItsDiagnostics() {
+  FolderKeyringView view(DocumentId, QStringLiteral("Projects"));
+  view.addKeyItem(folderKey(7));
+  view.itemModel()->setData(view.itemModel()->index(0, 2), Qt::Unchecked, Qt::CheckStateRole);
+  UpdateFolderKeyRequest update;
+  *update.mutable_folder_key() = view.keys()[0];
+  UpdateFolderKeyReply reply;
+  reply.mutable_sql_diag_rec()->set_sqlc(-803);
+  reply.mutable_sql_diag_rec()->set_sqls("23505");
+  reply.mutable_sql_diag_rec()->set_sqlm("duplicate %s key");
+
+  AceLogCapture log;
+  view.receiveReply(common::UpdateFolderKey, common::NoOp, bytes(update), common::DatabaseEr, common::NoEr,
+                    bytes(reply));
+  const QStringList lines = log.lines();
+  QCOMPARE(lines.size(), 3);
+  QVERIFY2(lines[0].endsWith(QLatin1String("SQLC: -803")), qPrintable(lines[0]));
+  QVERIFY2(lines[1].endsWith(QLatin1String("SQLS: 23505")), qPrintable(lines[1]));
+  QVERIFY2(lines[2].endsWith(QLatin1String("SQLM: duplicate %s key")), qPrintable(lines[2]));
+  // The edit stays.
+  QVERIFY(view.hasUnsavedKeys());
+
+  // No SQL code, or another opcode: nothing logged.
+  log.clear();
+  reply.mutable_sql_diag_rec()->set_sqlc(0);
+  view.receiveReply(common::UpdateFolderKey, common::NoOp, bytes(update), common::DatabaseEr, common::NoEr,
+                    bytes(reply));
+  reply.mutable_sql_diag_rec()->set_sqlc(-803);
+  view.receiveReply(common::DeleteFolderKey, common::NoOp, bytes(update), common::DatabaseEr, common::NoEr,
+                    bytes(reply));
+  QVERIFY(log.lines().isEmpty());
+}
+
+void TestKeyringViews::editedRowIsSavedAndComesBack() {
+  DocumentKeyringView *view = openDocumentKeyring(2);
+  AbstractItemModel *model = view->itemModel();
+  const DocumentKey kept = view->keys()[1];
+  const QModelIndex january = model->index(1, JanuaryColumn);
+  model->setData(january, Qt::Unchecked, Qt::CheckStateRole);
+  view->clicked(january);
+  QCOMPARE(image(model->index(1, 0).data(Qt::DecorationRole)), image("key_edit.png"));
+  QVERIFY(view->hasUnsavedKeys());
+
+  // No current row: nothing to save.
+  view->saveKey();
+  QVERIFY(m_bus->sent.empty());
+
+  select(view, 1, JanuaryColumn);
+  m_bus->answers = true;
+  view->saveKey();
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(m_bus->sent[0].major, common::UpdateDocumentKey);
+  QCOMPARE(m_bus->sent[0].minor, common::NoOp);
+  UpdateDocumentKeyRequest update;
+  QVERIFY(update.ParseFromString(m_bus->sent[0].request));
+  DocumentKey expected = kept;
+  expected.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~(1u << January));
+  QCOMPARE(update.document_key().SerializeAsString(), expected.SerializeAsString());
+  // The reply made it the kept copy.
+  QVERIFY(!view->hasUnsavedKeys());
+  QCOMPARE(image(model->index(1, 0).data(Qt::DecorationRole)), image("key.png"));
+  view->saveAllKeys();
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+}
+
+void TestKeyringViews::toggledBackIsNotEdited() {
+  DocumentKeyringView *view = openDocumentKeyring(1);
+  AbstractItemModel *model = view->itemModel();
+  const QModelIndex january = model->index(0, JanuaryColumn);
+  model->setData(january, Qt::Unchecked, Qt::CheckStateRole);
+  view->clicked(january);
+  model->setData(january, Qt::Checked, Qt::CheckStateRole);
+  view->clicked(january);
+  QCOMPARE(image(model->index(0, 0).data(Qt::DecorationRole)), image("key.png"));
+  QVERIFY(!view->hasUnsavedKeys());
+  view->saveAllKeys();
+  QVERIFY(m_bus->sent.empty());
+}
+
+void TestKeyringViews::saveAllSendsOneUpdatePerEditedRow() {
+  DocumentKeyringView *view = openDocumentKeyring(4);
+  AbstractItemModel *model = view->itemModel();
+  for (int row : {3, 0, 2})
+    model->setData(model->index(row, JanuaryColumn + 5), Qt::Unchecked, Qt::CheckStateRole);
+  view->saveAllKeys();
+  QCOMPARE(m_bus->sent.size(), std::size_t{3});
+  QList<uint> users;
+  for (const Sent &sent : m_bus->sent) {
+    QCOMPARE(sent.major, common::UpdateDocumentKey);
+    UpdateDocumentKeyRequest update;
+    QVERIFY(update.ParseFromString(sent.request));
+    users << update.document_key().document_key_user_id();
+  }
+  QCOMPARE(users, QList<uint>({7, 9, 10}));
+  // Nothing came back: the rows stay edited.
+  QVERIFY(view->hasUnsavedKeys());
+}
+
+void TestKeyringViews::revert() {
+  DocumentKeyringView *view = openDocumentKeyring(3);
+  AbstractItemModel *model = view->itemModel();
+  const std::vector<DocumentKey> kept = view->keys();
+  for (int row : {0, 1, 2}) {
+    model->setData(model->index(row, JanuaryColumn), Qt::Unchecked, Qt::CheckStateRole);
+    view->clicked(model->index(row, JanuaryColumn));
+  }
+
+  // A permission row stands for its key row.
+  const QModelIndex permissions = model->index(0, 0, model->index(1, 0));
+  treeOf(view)->setCurrentIndex(model->index(0, 0, permissions));
+  view->revertKey();
+  QCOMPARE(view->keys()[1].SerializeAsString(), kept[1].SerializeAsString());
+  QCOMPARE(image(model->index(1, 0).data(Qt::DecorationRole)), image("key.png"));
+  QVERIFY(view->keys()[0].SerializeAsString() != kept[0].SerializeAsString());
+
+  view->revertAllKeys();
+  for (int row : {0, 1, 2}) {
+    QCOMPARE(view->keys()[row].SerializeAsString(), kept[row].SerializeAsString());
+    QCOMPARE(model->index(row, JanuaryColumn).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+  }
+  QVERIFY(!view->hasUnsavedKeys());
+  QVERIFY(m_bus->sent.empty());
+}
+
+void TestKeyringViews::deleteAsks_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("sent");
+
+  QTest::newRow("document, OK") << false << int(QMessageBox::Ok) << true;
+  QTest::newRow("document, Cancel") << false << int(QMessageBox::Cancel) << false;
+  QTest::newRow("folder, OK") << true << int(QMessageBox::Ok) << true;
+  QTest::newRow("folder, box closed") << true << int(QMessageBox::Escape) << false;
+}
+
+void TestKeyringViews::deleteAsks() {
+  QFETCH(bool, folder);
+  QFETCH(int, answer);
+  QFETCH(bool, sent);
+
+  KeyringView *view = nullptr;
+  if (folder) {
+    auto *folderView = new FolderKeyringView(DocumentId, QStringLiteral("Projects"));
+    folderView->addKeyItem(folderKey(7));
+    folderView->addKeyItem(folderKey(8));
+    view = folderView;
+  } else {
+    view = openDocumentKeyring(2);
+  }
+  if (folder)
+    m_bus->attach(view);
+  // An unsaved edit on the row: the delete names the key as kept.
+  view->itemModel()->setData(view->itemModel()->index(1, folder ? 2 : 3), Qt::Unchecked, Qt::CheckStateRole);
+
+  view->deleteKey();  // no current row
+  QVERIFY(Prompter::prompts().isEmpty());
+
+  select(view, 1);
+  Prompter::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+  view->deleteKey();
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts[0].kind, Prompter::Kind::Question);
+  QCOMPARE(prompts[0].title, QStringLiteral("ConfirmationDialogTitle"));
+  QCOMPARE(prompts[0].text, folder ? QStringLiteral("ConfirmDeleteFolderKey") : QStringLiteral("ConfirmDeleteDocumentKey"));
+  QCOMPARE(m_bus->sent.size(), std::size_t{sent ? 1u : 0u});
+  if (sent) {
+    QCOMPARE(m_bus->sent[0].major, folder ? common::DeleteFolderKey : common::DeleteDocumentKey);
+    QCOMPARE(m_bus->sent[0].minor, common::NoOp);
+    if (folder) {
+      DeleteFolderKeyRequest remove;
+      QVERIFY(remove.ParseFromString(m_bus->sent[0].request));
+      QCOMPARE(remove.folder_key().SerializeAsString(), folderKey(8).SerializeAsString());
+    } else {
+      DeleteDocumentKeyRequest remove;
+      QVERIFY(remove.ParseFromString(m_bus->sent[0].request));
+      QCOMPARE(remove.document_key().SerializeAsString(), documentKey(8).SerializeAsString());
+    }
+  }
+  // The row stays until the reply comes.
+  QCOMPARE(view->itemModel()->rowCount(), 2);
+}
+
+void TestKeyringViews::closePrompt_data() {
+  QTest::addColumn<bool>("edited");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<int>("majorErcode");  // of the updates Save sends
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<int>("updates");
+
+  QTest::newRow("nothing edited") << false << int(QMessageBox::Cancel) << 1 << true << 0;
+  QTest::newRow("Cancel keeps the edits") << true << int(QMessageBox::Cancel) << 1 << false << 0;
+  QTest::newRow("box closed") << true << int(QMessageBox::Escape) << 1 << false << 0;
+  QTest::newRow("Discard") << true << int(QMessageBox::Discard) << 1 << true << 0;
+  QTest::newRow("Save, every update succeeds") << true << int(QMessageBox::Save) << 1 << true << 2;
+  QTest::newRow("Save, the updates fail") << true << int(QMessageBox::Save) << int(common::DatabaseEr) << false << 2;
+}
+
+void TestKeyringViews::closePrompt() {
+  QFETCH(bool, edited);
+  QFETCH(int, answer);
+  QFETCH(int, majorErcode);
+  QFETCH(bool, closed);
+  QFETCH(int, updates);
+
+  QPointer<DocumentKeyringView> view = openDocumentKeyring(3);
+  view->show();
+  m_bus->answers = true;
+  m_bus->majorErcode = static_cast<common::Ercode>(majorErcode);
+  if (edited) {
+    for (int row : {0, 2})
+      view->itemModel()->setData(view->itemModel()->index(row, JanuaryColumn), Qt::Unchecked, Qt::CheckStateRole);
+  }
+  Prompter::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
+
+  QCOMPARE(view->close(), closed);
+  QCOMPARE(Prompter::prompts().size(), edited ? 1 : 0);
+  if (edited) {
+    QCOMPARE(Prompter::prompts()[0].title, QCoreApplication::applicationName());
+    QCOMPARE(Prompter::prompts()[0].text, QStringLiteral("DoYouWantToSaveYourChangesQuestionMark"));
+  }
+  QCOMPARE(int(m_bus->sent.size()), updates);
+  if (!closed) {
+    QVERIFY(view->isVisible());
+    QVERIFY(view->hasUnsavedKeys());
+  }
+}
+
+void TestKeyringViews::setActions_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QVariantList>("choice");
+  QTest::addColumn<QVariantMap>("written");  // descriptor fields (and "revision") after the action
+
+  const QVariantMap nothing;
+  QTest::newRow("hours") << "hours" << QVariantList{true, QTime(8, 0), QTime(17, 30), "America/New_York"}
+                         << QVariantMap{{"active_from", "08:00:00"}, {"active_to", "17:30:00"},
+                                        {"active_region", "America/New_York"}};
+  QTest::newRow("hours from later than to") << "hours" << QVariantList{true, QTime(17, 0), QTime(8, 0), "Europe/Paris"}
+                                            << nothing;
+  QTest::newRow("hours from equal to to") << "hours" << QVariantList{true, QTime(8, 0), QTime(8, 0), "Europe/Paris"}
+                                          << nothing;
+  QTest::newRow("hours without region") << "hours" << QVariantList{true, QTime(8, 0), QTime(9, 0), ""} << nothing;
+  QTest::newRow("hours with an invalid time") << "hours" << QVariantList{true, QTime(), QTime(9, 0), "Europe/Paris"}
+                                              << nothing;
+  QTest::newRow("hours turned off keep the region")
+      << "hours" << QVariantList{false, QTime(8, 0), QTime(9, 0), "Asia/Tokyo"}
+      << QVariantMap{{"active_from", "00:00:00"}, {"active_to", "00:00:00"}};
+  QTest::newRow("session of 90 minutes") << "session" << QVariantList{true, 90u, 0}
+                                         << QVariantMap{{"session_duration", 5400u}};
+  QTest::newRow("session of 2 hours") << "session" << QVariantList{true, 2u, 1}
+                                      << QVariantMap{{"session_duration", 7200u}};
+  QTest::newRow("restricted session of 0") << "session" << QVariantList{true, 0u, 1}
+                                           << QVariantMap{{"session_duration", 0u}};
+  QTest::newRow("session not restricted") << "session" << QVariantList{false, 5u, 1}
+                                          << QVariantMap{{"session_duration", 0u}};
+  QTest::newRow("expiration date") << "expiration" << QVariantList{QDate(2027, 2, 28)}
+                                   << QVariantMap{{"expiration_date", "2027-02-28 00:00:00.000000000000"}};
+  QTest::newRow("invalid expiration date") << "expiration" << QVariantList{QDate()} << nothing;
+  QTest::newRow("no passcode") << "passcode" << QVariantList{true, false, ""} << QVariantMap{{"password", ""}};
+  QTest::newRow("valid passcode") << "passcode" << QVariantList{false, true, QString(64, QLatin1Char('C'))}
+                                  << QVariantMap{{"password", QString(64, QLatin1Char('C'))}};
+  QTest::newRow("invalid passcode") << "passcode" << QVariantList{false, false, QString(64, QLatin1Char('C'))}
+                                    << nothing;
+  QTest::newRow("current version") << "version" << QVariantList{true, "2024-01-01 10:00:00.000000000000"}
+                                   << QVariantMap{{"revision", "9999-12-31 00:00:00.000000000000"}};
+  QTest::newRow("earlier revision") << "version" << QVariantList{false, "2024-01-01 10:00:00.123456000000"}
+                                    << QVariantMap{{"revision", "2024-01-01 10:00:00.123456000000"}};
+}
+
+// Each set action writes exactly its fields into the selected key; nothing is sent.
+void TestKeyringViews::setActions() {
+  QFETCH(QString, action);
+  QFETCH(QVariantList, choice);
+  QFETCH(QVariantMap, written);
+
+  DocumentKeyringView *view = openDocumentKeyring(2);
+  DocumentKey start = documentKey(9);
+  // A passcode and a pinned revision to start from, so that clearing them shows.
+  start.mutable_document_key_security_descriptor()->set_password(std::string(64, 'B'));
+  start.mutable_document_key_security_descriptor()->set_session_duration(600);
+  start.set_document_key_document_revision("2023-05-05 05:05:05.000000000000");
+  view->addKeyItem(start);
+  const std::vector<DocumentKey> before = view->keys();
+  select(view, 2, JanuaryColumn + 4);
+
+  if (action == QLatin1String("hours"))
+    view->changeActiveHours({choice[0].toBool(), choice[1].toTime(), choice[2].toTime(), choice[3].toString()});
+  else if (action == QLatin1String("session"))
+    view->changeSessionDuration({choice[0].toBool(), choice[1].toUInt(), choice[2].toInt()});
+  else if (action == QLatin1String("expiration"))
+    view->changeExpirationDate({choice[0].toDate()});
+  else if (action == QLatin1String("passcode"))
+    view->changePasscode({choice[0].toBool(), choice[1].toBool(), choice[2].toString().toStdString()});
+  else
+    view->changeDocumentVersion({choice[0].toBool(), choice[1].toString()});
+
+  DocumentKey expected = before[2];
+  SecurityDescriptor *descriptor = expected.mutable_document_key_security_descriptor();
+  for (auto field = written.cbegin(); field != written.cend(); ++field) {
+    const std::string text = field.value().toString().toStdString();
+    if (field.key() == QLatin1String("active_from"))
+      descriptor->set_active_from(text);
+    else if (field.key() == QLatin1String("active_to"))
+      descriptor->set_active_to(text);
+    else if (field.key() == QLatin1String("active_region"))
+      descriptor->set_active_region(text);
+    else if (field.key() == QLatin1String("session_duration"))
+      descriptor->set_session_duration(field.value().toUInt());
+    else if (field.key() == QLatin1String("expiration_date"))
+      descriptor->set_expiration_date(text);
+    else if (field.key() == QLatin1String("password"))
+      descriptor->set_password(text);
+    else
+      expected.set_document_key_document_revision(text);
+  }
+  const std::vector<DocumentKey> after = view->keys();
+  QCOMPARE(after[2].SerializeAsString(), expected.SerializeAsString());
+  QCOMPARE(after[0].SerializeAsString(), before[0].SerializeAsString());
+  QCOMPARE(after[1].SerializeAsString(), before[1].SerializeAsString());
+  const bool changed = expected.SerializeAsString() != before[2].SerializeAsString();
+  QCOMPARE(view->hasUnsavedKeys(), changed);
+  QCOMPARE(image(view->itemModel()->index(2, 0).data(Qt::DecorationRole)), image(changed ? "key_edit.png" : "key.png"));
+  QVERIFY(m_bus->sent.empty());
+
+  // Save sends the changed key; Revert brings back the kept one.
+  view->saveKey();
+  QCOMPARE(m_bus->sent.size(), std::size_t{changed ? 1u : 0u});
+  view->revertKey();
+  QCOMPARE(view->keys()[2].SerializeAsString(), before[2].SerializeAsString());
+}
+
+void TestKeyringViews::folderSetActions() {
+  FolderKeyringView view(DocumentId, QStringLiteral("Projects"));
+  view.addKeyItem(folderKey(7));
+  const FolderKey before = view.keys()[0];
+  treeOf(&view)->setCurrentIndex(view.itemModel()->index(0, 0));
+  view.changeSessionDuration({true, 45, 0});
+  view.changeExpirationDate({QDate(2031, 12, 1)});
+  FolderKey expected = before;
+  expected.mutable_folder_key_security_descriptor()->set_session_duration(2700);
+  expected.mutable_folder_key_security_descriptor()->set_expiration_date("2031-12-01 00:00:00.000000000000");
+  QCOMPARE(view.keys()[0].SerializeAsString(), expected.SerializeAsString());
+  QVERIFY(view.hasUnsavedKeys());
+}
+
+void TestKeyringViews::setActionsNeedACurrentRow() {
+  DocumentKeyringView *view = openDocumentKeyring(2);
+  const std::vector<DocumentKey> before = view->keys();
+  view->changeSessionDuration({true, 2, 1});
+  view->changeExpirationDate({QDate(2027, 1, 1)});
+  view->changeDocumentVersion({true, QString()});
+  const std::vector<DocumentKey> after = view->keys();
+  for (std::size_t row = 0; row < before.size(); ++row)
+    QCOMPARE(after[row].SerializeAsString(), before[row].SerializeAsString());
+  QVERIFY(!view->hasUnsavedKeys());
+}
+
+void TestKeyringViews::clickOnEmptySpaceLeavesNoKey() {
+  DocumentKeyringView *view = openDocumentKeyring(1);
+  view->itemModel()->setData(view->itemModel()->index(0, JanuaryColumn), Qt::Unchecked, Qt::CheckStateRole);
+  view->show();
+  QVERIFY(QTest::qWaitForWindowExposed(view));
+  QTreeView *tree = treeOf(view);
+  select(view, 0);
+  QVERIFY(tree->currentIndex().isValid());
+  const QPoint below(5, tree->viewport()->height() - 3);
+  QVERIFY(!tree->indexAt(below).isValid());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+  QVERIFY(!tree->currentIndex().isValid());
+  QVERIFY(tree->selectionModel()->selectedIndexes().isEmpty());
+  view->saveKey();
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  view->deleteKey();
+  QVERIFY(m_bus->sent.empty());
+}
+
+void TestKeyringViews::viewToggles() {
+  DocumentKeyringView *view = openDocumentKeyring(2);
+  QTreeView *tree = treeOf(view);
+  AbstractItemModel *model = view->itemModel();
+  view->viewPermissionsToggled(true);
+  for (int row : {0, 1}) {
+    QVERIFY(tree->isExpanded(model->index(row, 0)));
+    QVERIFY(tree->isExpanded(model->index(0, 0, model->index(row, 0))));
+  }
+  view->viewMonthsToggled(true);
+  // A row added later starts collapsed; the months stay shown for it.
+  view->addKeyItem(documentKey(20));
+  QVERIFY(!tree->isExpanded(model->index(2, 0)));
+  QVERIFY(!tree->isColumnHidden(JanuaryColumn));
+  QVERIFY(tree->isColumnHidden(JanuaryColumn + 12));  // Sunday
+  view->viewPermissionsToggled(false);
+  QVERIFY(!tree->isExpanded(model->index(0, 0)));
+  QVERIFY(!tree->isExpanded(model->index(0, 0, model->index(0, 0))));
+  view->viewDaysToggled(true);
+  QVERIFY(!tree->isColumnHidden(JanuaryColumn + 12));
+}
+
+void TestKeyringViews::insertKeysSendsOneInsertEach() {
+  DocumentKeyringView *view = openDocumentKeyring(0);
+  m_bus->answers = true;
+  view->insertKeys({documentKey(30), documentKey(31)});
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QList<uint> rows;
+  for (const DocumentKey &key : view->keys())
+    rows << key.document_key_user_id();
+  QCOMPARE(rows, QList<uint>({30, 31}));
+}
+
+QTEST_MAIN(TestKeyringViews)
+#include "tst_keyringviews.moc"

@@ -1,0 +1,504 @@
+// The document and folder keys windows: the select of the held keys, loading it by a direct
+// exchange (answered in-process), the rows and their look, failed loads, refresh and the view
+// reset, the unopened mark following the update replies, and opening a document or folder.
+
+#include "clock.h"
+#include "cryptographer.h"
+#include "documentkeysitemmodel.h"
+#include "documentkeysview.h"
+#include "folderkeysitemmodel.h"
+#include "folderkeysview.h"
+#include "guitestsupport.h"
+#include "inprocessserver.h"
+#include "prompter.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "serverrequest.h"
+
+#include "openfolderkeyrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectfolderkeyreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QFont>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <memory>
+
+using testsupport::InProcessServer;
+using testsupport::WireEnvelope;
+
+namespace {
+
+constexpr std::uint32_t UserId = 4242;
+const QByteArray SessionKey = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+constexpr std::uint32_t AllActiveBits = 0xFFFFF;
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+
+void describe(SecurityDescriptor *descriptor) {
+  descriptor->set_active(AllActiveBits);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << DocumentPermission::View);
+  descriptor->set_expiration_date("2030-01-01 00:00:00.000000000000");
+}
+
+DocumentKey heldDocumentKey(std::uint32_t documentId, const char *created, std::uint32_t properties) {
+  DocumentKey key;
+  key.set_document_key_document_id(documentId);
+  key.set_document_key_user_id(UserId);
+  key.set_document_key_user_last_name("Archer");
+  key.set_document_key_user_first_name("Alice");
+  key.set_document_key_properties(properties);
+  key.set_document_key_creation_date(created);
+  key.set_document_key_document_revision(DateTimeText::OpenEnd);
+  key.set_document_key_document_name("Document " + std::to_string(documentId));
+  describe(key.mutable_document_key_security_descriptor());
+  return key;
+}
+
+FolderKey heldFolderKey(std::uint32_t folderId, const char *created) {
+  FolderKey key;
+  key.set_folder_key_folder_id(folderId);
+  key.set_folder_key_user_id(UserId);
+  key.set_folder_key_user_last_name("Archer");
+  key.set_folder_key_user_first_name("Alice");
+  key.set_folder_key_creation_date(created);
+  key.set_folder_key_folder_name("Folder " + std::to_string(folderId));
+  describe(key.mutable_folder_key_security_descriptor());
+  return key;
+}
+
+// The server behind the windows' direct exchanges: it answers each select with the reply
+// given, and writes down the opcodes and bodies it received.
+struct HeldKeysServer {
+  enum class Mode { Reply, Garbled, NoReply };
+  Mode mode = Mode::Reply;
+  std::string reply;
+  struct Received {
+    int major;
+    int minor;
+    QByteArray body;
+  };
+  std::vector<Received> received;
+
+  InProcessServer::Answer answer() {
+    return [this](const QByteArray &sent) {
+      WireEnvelope request;
+      if (!WireEnvelope::decode(sent, request) || !request.open(SessionKey))
+        return QByteArray();
+      received.push_back(Received{request.majorOpcode, request.minorOpcode, request.body});
+      if (mode == Mode::NoReply)
+        return QByteArray();
+      WireEnvelope answer;
+      answer.majorOpcode = request.majorOpcode;
+      answer.minorOpcode = request.minorOpcode;
+      answer.majorErcode = common::NoEr;
+      answer.minorErcode = common::NoEr;
+      answer.sessionId = request.sessionId;
+      answer.body = mode == Mode::Garbled ? QByteArray("\x5a\x07\x01", 3) : QByteArray::fromStdString(reply);
+      answer.seal(SessionKey);
+      return answer.encode();
+    };
+  }
+};
+
+struct Sent {
+  common::Opcode major;
+  common::Opcode minor;
+  std::string request;
+};
+
+QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
+
+QAction *actionOf(QWidget *window, const QString &text) {
+  for (QAction *action : window->findChildren<QAction *>()) {
+    if (action->text() == text)
+      return action;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class TestKeysViews : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void heldKeysSelects_data();
+  void heldKeysSelects();
+  void loadsTheHeldDocumentKeys();
+  void failedLoadShowsAnEmptyList_data();
+  void failedLoadShowsAnEmptyList();
+  void refreshResetsTheView();
+  void unopenedMarkFollowsTheUpdateReplies_data();
+  void unopenedMarkFollowsTheUpdateReplies();
+  void openDocument_data();
+  void openDocument();
+  void openFolder();
+
+private:
+  void answerWith(const SelectDocumentKeyReply &reply) { m_keys.reply = reply.SerializeAsString(); }
+  void record(AbstractViewWindow *window);
+
+  std::unique_ptr<TemporaryHome> m_home;
+  HeldKeysServer m_keys;
+  std::unique_ptr<InProcessServer> m_server;
+  std::vector<Sent> m_sent;
+};
+
+void TestKeysViews::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 6, 15), boost::posix_time::hours(12)));
+}
+
+void TestKeysViews::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  std::copy(SessionKey.cbegin(), SessionKey.cend(), reinterpret_cast<char *>(cryptographer()->key()));
+  setServerHost("keys.example");
+  QVERIFY(setServerPort(8443));
+  m_keys = HeldKeysServer();
+  m_server = std::make_unique<InProcessServer>(m_keys.answer());
+  m_sent.clear();
+}
+
+void TestKeysViews::cleanup() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
+  }
+  m_server.reset();
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
+  cryptographer()->clearKey();
+  resetServerRequestState();
+  Prompter::setScripted(false);
+}
+
+void TestKeysViews::record(AbstractViewWindow *window) {
+  connect(window, &AbstractViewWindow::deliverRequest, this,
+          [this](common::Opcode major, common::Opcode minor, const std::string &request) {
+            m_sent.push_back(Sent{major, minor, request});
+          });
+}
+
+void TestKeysViews::heldKeysSelects_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QStringList>("tables");
+  QTest::addColumn<QStringList>("where");
+  QTest::addColumn<QString>("order");
+
+  QTest::newRow("document keys")
+      << false << QStringList{"vorn_document_key", "vorn_document", "vorn_user"}
+      << QStringList{"document_key_user_id = 4242",
+                     "document_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE",
+                     "document_key_document_id = document_id", "document_user_id = user_id"}
+      << "document_key_creation_date";
+  QTest::newRow("folder keys")
+      << true << QStringList{"vorn_folder_key", "vorn_folder", "vorn_user"}
+      << QStringList{"folder_key_user_id = 4242",
+                     "folder_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE",
+                     "folder_key_folder_id = folder_id", "folder_user_id = user_id"}
+      << "folder_key_creation_date";
+}
+
+void TestKeysViews::heldKeysSelects() {
+  QFETCH(bool, folder);
+  QFETCH(QStringList, tables);
+  QFETCH(QStringList, where);
+  QFETCH(QString, order);
+
+  auto list = [](const auto &repeated) {
+    QStringList texts;
+    for (const std::string &text : repeated)
+      texts << QString::fromStdString(text);
+    return texts;
+  };
+  QStringList gotTables, gotWhere, gotOrder;
+  SecurityDescriptorColumns descriptor;
+  QString prefix;
+  if (folder) {
+    const SelectFolderKeyRequest request = selectHeldFolderKeysRequest(UserId);
+    gotTables = list(request.table_name());
+    gotWhere = list(request.sql_clauses().where_clause());
+    gotOrder = list(request.sql_clauses().order_by_clause());
+    const FolderKeyColumns &columns = request.folder_key_columns();
+    QCOMPARE(columns.folder_key_folder_id(), std::string("folder_key_folder_id"));
+    QCOMPARE(columns.folder_key_user_id(), std::string("folder_key_user_id"));
+    QCOMPARE(columns.folder_key_creation_date(), std::string("folder_key_creation_date"));
+    QCOMPARE(columns.folder_key_folder_name(), std::string("folder_name"));
+    QCOMPARE(columns.folder_key_user_last_name(), std::string("user_last_name"));
+    QCOMPARE(columns.folder_key_user_first_name(), std::string("user_first_name"));
+    QCOMPARE(columns.folder_key_user_middle_name(), std::string("user_middle_name"));
+    QVERIFY(!columns.has_folder_key_properties());
+    QVERIFY(!columns.has_folder_key_description());
+    QVERIFY(!request.has_folder_id() && !request.has_folder_name());
+    descriptor = columns.folder_key_security_descriptor();
+    prefix = QStringLiteral("folder_key_security_descriptor..");
+  } else {
+    const SelectDocumentKeyRequest request = selectHeldDocumentKeysRequest(UserId);
+    gotTables = list(request.table_name());
+    gotWhere = list(request.sql_clauses().where_clause());
+    gotOrder = list(request.sql_clauses().order_by_clause());
+    const DocumentKeyColumns &columns = request.document_key_columns();
+    QCOMPARE(columns.document_key_document_id(), std::string("document_key_document_id"));
+    QCOMPARE(columns.document_key_user_id(), std::string("document_key_user_id"));
+    QCOMPARE(columns.document_key_properties(), std::string("document_key_properties"));
+    QCOMPARE(columns.document_key_creation_date(), std::string("document_key_creation_date"));
+    QCOMPARE(columns.document_key_document_revision(), std::string("document_key_document_revision"));
+    QCOMPARE(columns.document_key_document_name(), std::string("document_name"));
+    QCOMPARE(columns.document_key_user_last_name(), std::string("user_last_name"));
+    QCOMPARE(columns.document_key_user_first_name(), std::string("user_first_name"));
+    QCOMPARE(columns.document_key_user_middle_name(), std::string("user_middle_name"));
+    QVERIFY(!columns.has_document_key_description());
+    QVERIFY(!request.has_document_id() && !request.has_document_name());
+    descriptor = columns.document_key_security_descriptor();
+    prefix = QStringLiteral("document_key_security_descriptor..");
+  }
+  QCOMPARE(gotTables, tables);
+  QCOMPARE(gotWhere, where);
+  QCOMPARE(gotOrder, QStringList{order});
+  QCOMPARE(QString::fromStdString(descriptor.active()), prefix + "active");
+  QCOMPARE(QString::fromStdString(descriptor.active_region()), prefix + "active_region");
+  QCOMPARE(QString::fromStdString(descriptor.active_from()), prefix + "active_from");
+  QCOMPARE(QString::fromStdString(descriptor.active_to()), prefix + "active_to");
+  QCOMPARE(QString::fromStdString(descriptor.password()), prefix + "password");
+  QCOMPARE(QString::fromStdString(descriptor.permissions()), prefix + "permissions");
+  QCOMPARE(QString::fromStdString(descriptor.session_duration()), prefix + "session_duration");
+  QCOMPARE(QString::fromStdString(descriptor.expiration_date()), prefix + "expiration_date");
+  QVERIFY(!descriptor.has_audits() && !descriptor.has_expiration_action());
+}
+
+void TestKeysViews::loadsTheHeldDocumentKeys() {
+  SelectDocumentKeyReply reply;
+  *reply.add_document_key() = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 0);
+  *reply.add_document_key() = heldDocumentKey(32, "2026-03-01 08:00:00.000000000000", 1);
+  *reply.add_document_key() = heldDocumentKey(33, "2026-02-01 08:00:00.000000000000", 0);
+  answerWith(reply);
+
+  DocumentKeysView view;
+  QCOMPARE(m_keys.received.size(), std::size_t{1});
+  QCOMPARE(m_keys.received[0].major, int(common::SelectDocumentKey));
+  QCOMPARE(m_keys.received[0].minor, int(common::OpenDocumentKeys));
+  QCOMPARE(m_keys.received[0].body.toStdString(), selectHeldDocumentKeysRequest(UserId).SerializeAsString());
+
+  QCOMPARE(view.windowTitle(), QStringLiteral("DocumentKeysViewTitle [keys.example]"));
+  QTreeView *tree = treeOf(&view);
+  QAbstractItemModel *shown = tree->model();
+  QVERIFY(shown != view.sourceModel());
+  QCOMPARE(view.sourceModel()->rowCount(), 3);
+  // Newest first; only the unopened key in bold.
+  QCOMPARE(shown->index(0, 0).data().toString(), QStringLiteral("Document 32"));
+  QCOMPARE(shown->index(1, 0).data().toString(), QStringLiteral("Document 33"));
+  QCOMPARE(shown->index(2, 0).data().toString(), QStringLiteral("Document 31"));
+  QCOMPARE(qvariant_cast<QFont>(shown->index(0, 0).data(Qt::FontRole)).weight(), int(QFont::Bold));
+  QVERIFY(!shown->index(1, 0).data(Qt::FontRole).isValid());
+  QVERIFY(!qvariant_cast<QIcon>(shown->index(1, 0).data(Qt::DecorationRole)).isNull());
+  QCOMPARE(shown->index(0, DocumentKeysItemModel::OwnerColumn).data().toString(), QStringLiteral("Archer, Alice"));
+  for (int column = 0; column < shown->columnCount(); ++column)
+    QCOMPARE(tree->isColumnHidden(column), column >= 4 && column <= 22);
+  QVERIFY(tree->isSortingEnabled());
+  QVERIFY(!tree->isExpanded(shown->index(0, 0)));
+}
+
+void TestKeysViews::failedLoadShowsAnEmptyList_data() {
+  QTest::addColumn<int>("mode");
+  QTest::newRow("no reply") << int(HeldKeysServer::Mode::NoReply);
+  QTest::newRow("garbled reply") << int(HeldKeysServer::Mode::Garbled);
+  QTest::newRow("no keys") << int(HeldKeysServer::Mode::Reply);
+}
+
+void TestKeysViews::failedLoadShowsAnEmptyList() {
+  QFETCH(int, mode);
+  m_keys.mode = static_cast<HeldKeysServer::Mode>(mode);
+  FolderKeysView view;
+  QCOMPARE(m_keys.received.size(), std::size_t{1});
+  QCOMPARE(m_keys.received[0].major, int(common::SelectFolderKey));
+  QCOMPARE(m_keys.received[0].minor, int(common::OpenFolderKeys));
+  QCOMPARE(treeOf(&view)->model()->rowCount(), 0);
+  QVERIFY(Prompter::prompts().isEmpty());
+  // Refresh tries again.
+  view.refresh();
+  QCOMPARE(m_keys.received.size(), std::size_t{2});
+}
+
+void TestKeysViews::refreshResetsTheView() {
+  SelectDocumentKeyReply reply;
+  *reply.add_document_key() = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 0);
+  answerWith(reply);
+  DocumentKeysView view;
+  QTreeView *tree = treeOf(&view);
+
+  // The user sorts by name and shows everything.
+  tree->sortByColumn(DocumentKeysItemModel::DocumentColumn, Qt::AscendingOrder);
+  actionOf(&view, QStringLiteral("ViewMonths"))->trigger();
+  actionOf(&view, QStringLiteral("ViewDays"))->trigger();
+  actionOf(&view, QStringLiteral("ViewPermissions"))->trigger();
+  QVERIFY(!tree->isColumnHidden(4));
+  QVERIFY(!tree->isColumnHidden(22));
+  QVERIFY(tree->isExpanded(tree->model()->index(0, 0)));
+  QVERIFY(actionOf(&view, QStringLiteral("ViewDays"))->isChecked());
+
+  *reply.add_document_key() = heldDocumentKey(32, "2026-05-01 08:00:00.000000000000", 0);
+  answerWith(reply);
+  QPointer<DocumentKeysItemModel> previous = view.sourceModel();
+  view.refresh();
+  QVERIFY(previous.isNull());
+  QCOMPARE(view.sourceModel()->rowCount(), 2);
+  QCOMPARE(tree->model()->index(0, 0).data().toString(), QStringLiteral("Document 32"));
+  QCOMPARE(tree->header()->sortIndicatorSection(), int(DocumentKeysItemModel::CreatedColumn));
+  QCOMPARE(tree->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+  for (const char *name : {"ViewMonths", "ViewDays", "ViewPermissions"})
+    QVERIFY(!actionOf(&view, QLatin1String(name))->isChecked());
+  QVERIFY(tree->isColumnHidden(4));
+  QVERIFY(tree->isColumnHidden(22));
+  QVERIFY(!tree->isExpanded(tree->model()->index(0, 0)));
+}
+
+void TestKeysViews::unopenedMarkFollowsTheUpdateReplies_data() {
+  QTest::addColumn<int>("minor");
+  QTest::addColumn<uint>("documentId");
+  QTest::addColumn<uint>("properties");
+  QTest::addColumn<bool>("bold");  // the row of document 32 afterwards
+
+  QTest::newRow("mark cleared") << int(common::OpenDocumentKey) << 32u << 0u << false;
+  QTest::newRow("another document") << int(common::OpenDocumentKey) << 31u << 0u << true;
+  QTest::newRow("without the purpose tag") << int(common::NoOp) << 32u << 0u << true;
+  QTest::newRow("properties unchanged") << int(common::OpenDocumentKey) << 32u << 1u << true;
+}
+
+void TestKeysViews::unopenedMarkFollowsTheUpdateReplies() {
+  QFETCH(int, minor);
+  QFETCH(uint, documentId);
+  QFETCH(uint, properties);
+  QFETCH(bool, bold);
+
+  SelectDocumentKeyReply reply;
+  *reply.add_document_key() = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 0);
+  *reply.add_document_key() = heldDocumentKey(32, "2026-03-01 08:00:00.000000000000", 1);
+  answerWith(reply);
+  DocumentKeysView view;
+  DocumentKeysItemModel *model = view.sourceModel();
+  QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+
+  UpdateDocumentKeyRequest update;
+  *update.mutable_document_key() = heldDocumentKey(documentId, "2026-03-01 08:00:00.000000000000", properties);
+  view.receiveReply(common::UpdateDocumentKey, static_cast<common::Opcode>(minor), update.SerializeAsString(),
+                    common::NoEr, common::NoEr, std::string());
+  // A failed update changes nothing.
+  update.mutable_document_key()->set_document_key_properties(0);
+  view.receiveReply(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString(),
+                    common::DatabaseEr, common::NoEr, std::string());
+
+  const QModelIndex row = model->index(1, 0);
+  QCOMPARE(qvariant_cast<QFont>(row.data(Qt::FontRole)).weight(), int(bold ? QFont::Bold : QFont::Normal));
+  DocumentKey stored;
+  DocumentKeysItemModel::documentKey(stored, model->item(row));
+  QCOMPARE(stored.document_key_properties(), bold ? 1u : 0u);
+  QCOMPARE(changed.isEmpty(), bold);
+}
+
+void TestKeysViews::openDocument_data() {
+  QTest::addColumn<int>("active");
+  QTest::addColumn<uint>("properties");
+  QTest::addColumn<QList<int>>("sent");
+  QTest::addColumn<QString>("refusal");
+
+  QTest::newRow("opened before") << int(AllActiveBits) << 0u << QList<int>{common::SelectDocument} << "";
+  QTest::newRow("not opened yet") << int(AllActiveBits) << 1u
+                                  << QList<int>{common::SelectDocument, common::UpdateDocumentKey} << "";
+  QTest::newRow("inactive") << int(AllActiveBits & ~1u) << 1u << QList<int>{} << "ConditionKeyNotActive";
+}
+
+void TestKeysViews::openDocument() {
+  QFETCH(int, active);
+  QFETCH(uint, properties);
+  QFETCH(QList<int>, sent);
+  QFETCH(QString, refusal);
+
+  SelectDocumentKeyReply reply;
+  DocumentKey newest = heldDocumentKey(32, "2026-03-01 08:00:00.000000000000", properties);
+  newest.mutable_document_key_security_descriptor()->set_active(static_cast<std::uint32_t>(active));
+  *reply.add_document_key() = newest;
+  *reply.add_document_key() = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 0);
+  answerWith(reply);
+  DocumentKeysView view;
+  record(&view);
+
+  view.openDocument();  // no current row
+  QVERIFY(m_sent.empty());
+
+  // The proxy's first row is the newest key. The list makes only a key usable now current;
+  // the flow still refuses one that is not.
+  QTreeView *tree = treeOf(&view);
+  const QModelIndex first = tree->model()->index(0, 0);
+  tree->setCurrentIndex(first);
+  QCOMPARE(tree->currentIndex() == first, refusal.isEmpty());
+  tree->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+  view.openDocument();
+  QList<int> majors;
+  for (const Sent &each : m_sent)
+    majors << each.major;
+  QCOMPARE(majors, sent);
+  if (!m_sent.empty()) {
+    QCOMPARE(m_sent[0].minor, common::OpenDocumentKey);
+    SelectDocumentRequest select;
+    QVERIFY(select.ParseFromString(m_sent[0].request));
+    QCOMPARE(select.document_key().SerializeAsString(), newest.SerializeAsString());
+  }
+  QStringList warnings;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    warnings << prompt.text;
+  QCOMPARE(warnings, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+}
+
+void TestKeysViews::openFolder() {
+  SelectFolderKeyReply reply;
+  *reply.add_folder_key() = heldFolderKey(41, "2026-01-01 08:00:00.000000000000");
+  const FolderKey newest = heldFolderKey(42, "2026-04-01 08:00:00.000000000000");
+  *reply.add_folder_key() = newest;
+  m_keys.reply = reply.SerializeAsString();
+  FolderKeysView view;
+  record(&view);
+  QCOMPARE(view.windowTitle(), QStringLiteral("FolderKeysViewTitle [keys.example]"));
+
+  view.openFolder();
+  QVERIFY(m_sent.empty());
+
+  QTreeView *tree = treeOf(&view);
+  QCOMPARE(tree->model()->index(0, 0).data().toString(), QStringLiteral("Folder 42"));
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  view.openFolder();
+  QCOMPARE(m_sent.size(), std::size_t{1});
+  QCOMPARE(m_sent[0].major, common::OpenDocumentBrowser);
+  QCOMPARE(m_sent[0].minor, common::OpenFolderKey);
+  OpenFolderKeyRequest open;
+  QVERIFY(open.ParseFromString(m_sent[0].request));
+  QCOMPARE(open.folder_key_size(), 1);
+  QCOMPARE(open.folder_key(0).SerializeAsString(), newest.SerializeAsString());
+  // The keys window checks nothing itself.
+  QVERIFY(Prompter::prompts().isEmpty());
+}
+
+QTEST_MAIN(TestKeysViews)
+#include "tst_keysviews.moc"

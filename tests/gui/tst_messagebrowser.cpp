@@ -1,0 +1,974 @@
+// The message browser window and its panes against scripted bus replies: listing the Messages
+// item and folders, two windows side by side, a new message through the create-message
+// dialog, moving by drop, deleting, the permission rows and saving edited permissions, the
+// preview and opening a message. The message viewer's direct selects are answered in-process.
+
+#include "directserver.h"
+#include "guitestsupport.h"
+#include "messagebrowserview.h"
+#include "messageitemmodel.h"
+#include "messagereader.h"
+#include "prompter.h"
+#include "registry.h"
+#include "settings.h"
+#include "textreader.h"
+
+#include "deletemessagefolderrequest.pb.h"
+#include "deletemessagerequest.pb.h"
+#include "deletemessagereply.pb.h"
+#include "insertmessagefolderreply.pb.h"
+#include "insertmessagefolderrequest.pb.h"
+#include "insertmessagereply.pb.h"
+#include "insertmessagerequest.pb.h"
+#include "openmessagerequest.pb.h"
+#include "selectmessagechainreply.pb.h"
+#include "selectmessagefolderreply.pb.h"
+#include "selectmessagefolderrequest.pb.h"
+#include "selectmessagereply.pb.h"
+#include "selectmessagerequest.pb.h"
+#include "selectuserreply.pb.h"
+#include "updatemessagefolderrequest.pb.h"
+#include "updatemessagereply.pb.h"
+#include "updatemessagerequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStateMachine>
+#include <QTranslator>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+Q_DECLARE_METATYPE(QMessageBox::StandardButton)
+
+namespace {
+
+constexpr std::uint32_t Me = 100001;
+constexpr std::uint32_t Other = 100002;
+constexpr std::uint32_t Projects = 5;
+constexpr std::uint32_t UnopenedMark = 1;
+constexpr std::uint32_t StartingRights = 0x387;  // view, 1, 2, search, reply, reply to all
+
+// The record a listed row keeps.
+vorn::Message recordAt(MessageBrowserView *window, const QModelIndex &viewIndex) {
+  return window->mainPane()->storedMessageAt(window->mainPane()->proxyModel()->mapToSource(viewIndex));
+}
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+template <class Record>
+std::string bytes(const Record &record) {
+  std::string out;
+  record.SerializeToString(&out);
+  return out;
+}
+
+template <class Record>
+Record parsed(const std::string &data) {
+  Record record;
+  if (!record.ParseFromString(data))
+    qFatal("bytes do not parse");
+  return record;
+}
+
+vorn::Message message(std::uint32_t id, std::uint32_t author, std::uint32_t folder, const char *subject,
+                      const char *created, vorn::Message::rfield relation = vorn::Message::PARENT_RELATION_DEFAULT) {
+  vorn::Message m;
+  m.set_message_id(id);
+  m.set_message_user_id(author);
+  m.set_message_user_first_name(author == Me ? "Ann" : "Bob");
+  m.set_message_user_last_name(author == Me ? "Able" : "Baker");
+  m.set_message_message_folder_id(folder);
+  m.set_message_parent_relation(relation);
+  m.set_message_subject(subject);
+  m.set_message_properties(0);
+  m.set_message_creation_date(created);
+  m.set_message_modification_date("1753-01-01 00:00:00.000000000000");
+  m.set_message_body("<p>body</p>");
+  m.mutable_message_security_descriptor()->set_permissions(StartingRights);
+  return m;
+}
+
+MessageFolder folder(std::uint32_t id, std::uint32_t parent, const char *name) {
+  MessageFolder f;
+  f.set_message_folder_id(id);
+  f.set_message_folder_user_id(Me);
+  f.set_message_folder_parent_id(parent);
+  f.set_message_folder_name(name);
+  return f;
+}
+
+// The server behind the bus: what it holds, what it was sent, and how it answers.
+struct ScriptedBus {
+  struct Sent {
+    common::Opcode major;
+    common::Opcode minor;
+    std::string request;
+    MessageBrowserView *window;
+  };
+  std::vector<MessageFolder> folders;
+  std::vector<vorn::Message> received;
+  std::vector<vorn::Message> authored;
+  std::vector<Sent> sent;
+  std::vector<MessageBrowserView *> windows;
+  bool refuseDeletes = false;
+  std::uint32_t nextId = 500;
+
+  void attach(MessageBrowserView *window) {
+    windows.push_back(window);
+    QObject::connect(window, &AbstractViewWindow::deliverRequest, window,
+                     [this, window](common::Opcode major, common::Opcode minor, const std::string &request) {
+                       deliver(window, major, minor, request);
+                     });
+  }
+
+  std::vector<Sent> sentOf(common::Opcode major) const {
+    std::vector<Sent> found;
+    for (const Sent &each : sent) {
+      if (each.major == major)
+        found.push_back(each);
+    }
+    return found;
+  }
+
+  void deliver(MessageBrowserView *window, common::Opcode major, common::Opcode minor, const std::string &request) {
+    sent.push_back({major, minor, request, window});
+    if (major > 0x7f000000)
+      return;  // local requests go to the managers, not to the server
+    common::Ercode majorEr = common::NoEr;
+    std::string reply;
+    switch (major) {
+      case common::SelectMessageFolder: {
+        SelectMessageFolderReply r;
+        for (const MessageFolder &f : folders)
+          *r.add_message_folder() = f;
+        reply = bytes(r);
+        break;
+      }
+      case common::SelectMessage: {
+        const auto select = parsed<vorn::SelectMessageRequest>(request);
+        const bool receivedForm = select.table_name(0).find("vorn_message_user") != std::string::npos;
+        vorn::SelectMessageReply r;
+        for (const vorn::Message &m : receivedForm ? received : authored)
+          *r.add_message() = m;
+        reply = bytes(r);
+        break;
+      }
+      case common::InsertMessageFolder: {
+        InsertMessageFolderReply r;
+        *r.mutable_message_folder() = parsed<InsertMessageFolderRequest>(request).message_folder();
+        r.mutable_message_folder()->set_message_folder_id(nextId++);
+        reply = bytes(r);
+        break;
+      }
+      case common::InsertMessage: {
+        vorn::InsertMessageReply r;
+        *r.mutable_message() = parsed<vorn::InsertMessageRequest>(request).message();
+        r.mutable_message()->set_message_id(nextId++);
+        r.mutable_message()->set_message_creation_date("2026-06-01 12:00:00.000000000000");
+        reply = bytes(r);
+        break;
+      }
+      case common::UpdateMessage: {
+        vorn::UpdateMessageReply r;
+        if (parsed<vorn::UpdateMessageRequest>(request).message().message_user_id() == Me)
+          r.set_message_modification_date("2026-06-02 08:30:00.000000000000");
+        reply = bytes(r);
+        break;
+      }
+      case common::DeleteMessage: {
+        vorn::DeleteMessageReply r;
+        if (refuseDeletes) {
+          majorEr = common::DatabaseEr;
+          r.mutable_sql_diag_rec()->set_sqlc(-532);
+          r.mutable_sql_diag_rec()->set_sqls("23504");
+        }
+        reply = bytes(r);
+        break;
+      }
+      default:
+        break;
+    }
+    // Every attached window sees every reply, as on the bus.
+    const std::vector<MessageBrowserView *> receivers = windows;
+    for (MessageBrowserView *each : receivers)
+      each->receiveReply(major, minor, request, majorEr, common::NoEr, reply);
+  }
+};
+
+}  // namespace
+
+class TestMessageBrowser : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void startsWithNothingListed();
+  void listingMessages_data();
+  void listingMessages();
+  void listingFolderAddsOnlyItsMessages();
+  void rowsShowRelationUnopenedAndLockedRights();
+  void repeatedAddOnlyRefreshes();
+  void twoWindows();
+  void newMessageThroughTheDialog();
+  void newMessageCancelledSendsNothing();
+  void folderActions();
+  void dropMovesMessage_data();
+  void dropMovesMessage();
+  void deleteMessage_data();
+  void deleteMessage();
+  void deletingFolders();
+  void viewPermissionsExpandsRows();
+  void saveEditedPermissions();
+  void saveAllAsksFirst_data();
+  void saveAllAsksFirst();
+  void previewThenOpen();
+  void permissionRowForgetsClickedMessage();
+  void keyboardDoesNotMoveRows();
+  void optionsRoundTripChangesListing();
+  void searchRunsTheMessageSearch();
+
+private:
+  MessageBrowserView *openWindow();
+  QAction *action(MessageBrowserView *window, const QString &text) const;
+  void selectRoot(MessageBrowserView *window);
+  void selectFolder(MessageBrowserView *window, std::uint32_t folderId);
+  // The view index of the listed message with that id; invalid when not listed.
+  QModelIndex rowOf(MessageBrowserView *window, std::uint32_t id) const;
+  QModelIndex permissionRow(MessageBrowserView *window, std::uint32_t id, int check) const;
+  void click(MessageBrowserView *window, const QModelIndex &index);
+  QStringList activeStates(MessageBrowserView *window) const;
+  std::vector<std::string> whereClauses(common::Opcode major) const;
+
+  std::unique_ptr<TemporaryHome> m_home;
+  QTranslator m_translator;
+  std::unique_ptr<DirectServer> m_direct;
+  ScriptedBus m_bus;
+  QList<QPointer<MessageBrowserView>> m_windows;
+};
+
+void TestMessageBrowser::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+}
+
+void TestMessageBrowser::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  registry()->setUserId(Me);
+  MessageBrowserView::requester = nullptr;
+  // The viewer's chain select answers no earlier message; its recipient select one user.
+  m_direct = std::make_unique<DirectServer>([](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode == common::SelectUser) {
+      SelectUserReply users;
+      User *user = users.add_user();
+      user->set_user_id(Me);
+      user->set_user_first_name("Ann");
+      user->set_user_last_name("Able");
+      reply.body = bytes(users);
+    } else {
+      reply.body = bytes(vorn::SelectMessageChainReply());
+    }
+    return reply;
+  });
+  m_bus = ScriptedBus();
+  m_bus.folders = {folder(Projects, 0, "Projects"), folder(6, Projects, "Nested")};
+  m_bus.authored = {message(11, Me, 0, "Own plain", "2026-01-01 09:00:00.000000000000"),
+                    message(13, Me, Projects, "Own forward", "2026-03-01 09:00:00.000000000000",
+                            vorn::Message::PARENT_RELATION_FORWARD)};
+  vorn::Message received =
+      message(12, Other, Projects, "Received reply", "2026-02-01 09:00:00.000000000000",
+              vorn::Message::PARENT_RELATION_REPLY);
+  received.set_message_properties(UnopenedMark);
+  m_bus.received = {received};
+}
+
+void TestMessageBrowser::cleanup() {
+  for (const QPointer<MessageBrowserView> &window : m_windows)
+    delete window.data();
+  m_windows.clear();
+  m_direct.reset();
+  Prompter::setScripted(false);
+  MessageBrowserView::requester = nullptr;
+}
+
+MessageBrowserView *TestMessageBrowser::openWindow() {
+  auto *window = new MessageBrowserView();
+  m_windows << window;
+  m_bus.attach(window);
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window))
+    qWarning("window not exposed");
+  // The action machine starts from the event loop.
+  for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
+    QTest::qWait(10);
+  return window;
+}
+
+QAction *TestMessageBrowser::action(MessageBrowserView *window, const QString &text) const {
+  for (QAction *each : window->findChildren<QAction *>()) {
+    if (each->text() == text)
+      return each;
+  }
+  qFatal("no action %s", qPrintable(text));
+  return nullptr;
+}
+
+void TestMessageBrowser::selectRoot(MessageBrowserView *window) {
+  window->sidePane()->clearSelection();
+  window->sidePane()->rootItem()->setSelected(true);
+}
+
+void TestMessageBrowser::selectFolder(MessageBrowserView *window, std::uint32_t folderId) {
+  QTreeWidgetItem *item = window->sidePane()->messageFolderItem(folderId);
+  QVERIFY(item != nullptr);
+  window->sidePane()->clearSelection();
+  item->setSelected(true);
+}
+
+QModelIndex TestMessageBrowser::rowOf(MessageBrowserView *window, std::uint32_t id) const {
+  QAbstractItemModel *model = window->mainPane()->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    if (recordAt(window, index).message_id() == id)
+      return index;
+  }
+  return QModelIndex();
+}
+
+QModelIndex TestMessageBrowser::permissionRow(MessageBrowserView *window, std::uint32_t id, int check) const {
+  const QModelIndex message = rowOf(window, id);
+  return window->mainPane()->model()->index(check, 0, window->mainPane()->model()->index(0, 0, message));
+}
+
+void TestMessageBrowser::click(MessageBrowserView *window, const QModelIndex &index) {
+  window->mainPane()->setCurrentIndex(index);
+  emit window->mainPane()->clicked(index);
+}
+
+QStringList TestMessageBrowser::activeStates(MessageBrowserView *window) const {
+  QStringList names;
+  for (QAbstractState *state : window->actionMachine()->configuration())
+    names << state->objectName();
+  return names;
+}
+
+std::vector<std::string> TestMessageBrowser::whereClauses(common::Opcode major) const {
+  std::vector<std::string> clauses;
+  for (const ScriptedBus::Sent &each : m_bus.sentOf(major)) {
+    if (major == common::SelectMessageFolder)
+      clauses.push_back(parsed<SelectMessageFolderRequest>(each.request).sql_clauses().where_clause(0));
+    else
+      clauses.push_back(parsed<vorn::SelectMessageRequest>(each.request).sql_clauses().where_clause(0));
+  }
+  return clauses;
+}
+
+void TestMessageBrowser::startsWithNothingListed() {
+  MessageBrowserView *window = openWindow();
+  QCOMPARE(window->windowTitle(), QStringLiteral("Message Browser [localhost]"));
+  QCOMPARE(activeStates(window), QStringList{"StartState"});
+  for (const char *text : {"Message Folder...", "Message...", "Save", "Save All...", "Edit Message Folder...",
+                           "Edit Message...", "Delete Message Folder...", "Delete Message...", "View Permissions"})
+    QVERIFY2(!action(window, QString::fromLatin1(text))->isEnabled(), text);
+  QVERIFY(action(window, QStringLiteral("Search Messages..."))->isEnabled());
+  QVERIFY(action(window, QStringLiteral("Refresh"))->isEnabled());
+  QCOMPARE(window->sidePane()->rootItem()->text(0), QStringLiteral("Messages"));
+  QCOMPARE(window->sidePane()->rootItem()->childCount(), 0);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+  QVERIFY(m_bus.sent.empty());
+
+  // Refresh with nothing selected shows the panes, which selects the Messages item.
+  action(window, QStringLiteral("Refresh"))->trigger();
+  QVERIFY(window->sidePane()->rootItem()->isSelected());
+  QCOMPARE(m_bus.sentOf(common::SelectMessage).size(), std::size_t{2});
+  QCOMPARE(activeStates(window), QStringList{"MessagesState"});
+}
+
+void TestMessageBrowser::listingMessages_data() {
+  QTest::addColumn<QVariant>("mode");
+  QTest::addColumn<QString>("receivedWhere");
+  QTest::addColumn<QString>("authoredWhere");
+  QTest::newRow("all messages (no setting)") << QVariant() << "message_user_user_id = 100001"
+                                             << "message_user_id = 100001";
+  QTest::newRow("messages in no folder")
+      << QVariant(1) << "message_user_user_id = 100001 AND message_user_message_folder_id = 0"
+      << "message_user_id = 100001 AND message_message_folder_id = 0";
+  QTest::newRow("a wrong value lists all") << QVariant(7) << "message_user_user_id = 100001"
+                                           << "message_user_id = 100001";
+}
+
+void TestMessageBrowser::listingMessages() {
+  QFETCH(QVariant, mode);
+  QFETCH(QString, receivedWhere);
+  QFETCH(QString, authoredWhere);
+  if (mode.isValid())
+    Settings().setValue(QStringLiteral("MessageBrowser/Options/ActivationMode"), mode);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+
+  QCOMPARE(whereClauses(common::SelectMessageFolder),
+           std::vector<std::string>{"message_folder_user_id = 100001 AND message_folder_parent_id = 0"});
+  const std::vector<ScriptedBus::Sent> selects = m_bus.sentOf(common::SelectMessage);
+  QCOMPARE(selects.size(), std::size_t{2});
+  const auto receivedSelect = parsed<vorn::SelectMessageRequest>(selects[0].request);
+  const auto authoredSelect = parsed<vorn::SelectMessageRequest>(selects[1].request);
+  QCOMPARE(receivedSelect.table_name(0), std::string("vorn_message JOIN vorn_message_user ON message_id = "
+                                                     "message_user_message_id JOIN vorn_user ON message_user_id = "
+                                                     "user_id"));
+  QCOMPARE(authoredSelect.table_name(0), std::string("vorn_message JOIN vorn_user ON message_user_id = user_id"));
+  QCOMPARE(QString::fromStdString(receivedSelect.sql_clauses().where_clause(0)), receivedWhere);
+  QCOMPARE(QString::fromStdString(authoredSelect.sql_clauses().where_clause(0)), authoredWhere);
+  QCOMPARE(receivedSelect.sql_clauses().order_by_clause(0), std::string("message_creation_date DESC"));
+  QCOMPARE(receivedSelect.message_columns().message_user_last_name(), std::string("user_last_name"));
+  QCOMPARE(receivedSelect.message_columns().message_security_descriptor().permissions(),
+           std::string("message_security_descriptor..permissions"));
+  QVERIFY(!receivedSelect.message_columns().has_sys_start());
+
+  // One folder item (the nested folder has none); every message, newest first.
+  QCOMPARE(window->sidePane()->rootItem()->childCount(), 1);
+  QCOMPARE(window->sidePane()->rootItem()->child(0)->text(0), QStringLiteral("Projects"));
+  QAbstractItemModel *model = window->mainPane()->model();
+  QCOMPARE(model->rowCount(), 3);
+  QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("Own forward"));
+  QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral("Received reply"));
+  QCOMPARE(model->index(2, 1).data().toString(), QStringLiteral("Own plain"));
+  QCOMPARE(window->mainPane()->header()->sortIndicatorSection(), 2);
+  QCOMPARE(window->mainPane()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  QCOMPARE(activeStates(window), QStringList{"MessagesState"});
+  QVERIFY(action(window, QStringLiteral("Message..."))->isEnabled());
+  QVERIFY(!action(window, QStringLiteral("Edit Message..."))->isEnabled());
+  QVERIFY(!action(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+  QVERIFY(MessageBrowserView::requester == nullptr);
+}
+
+void TestMessageBrowser::listingFolderAddsOnlyItsMessages() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  m_bus.sent.clear();
+  selectFolder(window, Projects);
+
+  QVERIFY(m_bus.sentOf(common::SelectMessageFolder).empty());  // folders are not listed again
+  QCOMPARE(whereClauses(common::SelectMessage),
+           (std::vector<std::string>{"message_user_user_id = 100001 AND message_user_message_folder_id = 5",
+                                     "message_message_folder_id = 5"}));
+  // The scripted server answers every message: only those filed in the folder are added.
+  QCOMPARE(window->mainPane()->model()->rowCount(), 2);
+  QVERIFY(!rowOf(window, 11).isValid());
+  QCOMPARE(window->mainPane()->messageFolderId(), Projects);
+  QCOMPARE(activeStates(window), QStringList{"FolderState"});
+  QVERIFY(action(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+  QVERIFY(action(window, QStringLiteral("Delete Message Folder..."))->isEnabled());
+
+  // Refresh lists the folder again but leaves the folder actions off.
+  m_bus.sent.clear();
+  action(window, QStringLiteral("Refresh"))->trigger();
+  QCOMPARE(m_bus.sentOf(common::SelectMessage).size(), std::size_t{2});
+  QCOMPARE(activeStates(window), QStringList{"MessagesState"});
+  QVERIFY(!action(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+}
+
+void TestMessageBrowser::rowsShowRelationUnopenedAndLockedRights() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  const auto iconImage = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+  const struct {
+    std::uint32_t id;
+    const char *icon;
+  } icons[] = {{11, "mail_out.png"}, {12, "mail_reply.png"}, {13, "mail_forward.png"}};
+  for (const auto &expected : icons) {
+    const QIcon shown = qvariant_cast<QIcon>(rowOf(window, expected.id).data(Qt::DecorationRole));
+    QCOMPARE(iconImage(shown), iconImage(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(expected.icon))));
+  }
+  // The unopened received message shows its Modified column bold; the others do not.
+  const auto modifiedFont = [&](std::uint32_t id) {
+    const QModelIndex row = rowOf(window, id);
+    return qvariant_cast<QFont>(row.sibling(row.row(), MessageItemModel::ModifiedColumn).data(Qt::FontRole));
+  };
+  QVERIFY(modifiedFont(12).bold());
+  QVERIFY(!modifiedFont(11).bold());
+  // Another user's rights are shown locked; one's own can be changed.
+  QAbstractItemModel *model = window->mainPane()->model();
+  for (int check = 0; check < 9; ++check) {
+    QCOMPARE(model->flags(permissionRow(window, 12, check)), Qt::ItemFlags());
+    QVERIFY(model->flags(permissionRow(window, 11, check)) & Qt::ItemIsUserCheckable);
+  }
+
+  // Clicking the row takes the bold away on screen.
+  click(window, rowOf(window, 12));
+  QVERIFY(!modifiedFont(12).bold());
+}
+
+void TestMessageBrowser::repeatedAddOnlyRefreshes() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  vorn::Message again = m_bus.received.front();
+  again.set_message_subject("Renamed");
+  again.set_message_parent_relation(vorn::Message::PARENT_RELATION_FORWARD);
+  again.set_message_user_id(Me);  // a refresh does not unlock the rights
+  emit window->addMessageItem(again);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 3);
+  const QModelIndex row = rowOf(window, 12);
+  QCOMPARE(row.sibling(row.row(), MessageItemModel::SubjectColumn).data().toString(), QStringLiteral("Renamed"));
+  QCOMPARE(qvariant_cast<QIcon>(row.data(Qt::DecorationRole)).pixmap(16, 16).toImage(),
+           QIcon(QStringLiteral(":icons/32x32/mail_forward.png")).pixmap(16, 16).toImage());
+  QCOMPARE(window->mainPane()->model()->flags(permissionRow(window, 12, 0)), Qt::ItemFlags());
+}
+
+void TestMessageBrowser::twoWindows() {
+  MessageBrowserView *first = openWindow();
+  MessageBrowserView *second = openWindow();
+  selectRoot(second);
+  QCOMPARE(second->mainPane()->model()->rowCount(), 3);
+
+  // A listing in one window fills only that one.
+  m_bus.authored.push_back(message(14, Me, 0, "Later", "2026-04-01 09:00:00.000000000000"));
+  selectRoot(first);
+  QCOMPARE(first->mainPane()->model()->rowCount(), 4);
+  QCOMPARE(second->mainPane()->model()->rowCount(), 3);
+  QCOMPARE(second->sidePane()->rootItem()->childCount(), 1);
+
+  // A folder created in one appears in both.
+  Prompter::setNextText(QStringLiteral("Archive"));
+  action(first, QStringLiteral("Message Folder..."))->trigger();
+  const std::vector<ScriptedBus::Sent> inserts = m_bus.sentOf(common::InsertMessageFolder);
+  QCOMPARE(inserts.size(), std::size_t{1});
+  const MessageFolder sent = parsed<InsertMessageFolderRequest>(inserts[0].request).message_folder();
+  QCOMPARE(sent.message_folder_name(), std::string("Archive"));
+  QCOMPARE(sent.message_folder_user_id(), Me);
+  QVERIFY(sent.has_message_folder_parent_id() && sent.message_folder_parent_id() == 0);
+  QCOMPARE(sent.message_folder_security_descriptor().active(), 1u);
+  QCOMPARE(sent.message_folder_security_descriptor().expiration_date(),
+           std::string("9999-12-31 00:00:00.000000000000"));
+  QVERIFY(!sent.message_folder_security_descriptor().has_active_region());
+  QCOMPARE(first->sidePane()->rootItem()->childCount(), 2);
+  QCOMPARE(second->sidePane()->rootItem()->childCount(), 2);
+}
+
+void TestMessageBrowser::newMessageThroughTheDialog() {
+  MessageBrowserView *creator = openWindow();
+  MessageBrowserView *other = openWindow();
+  selectRoot(other);
+  selectRoot(creator);
+  selectFolder(creator, Projects);
+  m_bus.sent.clear();
+
+  bool ran = false;
+  Prompter::setNextDialog([&ran](QDialog &dialog) {
+    ran = true;
+    auto *subject = dialog.findChild<QLineEdit *>(QStringLiteral("messageSubject"));
+    QTest::keyClicks(subject, QStringLiteral("  Quarterly figures "));
+    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("ok"));
+    return ok != nullptr && ok->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  action(creator, QStringLiteral("Message..."))->trigger();
+  QVERIFY(ran);
+
+  const std::vector<ScriptedBus::Sent> inserts = m_bus.sentOf(common::InsertMessage);
+  QCOMPARE(inserts.size(), std::size_t{1});
+  const vorn::Message sent = parsed<vorn::InsertMessageRequest>(inserts[0].request).message();
+  QCOMPARE(sent.message_user_id(), Me);
+  QCOMPARE(sent.message_message_folder_id(), Projects);
+  QVERIFY(sent.has_message_parent_id() && sent.message_parent_id() == 0);
+  QVERIFY(sent.has_message_parent_relation() &&
+          sent.message_parent_relation() == vorn::Message::PARENT_RELATION_DEFAULT);
+  QCOMPARE(sent.message_subject(), std::string("Quarterly figures"));
+  QCOMPARE(sent.message_security_descriptor().permissions(), StartingRights);
+
+  // Both windows list it; only the creator opens it.
+  QVERIFY(rowOf(creator, 500).isValid());
+  QVERIFY(rowOf(other, 500).isValid());
+  const std::vector<ScriptedBus::Sent> opens = m_bus.sentOf(common::OpenMessage);
+  QCOMPARE(opens.size(), std::size_t{1});
+  QCOMPARE(opens[0].window, creator);
+  QCOMPARE(parsed<vorn::OpenMessageRequest>(opens[0].request).message().message_id(), 500u);
+}
+
+void TestMessageBrowser::newMessageCancelledSendsNothing() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  m_bus.sent.clear();
+  action(window, QStringLiteral("Message..."))->trigger();  // the scripted dialog is rejected
+  QVERIFY(m_bus.sent.empty());
+  Prompter::setNextText(QString(), true);  // an empty folder name
+  action(window, QStringLiteral("Message Folder..."))->trigger();
+  QVERIFY(m_bus.sent.empty());
+}
+
+void TestMessageBrowser::folderActions() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  selectFolder(window, Projects);
+  m_bus.sent.clear();
+
+  Prompter::setNextText(QStringLiteral("Plans"));
+  action(window, QStringLiteral("Edit Message Folder..."))->trigger();
+  const std::vector<ScriptedBus::Sent> renames = m_bus.sentOf(common::UpdateMessageFolder);
+  QCOMPARE(renames.size(), std::size_t{1});
+  const MessageFolder renamed = parsed<UpdateMessageFolderRequest>(renames[0].request).message_folder();
+  QCOMPARE(renamed.message_folder_id(), Projects);
+  QCOMPARE(renamed.message_folder_name(), std::string("Plans"));
+  QVERIFY(!renamed.has_message_folder_user_id());
+  QCOMPARE(window->sidePane()->messageFolderItem(Projects)->text(0), QStringLiteral("Plans"));
+  const Prompter::Prompt asked = Prompter::prompts().last();
+  QCOMPARE(asked.title, QStringLiteral("Edit Message Folder"));
+  QCOMPARE(asked.text, QStringLiteral("Message folder name:"));
+
+  // A cancelled deletion sends nothing but still leaves the folder actions off.
+  action(window, QStringLiteral("Delete Message Folder..."))->trigger();
+  QVERIFY(m_bus.sentOf(common::DeleteMessageFolder).empty());
+  QCOMPARE(activeStates(window), QStringList{"FolderDeletedState"});
+  QVERIFY(!action(window, QStringLiteral("Delete Message Folder..."))->isEnabled());
+}
+
+void TestMessageBrowser::dropMovesMessage_data() {
+  QTest::addColumn<bool>("ontoFolder");  // else onto the Messages item
+  QTest::addColumn<std::uint32_t>("messageId");
+  QTest::addColumn<Qt::DropAction>("proposed");
+  QTest::addColumn<bool>("moved");
+  QTest::newRow("own message into a folder") << true << 11u << Qt::MoveAction << true;
+  QTest::newRow("received message out of its folder") << false << 12u << Qt::MoveAction << true;
+  QTest::newRow("into the folder it is in") << true << 12u << Qt::MoveAction << false;
+  QTest::newRow("copy action") << true << 11u << Qt::CopyAction << false;
+}
+
+void TestMessageBrowser::dropMovesMessage() {
+  QFETCH(bool, ontoFolder);
+  QFETCH(std::uint32_t, messageId);
+  QFETCH(Qt::DropAction, proposed);
+  QFETCH(bool, moved);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  click(window, rowOf(window, messageId));
+  m_bus.sent.clear();
+
+  const vorn::Message dragged = recordAt(window, rowOf(window, messageId));
+  QMimeData mime;
+  mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(dragged)));
+  MessageBrowserSidePaneTreeWidget *side = window->sidePane();
+  QTreeWidgetItem *target = ontoFolder ? side->messageFolderItem(Projects) : side->rootItem();
+  const QPoint at = side->visualItemRect(target).center();
+  // A drop reaches only the widget that accepted the drag's entry.
+  QDragEnterEvent enter(at, proposed, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(side->viewport(), &enter);
+  QDropEvent drop(at, proposed, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(side->viewport(), &drop);
+
+  const std::vector<ScriptedBus::Sent> moves = m_bus.sentOf(common::UpdateMessage);
+  QCOMPARE(moves.size(), std::size_t(moved ? 1 : 0));
+  if (!moved) {
+    QVERIFY(rowOf(window, messageId).isValid());
+    return;
+  }
+  QCOMPARE(moves[0].minor, common::MoveMessage);
+  const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
+  QCOMPARE(sent.message_message_folder_id(), ontoFolder ? Projects : 0u);
+  QCOMPARE(sent.message_subject(), dragged.message_subject());
+  // The Messages item shows folder 0: a message moved into a folder leaves the list at once.
+  QCOMPARE(rowOf(window, messageId).isValid(), !ontoFolder);
+  QCOMPARE(activeStates(window), QStringList{"MessageMovedState"});
+}
+
+void TestMessageBrowser::deleteMessage_data() {
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<bool>("sent");
+  QTest::addColumn<bool>("removed");
+  QTest::newRow("confirmed") << QMessageBox::Ok << false << true << true;
+  QTest::newRow("refused by the server") << QMessageBox::Ok << true << true << false;
+  QTest::newRow("cancelled") << QMessageBox::Cancel << false << false << false;
+}
+
+void TestMessageBrowser::deleteMessage() {
+  QFETCH(QMessageBox::StandardButton, answer);
+  QFETCH(bool, refused);
+  QFETCH(bool, sent);
+  QFETCH(bool, removed);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  click(window, permissionRow(window, 13, 2));  // a permission row stands for its message
+  m_bus.refuseDeletes = refused;
+  m_bus.sent.clear();
+  Prompter::setNextAnswer(answer);
+  action(window, QStringLiteral("Delete Message..."))->trigger();
+
+  const Prompter::Prompt asked = Prompter::prompts().last();
+  QCOMPARE(asked.title, QStringLiteral("Delete Message"));
+  QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete this message?"));
+  const std::vector<ScriptedBus::Sent> deletes = m_bus.sentOf(common::DeleteMessage);
+  QCOMPARE(deletes.size(), std::size_t(sent ? 1 : 0));
+  if (sent) {
+    const vorn::Message record = parsed<vorn::DeleteMessageRequest>(deletes[0].request).message();
+    QCOMPARE(record.message_id(), 13u);
+    QCOMPARE(record.message_subject(), std::string("Own forward"));  // the whole listed record
+  }
+  QCOMPARE(rowOf(window, 13).isValid(), !removed);
+  // The window shows nothing itself (the console reports a refusal): one prompt only.
+  QCOMPARE(Prompter::prompts().size(), 1);
+  // Confirmed or not, the message actions stay off until the next click.
+  QCOMPARE(activeStates(window), QStringList{"MessageDeletedState"});
+  QVERIFY(!action(window, QStringLiteral("Edit Message..."))->isEnabled());
+  QVERIFY(!action(window, QStringLiteral("Delete Message..."))->isEnabled());
+}
+
+void TestMessageBrowser::deletingFolders() {
+  MessageBrowserView *window = openWindow();
+  m_bus.folders.push_back(folder(7, 0, "Old"));
+  m_bus.authored.push_back(message(15, Me, 7, "Filed old", "2026-05-01 09:00:00.000000000000"));
+  selectRoot(window);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 4);
+
+  // Another folder than the one shown (the Messages item lists folder 0): only its messages
+  // leave the list.
+  DeleteMessageFolderRequest request;
+  request.mutable_message_folder()->set_message_folder_id(Projects);
+  window->processReply(common::DeleteMessageFolder, common::NoOp, bytes(request), std::string());
+  QVERIFY(window->sidePane()->messageFolderItem(Projects) == nullptr);
+  QVERIFY(rowOf(window, 15).isValid());
+  QVERIFY(rowOf(window, 11).isValid());
+  QCOMPARE(window->mainPane()->model()->rowCount(), 2);
+
+  // The folder shown: the list and the preview empty, and removing its selected item
+  // selects nothing.
+  selectFolder(window, 7);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 1);
+  click(window, rowOf(window, 15));
+  QVERIFY(!window->reader()->toPlainText().isEmpty());
+  QSignalSpy messagesSelected(window->sidePane(), &MessageBrowserSidePaneTreeWidget::messagesSelected);
+  QSignalSpy folderSelected(window->sidePane(), &MessageBrowserSidePaneTreeWidget::messageFolderItemSelected);
+  m_bus.sent.clear();
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  action(window, QStringLiteral("Delete Message Folder..."))->trigger();
+  const Prompter::Prompt asked = Prompter::prompts().last();
+  QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete this folder?"));
+  const std::vector<ScriptedBus::Sent> deletes = m_bus.sentOf(common::DeleteMessageFolder);
+  QCOMPARE(deletes.size(), std::size_t{1});
+  const MessageFolder sent = parsed<DeleteMessageFolderRequest>(deletes[0].request).message_folder();
+  QCOMPARE(sent.message_folder_id(), 7u);
+  QVERIFY(!sent.has_message_folder_name());
+  QVERIFY(window->sidePane()->messageFolderItem(7) == nullptr);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+  QVERIFY(window->reader()->toPlainText().isEmpty());
+  QCOMPARE(window->mainPane()->messageFolderId(), 0u);
+  QCOMPARE(messagesSelected.count() + folderSelected.count(), 0);
+}
+
+void TestMessageBrowser::viewPermissionsExpandsRows() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  QAction *view = action(window, QStringLiteral("View Permissions"));
+  QVERIFY(view->isCheckable() && !view->isChecked());
+  QVERIFY(!window->mainPane()->isExpanded(rowOf(window, 11)));
+  view->setChecked(true);
+  QVERIFY(window->mainPane()->isExpanded(rowOf(window, 11)));
+  QVERIFY(window->mainPane()->isExpanded(rowOf(window, 11).model()->index(0, 0, rowOf(window, 11))));
+  // A new listing keeps the choice.
+  selectRoot(window);
+  QVERIFY(window->mainPane()->isExpanded(rowOf(window, 12)));
+  view->setChecked(false);
+  QVERIFY(!window->mainPane()->isExpanded(rowOf(window, 12)));
+}
+
+void TestMessageBrowser::saveEditedPermissions() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  QAction *save = action(window, QStringLiteral("Save"));
+  QAction *saveAll = action(window, QStringLiteral("Save All..."));
+  QAbstractItemModel *model = window->mainPane()->model();
+
+  // Allow printing (the fifth check row, bit 6) of an own message.
+  const QModelIndex print = permissionRow(window, 11, 4);
+  QVERIFY(model->setData(print, Qt::Checked, Qt::CheckStateRole));
+  click(window, print);
+  QVERIFY(save->isEnabled());
+  QVERIFY(saveAll->isEnabled());
+
+  // Another message clicked: only Save All stays on.
+  click(window, rowOf(window, 13));
+  QVERIFY(!save->isEnabled());
+  QVERIFY(saveAll->isEnabled());
+
+  // Save on the permission row saves that row's message.
+  click(window, print);
+  m_bus.sent.clear();
+  save->trigger();
+  const std::vector<ScriptedBus::Sent> updates = m_bus.sentOf(common::UpdateMessage);
+  QCOMPARE(updates.size(), std::size_t{1});
+  QCOMPARE(updates[0].minor, common::NoOp);
+  const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(updates[0].request).message();
+  QCOMPARE(sent.message_id(), 11u);
+  QCOMPARE(sent.message_security_descriptor().permissions(), StartingRights | (1u << 6));
+  QCOMPARE(sent.message_subject(), std::string("Own plain"));
+
+  // The reply makes the saved record the row's own: nothing is edited any more.
+  const vorn::Message stored = recordAt(window, rowOf(window, 11));
+  QCOMPARE(stored.message_security_descriptor().permissions(), StartingRights | (1u << 6));
+  QCOMPARE(stored.message_modification_date(), std::string("2026-06-02 08:30:00.000000000000"));
+  QVERIFY(!save->isEnabled());
+  QVERIFY(!saveAll->isEnabled());
+  QVERIFY(Prompter::prompts().isEmpty());  // a listing now asks nothing
+  selectRoot(window);
+  QVERIFY(Prompter::prompts().isEmpty());
+}
+
+void TestMessageBrowser::saveAllAsksFirst_data() {
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::newRow("yes") << QMessageBox::Yes;
+  QTest::newRow("no") << QMessageBox::No;
+}
+
+void TestMessageBrowser::saveAllAsksFirst() {
+  QFETCH(QMessageBox::StandardButton, answer);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  QAbstractItemModel *model = window->mainPane()->model();
+  QVERIFY(model->setData(permissionRow(window, 11, 1), Qt::Checked, Qt::CheckStateRole));
+  QVERIFY(model->setData(permissionRow(window, 13, 0), Qt::Unchecked, Qt::CheckStateRole));
+  m_bus.sent.clear();
+  Prompter::setNextAnswer(answer);
+  action(window, QStringLiteral("Save All..."))->trigger();
+
+  QCOMPARE(Prompter::prompts().size(), 1);
+  const Prompter::Prompt asked = Prompter::prompts().first();
+  QCOMPARE(asked.title, QStringLiteral("Save Modified Message Permissions"));
+  QCOMPARE(asked.text, QStringLiteral("Save permissions for messages with the following subjects?"));
+  const std::vector<ScriptedBus::Sent> updates = m_bus.sentOf(common::UpdateMessage);
+  if (answer == QMessageBox::No) {
+    QVERIFY(updates.empty());
+    // The edits stay in the rows.
+    QCOMPARE(model->data(permissionRow(window, 11, 1), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    return;
+  }
+  QCOMPARE(updates.size(), std::size_t{2});
+  std::vector<std::uint32_t> ids;
+  for (const ScriptedBus::Sent &each : updates)
+    ids.push_back(parsed<vorn::UpdateMessageRequest>(each.request).message().message_id());
+  QCOMPARE(ids, (std::vector<std::uint32_t>{11, 13}));  // in the order the rows were added
+  QCOMPARE(parsed<vorn::UpdateMessageRequest>(updates[0].request).message().message_security_descriptor().permissions(),
+           StartingRights | (1u << 3));
+  QCOMPARE(parsed<vorn::UpdateMessageRequest>(updates[1].request).message().message_security_descriptor().permissions(),
+           StartingRights & ~1u);
+  QVERIFY(!action(window, QStringLiteral("Save All..."))->isEnabled());
+}
+
+void TestMessageBrowser::previewThenOpen() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  m_bus.sent.clear();
+  m_direct->clearRequests();
+
+  // The first click previews: one chain select and the To and Cc selects of the block.
+  click(window, rowOf(window, 12));
+  QVERIFY(m_bus.sent.empty());
+  QCOMPARE(m_direct->requests().size(), std::size_t{3});
+  QCOMPARE(std::count_if(m_direct->requests().begin(), m_direct->requests().end(),
+                         [](const DirectServer::Request &request) {
+                           return request.majorOpcode == int(common::SelectMessageChain);
+                         }),
+           std::ptrdiff_t{1});
+  const QString preview = window->reader()->toPlainText();
+  QVERIFY2(preview.contains(QStringLiteral("Subject: Received reply")), qPrintable(preview));
+  QVERIFY2(preview.contains(QStringLiteral("From: Bob Baker")), qPrintable(preview));
+  QVERIFY2(preview.contains(QStringLiteral("To: Able, Ann")), qPrintable(preview));
+  QCOMPARE(activeStates(window), QStringList{"MessageChosenState"});
+  QVERIFY(action(window, QStringLiteral("Edit Message..."))->isEnabled());
+
+  // The second click within the preview time opens it, clearing the unopened mark first.
+  click(window, rowOf(window, 12));
+  QCOMPARE(m_bus.sent.size(), std::size_t{2});
+  QCOMPARE(m_bus.sent[0].major, common::UpdateMessage);
+  QCOMPARE(m_bus.sent[0].minor, common::NoOp);
+  const vorn::Message cleared = parsed<vorn::UpdateMessageRequest>(m_bus.sent[0].request).message();
+  QCOMPARE(cleared.message_properties() & UnopenedMark, 0u);
+  QCOMPARE(m_bus.sent[1].major, common::OpenMessage);
+  const vorn::Message opened = parsed<vorn::OpenMessageRequest>(m_bus.sent[1].request).message();
+  QCOMPARE(opened.message_id(), 12u);
+  // Another user's message carries the whole rendered chain.
+  QVERIFY(QString::fromStdString(opened.message_chain_cache()).contains(QStringLiteral("Received reply")));
+  QVERIFY(!opened.has_message_parent_chain_cache());
+  // The received message keeps its time: the recipient's update changes only their row.
+  const QModelIndex row = rowOf(window, 12);
+  QVERIFY(row.sibling(row.row(), MessageItemModel::ModifiedColumn).data().toString().isEmpty());
+
+  // An own message opens with the earlier messages only (none here), and without an update.
+  m_bus.sent.clear();
+  click(window, rowOf(window, 11));
+  click(window, rowOf(window, 11));
+  QCOMPARE(m_bus.sent.size(), std::size_t{1});
+  const vorn::Message own = parsed<vorn::OpenMessageRequest>(m_bus.sent[0].request).message();
+  QVERIFY(own.has_message_parent_chain_cache());
+  QVERIFY(own.message_parent_chain_cache().empty());
+  QVERIFY(!own.has_message_chain_cache());
+}
+
+void TestMessageBrowser::permissionRowForgetsClickedMessage() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  click(window, rowOf(window, 11));
+  QVERIFY(!window->reader()->toPlainText().isEmpty());
+  click(window, permissionRow(window, 11, 0));
+  QVERIFY(window->reader()->toPlainText().isEmpty());
+  m_bus.sent.clear();
+  click(window, rowOf(window, 11));  // renders again instead of opening
+  QVERIFY(m_bus.sent.empty());
+  QVERIFY(!window->reader()->toPlainText().isEmpty());
+}
+
+void TestMessageBrowser::keyboardDoesNotMoveRows() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  const QModelIndex first = window->mainPane()->model()->index(0, 0);
+  window->mainPane()->setCurrentIndex(first);
+  window->mainPane()->setFocus();
+  QTest::keyClick(window->mainPane(), Qt::Key_Down);
+  QCOMPARE(window->mainPane()->currentIndex(), first);
+}
+
+void TestMessageBrowser::optionsRoundTripChangesListing() {
+  MessageBrowserView *window = openWindow();
+  bool ran = false;
+  Prompter::setNextDialog([&ran](QDialog &dialog) {
+    ran = true;
+    dialog.findChild<QRadioButton *>(QStringLiteral("showMessagesNotAssignedToFolders"))->setChecked(true);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
+    return dialog.result();
+  });
+  action(window, QStringLiteral("Options..."))->trigger();
+  QVERIFY(ran);
+  QCOMPARE(Settings().value(QStringLiteral("MessageBrowser/Options/ActivationMode")).toInt(), 1);
+  selectRoot(window);
+  QCOMPARE(whereClauses(common::SelectMessage).back(),
+           std::string("message_user_id = 100001 AND message_message_folder_id = 0"));
+}
+
+QTEST_MAIN(TestMessageBrowser)
+#include "tst_messagebrowser.moc"
+
+// Search opens the message search; closing it without a choice opens nothing.
+void TestMessageBrowser::searchRunsTheMessageSearch() {
+  MessageBrowserView *window = openWindow();
+  QString shown;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    shown = QString::fromLatin1(dialog.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  action(window, QStringLiteral("Search Messages..."))->trigger();
+  QCOMPARE(shown, QStringLiteral("MessageSearchDialog"));
+  QVERIFY(m_bus.sent.empty());
+}

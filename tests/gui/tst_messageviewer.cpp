@@ -1,0 +1,298 @@
+// The message viewer: the filter test, the rendering of a message with its chain (rules
+// between the messages shown, the Cc line, dates), the recipient select and names, and the
+// reply subject. The server's chain and user selects are answered in-process.
+
+#include "directserver.h"
+#include "guitestsupport.h"
+#include "messageviewer.h"
+#include "registry.h"
+#include "textreader.h"
+
+#include "message.pb.h"
+#include "selectmessagechainreply.pb.h"
+#include "selectmessagechainrequest.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+#include "user.pb.h"
+#include "users.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr std::uint32_t Me = 100001;
+
+vorn::Message message(std::uint32_t id, std::uint32_t permissions, const char *subject) {
+  vorn::Message m;
+  m.set_message_id(id);
+  m.set_message_parent_id(id - 1);
+  m.set_message_user_first_name("Ann");
+  m.set_message_user_last_name("Able");
+  m.set_message_subject(subject);
+  m.set_message_creation_date("2026-01-02 03:04:05.000000000000");
+  m.set_message_modification_date("1753-01-01 00:00:00.000000000000");
+  m.set_message_body(std::string("<p>") + subject + " body</p>");
+  m.mutable_message_security_descriptor()->set_permissions(permissions);
+  return m;
+}
+
+User user(std::uint32_t id, const char *first, const char *middle, const char *last) {
+  User u;
+  u.set_user_id(id);
+  u.set_user_first_name(first);
+  u.set_user_middle_name(middle);
+  u.set_user_last_name(last);
+  return u;
+}
+
+// The field (0 To, 1 Cc, 2 Bcc) a user select asks for: the number ending its last clause.
+int fieldOf(const SelectUserRequest &request) {
+  const std::string &last = request.sql_clauses().where_clause(request.sql_clauses().where_clause_size() - 1);
+  return last.at(last.size() - 2) - '0';
+}
+
+}  // namespace
+
+class TestMessageViewer : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void isDisplayable_data();
+  void isDisplayable();
+  void chainKeepsRulesBetweenShownMessages_data();
+  void chainKeepsRulesBetweenShownMessages();
+  void blockLines();
+  void recipientSelect();
+  void failedExchangesShowTheMessageAlone();
+  void formatUserNames();
+  void replySubject();
+  void showMessageFillsTheReader();
+
+private:
+  std::unique_ptr<TemporaryHome> m_home;
+  QTranslator m_translator;
+  std::unique_ptr<DirectServer> m_server;
+  std::vector<vorn::Message> m_chain;
+  std::vector<User> m_to;
+  std::vector<User> m_cc;
+};
+
+void TestMessageViewer::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+  qputenv("TZ", "UTC");
+}
+
+void TestMessageViewer::init() {
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  m_chain.clear();
+  m_to = {user(Me, "Ann", "", "Able")};
+  m_cc.clear();
+  m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode == common::SelectMessageChain) {
+      vorn::SelectMessageChainReply chain;
+      for (const vorn::Message &each : m_chain)
+        *chain.add_message() = each;
+      reply.body = chain.SerializeAsString();
+    } else if (request.majorOpcode == common::SelectUser) {
+      SelectUserRequest select;
+      select.ParseFromString(request.body);
+      SelectUserReply users;
+      for (const User &each : fieldOf(select) == 0 ? m_to : m_cc)
+        *users.add_user() = each;
+      reply.body = users.SerializeAsString();
+    }
+    return reply;
+  });
+}
+
+void TestMessageViewer::cleanup() { m_server.reset(); }
+
+void TestMessageViewer::isDisplayable_data() {
+  QTest::addColumn<unsigned>("permissions");
+  QTest::addColumn<int>("flag");  // -1 none, else 0 copied, 1 text file, 2 PDF file, 3 printed
+  QTest::addColumn<bool>("shown");
+  QTest::newRow("view only, no filter") << 0x1u << -1 << true;
+  QTest::newRow("no view right") << 0x1F8u << -1 << false;
+  QTest::newRow("copied needs bit 3") << 0x1u << 0 << false;
+  QTest::newRow("copied with bit 3") << 0x9u << 0 << true;
+  QTest::newRow("text file with bit 4") << 0x11u << 1 << true;
+  QTest::newRow("PDF file needs bit 5") << 0x11u << 2 << false;
+  QTest::newRow("printed with bit 6") << 0x41u << 3 << true;
+  QTest::newRow("printed without view") << 0x40u << 3 << false;
+}
+
+void TestMessageViewer::isDisplayable() {
+  QFETCH(unsigned, permissions);
+  QFETCH(int, flag);
+  QFETCH(bool, shown);
+  const vorn::Message m = message(2, permissions, "x");
+  QCOMPARE(MessageViewer::isDisplayable(m, flag == 0, flag == 1, flag == 2, flag == 3), shown);
+}
+
+void TestMessageViewer::chainKeepsRulesBetweenShownMessages_data() {
+  QTest::addColumn<unsigned>("ownRights");
+  QTest::addColumn<QList<unsigned>>("chainRights");
+  QTest::addColumn<QStringList>("shown");  // subjects in page order
+  const unsigned printable = 0x41;
+  const unsigned viewOnly = 0x1;
+  QTest::newRow("all printable") << printable << QList<unsigned>{printable, printable}
+                                 << QStringList{"Own", "Earlier1", "Earlier2"};
+  QTest::newRow("middle hidden") << printable << QList<unsigned>{viewOnly, printable}
+                                 << QStringList{"Own", "Earlier2"};
+  QTest::newRow("own hidden") << viewOnly << QList<unsigned>{printable, printable}
+                              << QStringList{"Earlier1", "Earlier2"};
+  QTest::newRow("last hidden") << printable << QList<unsigned>{printable, viewOnly}
+                               << QStringList{"Own", "Earlier1"};
+  QTest::newRow("all hidden") << viewOnly << QList<unsigned>{viewOnly} << QStringList{};
+  QTest::newRow("no chain") << printable << QList<unsigned>{} << QStringList{"Own"};
+}
+
+void TestMessageViewer::chainKeepsRulesBetweenShownMessages() {
+  QFETCH(unsigned, ownRights);
+  QFETCH(QList<unsigned>, chainRights);
+  QFETCH(QStringList, shown);
+  for (int i = 0; i < chainRights.size(); ++i)
+    m_chain.push_back(message(20 + i, chainRights[i], qPrintable(QStringLiteral("Earlier%1").arg(i + 1))));
+  MessageViewer viewer;
+  const vorn::Message own = message(30, ownRights, "Own");
+  const MessageChainHtml html = viewer.renderMessageChain(own, false, false, false, true);
+
+  // One chain select, for the earlier messages of the message's parent.
+  int chainSelects = 0;
+  for (const DirectServer::Request &request : m_server->requests()) {
+    if (request.majorOpcode != int(common::SelectMessageChain))
+      continue;
+    ++chainSelects;
+    SelectMessageChainRequest chainRequest;
+    QVERIFY(chainRequest.ParseFromString(request.body));
+    QCOMPARE(chainRequest.message_id(), 29u);
+  }
+  QCOMPARE(chainSelects, 1);
+
+  QStringList subjects;
+  const QStringList blocks = html.messageHtml.split(QStringLiteral("<hr>"));
+  for (const QString &block : blocks) {
+    const int at = block.indexOf(QStringLiteral("<b>Subject</b>: "));
+    if (at >= 0)
+      subjects << block.mid(at + 16, block.indexOf(QStringLiteral("<br>"), at) - at - 16);
+  }
+  QCOMPARE(subjects, shown);
+  // One rule between neighbours, none leading, trailing or doubled.
+  QCOMPARE(html.messageHtml.count(QStringLiteral("<hr>")), std::max(0, int(shown.size()) - 1));
+  QVERIFY(!html.messageHtml.startsWith(QStringLiteral("<hr>")));
+  QVERIFY(!html.messageHtml.endsWith(QStringLiteral("<hr>")));
+  // The chain part alone leaves the message itself out.
+  QVERIFY(!html.chainHtml.contains(QStringLiteral("<b>Subject</b>: Own<br>")));
+}
+
+void TestMessageViewer::blockLines() {
+  MessageViewer viewer;
+  vorn::Message m = message(5, 0x1, "Tom & <Jerry>");
+  m.set_message_user_middle_name("Beth");
+  m.set_message_body("<p>Hi <i>there</i></p>");
+  QString block = viewer.messageHtml(m);
+  QCOMPARE(block, QStringLiteral("<b>From</b>: Ann Beth Able<br><b>Created</b>: 2026-01-02 03:04:05<br>"
+                                 "<b>Modified</b>: <br><b>Subject</b>: Tom &amp; &lt;Jerry&gt;<br>"
+                                 "<b>To</b>: Able, Ann<br><p>Hi <i>there</i></p>"));
+  // Only To and Cc are asked for, never blind copies.
+  for (const DirectServer::Request &request : m_server->requests()) {
+    SelectUserRequest select;
+    QVERIFY(select.ParseFromString(request.body));
+    QVERIFY(fieldOf(select) == 0 || fieldOf(select) == 1);
+  }
+
+  m_cc = {user(100007, "Cy", "", "Cole"), user(100008, "Di", "Ed", "Dunn")};
+  m.set_message_modification_date("2026-02-03 04:05:06.000000000000");
+  block = viewer.messageHtml(m);
+  QVERIFY2(block.contains(QStringLiteral("<b>Modified</b>: 2026-02-03 04:05:06<br>")), qPrintable(block));
+  QVERIFY2(block.contains(QStringLiteral("<b>Cc</b>: Cole, Cy; Dunn, Di Ed<br><p>Hi")), qPrintable(block));
+}
+
+void TestMessageViewer::recipientSelect() {
+  MessageViewer viewer;
+  vorn::Message m = message(77, 0x1, "x");
+  const Users users = viewer.selectMessageUsers(m, MessageUser::CC, true);
+  QCOMPARE(m_server->requests().size(), std::size_t{1});
+  QCOMPARE(m_server->requests()[0].majorOpcode, int(common::SelectUser));
+  SelectUserRequest select;
+  QVERIFY(select.ParseFromString(m_server->requests()[0].body));
+  QCOMPARE(select.table_name_size(), 1);
+  QCOMPARE(select.table_name(0), std::string("vorn_user"));
+  QCOMPARE(select.user_columns().user_middle_name(), std::string("user_middle_name"));
+  QCOMPARE(select.sql_clauses().where_clause_size(), 4);
+  QCOMPARE(select.sql_clauses().where_clause(0),
+           std::string("(BITAND(INTEGER(user_security_descriptor..active), 1) = 1)"));
+  QCOMPARE(select.sql_clauses().where_clause(1), std::string("user_id <> 100001"));
+  QCOMPARE(select.sql_clauses().where_clause(2), std::string("(user_id > 99999)"));
+  QCOMPARE(select.sql_clauses().where_clause(3),
+           std::string("user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
+                       "message_user_message_id = 77 AND message_user_field = 1)"));
+  QCOMPARE(select.sql_clauses().order_by_clause_size(), 0);
+  QCOMPARE(users.user_size(), 0);  // no Cc recipients scripted
+
+  m_server->clearRequests();
+  QCOMPARE(viewer.selectMessageUsers(m, MessageUser::TO, false).user_size(), 1);
+  QVERIFY(m_server->requests()[0].body.find("user_id <> ") == std::string::npos);
+}
+
+void TestMessageViewer::failedExchangesShowTheMessageAlone() {
+  m_cc = {user(100007, "Cy", "", "Cole")};
+  m_chain = {message(20, 0x1, "Earlier")};
+  m_server->setHandler([](const DirectServer::Request &) {
+    DirectServer::Reply reply;
+    reply.majorErcode = common::DatabaseEr;
+    return reply;
+  });
+  MessageViewer viewer;
+  const MessageChainHtml html = viewer.renderMessageChain(message(30, 0x1, "Own"), false, false, false, false);
+  QVERIFY(html.chainHtml.isEmpty());
+  QVERIFY(!html.messageHtml.contains(QStringLiteral("<hr>")));
+  QVERIFY(html.messageHtml.contains(QStringLiteral("<b>To</b>: <br>")));
+  QVERIFY(!html.messageHtml.contains(QStringLiteral("<b>Cc</b>")));
+
+  m_server->setRefuseConnections(true);
+  QVERIFY(viewer.renderMessageChain(message(30, 0x1, "Own"), false, false, false, false)
+              .messageHtml.contains(QStringLiteral("<b>Subject</b>: Own<br>")));
+}
+
+void TestMessageViewer::formatUserNames() {
+  Users users;
+  QCOMPARE(MessageViewer::formatUserNames(users), QString());
+  *users.add_user() = user(3, "Bob", "", "Baker");
+  *users.add_user() = user(1, "Ann", "Beth", "Able");
+  QCOMPARE(MessageViewer::formatUserNames(users), QStringLiteral("Baker, Bob; Able, Ann Beth"));
+  QVERIFY(lessByUserId(users.user(1), users.user(0)));
+  QVERIFY(!lessByUserId(users.user(0), users.user(1)));
+}
+
+void TestMessageViewer::replySubject() {
+  vorn::Message m;
+  m.set_message_subject("RE: Lunch");
+  QCOMPARE(MessageViewer::replySubject(m), QStringLiteral("RE: RE: Lunch"));
+}
+
+void TestMessageViewer::showMessageFillsTheReader() {
+  MessageViewer viewer;
+  viewer.reader()->setPlainText(QStringLiteral("old"));
+  viewer.showMessage(message(30, 0x1, "Shown"), false, false, false, false);
+  QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Subject: Shown")));
+  QVERIFY(!viewer.reader()->toPlainText().contains(QStringLiteral("old")));
+  QCOMPARE(viewer.reader()->contextMenuPolicy(), Qt::CustomContextMenu);
+  QCOMPARE(viewer.reader()->focusPolicy(), Qt::ClickFocus);
+}
+
+QTEST_MAIN(TestMessageViewer)
+#include "tst_messageviewer.moc"

@@ -1,0 +1,593 @@
+// The user selection widget and its dialog against a server answered in-process: the
+// selects it sends, the groups and candidates it lists, the exclusions, the moves between
+// the lists and the state of its buttons.
+
+#include "acelogcapture.h"
+#include "cryptographer.h"
+#include "inprocessserver.h"
+#include "selectusersdialog.h"
+#include "selectuserswidget.h"
+#include "serverrequest.h"
+
+#include "group.pb.h"
+#include "selectgroupreply.pb.h"
+#include "selectgrouprequest.pb.h"
+#include "selectusergroupreply.pb.h"
+#include "selectusergrouprequest.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QApplication>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTranslator>
+#include <QtTest>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using testsupport::InProcessServer;
+using testsupport::WireEnvelope;
+
+namespace {
+
+const QByteArray SessionKey = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+constexpr std::uint32_t Me = 100000;
+
+User user(std::uint32_t id, const char *first, const char *last) {
+  User record;
+  record.set_user_id(id);
+  record.set_user_first_name(first);
+  record.set_user_last_name(last);
+  return record;
+}
+
+// The ids inside the "(... NOT IN (a,b,c))" clause.
+std::set<std::uint32_t> notInIds(const std::string &clause) {
+  std::set<std::uint32_t> ids;
+  const QString text = QString::fromStdString(clause);
+  const int open = text.indexOf(QLatin1String("NOT IN ("));
+  if (open < 0)
+    return ids;
+  const QString list = text.mid(open + 8, text.indexOf(QLatin1Char(')'), open) - open - 8);
+  for (const QString &id : list.split(QLatin1Char(',')))
+    ids.insert(id.toUInt());
+  return ids;
+}
+
+// The number in "(column = N)".
+std::uint32_t equalsId(const std::string &clause) {
+  const QString text = QString::fromStdString(clause);
+  const int equals = text.indexOf(QLatin1Char('='));
+  return text.mid(equals + 1).remove(QLatin1Char(')')).trimmed().toUInt();
+}
+
+// A directory of groups and members. It filters by the NOT IN lists the client sends, as the
+// server's database does, and keeps every request it was sent.
+struct DirectoryServer {
+  std::vector<Group> homeGroups;
+  std::vector<UserGroup> userGroups;
+  std::map<std::uint32_t, std::vector<User>> homeMembers;
+  std::map<std::uint32_t, std::vector<User>> userGroupMembers;
+  bool garbled = false;
+  std::vector<SelectGroupRequest> groupSelects;
+  std::vector<SelectUserGroupRequest> userGroupSelects;
+  std::vector<SelectUserRequest> userSelects;
+
+  InProcessServer::Answer answer() {
+    return [this](const QByteArray &sent) {
+      WireEnvelope request;
+      if (!WireEnvelope::decode(sent, request) || !request.open(SessionKey))
+        return QByteArray();
+      WireEnvelope reply;
+      reply.majorOpcode = request.majorOpcode;
+      reply.minorOpcode = request.minorOpcode;
+      reply.majorErcode = common::NoEr;
+      reply.minorErcode = common::NoEr;
+      std::string body;
+      if (request.majorOpcode == common::SelectGroup) {
+        SelectGroupRequest select;
+        select.ParseFromArray(request.body.constData(), request.body.size());
+        groupSelects.push_back(select);
+        const std::set<std::uint32_t> excluded = notInIds(select.sql_clauses().where_clause(1));
+        SelectGroupReply rows;
+        for (const Group &group : homeGroups) {
+          if (excluded.count(group.group_id()) == 0)
+            *rows.add_group() = group;
+        }
+        body = rows.SerializeAsString();
+      } else if (request.majorOpcode == common::SelectUserGroup) {
+        SelectUserGroupRequest select;
+        select.ParseFromArray(request.body.constData(), request.body.size());
+        userGroupSelects.push_back(select);
+        const std::set<std::uint32_t> excluded = notInIds(select.sql_clauses().where_clause(1));
+        SelectUserGroupReply rows;
+        for (const UserGroup &group : userGroups) {
+          if (excluded.count(group.user_group_group_id()) == 0)
+            *rows.add_user_group() = group;
+        }
+        body = rows.SerializeAsString();
+      } else if (request.majorOpcode == common::SelectUser) {
+        SelectUserRequest select;
+        select.ParseFromArray(request.body.constData(), request.body.size());
+        userSelects.push_back(select);
+        const bool home = select.table_name(0) == "vorn_user";
+        const std::uint32_t group = equalsId(select.sql_clauses().where_clause(0));
+        const std::set<std::uint32_t> excluded = notInIds(select.sql_clauses().where_clause(1));
+        SelectUserReply rows;
+        for (const User &member : (home ? homeMembers : userGroupMembers)[group]) {
+          if (excluded.count(member.user_id()) == 0)
+            *rows.add_user() = member;
+        }
+        body = rows.SerializeAsString();
+      }
+      reply.body = garbled ? QByteArray("\x0a\x09\x01", 3) : QByteArray::fromStdString(body);
+      reply.seal(SessionKey);
+      return reply.encode();
+    };
+  }
+};
+
+Group group(std::uint32_t id, const char *name) {
+  Group record;
+  record.set_group_id(id);
+  record.set_group_name(name);
+  return record;
+}
+
+UserGroup userGroup(std::uint32_t id, const char *name) {
+  UserGroup record;
+  record.set_user_group_group_id(id);
+  record.set_user_group_user_id(Me);
+  record.set_user_group_name(name);
+  return record;
+}
+
+QStringList texts(const QListWidget *list) {
+  QStringList out;
+  for (int row = 0; row < list->count(); ++row)
+    out << list->item(row)->text();
+  return out;
+}
+
+QList<int> modes(const QSignalSpy &spy) {
+  QList<int> out;
+  for (const QList<QVariant> &emitted : spy)
+    out << emitted.at(0).toInt();
+  return out;
+}
+
+}  // namespace
+
+class TestSelectUsers : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void construction();
+  void homeGroups();
+  void noGroupsForSystemIds_data();
+  void noGroupsForSystemIds();
+  void myGroupsLeaveOutTheExcludedGroup();
+  void includeListsMembersOnce();
+  void includeWithNothingNew();
+  void exclusions();
+  void addAndRemove();
+  void preselectedUsers();
+  void failedListings_data();
+  void failedListings();
+  void unknownGroupItem();
+  void dialog();
+
+private:
+  QWidget *host() const { return m_host.get(); }
+  template <class T>
+  T *child(const char *name) const {
+    T *found = m_host->findChild<T *>(QString::fromLatin1(name));
+    if (found == nullptr)
+      qFatal("no child %s", name);
+    return found;
+  }
+  QListWidget *groups() const { return child<QListWidget>("userGroupsListWidget"); }
+  QListWidget *candidates() const { return child<QListWidget>("unselectedUsersListWidget"); }
+  QListWidget *chosen() const { return child<QListWidget>("selectedUsersListWidget"); }
+  bool enabled(const char *button) const { return child<QPushButton>(button)->isEnabled(); }
+  void selectAll(QListWidget *list, const QStringList &names) const;
+
+  QTranslator m_translator;
+  DirectoryServer m_directory;
+  std::unique_ptr<InProcessServer> m_server;
+  std::unique_ptr<QWidget> m_host;
+  SelectUsersWidget *m_widget = nullptr;
+};
+
+void TestSelectUsers::initTestCase() {
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+  std::copy(SessionKey.begin(), SessionKey.end(),
+            ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->key());
+}
+
+void TestSelectUsers::init() {
+  resetServerRequestState();
+  setServerHost("directory.test");
+  QVERIFY(setServerPort(4433));
+  m_directory = DirectoryServer();
+  m_directory.homeGroups = {group(2, "Staff"), group(3, "Guests")};
+  m_directory.userGroups = {userGroup(7, "Team"), userGroup(8, "Board")};
+  m_directory.homeMembers[2] = {user(Me, "Alice", "Archer"), user(100001, "Bob", "Brooks"),
+                                user(100002, "Carol", "Chen")};
+  m_directory.homeMembers[3] = {user(100002, "Carol", "Chen"), user(100003, "Dan", "Diaz")};
+  m_directory.userGroupMembers[7] = {user(100003, "Dan", "Diaz")};
+  m_directory.userGroupMembers[8] = {user(100001, "Bob", "Brooks"), user(100004, "Eve", "Evans")};
+  m_server = std::make_unique<InProcessServer>(m_directory.answer());
+
+  // The widget's controls live in the window that installs its layout, as in the dialog.
+  m_host = std::make_unique<QWidget>();
+  m_widget = new SelectUsersWidget(m_host.get());
+  m_host->setLayout(m_widget->buttonLayout());
+}
+
+void TestSelectUsers::cleanup() {
+  m_host.reset();
+  m_server.reset();
+}
+
+void TestSelectUsers::selectAll(QListWidget *list, const QStringList &names) const {
+  for (int row = 0; row < list->count(); ++row)
+    list->item(row)->setSelected(names.contains(list->item(row)->text()));
+}
+
+void TestSelectUsers::construction() {
+  QCOMPARE(child<QRadioButton>("homeGroupsButton")->text(), QStringLiteral("Home Groups"));
+  QCOMPARE(child<QRadioButton>("userGroupsButton")->text(), QStringLiteral("My Groups"));
+  QStringList labels;
+  for (QLabel *label : m_host->findChildren<QLabel *>())
+    labels << label->text();
+  labels.sort();
+  QCOMPARE(labels, (QStringList{QStringLiteral("Selected users:"), QStringLiteral("Unselected users:")}));
+  QVERIFY(!child<QRadioButton>("homeGroupsButton")->isChecked());
+  QVERIFY(!child<QRadioButton>("userGroupsButton")->isChecked());
+  for (const char *button : {"includeButton", "includeAllButton", "addButton", "addAllButton", "removeButton",
+                             "removeAllButton"})
+    QVERIFY2(!enabled(button), button);
+  QCOMPARE(groups()->count() + candidates()->count() + chosen()->count(), 0);
+  QVERIFY(m_directory.groupSelects.empty());
+  QVERIFY(m_server->connections().empty());
+
+  // A widget whose layout no window installed takes its controls with it.
+  auto *alone = new SelectUsersWidget();
+  QPointer<QListWidget> list = alone->findChild<QListWidget *>();
+  QVERIFY(list.isNull());
+  list = qobject_cast<QListWidget *>(alone->buttonLayout()->itemAt(0)->layout()->itemAt(1)->widget());
+  QVERIFY(!list.isNull());
+  delete alone;
+  QVERIFY(list.isNull());
+}
+
+void TestSelectUsers::homeGroups() {
+  m_widget->setUserId(Me, true);
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+  m_widget->init();
+
+  QCOMPARE(m_directory.groupSelects.size(), std::size_t{1});
+  const SelectGroupRequest &sent = m_directory.groupSelects[0];
+  QCOMPARE(sent.table_name_size(), 1);
+  QCOMPARE(sent.table_name(0), std::string("vorn_group join vorn_group_key on group_id = group_key_group_id"));
+  QCOMPARE(sent.group_columns().group_id(), std::string("group_id"));
+  QCOMPARE(sent.group_columns().group_name(), std::string("group_name"));
+  QCOMPARE(sent.group_columns().group_description(), std::string("group_description"));
+  QCOMPARE(sent.sql_clauses().where_clause_size(), 2);
+  QCOMPARE(sent.sql_clauses().where_clause(0), std::string("(group_key_user_id = 100000)"));
+  QCOMPARE(sent.sql_clauses().where_clause(1), std::string("(group_id NOT IN (0,1))"));
+  QCOMPARE(sent.sql_clauses().order_by_clause_size(), 1);
+  QCOMPARE(sent.sql_clauses().order_by_clause(0), std::string("group_name"));
+
+  QCOMPARE(texts(groups()), (QStringList{QStringLiteral("Guests"), QStringLiteral("Staff")}));
+  QCOMPARE(groups()->item(0)->type(), 2007);
+  QCOMPARE(modes(spy).last(), 1);
+  QVERIFY(child<QRadioButton>("homeGroupsButton")->isChecked());
+  QVERIFY(!child<QRadioButton>("userGroupsButton")->isChecked());
+  QVERIFY(enabled("includeAllButton"));
+  QVERIFY(!enabled("includeButton"));
+
+  groups()->item(0)->setSelected(true);
+  QVERIFY(enabled("includeButton"));
+  groups()->item(0)->setSelected(false);
+  QVERIFY(!enabled("includeButton"));
+}
+
+void TestSelectUsers::noGroupsForSystemIds_data() {
+  QTest::addColumn<uint>("userId");
+  QTest::newRow("nobody") << 0u;
+  QTest::newRow("highest system id") << 99999u;
+}
+
+void TestSelectUsers::noGroupsForSystemIds() {
+  QFETCH(uint, userId);
+  m_widget->setUserId(userId, false);
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+  m_widget->init();
+  QVERIFY(m_server->connections().empty());
+  QCOMPARE(groups()->count(), 0);
+  QCOMPARE(modes(spy), QList<int>{1});
+  QVERIFY(enabled("includeAllButton"));
+}
+
+void TestSelectUsers::myGroupsLeaveOutTheExcludedGroup() {
+  m_widget->setUserId(Me, true);
+  m_widget->excludeGroupId(8);
+  m_widget->init();
+  // A chosen user survives the switch of kind; the candidates do not.
+  selectAll(groups(), {QStringLiteral("Staff")});
+  child<QPushButton>("includeButton")->click();
+  QCOMPARE(candidates()->count(), 2);
+  selectAll(candidates(), {QStringLiteral("Brooks, Bob")});
+  child<QPushButton>("addButton")->click();
+
+  child<QRadioButton>("userGroupsButton")->click();
+
+  QCOMPARE(m_directory.userGroupSelects.size(), std::size_t{1});
+  const SelectUserGroupRequest &sent = m_directory.userGroupSelects[0];
+  QCOMPARE(sent.table_name(0), std::string("vorn_user_group"));
+  QCOMPARE(sent.user_group_columns().user_group_group_id(), std::string("user_group_group_id"));
+  QCOMPARE(sent.user_group_columns().user_group_user_id(), std::string("user_group_user_id"));
+  QCOMPARE(sent.user_group_columns().user_group_name(), std::string("user_group_name"));
+  QCOMPARE(sent.user_group_columns().user_group_description(), std::string("user_group_description"));
+  QCOMPARE(sent.user_group_columns().user_group_creation_date(), std::string("user_group_creation_date"));
+  QCOMPARE(sent.sql_clauses().where_clause(0), std::string("(user_group_user_id = 100000)"));
+  QCOMPARE(sent.sql_clauses().where_clause(1), std::string("(user_group_group_id NOT IN (0,1,8))"));
+  QCOMPARE(sent.sql_clauses().order_by_clause(0), std::string("user_group_name"));
+
+  QCOMPARE(texts(groups()), QStringList{QStringLiteral("Team")});
+  QCOMPARE(groups()->item(0)->type(), 2014);
+  QVERIFY(child<QRadioButton>("userGroupsButton")->isChecked());
+  QVERIFY(!child<QRadioButton>("homeGroupsButton")->isChecked());
+  QCOMPARE(candidates()->count(), 0);
+  QCOMPARE(texts(chosen()), QStringList{QStringLiteral("Brooks, Bob")});
+
+  // A user group's members come through the membership table.
+  groups()->item(0)->setSelected(true);
+  child<QPushButton>("includeButton")->click();
+  const SelectUserRequest &members = m_directory.userSelects.back();
+  QCOMPARE(members.table_name(0),
+           std::string("vorn_user join vorn_user_group_user on user_id = user_group_user_user_id"));
+  QCOMPARE(members.sql_clauses().where_clause(0), std::string("(user_group_user_user_group_group_id = 7)"));
+  QCOMPARE(texts(candidates()), QStringList{QStringLiteral("Diaz, Dan")});
+}
+
+void TestSelectUsers::includeListsMembersOnce() {
+  m_widget->setUserId(Me, true);
+  m_widget->init();
+  m_widget->addSelectedUser(user(100003, "Dan", "Diaz"));
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+
+  child<QPushButton>("includeAllButton")->click();
+
+  QCOMPARE(m_directory.userSelects.size(), std::size_t{2});
+  for (const SelectUserRequest &sent : m_directory.userSelects) {
+    QCOMPARE(sent.table_name(0), std::string("vorn_user"));
+    QCOMPARE(sent.user_columns().user_id(), std::string("user_id"));
+    QCOMPARE(sent.user_columns().user_group_id(), std::string("user_group_id"));
+    QCOMPARE(sent.user_columns().user_last_name(), std::string("user_last_name"));
+    QCOMPARE(sent.user_columns().user_first_name(), std::string("user_first_name"));
+    QCOMPARE(sent.user_columns().user_middle_name(), std::string("user_middle_name"));
+    QCOMPARE(sent.user_columns().user_description(), std::string("user_description"));
+    QVERIFY(!sent.user_columns().has_user_name());
+    QCOMPARE(sent.sql_clauses().where_clause(1), std::string("(user_id NOT IN (0,1,100000))"));
+    QCOMPARE(sent.sql_clauses().order_by_clause_size(), 3);
+    QCOMPARE(sent.sql_clauses().order_by_clause(0), std::string("user_last_name"));
+    QCOMPARE(sent.sql_clauses().order_by_clause(1), std::string("user_middle_name"));
+    QCOMPARE(sent.sql_clauses().order_by_clause(2), std::string("user_first_name"));
+  }
+  std::set<std::string> wheres{m_directory.userSelects[0].sql_clauses().where_clause(0),
+                               m_directory.userSelects[1].sql_clauses().where_clause(0)};
+  QCOMPARE(wheres, (std::set<std::string>{"(user_group_id = 2)", "(user_group_id = 3)"}));
+
+  // Carol is in both groups and listed once; Dan is chosen already and not offered.
+  QCOMPARE(texts(candidates()), (QStringList{QStringLiteral("Brooks, Bob"), QStringLiteral("Chen, Carol")}));
+  QCOMPARE(candidates()->item(0)->type(), 2009);
+  QCOMPARE(groups()->count(), 0);
+  const QList<int> emitted = modes(spy);
+  QVERIFY(emitted.size() >= 2);
+  QCOMPARE(emitted.mid(emitted.size() - 2), (QList<int>{6, 8}));
+  QVERIFY(!enabled("includeButton"));
+  QVERIFY(!enabled("includeAllButton"));
+  QVERIFY(enabled("addAllButton"));
+  QVERIFY(!enabled("addButton"));
+}
+
+void TestSelectUsers::includeWithNothingNew() {
+  m_widget->setUserId(Me, true);
+  m_widget->excludeUserId(100003);
+  m_widget->init();
+  m_widget->addSelectedUser(user(100002, "Carol", "Chen"));
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+
+  // Guests: Carol is chosen, Dan excluded; Staff remains listed.
+  selectAll(groups(), {QStringLiteral("Guests")});
+  child<QPushButton>("includeButton")->click();
+
+  QCOMPARE(candidates()->count(), 0);
+  QCOMPARE(texts(groups()), QStringList{QStringLiteral("Staff")});
+  QCOMPARE(modes(spy).last(), 5);
+  QVERIFY(!modes(spy).contains(8));
+  QVERIFY(!enabled("addAllButton"));
+  QVERIFY(enabled("includeAllButton"));
+}
+
+void TestSelectUsers::exclusions() {
+  // The id already stored adds no exclusion, even when asked to.
+  m_widget->setUserId(Me, false);
+  m_widget->setUserId(Me, true);
+  m_widget->excludeUserId(100002);
+  m_widget->init();
+  selectAll(groups(), {QStringLiteral("Staff")});
+  child<QPushButton>("includeButton")->click();
+  QCOMPARE(m_directory.userSelects.back().sql_clauses().where_clause(1),
+           std::string("(user_id NOT IN (0,1,100002))"));
+  QCOMPARE(texts(candidates()), (QStringList{QStringLiteral("Archer, Alice"), QStringLiteral("Brooks, Bob")}));
+
+  // A new id with exclude set leaves that user out from then on.
+  m_widget->setUserId(100001, true);
+  m_widget->init();
+  selectAll(groups(), {QStringLiteral("Staff")});
+  child<QPushButton>("includeButton")->click();
+  QCOMPARE(m_directory.userSelects.back().sql_clauses().where_clause(1),
+           std::string("(user_id NOT IN (0,1,100001,100002))"));
+  QCOMPARE(m_directory.groupSelects.back().sql_clauses().where_clause(0),
+           std::string("(group_key_user_id = 100001)"));
+  QCOMPARE(texts(candidates()), QStringList{QStringLiteral("Archer, Alice")});
+}
+
+void TestSelectUsers::addAndRemove() {
+  m_widget->setUserId(Me, true);
+  m_widget->init();
+  child<QPushButton>("includeAllButton")->click();
+  QCOMPARE(texts(candidates()), (QStringList{QStringLiteral("Brooks, Bob"), QStringLiteral("Chen, Carol"),
+                                             QStringLiteral("Diaz, Dan")}));
+
+  selectAll(candidates(), {QStringLiteral("Diaz, Dan"), QStringLiteral("Brooks, Bob")});
+  QVERIFY(enabled("addButton"));
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+  child<QPushButton>("addButton")->click();
+  QCOMPARE(texts(chosen()), (QStringList{QStringLiteral("Brooks, Bob"), QStringLiteral("Diaz, Dan")}));
+  QCOMPARE(texts(candidates()), QStringList{QStringLiteral("Chen, Carol")});
+  QCOMPARE(modes(spy).count(12), 3);  // one per user, one for the grown list
+  QVERIFY(modes(spy).contains(9));
+  QVERIFY(!enabled("addButton"));
+  QVERIFY(enabled("removeAllButton"));
+  QVERIFY(!enabled("removeButton"));
+
+  const Users users = m_widget->selectedUsers();
+  QCOMPARE(users.user_size(), 2);
+  QCOMPARE(users.user(0).user_id(), 100001u);
+  QCOMPARE(users.user(1).user_id(), 100003u);
+  QCOMPARE(m_widget->selectedUserItems().size(), 2);
+
+  selectAll(chosen(), {QStringLiteral("Brooks, Bob")});
+  QVERIFY(enabled("removeButton"));
+  child<QPushButton>("removeButton")->click();
+  QCOMPARE(texts(chosen()), QStringList{QStringLiteral("Diaz, Dan")});
+  QCOMPARE(texts(candidates()), (QStringList{QStringLiteral("Brooks, Bob"), QStringLiteral("Chen, Carol")}));
+  QVERIFY(!enabled("removeButton"));
+  QVERIFY(enabled("removeAllButton"));
+
+  child<QPushButton>("addAllButton")->click();
+  QCOMPARE(candidates()->count(), 0);
+  QVERIFY(!enabled("addAllButton"));
+  QCOMPARE(chosen()->count(), 3);
+
+  child<QPushButton>("removeAllButton")->click();
+  QCOMPARE(chosen()->count(), 0);
+  QCOMPARE(candidates()->count(), 3);
+  QVERIFY(!enabled("removeAllButton"));
+  QVERIFY(enabled("addAllButton"));
+  QCOMPARE(m_widget->selectedUsers().user_size(), 0);
+}
+
+void TestSelectUsers::preselectedUsers() {
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+  m_widget->addSelectedUser(user(100004, "Eve", "Evans"));
+  m_widget->addSelectedUser(user(100004, "Eve", "Evans"));
+  QCOMPARE(modes(spy), QList<int>{12});
+  QCOMPARE(texts(chosen()), QStringList{QStringLiteral("Evans, Eve")});
+  QVERIFY(enabled("removeAllButton"));
+
+  // Remove returns a preselected user among the candidates like any other.
+  child<QPushButton>("removeAllButton")->click();
+  QCOMPARE(texts(candidates()), QStringList{QStringLiteral("Evans, Eve")});
+}
+
+void TestSelectUsers::failedListings_data() {
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("no exchange") << true;
+  QTest::newRow("reply does not parse") << false;
+}
+
+void TestSelectUsers::failedListings() {
+  QFETCH(bool, refused);
+  m_widget->setUserId(Me, true);
+  m_widget->init();
+  child<QPushButton>("includeAllButton")->click();
+  selectAll(groups(), {});
+  QVERIFY(candidates()->count() > 0);
+  m_server->setRefuseConnections(refused);
+  m_directory.garbled = !refused;
+
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+  child<QRadioButton>("userGroupsButton")->click();
+  QCOMPARE(groups()->count(), 0);
+  QCOMPARE(candidates()->count(), 0);
+  QCOMPARE(modes(spy).last(), 2);
+  QVERIFY(child<QRadioButton>("userGroupsButton")->isChecked());
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestSelectUsers::unknownGroupItem() {
+  m_widget->setUserId(Me, true);
+  m_widget->init();
+  auto *stranger = new QListWidgetItem(QStringLiteral("Stranger"), nullptr, QListWidgetItem::UserType);
+  groups()->addItem(stranger);
+  selectAll(groups(), {QStringLiteral("Stranger"), QStringLiteral("Staff")});
+  AceLogCapture log;
+  child<QPushButton>("includeButton")->click();
+  QVERIFY2(log.text().contains(QLatin1String("QListWidgetItem type unknown.")), qPrintable(log.text()));
+  QCOMPARE(m_directory.userSelects.size(), std::size_t{1});
+  QCOMPARE(texts(groups()), QStringList{QStringLiteral("Guests")});
+  QCOMPARE(candidates()->count(), 2);
+}
+
+void TestSelectUsers::dialog() {
+  SelectUsersDialog dialog;
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("Select Users"));
+  QVERIFY(dialog.minimumWidth() >= 800 && dialog.minimumHeight() >= 600);
+  auto *box = dialog.findChild<QDialogButtonBox *>();
+  QVERIFY(box != nullptr);
+  QVERIFY(box->button(QDialogButtonBox::Ok)->isEnabled());
+  QVERIFY(box->button(QDialogButtonBox::Reset) != nullptr);
+
+  dialog.setUserId(Me, true);
+  dialog.excludeUserId(100001);
+  dialog.excludeGroupId(7);
+  dialog.addSelectedUser(user(100004, "Eve", "Evans"));
+  dialog.init();
+  auto *groupList = dialog.findChild<QListWidget *>(QStringLiteral("userGroupsListWidget"));
+  QCOMPARE(groupList->count(), 2);
+  QCOMPARE(dialog.selectedUsers().user_size(), 1);
+
+  // Reset lists the home groups again, keeping the chosen users.
+  dialog.findChild<QRadioButton *>(QStringLiteral("userGroupsButton"))->click();
+  QCOMPARE(m_directory.userGroupSelects.back().sql_clauses().where_clause(1),
+           std::string("(user_group_group_id NOT IN (0,1,7))"));
+  box->button(QDialogButtonBox::Reset)->click();
+  QCOMPARE(m_directory.groupSelects.size(), std::size_t{2});
+  QVERIFY(dialog.findChild<QRadioButton *>(QStringLiteral("homeGroupsButton"))->isChecked());
+  QCOMPARE(dialog.selectedUsers().user_size(), 1);
+
+  // Ok is never disabled: the dialog ends accepted with nobody chosen.
+  dialog.findChild<QPushButton *>(QStringLiteral("removeAllButton"))->click();
+  QVERIFY(box->button(QDialogButtonBox::Ok)->isEnabled());
+  QTimer::singleShot(0, box, [box] { box->button(QDialogButtonBox::Ok)->click(); });
+  QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+  QCOMPARE(dialog.selectedUsers().user_size(), 0);
+
+  QTimer::singleShot(0, box, [box] { box->button(QDialogButtonBox::Cancel)->click(); });
+  QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TestSelectUsers)
+#include "tst_selectusers.moc"

@@ -1,0 +1,349 @@
+// The keyring and keys windows against the stand-in server over TLS. One user grants keys on
+// a document and a folder to another (and one more key that has expired); the holder's
+// windows list the unexpired keys, and opening the document through its key fetches it into
+// an editor window and clears the key's unopened mark on the server and in the list. An owner
+// changes and deletes keys in a document keyring window, and the server keeps the result.
+//
+// Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
+// ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
+
+#include "abstractviewwindow.h"
+#include "applicationcomponent.h"
+#include "component.h"
+#include "cryptographer.h"
+#include "documenteditorview.h"
+#include "documentkeyitemmodel.h"
+#include "documentkeyringview.h"
+#include "documentkeysitemmodel.h"
+#include "documentkeysview.h"
+#include "folderkeysview.h"
+#include "guitestsupport.h"
+#include "prompter.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "serverrequest.h"
+#include "standinserver.h"
+
+#include "authenticateuserrequest.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertdocumentreply.pb.h"
+#include "insertdocumentrequest.pb.h"
+#include "insertfolderkeyrequest.pb.h"
+#include "insertfolderreply.pb.h"
+#include "insertfolderrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QFile>
+#include <QFont>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSettings>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+// A participant of the bus that keeps the last reply that reaches it.
+class LastReply : public Component {
+public:
+  void receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &, common::Ercode majorErcode,
+                    common::Ercode minorErcode, const std::string &reply) override {
+    major = majorOpcode;
+    ok = majorErcode == common::NoEr && minorErcode == common::NoEr;
+    bytes = reply;
+  }
+
+  common::Opcode major = common::NoOp;
+  bool ok = false;
+  std::string bytes;
+};
+
+void describe(SecurityDescriptor *descriptor, const char *expiration) {
+  descriptor->set_active(0xFFFFF);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_active_region("");
+  descriptor->set_password("");
+  descriptor->set_permissions((1u << DocumentPermission::View) | (1u << DocumentPermission::Search));
+  descriptor->set_session_duration(0);
+  descriptor->set_expiration_date(expiration);
+}
+
+QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
+
+}  // namespace
+
+class TestHeldKeys : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void holderListsAndOpensTheKeys();
+  void ownerChangesAndDeletesKeys();
+
+private:
+  quint32 insertDocument(const char *name, quint32 folderId);
+  void grantDocumentKey(quint32 documentId, quint32 userId, const char *expiration);
+  // Sends a request through the bus and returns its reply; fails the test on an error.
+  std::string send(common::Opcode major, const std::string &request);
+  void logOn(const QString &name, const QString &password);
+  quint32 addUser(QString *name, QString *password);
+
+  std::unique_ptr<TemporaryHome> m_home;
+  QJsonObject m_ready;
+  ApplicationComponent *m_app = nullptr;
+  LastReply *m_bus = nullptr;
+};
+
+void TestHeldKeys::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  Prompter::setScripted(true);
+  m_ready = standin::readReady();
+  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
+  // Trust the stand-in's authority before the first TLS context exists.
+  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
+  const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
+  QVERIFY(cryptographer()->loadDigestSuffixes(shared));
+  resetServerRequestState();
+  setServerHost("localhost");
+  QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
+}
+
+void TestHeldKeys::init() {
+  m_app = new ApplicationComponent();
+  m_bus = new LastReply();
+  QVERIFY(m_app->attachView(m_bus));
+}
+
+void TestHeldKeys::cleanup() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
+  }
+  delete m_bus;
+  delete m_app;
+  m_bus = nullptr;
+  m_app = nullptr;
+}
+
+std::string TestHeldKeys::send(common::Opcode major, const std::string &request) {
+  m_bus->ok = false;
+  emit m_bus->deliverRequest(major, common::NoOp, request);
+  [&] {
+    QCOMPARE(m_bus->major, major);
+    QVERIFY(m_bus->ok);
+  }();
+  return m_bus->bytes;
+}
+
+quint32 TestHeldKeys::addUser(QString *name, QString *password) {
+  const QString answer = standin::addUser(m_ready, QStringLiteral("keys-"), name, password);
+  return answer.startsWith(QLatin1String("ok ")) ? answer.mid(3).toUInt() : 0;
+}
+
+void TestHeldKeys::logOn(const QString &name, const QString &password) {
+  AuthenticateUserRequest request;
+  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
+  request.mutable_user()->mutable_user_security_descriptor()->set_password(
+      cryptographer()->passwordDigest(password.toStdString()));
+  send(common::AuthenticateUser, request.SerializeAsString());
+}
+
+void TestHeldKeys::holderListsAndOpensTheKeys() {
+  QString ownerName, ownerPassword, holderName, holderPassword;
+  const quint32 owner = addUser(&ownerName, &ownerPassword);
+  const quint32 holder = addUser(&holderName, &holderPassword);
+  QVERIFY(owner != 0 && holder != 0);
+
+  // The owner's folder and two documents, with keys for the holder.
+  logOn(ownerName, ownerPassword);
+  QCOMPARE(registry()->userId(), owner);
+  InsertFolderRequest folderRequest;
+  folderRequest.mutable_folder()->set_folder_name("Shared");
+  folderRequest.mutable_folder()->set_folder_parent_id(0);
+  InsertFolderReply folderReply;
+  QVERIFY(folderReply.ParseFromString(send(common::InsertFolder, folderRequest.SerializeAsString())));
+  const quint32 folderId = folderReply.folder().folder_id();
+
+  quint32 documents[2] = {0, 0};
+  const char *names[2] = {"Plan", "Old draft"};
+  for (int i = 0; i < 2; ++i) {
+    InsertDocumentRequest documentRequest;
+    Document *document = documentRequest.mutable_document();
+    document->set_document_folder_id(folderId);
+    document->set_document_name(names[i]);
+    document->set_document_body("<p>Body of " + std::string(names[i]) + "</p>");
+    describe(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
+    InsertDocumentReply documentReply;
+    QVERIFY(documentReply.ParseFromString(send(common::InsertDocument, documentRequest.SerializeAsString())));
+    documents[i] = documentReply.document().document_id();
+
+    InsertDocumentKeyRequest keyRequest;
+    DocumentKey *key = keyRequest.mutable_document_key();
+    key->set_document_key_document_id(documents[i]);
+    key->set_document_key_user_id(holder);
+    key->set_document_key_document_revision(DateTimeText::OpenEnd);
+    // The second key expired long ago.
+    describe(key->mutable_document_key_security_descriptor(),
+             i == 0 ? "2099-01-01 00:00:00.000000000000" : "2001-01-01 00:00:00.000000000000");
+    send(common::InsertDocumentKey, keyRequest.SerializeAsString());
+  }
+  InsertFolderKeyRequest folderKeyRequest;
+  folderKeyRequest.mutable_folder_key()->set_folder_key_folder_id(folderId);
+  folderKeyRequest.mutable_folder_key()->set_folder_key_user_id(holder);
+  describe(folderKeyRequest.mutable_folder_key()->mutable_folder_key_security_descriptor(),
+           "2099-01-01 00:00:00.000000000000");
+  send(common::InsertFolderKey, folderKeyRequest.SerializeAsString());
+
+  // The holder's lists: the unexpired keys only, the new document key not opened yet.
+  logOn(holderName, holderPassword);
+  QCOMPARE(registry()->userId(), holder);
+  auto *documentKeys = new DocumentKeysView();
+  QVERIFY(m_app->attachView(documentKeys));
+  QAbstractItemModel *shown = treeOf(documentKeys)->model();
+  QCOMPARE(shown->rowCount(), 1);
+  QCOMPARE(shown->index(0, DocumentKeysItemModel::DocumentColumn).data().toString(), QStringLiteral("Plan"));
+  QVERIFY(!shown->index(0, DocumentKeysItemModel::CreatedColumn).data().toString().isEmpty());
+  QCOMPARE(qvariant_cast<QFont>(shown->index(0, 0).data(Qt::FontRole)).weight(), int(QFont::Bold));
+  DocumentKey listed;
+  DocumentKeysItemModel::documentKey(listed, documentKeys->sourceModel()->item(documentKeys->sourceModel()->index(0, 0)));
+  QCOMPARE(listed.document_key_document_id(), documents[0]);
+  QCOMPARE(listed.document_key_user_id(), holder);
+
+  FolderKeysView folderKeys;
+  QCOMPARE(treeOf(&folderKeys)->model()->rowCount(), 1);
+  QCOMPARE(treeOf(&folderKeys)->model()->index(0, 0).data().toString(), QStringLiteral("Shared"));
+
+  // Opening the document through the key: an editor window for it, the mark gone.
+  treeOf(documentKeys)->setCurrentIndex(shown->index(0, 0));
+  documentKeys->openDocument();
+  QList<DocumentEditorView *> editors;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *editor = qobject_cast<DocumentEditorView *>(window))
+      editors << editor;
+  }
+  QCOMPARE(editors.size(), 1);
+  QCOMPARE(editors[0]->document().document_id(), documents[0]);
+  QVERIFY(Prompter::prompts().isEmpty());
+  QCOMPARE(qvariant_cast<QFont>(shown->index(0, 0).data(Qt::FontRole)).weight(), int(QFont::Normal));
+  documentKeys->refresh();
+  shown = treeOf(documentKeys)->model();
+  QCOMPARE(shown->rowCount(), 1);
+  QVERIFY(!shown->index(0, 0).data(Qt::FontRole).isValid());
+}
+
+quint32 TestHeldKeys::insertDocument(const char *name, quint32 folderId) {
+  InsertDocumentRequest documentRequest;
+  Document *document = documentRequest.mutable_document();
+  document->set_document_folder_id(folderId);
+  document->set_document_name(name);
+  document->set_document_body("<p>Body of " + std::string(name) + "</p>");
+  describe(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
+  InsertDocumentReply documentReply;
+  documentReply.ParseFromString(send(common::InsertDocument, documentRequest.SerializeAsString()));
+  return documentReply.document().document_id();
+}
+
+void TestHeldKeys::grantDocumentKey(quint32 documentId, quint32 userId, const char *expiration) {
+  InsertDocumentKeyRequest keyRequest;
+  DocumentKey *key = keyRequest.mutable_document_key();
+  key->set_document_key_document_id(documentId);
+  key->set_document_key_user_id(userId);
+  key->set_document_key_document_revision(DateTimeText::OpenEnd);
+  describe(key->mutable_document_key_security_descriptor(), expiration);
+  send(common::InsertDocumentKey, keyRequest.SerializeAsString());
+}
+
+void TestHeldKeys::ownerChangesAndDeletesKeys() {
+  QString ownerName, ownerPassword, name, password;
+  const quint32 owner = addUser(&ownerName, &ownerPassword);
+  const quint32 first = addUser(&name, &password);
+  const quint32 second = addUser(&name, &password);
+  QVERIFY(owner != 0 && first != 0 && second != 0);
+  logOn(ownerName, ownerPassword);
+  const quint32 documentId = insertDocument("Budget", 0);
+  QVERIFY(documentId != 0);
+  grantDocumentKey(documentId, first, "2099-01-01 00:00:00.000000000000");
+  grantDocumentKey(documentId, second, "2099-01-01 00:00:00.000000000000");
+
+  // The document's keys, selected for its keyring window.
+  SelectDocumentKeyRequest select;
+  select.add_table_name("vorn_document_key");
+  DocumentKeyColumns *columns = select.mutable_document_key_columns();
+  columns->set_document_key_document_id("document_key_document_id");
+  columns->set_document_key_user_id("document_key_user_id");
+  columns->set_document_key_properties("document_key_properties");
+  columns->set_document_key_creation_date("document_key_creation_date");
+  columns->set_document_key_document_revision("document_key_document_revision");
+  SecurityDescriptorColumns *descriptor = columns->mutable_document_key_security_descriptor();
+  for (const char *attribute : {"active", "active_region", "active_from", "active_to", "password", "permissions",
+                                "session_duration", "expiration_date"}) {
+    const std::string column = std::string("document_key_security_descriptor..") + attribute;
+    const google::protobuf::FieldDescriptor *field = descriptor->GetDescriptor()->FindFieldByName(attribute);
+    descriptor->GetReflection()->SetString(descriptor, field, column);
+  }
+  select.mutable_sql_clauses()->add_where_clause("document_key_document_id = " + std::to_string(documentId));
+  select.mutable_sql_clauses()->add_order_by_clause("document_key_user_id");
+  select.set_document_id(documentId);
+  select.set_document_name("Budget");
+  emit m_bus->deliverRequest(common::SelectDocumentKey, common::OpenDocumentKeyring, select.SerializeAsString());
+  QVERIFY(m_bus->ok);
+  DocumentKeyringView *keyring = nullptr;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *each = qobject_cast<DocumentKeyringView *>(window); each != nullptr && each->id() == documentId)
+      keyring = each;
+  }
+  QVERIFY(keyring != nullptr);
+  QCOMPARE(keyring->keys().size(), std::size_t{2});
+  QCOMPARE(keyring->keys()[0].document_key_user_id(), first);
+
+  // The first key loses January and is saved; the server's update reply makes it the kept copy.
+  AbstractItemModel *model = keyring->itemModel();
+  const QModelIndex january = model->index(0, DocumentKeyItemModel::ActiveColumn + 1);
+  model->setData(january, Qt::Unchecked, Qt::CheckStateRole);
+  keyring->clicked(january);
+  QVERIFY(keyring->hasUnsavedKeys());
+  QTreeView *tree = treeOf(keyring);
+  tree->setCurrentIndex(model->index(0, 0));
+  keyring->saveKey();
+  QVERIFY(m_bus->ok);
+  QVERIFY(!keyring->hasUnsavedKeys());
+
+  // The second key is deleted; its row goes with the reply.
+  tree->setCurrentIndex(model->index(1, 0));
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  keyring->deleteKey();
+  QVERIFY(m_bus->ok);
+  QCOMPARE(keyring->keys().size(), std::size_t{1});
+
+  // What the server keeps.
+  select.clear_document_id();
+  select.clear_document_name();
+  const std::string request = select.SerializeAsString();
+  ServerRequest exchange(common::SelectDocumentKey, common::NoOp, request);
+  QVERIFY(exchange.execute());
+  SelectDocumentKeyReply stored;
+  QVERIFY(stored.ParseFromString(exchange.reply()));
+  QCOMPARE(stored.document_key_size(), 1);
+  QCOMPARE(stored.document_key(0).document_key_user_id(), first);
+  QCOMPARE(stored.document_key(0).document_key_security_descriptor().active(), 0xFFFFFu & ~(1u << January));
+  QCOMPARE(stored.document_key(0).document_key_document_revision(), std::string(DateTimeText::OpenEnd));
+}
+
+QTEST_MAIN(TestHeldKeys)
+#include "tst_heldkeys.moc"

@@ -1,0 +1,448 @@
+// The message browser against the stand-in server over TLS, opened from the console after a
+// logon: folders and messages listed, a message created through the create-message dialog,
+// moved by drop, edited permissions saved, and the deletions the server refuses, which the
+// console reports.
+//
+// Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
+// ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
+
+#include "applicationcomponent.h"
+#include "consoleview.h"
+#include "cryptographer.h"
+#include "guitestsupport.h"
+#include "messagebrowserview.h"
+#include "messageeditorview.h"
+#include "messagereaderview.h"
+#include "messageitemmodel.h"
+#include "prompter.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "spellchecker.h"
+#include "standinserver.h"
+
+#include "insertmessagerequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStateMachine>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
+
+template <class Window>
+QList<Window *> windowsOf() {
+  QList<Window *> found;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
+      found << each;
+  }
+  return found;
+}
+
+}  // namespace
+
+class TestMessageBrowserServer : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void foldersAndMessages();
+  void refusedDeletions();
+  void savedPermissionsComeBack();
+  void receivedMessageIsFiledPerRecipient();
+
+private:
+  void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
+  void logOn(const QString &name, const QString &password);
+  void logOnNewUser();
+  MessageBrowserView *openBrowser();
+  QAction *action(QWidget *window, const QString &text) const;
+  void createMessage(MessageBrowserView *window, const QString &subject);
+  QModelIndex rowOf(MessageBrowserView *window, const QString &subject) const;
+  vorn::Message recordOf(MessageBrowserView *window, const QString &subject) const;
+  void click(MessageBrowserView *window, const QModelIndex &index);
+  void dropOnFolder(MessageBrowserView *window, const vorn::Message &message, QTreeWidgetItem *target);
+
+  std::unique_ptr<TemporaryHome> m_home;
+  QTemporaryDir m_files;
+  QTranslator m_translator;
+  QJsonObject m_ready;
+  ApplicationComponent *m_app = nullptr;
+  ConsoleView *m_console = nullptr;
+};
+
+void TestMessageBrowserServer::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+  m_ready = standin::readReady();
+  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
+  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
+
+  const QString dictionary = m_files.filePath(QStringLiteral("words.dic"));
+  QFile dic(dictionary);
+  QVERIFY(dic.open(QIODevice::WriteOnly));
+  dic.write("1\nhello\n");
+  dic.close();
+  const QString affix = m_files.filePath(QStringLiteral("words.aff"));
+  QFile aff(affix);
+  QVERIFY(aff.open(QIODevice::WriteOnly));
+  aff.write("SET UTF-8\n");
+  aff.close();
+  spellChecker()->setDictionaryPath(dictionary.toStdString());
+  spellChecker()->setAffixPath(affix.toStdString());
+}
+
+void TestMessageBrowserServer::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
+  cryptographer()->clearKey();
+  const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
+  QVERIFY(cryptographer()->loadDigestSuffixes(shared));
+  resetServerRequestState();
+  QVERIFY(spellChecker()->load());
+  MessageBrowserView::requester = nullptr;
+  m_app = new ApplicationComponent();
+  m_console = nullptr;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *console = qobject_cast<ConsoleView *>(window))
+      m_console = console;
+  }
+  QVERIFY(m_console != nullptr);
+}
+
+void TestMessageBrowserServer::cleanup() {
+  // Deleting a window also deletes the windows it owns (its menus): collect them first.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
+  }
+  delete m_app;
+  m_app = nullptr;
+  Prompter::setScripted(false);
+}
+
+void TestMessageBrowserServer::addUser(const QString &last, const QString &first, QString *name,
+                                       QString *password, quint32 *id) {
+  const QString answer = standin::addUser(m_ready, QStringLiteral("messages-"), name, password);
+  QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
+  *id = answer.mid(3).toUInt();
+  const QString joined =
+      standin::control(m_ready, QStringLiteral("homegroup %1 %2 %3 Readers").arg(*id).arg(last, first));
+  QVERIFY2(joined.startsWith(QLatin1String("ok ")), qPrintable(joined));
+}
+
+void TestMessageBrowserServer::logOn(const QString &name, const QString &password) {
+  const int port = m_ready.value(QStringLiteral("port")).toInt();
+  Prompter::setNextDialog([=](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>(QStringLiteral("userName"))->setText(name);
+    dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
+    dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->setText(QStringLiteral("localhost"));
+    dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->setValue(port);
+    return int(QDialog::Accepted);
+  });
+  m_console->logOn();
+}
+
+void TestMessageBrowserServer::logOnNewUser() {
+  QString name, password;
+  quint32 id = 0;
+  addUser(QStringLiteral("Able"), QStringLiteral("Ann"), &name, &password, &id);
+  logOn(name, password);
+  QCOMPARE(registry()->userId(), id);
+}
+
+QAction *TestMessageBrowserServer::action(QWidget *window, const QString &text) const {
+  for (QAction *each : window->findChildren<QAction *>()) {
+    if (each->text() == text)
+      return each;
+  }
+  qFatal("no action %s", qPrintable(text));
+  return nullptr;
+}
+
+// Opens a browser from the console's New menu and lists its Messages item.
+MessageBrowserView *TestMessageBrowserServer::openBrowser() {
+  const int before = windowsOf<MessageBrowserView>().size();
+  action(m_console, QStringLiteral("Message Browser..."))->trigger();
+  const QList<MessageBrowserView *> browsers = windowsOf<MessageBrowserView>();
+  if (browsers.size() != before + 1)
+    return nullptr;
+  MessageBrowserView *window = browsers.last();
+  // The action machine starts from the event loop.
+  for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
+    QTest::qWait(10);
+  window->sidePane()->rootItem()->setSelected(true);
+  return window;
+}
+
+void TestMessageBrowserServer::createMessage(MessageBrowserView *window, const QString &subject) {
+  Prompter::setNextDialog([subject](QDialog &dialog) {
+    QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("messageSubject")), subject);
+    return int(QDialog::Accepted);
+  });
+  action(window, QStringLiteral("Message..."))->trigger();
+}
+
+QModelIndex TestMessageBrowserServer::rowOf(MessageBrowserView *window, const QString &subject) const {
+  QAbstractItemModel *model = window->mainPane()->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (model->index(row, MessageItemModel::SubjectColumn).data().toString() == subject)
+      return model->index(row, 0);
+  }
+  return QModelIndex();
+}
+
+vorn::Message TestMessageBrowserServer::recordOf(MessageBrowserView *window, const QString &subject) const {
+  return window->mainPane()->storedMessageAt(
+      window->mainPane()->proxyModel()->mapToSource(rowOf(window, subject)));
+}
+
+void TestMessageBrowserServer::click(MessageBrowserView *window, const QModelIndex &index) {
+  window->mainPane()->setCurrentIndex(index);
+  emit window->mainPane()->clicked(index);
+}
+
+void TestMessageBrowserServer::dropOnFolder(MessageBrowserView *window, const vorn::Message &message,
+                                            QTreeWidgetItem *target) {
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QMimeData mime;
+  mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(message.SerializeAsString()));
+  MessageBrowserSidePaneTreeWidget *side = window->sidePane();
+  const QPoint at = side->visualItemRect(target).center();
+  QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(side->viewport(), &enter);
+  QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(side->viewport(), &drop);
+}
+
+void TestMessageBrowserServer::foldersAndMessages() {
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  QCOMPARE(window->windowTitle(), QStringLiteral("Message Browser [localhost]"));
+  QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+
+  Prompter::setNextText(QStringLiteral("Projects"));
+  action(window, QStringLiteral("Message Folder..."))->trigger();
+  QCOMPARE(window->sidePane()->rootItem()->childCount(), 1);
+  QTreeWidgetItem *projects = window->sidePane()->rootItem()->child(0);
+  QCOMPARE(projects->text(0), QStringLiteral("Projects"));
+
+  // The new message is filed by the server, listed and opened in the message editor window.
+  createMessage(window, QStringLiteral("Plans for May"));
+  const vorn::Message created = recordOf(window, QStringLiteral("Plans for May"));
+  QVERIFY(created.message_id() != 0);
+  QCOMPARE(created.message_user_id(), registry()->userId());
+  QCOMPARE(created.message_security_descriptor().permissions(), 0x387u);
+  QCOMPARE(windowsOf<MessageEditorView>().size(), 1);
+
+  // Listed again from the server: the message with its author's name.
+  window->sidePane()->clearSelection();
+  window->sidePane()->rootItem()->setSelected(true);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 1);
+  QCOMPARE(window->sidePane()->rootItem()->childCount(), 1);
+  const QModelIndex listed = rowOf(window, QStringLiteral("Plans for May"));
+  QCOMPARE(listed.sibling(listed.row(), MessageItemModel::FromColumn).data().toString().trimmed(),
+           QStringLiteral("Me"));
+
+  // Moved into the folder: gone from the Messages list of folder 0, found in the folder. (The
+  // listing made the folder items anew.)
+  projects = window->sidePane()->rootItem()->child(0);
+  click(window, rowOf(window, QStringLiteral("Plans for May")));
+  dropOnFolder(window, recordOf(window, QStringLiteral("Plans for May")), projects);
+  QVERIFY(!rowOf(window, QStringLiteral("Plans for May")).isValid());
+  window->sidePane()->clearSelection();
+  projects->setSelected(true);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 1);
+  const std::uint32_t projectsId =
+      projects->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+  QCOMPARE(recordOf(window, QStringLiteral("Plans for May")).message_message_folder_id(), projectsId);
+
+  // "Messages in no folder" leaves it out; all messages show it.
+  Settings().setValue(QStringLiteral("MessageBrowser/Options/ActivationMode"), 1);
+  window->sidePane()->clearSelection();
+  window->sidePane()->rootItem()->setSelected(true);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+  Settings().setValue(QStringLiteral("MessageBrowser/Options/ActivationMode"), 0);
+  action(window, QStringLiteral("Refresh"))->trigger();
+  QCOMPARE(window->mainPane()->model()->rowCount(), 1);
+
+  // A renamed folder keeps its item.
+  projects = window->sidePane()->messageFolderItem(projectsId);
+  QVERIFY(projects != nullptr);
+  Prompter::setNextText(QStringLiteral("Plans"));
+  window->sidePane()->clearSelection();
+  projects->setSelected(true);
+  action(window, QStringLiteral("Edit Message Folder..."))->trigger();
+  QCOMPARE(projects->text(0), QStringLiteral("Plans"));
+}
+
+void TestMessageBrowserServer::refusedDeletions() {
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("First"));
+  const vorn::Message first = recordOf(window, QStringLiteral("First"));
+  QVERIFY(first.message_id() != 0);
+
+  // A reply to it, sent as the message editor window would.
+  vorn::InsertMessageRequest reply;
+  *reply.mutable_message() = first;
+  reply.mutable_message()->clear_message_id();
+  reply.mutable_message()->set_message_subject("RE: First");
+  reply.mutable_message()->set_message_parent_id(first.message_id());
+  reply.mutable_message()->set_message_parent_relation(vorn::Message::PARENT_RELATION_REPLY);
+  emit window->deliverRequest(common::InsertMessage, common::NoOp, reply.SerializeAsString());
+  QVERIFY(rowOf(window, QStringLiteral("RE: First")).isValid());
+
+  // The answered message cannot go: the console says why, the row stays.
+  const int promptsBefore = Prompter::prompts().size();
+  click(window, rowOf(window, QStringLiteral("First")));
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  action(window, QStringLiteral("Delete Message..."))->trigger();
+  QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), promptsBefore + 2);
+  QCOMPARE(prompts.last().text, QStringLiteral("You cannot delete a referenced message."));
+  QVERIFY(rowOf(window, QStringLiteral("First")).isValid());
+
+  // The reply itself can go.
+  click(window, rowOf(window, QStringLiteral("RE: First")));
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  action(window, QStringLiteral("Delete Message..."))->trigger();
+  QVERIFY(!rowOf(window, QStringLiteral("RE: First")).isValid());
+
+  // A folder with a message in it cannot go either.
+  Prompter::setNextText(QStringLiteral("Kept"));
+  action(window, QStringLiteral("Message Folder..."))->trigger();
+  QTreeWidgetItem *kept = window->sidePane()->rootItem()->child(0);
+  QVERIFY(kept != nullptr);
+  click(window, rowOf(window, QStringLiteral("First")));
+  dropOnFolder(window, recordOf(window, QStringLiteral("First")), kept);
+  window->sidePane()->clearSelection();
+  kept->setSelected(true);
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  action(window, QStringLiteral("Delete Message Folder..."))->trigger();
+  prompts = Prompter::prompts();
+  QCOMPARE(prompts.last().text, QStringLiteral("You cannot delete a non-empty message folder."));
+  QCOMPARE(window->sidePane()->rootItem()->childCount(), 1);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 1);
+}
+
+void TestMessageBrowserServer::savedPermissionsComeBack() {
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("Rights"));
+  QAbstractItemModel *model = window->mainPane()->model();
+  const QModelIndex row = rowOf(window, QStringLiteral("Rights"));
+  const QModelIndex print = model->index(4, 0, model->index(0, 0, row));  // bit 6
+  QVERIFY(model->setData(print, Qt::Checked, Qt::CheckStateRole));
+  click(window, print);
+  QVERIFY(action(window, QStringLiteral("Save"))->isEnabled());
+  action(window, QStringLiteral("Save"))->trigger();
+  QVERIFY(!action(window, QStringLiteral("Save All..."))->isEnabled());
+
+  // Listed again from the server: the saved right and a modification time.
+  window->sidePane()->clearSelection();
+  window->sidePane()->rootItem()->setSelected(true);
+  const vorn::Message listed = recordOf(window, QStringLiteral("Rights"));
+  QCOMPARE(listed.message_security_descriptor().permissions(), 0x387u | (1u << 6));
+  const QModelIndex again = rowOf(window, QStringLiteral("Rights"));
+  QVERIFY(!again.sibling(again.row(), MessageItemModel::ModifiedColumn).data().toString().isEmpty());
+}
+
+void TestMessageBrowserServer::receivedMessageIsFiledPerRecipient() {
+  QString authorName, authorPassword, readerName, readerPassword;
+  quint32 authorId = 0, readerId = 0;
+  addUser(QStringLiteral("Baker"), QStringLiteral("Bob"), &authorName, &authorPassword, &authorId);
+  addUser(QStringLiteral("Cole"), QStringLiteral("Cy"), &readerName, &readerPassword, &readerId);
+
+  // The author sends a message to the reader, as the message editor window would.
+  logOn(authorName, authorPassword);
+  QCOMPARE(registry()->userId(), authorId);
+  MessageBrowserView *sender = openBrowser();
+  QVERIFY(sender != nullptr);
+  vorn::InsertMessageRequest insert;
+  vorn::Message *sent = insert.mutable_message();
+  sent->set_message_user_id(authorId);
+  sent->set_message_message_folder_id(0);
+  sent->set_message_parent_id(0);
+  sent->set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
+  sent->set_message_subject("For you");
+  sent->set_message_body("<p>Hello</p>");
+  sent->mutable_message_security_descriptor()->set_permissions(0x387);
+  sent->mutable_message_security_descriptor()->set_active(1);
+  MessageUser *to = insert.add_message_user();
+  to->set_message_user_user_id(readerId);
+  to->set_message_user_field(MessageUser::TO);
+  emit sender->deliverRequest(common::InsertMessage, common::NoOp, insert.SerializeAsString());
+  QVERIFY(rowOf(sender, QStringLiteral("For you")).isValid());
+  QVERIFY(!m_console->logOff());  // closes the windows first
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(m_console->logOff());
+
+  // The reader sees it unopened, from its author, with rights that cannot be changed.
+  logOn(readerName, readerPassword);
+  QCOMPARE(registry()->userId(), readerId);
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  QModelIndex row = rowOf(window, QStringLiteral("For you"));
+  QVERIFY(row.isValid());
+  QCOMPARE(row.sibling(row.row(), MessageItemModel::FromColumn).data().toString(), QStringLiteral("Baker, Bob"));
+  QVERIFY(qvariant_cast<QFont>(row.sibling(row.row(), MessageItemModel::ModifiedColumn).data(Qt::FontRole)).bold());
+  QAbstractItemModel *model = window->mainPane()->model();
+  QCOMPARE(model->flags(model->index(0, 0, model->index(0, 0, row))), Qt::ItemFlags());
+
+  // Filed in the reader's own folder: the recipient's row moves, the message stays the author's.
+  Prompter::setNextText(QStringLiteral("Letters"));
+  action(window, QStringLiteral("Message Folder..."))->trigger();
+  QTreeWidgetItem *letters = window->sidePane()->rootItem()->child(0);
+  QVERIFY(letters != nullptr);
+  const std::uint32_t lettersId = letters->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+  click(window, row);
+  dropOnFolder(window, recordOf(window, QStringLiteral("For you")), letters);
+  QVERIFY(!rowOf(window, QStringLiteral("For you")).isValid());
+  window->sidePane()->clearSelection();
+  letters->setSelected(true);
+  const vorn::Message filed = recordOf(window, QStringLiteral("For you"));
+  QCOMPARE(filed.message_message_folder_id(), lettersId);
+  QCOMPARE(filed.message_user_id(), authorId);
+
+  // Opening it clears the reader's unopened mark and opens the message reader window.
+  row = rowOf(window, QStringLiteral("For you"));
+  click(window, row);
+  click(window, row);
+  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
+  window->sidePane()->clearSelection();
+  letters = window->sidePane()->messageFolderItem(lettersId);
+  letters->setSelected(true);
+  QCOMPARE(recordOf(window, QStringLiteral("For you")).message_properties() & 1u, 0u);
+}
+
+QTEST_MAIN(TestMessageBrowserServer)
+#include "tst_messagebrowserserver.moc"

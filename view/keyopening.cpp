@@ -1,0 +1,157 @@
+#include "keyopening.h"
+
+#include "abstractviewwindow.h"
+#include "cryptographer.h"
+#include "documentkeyreader.h"
+#include "documentkeyvalidator.h"
+#include "folderkeyreader.h"
+#include "folderkeyvalidator.h"
+#include "helpers.h"
+#include "passcodedialog.h"
+#include "prompter.h"
+#include "sqltext.h"
+#include "timezonedatabase.h"
+
+#include "updatedocumentkeyrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// The unopened mark of a key's properties.
+constexpr std::uint32_t UnopenedMark = 0x1;
+
+const char *const OpenEnd = DateTimeText::OpenEnd;
+const char *const HistoryStart = DateTimeText::Earliest;
+
+boost::local_time::tz_database &timeZones() {
+  return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database();
+}
+
+// The text between the quotes of an SQL string literal: the value with its inner quotes
+// doubled, for templates that quote it themselves.
+std::string quotedText(const std::string &value) {
+  const std::string literal = sqlLiteral(value);
+  return literal.substr(1, literal.size() - 2);
+}
+
+}  // namespace
+
+namespace KeyOpening {
+
+bool acceptConditions(QWidget *parent, std::uint32_t conditions) {
+  if (conditions == 0 || (conditions & SessionExpired) != 0)
+    return true;
+  // The first refusal that applies, in this order.
+  const struct {
+    std::uint32_t flag;
+    const char *text;
+  } refusals[] = {
+      {KeyNotActive, QT_TRANSLATE_NOOP("QObject", "ConditionKeyNotActive")},
+      {MonthNotActive, QT_TRANSLATE_NOOP("QObject", "ConditionKeyNotActiveMonth")},
+      {DayNotActive, QT_TRANSLATE_NOOP("QObject", "ConditionKeyNotActiveDay")},
+      {OutsideActiveHours, QT_TRANSLATE_NOOP("QObject", "ConditionKeyNotActiveNow")},
+      {KeyExpired, QT_TRANSLATE_NOOP("QObject", "ConditionKeyHasExpiredDate")},
+      {NoPermission, QT_TRANSLATE_NOOP("QObject", "ConditionKeyViewPermissionDenied")},
+  };
+  for (const auto &refusal : refusals) {
+    if ((conditions & refusal.flag) != 0) {
+      Prompter::warning(parent, QObject::tr("AccessDenied"), QObject::tr(refusal.text), QMessageBox::Ok);
+      return false;
+    }
+  }
+  return false;
+}
+
+bool acceptPasscode(QWidget *parent, const std::string &verifier) {
+  if (verifier.empty())
+    return true;
+  PasscodeDialog dialog(parent);
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return false;
+  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  const std::string digest = cryptographer->passwordDigest(dialog.passcode().toStdString());
+  if (!cryptographer->checkVerifier(digest, verifier)) {
+    Prompter::warning(parent, PasscodeDialog::tr("PasscodeDialog"), QDialog::tr("IncorrectPassword"),
+                      QMessageBox::Ok);
+    return false;
+  }
+  return true;
+}
+
+bool mayOpenDocumentKey(QWidget *parent, const DocumentKey &key) {
+  const DocumentKeyValidator validator(key, timeZones());
+  if (!acceptConditions(parent, validator.conditions()))
+    return false;
+  return acceptPasscode(parent, DocumentKeyReader(key).password());
+}
+
+bool mayOpenFolderKey(QWidget *parent, const FolderKey &key) {
+  const FolderKeyValidator validator(key, timeZones());
+  if (!acceptConditions(parent, validator.conditions()))
+    return false;
+  const std::string verifier = FolderKeyReader(key).password();
+  if (!acceptPasscode(parent, verifier))
+    return false;
+  if (!verifier.empty())
+    QCoreApplication::processEvents();
+  return true;
+}
+
+SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  DocumentColumns *columns = request.mutable_document_columns();
+  columns->set_document_id("document_id");
+  columns->set_document_user_id("document_user_id");
+  columns->set_document_folder_id("document_folder_id");
+  columns->set_document_name("document_name");
+  columns->set_document_description("document_description");
+  columns->set_sys_start("sys_start");
+  columns->set_sys_end("sys_end");
+  columns->set_document_body("document_body");
+  request.mutable_document_key()->CopyFrom(key);
+
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  const std::string documentId = formatInteger(key.document_key_document_id());
+  if (key.has_document_key_document_revision() && key.document_key_document_revision() != OpenEnd) {
+    // The past row whose period starts at the pinned revision, over the whole history.
+    clauses->set_for_clause(sqlFragment("%1% FROM '%2%' TO '%3%'", "system_time", HistoryStart, OpenEnd));
+    clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%('%5%') AND %6% <> '%7%'", "document_id",
+                                          documentId, "sys_start", "TIMESTAMP",
+                                          quotedText(key.document_key_document_revision()), "sys_end", OpenEnd));
+  } else {
+    clauses->add_where_clause(sqlFragment("%1% = %2%", "document_id", documentId));
+  }
+  return request;
+}
+
+void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor) {
+  if (!mayOpenDocumentKey(window, key))
+    return;
+  std::unique_ptr<WaitCursor> cursor;
+  if (waitCursor)
+    cursor = std::make_unique<WaitCursor>();
+  // The replies are handled before the emission returns; the window may be gone by then.
+  const QPointer<AbstractViewWindow> sender(window);
+  emit window->deliverRequest(common::SelectDocument, common::OpenDocumentKey,
+                              selectDocumentKeyRequest(key).SerializeAsString());
+  // The mark goes whatever the select's reply said.
+  if (sender && (key.document_key_properties() & UnopenedMark) != 0) {
+    UpdateDocumentKeyRequest update;
+    DocumentKey *opened = update.mutable_document_key();
+    opened->CopyFrom(key);
+    opened->set_document_key_properties(key.document_key_properties() & ~UnopenedMark);
+    emit window->deliverRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
+  }
+}
+
+}  // namespace KeyOpening

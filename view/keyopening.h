@@ -1,0 +1,44 @@
+#pragma once
+
+#include "documentkey.pb.h"
+#include "folderkey.pb.h"
+#include "selectdocumentrequest.pb.h"
+
+#include <cstdint>
+#include <string>
+
+class AbstractViewWindow;
+class QWidget;
+
+// Opening a document or a folder of another user through a key, the one flow of the document
+// browser, the document keys window and the message reader. Before anything is sent, the
+// key's conditions are checked here, on the client, and a key with a passcode asks for it.
+// The message boxes and the passcode pad are parented on the window that opens the key.
+namespace KeyOpening {
+
+// The condition check over a key validator's flag word: true when the opening goes on (no
+// flag, or an expired session, which only starts a new one). Otherwise the first refusal of
+// the list is shown in an "AccessDenied" warning; a word of unnamed flags refuses silently.
+bool acceptConditions(QWidget *parent, std::uint32_t conditions);
+
+// The passcode step: true at once for a key without passcode (an empty verifier); otherwise
+// runs the passcode pad and checks the typed passcode against the verifier, showing a warning
+// when it does not match. A verifier that is not 64 characters long throws CryptoLengthError.
+bool acceptPasscode(QWidget *parent, const std::string &verifier);
+
+// The conditions of a document key now, then its passcode.
+bool mayOpenDocumentKey(QWidget *parent, const DocumentKey &key);
+// The same for a folder key; after a good passcode the pending events run before it returns.
+bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
+
+// The select of the document a key opens: the current row, or the past row of the revision
+// the key pins. The request carries a copy of the whole key.
+SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key);
+
+// The document-key flow: the checks, then the document's select and, when the key has not
+// been opened before, the update that clears its unopened mark, both sent by the window with
+// the purpose tag OpenDocumentKey. With waitCursor the wait cursor shows from just before the
+// select until the update has been sent.
+void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);
+
+}  // namespace KeyOpening

@@ -1,0 +1,256 @@
+#include "messagebrowsermainpanetreeview.h"
+
+#include "messageitemmodel.h"
+#include "registry.h"
+#include "treeitem.h"
+#include "wireformat.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFont>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPixmap>
+
+namespace {
+
+const char *const MessageMimeType = "vorn/proto/Message";
+
+QIcon relationIcon(const vorn::Message &message) {
+  switch (message.message_parent_relation()) {
+    case vorn::Message::PARENT_RELATION_REPLY:
+      return QIcon(QStringLiteral(":icons/32x32/mail_reply.png"));
+    case vorn::Message::PARENT_RELATION_REPLY_ALL:
+      return QIcon(QStringLiteral(":icons/32x32/mail_reply_all.png"));
+    case vorn::Message::PARENT_RELATION_FORWARD:
+      return QIcon(QStringLiteral(":icons/32x32/mail_forward.png"));
+    default:
+      return QIcon(QStringLiteral(":icons/32x32/mail_out.png"));
+  }
+}
+
+// The record a source row keeps for the whole row (not in any cell).
+vorn::Message storedMessage(const MessageItemModel *model, const QModelIndex &sourceIndex) {
+  const TreeItem *item = model->item(sourceIndex.sibling(sourceIndex.row(), 0));
+  return item != nullptr ? item->itemData(MessageDataRole).value<vorn::Message>() : vorn::Message();
+}
+
+}  // namespace
+
+void acceptMessageDrag(QDragMoveEvent *event) {
+  if (event->mimeData()->hasFormat(QLatin1String(MessageMimeType)) && event->proposedAction() == Qt::MoveAction)
+    event->accept();
+  else
+    event->ignore();
+}
+
+MessageBrowserMainPaneTreeView::MessageBrowserMainPaneTreeView(QWidget *parent)
+    : AbstractMainPaneTreeView(parent),
+      m_proxyModel(new MessageItemProxyModel(this)),
+      m_sourceModel(new MessageItemModel(this)) {
+  setDragEnabled(true);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DragDrop);
+  m_proxyModel->setSourceModel(m_sourceModel);
+  setModel(m_proxyModel);
+  setSortingEnabled(true);
+  header()->setSortIndicator(MessageItemModel::CreatedColumn, Qt::DescendingOrder);
+}
+
+MessageBrowserMainPaneTreeView::~MessageBrowserMainPaneTreeView() = default;
+
+vorn::Message MessageBrowserMainPaneTreeView::storedMessageAt(const QModelIndex &sourceIndex) const {
+  return storedMessage(m_sourceModel, sourceIndex);
+}
+
+QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex &viewIndex) const {
+  const QModelIndex source = m_proxyModel->mapToSource(viewIndex);
+  if (!source.isValid())
+    return QModelIndex();
+  if (MessageItemModel::isMessageIndex(source))
+    return source.sibling(source.row(), 0);
+  return MessageItemModel::messageIndexOf(source);
+}
+
+int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message) {
+  TreeItem *root = m_sourceModel->rootItem();
+  for (int row = 0; row < root->childCount(); ++row) {
+    TreeItem *item = root->child(row);
+    if (item->itemData(MessageDataRole).value<vorn::Message>().message_id() != message.message_id())
+      continue;
+    MessageItemModel::setMessage(item, message);
+    const QModelIndex first = m_sourceModel->index(row, 0);
+    emit m_sourceModel->dataChanged(first, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
+    const QModelIndex permissions = m_sourceModel->index(0, 0, first);
+    const int checks = m_sourceModel->rowCount(permissions);
+    if (checks > 0)
+      emit m_sourceModel->dataChanged(m_sourceModel->index(0, 0, permissions),
+                                      m_sourceModel->index(checks - 1, 0, permissions));
+    setMessageIcon(row, message);
+    return row;
+  }
+  return -1;
+}
+
+void MessageBrowserMainPaneTreeView::setMessageIcon(int row, const vorn::Message &message) {
+  m_sourceModel->setData(m_sourceModel->index(row, 0), relationIcon(message), Qt::DecorationRole);
+}
+
+bool MessageBrowserMainPaneTreeView::isCurrentRow(int row) const {
+  const QModelIndex current = m_proxyModel->mapToSource(currentIndex());
+  return MessageItemModel::isMessageIndex(current) && current.row() == row;
+}
+
+void MessageBrowserMainPaneTreeView::hidePane() { hide(); }
+
+void MessageBrowserMainPaneTreeView::showPane() {
+  scrollToTop();
+  show();
+}
+
+void MessageBrowserMainPaneTreeView::resetPane(uint messageFolderId) {
+  m_messageFolderId = messageFolderId;
+  if (m_sourceModel->rowCount() > 0)
+    m_sourceModel->removeRows(0, m_sourceModel->rowCount());
+}
+
+void MessageBrowserMainPaneTreeView::resetPane() { resetPane(0); }
+
+void MessageBrowserMainPaneTreeView::editMessage() {
+  const QModelIndex source = messageSourceIndex(currentIndex());
+  if (!source.isValid())
+    return;
+  m_sourceModel->setData(source.sibling(source.row(), MessageItemModel::ModifiedColumn), QFont(), Qt::FontRole);
+  emit editMessage(storedMessage(m_sourceModel, source));
+}
+
+void MessageBrowserMainPaneTreeView::deleteMessage() {
+  const QModelIndex source = messageSourceIndex(currentIndex());
+  if (source.isValid())
+    emit deleteMessage(storedMessage(m_sourceModel, source));
+}
+
+void MessageBrowserMainPaneTreeView::addMessageItem(vorn::Message message) {
+  int row = findMessageRow(message);
+  if (row < 0) {
+    row = m_sourceModel->rowCount();
+    if (!m_sourceModel->insertRows(row, 1))
+      return;
+    const QModelIndex index = m_sourceModel->index(row, 0);
+    MessageItemModel::setMessage(m_sourceModel->item(index), message);
+    emit m_sourceModel->dataChanged(index, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
+    setMessageIcon(row, message);
+    if ((message.message_properties() & 1u) != 0) {
+      QFont bold;
+      bold.setWeight(QFont::Bold);
+      m_sourceModel->setData(m_sourceModel->index(row, MessageItemModel::ModifiedColumn), bold, Qt::FontRole);
+    }
+    if (message.message_user_id() != ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()) {
+      // Another user's rights on the message are shown, never changed.
+      const QModelIndex permissions = m_sourceModel->index(0, 0, index);
+      for (int check = 0; check < m_sourceModel->rowCount(permissions); ++check)
+        m_sourceModel->setFlags(m_sourceModel->index(check, 0, permissions), Qt::NoItemFlags);
+    }
+  }
+  if (isCurrentRow(row))
+    emit updateMessage(message);
+}
+
+void MessageBrowserMainPaneTreeView::updateMessageItem(vorn::Message message) {
+  const int row = findMessageRow(message);
+  if (row >= 0 && isCurrentRow(row))
+    emit updateMessage(message);
+}
+
+void MessageBrowserMainPaneTreeView::moveMessageItem(vorn::Message message) {
+  if (message.message_message_folder_id() == m_messageFolderId)
+    addMessageItem(message);
+  else
+    removeMessageItem(message);
+}
+
+void MessageBrowserMainPaneTreeView::removeMessageItem(vorn::Message message) {
+  for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
+    if (storedMessage(m_sourceModel, m_sourceModel->index(row, 0)).message_id() != message.message_id())
+      continue;
+    emit resetMessageViewerPane();
+    m_sourceModel->removeRows(row, 1);
+    clearSelection();
+    return;
+  }
+}
+
+void MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems(MessageFolder messageFolder) {
+  if (messageFolder.message_folder_id() == m_messageFolderId) {
+    m_messageFolderId = 0;
+    if (m_sourceModel->rowCount() > 0)
+      m_sourceModel->removeRows(0, m_sourceModel->rowCount());
+    emit resetMessageViewerPane();
+    return;
+  }
+  std::vector<vorn::Message> filed;
+  for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
+    const vorn::Message message = storedMessage(m_sourceModel, m_sourceModel->index(row, 0));
+    if (message.message_message_folder_id() == messageFolder.message_folder_id())
+      filed.push_back(message);
+  }
+  for (const vorn::Message &message : filed)
+    removeMessageItem(message);
+}
+
+void MessageBrowserMainPaneTreeView::mousePressEvent(QMouseEvent *event) {
+  if (event->button() == Qt::LeftButton)
+    m_dragStartPosition = event->pos();
+  AbstractMainPaneTreeView::mousePressEvent(event);
+}
+
+void MessageBrowserMainPaneTreeView::mouseMoveEvent(QMouseEvent *event) {
+  if ((event->buttons() & Qt::LeftButton) == 0)
+    return;
+  if ((event->pos() - m_dragStartPosition).manhattanLength() <= QApplication::startDragDistance() + 25)
+    return;
+  startMessageDrag();
+}
+
+void MessageBrowserMainPaneTreeView::startMessageDrag() {
+  const QModelIndex source = messageSourceIndex(currentIndex());
+  if (!source.isValid())
+    return;
+  std::string bytes;
+  if (!serializeMessage(storedMessage(m_sourceModel, source), bytes))
+    return;
+  auto *mimeData = new QMimeData;
+  mimeData->setData(QLatin1String(MessageMimeType), QByteArray::fromStdString(bytes));
+  auto *drag = new QDrag(this);
+  drag->setMimeData(mimeData);
+  drag->setPixmap(QPixmap(QStringLiteral(":icons/32x32/mail.png")));
+  drag->exec(Qt::MoveAction);
+}
+
+void MessageBrowserMainPaneTreeView::dragEnterEvent(QDragEnterEvent *event) { acceptMessageDrag(event); }
+
+void MessageBrowserMainPaneTreeView::dragMoveEvent(QDragMoveEvent *event) { acceptMessageDrag(event); }
+
+void MessageBrowserMainPaneTreeView::dropEvent(QDropEvent *event) {
+  auto *origin = qobject_cast<QTreeView *>(event->source());
+  const QByteArray bytes = event->mimeData()->data(QLatin1String(MessageMimeType));
+  vorn::Message message;
+  if (origin == nullptr || origin == this || event->proposedAction() != Qt::MoveAction ||
+      !event->mimeData()->hasFormat(QLatin1String(MessageMimeType)) ||
+      !message.ParseFromArray(bytes.constData(), bytes.size()) ||
+      message.message_message_folder_id() == m_messageFolderId) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  emit moveMessage(message, m_messageFolderId);
+}
+
+QModelIndex MessageBrowserMainPaneTreeView::moveCursor(CursorAction, Qt::KeyboardModifiers) { return QModelIndex(); }

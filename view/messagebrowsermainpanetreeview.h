@@ -1,0 +1,78 @@
+#pragma once
+
+#include "abstractpanes.h"
+#include "itemdatarole.h"
+#include "recordmetatypes.h"
+
+#include <QModelIndex>
+#include <QPoint>
+
+class MessageItemModel;
+class MessageItemProxyModel;
+
+// The message list of the message browser: one row per message with its permission check
+// rows beneath, sorted through a proxy. It turns actions and drops into signals for its
+// window, and the window's signals into rows; it is the source of message drags.
+class MessageBrowserMainPaneTreeView : public AbstractMainPaneTreeView {
+  Q_OBJECT
+
+public:
+  explicit MessageBrowserMainPaneTreeView(QWidget *parent = nullptr);
+  ~MessageBrowserMainPaneTreeView() override;
+
+  MessageItemModel *sourceModel() const { return m_sourceModel; }
+  MessageItemProxyModel *proxyModel() const { return m_proxyModel; }
+  // The folder whose messages are shown; 0 for the Messages item or none.
+  uint messageFolderId() const { return m_messageFolderId; }
+
+  // The source-model message row that holds a view index (the row itself, or the message
+  // row above a "Permissions" or permission row); invalid when there is none.
+  QModelIndex messageSourceIndex(const QModelIndex &viewIndex) const;
+  // The record stored for the source row of an index (without edited permissions).
+  vorn::Message storedMessageAt(const QModelIndex &sourceIndex) const;
+
+signals:
+  void editMessage(vorn::Message message);
+  void updateMessage(vorn::Message message);
+  void deleteMessage(vorn::Message message);
+  void moveMessage(vorn::Message message, uint messageFolderId);
+  void resetMessageViewerPane();
+
+public slots:
+  void hidePane();
+  void showPane();
+  void resetPane(uint messageFolderId);
+  void resetPane();
+  void editMessage();
+  void deleteMessage();
+  void addMessageItem(vorn::Message message);
+  void updateMessageItem(vorn::Message message);
+  void moveMessageItem(vorn::Message message);
+  void removeMessageItem(vorn::Message message);
+  void removeMessageFolderMessageItems(MessageFolder messageFolder);
+
+protected:
+  void mousePressEvent(QMouseEvent *event) override;
+  void mouseMoveEvent(QMouseEvent *event) override;
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+  // Refreshes the row of the message (record, texts, checks, icon) and returns its source
+  // row, or -1 when the message is not listed.
+  int findMessageRow(const vorn::Message &message);
+  void setMessageIcon(int row, const vorn::Message &message);
+  // Whether the view's current index is the given source row itself.
+  bool isCurrentRow(int row) const;
+  void startMessageDrag();
+
+  QPoint m_dragStartPosition;
+  uint m_messageFolderId = 0;
+  MessageItemProxyModel *m_proxyModel;
+  MessageItemModel *m_sourceModel;
+};
+
+// Accepts a drag that offers a message to move.
+void acceptMessageDrag(QDragMoveEvent *event);

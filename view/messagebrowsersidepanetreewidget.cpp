@@ -1,0 +1,138 @@
+#include "messagebrowsersidepanetreewidget.h"
+
+#include "itemdatarole.h"
+#include "messagebrowsermainpanetreeview.h"
+
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QMimeData>
+
+MessageBrowserSidePaneTreeWidget::MessageBrowserSidePaneTreeWidget(QWidget *parent)
+    : AbstractSidePaneTreeWidget(parent), m_rootItem(new QTreeWidgetItem(this, MessagesItemType)) {
+  m_rootItem->setText(0, tr("Messages"));
+  m_rootItem->setData(0, MessageFolderDataRole, QVariant::fromValue(MessageFolder()));
+  m_rootItem->setIcon(0, QIcon(QStringLiteral(":icons/32x32/mails.png")));
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  header()->hide();
+  connect(this, &QTreeWidget::itemSelectionChanged, this,
+          qOverload<>(&MessageBrowserSidePaneTreeWidget::itemSelectionChanged));
+}
+
+MessageBrowserSidePaneTreeWidget::~MessageBrowserSidePaneTreeWidget() = default;
+
+MessageFolder MessageBrowserSidePaneTreeWidget::folderOf(const QTreeWidgetItem *item) {
+  return item->data(0, MessageFolderDataRole).value<MessageFolder>();
+}
+
+QTreeWidgetItem *MessageBrowserSidePaneTreeWidget::singleSelectedItem() const {
+  const QList<QTreeWidgetItem *> selected = selectedItems();
+  return selected.size() == 1 ? selected.first() : nullptr;
+}
+
+QTreeWidgetItem *MessageBrowserSidePaneTreeWidget::messageFolderItem(uint messageFolderId) const {
+  for (int child = 0; child < m_rootItem->childCount(); ++child) {
+    QTreeWidgetItem *item = m_rootItem->child(child);
+    if (item->type() == MessageFolderItemType && folderOf(item).message_folder_id() == messageFolderId)
+      return item;
+  }
+  return nullptr;
+}
+
+void MessageBrowserSidePaneTreeWidget::hidePane() { hide(); }
+
+void MessageBrowserSidePaneTreeWidget::showPane() {
+  m_rootItem->setSelected(true);
+  scrollToTop();
+  m_rootItem->setExpanded(true);
+  show();
+}
+
+void MessageBrowserSidePaneTreeWidget::resetPane() {
+  const QList<QTreeWidgetItem *> children = m_rootItem->takeChildren();
+  qDeleteAll(children);
+}
+
+void MessageBrowserSidePaneTreeWidget::newMessage() {
+  if (QTreeWidgetItem *item = singleSelectedItem())
+    emit newMessage(folderOf(item).message_folder_id());
+}
+
+void MessageBrowserSidePaneTreeWidget::addMessageItem(vorn::Message message) {
+  if (singleSelectedItem() != nullptr)
+    emit addMainPaneMessageItem(message);
+}
+
+void MessageBrowserSidePaneTreeWidget::itemSelectionChanged() {
+  if (QTreeWidgetItem *item = singleSelectedItem()) {
+    if (item->type() == MessagesItemType)
+      emit messagesSelected();
+    else if (item->type() == MessageFolderItemType)
+      emit messageFolderItemSelected(folderOf(item));
+  }
+  m_rootItem->setExpanded(true);
+}
+
+void MessageBrowserSidePaneTreeWidget::newMessageFolder() { emit newMessageFolder(0); }
+
+void MessageBrowserSidePaneTreeWidget::editMessageFolder() {
+  QTreeWidgetItem *item = singleSelectedItem();
+  if (item != nullptr && item->type() == MessageFolderItemType)
+    emit editMessageFolder(folderOf(item));
+}
+
+void MessageBrowserSidePaneTreeWidget::deleteMessageFolder() {
+  QTreeWidgetItem *item = singleSelectedItem();
+  if (item != nullptr && item->type() == MessageFolderItemType)
+    emit deleteMessageFolder(folderOf(item));
+}
+
+void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(MessageFolder messageFolder) {
+  if (messageFolder.message_folder_parent_id() != 0)
+    return;
+  auto *item = new QTreeWidgetItem(m_rootItem, MessageFolderItemType);
+  item->setText(0, QString::fromStdString(messageFolder.message_folder_name()));
+  item->setData(0, MessageFolderDataRole, QVariant::fromValue(messageFolder));
+  item->setIcon(0, QIcon(QStringLiteral(":icons/32x32/folder3.png")));
+  scrollToItem(item);
+}
+
+void MessageBrowserSidePaneTreeWidget::updateMessageFolderItem(MessageFolder messageFolder) {
+  if (QTreeWidgetItem *item = messageFolderItem(messageFolder.message_folder_id())) {
+    item->setText(0, QString::fromStdString(messageFolder.message_folder_name()));
+    item->setData(0, MessageFolderDataRole, QVariant::fromValue(messageFolder));
+  }
+}
+
+void MessageBrowserSidePaneTreeWidget::removeMessageFolderItem(MessageFolder messageFolder) {
+  QTreeWidgetItem *item = messageFolderItem(messageFolder.message_folder_id());
+  if (item == nullptr)
+    return;
+  const bool blocked = blockSignals(true);
+  delete item;
+  blockSignals(blocked);
+}
+
+void MessageBrowserSidePaneTreeWidget::dragEnterEvent(QDragEnterEvent *event) { acceptMessageDrag(event); }
+
+void MessageBrowserSidePaneTreeWidget::dragMoveEvent(QDragMoveEvent *event) { acceptMessageDrag(event); }
+
+void MessageBrowserSidePaneTreeWidget::dropEvent(QDropEvent *event) {
+  QTreeWidgetItem *item = itemAt(event->pos());
+  const QByteArray bytes = event->mimeData()->data(QStringLiteral("vorn/proto/Message"));
+  vorn::Message message;
+  if (event->proposedAction() != Qt::MoveAction || item == nullptr ||
+      (item->type() != MessagesItemType && item->type() != MessageFolderItemType) ||
+      !event->mimeData()->hasFormat(QStringLiteral("vorn/proto/Message")) ||
+      !message.ParseFromArray(bytes.constData(), bytes.size()) ||
+      folderOf(item).message_folder_id() == message.message_message_folder_id()) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  emit moveMessage(message, folderOf(item).message_folder_id());
+}
+
+QModelIndex MessageBrowserSidePaneTreeWidget::moveCursor(CursorAction, Qt::KeyboardModifiers) { return QModelIndex(); }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "abstractpanes.h"
+#include "itemtype.h"
+#include "recordmetatypes.h"
+
+// The side pane of the message browser: the fixed "Messages" item with the user's top-level
+// message folders under it. Selections, actions and message drops become signals for the
+// window; folders come and go through its slots.
+class MessageBrowserSidePaneTreeWidget : public AbstractSidePaneTreeWidget {
+  Q_OBJECT
+
+public:
+  explicit MessageBrowserSidePaneTreeWidget(QWidget *parent = nullptr);
+  ~MessageBrowserSidePaneTreeWidget() override;
+
+  QTreeWidgetItem *rootItem() const { return m_rootItem; }
+  // The folder item of the id; null when there is none.
+  QTreeWidgetItem *messageFolderItem(uint messageFolderId) const;
+
+signals:
+  void messagesSelected();
+  void messageFolderItemSelected(MessageFolder messageFolder);
+  void newMessage(uint messageFolderId);
+  void addMainPaneMessageItem(vorn::Message message);
+  void newMessageFolder(uint messageFolderParentId);
+  void moveMessage(vorn::Message message, uint messageFolderId);
+  void editMessageFolder(MessageFolder messageFolder);
+  void deleteMessageFolder(MessageFolder messageFolder);
+
+public slots:
+  void hidePane();
+  void showPane();
+  void resetPane();
+  void newMessage();
+  void addMessageItem(vorn::Message message);
+  void itemSelectionChanged();
+  void newMessageFolder();
+  void editMessageFolder();
+  void deleteMessageFolder();
+  void addMessageFolderItem(MessageFolder messageFolder);
+  void updateMessageFolderItem(MessageFolder messageFolder);
+  void removeMessageFolderItem(MessageFolder messageFolder);
+
+protected:
+  void dragEnterEvent(QDragEnterEvent *event) override;
+  void dragMoveEvent(QDragMoveEvent *event) override;
+  void dropEvent(QDropEvent *event) override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+
+private:
+  static MessageFolder folderOf(const QTreeWidgetItem *item);
+  // The selected item when exactly one is selected, else null.
+  QTreeWidgetItem *singleSelectedItem() const;
+
+  QTreeWidgetItem *m_rootItem;
+};

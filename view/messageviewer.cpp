@@ -1,0 +1,207 @@
+#include "messageviewer.h"
+
+#include "helpers.h"
+#include "messagereader.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "serverrequest.h"
+#include "sqltext.h"
+#include "textreader.h"
+#include "wireformat.h"
+
+#include "message.pb.h"
+#include "selectmessagechainreply.pb.h"
+#include "selectmessagechainrequest.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+#include "user.pb.h"
+#include "users.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <boost/format.hpp>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QTextCodec>
+#include <QTextDocument>
+
+namespace {
+
+// A date or time format of the catalogue; its English text while no catalogue is installed.
+QString applicationText(const char *key, const char *english) {
+  const QString text = QCoreApplication::translate("QApplication", key);
+  return text == QLatin1String(key) ? QString::fromLatin1(english) : text;
+}
+
+QString dateTimeFormat() { return applicationText("QDateTimeFormat", "yyyy-MM-dd HH:mm:ss"); }
+
+QString createdText(const std::string &text) {
+  const QDateTime time = parseSqlDateTime(text, Qt::UTC);
+  return time.isValid() ? time.toLocalTime().toString(dateTimeFormat()) : QString();
+}
+
+// Empty for a message never modified (the earliest date stands for none).
+QString modifiedText(const std::string &text) {
+  const QDateTime time = parseSqlDateTime(text, Qt::UTC);
+  if (!time.isValid() ||
+      time.date().toString(applicationText("QDateFormat", "yyyy-MM-dd")) == applicationText("QNullDate", "1753-01-01"))
+    return QString();
+  return time.toLocalTime().toString(dateTimeFormat());
+}
+
+// Fills a positional template ("%1%") with texts inserted as they are.
+template <typename... Args>
+std::string positional(const std::string &templateText, const Args &...args) {
+  boost::format format(templateText);
+  (format % ... % args);
+  return format.str();
+}
+
+// Plain text placed in the page: names and subjects are not markup.
+std::string escaped(const QString &text) { return text.toHtmlEscaped().toStdString(); }
+
+// The text as UTF-8 bytes, decoded again by the codec the HTML detection picks (a byte-order
+// mark or a content-type meta tag of the bodies); UTF-8 when they name none, since that is
+// what the bytes are.
+QString redecoded(const std::string &utf8) {
+  const QByteArray bytes = QByteArray::fromStdString(utf8);
+  QTextCodec *codec = QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"));
+  return codec->toUnicode(bytes);
+}
+
+}  // namespace
+
+MessageViewer::MessageViewer() : m_reader(new TextReader()) {}
+
+MessageViewer::~MessageViewer() {
+  // A reader the window never laid out has no owner but the viewer.
+  if (m_reader->parent() == nullptr)
+    delete m_reader;
+}
+
+void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
+                                bool printed) {
+  WaitCursor waitCursor;
+  const MessageChainHtml html = renderMessageChain(message, copied, textFile, pdfFile, printed);
+  m_reader->clear();
+  m_reader->setHtml(html.messageHtml);
+}
+
+MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,
+                                                   bool pdfFile, bool printed) {
+  WaitCursor waitCursor;
+  const std::string header =
+      isDisplayable(message, copied, textFile, pdfFile, printed) ? messageHtml(message).toStdString() : std::string();
+
+  std::string chain;
+  SelectMessageChainRequest request;
+  request.set_message_id(message.message_parent_id());
+  std::string requestBytes;
+  if (serializeMessage(request, requestBytes)) {
+    ServerRequest exchange(common::SelectMessageChain, common::NoOp, requestBytes);
+    vorn::SelectMessageChainReply reply;
+    if (exchange.execute() && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
+        reply.ParseFromString(exchange.reply())) {
+      for (const vorn::Message &earlier : reply.message()) {
+        if (!isDisplayable(earlier, copied, textFile, pdfFile, printed))
+          continue;
+        if (!chain.empty())
+          chain += "<hr>";
+        chain += messageHtml(earlier).toStdString();
+      }
+    }
+  }
+
+  std::string full;
+  if (header.empty())
+    full = chain;
+  else if (chain.empty())
+    full = header;
+  else
+    full = header + "<hr>" + chain;
+  return MessageChainHtml{redecoded(full), redecoded(chain)};
+}
+
+QString MessageViewer::messageHtml(const vorn::Message &message) {
+  const std::string from = escaped(formatPersonFullName(message.message_user_first_name(),
+                                                        message.message_user_middle_name(),
+                                                        message.message_user_last_name()));
+  const std::string created = createdText(message.message_creation_date()).toStdString();
+  const std::string modified = modifiedText(message.message_modification_date()).toStdString();
+  const std::string subject = escaped(QString::fromStdString(message.message_subject()));
+  const std::string to = escaped(formatUserNames(selectMessageUsers(message, MessageUser::TO, false)));
+  const std::string cc = escaped(formatUserNames(selectMessageUsers(message, MessageUser::CC, false)));
+  std::string block;
+  if (!cc.empty())
+    block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
+                        "%4%<br><b>To</b>: %5%<br><b>Cc</b>: %6%<br>%7%",
+                        from, created, modified, subject, to, cc, message.message_body());
+  else
+    block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
+                        "%4%<br><b>To</b>: %5%<br>%6%",
+                        from, created, modified, subject, to, message.message_body());
+  return QString::fromUtf8(block.data(), static_cast<int>(block.size()));
+}
+
+bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
+                                  bool printed) {
+  const MessageReader reader(message);
+  return reader.hasPermission(MessagePermission::View) &&
+         (!copied || reader.hasPermission(MessagePermission::CopyToClipboard)) &&
+         (!textFile || reader.hasPermission(MessagePermission::ExportToTextFile)) &&
+         (!pdfFile || reader.hasPermission(MessagePermission::ExportToPdfFile)) &&
+         (!printed || reader.hasPermission(MessagePermission::Print));
+}
+
+Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf) {
+  SelectUserRequest request;
+  request.add_table_name("vorn_user");
+  UserColumns *columns = request.mutable_user_columns();
+  columns->set_user_id("user_id");
+  columns->set_user_name("user_name");
+  columns->set_user_last_name("user_last_name");
+  columns->set_user_first_name("user_first_name");
+  columns->set_user_middle_name("user_middle_name");
+  columns->set_user_description("user_description");
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->add_where_clause(sqlFragment("(BITAND(%1%(%2%..%3%), %4%) = %5%)", "INTEGER", "user_security_descriptor",
+                                        "active", formatInteger(1), formatInteger(1)));
+  if (excludeSelf)
+    clauses->add_where_clause(
+        sqlFragment("%1% <> %2%", "user_id",
+                    formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId())));
+  clauses->add_where_clause(sqlFragment("(%1% > %2%)", "user_id", formatInteger(99999)));
+  clauses->add_where_clause(sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5% AND %6% = %7%)", "user_id",
+                                        "message_user_user_id", "vorn_message_user", "message_user_message_id",
+                                        formatInteger(message.message_id()), "message_user_field",
+                                        formatInteger(static_cast<std::int32_t>(field))));
+
+  Users users;
+  std::string requestBytes;
+  if (!serializeMessage(request, requestBytes))
+    return users;
+  WaitCursor waitCursor;
+  ServerRequest exchange(common::SelectUser, common::NoOp, requestBytes);
+  SelectUserReply reply;
+  if (exchange.execute() && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
+      reply.ParseFromString(exchange.reply())) {
+    for (const User &user : reply.user())
+      *users.add_user() = user;
+  }
+  return users;
+}
+
+QString MessageViewer::formatUserNames(const Users &users) {
+  QStringList names;
+  for (const User &user : users.user())
+    names << formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+  return names.join(QStringLiteral("; "));
+}
+
+QString MessageViewer::replySubject(const vorn::Message &message) {
+  return QStringLiteral("RE: %1").arg(QString::fromStdString(message.message_subject()));
+}
+
+bool lessByUserId(const User &a, const User &b) { return a.user_id() < b.user_id(); }

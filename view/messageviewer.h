@@ -1,0 +1,58 @@
+#pragma once
+
+#include "messageuser.pb.h"
+
+#include <QString>
+
+class TextReader;
+class User;
+class Users;
+
+namespace vorn {
+class Message;
+}
+
+// One rendering: the message followed by its earlier messages, and the earlier ones alone.
+struct MessageChainHtml {
+  QString messageHtml;
+  QString chainHtml;
+};
+
+// Renders a message with the chain of messages it answers or forwards as one read-only page,
+// each message a header block (sender, dates, subject, recipients) and its body, separated by
+// horizontal rules. The chain and the recipients are asked of the server directly, outside
+// the bus. The reader is made without a parent: the window that embeds the viewer lays it
+// out and so owns it.
+class MessageViewer {
+public:
+  MessageViewer();
+  virtual ~MessageViewer();
+
+  MessageViewer(const MessageViewer &) = delete;
+  MessageViewer &operator=(const MessageViewer &) = delete;
+
+  TextReader *reader() const { return m_reader; }
+
+  // Renders the message and shows the page in the reader.
+  void showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed);
+  // The message's block (when displayable) and the displayable messages of its chain.
+  MessageChainHtml renderMessageChain(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
+                                      bool printed);
+  // The block of one message: sender, dates, subject, To and Cc recipients, then the body.
+  QString messageHtml(const vorn::Message &message);
+  // Viewable, and for each flag set, copyable, exportable to text or PDF, printable.
+  static bool isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed);
+  // The active recipients of the message in the field; excludeSelf leaves out the logged-on
+  // user. Empty when the exchange fails or the reply does not parse.
+  Users selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf);
+  // "Last, First Middle; Last, First", in list order.
+  static QString formatUserNames(const Users &users);
+  // The subject of a reply or forward.
+  static QString replySubject(const vorn::Message &message);
+
+protected:
+  TextReader *m_reader;
+};
+
+// Orders users by user id, ascending.
+bool lessByUserId(const User &a, const User &b);

@@ -1,0 +1,273 @@
+#include "sidepanelistwidget.h"
+
+#include "folderkeyvalidator.h"
+#include "itemdatarole.h"
+#include "itemtype.h"
+#include "registry.h"
+#include "timezonedatabase.h"
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <exception>
+
+namespace {
+
+const char *const DocumentMimeType = "vorn/proto/Document";
+const char *const FolderMimeType = "vorn/proto/Folder";
+
+// The conditions under which a folder-key shortcut goes; an expired session alone keeps it.
+constexpr std::uint32_t DroppingConditions =
+    KeyNotActive | MonthNotActive | DayNotActive | OutsideActiveHours | KeyExpired | NoPermission;
+
+template <class Record>
+Record recordOf(const QListWidgetItem *item, int role) {
+  return qvariant_cast<Record>(item->data(role));
+}
+
+QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+SidePaneListWidget::SidePaneListWidget(QWidget *parent) : AbstractSidePaneListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragEnabled(false);
+  setAcceptDrops(true);
+  setDropIndicatorShown(true);
+  setDragDropMode(QAbstractItemView::DropOnly);
+
+  Folder home;
+  home.set_folder_id(0);
+  home.set_folder_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+  home.set_folder_parent_id(0);
+  auto *homeFolder = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/home.png")), QObject::tr("HomeFolder"),
+                                         this, HomeFolderItemType);
+  homeFolder->setData(FolderDataRole, QVariant::fromValue(home));
+  new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/houses.png")), QObject::tr("HomeGroups"), this,
+                      HomeGroupsItemType);
+
+  connect(this, &QListWidget::itemClicked, this, &SidePaneListWidget::open);
+}
+
+SidePaneListWidget::~SidePaneListWidget() = default;
+
+void SidePaneListWidget::open(QListWidgetItem *item) {
+  if (item == nullptr)
+    return;
+  switch (item->type()) {
+    case HomeFolderItemType:
+      emit folderShortcutItemSelected(recordOf<Folder>(item, FolderDataRole));
+      emit openHomeFolder();
+      break;
+    case FolderItemType: {
+      const Folder folder = recordOf<Folder>(item, FolderDataRole);
+      emit folderShortcutItemSelected(folder);
+      emit openFolder(folder);
+      break;
+    }
+    case FolderKeyItemType: {
+      const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
+      emit folderKeyShortcutItemSelected(key);
+      emit openFolderKey(key);
+      break;
+    }
+    case HomeGroupsItemType:
+      emit groupKeyItemSelected(GroupKey());
+      emit openHomeGroups();
+      break;
+    case GroupKeyItemType: {
+      const GroupKey groupKey = recordOf<GroupKey>(item, GroupKeyDataRole);
+      emit groupKeyItemSelected(groupKey);
+      emit openGroupKey(groupKey);
+      break;
+    }
+    case UserItemType: {
+      const User user = recordOf<User>(item, UserDataRole);
+      emit userItemSelected(user);
+      emit openUser(user);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- shortcuts ---------------------------------------------------------------------------------
+
+QListWidgetItem *SidePaneListWidget::findShortcut(int type, std::uint32_t id) const {
+  for (int row = 0; row < count(); ++row) {
+    QListWidgetItem *each = item(row);
+    if (each->type() != type)
+      continue;
+    std::uint32_t eachId = 0;
+    switch (type) {
+      case FolderItemType:
+        eachId = recordOf<Folder>(each, FolderDataRole).folder_id();
+        break;
+      case FolderKeyItemType:
+        eachId = recordOf<FolderKey>(each, FolderKeyDataRole).folder_key_folder_id();
+        break;
+      case GroupKeyItemType:
+        eachId = recordOf<GroupKey>(each, GroupKeyDataRole).group_key_group_id();
+        break;
+      case UserItemType:
+        eachId = recordOf<User>(each, UserDataRole).user_id();
+        break;
+      default:
+        continue;
+    }
+    if (eachId == id)
+      return each;
+  }
+  return nullptr;
+}
+
+bool SidePaneListWidget::selectShortcut(int type, std::uint32_t id) {
+  if (QListWidgetItem *existing = findShortcut(type, id)) {
+    setCurrentItem(existing);
+    return true;
+  }
+  return false;
+}
+
+void SidePaneListWidget::appendShortcut(QListWidgetItem *item) {
+  addItem(item);
+  setCurrentItem(item);
+}
+
+void SidePaneListWidget::addFolderShortcutItem(const Folder &folder) {
+  if (selectShortcut(FolderItemType, folder.folder_id()))
+    return;
+  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")), fromUtf8(folder.folder_name()),
+                                   nullptr, FolderItemType);
+  item->setData(FolderDataRole, QVariant::fromValue(folder));
+  appendShortcut(item);
+}
+
+void SidePaneListWidget::addFolderKeyShortcutItem(const FolderKey &folderKey) {
+  if (selectShortcut(FolderKeyItemType, folderKey.folder_key_folder_id()))
+    return;
+  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder_lock.png")),
+                                   fromUtf8(folderKey.folder_key_folder_name()), nullptr, FolderKeyItemType);
+  item->setData(FolderKeyDataRole, QVariant::fromValue(folderKey));
+  appendShortcut(item);
+}
+
+void SidePaneListWidget::addGroupKeyShortcutItem(const GroupKey &groupKey) {
+  if (selectShortcut(GroupKeyItemType, groupKey.group_key_group_id()))
+    return;
+  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users.png")),
+                                   fromUtf8(groupKey.group_key_group_name()), nullptr, GroupKeyItemType);
+  item->setData(GroupKeyDataRole, QVariant::fromValue(groupKey));
+  appendShortcut(item);
+}
+
+void SidePaneListWidget::addUserShortcutItem(const User &user) {
+  if (selectShortcut(UserItemType, user.user_id()))
+    return;
+  auto *item = new QListWidgetItem(
+      QIcon(QStringLiteral(":icons/32x32/user.png")),
+      fromUtf8(user.user_last_name()) + QStringLiteral(", ") + fromUtf8(user.user_first_name()), nullptr, UserItemType);
+  item->setData(UserDataRole, QVariant::fromValue(user));
+  appendShortcut(item);
+}
+
+void SidePaneListWidget::updateFolderKeyShortcutItem(const FolderKey &folderKey) {
+  QListWidgetItem *item = findShortcut(FolderKeyItemType, folderKey.folder_key_folder_id());
+  if (item == nullptr)
+    return;
+  std::uint32_t conditions = 0;
+  try {
+    conditions = FolderKeyValidator(folderKey, ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database())
+                     .conditions();
+  } catch (const std::exception &error) {
+    // A key whose dates or hours cannot be read is not kept.
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    conditions = KeyExpired;
+  }
+  if ((conditions & DroppingConditions) != 0)
+    delete item;
+  else
+    item->setData(FolderKeyDataRole, QVariant::fromValue(folderKey));
+}
+
+void SidePaneListWidget::renameFolderShortcutItem(const Folder &folder) {
+  QListWidgetItem *item = findShortcut(FolderItemType, folder.folder_id());
+  if (item == nullptr)
+    return;
+  Folder stored = recordOf<Folder>(item, FolderDataRole);
+  stored.set_folder_name(folder.folder_name());
+  item->setData(FolderDataRole, QVariant::fromValue(stored));
+  item->setText(fromUtf8(folder.folder_name()));
+}
+
+void SidePaneListWidget::removeFolderShortcutItem(const Folder &folder) {
+  delete findShortcut(FolderItemType, folder.folder_id());
+}
+
+// --- gestures ----------------------------------------------------------------------------------
+
+void SidePaneListWidget::contextMenuEvent(QContextMenuEvent *event) { event->accept(); }
+
+QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers) { return QModelIndex(); }
+
+bool SidePaneListWidget::acceptsDrag(const QDropEvent *event) const {
+  auto *source = qobject_cast<QListWidget *>(event->source());
+  const QMimeData *data = event->mimeData();
+  return source != nullptr && source != this && event->proposedAction() == Qt::MoveAction &&
+         (data->hasFormat(QLatin1String(DocumentMimeType)) || data->hasFormat(QLatin1String(FolderMimeType)));
+}
+
+QListWidgetItem *SidePaneListWidget::folderTargetAt(const QPoint &position) const {
+  QListWidgetItem *target = itemAt(position);
+  if (target != nullptr && (target->type() == HomeFolderItemType || target->type() == FolderItemType))
+    return target;
+  return nullptr;
+}
+
+void SidePaneListWidget::dragEnterEvent(QDragEnterEvent *event) {
+  if (acceptsDrag(event))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void SidePaneListWidget::dragMoveEvent(QDragMoveEvent *event) {
+  if (acceptsDrag(event) && folderTargetAt(event->pos()) != nullptr)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void SidePaneListWidget::dropEvent(QDropEvent *event) {
+  QListWidgetItem *target = folderTargetAt(event->pos());
+  if (!acceptsDrag(event) || target == nullptr) {
+    event->ignore();
+    return;
+  }
+  const std::uint32_t targetId = recordOf<Folder>(target, FolderDataRole).folder_id();
+  const QMimeData *data = event->mimeData();
+  const QByteArray documentBytes = data->data(QLatin1String(DocumentMimeType));
+  Document document;
+  if (data->hasFormat(QLatin1String(DocumentMimeType)) &&
+      document.ParseFromArray(documentBytes.constData(), documentBytes.size())) {
+    emit moveDocument(document, targetId);
+    event->acceptProposedAction();
+    return;
+  }
+  const QByteArray folderBytes = data->data(QLatin1String(FolderMimeType));
+  Folder folder;
+  // A folder dropped on its own shortcut would become its own parent.
+  if (data->hasFormat(QLatin1String(FolderMimeType)) &&
+      folder.ParseFromArray(folderBytes.constData(), folderBytes.size()) && folder.folder_id() != targetId) {
+    emit moveFolder(folder, targetId);
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}

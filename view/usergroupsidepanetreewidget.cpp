@@ -1,0 +1,155 @@
+#include "usergroupsidepanetreewidget.h"
+
+#include "directselect.h"
+#include "grouprecordmetatypes.h"
+#include "itemdatarole.h"
+#include "itemtype.h"
+#include "prompter.h"
+#include "registry.h"
+#include "sqltext.h"
+
+#include "selectusergroupreply.pb.h"
+#include "selectusergrouprequest.pb.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QTreeWidgetItem>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+namespace {
+
+QTreeWidgetItem *makeUserGroupItem(const UserGroup &userGroup) {
+  auto *item = new QTreeWidgetItem(UserGroupItemType);
+  item->setText(0, QString::fromStdString(userGroup.user_group_name()));
+  item->setIcon(0, QIcon(QStringLiteral(":icons/32x32/users_star.png")));
+  item->setData(0, UserGroupDataRole, QVariant::fromValue(userGroup));
+  return item;
+}
+
+}  // namespace
+
+UserGroupSidePaneTreeWidget::UserGroupSidePaneTreeWidget(QWidget *parent) : AbstractSidePaneTreeWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  headerItem()->setHidden(true);
+  setHeaderHidden(true);
+  loadUserGroups();
+  connect(this, &QTreeWidget::itemSelectionChanged, this,
+          &UserGroupSidePaneTreeWidget::userGroupsTreeWidgetItemSelectionChanged);
+}
+
+UserGroupSidePaneTreeWidget::~UserGroupSidePaneTreeWidget() = default;
+
+void UserGroupSidePaneTreeWidget::loadUserGroups() {
+  SelectUserGroupRequest request;
+  request.add_table_name("vorn_user_group");
+  UserGroupColumns *columns = request.mutable_user_group_columns();
+  columns->set_user_group_group_id("user_group_group_id");
+  columns->set_user_group_user_id("user_group_user_id");
+  columns->set_user_group_name("user_group_name");
+  columns->set_user_group_description("user_group_description");
+  columns->set_user_group_creation_date("user_group_creation_date");
+  const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2%", "user_group_user_id", formatInteger(userId)));
+  request.mutable_sql_clauses()->add_order_by_clause(sqlFragment("%1%", "user_group_name"));
+  SelectUserGroupReply reply;
+  if (!directSelect(common::SelectUserGroup, request, &reply))
+    return;
+  for (const UserGroup &userGroup : reply.user_group())
+    addTopLevelItem(makeUserGroupItem(userGroup));
+}
+
+QTreeWidgetItem *UserGroupSidePaneTreeWidget::selectedItem() const {
+  const QList<QTreeWidgetItem *> items = selectedItems();
+  return items.size() == 1 ? items.first() : nullptr;
+}
+
+UserGroup UserGroupSidePaneTreeWidget::userGroupOf(const QTreeWidgetItem *item) {
+  const QVariant value = item->data(0, UserGroupDataRole);
+  if (value.userType() == qMetaTypeId<UserGroup>())
+    return value.value<UserGroup>();
+  return UserGroup();
+}
+
+void UserGroupSidePaneTreeWidget::userGroupsTreeWidgetItemSelectionChanged() {
+  if (topLevelItemCount() == 0) {
+    emit setMode(1);
+    return;
+  }
+  if (QTreeWidgetItem *item = selectedItem()) {
+    emit setMode(3);
+    emit userGroupSelected(userGroupOf(item));
+    return;
+  }
+  emit setMode(2);
+}
+
+void UserGroupSidePaneTreeWidget::editUserGroup() {
+  QTreeWidgetItem *item = selectedItem();
+  if (item != nullptr && item->type() == UserGroupItemType)
+    emit editUserGroup(userGroupOf(item));
+}
+
+void UserGroupSidePaneTreeWidget::newUser() {
+  QTreeWidgetItem *item = selectedItem();
+  if (item != nullptr && item->type() == UserGroupItemType)
+    emit newUser(userGroupOf(item));
+}
+
+void UserGroupSidePaneTreeWidget::deleteUserGroup() {
+  QTreeWidgetItem *item = selectedItem();
+  if (item == nullptr || item->type() != UserGroupItemType)
+    return;
+  const UserGroup userGroup = userGroupOf(item);
+  QMessageBox box(QMessageBox::Question, tr("DeleteUserGroupWindowTitle"), tr("DeleteUserGroupConfirmation"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
+  box.setInformativeText(QString::fromStdString(userGroup.user_group_name()));
+  box.setDefaultButton(QMessageBox::Cancel);
+  if (Prompter::exec(box) == QMessageBox::Ok)
+    emit deleteUserGroup(userGroup);
+}
+
+void UserGroupSidePaneTreeWidget::deleteUser(const User &user) {
+  if (QTreeWidgetItem *item = selectedItem())
+    emit deleteUser(userGroupOf(item), user);
+}
+
+void UserGroupSidePaneTreeWidget::addUserGroupItem(const UserGroup &userGroup) {
+  addTopLevelItem(makeUserGroupItem(userGroup));
+}
+
+void UserGroupSidePaneTreeWidget::removeUserGroupItem(const UserGroup &userGroup) {
+  for (int index = 0; index < topLevelItemCount(); ++index) {
+    QTreeWidgetItem *item = topLevelItem(index);
+    if (userGroupOf(item).user_group_group_id() != userGroup.user_group_group_id())
+      continue;
+    if (item == selectedItem())
+      emit setMode(4);
+    delete item;
+    return;
+  }
+}
+
+void UserGroupSidePaneTreeWidget::updateUserGroup(const UpdateUserGroupRequest &request,
+                                                  const UpdateUserGroupReply &reply) {
+  QTreeWidgetItem *selected = selectedItem();
+  const UserGroup &sent = request.user_group();
+  for (int index = 0; index < topLevelItemCount(); ++index) {
+    QTreeWidgetItem *item = topLevelItem(index);
+    UserGroup stored = userGroupOf(item);
+    if (stored.user_group_group_id() != sent.user_group_group_id())
+      continue;
+    // The request carries the name always and the description only when it was edited;
+    // the owner and the creation date never change.
+    stored.set_user_group_name(sent.user_group_name());
+    if (sent.has_user_group_description())
+      stored.set_user_group_description(sent.user_group_description());
+    item->setText(0, QString::fromStdString(sent.user_group_name()));
+    item->setData(0, UserGroupDataRole, QVariant::fromValue(stored));
+    if (item == selected)
+      emit updateUserGroup(reply);
+    return;
+  }
+}

@@ -1,0 +1,399 @@
+#include "restoredocumentselectdocumentwizardpage.h"
+
+#include "documentrevisiondialog.h"
+#include "helpers.h"
+#include "prompter.h"
+#include "registry.h"
+#include "restoredocumentwizard.h"
+#include "sqltext.h"
+#include "wizardexchange.h"
+
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The fixed SQL words and names of the page's queries.
+namespace Name {
+const char *const And = "AND";
+const char *const Between = "BETWEEN";
+const char *const Desc = "DESC";
+const char *const From = "FROM";
+const char *const In = "IN";
+const char *const Max = "MAX";
+const char *const Not = "NOT";
+const char *const Select = "SELECT";
+const char *const To = "TO";
+const char *const SysEnd = "sys_end";
+const char *const SysStart = "sys_start";
+const char *const SystemTime = "system_time";
+const char *const DocumentTable = "vorn_document";
+const char *const DocumentId = "document_id";
+const char *const DocumentUserId = "document_user_id";
+const char *const OpenEnd = "9999-12-31 00:00:00.000000000000";
+const char *const Earliest = "1753-01-01 00:00:00.000000000000";
+}  // namespace Name
+
+const char *const HistoryTable = "vorn_document_history";
+const char *const DisplayFormat = "yyyy-MM-dd HH:mm:ss";
+
+std::string loggedOnUser() {
+  return formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+}
+
+// Every row of the table's history takes part.
+std::string wholeHistory() {
+  return sqlFragment("%1% %2% %3% %4% %5%", Name::SystemTime, Name::From, sqlLiteral(Name::Earliest), Name::To,
+                     sqlLiteral(Name::OpenEnd));
+}
+
+// The past row of the document that ended at sysEnd.
+std::string pastRow(std::uint32_t documentId, const std::string &sysEnd) {
+  return sqlFragment("(%1% = %2%) %3% (%4% = %5%) %6% (%7% = %8%)", Name::DocumentUserId, loggedOnUser(), Name::And,
+                     Name::DocumentId, formatInteger(documentId), Name::And, Name::SysEnd, sqlLiteral(sysEnd));
+}
+
+std::string utcText(const QDateTime &dateTime) {
+  return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+}
+
+// A non-zero id under the role, or 0.
+std::uint32_t idOf(const QVariant &value) {
+  bool ok = false;
+  const uint id = value.toUInt(&ok);
+  return ok ? id : 0;
+}
+
+}  // namespace
+
+RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage(QWidget *parent)
+    : QWizardPage(parent),
+      m_fromDateTimeEdit(new QDateTimeEdit(this)),
+      m_toDateTimeEdit(new QDateTimeEdit(this)),
+      m_documentsTableWidget(new QTableWidget(0, 2, this)),
+      m_revisionsListWidget(new QListWidget(this)),
+      m_originalFolderRadioButton(new QRadioButton(tr("OriginalFolder"), this)),
+      m_selectedFolderRadioButton(new QRadioButton(tr("SelectedFolder"), this)) {
+  setTitle(QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectDocumentWizardPageTitle"));
+  setSubTitle(QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectDocumentWizardPageSubTitle"));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/recycle.png")));
+
+  const QDateTime now = QDateTime::currentDateTime();
+  for (QDateTimeEdit *edit : {m_fromDateTimeEdit, m_toDateTimeEdit}) {
+    edit->setMaximumDateTime(now);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QLatin1String(DisplayFormat));
+  }
+  m_fromDateTimeEdit->setDateTime(now.addDays(-1));
+  m_toDateTimeEdit->setDateTime(now);
+  m_fromDateTimeEdit->setObjectName(QStringLiteral("fromDateTimeEdit"));
+  m_toDateTimeEdit->setObjectName(QStringLiteral("toDateTimeEdit"));
+
+  m_documentsTableWidget->setObjectName(QStringLiteral("documentsTableWidget"));
+  m_documentsTableWidget->setHorizontalHeaderLabels({tr("TableWidgetHeader1"), tr("TableWidgetHeader2")});
+  m_documentsTableWidget->setSelectionBehavior(QAbstractItemView::SelectRows);
+  m_documentsTableWidget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_documentsTableWidget->setSortingEnabled(true);
+  m_documentsTableWidget->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+  m_documentsTableWidget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  m_documentsTableWidget->horizontalHeader()->show();
+  m_documentsTableWidget->verticalHeader()->hide();
+  m_revisionsListWidget->setObjectName(QStringLiteral("revisionsListWidget"));
+  m_originalFolderRadioButton->setObjectName(QStringLiteral("originalFolderRadioButton"));
+  m_selectedFolderRadioButton->setObjectName(QStringLiteral("selectedFolderRadioButton"));
+  m_originalFolderRadioButton->setChecked(true);
+
+  registerField(QStringLiteral("fromDateTimeEdit"), m_fromDateTimeEdit);
+  registerField(QStringLiteral("toDateTimeEdit"), m_toDateTimeEdit);
+  registerField(QStringLiteral("revisionsListWidget"), m_revisionsListWidget);
+  registerField(QStringLiteral("originalFolderRadioButton"), m_originalFolderRadioButton);
+  registerField(QStringLiteral("selectedFolderRadioButton"), m_selectedFolderRadioButton);
+
+  auto *searchGroupBox = new QGroupBox(tr("SearchGroupBox"), this);
+  auto *searchLayout = new QHBoxLayout(searchGroupBox);
+  searchLayout->addWidget(new QLabel(tr("SearchGroupLabel"), searchGroupBox));
+  searchLayout->addWidget(m_fromDateTimeEdit);
+  searchLayout->addWidget(new QLabel(tr("SearchGroupConjunctionLabel"), searchGroupBox));
+  searchLayout->addWidget(m_toDateTimeEdit);
+  searchLayout->addStretch();
+
+  auto *documentGroupBox = new QGroupBox(tr("DocumentGroupBox"), this);
+  auto *documentLayout = new QHBoxLayout(documentGroupBox);
+  documentLayout->addWidget(m_documentsTableWidget, 7);
+  documentLayout->addWidget(m_revisionsListWidget, 3);
+
+  auto *folderGroupBox = new QGroupBox(tr("DocumentFolderGroupBox"), this);
+  auto *folderLayout = new QVBoxLayout(folderGroupBox);
+  folderLayout->addWidget(m_originalFolderRadioButton);
+  folderLayout->addWidget(m_selectedFolderRadioButton);
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(searchGroupBox);
+  layout->addWidget(documentGroupBox);
+  layout->addWidget(folderGroupBox);
+
+  connect(m_fromDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this,
+          &RestoreDocumentSelectDocumentWizardPage::fromDateTimeChanged);
+  connect(m_toDateTimeEdit, &QDateTimeEdit::dateTimeChanged, this,
+          &RestoreDocumentSelectDocumentWizardPage::toDateTimeChanged);
+  connect(m_documentsTableWidget, &QTableWidget::itemClicked, this,
+          &RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked);
+  connect(m_revisionsListWidget, &QListWidget::itemDoubleClicked, this,
+          &RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClicked);
+}
+
+RestoreDocumentSelectDocumentWizardPage::~RestoreDocumentSelectDocumentWizardPage() = default;
+
+void RestoreDocumentSelectDocumentWizardPage::initializePage() {
+  m_documentsTableWidget->clearContents();
+  m_revisionsListWidget->clear();
+  m_originalFolderRadioButton->setEnabled(true);
+  m_originalFolderRadioButton->setChecked(true);
+  m_selectedFolderRadioButton->setEnabled(true);
+  selectDeletedDocuments(utcText(m_fromDateTimeEdit->dateTime()), utcText(m_toDateTimeEdit->dateTime()),
+                         m_documentsTableWidget);
+}
+
+void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::string &from, const std::string &to,
+                                                                     QTableWidget *table) {
+  SelectDocumentRequest request;
+  request.add_table_name(Name::DocumentTable);
+  DocumentColumns *columns = request.mutable_document_columns();
+  columns->set_document_id(Name::DocumentId);
+  columns->set_sys_end(sqlFragment("%1%(%2%)", Name::Max, Name::SysEnd));
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->set_for_clause(wholeHistory());
+  // The inner select has no period: it sees the current documents only, so only the
+  // documents that no longer exist remain.
+  clauses->add_where_clause(sqlFragment("(%1% = %2%) %3% %4% %5% %6% (%7% %8% %9% %10%)", Name::DocumentUserId,
+                                        loggedOnUser(), Name::And, Name::DocumentId, Name::Not, Name::In,
+                                        Name::Select, Name::DocumentId, Name::From, Name::DocumentTable));
+  clauses->add_group_by_clause(sqlFragment("%1%", Name::DocumentId));
+  clauses->add_having_clause(sqlFragment("%1%(%2%) %3% %4% %5% %6%", Name::Max, Name::SysEnd, Name::Between,
+                                         sqlLiteral(from), Name::And, sqlLiteral(to)));
+  clauses->add_order_by_clause(sqlFragment("%1% %2%", Name::DocumentId, Name::Desc));
+
+  WaitCursor waitCursor;
+  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
+  if (!result.answered)
+    return;
+  table->setSortingEnabled(false);
+  addDeletedDocumentRows(result.reply, table);
+  table->setSortingEnabled(true);
+  table->sortByColumn(1, Qt::DescendingOrder);
+}
+
+void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::string &replyBytes,
+                                                                     QTableWidget *table) {
+  SelectDocumentReply reply;
+  if (!reply.ParseFromString(replyBytes))
+    return;
+  table->setRowCount(reply.document_size());
+  for (int row = 0; row < reply.document_size(); ++row) {
+    const Document &deleted = reply.document(row);
+    SelectDocumentRequest request;
+    request.add_table_name(HistoryTable);
+    request.mutable_document_columns()->set_document_folder_id("document_folder_id");
+    request.mutable_document_columns()->set_document_name("document_name");
+    request.mutable_sql_clauses()->add_where_clause(pastRow(deleted.document_id(), deleted.sys_end()));
+    const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
+    SelectDocumentReply last;
+    if (!result.answered || !last.ParseFromString(result.reply) || last.document_size() != 1)
+      continue;
+
+    const QString name = QString::fromStdString(last.document(0).document_name());
+    auto *nameItem = new QTableWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png")), name);
+    auto *dateItem = new QTableWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_back.png")),
+                                          localDateTimeText(deleted.sys_end()));
+    for (QTableWidgetItem *item : {nameItem, dateItem}) {
+      item->setData(DocumentIdRole, uint(deleted.document_id()));
+      item->setData(DocumentNameRole, name);
+      item->setData(DocumentFolderIdRole, uint(last.document(0).document_folder_id()));
+      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+    table->setItem(row, 0, nameItem);
+    table->setItem(row, 1, dateItem);
+  }
+}
+
+void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QTableWidgetItem *tableWidgetItem) {
+  m_originalFolderRadioButton->setEnabled(true);
+  m_originalFolderRadioButton->setChecked(true);
+  m_selectedFolderRadioButton->setEnabled(true);
+  m_revisionsListWidget->clear();
+  if (tableWidgetItem != nullptr) {
+    const std::uint32_t documentId = idOf(tableWidgetItem->data(DocumentIdRole));
+    if (documentId != 0)
+      selectDocumentRevisions(documentId, m_revisionsListWidget);
+  }
+  emit completeChanged();
+}
+
+void RestoreDocumentSelectDocumentWizardPage::selectDocumentRevisions(std::uint32_t documentId, QListWidget *list) {
+  SelectDocumentRequest request;
+  request.add_table_name(Name::DocumentTable);
+  request.mutable_document_columns()->set_document_id(Name::DocumentId);
+  request.mutable_document_columns()->set_sys_end(Name::SysEnd);
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->set_for_clause(wholeHistory());
+  clauses->add_where_clause(sqlFragment("(%1% = %2%) %3% (%4% = %5%)", Name::DocumentUserId, loggedOnUser(),
+                                        Name::And, Name::DocumentId, formatInteger(documentId)));
+  clauses->add_order_by_clause(sqlFragment("%1% %2%", Name::SysStart, Name::Desc));
+
+  WaitCursor waitCursor;
+  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
+  if (!result.answered)
+    return;
+  addDocumentRevisionItems(result.reply, list);
+  if (list->count() > 0)
+    list->setCurrentRow(0);
+}
+
+void RestoreDocumentSelectDocumentWizardPage::addDocumentRevisionItems(const std::string &replyBytes,
+                                                                       QListWidget *list) {
+  SelectDocumentReply reply;
+  if (!reply.ParseFromString(replyBytes))
+    return;
+  for (const Document &revision : reply.document()) {
+    auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_forward.png")),
+                                     localDateTimeText(revision.sys_end()), list);
+    item->setData(DocumentIdRole, uint(revision.document_id()));
+    item->setData(RevisionSysEndRole, QString::fromStdString(revision.sys_end()));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  }
+}
+
+void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClicked(QListWidgetItem *item) {
+  if (item == nullptr)
+    return;
+  const std::uint32_t documentId = idOf(item->data(DocumentIdRole));
+  const QString sysEnd = item->data(RevisionSysEndRole).toString();
+  if (documentId == 0 || sysEnd.isEmpty())
+    return;
+
+  SelectDocumentRequest request;
+  request.add_table_name(HistoryTable);
+  request.mutable_document_columns()->set_document_name("document_name");
+  request.mutable_document_columns()->set_document_body("document_body");
+  request.mutable_sql_clauses()->add_where_clause(pastRow(documentId, sysEnd.toStdString()));
+  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
+  SelectDocumentReply reply;
+  if (!result.answered || !reply.ParseFromString(result.reply) || reply.document_size() != 1)
+    return;
+  DocumentRevisionDialog dialog(QString::fromStdString(reply.document(0).document_name()), sysEnd,
+                                QString::fromStdString(reply.document(0).document_body()), this);
+  Prompter::exec(dialog);
+}
+
+void RestoreDocumentSelectDocumentWizardPage::fromDateTimeChanged(const QDateTime &dateTime) {
+  if (!(dateTime < m_toDateTimeEdit->dateTime())) {
+    const QDateTime later = dateTime.addDays(1);
+    const QDateTime maximum = m_toDateTimeEdit->maximumDateTime();
+    if (later < maximum) {
+      m_toDateTimeEdit->setDateTime(later);
+    } else {
+      m_fromDateTimeEdit->setDateTime(maximum.addDays(-1));
+      m_toDateTimeEdit->setDateTime(maximum);
+    }
+  }
+  initializePage();
+  emit completeChanged();
+}
+
+void RestoreDocumentSelectDocumentWizardPage::toDateTimeChanged(const QDateTime &dateTime) {
+  if (!(m_fromDateTimeEdit->dateTime() < dateTime))
+    m_fromDateTimeEdit->setDateTime(dateTime.addDays(-1));
+  initializePage();
+  emit completeChanged();
+}
+
+bool RestoreDocumentSelectDocumentWizardPage::selectedItems(QTableWidgetItem **document,
+                                                            QListWidgetItem **revision) const {
+  const QList<QTableWidgetItem *> documents = m_documentsTableWidget->selectedItems();
+  const QList<QListWidgetItem *> revisions = m_revisionsListWidget->selectedItems();
+  if (documents.isEmpty() || revisions.isEmpty())
+    return false;
+  QTableWidgetItem *p = documents.first();
+  QListWidgetItem *q = revisions.first();
+  bool folderOk = false;
+  p->data(DocumentFolderIdRole).toUInt(&folderOk);
+  if (idOf(p->data(DocumentIdRole)) == 0 || p->data(DocumentNameRole).toString().isEmpty() || !folderOk ||
+      q->data(RevisionSysEndRole).toString().isEmpty())
+    return false;
+  *document = p;
+  *revision = q;
+  return true;
+}
+
+bool RestoreDocumentSelectDocumentWizardPage::isComplete() const {
+  QTableWidgetItem *document = nullptr;
+  QListWidgetItem *revision = nullptr;
+  if (!selectedItems(&document, &revision))
+    return false;
+  const std::uint32_t folderId = document->data(DocumentFolderIdRole).toUInt();
+  if (folderId != 0 && findFolder(folderId).folder_id() == 0) {
+    // The folder that held the document is gone: only a folder picked on the next page can
+    // take it.
+    m_originalFolderRadioButton->setEnabled(false);
+    m_selectedFolderRadioButton->setChecked(true);
+  }
+  return true;
+}
+
+int RestoreDocumentSelectDocumentWizardPage::nextId() const {
+  return m_originalFolderRadioButton->isChecked() ? RestoreDocumentWizard::ConfirmationPage
+                                                  : RestoreDocumentWizard::SelectFolderPage;
+}
+
+bool RestoreDocumentSelectDocumentWizardPage::validatePage() {
+  QWizard *restore = wizard();
+  restore->setProperty("documentId", 0u);
+  restore->setProperty("documentName", QString());
+  restore->setProperty("documentSysEnd", QString());
+  restore->setProperty("documentFolderId", 0u);
+  restore->setProperty("documentFolderName", QString());
+
+  QTableWidgetItem *document = nullptr;
+  QListWidgetItem *revision = nullptr;
+  if (!selectedItems(&document, &revision))
+    return false;
+  const QString name = document->data(DocumentNameRole).toString();
+  restore->setProperty("documentId", document->data(DocumentIdRole).toUInt());
+  restore->setProperty("documentName", name);
+  restore->setProperty("documentSysEnd", revision->data(RevisionSysEndRole).toString());
+  if (m_selectedFolderRadioButton->isChecked())
+    return true;
+
+  const std::uint32_t folderId = document->data(DocumentFolderIdRole).toUInt();
+  if (folderHasDocumentNamed(folderId, name)) {
+    Prompter::warning(this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
+                      QCoreApplication::translate("RestoreDocumentWizard",
+                                                  "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
+                      QMessageBox::Ok);
+    return false;
+  }
+  if (folderId == 0)
+    return true;
+  const Folder folder = findFolder(folderId);
+  if (folder.folder_id() == 0)
+    return false;
+  restore->setProperty("documentFolderId", uint(folder.folder_id()));
+  restore->setProperty("documentFolderName", QString::fromStdString(folder.folder_name()));
+  return true;
+}

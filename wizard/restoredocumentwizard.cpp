@@ -1,0 +1,177 @@
+#include "restoredocumentwizard.h"
+
+#include "helpers.h"
+#include "registry.h"
+#include "restoredocumentselectdocumentwizardpage.h"
+#include "restoredocumentselectfolderwizardpage.h"
+#include "sqltext.h"
+#include "wizardexchange.h"
+
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectfolderreply.pb.h"
+#include "selectfolderrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The fixed words and names of the two look-ups.
+namespace Name {
+const char *const And = "AND";
+const char *const FolderId = "folder_id";
+const char *const FolderUserId = "folder_user_id";
+const char *const DocumentUserId = "document_user_id";
+const char *const DocumentFolderId = "document_folder_id";
+const char *const DocumentName = "document_name";
+}  // namespace Name
+
+std::string loggedOnUser() {
+  return formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+}
+
+QString pageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
+
+}  // namespace
+
+RestoreDocumentWizard::RestoreDocumentWizard(QWidget *parent) : QWizard(parent) {
+  setWindowTitle(QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle"));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/recycle.png")));
+  setMinimumSize(640, 480);
+  setWizardStyle(QWizard::ModernStyle);
+  setPage(IntroductionPage, new RestoreDocumentIntroductionWizardPage(this));
+  setPage(SelectDocumentPage, new RestoreDocumentSelectDocumentWizardPage(this));
+  setPage(SelectFolderPage, new RestoreDocumentSelectFolderWizardPage(this));
+  setPage(ConfirmationPage, new RestoreDocumentConfirmationWizardPage(this));
+}
+
+RestoreDocumentWizard::~RestoreDocumentWizard() = default;
+
+void RestoreDocumentWizard::setDocumentId(uint documentId) {
+  if (m_documentId != documentId)
+    m_documentId = documentId;
+}
+
+void RestoreDocumentWizard::setDocumentName(const QString &documentName) {
+  if (m_documentName != documentName)
+    m_documentName = documentName;
+}
+
+void RestoreDocumentWizard::setDocumentSysEnd(const QString &documentSysEnd) {
+  if (m_documentSysEnd != documentSysEnd)
+    m_documentSysEnd = documentSysEnd;
+}
+
+void RestoreDocumentWizard::setDocumentFolderId(uint documentFolderId) {
+  if (m_documentFolderId != documentFolderId)
+    m_documentFolderId = documentFolderId;
+}
+
+void RestoreDocumentWizard::setDocumentFolderName(const QString &documentFolderName) {
+  if (m_documentFolderName != documentFolderName)
+    m_documentFolderName = documentFolderName;
+}
+
+bool hasCompleteSelection(const QWizard *wizard) {
+  if (wizard == nullptr)
+    return false;
+  bool ok = false;
+  const uint documentId = wizard->property("documentId").toUInt(&ok);
+  if (!ok || documentId == 0)
+    return false;
+  if (wizard->property("documentName").toString().isEmpty() ||
+      wizard->property("documentSysEnd").toString().isEmpty())
+    return false;
+  const QVariant folderIdValue = wizard->property("documentFolderId");
+  const uint folderId = folderIdValue.toUInt(&ok);
+  const QVariant folderName = wizard->property("documentFolderName");
+  if (!ok || !folderName.canConvert<QString>())
+    return false;
+  return folderId == 0 || !folderName.toString().isEmpty();
+}
+
+Folder findFolder(std::uint32_t folderId) {
+  SelectFolderRequest request;
+  request.add_table_name("vorn_folder");
+  FolderColumns *columns = request.mutable_folder_columns();
+  columns->set_folder_id("folder_id");
+  columns->set_folder_parent_id("folder_parent_id");
+  columns->set_folder_name("folder_name");
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% %3% %4% = %5%", Name::FolderUserId,
+                                                              loggedOnUser(), Name::And, Name::FolderId,
+                                                              formatInteger(folderId)));
+  WaitCursor waitCursor;
+  const WizardExchangeResult result = exchangeRequest(common::SelectFolder, common::NoOp, request);
+  SelectFolderReply reply;
+  if (result.answered && reply.ParseFromString(result.reply) && reply.folder_size() == 1)
+    return reply.folder(0);
+  return Folder();
+}
+
+bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  request.mutable_document_columns()->set_document_id("document_id");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2% %3% %4% = %5% %6% %7% = %8%", Name::DocumentUserId, loggedOnUser(), Name::And,
+                  Name::DocumentFolderId, formatInteger(folderId), Name::And, Name::DocumentName,
+                  sqlLiteral(documentName.toUtf8().toStdString())));
+  WaitCursor waitCursor;
+  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
+  SelectDocumentReply reply;
+  return result.answered && reply.ParseFromString(result.reply) && reply.document_size() == 1;
+}
+
+QString localDateTimeText(const std::string &serverDateTime) {
+  const QDateTime utc = parseSqlDateTime(serverDateTime, Qt::UTC);
+  if (!utc.isValid())
+    return QString();
+  return utc.toLocalTime().toString(QCoreApplication::translate("QApplication", "QDateTimeFormat"));
+}
+
+RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {
+  setTitle(pageText("RestoreDocumentIntroductionWizardPageTitle"));
+  setSubTitle(pageText("RestoreDocumentIntroductionWizardPageSubTitle"));
+  setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":icons/256x256/magic_wand_recycle.png")));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/recycle.png")));
+}
+
+RestoreDocumentIntroductionWizardPage::~RestoreDocumentIntroductionWizardPage() = default;
+
+RestoreDocumentConfirmationWizardPage::RestoreDocumentConfirmationWizardPage(QWidget *parent)
+    : QWizardPage(parent), m_textEdit(new QTextEdit(this)) {
+  setTitle(pageText("RestoreDocumentConfirmationWizardPageTitle"));
+  setSubTitle(pageText("RestoreDocumentConfirmationWizardPageSubTitle"));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/signal_flag_checkered.png")));
+  m_textEdit->setObjectName(QStringLiteral("confirmation"));
+  m_textEdit->setReadOnly(true);
+  m_textEdit->setFocusPolicy(Qt::NoFocus);
+  m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(m_textEdit);
+}
+
+RestoreDocumentConfirmationWizardPage::~RestoreDocumentConfirmationWizardPage() = default;
+
+void RestoreDocumentConfirmationWizardPage::initializePage() {
+  if (!hasCompleteSelection(wizard())) {
+    m_textEdit->clear();
+    return;
+  }
+  const QString revision = localDateTimeText(wizard()->property("documentSysEnd").toString().toUtf8().toStdString());
+  const QString folder = wizard()->property("documentFolderId").toUInt() == 0
+                             ? QStringLiteral("Home")
+                             : wizard()->property("documentFolderName").toString();
+  // The names are shown as they are, never read as markup.
+  m_textEdit->setPlainText(
+      tr("ConfirmationText").arg(wizard()->property("documentName").toString(), revision, folder));
+}
+
+bool RestoreDocumentConfirmationWizardPage::validatePage() { return hasCompleteSelection(wizard()); }
