@@ -3,9 +3,6 @@
 #include "mode.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QLineEdit>
-#include <QtDebug>
 
 DocumentSearchEditor::DocumentSearchEditor(QWidget *parent) : AbstractSearchEditor(parent) {
   const QStringList &labels = subjectLabels();
@@ -36,41 +33,17 @@ const QStringList &DocumentSearchEditor::subjectLabels() {
   return labels;
 }
 
-void DocumentSearchEditor::setSubject(int subject) {
-  if (static_cast<unsigned>(subject) >= static_cast<unsigned>(SubjectCount)) {
-    qWarning("DocumentSearchEditor::setSubject(%d): invalid index", subject);
-    return;
-  }
-  subjectBox()->setCurrentIndex(subject);
-}
+void DocumentSearchEditor::setSubject(int subject) { selectSubject(subject, SubjectCount, "DocumentSearchEditor"); }
 
+// Its warning names the base editor.
 void DocumentSearchEditor::setPredicate(int predicate) {
-  const int current = subject();
-  if (static_cast<unsigned>(current) >= static_cast<unsigned>(SubjectCount)) {
-    qWarning("AbstractSearchEditor::setPredicate(%d): invalid index", predicate);
-    return;
-  }
-  if (static_cast<unsigned>(predicate) < static_cast<unsigned>(predicateCount(subjectKind(current))))
-    predicateBox()->setCurrentIndex(predicate);
+  selectPredicate(predicate, SubjectCount, &subjectKind, "AbstractSearchEditor");
 }
 
 void DocumentSearchEditor::setupModes() {
-  for (int subject = 0; subject < SubjectCount; ++subject)
-    mode()->registerMode(subject);
-  for (int subject = 0; subject < SubjectCount; ++subject) {
-    const bool dateKind = subjectKind(subject) == DateKind;
-    mode()->registerProperty(subject, Mode::EnterPhase, textField(), "visible", !dateKind);
-    mode()->registerProperty(subject, Mode::EnterPhase, dateField(), "visible", dateKind);
-  }
+  registerSubjectModes(SubjectCount, &subjectKind);
   connect(mode(), &Mode::enterMode, this, &DocumentSearchEditor::enterMode);
   mode()->setMode(0);
 }
 
-void DocumentSearchEditor::enterMode(int mode) {
-  predicateBox()->clear();
-  if (static_cast<unsigned>(mode) >= static_cast<unsigned>(SubjectCount))
-    return;
-  for (const QString &label : predicateLabels(subjectKind(mode)))
-    predicateBox()->addItem(label);
-  predicateBox()->setCurrentIndex(0);
-}
+void DocumentSearchEditor::enterMode(int mode) { fillPredicates(mode, SubjectCount, &subjectKind); }

@@ -1,5 +1,6 @@
 #include "messagesearchdialog.h"
 
+#include "cannedrequests.h"
 #include "itemdatarole.h"
 #include "messagesearcheditor.h"
 #include "recordmetatypes.h"
@@ -24,33 +25,7 @@ std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>:
 
 vorn::SelectMessageRequest makeMessageSearchRequest() {
   vorn::SelectMessageRequest request;
-  vorn::MessageColumns *columns = request.mutable_message_columns();
-  columns->set_message_id("message_id");
-  columns->set_message_user_id("message_user_id");
-  columns->set_message_user_last_name("user_last_name");
-  columns->set_message_user_first_name("user_first_name");
-  columns->set_message_user_middle_name("user_middle_name");
-  columns->set_message_message_folder_id("message_message_folder_id");
-  columns->set_message_parent_id("message_parent_id");
-  columns->set_message_parent_relation("message_parent_relation");
-  columns->set_message_subject("message_subject");
-  columns->set_message_description("message_description");
-  columns->set_message_properties("message_properties");
-  columns->set_message_creation_date("message_creation_date");
-  columns->set_message_modification_date("message_modification_date");
-  columns->set_message_body("message_body");
-  columns->set_message_body_format("message_body_format");
-  SecurityDescriptorColumns *descriptor = columns->mutable_message_security_descriptor();
-  const std::string column = "message_security_descriptor";
-  descriptor->set_active(descriptorAttribute(column, "active"));
-  descriptor->set_active_from(descriptorAttribute(column, "active_from"));
-  descriptor->set_active_to(descriptorAttribute(column, "active_to"));
-  descriptor->set_audits(descriptorAttribute(column, "audits"));
-  descriptor->set_password(descriptorAttribute(column, "password"));
-  descriptor->set_permissions(descriptorAttribute(column, "permissions"));
-  descriptor->set_session_duration(descriptorAttribute(column, "session_duration"));
-  descriptor->set_expiration_date(descriptorAttribute(column, "expiration_date"));
-  descriptor->set_expiration_action(descriptorAttribute(column, "expiration_action"));
+  selectAllMessageColumns(request.mutable_message_columns());
   return request;
 }
 

@@ -1,5 +1,6 @@
 #include "documentbrowserrequests.h"
 
+#include "cannedrequests.h"
 #include "sqltext.h"
 
 #include <initializer_list>
@@ -14,36 +15,9 @@ const char *const EqualsTemplate = "%1% = %2%";
 const char *const TwoEqualsTemplate = "%1% = %2% AND %3% = %4%";
 const char *const HolderNamesOrder = "%1%, %2%, %3%";
 
-// Each named attribute of a descriptor column, as the selector of the same name.
-void selectAttributes(SecurityDescriptorColumns *columns, const std::string &column,
-                      std::initializer_list<const char *> attributes) {
-  for (const char *attribute : attributes) {
-    const std::string expression = descriptorAttribute(column, attribute);
-    const std::string name(attribute);
-    if (name == "active")
-      columns->set_active(expression);
-    else if (name == "active_region")
-      columns->set_active_region(expression);
-    else if (name == "active_from")
-      columns->set_active_from(expression);
-    else if (name == "active_to")
-      columns->set_active_to(expression);
-    else if (name == "password")
-      columns->set_password(expression);
-    else if (name == "permissions")
-      columns->set_permissions(expression);
-    else if (name == "session_duration")
-      columns->set_session_duration(expression);
-    else if (name == "expiration_date")
-      columns->set_expiration_date(expression);
-    else if (name == "expiration_action")
-      columns->set_expiration_action(expression);
-  }
-}
-
 // The descriptor attributes of my own documents.
 void selectOwnDocumentDescriptor(DocumentColumns *columns) {
-  selectAttributes(columns->mutable_document_security_descriptor(), "document_security_descriptor",
+  selectDescriptorAttributes(columns->mutable_document_security_descriptor(), "document_security_descriptor",
                    {"active", "active_from", "active_to", "password", "permissions", "session_duration",
                     "expiration_date", "expiration_action"});
 }
@@ -56,12 +30,12 @@ const std::initializer_list<const char *> KeyAttributes = {"active",           "
 void completeDocumentKeyColumns(DocumentKeyColumns *columns) {
   columns->set_document_key_properties("document_key_properties");
   columns->set_document_key_document_revision("document_key_document_revision");
-  selectAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
+  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
                    KeyAttributes);
 }
 
 void completeFolderKeyColumns(FolderKeyColumns *columns) {
-  selectAttributes(columns->mutable_folder_key_security_descriptor(), "folder_key_security_descriptor", KeyAttributes);
+  selectDescriptorAttributes(columns->mutable_folder_key_security_descriptor(), "folder_key_security_descriptor", KeyAttributes);
 }
 
 // A key listing: the keys joined with what they open, named after it.
@@ -96,18 +70,9 @@ SelectDocumentKeyRequest documentKeyListing(const std::string &where) {
 }  // namespace
 
 SelectFolderRequest ownFolders(std::uint32_t me, std::uint32_t folderId) {
-  SelectFolderRequest request;
-  request.add_table_name("vorn_folder");
-  FolderColumns *columns = request.mutable_folder_columns();
-  columns->set_folder_id("folder_id");
-  columns->set_folder_user_id("folder_user_id");
-  columns->set_folder_parent_id("folder_parent_id");
-  columns->set_folder_name("folder_name");
-  columns->set_folder_description("folder_description");
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(TwoEqualsTemplate, "folder_user_id", formatInteger(me), "folder_parent_id", formatInteger(folderId)));
-  request.mutable_sql_clauses()->add_order_by_clause("folder_name");
-  return request;
+  return makeSelectFolderRequest(
+      sqlFragment(TwoEqualsTemplate, "folder_user_id", formatInteger(me), "folder_parent_id", formatInteger(folderId)),
+      "folder_name", "vorn_folder");
 }
 
 SelectDocumentRequest ownDocuments(std::uint32_t me, std::uint32_t folderId) {

@@ -1,27 +1,33 @@
 #include "documentkeyringview.h"
 
+#include "createdocumentkeywizard.h"
 #include "documentkeyitemmodel.h"
 #include "documentkeyreader.h"
 #include "documentkeywriter.h"
 #include "keyringrows.h"
 #include "keytreeviews.h"
-#include "prompter.h"
-#include "serverrequest.h"
+#include "setdocumentversionwizard.h"
 #include "settings.h"
+#include "windowactions.h"
 
 #include "deletedocumentkeyrequest.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 
 struct DocumentKeyringTraits {
   using Key = DocumentKey;
   using Reader = DocumentKeyReader;
+  using Writer = DocumentKeyWriter;
+  using InsertRequest = InsertDocumentKeyRequest;
+  using UpdateRequest = UpdateDocumentKeyRequest;
+  using DeleteRequest = DeleteDocumentKeyRequest;
+  static constexpr common::Opcode InsertOpcode = common::InsertDocumentKey;
+  static constexpr common::Opcode UpdateOpcode = common::UpdateDocumentKey;
+  static constexpr common::Opcode DeleteOpcode = common::DeleteDocumentKey;
 
   static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
@@ -32,17 +38,15 @@ struct DocumentKeyringTraits {
     return key;
   }
   static bool isUnusable(const Key &key) { return isDocumentKeyUnusable(key); }
+  template <class Request>
+  static const Key &requestKey(const Request &request) {
+    return request.document_key();
+  }
+  template <class Request>
+  static Key *mutableRequestKey(Request &request) {
+    return request.mutable_document_key();
+  }
 };
-
-namespace {
-
-// Columns of the months (January to December) and weekdays (Sunday to Saturday).
-constexpr int FirstMonthColumn = DocumentKeyItemModel::ActiveColumn + 1;
-constexpr int LastMonthColumn = FirstMonthColumn + 11;
-constexpr int FirstDayColumn = LastMonthColumn + 1;
-constexpr int LastDayColumn = FirstDayColumn + 6;
-
-}  // namespace
 
 DocumentKeyringView::DocumentKeyringView(std::uint32_t documentId, const QString &documentName, QWidget *parent)
     : KeyringView(parent),
@@ -50,23 +54,16 @@ DocumentKeyringView::DocumentKeyringView(std::uint32_t documentId, const QString
       m_documentName(documentName),
       m_itemModel(new DocumentKeyItemModel(this)),
       m_treeView(new DocumentKeyringPaneTreeView(this)),
-      m_newAction(new QAction(QIcon(QStringLiteral(":icons/32x32/key_add.png")), KeyringView::tr("New"), this)),
-      m_setDocumentVersionAction(new QAction(QIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png")),
-                                             tr("SetDocumentVersion"), this)),
-      m_rows(std::make_unique<KeyringRows<DocumentKeyringTraits>>(m_itemModel, m_treeView)) {
+      m_newAction(createNewAction()),
+      m_setDocumentVersionAction(makeWindowAction(this, "document_empty_clock_back.png", tr("SetDocumentVersion"),
+                                                  tr("SetDocumentVersionStatusTip"), tr("SetDocumentVersionToolTip"))),
+      m_rows(std::make_unique<KeyringRows<DocumentKeyringTraits>>(
+          m_itemModel, m_treeView, [this](common::Opcode opcode, const std::string &bytes) {
+            emit deliverRequest(opcode, common::NoOp, bytes);
+          })) {
   m_treeView->setModel(itemModel());
 
-  m_newAction->setIconVisibleInMenu(true);
-  m_newAction->setStatusTip(KeyringView::tr("NewStatusTip"));
-  m_newAction->setToolTip(KeyringView::tr("NewToolTip"));
-  // New runs the create-key wizard, which is not part of the program yet.
-  m_newAction->setEnabled(false);
   connect(m_newAction, &QAction::triggered, this, &DocumentKeyringView::newKey);
-  m_setDocumentVersionAction->setIconVisibleInMenu(true);
-  m_setDocumentVersionAction->setStatusTip(tr("SetDocumentVersionStatusTip"));
-  m_setDocumentVersionAction->setToolTip(tr("SetDocumentVersionToolTip"));
-  // Runs the document version wizard, not part of the program yet.
-  m_setDocumentVersionAction->setEnabled(false);
   connect(m_setDocumentVersionAction, &QAction::triggered, this, &DocumentKeyringView::setDocumentVersion);
 
   setupWindow();
@@ -91,15 +88,10 @@ DocumentKeyringView::~DocumentKeyringView() {
 
 AbstractItemModel *DocumentKeyringView::itemModel() const { return m_itemModel; }
 
-QTreeView *DocumentKeyringView::treeView() const { return m_treeView; }
+KeyTreeView *DocumentKeyringView::treeView() const { return m_treeView; }
 
 void DocumentKeyringView::setupWindow() {
-  setTitle(tr("%1 Document Keyring").arg(m_documentName), QString::fromStdString(serverHost()));
-  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/keys.png")));
-  setCentralWidget(m_treeView);
-  Settings settings;
-  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
-                           QPoint(Settings::DefaultX, Settings::DefaultY));
+  setupKeyringWindow(tr("%1 Document Keyring").arg(m_documentName));
 }
 
 void DocumentKeyringView::setupFileMenu() {
@@ -141,181 +133,90 @@ void DocumentKeyringView::receiveReply(common::Opcode majorOpcode, common::Opcod
                                        common::Ercode minorErcode, const std::string &) {
   if (minorOpcode != common::NoOp || majorErcode != common::NoEr || minorErcode != common::NoEr)
     return;
-  switch (majorOpcode) {
-  case common::DeleteDocumentKey: {
-    DeleteDocumentKeyRequest deleteRequest;
-    if (!deleteRequest.ParseFromString(request) || deleteRequest.document_key().document_key_document_id() != m_documentId)
-      return;
-    const std::uint32_t userId = deleteRequest.document_key().document_key_user_id();
-    if (m_rows->keptCopy(userId) == nullptr)
-      return;
-    m_rows->forget(userId);
-    const int row = m_rows->findKeyRow(userId);
-    if (row >= 0)
-      m_rows->removeRow(row);
-    break;
-  }
-  case common::InsertDocumentKey: {
-    InsertDocumentKeyRequest insertRequest;
-    if (!insertRequest.ParseFromString(request) || insertRequest.document_key().document_key_document_id() != m_documentId)
-      return;
-    addKeyItem(insertRequest.document_key());
-    break;
-  }
-  case common::UpdateDocumentKey: {
-    UpdateDocumentKeyRequest updateRequest;
-    if (!updateRequest.ParseFromString(request) || updateRequest.document_key().document_key_document_id() != m_documentId)
-      return;
-    const DocumentKey &saved = updateRequest.document_key();
-    if (m_rows->keptCopy(saved.document_key_user_id()) == nullptr)
-      return;
-    m_rows->keep(saved);
-    const int row = m_rows->findKeyRow(saved.document_key_user_id());
-    if (row >= 0) {
-      m_rows->setLook(row, false, saved);
-      m_rows->refreshKeyItem(row);
-    }
-    break;
-  }
-  default:
-    break;
-  }
+  m_rows->applyReply(majorOpcode, request, m_documentId);
 }
 
+// The wizard's keys are inserted on the server; their rows come with the insert replies.
 void DocumentKeyringView::newKey() {
-  // Runs CreateDocumentKeyWizard (this document's id and name) and hands its keys to
-  // insertKeys; the wizard is not part of the program yet, so the action is disabled.
+  CreateDocumentKeyWizard wizard(m_documentId, m_documentName, this);
+  if (Prompter::exec(wizard) == QDialog::Accepted)
+    insertKeys(wizard.documentKeys());
 }
 
-void DocumentKeyringView::insertKeys(const std::vector<DocumentKey> &documentKeys) {
-  for (const DocumentKey &key : documentKeys) {
-    InsertDocumentKeyRequest insertRequest;
-    insertRequest.mutable_document_key()->CopyFrom(key);
-    emit deliverRequest(common::InsertDocumentKey, common::NoOp, insertRequest.SerializeAsString());
-  }
-}
+void DocumentKeyringView::insertKeys(const std::vector<DocumentKey> &documentKeys) { m_rows->insertKeys(documentKeys); }
 
 void DocumentKeyringView::closeKeyring() { close(); }
 
-void DocumentKeyringView::saveRow(int row) {
-  if (!m_rows->isEdited(row))
-    return;
-  UpdateDocumentKeyRequest updateRequest;
-  updateRequest.mutable_document_key()->CopyFrom(m_rows->currentKey(row));
-  emit deliverRequest(common::UpdateDocumentKey, common::NoOp, updateRequest.SerializeAsString());
-}
+void DocumentKeyringView::saveKey() { m_rows->save(selectedRow()); }
 
-void DocumentKeyringView::saveKey() {
-  const int row = selectedRow();
-  if (row >= 0)
-    saveRow(row);
-}
+void DocumentKeyringView::saveAllKeys() { m_rows->saveAll(); }
 
-void DocumentKeyringView::saveAllKeys() {
-  for (int row = 0; row < m_rows->rowCount(); ++row)
-    saveRow(row);
-}
+void DocumentKeyringView::revertKey() { m_rows->revert(selectedRow()); }
 
-void DocumentKeyringView::revertKey() {
-  const int row = selectedRow();
-  if (row >= 0)
-    m_rows->revert(row);
-}
-
-void DocumentKeyringView::revertAllKeys() {
-  for (int row = 0; row < m_rows->rowCount(); ++row)
-    m_rows->revert(row);
-}
+void DocumentKeyringView::revertAllKeys() { m_rows->revertAll(); }
 
 // Asks first; the row goes when the delete reply comes back.
-void DocumentKeyringView::deleteKey() {
-  const int row = selectedRow();
-  if (row < 0)
-    return;
-  const DocumentKey *kept = m_rows->keptCopy(m_rows->currentKey(row).document_key_user_id());
-  if (kept == nullptr)
-    return;
-  const DocumentKey keptKey = *kept;
-  if (Prompter::question(this, QDialog::tr("ConfirmationDialogTitle"), tr("ConfirmDeleteDocumentKey"),
-                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
-    return;
-  DeleteDocumentKeyRequest deleteRequest;
-  deleteRequest.mutable_document_key()->CopyFrom(keptKey);
-  emit deliverRequest(common::DeleteDocumentKey, common::NoOp, deleteRequest.SerializeAsString());
-}
+void DocumentKeyringView::deleteKey() { m_rows->deleteKey(this, selectedRow(), tr("ConfirmDeleteDocumentKey")); }
 
 void DocumentKeyringView::viewMonthsToggled(bool checked) {
-  setColumnsVisible(FirstMonthColumn, LastMonthColumn, checked);
-  resizeColumnsToContents();
+  m_treeView->setMonthColumnsVisible(DocumentKeyItemModel::ActiveColumn, checked);
 }
 
 void DocumentKeyringView::viewDaysToggled(bool checked) {
-  setColumnsVisible(FirstDayColumn, LastDayColumn, checked);
-  resizeColumnsToContents();
+  m_treeView->setDayColumnsVisible(DocumentKeyItemModel::ActiveColumn, checked);
 }
 
-void DocumentKeyringView::viewPermissionsToggled(bool checked) {
-  setPermissionsExpanded(checked);
-  resizeColumnsToContents();
-}
+void DocumentKeyringView::viewPermissionsToggled(bool checked) { m_treeView->setPermissionsExpanded(checked); }
 
 void DocumentKeyringView::activated(const QModelIndex &) {}
 
 // A click may have toggled one of the row's check cells.
 void DocumentKeyringView::clicked(const QModelIndex &index) { refreshKeyItem(index); }
 
-void DocumentKeyringView::expanded(const QModelIndex &) { resizeColumnsToContents(); }
-
-template <class Apply>
-void DocumentKeyringView::changeSelectedKey(Apply apply) {
-  const QModelIndex current = m_treeView->currentIndex();
-  if (!current.isValid())
-    return;
-  const int row = m_itemModel->topLevelRow(current);
-  if (row < 0 || row >= m_itemModel->rowCount())
-    return;
-  DocumentKey key = m_rows->currentKey(row);
-  DocumentKeyWriter writer(key);
-  if (!apply(writer))
-    return;
-  m_rows->fill(row, key);
-  m_rows->refreshKeyItem(row);
-  resizeColumnsToContents();
-}
+void DocumentKeyringView::expanded(const QModelIndex &) { m_treeView->resizeColumnsToContents(); }
 
 void DocumentKeyringView::changeActiveHours(const ActiveHoursChoice &choice) {
-  changeSelectedKey([&](DocumentKeyWriter &writer) { return KeyringSetRules::applyActiveHours(writer, choice); });
+  m_rows->changeActiveHours(selectedRow(), choice);
 }
 
 void DocumentKeyringView::changeSessionDuration(const SessionDurationChoice &choice) {
-  changeSelectedKey([&](DocumentKeyWriter &writer) { return KeyringSetRules::applySessionDuration(writer, choice); });
+  m_rows->changeSessionDuration(selectedRow(), choice);
 }
 
 void DocumentKeyringView::changeExpirationDate(const ExpirationDateChoice &choice) {
-  changeSelectedKey([&](DocumentKeyWriter &writer) { return KeyringSetRules::applyExpirationDate(writer, choice); });
+  m_rows->changeExpirationDate(selectedRow(), choice);
 }
 
 void DocumentKeyringView::changePasscode(const PasscodeChoice &choice) {
-  changeSelectedKey([&](DocumentKeyWriter &writer) { return KeyringSetRules::applyPasscode(writer, choice); });
+  m_rows->changePasscode(selectedRow(), choice);
 }
 
 void DocumentKeyringView::changeDocumentVersion(const DocumentVersionChoice &choice) {
-  changeSelectedKey([&](DocumentKeyWriter &writer) {
+  m_rows->change(selectedRow(), [&](DocumentKeyWriter &writer) {
     writer.setDocumentRevision(choice.currentVersion ? std::string(DateTimeText::OpenEnd)
                                                      : choice.revisionSysStart.toStdString());
     return true;
   });
 }
 
-// The set wizards (SetActiveHoursWizard and the others, built with the document's name, the
-// holder's full name and this window) are not part of the program yet: their actions are
-// disabled. Once a wizard ends accepted, its results go to the matching change operation.
-void DocumentKeyringView::setActiveHours() {}
+// The set wizards change the selected key when they end accepted; nothing is sent until it is saved.
+void DocumentKeyringView::setActiveHours() { m_rows->setActiveHours(this, m_documentName, selectedRow(), [this] { return selectedRow(); }); }
 
-void DocumentKeyringView::setSessionDuration() {}
+void DocumentKeyringView::setSessionDuration() { m_rows->setSessionDuration(this, m_documentName, selectedRow(), [this] { return selectedRow(); }); }
 
-void DocumentKeyringView::setExpirationDate() {}
+void DocumentKeyringView::setExpirationDate() { m_rows->setExpirationDate(this, m_documentName, selectedRow(), [this] { return selectedRow(); }); }
 
-void DocumentKeyringView::setPasscode() {}
+void DocumentKeyringView::setPasscode() { m_rows->setPasscode(this, m_documentName, selectedRow(), [this] { return selectedRow(); }); }
 
-void DocumentKeyringView::setDocumentVersion() {}
+// "Previous version" with no revision left selected keeps the key on the current version.
+void DocumentKeyringView::setDocumentVersion() {
+  m_rows->runSetWizard(
+      selectedRow(), [this] { return selectedRow(); },
+      [this](const QString &holder) {
+        return std::make_unique<SetDocumentVersionWizard>(m_documentName, holder, this, m_documentId);
+      },
+      [this](const SetDocumentVersionWizard &wizard) {
+        const std::string sysStart = wizard.revisionSysStart();
+        changeDocumentVersion({wizard.currentVersion() || sysStart.empty(), QString::fromStdString(sysStart)});
+      });
+}

@@ -79,7 +79,7 @@ public slots:
   void setDocumentVersion();
 
 protected:
-  QTreeView *treeView() const override;
+  KeyTreeView *treeView() const override;
   virtual void setupWindow();
   void setupFileMenu() override;
   void setupEditMenu() override;
@@ -88,10 +88,6 @@ protected:
   void createToolBars() override;
 
 private:
-  // Sends the update of a row when it differs from its kept copy.
-  void saveRow(int row);
-  template <class Apply>
-  void changeSelectedKey(Apply apply);
 
   std::uint32_t m_documentId;
   QString m_documentName;

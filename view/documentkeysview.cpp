@@ -1,7 +1,8 @@
 #include "documentkeysview.h"
 
+#include "cannedrequests.h"
 #include "documentkeysitemmodel.h"
-#include "helpers.h"
+#include "heldkeys.h"
 #include "keyopening.h"
 #include "keytreeviews.h"
 #include "registry.h"
@@ -9,11 +10,11 @@
 #include "settings.h"
 #include "sqltext.h"
 #include "treeitem.h"
+#include "windowactions.h"
 
 #include "selectdocumentkeyreply.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 
-#include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -23,25 +24,10 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include <exception>
-
 namespace {
 
 // The unopened mark of a key's properties.
 constexpr std::uint32_t UnopenedMark = 0x1;
-
-// Columns of the months (January to December) and weekdays (Sunday to Saturday).
-constexpr int FirstMonthColumn = DocumentKeysItemModel::ActiveColumn + 1;
-constexpr int LastMonthColumn = FirstMonthColumn + 11;
-constexpr int FirstDayColumn = LastMonthColumn + 1;
-constexpr int LastDayColumn = FirstDayColumn + 6;
-
-QAction *makeAction(QObject *parent, const char *icon, const QString &text) {
-  auto *action = icon != nullptr ? new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent)
-                                 : new QAction(text, parent);
-  action->setIconVisibleInMenu(true);
-  return action;
-}
 
 // Bold for a key not opened yet.
 QFont keyFont(std::uint32_t properties) {
@@ -70,15 +56,9 @@ SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId) {
   columns->set_document_key_user_first_name("user_first_name");
   columns->set_document_key_user_middle_name("user_middle_name");
   const std::string descriptor = "document_key_security_descriptor";
-  SecurityDescriptorColumns *attributes = columns->mutable_document_key_security_descriptor();
-  attributes->set_active(sqlFragment("%1%..%2%", descriptor, "active"));
-  attributes->set_active_region(sqlFragment("%1%..%2%", descriptor, "active_region"));
-  attributes->set_active_from(sqlFragment("%1%..%2%", descriptor, "active_from"));
-  attributes->set_active_to(sqlFragment("%1%..%2%", descriptor, "active_to"));
-  attributes->set_password(sqlFragment("%1%..%2%", descriptor, "password"));
-  attributes->set_permissions(sqlFragment("%1%..%2%", descriptor, "permissions"));
-  attributes->set_session_duration(sqlFragment("%1%..%2%", descriptor, "session_duration"));
-  attributes->set_expiration_date(sqlFragment("%1%..%2%", descriptor, "expiration_date"));
+  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), descriptor,
+                             {"active", "active_region", "active_from", "active_to", "password", "permissions",
+                              "session_duration", "expiration_date"});
 
   SqlClauses *clauses = request.mutable_sql_clauses();
   clauses->add_where_clause(sqlFragment("%1% = %2%", "document_key_user_id", formatInteger(userId)));
@@ -91,24 +71,19 @@ SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId) {
 
 DocumentKeysView::DocumentKeysView(QWidget *parent)
     : AbstractMainWindow(parent),
-      m_openDocumentAction(makeAction(this, "keyhole.png", QObject::tr("OpenDocument"))),
-      m_refreshAction(makeAction(this, "refresh.png", QObject::tr("Refresh"))),
-      m_viewMonthsAction(makeAction(this, "calendar.png", tr("ViewMonths"))),
-      m_viewDaysAction(makeAction(this, "calendar_7.png", tr("ViewDays"))),
-      m_viewPermissionsAction(makeAction(this, "checkbox.png", tr("ViewPermissions"))),
-      m_aboutAction(makeAction(this, nullptr, QWidget::tr("AboutVORN"))),
+      m_openDocumentAction(makeWindowAction(this, "keyhole.png", QObject::tr("OpenDocument"),
+                                            tr("OpenDocumentStatusTip"), tr("OpenDocumentToolTip"))),
+      m_refreshAction(
+          makeWindowAction(this, "refresh.png", QObject::tr("Refresh"), tr("RefreshStatusTip"), tr("RefreshToolTip"))),
+      m_viewMonthsAction(
+          makeWindowAction(this, "calendar.png", tr("ViewMonths"), tr("ViewMonthsStatusTip"), tr("ViewMonthsToolTip"))),
+      m_viewDaysAction(
+          makeWindowAction(this, "calendar_7.png", tr("ViewDays"), tr("ViewDaysStatusTip"), tr("ViewDaysToolTip"))),
+      m_viewPermissionsAction(makeWindowAction(this, "checkbox.png", tr("ViewPermissions"),
+                                               tr("ViewPermissionsStatusTip"), tr("ViewPermissionsToolTip"))),
+      m_aboutAction(makeWindowAction(this, nullptr, QWidget::tr("AboutVORN"))),
       m_proxyModel(new DocumentKeysItemProxyModel(this)),
       m_treeView(new DocumentKeysTreeView(this)) {
-  m_openDocumentAction->setStatusTip(tr("OpenDocumentStatusTip"));
-  m_openDocumentAction->setToolTip(tr("OpenDocumentToolTip"));
-  m_refreshAction->setStatusTip(tr("RefreshStatusTip"));
-  m_refreshAction->setToolTip(tr("RefreshToolTip"));
-  m_viewMonthsAction->setStatusTip(tr("ViewMonthsStatusTip"));
-  m_viewMonthsAction->setToolTip(tr("ViewMonthsToolTip"));
-  m_viewDaysAction->setStatusTip(tr("ViewDaysStatusTip"));
-  m_viewDaysAction->setToolTip(tr("ViewDaysToolTip"));
-  m_viewPermissionsAction->setStatusTip(tr("ViewPermissionsStatusTip"));
-  m_viewPermissionsAction->setToolTip(tr("ViewPermissionsToolTip"));
   for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
     view->setCheckable(true);
   connect(m_openDocumentAction, &QAction::triggered, this, &DocumentKeysView::openDocument);
@@ -171,20 +146,10 @@ void DocumentKeysView::createToolBars() {
 // One direct exchange under the wait cursor. A failed exchange, or a reply that does not
 // parse, leaves the list empty.
 void DocumentKeysView::loadKeys(DocumentKeysItemModel *model) {
-  const std::string request =
-      selectHeldDocumentKeysRequest(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()).SerializeAsString();
-  ServerRequest exchange(common::SelectDocumentKey, common::OpenDocumentKeys, request);
-  bool replied = false;
-  {
-    WaitCursor cursor;
-    try {
-      replied = exchange.execute();
-    } catch (const std::exception &error) {
-      ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    }
-  }
+  const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectDocumentKeyReply reply;
-  if (replied && reply.ParseFromString(exchange.reply())) {
+  if (selectHeldKeys(common::SelectDocumentKey, common::OpenDocumentKeys,
+                     selectHeldDocumentKeysRequest(userId).SerializeAsString(), reply)) {
     const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
     for (const DocumentKey &key : reply.document_key()) {
       const int row = model->rowCount();
@@ -210,43 +175,26 @@ void DocumentKeysView::refresh() {
 
 // Month and weekday columns hidden, permissions collapsed, newest key first.
 void DocumentKeysView::resetView() {
-  m_viewMonthsAction->setChecked(false);
   viewMonthsToggled(false);
-  m_viewDaysAction->setChecked(false);
   viewDaysToggled(false);
-  m_viewPermissionsAction->setChecked(false);
   viewPermissionsToggled(false);
   m_treeView->sortByColumn(DocumentKeysItemModel::CreatedColumn, Qt::DescendingOrder);
   m_treeView->setSortingEnabled(true);
 }
 
-void DocumentKeysView::resizeColumnsToContents() {
-  for (int column = 0; column < m_proxyModel->columnCount(); ++column)
-    m_treeView->resizeColumnToContents(column);
-}
-
 void DocumentKeysView::viewMonthsToggled(bool checked) {
   m_viewMonthsAction->setChecked(checked);
-  for (int column = FirstMonthColumn; column <= LastMonthColumn; ++column)
-    m_treeView->setColumnHidden(column, !checked);
-  resizeColumnsToContents();
+  m_treeView->setMonthColumnsVisible(DocumentKeysItemModel::ActiveColumn, checked);
 }
 
 void DocumentKeysView::viewDaysToggled(bool checked) {
   m_viewDaysAction->setChecked(checked);
-  for (int column = FirstDayColumn; column <= LastDayColumn; ++column)
-    m_treeView->setColumnHidden(column, !checked);
-  resizeColumnsToContents();
+  m_treeView->setDayColumnsVisible(DocumentKeysItemModel::ActiveColumn, checked);
 }
 
 void DocumentKeysView::viewPermissionsToggled(bool checked) {
   m_viewPermissionsAction->setChecked(checked);
-  for (int row = 0; row < m_proxyModel->rowCount(); ++row) {
-    const QModelIndex key = m_proxyModel->index(row, 0);
-    m_treeView->setExpanded(m_proxyModel->index(0, 0, key), checked);
-    m_treeView->setExpanded(key, checked);
-  }
-  resizeColumnsToContents();
+  m_treeView->setPermissionsExpanded(checked);
 }
 
 void DocumentKeysView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,

@@ -52,8 +52,6 @@ protected:
   void processUpdateDocumentKeyReply(const std::string &request);
 
 private:
-  void resizeColumnsToContents();
-
   QAction *m_openDocumentAction;
   QAction *m_refreshAction;
   QAction *m_viewMonthsAction;

@@ -1,12 +1,11 @@
 #include "folderkeyringview.h"
 
+#include "createfolderkeywizard.h"
 #include "folderkeyitemmodel.h"
 #include "folderkeyreader.h"
 #include "folderkeywriter.h"
 #include "keyringrows.h"
 #include "keytreeviews.h"
-#include "prompter.h"
-#include "serverrequest.h"
 #include "settings.h"
 
 #include "deletefolderkeyrequest.pb.h"
@@ -17,14 +16,19 @@
 #include <ace/Log_Msg.h>
 
 #include <QAction>
-#include <QDialog>
-#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 
 struct FolderKeyringTraits {
   using Key = FolderKey;
   using Reader = FolderKeyReader;
+  using Writer = FolderKeyWriter;
+  using InsertRequest = InsertFolderKeyRequest;
+  using UpdateRequest = UpdateFolderKeyRequest;
+  using DeleteRequest = DeleteFolderKeyRequest;
+  static constexpr common::Opcode InsertOpcode = common::InsertFolderKey;
+  static constexpr common::Opcode UpdateOpcode = common::UpdateFolderKey;
+  static constexpr common::Opcode DeleteOpcode = common::DeleteFolderKey;
 
   static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }
@@ -35,17 +39,15 @@ struct FolderKeyringTraits {
     return key;
   }
   static bool isUnusable(const Key &key) { return isFolderKeyUnusable(key); }
+  template <class Request>
+  static const Key &requestKey(const Request &request) {
+    return request.folder_key();
+  }
+  template <class Request>
+  static Key *mutableRequestKey(Request &request) {
+    return request.mutable_folder_key();
+  }
 };
-
-namespace {
-
-// Columns of the months (January to December) and weekdays (Sunday to Saturday).
-constexpr int FirstMonthColumn = FolderKeyItemModel::ActiveColumn + 1;
-constexpr int LastMonthColumn = FirstMonthColumn + 11;
-constexpr int FirstDayColumn = LastMonthColumn + 1;
-constexpr int LastDayColumn = FirstDayColumn + 6;
-
-}  // namespace
 
 FolderKeyringView::FolderKeyringView(std::uint32_t folderId, const QString &folderName, QWidget *parent)
     : KeyringView(parent),
@@ -53,15 +55,13 @@ FolderKeyringView::FolderKeyringView(std::uint32_t folderId, const QString &fold
       m_folderName(folderName),
       m_itemModel(new FolderKeyItemModel(this)),
       m_treeView(new FolderKeyringPaneTreeView(this)),
-      m_newAction(new QAction(QIcon(QStringLiteral(":icons/32x32/key_add.png")), KeyringView::tr("New"), this)),
-      m_rows(std::make_unique<KeyringRows<FolderKeyringTraits>>(m_itemModel, m_treeView)) {
+      m_newAction(createNewAction()),
+      m_rows(std::make_unique<KeyringRows<FolderKeyringTraits>>(
+          m_itemModel, m_treeView, [this](common::Opcode opcode, const std::string &bytes) {
+            emit deliverRequest(opcode, common::NoOp, bytes);
+          })) {
   m_treeView->setModel(itemModel());
 
-  m_newAction->setIconVisibleInMenu(true);
-  m_newAction->setStatusTip(KeyringView::tr("NewStatusTip"));
-  m_newAction->setToolTip(KeyringView::tr("NewToolTip"));
-  // New runs the create-key wizard, which is not part of the program yet.
-  m_newAction->setEnabled(false);
   connect(m_newAction, &QAction::triggered, this, &FolderKeyringView::newKey);
 
   setupWindow();
@@ -86,15 +86,10 @@ FolderKeyringView::~FolderKeyringView() {
 
 AbstractItemModel *FolderKeyringView::itemModel() const { return m_itemModel; }
 
-QTreeView *FolderKeyringView::treeView() const { return m_treeView; }
+KeyTreeView *FolderKeyringView::treeView() const { return m_treeView; }
 
 void FolderKeyringView::setupWindow() {
-  setTitle(tr("%1 Folder Keyring").arg(m_folderName), QString::fromStdString(serverHost()));
-  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/keys.png")));
-  setCentralWidget(m_treeView);
-  Settings settings;
-  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
-                           QPoint(Settings::DefaultX, Settings::DefaultY));
+  setupKeyringWindow(tr("%1 Folder Keyring").arg(m_folderName));
 }
 
 void FolderKeyringView::setupFileMenu() {
@@ -148,169 +143,65 @@ void FolderKeyringView::receiveReply(common::Opcode majorOpcode, common::Opcode 
   }
   if (majorErcode != common::NoEr || minorErcode != common::NoEr)
     return;
-  switch (majorOpcode) {
-  case common::DeleteFolderKey: {
-    DeleteFolderKeyRequest deleteRequest;
-    if (!deleteRequest.ParseFromString(request) || deleteRequest.folder_key().folder_key_folder_id() != m_folderId)
-      return;
-    const std::uint32_t userId = deleteRequest.folder_key().folder_key_user_id();
-    if (m_rows->keptCopy(userId) == nullptr)
-      return;
-    m_rows->forget(userId);
-    const int row = m_rows->findKeyRow(userId);
-    if (row >= 0)
-      m_rows->removeRow(row);
-    break;
-  }
-  case common::InsertFolderKey: {
-    InsertFolderKeyRequest insertRequest;
-    if (!insertRequest.ParseFromString(request) || insertRequest.folder_key().folder_key_folder_id() != m_folderId)
-      return;
-    addKeyItem(insertRequest.folder_key());
-    break;
-  }
-  case common::UpdateFolderKey: {
-    UpdateFolderKeyRequest updateRequest;
-    if (!updateRequest.ParseFromString(request) || updateRequest.folder_key().folder_key_folder_id() != m_folderId)
-      return;
-    const FolderKey &saved = updateRequest.folder_key();
-    if (m_rows->keptCopy(saved.folder_key_user_id()) == nullptr)
-      return;
-    m_rows->keep(saved);
-    const int row = m_rows->findKeyRow(saved.folder_key_user_id());
-    if (row >= 0) {
-      m_rows->setLook(row, false, saved);
-      m_rows->refreshKeyItem(row);
-    }
-    break;
-  }
-  default:
-    break;
-  }
+  m_rows->applyReply(majorOpcode, request, m_folderId);
 }
 
+// The wizard's keys are inserted on the server; their rows come with the insert replies.
 void FolderKeyringView::newKey() {
-  // Runs CreateFolderKeyWizard (this folder's id and name) and hands its keys to insertKeys;
-  // the wizard is not part of the program yet, so the action is disabled.
+  CreateFolderKeyWizard wizard(m_folderId, m_folderName, this);
+  if (Prompter::exec(wizard) == QDialog::Accepted)
+    insertKeys(wizard.folderKeys());
 }
 
-void FolderKeyringView::insertKeys(const std::vector<FolderKey> &folderKeys) {
-  for (const FolderKey &key : folderKeys) {
-    InsertFolderKeyRequest insertRequest;
-    insertRequest.mutable_folder_key()->CopyFrom(key);
-    emit deliverRequest(common::InsertFolderKey, common::NoOp, insertRequest.SerializeAsString());
-  }
-}
+void FolderKeyringView::insertKeys(const std::vector<FolderKey> &folderKeys) { m_rows->insertKeys(folderKeys); }
 
-void FolderKeyringView::saveRow(int row) {
-  if (!m_rows->isEdited(row))
-    return;
-  UpdateFolderKeyRequest updateRequest;
-  updateRequest.mutable_folder_key()->CopyFrom(m_rows->currentKey(row));
-  emit deliverRequest(common::UpdateFolderKey, common::NoOp, updateRequest.SerializeAsString());
-}
+void FolderKeyringView::saveKey() { m_rows->save(selectedRow()); }
 
-void FolderKeyringView::saveKey() {
-  const int row = selectedRow();
-  if (row >= 0)
-    saveRow(row);
-}
+void FolderKeyringView::saveAllKeys() { m_rows->saveAll(); }
 
-void FolderKeyringView::saveAllKeys() {
-  for (int row = 0; row < m_rows->rowCount(); ++row)
-    saveRow(row);
-}
+void FolderKeyringView::revertKey() { m_rows->revert(selectedRow()); }
 
-void FolderKeyringView::revertKey() {
-  const int row = selectedRow();
-  if (row >= 0)
-    m_rows->revert(row);
-}
-
-void FolderKeyringView::revertAllKeys() {
-  for (int row = 0; row < m_rows->rowCount(); ++row)
-    m_rows->revert(row);
-}
+void FolderKeyringView::revertAllKeys() { m_rows->revertAll(); }
 
 // Asks first; the row goes when the delete reply comes back.
-void FolderKeyringView::deleteKey() {
-  const int row = selectedRow();
-  if (row < 0)
-    return;
-  const FolderKey *kept = m_rows->keptCopy(m_rows->currentKey(row).folder_key_user_id());
-  if (kept == nullptr)
-    return;
-  const FolderKey keptKey = *kept;
-  if (Prompter::question(this, QDialog::tr("ConfirmationDialogTitle"), tr("ConfirmDeleteFolderKey"),
-                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
-    return;
-  DeleteFolderKeyRequest deleteRequest;
-  deleteRequest.mutable_folder_key()->CopyFrom(keptKey);
-  emit deliverRequest(common::DeleteFolderKey, common::NoOp, deleteRequest.SerializeAsString());
-}
+void FolderKeyringView::deleteKey() { m_rows->deleteKey(this, selectedRow(), tr("ConfirmDeleteFolderKey")); }
 
 void FolderKeyringView::viewMonthsToggled(bool checked) {
-  setColumnsVisible(FirstMonthColumn, LastMonthColumn, checked);
-  resizeColumnsToContents();
+  m_treeView->setMonthColumnsVisible(FolderKeyItemModel::ActiveColumn, checked);
 }
 
 void FolderKeyringView::viewDaysToggled(bool checked) {
-  setColumnsVisible(FirstDayColumn, LastDayColumn, checked);
-  resizeColumnsToContents();
+  m_treeView->setDayColumnsVisible(FolderKeyItemModel::ActiveColumn, checked);
 }
 
-void FolderKeyringView::viewPermissionsToggled(bool checked) {
-  setPermissionsExpanded(checked);
-  resizeColumnsToContents();
-}
+void FolderKeyringView::viewPermissionsToggled(bool checked) { m_treeView->setPermissionsExpanded(checked); }
 
 void FolderKeyringView::activated(const QModelIndex &) {}
 
 // A click may have toggled one of the row's check cells.
 void FolderKeyringView::clicked(const QModelIndex &index) { refreshKeyItem(index); }
 
-void FolderKeyringView::expanded(const QModelIndex &) { resizeColumnsToContents(); }
-
-template <class Apply>
-void FolderKeyringView::changeSelectedKey(Apply apply) {
-  const QModelIndex current = m_treeView->currentIndex();
-  if (!current.isValid())
-    return;
-  const int row = m_itemModel->topLevelRow(current);
-  if (row < 0 || row >= m_itemModel->rowCount())
-    return;
-  FolderKey key = m_rows->currentKey(row);
-  FolderKeyWriter writer(key);
-  if (!apply(writer))
-    return;
-  m_rows->fill(row, key);
-  m_rows->refreshKeyItem(row);
-  resizeColumnsToContents();
-}
+void FolderKeyringView::expanded(const QModelIndex &) { m_treeView->resizeColumnsToContents(); }
 
 void FolderKeyringView::changeActiveHours(const ActiveHoursChoice &choice) {
-  changeSelectedKey([&](FolderKeyWriter &writer) { return KeyringSetRules::applyActiveHours(writer, choice); });
+  m_rows->changeActiveHours(selectedRow(), choice);
 }
 
 void FolderKeyringView::changeSessionDuration(const SessionDurationChoice &choice) {
-  changeSelectedKey([&](FolderKeyWriter &writer) { return KeyringSetRules::applySessionDuration(writer, choice); });
+  m_rows->changeSessionDuration(selectedRow(), choice);
 }
 
 void FolderKeyringView::changeExpirationDate(const ExpirationDateChoice &choice) {
-  changeSelectedKey([&](FolderKeyWriter &writer) { return KeyringSetRules::applyExpirationDate(writer, choice); });
+  m_rows->changeExpirationDate(selectedRow(), choice);
 }
 
-void FolderKeyringView::changePasscode(const PasscodeChoice &choice) {
-  changeSelectedKey([&](FolderKeyWriter &writer) { return KeyringSetRules::applyPasscode(writer, choice); });
-}
+void FolderKeyringView::changePasscode(const PasscodeChoice &choice) { m_rows->changePasscode(selectedRow(), choice); }
 
-// The set wizards (SetActiveHoursWizard and the others, built with the folder's name, the
-// holder's full name and this window) are not part of the program yet: their actions are
-// disabled. Once a wizard ends accepted, its results go to the matching change operation.
-void FolderKeyringView::setActiveHours() {}
+// The set wizards change the selected key when they end accepted; nothing is sent until it is saved.
+void FolderKeyringView::setActiveHours() { m_rows->setActiveHours(this, m_folderName, selectedRow(), [this] { return selectedRow(); }); }
 
-void FolderKeyringView::setSessionDuration() {}
+void FolderKeyringView::setSessionDuration() { m_rows->setSessionDuration(this, m_folderName, selectedRow(), [this] { return selectedRow(); }); }
 
-void FolderKeyringView::setExpirationDate() {}
+void FolderKeyringView::setExpirationDate() { m_rows->setExpirationDate(this, m_folderName, selectedRow(), [this] { return selectedRow(); }); }
 
-void FolderKeyringView::setPasscode() {}
+void FolderKeyringView::setPasscode() { m_rows->setPasscode(this, m_folderName, selectedRow(), [this] { return selectedRow(); }); }

@@ -70,7 +70,7 @@ public slots:
   void setPasscode() override;
 
 protected:
-  QTreeView *treeView() const override;
+  KeyTreeView *treeView() const override;
   virtual void setupWindow();
   void setupFileMenu() override;
   void setupEditMenu() override;
@@ -79,12 +79,8 @@ protected:
   void createToolBars() override;
 
 private:
-  // Sends the update of a row when it differs from its kept copy.
-  void saveRow(int row);
   // Writes the SQL diagnostics of a failed key update to the log.
   static void logFailedUpdate(const std::string &reply);
-  template <class Apply>
-  void changeSelectedKey(Apply apply);
 
   std::uint32_t m_folderId;
   QString m_folderName;

@@ -48,8 +48,6 @@ protected:
   void loadKeys(FolderKeysItemModel *model);
 
 private:
-  void resizeColumnsToContents();
-
   QAction *m_openFolderAction;
   QAction *m_refreshAction;
   QAction *m_viewMonthsAction;

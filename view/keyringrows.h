@@ -1,28 +1,47 @@
 #pragma once
 
 #include "abstractitemmodel.h"
+#include "buscodes.h"
 #include "keyringview.h"
+#include "keytreeviews.h"
+#include "prompter.h"
+#include "setactivehourswizard.h"
+#include "setexpirationdatewizard.h"
+#include "setpasscodewizard.h"
+#include "setsessiondurationwizard.h"
 #include "treeitem.h"
 
-#include <QHeaderView>
+#include <ace/Log_Msg.h>
+
+#include <QDialog>
 #include <QIcon>
-#include <QTreeView>
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
-// The rows and kept copies of a keyring window, the same for document and folder keys.
-// Traits names the key record (Key), its reader (Reader) and item model (Model), and gives
-// userId, recordId (the document or folder id), fill (a row from a key), read (a row's
-// current key) and isUnusable.
+// The rows and kept copies of a keyring window, the same for document and folder keys, and
+// the key requests the window sends and the replies it follows.
+// Traits names the key record (Key), its reader (Reader) and writer (Writer), the insert,
+// update and delete requests (InsertRequest, UpdateRequest, DeleteRequest) with their
+// opcodes (InsertOpcode, UpdateOpcode, DeleteOpcode), and gives userId, recordId (the
+// document or folder id), fill (a row from a key), read (a row's current key), isUnusable,
+// requestKey (the key a request carries) and mutableRequestKey.
 template <class Traits>
 class KeyringRows {
 public:
   using Key = typename Traits::Key;
   using Reader = typename Traits::Reader;
+  using Writer = typename Traits::Writer;
+  // Hands a request (opcode, bytes) to the bus with no purpose tag.
+  using Send = std::function<void(common::Opcode, const std::string &)>;
 
-  KeyringRows(AbstractItemModel *model, QTreeView *tree) : m_model(model), m_tree(tree) {}
+  KeyringRows(AbstractItemModel *model, KeyTreeView *tree, Send send)
+      : m_model(model), m_tree(tree), m_send(std::move(send)) {}
 
   int rowCount() const { return m_model->rowCount(); }
 
@@ -74,7 +93,7 @@ public:
     m_model->insertRows(row, 1);
     Traits::fill(rowItem(row), key);
     setLook(row, false, key);
-    resizeColumnsToContents();
+    m_tree->resizeColumnsToContents();
   }
 
   // Fills an existing row from a key.
@@ -121,9 +140,9 @@ public:
 
   void removeRow(int row) { m_model->removeRows(row, 1); }
 
-  void resizeColumnsToContents() {
-    for (int column = 0; column < m_model->columnCount(); ++column)
-      m_tree->resizeColumnToContents(column);
+  void revertAll() {
+    for (int row = 0; row < rowCount(); ++row)
+      revert(row);
   }
 
   // The current keys of all rows, in row order.
@@ -134,6 +153,178 @@ public:
     return all;
   }
 
+  // Follows a delete, insert or update of a key that succeeded for this document or folder:
+  // a delete drops the kept copy and the row, an insert appends a row, an update becomes the
+  // kept copy and leaves the row saved. Keys of other records and unknown holders are left.
+  void applyReply(common::Opcode majorOpcode, const std::string &request, std::uint32_t recordId) {
+    switch (majorOpcode) {
+    case Traits::DeleteOpcode: {
+      typename Traits::DeleteRequest deleteRequest;
+      if (!deleteRequest.ParseFromString(request) || Traits::recordId(Traits::requestKey(deleteRequest)) != recordId)
+        return;
+      const std::uint32_t userId = Traits::userId(Traits::requestKey(deleteRequest));
+      if (keptCopy(userId) == nullptr)
+        return;
+      forget(userId);
+      const int row = findKeyRow(userId);
+      if (row >= 0)
+        removeRow(row);
+      break;
+    }
+    case Traits::InsertOpcode: {
+      typename Traits::InsertRequest insertRequest;
+      if (!insertRequest.ParseFromString(request) || Traits::recordId(Traits::requestKey(insertRequest)) != recordId)
+        return;
+      addKeyItem(Traits::requestKey(insertRequest));
+      break;
+    }
+    case Traits::UpdateOpcode: {
+      typename Traits::UpdateRequest updateRequest;
+      if (!updateRequest.ParseFromString(request) || Traits::recordId(Traits::requestKey(updateRequest)) != recordId)
+        return;
+      const Key &saved = Traits::requestKey(updateRequest);
+      if (keptCopy(Traits::userId(saved)) == nullptr)
+        return;
+      keep(saved);
+      const int row = findKeyRow(Traits::userId(saved));
+      if (row >= 0) {
+        setLook(row, false, saved);
+        refreshKeyItem(row);
+      }
+      break;
+    }
+    default:
+      break;
+    }
+  }
+
+  // One insert request per key.
+  void insertKeys(const std::vector<Key> &keys) {
+    for (const Key &key : keys) {
+      typename Traits::InsertRequest insertRequest;
+      Traits::mutableRequestKey(insertRequest)->CopyFrom(key);
+      m_send(Traits::InsertOpcode, insertRequest.SerializeAsString());
+    }
+  }
+
+  // Sends the update of a row when it differs from its kept copy.
+  void save(int row) {
+    if (!isEdited(row))
+      return;
+    typename Traits::UpdateRequest updateRequest;
+    Traits::mutableRequestKey(updateRequest)->CopyFrom(currentKey(row));
+    m_send(Traits::UpdateOpcode, updateRequest.SerializeAsString());
+  }
+
+  void saveAll() {
+    for (int row = 0; row < rowCount(); ++row)
+      save(row);
+  }
+
+  // Asks the question first, then sends the delete of the row's kept copy; the row goes when
+  // the delete reply comes back.
+  void deleteKey(QWidget *parent, int row, const QString &question) {
+    if (rowItem(row) == nullptr)
+      return;
+    const Key *kept = keptCopy(Traits::userId(currentKey(row)));
+    if (kept == nullptr)
+      return;
+    const Key keptKey = *kept;
+    if (Prompter::question(parent, QDialog::tr("ConfirmationDialogTitle"), question,
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Ok)
+      return;
+    typename Traits::DeleteRequest deleteRequest;
+    Traits::mutableRequestKey(deleteRequest)->CopyFrom(keptKey);
+    m_send(Traits::DeleteOpcode, deleteRequest.SerializeAsString());
+  }
+
+  // Writes into a row's key through a writer (apply returns whether it wrote anything); the
+  // row then shows as edited when it differs from its kept copy. Nothing is sent.
+  template <class Apply>
+  void change(int row, Apply apply) {
+    if (rowItem(row) == nullptr)
+      return;
+    Key key = currentKey(row);
+    Writer writer(key);
+    if (!apply(writer))
+      return;
+    fill(row, key);
+    refreshKeyItem(row);
+    m_tree->resizeColumnsToContents();
+  }
+
+  // Runs a set wizard over a row's key: makeWizard builds it from the holder's full name, and
+  // when it ends accepted, apply gets it, but only while currentRow() still holds the same
+  // holder's key (replies may change the rows while the modal wizard runs).
+  template <class MakeWizard, class Apply>
+  void runSetWizard(int row, const std::function<int()> &currentRow, MakeWizard makeWizard, Apply apply) {
+    if (rowItem(row) == nullptr)
+      return;
+    const Key key = currentKey(row);
+    const auto wizard = makeWizard(QString::fromStdString(Reader(key).userFullName()));
+    if (Prompter::exec(*wizard) != QDialog::Accepted || currentRow() != row ||
+        Traits::userId(currentKey(row)) != Traits::userId(key))
+      return;
+    apply(*wizard);
+  }
+
+  // The four set wizards both kinds of key share, over a row; itemName is the document's or
+  // folder's name, parent the keyring window.
+  void setActiveHours(QWidget *parent, const QString &itemName, int row, const std::function<int()> &currentRow) {
+    runSetWizard(
+        row, currentRow,
+        [&](const QString &holder) { return std::make_unique<SetActiveHoursWizard>(itemName, holder, parent); },
+        [&](const SetActiveHoursWizard &wizard) {
+          changeActiveHours(row, {wizard.restrictedHours(), wizard.fromTime(), wizard.toTime(), wizard.region()});
+        });
+  }
+
+  void setSessionDuration(QWidget *parent, const QString &itemName, int row,
+                          const std::function<int()> &currentRow) {
+    runSetWizard(
+        row, currentRow,
+        [&](const QString &holder) { return std::make_unique<SetSessionDurationWizard>(itemName, holder, parent); },
+        [&](const SetSessionDurationWizard &wizard) {
+          changeSessionDuration(row, {wizard.restrictedDuration(), static_cast<std::uint32_t>(wizard.duration()),
+                                      wizard.durationUnit()});
+        });
+  }
+
+  void setExpirationDate(QWidget *parent, const QString &itemName, int row,
+                         const std::function<int()> &currentRow) {
+    runSetWizard(
+        row, currentRow,
+        [&](const QString &holder) { return std::make_unique<SetExpirationDateWizard>(itemName, holder, parent); },
+        [&](const SetExpirationDateWizard &wizard) { changeExpirationDate(row, {wizard.expirationDate()}); });
+  }
+
+  // Only a confirmed passcode becomes a verifier; the passcode itself stays in the wizard.
+  // A verifier that cannot be made (no digest suffix configured) leaves the key unchanged.
+  void setPasscode(QWidget *parent, const QString &itemName, int row, const std::function<int()> &currentRow) {
+    runSetWizard(
+        row, currentRow,
+        [&](const QString &holder) { return std::make_unique<SetPasscodeWizard>(itemName, holder, parent); },
+        [&](const SetPasscodeWizard &wizard) {
+          KeyringView::PasscodeChoice choice;
+          choice.noPasscode = wizard.noPasscode();
+          choice.passcodeIsValid = wizard.passcodeIsValid();
+          if (!choice.noPasscode && choice.passcodeIsValid) {
+            try {
+              choice.passcodeVerifier = wizard.passcodeVerifier();
+            } catch (const std::exception &error) {
+              ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the passcode was not set: %C\n"), error.what()));
+              return;
+            }
+          }
+          changePasscode(row, choice);
+        });
+  }
+
+  void changeActiveHours(int row, const KeyringView::ActiveHoursChoice &choice);
+  void changeSessionDuration(int row, const KeyringView::SessionDurationChoice &choice);
+  void changeExpirationDate(int row, const KeyringView::ExpirationDateChoice &choice);
+  void changePasscode(int row, const KeyringView::PasscodeChoice &choice);
+
 private:
   TreeItem *rowItem(int row) const {
     if (row < 0 || row >= m_model->rowCount())
@@ -142,7 +333,8 @@ private:
   }
 
   AbstractItemModel *m_model;
-  QTreeView *m_tree;
+  KeyTreeView *m_tree;
+  Send m_send;
   std::map<std::uint32_t, Key> m_kept;
 };
 
@@ -201,3 +393,23 @@ bool applyPasscode(Writer &writer, const KeyringView::PasscodeChoice &choice) {
 }
 
 }  // namespace KeyringSetRules
+
+template <class Traits>
+void KeyringRows<Traits>::changeActiveHours(int row, const KeyringView::ActiveHoursChoice &choice) {
+  change(row, [&](Writer &writer) { return KeyringSetRules::applyActiveHours(writer, choice); });
+}
+
+template <class Traits>
+void KeyringRows<Traits>::changeSessionDuration(int row, const KeyringView::SessionDurationChoice &choice) {
+  change(row, [&](Writer &writer) { return KeyringSetRules::applySessionDuration(writer, choice); });
+}
+
+template <class Traits>
+void KeyringRows<Traits>::changeExpirationDate(int row, const KeyringView::ExpirationDateChoice &choice) {
+  change(row, [&](Writer &writer) { return KeyringSetRules::applyExpirationDate(writer, choice); });
+}
+
+template <class Traits>
+void KeyringRows<Traits>::changePasscode(int row, const KeyringView::PasscodeChoice &choice) {
+  change(row, [&](Writer &writer) { return KeyringSetRules::applyPasscode(writer, choice); });
+}

@@ -3,7 +3,11 @@
 #include "abstractitemmodel.h"
 #include "documentkeyreader.h"
 #include "folderkeyreader.h"
+#include "keytreeviews.h"
 #include "prompter.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "windowactions.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -11,16 +15,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>
-#include <QTreeView>
 
 namespace {
-
-QAction *makeAction(QObject *parent, const char *icon, const QString &text) {
-  auto *action = icon != nullptr ? new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent)
-                                 : new QAction(text, parent);
-  action->setIconVisibleInMenu(true);
-  return action;
-}
 
 template <class Reader>
 bool isUnusable(const Reader &reader) {
@@ -45,51 +41,31 @@ const QColor &KeyringView::unusableKeyColour() {
 
 KeyringView::KeyringView(QWidget *parent)
     : AbstractMainWindow(parent),
-      m_revertAction(makeAction(this, nullptr, tr("Revert"))),
-      m_revertAllAction(makeAction(this, nullptr, tr("RevertAll"))),
-      m_saveAction(makeAction(this, "floppy_disk.png", tr("Save"))),
-      m_saveAllAction(makeAction(this, "floppy_disks.png", tr("SaveAll"))),
-      m_closeAction(makeAction(this, nullptr, QWidget::tr("Close"))),
-      m_setActiveHoursAction(makeAction(this, "clock.png", tr("SetActiveHours"))),
-      m_setSessionDurationAction(makeAction(this, "stopwatch.png", tr("SetSessionDuration"))),
-      m_setExpirationDateAction(makeAction(this, "hourglass.png", tr("SetExpirationDate"))),
-      m_setPasscodeAction(makeAction(this, "lock3.png", tr("SetPasscode"))),
-      m_deleteAction(makeAction(this, "key_delete.png", tr("Delete"))),
-      m_viewMonthsAction(makeAction(this, "calendar.png", tr("ViewMonths"))),
-      m_viewDaysAction(makeAction(this, "calendar_7.png", tr("ViewDays"))),
-      m_viewPermissionsAction(makeAction(this, "checkbox.png", tr("ViewPermissions"))),
-      m_aboutAction(makeAction(this, nullptr, QWidget::tr("AboutVORN"))) {
-  m_revertAction->setStatusTip(tr("RevertStatusTip"));
-  m_revertAllAction->setStatusTip(tr("RevertAllStatusTip"));
-  m_saveAction->setStatusTip(tr("SaveStatusTip"));
-  m_saveAction->setToolTip(tr("SaveToolTip"));
-  m_saveAllAction->setStatusTip(tr("SaveAllStatusTip"));
-  m_saveAllAction->setToolTip(tr("SaveAllToolTip"));
-  m_closeAction->setStatusTip(tr("CloseStatusTip"));
-  m_setActiveHoursAction->setStatusTip(tr("SetActiveHoursStatusTip"));
-  m_setActiveHoursAction->setToolTip(tr("SetActiveHoursToolTip"));
-  m_setSessionDurationAction->setStatusTip(tr("SetSessionDurationStatusTip"));
-  m_setSessionDurationAction->setToolTip(tr("SetSessionDurationToolTip"));
-  m_setExpirationDateAction->setStatusTip(tr("SetExpirationDateStatusTip"));
-  m_setExpirationDateAction->setToolTip(tr("SetExpirationDateToolTip"));
-  m_setPasscodeAction->setStatusTip(tr("SetPasscodeStatusTip"));
-  m_setPasscodeAction->setToolTip(tr("SetPasscodeToolTip"));
-  m_deleteAction->setStatusTip(tr("DeleteStatusTip"));
-  m_deleteAction->setToolTip(tr("DeleteToolTip"));
-  m_viewMonthsAction->setStatusTip(tr("ViewMonthsStatusTip"));
-  m_viewMonthsAction->setToolTip(tr("ViewMonthsToolTip"));
-  m_viewDaysAction->setStatusTip(tr("ViewDaysStatusTip"));
-  m_viewDaysAction->setToolTip(tr("ViewDaysToolTip"));
-  m_viewPermissionsAction->setStatusTip(tr("ViewPermissionsStatusTip"));
-  m_viewPermissionsAction->setToolTip(tr("ViewPermissionsToolTip"));
+      m_revertAction(makeWindowAction(this, nullptr, tr("Revert"), tr("RevertStatusTip"))),
+      m_revertAllAction(makeWindowAction(this, nullptr, tr("RevertAll"), tr("RevertAllStatusTip"))),
+      m_saveAction(makeWindowAction(this, "floppy_disk.png", tr("Save"), tr("SaveStatusTip"), tr("SaveToolTip"))),
+      m_saveAllAction(
+          makeWindowAction(this, "floppy_disks.png", tr("SaveAll"), tr("SaveAllStatusTip"), tr("SaveAllToolTip"))),
+      m_closeAction(makeWindowAction(this, nullptr, QWidget::tr("Close"), tr("CloseStatusTip"))),
+      m_setActiveHoursAction(makeWindowAction(this, "clock.png", tr("SetActiveHours"), tr("SetActiveHoursStatusTip"),
+                                              tr("SetActiveHoursToolTip"))),
+      m_setSessionDurationAction(makeWindowAction(this, "stopwatch.png", tr("SetSessionDuration"),
+                                                  tr("SetSessionDurationStatusTip"), tr("SetSessionDurationToolTip"))),
+      m_setExpirationDateAction(makeWindowAction(this, "hourglass.png", tr("SetExpirationDate"),
+                                                 tr("SetExpirationDateStatusTip"), tr("SetExpirationDateToolTip"))),
+      m_setPasscodeAction(
+          makeWindowAction(this, "lock3.png", tr("SetPasscode"), tr("SetPasscodeStatusTip"), tr("SetPasscodeToolTip"))),
+      m_deleteAction(
+          makeWindowAction(this, "key_delete.png", tr("Delete"), tr("DeleteStatusTip"), tr("DeleteToolTip"))),
+      m_viewMonthsAction(
+          makeWindowAction(this, "calendar.png", tr("ViewMonths"), tr("ViewMonthsStatusTip"), tr("ViewMonthsToolTip"))),
+      m_viewDaysAction(
+          makeWindowAction(this, "calendar_7.png", tr("ViewDays"), tr("ViewDaysStatusTip"), tr("ViewDaysToolTip"))),
+      m_viewPermissionsAction(makeWindowAction(this, "checkbox.png", tr("ViewPermissions"),
+                                               tr("ViewPermissionsStatusTip"), tr("ViewPermissionsToolTip"))),
+      m_aboutAction(makeWindowAction(this, nullptr, QWidget::tr("AboutVORN"))) {
   for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
     view->setCheckable(true);
-
-  // The set actions run the set wizards, which are not part of the program yet: until they
-  // are, the actions stay disabled.
-  for (QAction *set : {m_setActiveHoursAction, m_setSessionDurationAction, m_setExpirationDateAction,
-                       m_setPasscodeAction})
-    set->setEnabled(false);
 
   connect(m_revertAction, &QAction::triggered, this, &KeyringView::revertKey);
   connect(m_revertAllAction, &QAction::triggered, this, &KeyringView::revertAllKeys);
@@ -201,24 +177,15 @@ void KeyringView::closeEvent(QCloseEvent *event) {
   }
 }
 
-void KeyringView::resizeColumnsToContents() {
-  const int columns = itemModel()->columnCount();
-  for (int column = 0; column < columns; ++column)
-    treeView()->resizeColumnToContents(column);
+void KeyringView::setupKeyringWindow(const QString &title) {
+  setTitle(title, QString::fromStdString(serverHost()));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/keys.png")));
+  setCentralWidget(treeView());
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
 }
 
-void KeyringView::setColumnsVisible(int first, int last, bool visible) {
-  for (int column = first; column <= last; ++column)
-    treeView()->setColumnHidden(column, !visible);
-}
-
-void KeyringView::setPermissionsExpanded(bool expanded) {
-  AbstractItemModel *model = itemModel();
-  QTreeView *tree = treeView();
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const QModelIndex key = model->index(row, 0);
-    const QModelIndex permissions = model->index(0, 0, key);
-    tree->setExpanded(permissions, expanded);
-    tree->setExpanded(key, expanded);
-  }
+QAction *KeyringView::createNewAction() {
+  return makeWindowAction(this, "key_add.png", tr("New"), tr("NewStatusTip"), tr("NewToolTip"));
 }

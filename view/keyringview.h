@@ -13,9 +13,9 @@
 #include <cstdint>
 
 class AbstractItemModel;
+class KeyTreeView;
 class QAction;
 class QCloseEvent;
-class QTreeView;
 
 // The keys granted on one document or one folder, one row per key holder. The owner changes
 // the keys in place; the changes stay in the window until saved. Each row keeps a copy of
@@ -80,7 +80,7 @@ public slots:
   virtual void viewPermissionsToggled(bool checked) = 0;
 
 protected:
-  virtual QTreeView *treeView() const = 0;
+  virtual KeyTreeView *treeView() const = 0;
   virtual void setupFileMenu();
   virtual void setupEditMenu();
   virtual void setupViewMenu();
@@ -88,12 +88,12 @@ protected:
   void createToolBars() override;
   void closeEvent(QCloseEvent *event) override;
 
-  // Resizes every column of the tree to its contents, first to last.
-  void resizeColumnsToContents();
-  // Shows or hides the columns first to last.
-  void setColumnsVisible(int first, int last, bool visible);
-  // Expands or collapses every key row and its "Permissions" row.
-  void setPermissionsExpanded(bool expanded);
+  // The window's title, icon, tree and geometry.
+  void setupKeyringWindow(const QString &title);
+  // The New action of the concrete window, disabled: it runs the create-key wizard, which is
+  // not part of the program yet.
+  QAction *createNewAction();
+
   // Puts a make-new or set action into a menu and the tool bar before another action.
   static void insertBefore(QWidget *widget, QAction *before, QAction *action, bool separator);
 

@@ -12,6 +12,15 @@ public:
   explicit KeyTreeView(QWidget *parent = nullptr);
   ~KeyTreeView() override;
 
+  // Fits every column to its contents, first to last.
+  void resizeColumnsToContents();
+  // Shows or hides the twelve month columns (January to December) that follow a key's active
+  // column, or the seven weekday columns (Sunday to Saturday) after them; then fits the columns.
+  void setMonthColumnsVisible(int activeColumn, bool visible);
+  void setDayColumnsVisible(int activeColumn, bool visible);
+  // Expands or collapses every key row and its "Permissions" row; then fits the columns.
+  void setPermissionsExpanded(bool expanded);
+
 protected:
   void mousePressEvent(QMouseEvent *event) override;
 };

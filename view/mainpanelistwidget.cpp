@@ -4,13 +4,7 @@
 #include "documentkeyvalidator.h"
 #include "folderkeyreader.h"
 #include "folderkeyvalidator.h"
-#include "itemdatarole.h"
-#include "itemtype.h"
-#include "timezonedatabase.h"
-
-#include <ace/Log_Msg.h>
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
+#include "listitemrecords.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,14 +15,13 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
-#include <exception>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
-namespace {
+using namespace ListItemRecords;
 
-const char *const DocumentMimeType = "vorn/proto/Document";
-const char *const FolderMimeType = "vorn/proto/Folder";
+namespace {
 
 constexpr int NormalWeight = 50;
 constexpr int BoldWeight = 75;
@@ -37,35 +30,17 @@ constexpr int BoldWeight = 75;
 constexpr std::uint32_t UnusableConditions =
     KeyNotActive | MonthNotActive | DayNotActive | OutsideActiveHours | NoPermission;
 
-boost::local_time::tz_database &zoneDatabase() {
-  return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database();
-}
-
-template <class Record>
-Record recordOf(const QListWidgetItem *item, int role) {
-  return qvariant_cast<Record>(item->data(role));
-}
-
 template <class Record>
 QByteArray serialized(const Record &record) {
   return QByteArray::fromStdString(record.SerializeAsString());
 }
 
-QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
-
-QString userText(const User &user) {
-  return fromUtf8(user.user_last_name()) + QStringLiteral(", ") + fromUtf8(user.user_first_name());
-}
-
-// A key's conditions now. A key whose dates or hours cannot be read counts as expired, so
-// that it is neither listed nor kept.
-template <class Validator, class Key>
-std::uint32_t keyConditions(const Key &key) {
-  try {
-    return Validator(key, zoneDatabase()).conditions();
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    return KeyExpired;
+// Appends the actions to an empty menu, a separator between each two.
+void addSeparated(QMenu &menu, std::initializer_list<QAction *> actions) {
+  for (QAction *action : actions) {
+    if (!menu.isEmpty())
+      menu.addSeparator();
+    menu.addAction(action);
   }
 }
 
@@ -176,31 +151,26 @@ void MainPaneListWidget::copyItem(QListWidgetItem *item) {
     emit copyDocument(recordOf<Document>(item, DocumentDataRole));
 }
 
-void MainPaneListWidget::deleteItem(QListWidgetItem *item) {
+void MainPaneListWidget::emitForFolderOrDocument(QListWidgetItem *item, FolderSignal folderSignal,
+                                                 DocumentSignal documentSignal) {
   if (item == nullptr)
     return;
   if (item->type() == FolderItemType)
-    emit deleteFolder(recordOf<Folder>(item, FolderDataRole));
+    emit(this->*folderSignal)(recordOf<Folder>(item, FolderDataRole));
   else if (item->type() == DocumentItemType)
-    emit deleteDocument(recordOf<Document>(item, DocumentDataRole));
+    emit(this->*documentSignal)(recordOf<Document>(item, DocumentDataRole));
+}
+
+void MainPaneListWidget::deleteItem(QListWidgetItem *item) {
+  emitForFolderOrDocument(item, &MainPaneListWidget::deleteFolder, &MainPaneListWidget::deleteDocument);
 }
 
 void MainPaneListWidget::renameItem(QListWidgetItem *item) {
-  if (item == nullptr)
-    return;
-  if (item->type() == FolderItemType)
-    emit renameFolder(recordOf<Folder>(item, FolderDataRole));
-  else if (item->type() == DocumentItemType)
-    emit renameDocument(recordOf<Document>(item, DocumentDataRole));
+  emitForFolderOrDocument(item, &MainPaneListWidget::renameFolder, &MainPaneListWidget::renameDocument);
 }
 
 void MainPaneListWidget::openItemKeyring(QListWidgetItem *item) {
-  if (item == nullptr)
-    return;
-  if (item->type() == FolderItemType)
-    emit openFolderKeyring(recordOf<Folder>(item, FolderDataRole));
-  else if (item->type() == DocumentItemType)
-    emit openDocumentKeyring(recordOf<Document>(item, DocumentDataRole));
+  emitForFolderOrDocument(item, &MainPaneListWidget::openFolderKeyring, &MainPaneListWidget::openDocumentKeyring);
 }
 
 void MainPaneListWidget::openItem() { openItem(singleSelectedItem()); }
@@ -216,73 +186,29 @@ void MainPaneListWidget::openItemKeyring() { openItemKeyring(singleSelectedItem(
 // --- filling -----------------------------------------------------------------------------------
 
 QListWidgetItem *MainPaneListWidget::findItem(int type, std::uint32_t id) const {
-  for (int row = 0; row < count(); ++row) {
-    QListWidgetItem *each = item(row);
-    if (each->type() != type)
-      continue;
-    std::uint32_t eachId = 0;
-    switch (type) {
-      case FolderItemType:
-        eachId = recordOf<Folder>(each, FolderDataRole).folder_id();
-        break;
-      case FolderKeyItemType:
-        eachId = recordOf<FolderKey>(each, FolderKeyDataRole).folder_key_folder_id();
-        break;
-      case DocumentItemType:
-        eachId = recordOf<Document>(each, DocumentDataRole).document_id();
-        break;
-      case DocumentKeyItemType:
-        eachId = recordOf<DocumentKey>(each, DocumentKeyDataRole).document_key_document_id();
-        break;
-      case GroupKeyItemType:
-        eachId = recordOf<GroupKey>(each, GroupKeyDataRole).group_key_group_id();
-        break;
-      case UserItemType:
-        eachId = recordOf<User>(each, UserDataRole).user_id();
-        break;
-      default:
-        continue;
-    }
-    if (eachId == id)
-      return each;
-  }
-  return nullptr;
+  return findRecordItem(this, type, id);
 }
 
 void MainPaneListWidget::addFolderItem(const Folder &folder) {
-  if (findItem(FolderItemType, folder.folder_id()) != nullptr)
-    return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")), fromUtf8(folder.folder_name()),
-                                   nullptr, FolderItemType);
-  item->setData(FolderDataRole, QVariant::fromValue(folder));
-  addItem(item);
+  if (findItem(FolderItemType, folder.folder_id()) == nullptr)
+    addItem(recordItem("folder.png", fromUtf8(folder.folder_name()), FolderItemType, FolderDataRole, folder));
 }
 
 void MainPaneListWidget::addDocumentItem(const Document &document) {
-  if (findItem(DocumentItemType, document.document_id()) != nullptr)
-    return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty.png")),
-                                   fromUtf8(document.document_name()), nullptr, DocumentItemType);
-  item->setData(DocumentDataRole, QVariant::fromValue(document));
-  addItem(item);
+  if (findItem(DocumentItemType, document.document_id()) == nullptr)
+    addItem(recordItem("document_empty.png", fromUtf8(document.document_name()), DocumentItemType, DocumentDataRole,
+                       document));
 }
 
 void MainPaneListWidget::addGroupKeyItem(const GroupKey &groupKey) {
-  if (findItem(GroupKeyItemType, groupKey.group_key_group_id()) != nullptr)
-    return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users.png")),
-                                   fromUtf8(groupKey.group_key_group_name()), nullptr, GroupKeyItemType);
-  item->setData(GroupKeyDataRole, QVariant::fromValue(groupKey));
-  addItem(item);
+  if (findItem(GroupKeyItemType, groupKey.group_key_group_id()) == nullptr)
+    addItem(recordItem("users.png", fromUtf8(groupKey.group_key_group_name()), GroupKeyItemType, GroupKeyDataRole,
+                       groupKey));
 }
 
 void MainPaneListWidget::addUserItem(const User &user) {
-  if (findItem(UserItemType, user.user_id()) != nullptr)
-    return;
-  auto *item =
-      new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/user.png")), userText(user), nullptr, UserItemType);
-  item->setData(UserDataRole, QVariant::fromValue(user));
-  addItem(item);
+  if (findItem(UserItemType, user.user_id()) == nullptr)
+    addItem(recordItem("user.png", userText(user), UserItemType, UserDataRole, user));
 }
 
 void MainPaneListWidget::addFolderKeyItem(const FolderKey &folderKey) {
@@ -438,13 +364,7 @@ void MainPaneListWidget::contextMenuEvent(QContextMenuEvent *event) {
       m_deleteAction->setData(int(common::DeleteFolder));
       m_renameAction->setData(int(common::RenameFolder));
       m_openKeyringAction->setData(int(common::SelectFolderKey));
-      menu.addAction(m_openAction);
-      menu.addSeparator();
-      menu.addAction(m_deleteAction);
-      menu.addSeparator();
-      menu.addAction(m_renameAction);
-      menu.addSeparator();
-      menu.addAction(m_openKeyringAction);
+      addSeparated(menu, {m_openAction, m_deleteAction, m_renameAction, m_openKeyringAction});
       break;
     case DocumentItemType:
       m_openAction->setData(int(common::OpenDocument));
@@ -452,15 +372,7 @@ void MainPaneListWidget::contextMenuEvent(QContextMenuEvent *event) {
       m_deleteAction->setData(int(common::DeleteDocument));
       m_renameAction->setData(int(common::RenameDocument));
       m_openKeyringAction->setData(int(common::SelectDocumentKey));
-      menu.addAction(m_openAction);
-      menu.addSeparator();
-      menu.addAction(m_copyAction);
-      menu.addSeparator();
-      menu.addAction(m_deleteAction);
-      menu.addSeparator();
-      menu.addAction(m_renameAction);
-      menu.addSeparator();
-      menu.addAction(m_openKeyringAction);
+      addSeparated(menu, {m_openAction, m_copyAction, m_deleteAction, m_renameAction, m_openKeyringAction});
       break;
     case FolderKeyItemType: {
       const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);

@@ -97,6 +97,11 @@ private:
   void deleteItem(QListWidgetItem *item);
   void renameItem(QListWidgetItem *item);
   void openItemKeyring(QListWidgetItem *item);
+  // Emits the folder signal with a folder item's record, the document signal with a document
+  // item's; nothing for any other item.
+  using FolderSignal = void (MainPaneListWidget::*)(const Folder &);
+  using DocumentSignal = void (MainPaneListWidget::*)(const Document &);
+  void emitForFolderOrDocument(QListWidgetItem *item, FolderSignal folderSignal, DocumentSignal documentSignal);
   // The key rule shared by folder keys and document keys.
   void addKeyItem(int type, std::uint32_t id, std::uint32_t conditions, bool unopened, const QString &text,
                   const QString &icon, int role, const QVariant &record);

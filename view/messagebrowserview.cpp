@@ -1,5 +1,6 @@
 #include "messagebrowserview.h"
 
+#include "cannedrequests.h"
 #include "messagebrowseroptionsdialog.h"
 #include "messagesearchdialog.h"
 #include "createmessagedialog.h"
@@ -64,37 +65,15 @@ QAction *newAction(const char *icon, const QString &text, QObject *parent) {
 
 // The nine descriptor attributes asked for with every folder and message.
 void fillDescriptorColumns(SecurityDescriptorColumns *columns, const std::string &descriptor) {
-  columns->set_active(descriptorAttribute(descriptor, "active"));
-  columns->set_active_from(descriptorAttribute(descriptor, "active_from"));
-  columns->set_active_to(descriptorAttribute(descriptor, "active_to"));
-  columns->set_audits(descriptorAttribute(descriptor, "audits"));
-  columns->set_password(descriptorAttribute(descriptor, "password"));
-  columns->set_permissions(descriptorAttribute(descriptor, "permissions"));
-  columns->set_session_duration(descriptorAttribute(descriptor, "session_duration"));
-  columns->set_expiration_date(descriptorAttribute(descriptor, "expiration_date"));
-  columns->set_expiration_action(descriptorAttribute(descriptor, "expiration_action"));
+  selectDescriptorAttributes(columns, descriptor,
+                             {"active", "active_from", "active_to", "audits", "password", "permissions",
+                              "session_duration", "expiration_date", "expiration_action"});
 }
 
 vorn::SelectMessageRequest messageSelect(const std::string &tables, const std::string &where) {
   vorn::SelectMessageRequest request;
   request.add_table_name(tables);
-  vorn::MessageColumns *columns = request.mutable_message_columns();
-  columns->set_message_id("message_id");
-  columns->set_message_user_id("message_user_id");
-  columns->set_message_message_folder_id("message_message_folder_id");
-  columns->set_message_parent_id("message_parent_id");
-  columns->set_message_parent_relation("message_parent_relation");
-  columns->set_message_subject("message_subject");
-  columns->set_message_description("message_description");
-  columns->set_message_properties("message_properties");
-  columns->set_message_creation_date("message_creation_date");
-  columns->set_message_modification_date("message_modification_date");
-  columns->set_message_body("message_body");
-  columns->set_message_body_format("message_body_format");
-  columns->set_message_user_last_name("user_last_name");
-  columns->set_message_user_first_name("user_first_name");
-  columns->set_message_user_middle_name("user_middle_name");
-  fillDescriptorColumns(columns->mutable_message_security_descriptor(), "message_security_descriptor");
+  selectAllMessageColumns(request.mutable_message_columns());
   SqlClauses *clauses = request.mutable_sql_clauses();
   clauses->add_where_clause(where);
   clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));

@@ -1,12 +1,9 @@
 #include "sidepanelistwidget.h"
 
 #include "folderkeyvalidator.h"
-#include "itemdatarole.h"
-#include "itemtype.h"
+#include "listitemrecords.h"
 #include "registry.h"
-#include "timezonedatabase.h"
 
-#include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -14,23 +11,13 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-#include <exception>
+using namespace ListItemRecords;
 
 namespace {
-
-const char *const DocumentMimeType = "vorn/proto/Document";
-const char *const FolderMimeType = "vorn/proto/Folder";
 
 // The conditions under which a folder-key shortcut goes; an expired session alone keeps it.
 constexpr std::uint32_t DroppingConditions =
     KeyNotActive | MonthNotActive | DayNotActive | OutsideActiveHours | KeyExpired | NoPermission;
-
-template <class Record>
-Record recordOf(const QListWidgetItem *item, int role) {
-  return qvariant_cast<Record>(item->data(role));
-}
-
-QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -100,31 +87,7 @@ void SidePaneListWidget::open(QListWidgetItem *item) {
 // --- shortcuts ---------------------------------------------------------------------------------
 
 QListWidgetItem *SidePaneListWidget::findShortcut(int type, std::uint32_t id) const {
-  for (int row = 0; row < count(); ++row) {
-    QListWidgetItem *each = item(row);
-    if (each->type() != type)
-      continue;
-    std::uint32_t eachId = 0;
-    switch (type) {
-      case FolderItemType:
-        eachId = recordOf<Folder>(each, FolderDataRole).folder_id();
-        break;
-      case FolderKeyItemType:
-        eachId = recordOf<FolderKey>(each, FolderKeyDataRole).folder_key_folder_id();
-        break;
-      case GroupKeyItemType:
-        eachId = recordOf<GroupKey>(each, GroupKeyDataRole).group_key_group_id();
-        break;
-      case UserItemType:
-        eachId = recordOf<User>(each, UserDataRole).user_id();
-        break;
-      default:
-        continue;
-    }
-    if (eachId == id)
-      return each;
-  }
-  return nullptr;
+  return findRecordItem(this, type, id);
 }
 
 bool SidePaneListWidget::selectShortcut(int type, std::uint32_t id) {
@@ -141,56 +104,33 @@ void SidePaneListWidget::appendShortcut(QListWidgetItem *item) {
 }
 
 void SidePaneListWidget::addFolderShortcutItem(const Folder &folder) {
-  if (selectShortcut(FolderItemType, folder.folder_id()))
-    return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")), fromUtf8(folder.folder_name()),
-                                   nullptr, FolderItemType);
-  item->setData(FolderDataRole, QVariant::fromValue(folder));
-  appendShortcut(item);
+  if (!selectShortcut(FolderItemType, folder.folder_id()))
+    appendShortcut(recordItem("folder.png", fromUtf8(folder.folder_name()), FolderItemType, FolderDataRole, folder));
 }
 
 void SidePaneListWidget::addFolderKeyShortcutItem(const FolderKey &folderKey) {
-  if (selectShortcut(FolderKeyItemType, folderKey.folder_key_folder_id()))
-    return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder_lock.png")),
-                                   fromUtf8(folderKey.folder_key_folder_name()), nullptr, FolderKeyItemType);
-  item->setData(FolderKeyDataRole, QVariant::fromValue(folderKey));
-  appendShortcut(item);
+  if (!selectShortcut(FolderKeyItemType, folderKey.folder_key_folder_id()))
+    appendShortcut(recordItem("folder_lock.png", fromUtf8(folderKey.folder_key_folder_name()), FolderKeyItemType,
+                              FolderKeyDataRole, folderKey));
 }
 
 void SidePaneListWidget::addGroupKeyShortcutItem(const GroupKey &groupKey) {
-  if (selectShortcut(GroupKeyItemType, groupKey.group_key_group_id()))
-    return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users.png")),
-                                   fromUtf8(groupKey.group_key_group_name()), nullptr, GroupKeyItemType);
-  item->setData(GroupKeyDataRole, QVariant::fromValue(groupKey));
-  appendShortcut(item);
+  if (!selectShortcut(GroupKeyItemType, groupKey.group_key_group_id()))
+    appendShortcut(recordItem("users.png", fromUtf8(groupKey.group_key_group_name()), GroupKeyItemType,
+                              GroupKeyDataRole, groupKey));
 }
 
 void SidePaneListWidget::addUserShortcutItem(const User &user) {
-  if (selectShortcut(UserItemType, user.user_id()))
-    return;
-  auto *item = new QListWidgetItem(
-      QIcon(QStringLiteral(":icons/32x32/user.png")),
-      fromUtf8(user.user_last_name()) + QStringLiteral(", ") + fromUtf8(user.user_first_name()), nullptr, UserItemType);
-  item->setData(UserDataRole, QVariant::fromValue(user));
-  appendShortcut(item);
+  if (!selectShortcut(UserItemType, user.user_id()))
+    appendShortcut(recordItem("user.png", userText(user), UserItemType, UserDataRole, user));
 }
 
 void SidePaneListWidget::updateFolderKeyShortcutItem(const FolderKey &folderKey) {
   QListWidgetItem *item = findShortcut(FolderKeyItemType, folderKey.folder_key_folder_id());
   if (item == nullptr)
     return;
-  std::uint32_t conditions = 0;
-  try {
-    conditions = FolderKeyValidator(folderKey, ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database())
-                     .conditions();
-  } catch (const std::exception &error) {
-    // A key whose dates or hours cannot be read is not kept.
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    conditions = KeyExpired;
-  }
-  if ((conditions & DroppingConditions) != 0)
+  // A key whose dates or hours cannot be read counts as expired and is not kept.
+  if ((keyConditions<FolderKeyValidator>(folderKey) & DroppingConditions) != 0)
     delete item;
   else
     item->setData(FolderKeyDataRole, QVariant::fromValue(folderKey));

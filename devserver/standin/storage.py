@@ -95,7 +95,8 @@ DOCUMENT_WEBPAGE = Table("vorn_document_webpage", "documentwebpage", "DocumentWe
 FOLDER = Table("vorn_folder", "folder", "Folder", key="folder_id")
 FOLDER_KEY = Table("vorn_folder_key", "folderkey", "FolderKey",
                    primary=("folder_key_folder_id", "folder_key_user_id"))
-GROUP = Table("vorn_group", "group", "Group", key="group_id")
+# Group ids 0 and 1 are set apart as well: the client never offers them for selection.
+GROUP = Table("vorn_group", "group", "Group", key="group_id", first_id=2)
 GROUP_KEY = Table("vorn_group_key", "groupkey", "GroupKey",
                   primary=("group_key_group_id", "group_key_user_id"))
 MESSAGE = Table("vorn_message", "message", "Message", key="message_id",
@@ -111,7 +112,7 @@ MESSAGE_USER = Table("vorn_message_user", "messageuser", "MessageUser",
                      primary=("message_user_message_id", "message_user_user_id"))
 SECURITY_DESCRIPTOR = Table("vorn_security_descriptor", "securitydescriptor",
                             "SecurityDescriptor")
-USER_GROUP = Table("vorn_user_group", "usergroup", "UserGroup", key="user_group_group_id")
+USER_GROUP = Table("vorn_user_group", "usergroup", "UserGroup", key="user_group_group_id", first_id=2)
 USER_GROUP_USER = Table("vorn_user_group_user", "usergroupuser", "UserGroupUser",
                         primary=("user_group_user_user_group_group_id",
                                  "user_group_user_user_id"))

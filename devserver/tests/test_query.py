@@ -331,7 +331,7 @@ class QueryTest(unittest.TestCase):
                             [("group_id", "group_id"), ("group_name", "group_name")],
                             where=["(group_key_user_id = %d)" % b, "(group_id NOT IN (0,1))"],
                             order=["group_name"]),
-             ["group_name"], b, [("Guests",)]),
+             ["group_name"], b, [("Guests",), ("Staff",)]),
             ("home groups of the document browser", Opcode.SelectGroupKey,
              select_request(Opcode.SelectGroupKey,
                             ["vorn_group_key join vorn_group on group_key_group_id = group_id"],

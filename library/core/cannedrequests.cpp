@@ -4,6 +4,10 @@
 #include "securitydescriptorbits.h"
 #include "sqltext.h"
 
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+
 namespace {
 
 SecurityDescriptor buildDefaultSecurityDescriptor() {
@@ -42,15 +46,48 @@ struct Attribute {
   AttributeSetter set;
 };
 
-void selectAttributes(SecurityDescriptorColumns *columns, const std::string &column,
-                      std::initializer_list<Attribute> attributes) {
-  for (const Attribute &attribute : attributes)
-    (columns->*attribute.set)(descriptorAttribute(column, attribute.name));
-}
-
 #define ATTRIBUTE(field) Attribute{#field, &SecurityDescriptorColumns::set_##field}
 
+const Attribute Attributes[] = {ATTRIBUTE(active),        ATTRIBUTE(active_region),    ATTRIBUTE(active_from),
+                                ATTRIBUTE(active_to),     ATTRIBUTE(audits),           ATTRIBUTE(password),
+                                ATTRIBUTE(permissions),   ATTRIBUTE(session_duration), ATTRIBUTE(expiration_date),
+                                ATTRIBUTE(expiration_action)};
+
+#undef ATTRIBUTE
+
 }  // namespace
+
+void selectDescriptorAttributes(SecurityDescriptorColumns *columns, const std::string &column,
+                                std::initializer_list<const char *> attributes) {
+  for (const std::string name : attributes) {
+    const auto found = std::find_if(std::begin(Attributes), std::end(Attributes),
+                                    [&name](const Attribute &attribute) { return name == attribute.name; });
+    if (found == std::end(Attributes))
+      throw std::invalid_argument("no security descriptor attribute named " + name);
+    (columns->*found->set)(descriptorAttribute(column, name));
+  }
+}
+
+void selectAllMessageColumns(vorn::MessageColumns *columns) {
+  columns->set_message_id("message_id");
+  columns->set_message_user_id("message_user_id");
+  columns->set_message_user_last_name("user_last_name");
+  columns->set_message_user_first_name("user_first_name");
+  columns->set_message_user_middle_name("user_middle_name");
+  columns->set_message_message_folder_id("message_message_folder_id");
+  columns->set_message_parent_id("message_parent_id");
+  columns->set_message_parent_relation("message_parent_relation");
+  columns->set_message_subject("message_subject");
+  columns->set_message_description("message_description");
+  columns->set_message_properties("message_properties");
+  columns->set_message_creation_date("message_creation_date");
+  columns->set_message_modification_date("message_modification_date");
+  columns->set_message_body("message_body");
+  columns->set_message_body_format("message_body_format");
+  selectDescriptorAttributes(columns->mutable_message_security_descriptor(), "message_security_descriptor",
+                             {"active", "active_from", "active_to", "audits", "password", "permissions",
+                              "session_duration", "expiration_date", "expiration_action"});
+}
 
 const SecurityDescriptor &defaultSecurityDescriptor() {
   static const SecurityDescriptor descriptor = buildDefaultSecurityDescriptor();
@@ -80,10 +117,9 @@ SelectDocumentKeyRequest makeSelectDocumentKeyRequest(const std::string &where, 
   columns->set_document_key_document_properties("document_properties");
   columns->set_document_key_document_creation_date("document_creation_date");
   columns->set_document_key_document_modification_date("document_modification_date");
-  selectAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
-                   {ATTRIBUTE(active), ATTRIBUTE(active_region), ATTRIBUTE(active_from), ATTRIBUTE(active_to),
-                    ATTRIBUTE(password), ATTRIBUTE(permissions), ATTRIBUTE(session_duration),
-                    ATTRIBUTE(expiration_date)});
+  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
+                             {"active", "active_region", "active_from", "active_to", "password", "permissions",
+                              "session_duration", "expiration_date"});
   return request;
 }
 
@@ -100,10 +136,9 @@ SelectDocumentRequest makeSelectDocumentRequest(const std::string &where, const 
   columns->set_document_properties("document_properties");
   columns->set_document_creation_date("document_creation_date");
   columns->set_document_modification_date("document_modification_date");
-  selectAttributes(columns->mutable_document_security_descriptor(), "document_security_descriptor",
-                   {ATTRIBUTE(active), ATTRIBUTE(active_from), ATTRIBUTE(active_to), ATTRIBUTE(password),
-                    ATTRIBUTE(permissions), ATTRIBUTE(session_duration), ATTRIBUTE(expiration_date),
-                    ATTRIBUTE(expiration_action)});
+  selectDescriptorAttributes(columns->mutable_document_security_descriptor(), "document_security_descriptor",
+                             {"active", "active_from", "active_to", "password", "permissions", "session_duration",
+                              "expiration_date", "expiration_action"});
   return request;
 }
 
@@ -138,10 +173,9 @@ vorn::SelectMessageRequest makeSelectMessageRequest(const std::string &where, co
   columns->set_message_user_last_name("user_last_name");
   columns->set_message_user_middle_name("user_middle_name");
   columns->set_message_user_first_name("user_first_name");
-  selectAttributes(columns->mutable_message_security_descriptor(), "message_security_descriptor",
-                   {ATTRIBUTE(active), ATTRIBUTE(active_from), ATTRIBUTE(active_to), ATTRIBUTE(audits),
-                    ATTRIBUTE(password), ATTRIBUTE(permissions), ATTRIBUTE(session_duration),
-                    ATTRIBUTE(expiration_date), ATTRIBUTE(expiration_action)});
+  selectDescriptorAttributes(columns->mutable_message_security_descriptor(), "message_security_descriptor",
+                             {"active", "active_from", "active_to", "audits", "password", "permissions",
+                              "session_duration", "expiration_date", "expiration_action"});
   return request;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "insertmessagerequest.pb.h"
@@ -17,6 +18,16 @@ const SecurityDescriptor &defaultSecurityDescriptor();
 
 // A new message: empty body, body format 0 and a copy of the default descriptor.
 vorn::InsertMessageRequest makeInsertMessageRequest();
+
+// Selects each named attribute ("active", "active_region", "active_from", "active_to",
+// "audits", "password", "permissions", "session_duration", "expiration_date",
+// "expiration_action") of a descriptor column as "column..attribute". Any other name is a
+// mistake in the caller: std::invalid_argument, before anything is selected for it.
+void selectDescriptorAttributes(SecurityDescriptorColumns *columns, const std::string &column,
+                                std::initializer_list<const char *> attributes);
+
+// The whole message: every column, the sender's names and the nine descriptor attributes.
+void selectAllMessageColumns(vorn::MessageColumns *columns);
 
 // Select requests with fixed column lists. Each appends exactly one where element, one
 // ordering element and one table element, empty texts included; callers add more.

@@ -109,6 +109,43 @@ int AbstractSearchEditor::predicateCount(SubjectKind kind) {
   return 0;
 }
 
+void AbstractSearchEditor::selectSubject(int subject, int subjectCount, const char *who) {
+  if (static_cast<unsigned>(subject) >= static_cast<unsigned>(subjectCount)) {
+    qWarning("%s::setSubject(%d): invalid index", who, subject);
+    return;
+  }
+  m_subjectBox->setCurrentIndex(subject);
+}
+
+void AbstractSearchEditor::selectPredicate(int predicate, int subjectCount, KindOf kindOf, const char *who) {
+  const int current = subject();
+  if (static_cast<unsigned>(current) >= static_cast<unsigned>(subjectCount)) {
+    qWarning("%s::setPredicate(%d): invalid index", who, predicate);
+    return;
+  }
+  if (static_cast<unsigned>(predicate) < static_cast<unsigned>(predicateCount(kindOf(current))))
+    m_predicateBox->setCurrentIndex(predicate);
+}
+
+void AbstractSearchEditor::registerSubjectModes(int subjectCount, KindOf kindOf) {
+  for (int subject = 0; subject < subjectCount; ++subject)
+    m_mode->registerMode(subject);
+  for (int subject = 0; subject < subjectCount; ++subject) {
+    const bool dateKind = kindOf(subject) == DateKind;
+    m_mode->registerProperty(subject, Mode::EnterPhase, m_textField, "visible", !dateKind);
+    m_mode->registerProperty(subject, Mode::EnterPhase, m_dateField, "visible", dateKind);
+  }
+}
+
+void AbstractSearchEditor::fillPredicates(int mode, int subjectCount, KindOf kindOf) {
+  m_predicateBox->clear();
+  if (static_cast<unsigned>(mode) >= static_cast<unsigned>(subjectCount))
+    return;
+  for (const QString &label : predicateLabels(kindOf(mode)))
+    m_predicateBox->addItem(label);
+  m_predicateBox->setCurrentIndex(0);
+}
+
 void AbstractSearchEditor::subjectChanged(int index) {
   m_mode->setMode(index);
   emit commitData(this);

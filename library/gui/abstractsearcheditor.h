@@ -69,6 +69,19 @@ protected:
   static QStringList predicateLabels(SubjectKind kind);
   static int predicateCount(SubjectKind kind);
 
+  // The rules the concrete editors share, given how many subjects they have and the kind of
+  // each (kindOf). A refused index is warned about as "<who>::setSubject(%d): invalid index"
+  // or "<who>::setPredicate(%d): invalid index".
+  using KindOf = SubjectKind (*)(int subject);
+  void selectSubject(int subject, int subjectCount, const char *who);
+  // Picks a predicate of the current subject; one past the subject's predicates is ignored.
+  void selectPredicate(int predicate, int subjectCount, KindOf kindOf, const char *who);
+  // One mode per subject: the date field shows for a date subject, the text field otherwise.
+  void registerSubjectModes(int subjectCount, KindOf kindOf);
+  // The predicate box holds the predicates of the mode's subject, the first one current;
+  // nothing for a mode that is no subject.
+  void fillPredicates(int mode, int subjectCount, KindOf kindOf);
+
   QComboBox *subjectBox() const { return m_subjectBox; }
   QComboBox *predicateBox() const { return m_predicateBox; }
   QLineEdit *textField() const { return m_textField; }

@@ -7,6 +7,8 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <utility>
+
 namespace {
 
 std::string g_serverHost;
@@ -43,8 +45,8 @@ void resetServerRequestState() {
   g_sessionId = 0;
 }
 
-ServerRequest::ServerRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request)
-    : m_majorOpcode(majorOpcode), m_minorOpcode(minorOpcode), m_request(request) {}
+ServerRequest::ServerRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, std::string request)
+    : m_majorOpcode(majorOpcode), m_minorOpcode(minorOpcode), m_request(std::move(request)) {}
 
 ServerRequest::~ServerRequest() = default;
 

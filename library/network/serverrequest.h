@@ -20,8 +20,7 @@ void resetServerRequestState();
 // under the session key. Used once: construct, execute, read the results.
 class ServerRequest {
 public:
-  // The request bytes are referred to, not copied: keep them alive until execute returns.
-  ServerRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+  ServerRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, std::string request);
   virtual ~ServerRequest();
 
   ServerRequest(const ServerRequest &) = delete;
@@ -43,7 +42,7 @@ public:
 private:
   common::Opcode m_majorOpcode;
   common::Opcode m_minorOpcode;
-  const std::string &m_request;
+  std::string m_request;
   common::Ercode m_majorErcode = common::UnsetEr;
   common::Ercode m_minorErcode = common::UnsetEr;
   std::string m_reply;

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QList>
+#include <QListWidget>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 // A private home folder and settings store for the test program: call from initTestCase,
 // before any settings object exists. Every test then starts from an empty store with
@@ -28,3 +33,28 @@ public:
 private:
   QTemporaryDir m_home;
 };
+
+// The texts of a list's items, or of a tree's top-level items (first column), in order.
+inline QStringList texts(const QListWidget *list) {
+  QStringList out;
+  for (int row = 0; row < list->count(); ++row)
+    out << list->item(row)->text();
+  return out;
+}
+
+inline QStringList texts(const QListWidget &list) { return texts(&list); }
+
+inline QStringList texts(const QTreeWidget *tree) {
+  QStringList out;
+  for (int index = 0; index < tree->topLevelItemCount(); ++index)
+    out << tree->topLevelItem(index)->text(0);
+  return out;
+}
+
+// The first argument of each emission a spy caught, as an int (the modes a mode signal entered).
+inline QList<int> modes(const QSignalSpy &spy) {
+  QList<int> out;
+  for (const QList<QVariant> &emitted : spy)
+    out << emitted.at(0).toInt();
+  return out;
+}

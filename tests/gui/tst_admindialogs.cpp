@@ -30,13 +30,6 @@
 
 namespace {
 
-QStringList texts(const QListWidget *list) {
-  QStringList out;
-  for (int row = 0; row < list->count(); ++row)
-    out << list->item(row)->text();
-  return out;
-}
-
 // What the settings store holds under "MachineSettings/PictureDirectories".
 QStringList storedDirectories() {
   QSettings settings;

@@ -7,6 +7,7 @@
 #include "createfolderdialog.h"
 #include "documentbrowserrequests.h"
 #include "documentbrowsertestsupport.h"
+#include "guitestsupport.h"
 #include "itemdatarole.h"
 #include "itemtype.h"
 #include "mainpanelistwidget.h"
@@ -38,13 +39,6 @@ Q_DECLARE_METATYPE(DescriptorChange)
 namespace {
 
 constexpr std::uint32_t Me = 7;
-
-QStringList texts(const QListWidget &list) {
-  QStringList out;
-  for (int row = 0; row < list.count(); ++row)
-    out << list.item(row)->text();
-  return out;
-}
 
 }  // namespace
 

@@ -126,13 +126,6 @@ Record parsed(const std::string &bytes) {
   return record;
 }
 
-QStringList texts(const QListWidget &list) {
-  QStringList out;
-  for (int row = 0; row < list.count(); ++row)
-    out << list.item(row)->text();
-  return out;
-}
-
 QAction *action(QWidget *window, const QString &text) {
   for (QAction *each : window->findChildren<QAction *>())
     if (each->text() == text && each->parent() == window)

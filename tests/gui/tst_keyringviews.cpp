@@ -147,6 +147,10 @@ private slots:
   void clickOnEmptySpaceLeavesNoKey();
   void viewToggles();
   void insertKeysSendsOneInsertEach();
+  void actionsRunTheirWizards_data();
+  void actionsRunTheirWizards();
+  void setWizardChangesTheKeyItWasOpenedOn_data();
+  void setWizardChangesTheKeyItWasOpenedOn();
 
 private:
   DocumentKeyringView *openDocumentKeyring(int keys);
@@ -237,11 +241,11 @@ void TestKeyringViews::furniture() {
   QCOMPARE(texts(menus[4]->actions()), QStringList({"AboutVORN"}));
   QCOMPARE(texts(view->findChild<QToolBar *>(QStringLiteral("StandardToolBar"))->actions()), toolBar);
 
-  // The wizard actions wait for their wizards; the view actions start unchecked.
+  // The wizard actions are ready at once; the view actions start unchecked.
   for (QAction *action : view->findChildren<QAction *>()) {
     const QString text = action->text();
     if (text == QLatin1String("New") || text.startsWith(QLatin1String("Set")))
-      QVERIFY2(!action->isEnabled(), qPrintable(text));
+      QVERIFY2(action->isEnabled(), qPrintable(text));
     if (text.startsWith(QLatin1String("View")) && text != QLatin1String("View")) {
       QVERIFY(action->isCheckable());
       QVERIFY(!action->isChecked());
@@ -832,6 +836,85 @@ void TestKeyringViews::insertKeysSendsOneInsertEach() {
   for (const DocumentKey &key : view->keys())
     rows << key.document_key_user_id();
   QCOMPARE(rows, QList<uint>({30, 31}));
+}
+
+void TestKeyringViews::actionsRunTheirWizards_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("wizard");
+  QTest::newRow("document, new") << false << "New" << "CreateDocumentKeyWizard";
+  QTest::newRow("document, hours") << false << "SetActiveHours" << "SetActiveHoursWizard";
+  QTest::newRow("document, session") << false << "SetSessionDuration" << "SetSessionDurationWizard";
+  QTest::newRow("document, expiration") << false << "SetExpirationDate" << "SetExpirationDateWizard";
+  QTest::newRow("document, passcode") << false << "SetPasscode" << "SetPasscodeWizard";
+  QTest::newRow("document, version") << false << "SetDocumentVersion" << "SetDocumentVersionWizard";
+  QTest::newRow("folder, new") << true << "New" << "CreateFolderKeyWizard";
+  QTest::newRow("folder, passcode") << true << "SetPasscode" << "SetPasscodeWizard";
+}
+
+// Each wizard action runs its wizard over the selected key; a cancelled wizard changes and
+// sends nothing.
+void TestKeyringViews::actionsRunTheirWizards() {
+  QFETCH(bool, folder);
+  QFETCH(QString, action);
+  QFETCH(QString, wizard);
+  KeyringView *view = nullptr;
+  if (folder) {
+    auto *folderView = new FolderKeyringView(DocumentId, QStringLiteral("Plan"));
+    folderView->addKeyItem(folderKey(7));
+    m_bus->attach(folderView);
+    view = folderView;
+  } else {
+    view = openDocumentKeyring(1);
+  }
+  select(view, 0);
+  QString shown;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    shown = QString::fromLatin1(dialog.metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  QAction *chosen = nullptr;
+  for (QAction *each : view->findChildren<QAction *>())
+    if (each->text() == action)
+      chosen = each;
+  QVERIFY(chosen != nullptr);
+  chosen->trigger();
+  QCOMPARE(shown, wizard);
+  QVERIFY(!view->hasUnsavedKeys());
+  QVERIFY(m_bus->sent.empty());
+  delete view;
+}
+
+void TestKeyringViews::setWizardChangesTheKeyItWasOpenedOn_data() {
+  QTest::addColumn<bool>("moveSelection");  // the user selects another row while the wizard runs
+  QTest::newRow("same row") << false;
+  QTest::newRow("selection moved meanwhile") << true;
+}
+
+// An accepted wizard writes its choice (here: no session limit) into the key it was opened
+// on, and into no other.
+void TestKeyringViews::setWizardChangesTheKeyItWasOpenedOn() {
+  QFETCH(bool, moveSelection);
+  auto *view = new DocumentKeyringView(DocumentId, QStringLiteral("Plan"));
+  for (std::uint32_t holder : {7u, 8u}) {
+    DocumentKey key = documentKey(holder);
+    key.mutable_document_key_security_descriptor()->set_session_duration(600);
+    view->addKeyItem(key);
+  }
+  m_bus->attach(view);
+  select(view, 1);
+  Prompter::setNextDialog([&](QDialog &) {
+    if (moveSelection)
+      select(view, 0);
+    return int(QDialog::Accepted);
+  });
+  view->setSessionDuration();
+  const std::vector<DocumentKey> keys = view->keys();
+  QCOMPARE(keys[0].document_key_security_descriptor().session_duration(), 600u);
+  QCOMPARE(keys[1].document_key_security_descriptor().session_duration(), moveSelection ? 600u : 0u);
+  QCOMPARE(view->hasUnsavedKeys(), !moveSelection);
+  QVERIFY(m_bus->sent.empty());  // nothing goes out before Save
+  delete view;
 }
 
 QTEST_MAIN(TestKeyringViews)

@@ -38,6 +38,13 @@ struct EditorParts {
   QDateEdit *date = nullptr;
 };
 
+// A new editor of message criteria, or of document criteria.
+std::unique_ptr<AbstractSearchEditor> makeEditor(bool messages) {
+  if (messages)
+    return std::make_unique<MessageSearchEditor>();
+  return std::make_unique<DocumentSearchEditor>();
+}
+
 EditorParts partsOf(QWidget *editor) {
   EditorParts parts;
   const auto boxes = editor->findChildren<QComboBox *>(QString(), Qt::FindDirectChildrenOnly);
@@ -209,11 +216,7 @@ void TestSearchRows::newEditorDefaults() {
   QFETCH(bool, messages);
   QFETCH(QString, subject);
   QFETCH(int, subjectCount);
-  std::unique_ptr<AbstractSearchEditor> editor;
-  if (messages)
-    editor = std::make_unique<MessageSearchEditor>();
-  else
-    editor = std::make_unique<DocumentSearchEditor>();
+  const std::unique_ptr<AbstractSearchEditor> editor = makeEditor(messages);
   const EditorParts parts = partsOf(editor.get());
   QVERIFY(parts.subject && parts.predicate && parts.text && parts.date);
   QCOMPARE(parts.subject->count(), subjectCount);
@@ -256,11 +259,7 @@ void TestSearchRows::subjectsListTheirPredicates() {
   QFETCH(int, subject);
   QFETCH(QStringList, predicates);
   QFETCH(bool, dateShown);
-  std::unique_ptr<AbstractSearchEditor> editor;
-  if (messages)
-    editor = std::make_unique<MessageSearchEditor>();
-  else
-    editor = std::make_unique<DocumentSearchEditor>();
+  const std::unique_ptr<AbstractSearchEditor> editor = makeEditor(messages);
   const EditorParts parts = partsOf(editor.get());
   // Leave predicate 0 first, so that the switch must reset it.
   parts.subject->setCurrentIndex(subject == 0 ? 2 : 0);
@@ -306,11 +305,7 @@ void TestSearchRows::setPredicateWithoutSubjectWarns_data() {
 void TestSearchRows::setPredicateWithoutSubjectWarns() {
   QFETCH(bool, messages);
   QFETCH(QString, warning);
-  std::unique_ptr<AbstractSearchEditor> editor;
-  if (messages)
-    editor = std::make_unique<MessageSearchEditor>();
-  else
-    editor = std::make_unique<DocumentSearchEditor>();
+  const std::unique_ptr<AbstractSearchEditor> editor = makeEditor(messages);
   const EditorParts parts = partsOf(editor.get());
   // Without subjects the editor has no valid current subject.
   parts.subject->clear();
@@ -332,11 +327,7 @@ void TestSearchRows::setSubjectOutOfRangeWarns() {
   QFETCH(bool, messages);
   QFETCH(int, subject);
   QFETCH(QString, warning);
-  std::unique_ptr<AbstractSearchEditor> editor;
-  if (messages)
-    editor = std::make_unique<MessageSearchEditor>();
-  else
-    editor = std::make_unique<DocumentSearchEditor>();
+  const std::unique_ptr<AbstractSearchEditor> editor = makeEditor(messages);
   editor->setSubject(1);
   editor->setSubject(subject);
   QCOMPARE(editor->subject(), 1);

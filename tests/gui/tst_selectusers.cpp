@@ -4,6 +4,7 @@
 
 #include "acelogcapture.h"
 #include "cryptographer.h"
+#include "guitestsupport.h"
 #include "inprocessserver.h"
 #include "selectusersdialog.h"
 #include "selectuserswidget.h"
@@ -151,20 +152,6 @@ UserGroup userGroup(std::uint32_t id, const char *name) {
   record.set_user_group_user_id(Me);
   record.set_user_group_name(name);
   return record;
-}
-
-QStringList texts(const QListWidget *list) {
-  QStringList out;
-  for (int row = 0; row < list->count(); ++row)
-    out << list->item(row)->text();
-  return out;
-}
-
-QList<int> modes(const QSignalSpy &spy) {
-  QList<int> out;
-  for (const QList<QVariant> &emitted : spy)
-    out << emitted.at(0).toInt();
-  return out;
 }
 
 }  // namespace

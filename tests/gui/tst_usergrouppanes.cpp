@@ -95,27 +95,6 @@ struct PaneServer {
   }
 };
 
-QStringList texts(const QTreeWidget *tree) {
-  QStringList out;
-  for (int index = 0; index < tree->topLevelItemCount(); ++index)
-    out << tree->topLevelItem(index)->text(0);
-  return out;
-}
-
-QStringList texts(const QListWidget *list) {
-  QStringList out;
-  for (int row = 0; row < list->count(); ++row)
-    out << list->item(row)->text();
-  return out;
-}
-
-QList<int> modes(const QSignalSpy &spy) {
-  QList<int> out;
-  for (const QList<QVariant> &emitted : spy)
-    out << emitted.at(0).toInt();
-  return out;
-}
-
 }  // namespace
 
 class TestUserGroupPanes : public QObject {

@@ -1,8 +1,24 @@
 #include "standinserver.h"
 
+#include "cryptographer.h"
+#include "prompter.h"
+#include "registry.h"
+#include "serverrequest.h"
+#include "spellchecker.h"
+
+#include "authenticateuserrequest.pb.h"
+
+#include <QDialog>
 #include <QFile>
+#include <QDir>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QSettings>
+#include <QSpinBox>
 #include <QUuid>
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 
 #include <ace/INET_Addr.h>
 #include <ace/SOCK_Connector.h>
@@ -39,6 +55,49 @@ QString addUser(const QJsonObject &ready, const QString &prefix, QString *name, 
   *name = prefix + tag;
   *password = QStringLiteral("pw-") + tag;
   return control(ready, QStringLiteral("adduser %1 %2").arg(*name, *password));
+}
+
+bool resetSession() {
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
+  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  cryptographer->clearKey();
+  const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
+  const bool loaded = cryptographer->loadDigestSuffixes(shared);
+  resetServerRequestState();
+  return loaded;
+}
+
+bool useDictionary(const QString &folder, const QByteArray &words) {
+  const QString dictionary = QDir(folder).filePath(QStringLiteral("words.dic"));
+  const QString affix = QDir(folder).filePath(QStringLiteral("words.aff"));
+  QFile dic(dictionary);
+  QFile aff(affix);
+  if (!dic.open(QIODevice::WriteOnly) || dic.write(words) != words.size() || !aff.open(QIODevice::WriteOnly) ||
+      aff.write("SET UTF-8\n") < 0)
+    return false;
+  SpellChecker *checker = ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance();
+  checker->setDictionaryPath(dictionary.toStdString());
+  checker->setAffixPath(affix.toStdString());
+  return true;
+}
+
+std::string logonRequest(const QString &name, const QString &password) {
+  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  AuthenticateUserRequest request;
+  request.mutable_user()->set_user_name(cryptographer->userNameDigest(name.toStdString()));
+  request.mutable_user()->mutable_user_security_descriptor()->set_password(
+      cryptographer->passwordDigest(password.toStdString()));
+  return request.SerializeAsString();
+}
+
+void answerLogOnDialog(const QString &name, const QString &password, int port, const QString &server) {
+  Prompter::setNextDialog([=](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>(QStringLiteral("userName"))->setText(name);
+    dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
+    dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->setText(server);
+    dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->setValue(port);
+    return int(QDialog::Accepted);
+  });
 }
 
 }  // namespace standin

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QApplication>
 #include <QJsonObject>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
+
+#include <string>
 
 // The stand-in server that the ctest fixture started, as the integration tests reach it.
 namespace standin {
@@ -17,5 +23,35 @@ QString control(const QJsonObject &ready, const QString &command);
 // Adds a user with a fresh name and password, both starting with prefix, and returns the
 // server's answer ("ok ID" on success).
 QString addUser(const QJsonObject &ready, const QString &prefix, QString *name, QString *password);
+
+// Forgets the previous test's session (the registry, the session key, the server request
+// state) and loads the digest suffixes from the settings CLIENT_SETTINGS names; false when
+// they cannot be loaded.
+bool resetSession();
+
+// Points the spell checker at a dictionary of the words (Hunspell's .dic text) written into
+// the folder, with an affix file that only names the encoding; false when a file cannot be
+// written.
+bool useDictionary(const QString &folder, const QByteArray &words);
+
+// The logon request as the client sends it: the digests of the user's name and password.
+std::string logonRequest(const QString &name, const QString &password);
+
+// Answers the next logon dialog as a user types it: name, password, server and port, then OK.
+void answerLogOnDialog(const QString &name, const QString &password, int port,
+                       const QString &server = QStringLiteral("localhost"));
+
+// Deletes every top-level window of the type. Deleting a window also deletes the windows it
+// owns (its menus): the list is taken first.
+template <class Window>
+void deleteTopLevelWindows() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<Window *>(window.data()) != nullptr)
+      delete window.data();
+  }
+}
 
 }  // namespace standin

@@ -111,36 +111,20 @@ void TestAdminActions::initTestCase() {
 void TestAdminActions::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  cryptographer()->clearKey();
-  const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
-  QVERIFY(cryptographer()->loadDigestSuffixes(shared));
-  resetServerRequestState();
+  QVERIFY(standin::resetSession());
   m_console = startApplication();
   QVERIFY(m_console != nullptr);
 }
 
 void TestAdminActions::cleanup() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   Prompter::setScripted(false);
 }
 
 ConsoleView *TestAdminActions::startApplication() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<ConsoleView *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<ConsoleView>();
   delete m_app;
   m_app = new ApplicationComponent();
   for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -151,14 +135,7 @@ ConsoleView *TestAdminActions::startApplication() {
 }
 
 void TestAdminActions::logOn(const QString &name, const QString &password) {
-  const int port = m_ready.value(QStringLiteral("port")).toInt();
-  Prompter::setNextDialog([=](QDialog &dialog) {
-    dialog.findChild<QLineEdit *>(QStringLiteral("userName"))->setText(name);
-    dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
-    dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->setText(QStringLiteral("localhost"));
-    dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->setValue(port);
-    return int(QDialog::Accepted);
-  });
+  standin::answerLogOnDialog(name, password, m_ready.value(QStringLiteral("port")).toInt());
   m_console->logOn();
 }
 

@@ -16,7 +16,6 @@
 #include "standinserver.h"
 #include "sqltext.h"
 
-#include "authenticateuserrequest.pb.h"
 #include "selectuserreply.pb.h"
 
 #include <QFile>
@@ -54,14 +53,6 @@ public:
 
   std::vector<Reply> replies;
 };
-
-std::string logonRequest(const QString &name, const QString &password) {
-  AuthenticateUserRequest request;
-  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
-  request.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(password.toStdString()));
-  return request.SerializeAsString();
-}
 
 }  // namespace
 
@@ -112,14 +103,7 @@ void TestBusLogon::init() {
 void TestBusLogon::cleanup() {
   delete m_window;
   delete m_app;
-  // Deleting a window also deletes the windows it owns (its menus): collect them first.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
 }
 
 QString TestBusLogon::control(const QString &command) { return standin::control(m_ready, command); }
@@ -135,7 +119,7 @@ void TestBusLogon::logonThenRequest() {
   quint32 id = 0;
   addUser(&name, &password, &id);
 
-  emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp, logonRequest(name, password));
+  emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp, standin::logonRequest(name, password));
 
   QCOMPARE(m_window->replies.size(), std::size_t{1});
   QCOMPARE(m_window->replies[0].major, common::AuthenticateUser);
@@ -177,7 +161,7 @@ void TestBusLogon::refusedLogonStoresNothing() {
   cryptographer()->key()[0] = 0x5a;
 
   emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp,
-                                logonRequest(name, password + QStringLiteral("-wrong")));
+                                standin::logonRequest(name, password + QStringLiteral("-wrong")));
 
   QCOMPARE(m_window->replies.size(), std::size_t{1});
   QCOMPARE(m_window->replies[0].majorErcode, common::ServiceBadPasswordEr);

@@ -19,7 +19,6 @@
 #include "spellchecker.h"
 #include "tlstransport.h"
 
-#include "authenticateuserrequest.pb.h"
 #include "insertdictionaryrequest.pb.h"
 
 #include <ace/INET_Addr.h>
@@ -140,28 +139,13 @@ void TestConsoleLogon::initTestCase() {
   // Trust the stand-in's authority before the first TLS context exists.
   qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
 
-  const QString dictionary = m_files.filePath(QStringLiteral("words.dic"));
-  QFile dic(dictionary);
-  QVERIFY(dic.open(QIODevice::WriteOnly));
-  dic.write("2\nhello\nworld\n");
-  dic.close();
-  const QString affix = m_files.filePath(QStringLiteral("words.aff"));
-  QFile aff(affix);
-  QVERIFY(aff.open(QIODevice::WriteOnly));
-  aff.write("SET UTF-8\n");
-  aff.close();
-  spellChecker()->setDictionaryPath(dictionary.toStdString());
-  spellChecker()->setAffixPath(affix.toStdString());
+  QVERIFY(standin::useDictionary(m_files.path(), "2\nhello\nworld\n"));
 }
 
 void TestConsoleLogon::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  cryptographer()->clearKey();
-  const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
-  QVERIFY(cryptographer()->loadDigestSuffixes(shared));
-  resetServerRequestState();
+  QVERIFY(standin::resetSession());
   QVERIFY(spellChecker()->load());
   m_connections = std::make_shared<std::vector<Connection>>();
   auto log = m_connections;
@@ -171,14 +155,7 @@ void TestConsoleLogon::init() {
 }
 
 void TestConsoleLogon::cleanup() {
-  // Deleting a window also deletes the windows it owns (its menus): collect them first.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   setServerTransportFactory(ServerTransportFactory());
@@ -187,13 +164,7 @@ void TestConsoleLogon::cleanup() {
 
 // A new run of the program's bus, the console of the previous one gone; returns its console.
 ConsoleView *TestConsoleLogon::startApplication() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<ConsoleView *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<ConsoleView>();
   delete m_app;
   m_app = new ApplicationComponent();
   ConsoleView *console = nullptr;
@@ -214,13 +185,7 @@ void TestConsoleLogon::addUser(QString *name, QString *password, quint32 *id) {
 
 // Logs on through the logon dialog, as a user types it.
 void TestConsoleLogon::logOn(const QString &name, const QString &password, int port, const QString &server) {
-  Prompter::setNextDialog([=](QDialog &dialog) {
-    dialog.findChild<QLineEdit *>(QStringLiteral("userName"))->setText(name);
-    dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
-    dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->setText(server);
-    dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->setValue(port);
-    return int(QDialog::Accepted);
-  });
+  standin::answerLogOnDialog(name, password, port, server);
   m_console->logOn();
 }
 
@@ -247,11 +212,7 @@ void TestConsoleLogon::logonSendsTheTwoDigests() {
   WireEnvelope logon;
   QVERIFY(openEnvelope(m_connections->front(), logon));
   QCOMPARE(m_connections->front().key, QByteArray(16, '\0'));
-  AuthenticateUserRequest expected;
-  expected.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
-  expected.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(password.toStdString()));
-  QCOMPARE(logon.body, QByteArray::fromStdString(expected.SerializeAsString()));
+  QCOMPARE(logon.body, QByteArray::fromStdString(standin::logonRequest(name, password)));
   QVERIFY(!m_connections->front().written.contains(name.toUtf8()));
   QVERIFY(!m_connections->front().written.contains(password.toUtf8()));
 

@@ -17,8 +17,6 @@
 #include "serverrequest.h"
 #include "standinserver.h"
 
-#include "authenticateuserrequest.pb.h"
-
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -41,21 +39,6 @@ Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(
 
 // A window on the bus that only sends: the logon, and the console's request for a browser.
 class Sender : public Component {};
-
-std::string logonRequest(const QString &name, const QString &password) {
-  AuthenticateUserRequest request;
-  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
-  request.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(password.toStdString()));
-  return request.SerializeAsString();
-}
-
-QStringList texts(const QListWidget &list) {
-  QStringList out;
-  for (int row = 0; row < list.count(); ++row)
-    out << list.item(row)->text();
-  return out;
-}
 
 QAction *action(QWidget *window, const QString &text) {
   for (QAction *each : window->findChildren<QAction *>())
@@ -125,12 +108,7 @@ void TestDocumentBrowserServer::init() {
 void TestDocumentBrowserServer::cleanup() {
   delete m_sender;
   delete m_app;
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows)
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
 }
 
 quint32 TestDocumentBrowserServer::addUser(QString *name, QString *password) {
@@ -141,7 +119,7 @@ quint32 TestDocumentBrowserServer::addUser(QString *name, QString *password) {
 }
 
 void TestDocumentBrowserServer::logOn(const QString &name, const QString &password) {
-  emit m_sender->deliverRequest(common::AuthenticateUser, common::NoOp, logonRequest(name, password));
+  emit m_sender->deliverRequest(common::AuthenticateUser, common::NoOp, standin::logonRequest(name, password));
   QVERIFY(registry()->userId() != 0);
 }
 

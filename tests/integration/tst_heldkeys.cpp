@@ -24,7 +24,6 @@
 #include "serverrequest.h"
 #include "standinserver.h"
 
-#include "authenticateuserrequest.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
 #include "insertdocumentreply.pb.h"
 #include "insertdocumentrequest.pb.h"
@@ -128,13 +127,7 @@ void TestHeldKeys::init() {
 }
 
 void TestHeldKeys::cleanup() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
   delete m_bus;
   delete m_app;
   m_bus = nullptr;
@@ -157,11 +150,7 @@ quint32 TestHeldKeys::addUser(QString *name, QString *password) {
 }
 
 void TestHeldKeys::logOn(const QString &name, const QString &password) {
-  AuthenticateUserRequest request;
-  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
-  request.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(password.toStdString()));
-  send(common::AuthenticateUser, request.SerializeAsString());
+  send(common::AuthenticateUser, standin::logonRequest(name, password));
 }
 
 void TestHeldKeys::holderListsAndOpensTheKeys() {

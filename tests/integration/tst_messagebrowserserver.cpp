@@ -8,7 +8,6 @@
 
 #include "applicationcomponent.h"
 #include "consoleview.h"
-#include "cryptographer.h"
 #include "guitestsupport.h"
 #include "messagebrowserview.h"
 #include "messageeditorview.h"
@@ -41,7 +40,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
@@ -98,28 +96,13 @@ void TestMessageBrowserServer::initTestCase() {
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
   qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
 
-  const QString dictionary = m_files.filePath(QStringLiteral("words.dic"));
-  QFile dic(dictionary);
-  QVERIFY(dic.open(QIODevice::WriteOnly));
-  dic.write("1\nhello\n");
-  dic.close();
-  const QString affix = m_files.filePath(QStringLiteral("words.aff"));
-  QFile aff(affix);
-  QVERIFY(aff.open(QIODevice::WriteOnly));
-  aff.write("SET UTF-8\n");
-  aff.close();
-  spellChecker()->setDictionaryPath(dictionary.toStdString());
-  spellChecker()->setAffixPath(affix.toStdString());
+  QVERIFY(standin::useDictionary(m_files.path(), "1\nhello\n"));
 }
 
 void TestMessageBrowserServer::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  cryptographer()->clearKey();
-  const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
-  QVERIFY(cryptographer()->loadDigestSuffixes(shared));
-  resetServerRequestState();
+  QVERIFY(standin::resetSession());
   QVERIFY(spellChecker()->load());
   MessageBrowserView::requester = nullptr;
   m_app = new ApplicationComponent();
@@ -132,14 +115,7 @@ void TestMessageBrowserServer::init() {
 }
 
 void TestMessageBrowserServer::cleanup() {
-  // Deleting a window also deletes the windows it owns (its menus): collect them first.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   Prompter::setScripted(false);
@@ -156,14 +132,7 @@ void TestMessageBrowserServer::addUser(const QString &last, const QString &first
 }
 
 void TestMessageBrowserServer::logOn(const QString &name, const QString &password) {
-  const int port = m_ready.value(QStringLiteral("port")).toInt();
-  Prompter::setNextDialog([=](QDialog &dialog) {
-    dialog.findChild<QLineEdit *>(QStringLiteral("userName"))->setText(name);
-    dialog.findChild<QLineEdit *>(QStringLiteral("password"))->setText(password);
-    dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->setText(QStringLiteral("localhost"));
-    dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->setValue(port);
-    return int(QDialog::Accepted);
-  });
+  standin::answerLogOnDialog(name, password, m_ready.value(QStringLiteral("port")).toInt());
   m_console->logOn();
 }
 

@@ -20,7 +20,6 @@
 #include "serverrequest.h"
 #include "standinserver.h"
 
-#include "authenticateuserrequest.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
 #include "insertdocumentreply.pb.h"
 #include "insertdocumentrequest.pb.h"
@@ -217,11 +216,8 @@ void TestSearchStandIn::addAccount(Account *account, const QString &last, const 
 }
 
 bool TestSearchStandIn::logOn(const Account &account) {
-  AuthenticateUserRequest request;
-  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(account.name.toStdString()));
-  request.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(account.password.toStdString()));
-  emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp, request.SerializeAsString());
+  emit m_window->deliverRequest(common::AuthenticateUser, common::NoOp,
+                                standin::logonRequest(account.name, account.password));
   return m_window->last.first == common::NoEr && registry()->userId() == account.id;
 }
 

@@ -5,7 +5,6 @@
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
 #include "authenticateuserreply.pb.h"
-#include "authenticateuserrequest.pb.h"
 #include "cryptographer.h"
 #include "networksettings.h"
 #include "selectuserrequest.pb.h"
@@ -46,19 +45,11 @@ Outcome exchange(common::Opcode opcode, const std::string &request) {
   return outcome;
 }
 
-std::string logonRequest(const QString &name, const QString &password) {
-  AuthenticateUserRequest request;
-  request.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
-  request.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(password.toStdString()));
-  return request.SerializeAsString();
-}
-
 // The logon as the client makes it: session id 0 and the all-zero key.
 Outcome logon(const QString &name, const QString &password) {
   cryptographer()->clearKey();
   ServerRequest::setSessionId(0);
-  return exchange(common::AuthenticateUser, logonRequest(name, password));
+  return exchange(common::AuthenticateUser, standin::logonRequest(name, password));
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "standinserver.h"
 #include "usergroupbrowserview.h"
 
-#include "authenticateuserrequest.pb.h"
 #include "deleteusergrouprequest.pb.h"
 #include "insertusergroupreply.pb.h"
 #include "insertusergrouprequest.pb.h"
@@ -65,20 +64,6 @@ public:
 
   std::vector<Reply> replies;
 };
-
-QStringList texts(const QTreeWidget *tree) {
-  QStringList out;
-  for (int index = 0; index < tree->topLevelItemCount(); ++index)
-    out << tree->topLevelItem(index)->text(0);
-  return out;
-}
-
-QStringList texts(const QListWidget *list) {
-  QStringList out;
-  for (int row = 0; row < list->count(); ++row)
-    out << list->item(row)->text();
-  return out;
-}
 
 }  // namespace
 
@@ -144,23 +129,14 @@ void TestUserGroupBrowser::initTestCase() {
 
   // The logged-on user and three others, all in one fresh home group.
   m_homeGroup = QStringLiteral("Crew%1").arg(QDateTime::currentMSecsSinceEpoch());
-  // Group ids 0 and 1 are the system's own and never offered: take id 1 first when the
-  // server has no group yet, so that the test's group is an ordinary one.
   QString name, password;
-  const QString everyone = standin::addUser(m_ready, QStringLiteral("ug-"), &name, &password);
-  QVERIFY2(everyone.startsWith(QLatin1String("ok ")), qPrintable(everyone));
-  QVERIFY(control(QStringLiteral("homegroup %1 All Users Everyone").arg(everyone.mid(3))).startsWith("ok "));
   m_me = addUser(QStringLiteral("Owner"), QStringLiteral("Olga"), &name, &password);
   m_chen = addUser(QStringLiteral("Chen"), QStringLiteral("Carol"));
   m_archer = addUser(QStringLiteral("Archer"), QStringLiteral("Alice"));
   m_brooks = addUser(QStringLiteral("Brooks"), QStringLiteral("Bob"));
   QVERIFY(m_brooks != 0);
 
-  AuthenticateUserRequest logon;
-  logon.mutable_user()->set_user_name(cryptographer()->userNameDigest(name.toStdString()));
-  logon.mutable_user()->mutable_user_security_descriptor()->set_password(
-      cryptographer()->passwordDigest(password.toStdString()));
-  emit m_bus->deliverRequest(common::AuthenticateUser, common::NoOp, logon.SerializeAsString());
+  emit m_bus->deliverRequest(common::AuthenticateUser, common::NoOp, standin::logonRequest(name, password));
   QCOMPARE(registry()->userId(), m_me);
 }
 
@@ -171,13 +147,7 @@ void TestUserGroupBrowser::init() {
 }
 
 void TestUserGroupBrowser::cleanup() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<UserGroupBrowserView *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  standin::deleteTopLevelWindows<UserGroupBrowserView>();
   QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <stdexcept>
+
 using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 
@@ -66,6 +68,7 @@ private slots:
   void selectBuilders();
   void emptyArgumentsGiveEmptyElements();
   void userColumnsAreWrittenInNumberOrder();
+  void descriptorAttributesByName();
 };
 
 void TestCannedRequests::defaultSecurityDescriptorContent() {
@@ -227,6 +230,20 @@ void TestCannedRequests::userColumnsAreWrittenInNumberOrder() {
     previous = fields.field(i).number();
   }
   QCOMPARE(fields.field_count(), 6);
+}
+
+void TestCannedRequests::descriptorAttributesByName() {
+  SecurityDescriptorColumns columns;
+  selectDescriptorAttributes(&columns, "folder_key_security_descriptor", {"active_region", "permissions"});
+  QCOMPARE(columns.active_region(), std::string("folder_key_security_descriptor..active_region"));
+  QCOMPARE(columns.permissions(), std::string("folder_key_security_descriptor..permissions"));
+  QVERIFY(!columns.has_active());
+
+  // A misspelt name is the caller's mistake: it must not quietly drop a column.
+  SecurityDescriptorColumns misspelt;
+  QVERIFY_EXCEPTION_THROWN(
+      selectDescriptorAttributes(&misspelt, "document_key_security_descriptor", {"active", "permission"}),
+      std::invalid_argument);
 }
 
 QTEST_GUILESS_MAIN(TestCannedRequests)

@@ -69,6 +69,7 @@ private slots:
   void logonUnderZeroKey();
   void requestUnderSessionKey();
   void callerRequestUnchanged();
+  void temporaryRequestBytes();
   void serverErrorCodes_data();
   void serverErrorCodes();
   void terminateReadsNothing();
@@ -181,6 +182,19 @@ void TestServerRequest::callerRequestUnchanged() {
   ServerRequest exchange(common::SelectUser, common::NoOp, request);
   QVERIFY(exchange.execute());
   QCOMPARE(request, std::string("the caller keeps these bytes"));
+}
+
+// The exchange keeps its own copy: bytes made on the spot, as in a call with
+// SerializeAsString(), are gone before execute runs.
+void TestServerRequest::temporaryRequestBytes() {
+  setSessionKey(SessionKey);
+  ServerRequest::setSessionId(812);
+  QByteArray seen;
+  InProcessServer server(answering(1, 1, 812, "reply", SessionKey, SessionKey, &seen));
+  ServerRequest exchange(common::SelectDocument, common::NoOp, std::string(64, 'q'));
+  std::string overwrite(64, 'z');  // reuses the freed storage when the bytes were only referred to
+  QVERIFY(exchange.execute());
+  QCOMPARE(seen, bytesOf(std::string(64, 'q')));
 }
 
 void TestServerRequest::serverErrorCodes_data() {

@@ -1,0 +1,139 @@
+#include "createdocumentkeywizard.h"
+
+#include "createdocumentkeyconfirmationwizardpage.h"
+#include "documentkeyreader.h"
+#include "documentkeywriter.h"
+#include "itemdatarole.h"
+#include "keytemplatefields.h"
+#include "recordmetatypes.h"
+#include "selectactivedayswizardpage.h"
+#include "selectactivehourswizardpage.h"
+#include "selectactivemonthswizardpage.h"
+#include "selectactivestatuswizardpage.h"
+#include "selectdocumentkeypermissionswizardpage.h"
+#include "selectdocumentkeyuserwizardpage.h"
+#include "selectdocumentversionwizardpage.h"
+#include "selectexpirationdatewizardpage.h"
+#include "selectpasscodewizardpage.h"
+#include "selectsessiondurationwizardpage.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QListWidgetItem>
+#include <QPixmap>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// The revision of a key that opens the document's current version.
+const char *const CurrentRevision = "9999-12-31 00:00:00.000000000000";
+
+// The permission fields with their bits, in the order they are written.
+const std::array<std::pair<const char *, unsigned>, 8> PermissionFields = {{
+    {"permissionViewDocumentContents", DocumentPermission::View},
+    {"permissionUpdateDocument", DocumentPermission::Update},
+    {"permissionCopyDocumentContentsFromClipboard", DocumentPermission::CopyFromClipboard},
+    {"permissionCopyDocumentContentsToClipboard", DocumentPermission::CopyToClipboard},
+    {"permissionExportDocumentContentsToTextFile", DocumentPermission::ExportToTextFile},
+    {"permissionExportDocumentContentsToPdfFile", DocumentPermission::ExportToPdfFile},
+    {"permissionPrintDocumentContents", DocumentPermission::Print},
+    {"permissionSearchDocumentContents", DocumentPermission::Search},
+}};
+
+}  // namespace
+
+CreateDocumentKeyIntroductionWizardPage::CreateDocumentKeyIntroductionWizardPage(QWidget *parent)
+    : QWizardPage(parent) {
+  setTitle(QCoreApplication::translate("QWizardPage", "CreateDocumentKeyIntroductionWizardPageTitle"));
+  setSubTitle(QCoreApplication::translate("QWizardPage", "CreateDocumentKeyIntroductionWizardPageSubTitle"));
+  setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":icons/256x256/magic_wand_document_key.png")));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/key_add.png")));
+}
+
+CreateDocumentKeyIntroductionWizardPage::~CreateDocumentKeyIntroductionWizardPage() = default;
+
+CreateDocumentKeyWizard::CreateDocumentKeyWizard(std::uint32_t documentId, const QString &documentName,
+                                                 QWidget *parent)
+    : QWizard(parent),
+      m_documentId(documentId),
+      m_documentName(documentName),
+      m_introductionWizardPage(new CreateDocumentKeyIntroductionWizardPage(this)),
+      m_selectDocumentVersionWizardPage(new SelectDocumentVersionWizardPage(this, documentId)),
+      m_selectDocumentKeyPermissionsWizardPage(new SelectDocumentKeyPermissionsWizardPage(this)),
+      m_selectActiveStatusWizardPage(new SelectActiveStatusWizardPage(this)),
+      m_selectActiveMonthsWizardPage(new SelectActiveMonthsWizardPage(this)),
+      m_selectActiveDaysWizardPage(new SelectActiveDaysWizardPage(this)),
+      m_selectActiveHoursWizardPage(new SelectActiveHoursWizardPage(this)),
+      m_selectSessionDurationWizardPage(new SelectSessionDurationWizardPage(this)),
+      m_selectExpirationDateWizardPage(new SelectExpirationDateWizardPage(this)),
+      m_selectPasscodeWizardPage(new SelectPasscodeWizardPage(this)),
+      m_selectDocumentKeyUserWizardPage(new SelectDocumentKeyUserWizardPage(this)),
+      m_confirmationWizardPage(new CreateDocumentKeyConfirmationWizardPage(this)) {
+  setWindowTitle(QCoreApplication::translate("QWizard", "CreateDocumentKeyWizardTitle"));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/key_add.png")));
+  setWizardStyle(QWizard::ModernStyle);
+  setMinimumSize(800, 600);
+  addPage(m_introductionWizardPage);
+  addPage(m_selectDocumentVersionWizardPage);
+  addPage(m_selectDocumentKeyPermissionsWizardPage);
+  addPage(m_selectActiveStatusWizardPage);
+  addPage(m_selectActiveMonthsWizardPage);
+  addPage(m_selectActiveDaysWizardPage);
+  addPage(m_selectActiveHoursWizardPage);
+  addPage(m_selectSessionDurationWizardPage);
+  addPage(m_selectExpirationDateWizardPage);
+  addPage(m_selectPasscodeWizardPage);
+  addPage(m_selectDocumentKeyUserWizardPage);
+  addPage(m_confirmationWizardPage);
+}
+
+CreateDocumentKeyWizard::~CreateDocumentKeyWizard() = default;
+
+DocumentKey CreateDocumentKeyWizard::documentKey() const { return buildDocumentKey(nullptr); }
+
+DocumentKey CreateDocumentKeyWizard::buildDocumentKey(bool *passcodeFailed) const {
+  DocumentKey key;
+  DocumentKeyWriter writer(key);
+
+  const bool currentVersion = field(QStringLiteral("currentVersion")).toBool();
+  std::string revision;
+  if (!currentVersion)
+    revision = field(QStringLiteral("revisionSysStart")).toString().toUtf8().toStdString();
+  writer.setDocumentRevision(revision.empty() ? std::string(CurrentRevision) : revision);
+
+  KeyTemplateFields::writeActivity(*this, writer);
+  writer.setPassword(KeyTemplateFields::passcodeVerifier(*this, passcodeFailed));
+  for (const auto &[name, bit] : PermissionFields)
+    writer.setPermission(bit, field(QString::fromLatin1(name)).toBool());
+  KeyTemplateFields::writeLimits(*this, writer);
+  return key;
+}
+
+std::vector<DocumentKey> CreateDocumentKeyWizard::documentKeys() const {
+  std::vector<DocumentKey> keys;
+  const QList<QListWidgetItem *> items = m_selectDocumentKeyUserWizardPage->selectedUserItems();
+  if (items.isEmpty())
+    return keys;
+  bool passcodeFailed = false;
+  const DocumentKey keyTemplate = buildDocumentKey(&passcodeFailed);
+  if (passcodeFailed)
+    return keys;
+  const DocumentKeyReader templateReader(keyTemplate);
+  const std::string documentName = m_documentName.toUtf8().toStdString();
+  for (const QListWidgetItem *item : items) {
+    DocumentKey key;
+    DocumentKeyWriter writer(key);
+    writer.assign(templateReader);
+    writer.setDocumentId(m_documentId);
+    writer.setDocumentName(documentName);
+    const User user = qvariant_cast<User>(item->data(UserDataRole));
+    writer.setUserId(user.user_id());
+    writer.setUserLastName(user.user_last_name());
+    writer.setUserFirstName(user.user_first_name());
+    writer.setUserMiddleName(user.user_middle_name());
+    keys.push_back(key);
+  }
+  return keys;
+}

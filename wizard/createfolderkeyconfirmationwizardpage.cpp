@@ -1,0 +1,82 @@
+#include "createfolderkeyconfirmationwizardpage.h"
+
+#include "createfolderkeywizard.h"
+#include "folderkeyreader.h"
+#include "keysummary.h"
+#include "selectfolderkeyuserwizardpage.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// The summary's texts, for the translation tools; looked up by key when the summary is built.
+[[maybe_unused]] const char *const SummaryKeys[] = {
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationA"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationB"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationC"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationD"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationE"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationF"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationG"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationH"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationI"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationJ"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationK"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationN"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationO"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationP"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationQ"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationR"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationS"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationT"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationU"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationV"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationW"),
+    QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationX"),
+};
+
+}  // namespace
+
+CreateFolderKeyConfirmationWizardPage::CreateFolderKeyConfirmationWizardPage(CreateFolderKeyWizard *wizard)
+    : QWizardPage(wizard), m_wizard(wizard), m_textEdit(new QTextEdit(this)) {
+  setTitle(QCoreApplication::translate("QWizardPage", "CreateFolderKeyConfirmationWizardPageTitle"));
+  setSubTitle(QCoreApplication::translate("QWizardPage", "CreateFolderKeyConfirmationWizardPageSubTitle"));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/signal_flag_checkered.png")));
+  m_textEdit->setObjectName(QStringLiteral("summaryTextEdit"));
+  m_textEdit->setReadOnly(true);
+  m_textEdit->setFocusPolicy(Qt::NoFocus);
+  m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(m_textEdit);
+}
+
+CreateFolderKeyConfirmationWizardPage::~CreateFolderKeyConfirmationWizardPage() = default;
+
+void CreateFolderKeyConfirmationWizardPage::cleanupPage() {}
+
+void CreateFolderKeyConfirmationWizardPage::initializePage() {
+  const KeySummary::Text text = [](const char *key) { return tr(key); };
+  const FolderKey key = m_wizard->folderKey();
+  const FolderKeyReader reader(key);
+  QString html;
+
+  const bool view = reader.hasPermission(FolderPermission::View);
+  const bool search = reader.hasPermission(FolderPermission::Search);
+  if (!view && !search) {
+    html += text("TranslationA");
+  } else {
+    QString list;
+    if (view)
+      list += text("TranslationC");
+    if (search)
+      list += text("TranslationX");
+    html += text("TranslationB").arg(list);
+  }
+
+  html += KeySummary::schedule(reader, *m_wizard, text);
+  html += KeySummary::users(m_wizard->selectFolderKeyUserWizardPage()->selectedUserItems(), text);
+  m_textEdit->setHtml(html);
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "folderkey.pb.h"
+
+#include <QString>
+#include <QWizard>
+#include <QWizardPage>
+
+#include <cstdint>
+#include <vector>
+
+class CreateFolderKeyConfirmationWizardPage;
+class SelectActiveDaysWizardPage;
+class SelectActiveHoursWizardPage;
+class SelectActiveMonthsWizardPage;
+class SelectActiveStatusWizardPage;
+class SelectExpirationDateWizardPage;
+class SelectFolderKeyPermissionsWizardPage;
+class SelectFolderKeyUserWizardPage;
+class SelectPasscodeWizardPage;
+class SelectSessionDurationWizardPage;
+
+// The first page of the create-folder-key wizard: a title and two pictures.
+class CreateFolderKeyIntroductionWizardPage : public QWizardPage {
+  Q_OBJECT
+
+public:
+  explicit CreateFolderKeyIntroductionWizardPage(QWidget *parent = nullptr);
+  ~CreateFolderKeyIntroductionWizardPage() override;
+};
+
+// Builds new keys on one folder, one per chosen user: their permissions, when they are
+// active, their session duration, expiration date and passcode. It sends nothing; when it
+// ends accepted the caller takes folderKeys() and inserts them.
+class CreateFolderKeyWizard : public QWizard {
+  Q_OBJECT
+
+public:
+  CreateFolderKeyWizard(std::uint32_t folderId, const QString &folderName, QWidget *parent = nullptr);
+  ~CreateFolderKeyWizard() override;
+
+  std::uint32_t folderId() const { return m_folderId; }
+  const QString &folderName() const { return m_folderName; }
+
+  // The key the pages' current choices describe, without folder and user.
+  FolderKey folderKey() const;
+  // One finished key per user of the user page's chosen list, in list order; all share one
+  // descriptor. Empty when no user is chosen, or when a confirmed passcode cannot be turned
+  // into a verifier (no key is made without the passcode the user chose).
+  std::vector<FolderKey> folderKeys() const;
+
+  SelectFolderKeyUserWizardPage *selectFolderKeyUserWizardPage() const { return m_selectFolderKeyUserWizardPage; }
+
+private:
+  FolderKey buildFolderKey(bool *passcodeFailed) const;
+
+  std::uint32_t m_folderId;
+  QString m_folderName;
+  CreateFolderKeyIntroductionWizardPage *m_introductionWizardPage;
+  SelectFolderKeyPermissionsWizardPage *m_selectFolderKeyPermissionsWizardPage;
+  SelectActiveStatusWizardPage *m_selectActiveStatusWizardPage;
+  SelectActiveMonthsWizardPage *m_selectActiveMonthsWizardPage;
+  SelectActiveDaysWizardPage *m_selectActiveDaysWizardPage;
+  SelectActiveHoursWizardPage *m_selectActiveHoursWizardPage;
+  SelectSessionDurationWizardPage *m_selectSessionDurationWizardPage;
+  SelectExpirationDateWizardPage *m_selectExpirationDateWizardPage;
+  SelectPasscodeWizardPage *m_selectPasscodeWizardPage;
+  SelectFolderKeyUserWizardPage *m_selectFolderKeyUserWizardPage;
+  CreateFolderKeyConfirmationWizardPage *m_confirmationWizardPage;
+};

@@ -1,0 +1,31 @@
+#include "keytemplatefields.h"
+
+#include "cryptographer.h"
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <exception>
+
+namespace KeyTemplateFields {
+
+std::string passcodeVerifier(const QWizard &wizard, bool *failed) {
+  if (failed != nullptr)
+    *failed = false;
+  if (!wizard.field(QStringLiteral("passcodeIsValid")).toBool())
+    return std::string();
+  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  try {
+    const std::string passcode = wizard.field(QStringLiteral("passcode")).toString().toUtf8().toStdString();
+    return cryptographer->makeVerifier(cryptographer->passwordDigest(passcode));
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the key's passcode cannot be turned into a verifier: %C\n"),
+               error.what()));
+    if (failed != nullptr)
+      *failed = true;
+    return std::string();
+  }
+}
+
+}  // namespace KeyTemplateFields

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "securitydescriptorbits.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+#include <QWizard>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The descriptor of a new key as the create-key wizards build it from their pages' fields.
+// Writer is a DocumentKeyWriter or a FolderKeyWriter; the permission bits are the caller's.
+namespace KeyTemplateFields {
+
+// The active word's fields in bit order: status, January to December, Sunday to Saturday.
+inline const std::array<const char *, 20> &activeFields() {
+  static const std::array<const char *, 20> fields = {
+      "active",  "january", "february", "march",    "april",     "may",      "june",
+      "july",    "august",  "september", "october", "november",  "december", "sunday",
+      "monday",  "tuesday", "wednesday", "thursday", "friday",   "saturday"};
+  return fields;
+}
+
+// Steps of the template before the permissions: the active word, the hours (unrestricted
+// unless the hours page gives a from time strictly before a valid to time and a region) and
+// audits 0.
+template <typename Writer>
+void writeActivity(const QWizard &wizard, Writer &writer) {
+  const bool restrictedHours = wizard.field(QStringLiteral("restrictedHours")).toBool();
+  const QTime fromTime = wizard.field(QStringLiteral("fromTime")).toTime();
+  const QTime toTime = wizard.field(QStringLiteral("toTime")).toTime();
+  const QString region = wizard.field(QStringLiteral("region")).toString();
+
+  const std::array<const char *, 20> &fields = activeFields();
+  writer.setActive(wizard.field(QString::fromLatin1(fields[ActiveStatus])).toBool());
+  using Setter = void (Writer::*)(bool);
+  const std::array<Setter, 19> bitSetters = {
+      &Writer::setActiveInJanuary,   &Writer::setActiveInFebruary, &Writer::setActiveInMarch,
+      &Writer::setActiveInApril,     &Writer::setActiveInMay,      &Writer::setActiveInJune,
+      &Writer::setActiveInJuly,      &Writer::setActiveInAugust,   &Writer::setActiveInSeptember,
+      &Writer::setActiveInOctober,   &Writer::setActiveInNovember, &Writer::setActiveInDecember,
+      &Writer::setActiveOnSunday,    &Writer::setActiveOnMonday,   &Writer::setActiveOnTuesday,
+      &Writer::setActiveOnWednesday, &Writer::setActiveOnThursday, &Writer::setActiveOnFriday,
+      &Writer::setActiveOnSaturday};
+  for (std::size_t i = 0; i < bitSetters.size(); ++i)
+    (writer.*bitSetters[i])(wizard.field(QString::fromLatin1(fields[i + 1])).toBool());
+
+  if (restrictedHours && fromTime.isValid() && toTime.isValid() && fromTime < toTime && !region.isEmpty()) {
+    writer.setActiveFrom(fromTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
+    writer.setActiveTo(toTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
+    writer.setActiveRegion(region.toUtf8().toStdString());
+  } else {
+    writer.setActiveFrom("00:00:00");
+    writer.setActiveTo("00:00:00");
+    writer.setActiveRegion(std::string());
+  }
+  writer.setAudit(0, false);
+}
+
+// The session duration in seconds: the spin value in minutes (unit 0) or hours, 0 when the
+// duration is not restricted or the spin value is 0.
+inline std::uint32_t sessionDuration(const QWizard &wizard) {
+  if (!wizard.field(QStringLiteral("restrictedDuration")).toBool())
+    return 0;
+  const std::uint32_t value = wizard.field(QStringLiteral("durationSpinBox")).toUInt();
+  if (value == 0)
+    return 0;
+  const std::uint32_t unit = wizard.field(QStringLiteral("durationComboBox")).toUInt() == 0 ? 60 : 3600;
+  return value * unit;
+}
+
+// Steps of the template after the permissions: session duration, expiration date (midnight
+// at the start of the chosen day) and expiration actions 0.
+template <typename Writer>
+void writeLimits(const QWizard &wizard, Writer &writer) {
+  writer.setSessionDuration(sessionDuration(wizard));
+  const QDate expiration = wizard.field(QStringLiteral("expirationDateCalendar")).toDate();
+  writer.setExpirationDate(
+      expiration.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000000000000")).toStdString());
+  writer.setExpirationAction(0, false);
+}
+
+// The verifier of the passcode's digest to store, or the empty text when no passcode was
+// entered and confirmed. Sets failed (and returns the empty text) when a confirmed passcode
+// cannot be turned into a verifier.
+std::string passcodeVerifier(const QWizard &wizard, bool *failed);
+
+}  // namespace KeyTemplateFields

@@ -1,0 +1,34 @@
+#include "selectdocumentkeyuserwizardpage.h"
+
+#include "createdocumentkeywizard.h"
+#include "keyholderselection.h"
+#include "selectuserswidget.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWizard>
+
+SelectDocumentKeyUserWizardPage::SelectDocumentKeyUserWizardPage(CreateDocumentKeyWizard *wizard)
+    : QWizardPage(wizard), m_selectUsersWidget(new SelectUsersWidget(this)) {
+  setTitle(QCoreApplication::translate("QWizardPage", "SelectDocumentKeyUserWizardPageTitle"));
+  setSubTitle(QCoreApplication::translate("QWizardPage", "SelectDocumentKeyUserWizardPageSubTitle"));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/users.png")));
+  setLayout(m_selectUsersWidget->buttonLayout());
+  prepareKeyUserSelection(*m_selectUsersWidget, DocumentKeyHolders, wizard->documentId());
+  connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &SelectDocumentKeyUserWizardPage::setMode);
+}
+
+SelectDocumentKeyUserWizardPage::~SelectDocumentKeyUserWizardPage() = default;
+
+void SelectDocumentKeyUserWizardPage::cleanupPage() {}
+
+bool SelectDocumentKeyUserWizardPage::isComplete() const { return !selectedUserItems().isEmpty(); }
+
+QList<QListWidgetItem *> SelectDocumentKeyUserWizardPage::selectedUserItems() const {
+  return m_selectUsersWidget->selectedUserItems();
+}
+
+void SelectDocumentKeyUserWizardPage::setMode(int mode) {
+  if (mode == 1 || mode == 2 || mode == 11 || mode == 12)
+    emit completeChanged();
+}

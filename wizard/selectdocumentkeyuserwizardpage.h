@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QWizardPage>
+
+class CreateDocumentKeyWizard;
+class QListWidgetItem;
+class SelectUsersWidget;
+
+// Chooses the users who receive a copy of the new document key. Users who already hold a key
+// on the document, and the logged-on user, are never offered. Complete once a user is chosen.
+class SelectDocumentKeyUserWizardPage : public QWizardPage {
+  Q_OBJECT
+
+public:
+  explicit SelectDocumentKeyUserWizardPage(CreateDocumentKeyWizard *wizard);
+  ~SelectDocumentKeyUserWizardPage() override;
+
+  // Going Back keeps the choice.
+  void cleanupPage() override;
+  bool isComplete() const override;
+
+  SelectUsersWidget *selectUsersWidget() const { return m_selectUsersWidget; }
+  // The chosen users' items in list order, each keeping its User under UserDataRole.
+  QList<QListWidgetItem *> selectedUserItems() const;
+
+private slots:
+  void setMode(int mode);
+
+private:
+  SelectUsersWidget *m_selectUsersWidget;
+};

@@ -1,0 +1,34 @@
+#include "selectfolderkeyuserwizardpage.h"
+
+#include "createfolderkeywizard.h"
+#include "keyholderselection.h"
+#include "selectuserswidget.h"
+
+#include <QCoreApplication>
+#include <QPixmap>
+#include <QWizard>
+
+SelectFolderKeyUserWizardPage::SelectFolderKeyUserWizardPage(CreateFolderKeyWizard *wizard)
+    : QWizardPage(wizard), m_selectUsersWidget(new SelectUsersWidget(this)) {
+  setTitle(QCoreApplication::translate("QWizardPage", "SelectFolderKeyUserWizardPageTitle"));
+  setSubTitle(QCoreApplication::translate("QWizardPage", "SelectFolderKeyUserWizardPageSubTitle"));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/users.png")));
+  setLayout(m_selectUsersWidget->buttonLayout());
+  prepareKeyUserSelection(*m_selectUsersWidget, FolderKeyHolders, wizard->folderId());
+  connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &SelectFolderKeyUserWizardPage::setMode);
+}
+
+SelectFolderKeyUserWizardPage::~SelectFolderKeyUserWizardPage() = default;
+
+void SelectFolderKeyUserWizardPage::cleanupPage() {}
+
+bool SelectFolderKeyUserWizardPage::isComplete() const { return !selectedUserItems().isEmpty(); }
+
+QList<QListWidgetItem *> SelectFolderKeyUserWizardPage::selectedUserItems() const {
+  return m_selectUsersWidget->selectedUserItems();
+}
+
+void SelectFolderKeyUserWizardPage::setMode(int mode) {
+  if (mode == 1 || mode == 2 || mode == 11 || mode == 12)
+    emit completeChanged();
+}
