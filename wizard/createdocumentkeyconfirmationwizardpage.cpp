@@ -5,12 +5,11 @@
 #include "keysummary.h"
 #include "selectdocumentkeyuserwizardpage.h"
 #include "selectdocumentversionwizardpage.h"
+#include "wizardlook.h"
 
 #include <QCoreApplication>
 #include <QListWidgetItem>
-#include <QPixmap>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 #include <array>
 #include <utility>
@@ -59,17 +58,12 @@ const std::array<std::pair<unsigned, const char *>, 8> ListedPermissions = {{
 }  // namespace
 
 CreateDocumentKeyConfirmationWizardPage::CreateDocumentKeyConfirmationWizardPage(CreateDocumentKeyWizard *wizard)
-    : QWizardPage(wizard), m_wizard(wizard), m_textEdit(new QTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "CreateDocumentKeyConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "CreateDocumentKeyConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/signal_flag_checkered.png")));
-  m_textEdit->setObjectName(QStringLiteral("summaryTextEdit"));
-  m_textEdit->setReadOnly(true);
-  m_textEdit->setFocusPolicy(Qt::NoFocus);
-  m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(m_textEdit);
-}
+    : QWizardPage(wizard),
+      m_wizard(wizard),
+      m_textEdit(setUpConfirmationPage(
+          this, QCoreApplication::translate("QWizardPage", "CreateDocumentKeyConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "CreateDocumentKeyConfirmationWizardPageSubTitle"),
+          QStringLiteral("summaryTextEdit"))) {}
 
 CreateDocumentKeyConfirmationWizardPage::~CreateDocumentKeyConfirmationWizardPage() = default;
 

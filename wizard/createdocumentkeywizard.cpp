@@ -3,9 +3,7 @@
 #include "createdocumentkeyconfirmationwizardpage.h"
 #include "documentkeyreader.h"
 #include "documentkeywriter.h"
-#include "itemdatarole.h"
 #include "keytemplatefields.h"
-#include "recordmetatypes.h"
 #include "selectactivedayswizardpage.h"
 #include "selectactivehourswizardpage.h"
 #include "selectactivemonthswizardpage.h"
@@ -16,9 +14,9 @@
 #include "selectexpirationdatewizardpage.h"
 #include "selectpasscodewizardpage.h"
 #include "selectsessiondurationwizardpage.h"
+#include "wizardlook.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 #include <QListWidgetItem>
 #include <QPixmap>
 
@@ -46,10 +44,10 @@ const std::array<std::pair<const char *, unsigned>, 8> PermissionFields = {{
 
 CreateDocumentKeyIntroductionWizardPage::CreateDocumentKeyIntroductionWizardPage(QWidget *parent)
     : QWizardPage(parent) {
-  setTitle(QCoreApplication::translate("QWizardPage", "CreateDocumentKeyIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "CreateDocumentKeyIntroductionWizardPageSubTitle"));
+  setPageHeading(this, QCoreApplication::translate("QWizardPage", "CreateDocumentKeyIntroductionWizardPageTitle"),
+                 QCoreApplication::translate("QWizardPage", "CreateDocumentKeyIntroductionWizardPageSubTitle"),
+                 QStringLiteral(":icons/32x32/key_add.png"));
   setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":icons/256x256/magic_wand_document_key.png")));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/key_add.png")));
 }
 
 CreateDocumentKeyIntroductionWizardPage::~CreateDocumentKeyIntroductionWizardPage() = default;
@@ -71,22 +69,12 @@ CreateDocumentKeyWizard::CreateDocumentKeyWizard(std::uint32_t documentId, const
       m_selectPasscodeWizardPage(new SelectPasscodeWizardPage(this)),
       m_selectDocumentKeyUserWizardPage(new SelectDocumentKeyUserWizardPage(this)),
       m_confirmationWizardPage(new CreateDocumentKeyConfirmationWizardPage(this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "CreateDocumentKeyWizardTitle"));
-  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/key_add.png")));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(800, 600);
-  addPage(m_introductionWizardPage);
-  addPage(m_selectDocumentVersionWizardPage);
-  addPage(m_selectDocumentKeyPermissionsWizardPage);
-  addPage(m_selectActiveStatusWizardPage);
-  addPage(m_selectActiveMonthsWizardPage);
-  addPage(m_selectActiveDaysWizardPage);
-  addPage(m_selectActiveHoursWizardPage);
-  addPage(m_selectSessionDurationWizardPage);
-  addPage(m_selectExpirationDateWizardPage);
-  addPage(m_selectPasscodeWizardPage);
-  addPage(m_selectDocumentKeyUserWizardPage);
-  addPage(m_confirmationWizardPage);
+  setUpWizard(this, QCoreApplication::translate("QWizard", "CreateDocumentKeyWizardTitle"),
+              QStringLiteral(":icons/32x32/key_add.png"), QSize(800, 600),
+              {m_introductionWizardPage, m_selectDocumentVersionWizardPage, m_selectDocumentKeyPermissionsWizardPage,
+               m_selectActiveStatusWizardPage, m_selectActiveMonthsWizardPage, m_selectActiveDaysWizardPage,
+               m_selectActiveHoursWizardPage, m_selectSessionDurationWizardPage, m_selectExpirationDateWizardPage,
+               m_selectPasscodeWizardPage, m_selectDocumentKeyUserWizardPage, m_confirmationWizardPage});
 }
 
 CreateDocumentKeyWizard::~CreateDocumentKeyWizard() = default;
@@ -112,28 +100,12 @@ DocumentKey CreateDocumentKeyWizard::buildDocumentKey(bool *passcodeFailed) cons
 }
 
 std::vector<DocumentKey> CreateDocumentKeyWizard::documentKeys() const {
-  std::vector<DocumentKey> keys;
-  const QList<QListWidgetItem *> items = m_selectDocumentKeyUserWizardPage->selectedUserItems();
-  if (items.isEmpty())
-    return keys;
-  bool passcodeFailed = false;
-  const DocumentKey keyTemplate = buildDocumentKey(&passcodeFailed);
-  if (passcodeFailed)
-    return keys;
-  const DocumentKeyReader templateReader(keyTemplate);
   const std::string documentName = m_documentName.toUtf8().toStdString();
-  for (const QListWidgetItem *item : items) {
-    DocumentKey key;
-    DocumentKeyWriter writer(key);
-    writer.assign(templateReader);
-    writer.setDocumentId(m_documentId);
-    writer.setDocumentName(documentName);
-    const User user = qvariant_cast<User>(item->data(UserDataRole));
-    writer.setUserId(user.user_id());
-    writer.setUserLastName(user.user_last_name());
-    writer.setUserFirstName(user.user_first_name());
-    writer.setUserMiddleName(user.user_middle_name());
-    keys.push_back(key);
-  }
-  return keys;
+  return KeyTemplateFields::keysForUsers<DocumentKeyReader, DocumentKeyWriter>(
+      m_selectDocumentKeyUserWizardPage->selectedUserItems(),
+      [this](bool *passcodeFailed) { return buildDocumentKey(passcodeFailed); },
+      [&](DocumentKeyWriter &writer) {
+        writer.setDocumentId(m_documentId);
+        writer.setDocumentName(documentName);
+      });
 }

@@ -4,11 +4,10 @@
 #include "folderkeyreader.h"
 #include "keysummary.h"
 #include "selectfolderkeyuserwizardpage.h"
+#include "wizardlook.h"
 
 #include <QCoreApplication>
-#include <QPixmap>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,17 +40,12 @@ namespace {
 }  // namespace
 
 CreateFolderKeyConfirmationWizardPage::CreateFolderKeyConfirmationWizardPage(CreateFolderKeyWizard *wizard)
-    : QWizardPage(wizard), m_wizard(wizard), m_textEdit(new QTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "CreateFolderKeyConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "CreateFolderKeyConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/signal_flag_checkered.png")));
-  m_textEdit->setObjectName(QStringLiteral("summaryTextEdit"));
-  m_textEdit->setReadOnly(true);
-  m_textEdit->setFocusPolicy(Qt::NoFocus);
-  m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
-  auto *layout = new QVBoxLayout(this);
-  layout->addWidget(m_textEdit);
-}
+    : QWizardPage(wizard),
+      m_wizard(wizard),
+      m_textEdit(setUpConfirmationPage(
+          this, QCoreApplication::translate("QWizardPage", "CreateFolderKeyConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "CreateFolderKeyConfirmationWizardPageSubTitle"),
+          QStringLiteral("summaryTextEdit"))) {}
 
 CreateFolderKeyConfirmationWizardPage::~CreateFolderKeyConfirmationWizardPage() = default;
 

@@ -3,9 +3,7 @@
 #include "createfolderkeyconfirmationwizardpage.h"
 #include "folderkeyreader.h"
 #include "folderkeywriter.h"
-#include "itemdatarole.h"
 #include "keytemplatefields.h"
-#include "recordmetatypes.h"
 #include "selectactivedayswizardpage.h"
 #include "selectactivehourswizardpage.h"
 #include "selectactivemonthswizardpage.h"
@@ -15,17 +13,17 @@
 #include "selectfolderkeyuserwizardpage.h"
 #include "selectpasscodewizardpage.h"
 #include "selectsessiondurationwizardpage.h"
+#include "wizardlook.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 #include <QListWidgetItem>
 #include <QPixmap>
 
 CreateFolderKeyIntroductionWizardPage::CreateFolderKeyIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {
-  setTitle(QCoreApplication::translate("QWizardPage", "CreateFolderKeyIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "CreateFolderKeyIntroductionWizardPageSubTitle"));
+  setPageHeading(this, QCoreApplication::translate("QWizardPage", "CreateFolderKeyIntroductionWizardPageTitle"),
+                 QCoreApplication::translate("QWizardPage", "CreateFolderKeyIntroductionWizardPageSubTitle"),
+                 QStringLiteral(":icons/32x32/key_add.png"));
   setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":icons/256x256/magic_wand_folder_key.png")));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/key_add.png")));
 }
 
 CreateFolderKeyIntroductionWizardPage::~CreateFolderKeyIntroductionWizardPage() = default;
@@ -45,21 +43,12 @@ CreateFolderKeyWizard::CreateFolderKeyWizard(std::uint32_t folderId, const QStri
       m_selectPasscodeWizardPage(new SelectPasscodeWizardPage(this)),
       m_selectFolderKeyUserWizardPage(new SelectFolderKeyUserWizardPage(this)),
       m_confirmationWizardPage(new CreateFolderKeyConfirmationWizardPage(this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "CreateFolderKeyWizardTitle"));
-  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder_key.png")));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(800, 600);
-  addPage(m_introductionWizardPage);
-  addPage(m_selectFolderKeyPermissionsWizardPage);
-  addPage(m_selectActiveStatusWizardPage);
-  addPage(m_selectActiveMonthsWizardPage);
-  addPage(m_selectActiveDaysWizardPage);
-  addPage(m_selectActiveHoursWizardPage);
-  addPage(m_selectSessionDurationWizardPage);
-  addPage(m_selectExpirationDateWizardPage);
-  addPage(m_selectPasscodeWizardPage);
-  addPage(m_selectFolderKeyUserWizardPage);
-  addPage(m_confirmationWizardPage);
+  setUpWizard(this, QCoreApplication::translate("QWizard", "CreateFolderKeyWizardTitle"),
+              QStringLiteral(":icons/32x32/folder_key.png"), QSize(800, 600),
+              {m_introductionWizardPage, m_selectFolderKeyPermissionsWizardPage, m_selectActiveStatusWizardPage,
+               m_selectActiveMonthsWizardPage, m_selectActiveDaysWizardPage, m_selectActiveHoursWizardPage,
+               m_selectSessionDurationWizardPage, m_selectExpirationDateWizardPage, m_selectPasscodeWizardPage,
+               m_selectFolderKeyUserWizardPage, m_confirmationWizardPage});
 }
 
 CreateFolderKeyWizard::~CreateFolderKeyWizard() = default;
@@ -78,28 +67,12 @@ FolderKey CreateFolderKeyWizard::buildFolderKey(bool *passcodeFailed) const {
 }
 
 std::vector<FolderKey> CreateFolderKeyWizard::folderKeys() const {
-  std::vector<FolderKey> keys;
-  const QList<QListWidgetItem *> items = m_selectFolderKeyUserWizardPage->selectedUserItems();
-  if (items.isEmpty())
-    return keys;
-  bool passcodeFailed = false;
-  const FolderKey keyTemplate = buildFolderKey(&passcodeFailed);
-  if (passcodeFailed)
-    return keys;
-  const FolderKeyReader templateReader(keyTemplate);
   const std::string folderName = m_folderName.toUtf8().toStdString();
-  for (const QListWidgetItem *item : items) {
-    FolderKey key;
-    FolderKeyWriter writer(key);
-    writer.assign(templateReader);
-    writer.setFolderId(m_folderId);
-    writer.setFolderName(folderName);
-    const User user = qvariant_cast<User>(item->data(UserDataRole));
-    writer.setUserId(user.user_id());
-    writer.setUserLastName(user.user_last_name());
-    writer.setUserFirstName(user.user_first_name());
-    writer.setUserMiddleName(user.user_middle_name());
-    keys.push_back(key);
-  }
-  return keys;
+  return KeyTemplateFields::keysForUsers<FolderKeyReader, FolderKeyWriter>(
+      m_selectFolderKeyUserWizardPage->selectedUserItems(),
+      [this](bool *passcodeFailed) { return buildFolderKey(passcodeFailed); },
+      [&](FolderKeyWriter &writer) {
+        writer.setFolderId(m_folderId);
+        writer.setFolderName(folderName);
+      });
 }

@@ -32,3 +32,5 @@ void prepareKeyUserSelection(SelectUsersWidget &widget, const KeyHolderTable &ta
   widget.setUserId(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), true);
   widget.init();
 }
+
+bool keyUserChoiceMayHaveChanged(int mode) { return mode == 1 || mode == 2 || mode == 11 || mode == 12; }

@@ -19,3 +19,7 @@ extern const KeyHolderTable FolderKeyHolders;
 // user, then lists the home groups. When the exchange fails nothing more than the logged-on
 // user is left out.
 void prepareKeyUserSelection(SelectUsersWidget &widget, const KeyHolderTable &table, std::uint32_t objectId);
+
+// Whether a mode the user choice reports (1, 2, 11 or 12) means the chosen users may have
+// changed, so that a user page asks again whether it is complete.
+bool keyUserChoiceMayHaveChanged(int mode);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "itemdatarole.h"
+#include "recordmetatypes.h"
 #include "securitydescriptorbits.h"
 
 #include <QDate>
+#include <QList>
+#include <QListWidgetItem>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -11,9 +15,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// The descriptor of a new key as the create-key wizards build it from their pages' fields.
-// Writer is a DocumentKeyWriter or a FolderKeyWriter; the permission bits are the caller's.
+// The descriptor of a new key as the create-key wizards build it from their pages' fields, and
+// the finished keys made from it. Writer is a DocumentKeyWriter or a FolderKeyWriter (Reader
+// the matching reader); the permission bits are the caller's.
 namespace KeyTemplateFields {
 
 // The active word's fields in bit order: status, January to December, Sunday to Saturday.
@@ -88,5 +94,36 @@ void writeLimits(const QWizard &wizard, Writer &writer) {
 // entered and confirmed. Sets failed (and returns the empty text) when a confirmed passcode
 // cannot be turned into a verifier.
 std::string passcodeVerifier(const QWizard &wizard, bool *failed);
+
+// One key per user item, in list order: the template that buildTemplate(bool *passcodeFailed)
+// makes, the document or folder that setItem writes, and the user the item holds. No keys when
+// there is no item or when the template's passcode could not be turned into a verifier; the
+// template is only built when there is an item.
+template <typename Reader, typename Writer, typename BuildTemplate, typename SetItem>
+auto keysForUsers(const QList<QListWidgetItem *> &items, const BuildTemplate &buildTemplate, const SetItem &setItem)
+    -> std::vector<decltype(buildTemplate(nullptr))> {
+  using Key = decltype(buildTemplate(nullptr));
+  if (items.isEmpty())
+    return {};
+  bool passcodeFailed = false;
+  const Key keyTemplate = buildTemplate(&passcodeFailed);
+  if (passcodeFailed)
+    return {};
+  std::vector<Key> keys;
+  const Reader templateReader(keyTemplate);
+  for (const QListWidgetItem *item : items) {
+    Key key;
+    Writer writer(key);
+    writer.assign(templateReader);
+    setItem(writer);
+    const User user = qvariant_cast<User>(item->data(UserDataRole));
+    writer.setUserId(user.user_id());
+    writer.setUserLastName(user.user_last_name());
+    writer.setUserFirstName(user.user_first_name());
+    writer.setUserMiddleName(user.user_middle_name());
+    keys.push_back(key);
+  }
+  return keys;
+}
 
 }  // namespace KeyTemplateFields

@@ -29,6 +29,6 @@ QList<QListWidgetItem *> SelectDocumentKeyUserWizardPage::selectedUserItems() co
 }
 
 void SelectDocumentKeyUserWizardPage::setMode(int mode) {
-  if (mode == 1 || mode == 2 || mode == 11 || mode == 12)
+  if (keyUserChoiceMayHaveChanged(mode))
     emit completeChanged();
 }

@@ -29,6 +29,6 @@ QList<QListWidgetItem *> SelectFolderKeyUserWizardPage::selectedUserItems() cons
 }
 
 void SelectFolderKeyUserWizardPage::setMode(int mode) {
-  if (mode == 1 || mode == 2 || mode == 11 || mode == 12)
+  if (keyUserChoiceMayHaveChanged(mode))
     emit completeChanged();
 }

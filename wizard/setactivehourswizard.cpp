@@ -4,14 +4,11 @@
 #include "setwizardtext.h"
 
 #include <QCoreApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTextEdit>
 
 namespace {
 
 const char *const Logo = ":icons/32x32/clock.png";
-const char *const ConfirmationLogo = ":icons/32x32/signal_flag_checkered.png";
 const char *const ShownTimeFormat = "h:mm AP";
 
 }  // namespace
@@ -23,13 +20,8 @@ SetActiveHoursWizard::SetActiveHoursWizard(const QString &itemName, const QStrin
       m_introductionPage(new SetActiveHoursIntroductionWizardPage(itemName, holderName, this)),
       m_selectActiveHoursPage(new SelectActiveHoursWizardPage(this)),
       m_confirmationPage(new SetActiveHoursConfirmationWizardPage(itemName, holderName, this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "SetActiveHoursWizardTitle"));
-  setWindowIcon(QIcon(QLatin1String(Logo)));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(640, 480);
-  addPage(m_introductionPage);
-  addPage(m_selectActiveHoursPage);
-  addPage(m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetActiveHoursWizardTitle"), QLatin1String(Logo),
+                 m_introductionPage, m_selectActiveHoursPage, m_confirmationPage);
 }
 
 SetActiveHoursWizard::~SetActiveHoursWizard() = default;
@@ -44,26 +36,20 @@ QString SetActiveHoursWizard::region() const { return field(QStringLiteral("regi
 
 SetActiveHoursIntroductionWizardPage::SetActiveHoursIntroductionWizardPage(const QString &itemName,
                                                                            const QString &holderName, QWidget *parent)
-    : QWizardPage(parent), m_itemName(itemName), m_holderName(holderName) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetActiveHoursIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetActiveHoursIntroductionWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Logo)));
-  setTextWithValues(addReadOnlyTextEdit(this), tr("Text"), {m_holderName, m_itemName});
-}
+    : SetWizardIntroductionPage(
+          itemName, holderName, parent,
+          QCoreApplication::translate("QWizardPage", "SetActiveHoursIntroductionWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetActiveHoursIntroductionWizardPageSubTitle"),
+          QLatin1String(Logo), tr("Text")) {}
 
 SetActiveHoursIntroductionWizardPage::~SetActiveHoursIntroductionWizardPage() = default;
 
 SetActiveHoursConfirmationWizardPage::SetActiveHoursConfirmationWizardPage(const QString &itemName,
                                                                            const QString &holderName, QWizard *wizard)
-    : QWizardPage(wizard),
-      m_itemName(itemName),
-      m_holderName(holderName),
-      m_wizard(wizard),
-      m_textEdit(addReadOnlyTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetActiveHoursConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetActiveHoursConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(ConfirmationLogo)));
-}
+    : SetWizardConfirmationPage(
+          itemName, holderName, wizard,
+          QCoreApplication::translate("QWizardPage", "SetActiveHoursConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetActiveHoursConfirmationWizardPageSubTitle")) {}
 
 SetActiveHoursConfirmationWizardPage::~SetActiveHoursConfirmationWizardPage() = default;
 
@@ -78,8 +64,6 @@ void SetActiveHoursConfirmationWizardPage::initializePage() {
   }
   setTextWithValues(m_textEdit, tr("NoRestrictedHours"), {m_itemName, m_holderName});
 }
-
-void SetActiveHoursConfirmationWizardPage::cleanupPage() {}
 
 bool SetActiveHoursConfirmationWizardPage::isComplete() const {
   if (!m_wizard->field(QStringLiteral("restrictedHours")).toBool())

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "setwizardtext.h"
+
 #include <QString>
 #include <QTime>
 #include <QWizard>
-#include <QWizardPage>
 
-class QTextEdit;
 class SelectActiveHoursWizardPage;
 class SetActiveHoursConfirmationWizardPage;
 class SetActiveHoursIntroductionWizardPage;
@@ -33,20 +33,16 @@ private:
   SetActiveHoursConfirmationWizardPage *m_confirmationPage;
 };
 
-class SetActiveHoursIntroductionWizardPage : public QWizardPage {
+class SetActiveHoursIntroductionWizardPage : public SetWizardIntroductionPage {
   Q_OBJECT
 
 public:
   SetActiveHoursIntroductionWizardPage(const QString &itemName, const QString &holderName, QWidget *parent);
   ~SetActiveHoursIntroductionWizardPage() override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
 };
 
 // States the chosen hours; Finish needs valid times and a region when hours are restricted.
-class SetActiveHoursConfirmationWizardPage : public QWizardPage {
+class SetActiveHoursConfirmationWizardPage : public SetWizardConfirmationPage {
   Q_OBJECT
 
 public:
@@ -54,12 +50,5 @@ public:
   ~SetActiveHoursConfirmationWizardPage() override;
 
   void initializePage() override;
-  void cleanupPage() override;
   bool isComplete() const override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
-  QWizard *m_wizard;
-  QTextEdit *m_textEdit;
 };

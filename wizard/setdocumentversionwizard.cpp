@@ -4,14 +4,11 @@
 #include "setwizardtext.h"
 
 #include <QCoreApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTextEdit>
 
 namespace {
 
 const char *const Logo = ":icons/32x32/document_empty_clock_back.png";
-const char *const ConfirmationLogo = ":icons/32x32/signal_flag_checkered.png";
 
 }  // namespace
 
@@ -23,13 +20,8 @@ SetDocumentVersionWizard::SetDocumentVersionWizard(const QString &itemName, cons
       m_introductionPage(new SetDocumentVersionIntroductionWizardPage(itemName, holderName, this)),
       m_selectDocumentVersionPage(new SelectDocumentVersionWizardPage(this, documentId)),
       m_confirmationPage(new SetDocumentVersionConfirmationWizardPage(itemName, holderName, this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "SetDocumentVersionWizardTitle"));
-  setWindowIcon(QIcon(QLatin1String(Logo)));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(640, 480);
-  addPage(m_introductionPage);
-  addPage(m_selectDocumentVersionPage);
-  addPage(m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetDocumentVersionWizardTitle"), QLatin1String(Logo),
+                 m_introductionPage, m_selectDocumentVersionPage, m_confirmationPage);
 }
 
 SetDocumentVersionWizard::~SetDocumentVersionWizard() = default;
@@ -43,27 +35,21 @@ std::string SetDocumentVersionWizard::revisionSysStart() const {
 SetDocumentVersionIntroductionWizardPage::SetDocumentVersionIntroductionWizardPage(const QString &itemName,
                                                                                    const QString &holderName,
                                                                                    QWidget *parent)
-    : QWizardPage(parent), m_itemName(itemName), m_holderName(holderName) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetDocumentVersionIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetDocumentVersionIntroductionWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Logo)));
-  setTextWithValues(addReadOnlyTextEdit(this), tr("Text"), {m_holderName, m_itemName});
-}
+    : SetWizardIntroductionPage(
+          itemName, holderName, parent,
+          QCoreApplication::translate("QWizardPage", "SetDocumentVersionIntroductionWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetDocumentVersionIntroductionWizardPageSubTitle"),
+          QLatin1String(Logo), tr("Text")) {}
 
 SetDocumentVersionIntroductionWizardPage::~SetDocumentVersionIntroductionWizardPage() = default;
 
 SetDocumentVersionConfirmationWizardPage::SetDocumentVersionConfirmationWizardPage(const QString &itemName,
                                                                                    const QString &holderName,
                                                                                    QWizard *wizard)
-    : QWizardPage(wizard),
-      m_itemName(itemName),
-      m_holderName(holderName),
-      m_wizard(wizard),
-      m_textEdit(addReadOnlyTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetDocumentVersionConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetDocumentVersionConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(ConfirmationLogo)));
-}
+    : SetWizardConfirmationPage(
+          itemName, holderName, wizard,
+          QCoreApplication::translate("QWizardPage", "SetDocumentVersionConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetDocumentVersionConfirmationWizardPageSubTitle")) {}
 
 SetDocumentVersionConfirmationWizardPage::~SetDocumentVersionConfirmationWizardPage() = default;
 
@@ -75,7 +61,5 @@ void SetDocumentVersionConfirmationWizardPage::initializePage() {
   m_textEdit->setHtml(fillPlaceholders(tr("PreviousVersion"),
                                        {m_wizard->field(QStringLiteral("revisionDateTime")).toString().toHtmlEscaped()}));
 }
-
-void SetDocumentVersionConfirmationWizardPage::cleanupPage() {}
 
 bool SetDocumentVersionConfirmationWizardPage::isComplete() const { return true; }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "setwizardtext.h"
+
 #include <QString>
 #include <QWizard>
-#include <QWizardPage>
 
 #include <cstdint>
 #include <string>
 
-class QTextEdit;
 class SelectDocumentVersionWizardPage;
 class SetDocumentVersionConfirmationWizardPage;
 class SetDocumentVersionIntroductionWizardPage;
@@ -36,20 +36,16 @@ private:
   SetDocumentVersionConfirmationWizardPage *m_confirmationPage;
 };
 
-class SetDocumentVersionIntroductionWizardPage : public QWizardPage {
+class SetDocumentVersionIntroductionWizardPage : public SetWizardIntroductionPage {
   Q_OBJECT
 
 public:
   SetDocumentVersionIntroductionWizardPage(const QString &itemName, const QString &holderName, QWidget *parent);
   ~SetDocumentVersionIntroductionWizardPage() override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
 };
 
 // States the chosen version; Finish is always available.
-class SetDocumentVersionConfirmationWizardPage : public QWizardPage {
+class SetDocumentVersionConfirmationWizardPage : public SetWizardConfirmationPage {
   Q_OBJECT
 
 public:
@@ -57,12 +53,5 @@ public:
   ~SetDocumentVersionConfirmationWizardPage() override;
 
   void initializePage() override;
-  void cleanupPage() override;
   bool isComplete() const override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
-  QWizard *m_wizard;
-  QTextEdit *m_textEdit;
 };

@@ -4,14 +4,11 @@
 #include "setwizardtext.h"
 
 #include <QCoreApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTextEdit>
 
 namespace {
 
 const char *const Logo = ":icons/32x32/hourglass.png";
-const char *const ConfirmationLogo = ":icons/32x32/signal_flag_checkered.png";
 const char *const LongDateFormat = "dddd, MMMM d, yyyy";
 
 }  // namespace
@@ -23,13 +20,8 @@ SetExpirationDateWizard::SetExpirationDateWizard(const QString &itemName, const 
       m_introductionPage(new SetExpirationDateIntroductionWizardPage(itemName, holderName, this)),
       m_selectExpirationDatePage(new SelectExpirationDateWizardPage(this)),
       m_confirmationPage(new SetExpirationDateConfirmationWizardPage(itemName, holderName, this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "SetExpirationDateWizardTitle"));
-  setWindowIcon(QIcon(QLatin1String(Logo)));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(640, 480);
-  addPage(m_introductionPage);
-  addPage(m_selectExpirationDatePage);
-  addPage(m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetExpirationDateWizardTitle"), QLatin1String(Logo),
+                 m_introductionPage, m_selectExpirationDatePage, m_confirmationPage);
 }
 
 SetExpirationDateWizard::~SetExpirationDateWizard() = default;
@@ -41,27 +33,21 @@ QDate SetExpirationDateWizard::expirationDate() const {
 SetExpirationDateIntroductionWizardPage::SetExpirationDateIntroductionWizardPage(const QString &itemName,
                                                                                  const QString &holderName,
                                                                                  QWidget *parent)
-    : QWizardPage(parent), m_itemName(itemName), m_holderName(holderName) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetExpirationDateIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetExpirationDateIntroductionWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Logo)));
-  setTextWithValues(addReadOnlyTextEdit(this), tr("Text"), {m_holderName, m_itemName});
-}
+    : SetWizardIntroductionPage(
+          itemName, holderName, parent,
+          QCoreApplication::translate("QWizardPage", "SetExpirationDateIntroductionWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetExpirationDateIntroductionWizardPageSubTitle"),
+          QLatin1String(Logo), tr("Text")) {}
 
 SetExpirationDateIntroductionWizardPage::~SetExpirationDateIntroductionWizardPage() = default;
 
 SetExpirationDateConfirmationWizardPage::SetExpirationDateConfirmationWizardPage(const QString &itemName,
                                                                                  const QString &holderName,
                                                                                  QWizard *wizard)
-    : QWizardPage(wizard),
-      m_itemName(itemName),
-      m_holderName(holderName),
-      m_wizard(wizard),
-      m_textEdit(addReadOnlyTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetExpirationDateConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetExpirationDateConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(ConfirmationLogo)));
-}
+    : SetWizardConfirmationPage(
+          itemName, holderName, wizard,
+          QCoreApplication::translate("QWizardPage", "SetExpirationDateConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetExpirationDateConfirmationWizardPageSubTitle")) {}
 
 SetExpirationDateConfirmationWizardPage::~SetExpirationDateConfirmationWizardPage() = default;
 
@@ -76,8 +62,6 @@ void SetExpirationDateConfirmationWizardPage::initializePage() {
   else
     setTextWithValues(m_textEdit, tr("TranslationN"), {shown, QString::number(days)});
 }
-
-void SetExpirationDateConfirmationWizardPage::cleanupPage() {}
 
 bool SetExpirationDateConfirmationWizardPage::isComplete() const {
   return m_wizard->field(QStringLiteral("expirationDateCalendar")).toDate().isValid();

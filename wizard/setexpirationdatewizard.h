@@ -1,11 +1,11 @@
 #pragma once
 
+#include "setwizardtext.h"
+
 #include <QDate>
 #include <QString>
 #include <QWizard>
-#include <QWizardPage>
 
-class QTextEdit;
 class SelectExpirationDateWizardPage;
 class SetExpirationDateConfirmationWizardPage;
 class SetExpirationDateIntroductionWizardPage;
@@ -30,20 +30,16 @@ private:
   SetExpirationDateConfirmationWizardPage *m_confirmationPage;
 };
 
-class SetExpirationDateIntroductionWizardPage : public QWizardPage {
+class SetExpirationDateIntroductionWizardPage : public SetWizardIntroductionPage {
   Q_OBJECT
 
 public:
   SetExpirationDateIntroductionWizardPage(const QString &itemName, const QString &holderName, QWidget *parent);
   ~SetExpirationDateIntroductionWizardPage() override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
 };
 
 // States the chosen date and how far off it is; Finish needs a valid date.
-class SetExpirationDateConfirmationWizardPage : public QWizardPage {
+class SetExpirationDateConfirmationWizardPage : public SetWizardConfirmationPage {
   Q_OBJECT
 
 public:
@@ -51,12 +47,5 @@ public:
   ~SetExpirationDateConfirmationWizardPage() override;
 
   void initializePage() override;
-  void cleanupPage() override;
   bool isComplete() const override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
-  QWizard *m_wizard;
-  QTextEdit *m_textEdit;
 };

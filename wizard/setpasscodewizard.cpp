@@ -8,14 +8,11 @@
 #include <ace/Singleton.h>
 
 #include <QCoreApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTextEdit>
 
 namespace {
 
 const char *const Logo = ":icons/32x32/lock3.png";
-const char *const ConfirmationLogo = ":icons/32x32/signal_flag_checkered.png";
 
 }  // namespace
 
@@ -26,13 +23,8 @@ SetPasscodeWizard::SetPasscodeWizard(const QString &itemName, const QString &hol
       m_introductionPage(new SetPasscodeIntroductionWizardPage(itemName, holderName, this)),
       m_selectPasscodePage(new SelectPasscodeWizardPage(this)),
       m_confirmationPage(new SetPasscodeConfirmationWizardPage(itemName, holderName, this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "SetPasscodeWizardTitle"));
-  setWindowIcon(QIcon(QLatin1String(Logo)));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(640, 480);
-  addPage(m_introductionPage);
-  addPage(m_selectPasscodePage);
-  addPage(m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetPasscodeWizardTitle"), QLatin1String(Logo),
+                 m_introductionPage, m_selectPasscodePage, m_confirmationPage);
 }
 
 SetPasscodeWizard::~SetPasscodeWizard() = default;
@@ -47,28 +39,21 @@ std::string SetPasscodeWizard::passcodeVerifier() const {
       cryptographer->passwordDigest(field(QStringLiteral("passcode")).toString().toUtf8().toStdString()));
 }
 
-SetPasscodeIntroductionWizardPage::SetPasscodeIntroductionWizardPage(const QString &itemName,
-                                                                     const QString &holderName, QWidget *parent)
-    : QWizardPage(parent), m_itemName(itemName), m_holderName(holderName) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetPasscodeIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetPasscodeIntroductionWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Logo)));
-  setTextWithValues(addReadOnlyTextEdit(this), tr("Text"), {m_holderName, m_itemName});
-}
+SetPasscodeIntroductionWizardPage::SetPasscodeIntroductionWizardPage(const QString &itemName, const QString &holderName,
+                                                                     QWidget *parent)
+    : SetWizardIntroductionPage(itemName, holderName, parent,
+                                QCoreApplication::translate("QWizardPage", "SetPasscodeIntroductionWizardPageTitle"),
+                                QCoreApplication::translate("QWizardPage", "SetPasscodeIntroductionWizardPageSubTitle"),
+                                QLatin1String(Logo), tr("Text")) {}
 
 SetPasscodeIntroductionWizardPage::~SetPasscodeIntroductionWizardPage() = default;
 
-SetPasscodeConfirmationWizardPage::SetPasscodeConfirmationWizardPage(const QString &itemName,
-                                                                     const QString &holderName, QWizard *wizard)
-    : QWizardPage(wizard),
-      m_itemName(itemName),
-      m_holderName(holderName),
-      m_wizard(wizard),
-      m_textEdit(addReadOnlyTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetPasscodeConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetPasscodeConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(ConfirmationLogo)));
-}
+SetPasscodeConfirmationWizardPage::SetPasscodeConfirmationWizardPage(const QString &itemName, const QString &holderName,
+                                                                     QWizard *wizard)
+    : SetWizardConfirmationPage(
+          itemName, holderName, wizard,
+          QCoreApplication::translate("QWizardPage", "SetPasscodeConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetPasscodeConfirmationWizardPageSubTitle")) {}
 
 SetPasscodeConfirmationWizardPage::~SetPasscodeConfirmationWizardPage() = default;
 
@@ -80,8 +65,6 @@ void SetPasscodeConfirmationWizardPage::initializePage() {
   else
     setTextWithValues(m_textEdit, tr("InvalidPasscode"), {m_itemName, m_holderName});
 }
-
-void SetPasscodeConfirmationWizardPage::cleanupPage() {}
 
 bool SetPasscodeConfirmationWizardPage::isComplete() const {
   return m_wizard->field(QStringLiteral("noPasscode")).toBool() ||

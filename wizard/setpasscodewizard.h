@@ -1,12 +1,12 @@
 #pragma once
 
+#include "setwizardtext.h"
+
 #include <QString>
 #include <QWizard>
-#include <QWizardPage>
 
 #include <string>
 
-class QTextEdit;
 class SelectPasscodeWizardPage;
 class SetPasscodeConfirmationWizardPage;
 class SetPasscodeIntroductionWizardPage;
@@ -36,20 +36,16 @@ private:
   SetPasscodeConfirmationWizardPage *m_confirmationPage;
 };
 
-class SetPasscodeIntroductionWizardPage : public QWizardPage {
+class SetPasscodeIntroductionWizardPage : public SetWizardIntroductionPage {
   Q_OBJECT
 
 public:
   SetPasscodeIntroductionWizardPage(const QString &itemName, const QString &holderName, QWidget *parent);
   ~SetPasscodeIntroductionWizardPage() override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
 };
 
 // States whether a passcode will be set; Finish needs "no passcode" or a confirmed one.
-class SetPasscodeConfirmationWizardPage : public QWizardPage {
+class SetPasscodeConfirmationWizardPage : public SetWizardConfirmationPage {
   Q_OBJECT
 
 public:
@@ -57,12 +53,5 @@ public:
   ~SetPasscodeConfirmationWizardPage() override;
 
   void initializePage() override;
-  void cleanupPage() override;
   bool isComplete() const override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
-  QWizard *m_wizard;
-  QTextEdit *m_textEdit;
 };

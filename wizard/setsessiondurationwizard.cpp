@@ -4,14 +4,11 @@
 #include "setwizardtext.h"
 
 #include <QCoreApplication>
-#include <QIcon>
-#include <QPixmap>
 #include <QTextEdit>
 
 namespace {
 
 const char *const Logo = ":icons/32x32/stopwatch.png";
-const char *const ConfirmationLogo = ":icons/32x32/signal_flag_checkered.png";
 
 }  // namespace
 
@@ -23,13 +20,8 @@ SetSessionDurationWizard::SetSessionDurationWizard(const QString &itemName, cons
       m_introductionPage(new SetSessionDurationIntroductionWizardPage(itemName, holderName, this)),
       m_selectSessionDurationPage(new SelectSessionDurationWizardPage(this)),
       m_confirmationPage(new SetSessionDurationConfirmationWizardPage(itemName, holderName, this)) {
-  setWindowTitle(QCoreApplication::translate("QWizard", "SetSessionDurationWizardTitle"));
-  setWindowIcon(QIcon(QLatin1String(Logo)));
-  setWizardStyle(QWizard::ModernStyle);
-  setMinimumSize(640, 480);
-  addPage(m_introductionPage);
-  addPage(m_selectSessionDurationPage);
-  addPage(m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetSessionDurationWizardTitle"), QLatin1String(Logo),
+                 m_introductionPage, m_selectSessionDurationPage, m_confirmationPage);
 }
 
 SetSessionDurationWizard::~SetSessionDurationWizard() = default;
@@ -45,27 +37,21 @@ int SetSessionDurationWizard::durationUnit() const { return field(QStringLiteral
 SetSessionDurationIntroductionWizardPage::SetSessionDurationIntroductionWizardPage(const QString &itemName,
                                                                                    const QString &holderName,
                                                                                    QWidget *parent)
-    : QWizardPage(parent), m_itemName(itemName), m_holderName(holderName) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetSessionDurationIntroductionWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetSessionDurationIntroductionWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(Logo)));
-  setTextWithValues(addReadOnlyTextEdit(this), tr("Text"), {m_holderName, m_itemName});
-}
+    : SetWizardIntroductionPage(
+          itemName, holderName, parent,
+          QCoreApplication::translate("QWizardPage", "SetSessionDurationIntroductionWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetSessionDurationIntroductionWizardPageSubTitle"),
+          QLatin1String(Logo), tr("Text")) {}
 
 SetSessionDurationIntroductionWizardPage::~SetSessionDurationIntroductionWizardPage() = default;
 
 SetSessionDurationConfirmationWizardPage::SetSessionDurationConfirmationWizardPage(const QString &itemName,
                                                                                    const QString &holderName,
                                                                                    QWizard *wizard)
-    : QWizardPage(wizard),
-      m_itemName(itemName),
-      m_holderName(holderName),
-      m_wizard(wizard),
-      m_textEdit(addReadOnlyTextEdit(this)) {
-  setTitle(QCoreApplication::translate("QWizardPage", "SetSessionDurationConfirmationWizardPageTitle"));
-  setSubTitle(QCoreApplication::translate("QWizardPage", "SetSessionDurationConfirmationWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(ConfirmationLogo)));
-}
+    : SetWizardConfirmationPage(
+          itemName, holderName, wizard,
+          QCoreApplication::translate("QWizardPage", "SetSessionDurationConfirmationWizardPageTitle"),
+          QCoreApplication::translate("QWizardPage", "SetSessionDurationConfirmationWizardPageSubTitle")) {}
 
 SetSessionDurationConfirmationWizardPage::~SetSessionDurationConfirmationWizardPage() = default;
 
@@ -79,8 +65,6 @@ void SetSessionDurationConfirmationWizardPage::initializePage() {
   }
   setTextWithValues(m_textEdit, tr("NoRestrictedDuration"), {m_itemName, m_holderName});
 }
-
-void SetSessionDurationConfirmationWizardPage::cleanupPage() {}
 
 bool SetSessionDurationConfirmationWizardPage::isComplete() const {
   return !m_wizard->field(QStringLiteral("restrictedDuration")).toBool() ||

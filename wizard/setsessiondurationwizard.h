@@ -1,10 +1,10 @@
 #pragma once
 
+#include "setwizardtext.h"
+
 #include <QString>
 #include <QWizard>
-#include <QWizardPage>
 
-class QTextEdit;
 class SelectSessionDurationWizardPage;
 class SetSessionDurationConfirmationWizardPage;
 class SetSessionDurationIntroductionWizardPage;
@@ -32,20 +32,16 @@ private:
   SetSessionDurationConfirmationWizardPage *m_confirmationPage;
 };
 
-class SetSessionDurationIntroductionWizardPage : public QWizardPage {
+class SetSessionDurationIntroductionWizardPage : public SetWizardIntroductionPage {
   Q_OBJECT
 
 public:
   SetSessionDurationIntroductionWizardPage(const QString &itemName, const QString &holderName, QWidget *parent);
   ~SetSessionDurationIntroductionWizardPage() override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
 };
 
 // States the chosen duration; Finish needs a duration other than 0 when it is restricted.
-class SetSessionDurationConfirmationWizardPage : public QWizardPage {
+class SetSessionDurationConfirmationWizardPage : public SetWizardConfirmationPage {
   Q_OBJECT
 
 public:
@@ -53,12 +49,5 @@ public:
   ~SetSessionDurationConfirmationWizardPage() override;
 
   void initializePage() override;
-  void cleanupPage() override;
   bool isComplete() const override;
-
-private:
-  QString m_itemName;
-  QString m_holderName;
-  QWizard *m_wizard;
-  QTextEdit *m_textEdit;
 };

@@ -1,19 +1,13 @@
 #include "setwizardtext.h"
 
+#include "wizardlook.h"
+
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QVBoxLayout>
-#include <QWizardPage>
 
-QTextEdit *addReadOnlyTextEdit(QWizardPage *page) {
-  auto *edit = new QTextEdit(page);
-  edit->setObjectName(QStringLiteral("textEdit"));
-  edit->setReadOnly(true);
-  edit->setFocusPolicy(Qt::NoFocus);
-  edit->setTextInteractionFlags(Qt::NoTextInteraction);
-  auto *layout = new QVBoxLayout(page);
-  layout->addWidget(edit);
-  return edit;
+void setUpSetWizard(QWizard *wizard, const QString &title, const QString &logo, QWizardPage *introduction,
+                    QWizardPage *selection, QWizardPage *confirmation) {
+  setUpWizard(wizard, title, logo, QSize(640, 480), {introduction, selection, confirmation});
 }
 
 QString fillPlaceholders(const QString &text, const QStringList &values) {
@@ -46,3 +40,21 @@ void setTextWithValues(QTextEdit *edit, const QString &text, const QStringList &
     escaped.append(value.toHtmlEscaped());
   edit->setHtml(fillPlaceholders(text, escaped));
 }
+
+SetWizardIntroductionPage::SetWizardIntroductionPage(const QString &itemName, const QString &holderName,
+                                                     QWidget *parent, const QString &title, const QString &subTitle,
+                                                     const QString &logo, const QString &text)
+    : QWizardPage(parent), m_itemName(itemName), m_holderName(holderName) {
+  setPageHeading(this, title, subTitle, logo);
+  setTextWithValues(addReadOnlyTextEdit(this), text, {m_holderName, m_itemName});
+}
+
+SetWizardConfirmationPage::SetWizardConfirmationPage(const QString &itemName, const QString &holderName,
+                                                     QWizard *wizard, const QString &title, const QString &subTitle)
+    : QWizardPage(wizard),
+      m_itemName(itemName),
+      m_holderName(holderName),
+      m_wizard(wizard),
+      m_textEdit(setUpConfirmationPage(this, title, subTitle)) {}
+
+void SetWizardConfirmationPage::cleanupPage() {}
