@@ -90,8 +90,7 @@ protected:
 
   // The window's title, icon, tree and geometry.
   void setupKeyringWindow(const QString &title);
-  // The New action of the concrete window, disabled: it runs the create-key wizard, which is
-  // not part of the program yet.
+  // The New action of the concrete window, which runs its create-key wizard.
   QAction *createNewAction();
 
   // Puts a make-new or set action into a menu and the tool bar before another action.

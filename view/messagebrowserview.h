@@ -78,7 +78,7 @@ private slots:
   void editMessage(vorn::Message message);
   void updateMessage(vorn::Message message);
   void deleteMessage(vorn::Message message);
-  // Message search is not offered yet; its action stays disabled.
+  // Runs the message search and opens each message chosen there.
   void searchMessages();
   void moveMessage(vorn::Message message, uint messageFolderId);
   void newMessageFolder(uint messageFolderParentId);
