@@ -1,8 +1,8 @@
 #include "documentkeysview.h"
 
 #include "cannedrequests.h"
+#include "directselect.h"
 #include "documentkeysitemmodel.h"
-#include "heldkeys.h"
 #include "keyopening.h"
 #include "keytreeviews.h"
 #include "registry.h"
@@ -143,13 +143,12 @@ void DocumentKeysView::createToolBars() {
   m_standardToolBar->addAction(m_viewPermissionsAction);
 }
 
-// One direct exchange under the wait cursor. A failed exchange, or a reply that does not
-// parse, leaves the list empty.
+// One direct exchange under the wait cursor. A failed exchange (a cipher failure included, which
+// goes to the log), or a reply that does not parse, leaves the list empty.
 void DocumentKeysView::loadKeys(DocumentKeysItemModel *model) {
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectDocumentKeyReply reply;
-  if (selectHeldKeys(common::SelectDocumentKey, common::OpenDocumentKeys,
-                     selectHeldDocumentKeysRequest(userId).SerializeAsString(), reply)) {
+  if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId), &reply)) {
     const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
     for (const DocumentKey &key : reply.document_key()) {
       const int row = model->rowCount();

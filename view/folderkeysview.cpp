@@ -1,8 +1,8 @@
 #include "folderkeysview.h"
 
 #include "cannedrequests.h"
+#include "directselect.h"
 #include "folderkeysitemmodel.h"
-#include "heldkeys.h"
 #include "keytreeviews.h"
 #include "registry.h"
 #include "serverrequest.h"
@@ -125,13 +125,12 @@ void FolderKeysView::createToolBars() {
   m_standardToolBar->addAction(m_viewPermissionsAction);
 }
 
-// One direct exchange under the wait cursor. A failed exchange, or a reply that does not
-// parse, leaves the list empty.
+// One direct exchange under the wait cursor. A failed exchange (a cipher failure included, which
+// goes to the log), or a reply that does not parse, leaves the list empty.
 void FolderKeysView::loadKeys(FolderKeysItemModel *model) {
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectFolderKeyReply reply;
-  if (selectHeldKeys(common::SelectFolderKey, common::OpenFolderKeys,
-                     selectHeldFolderKeysRequest(userId).SerializeAsString(), reply)) {
+  if (directSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply)) {
     const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
     for (const FolderKey &key : reply.folder_key()) {
       const int row = model->rowCount();
