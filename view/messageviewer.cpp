@@ -6,6 +6,7 @@
 #include "securitydescriptorbits.h"
 #include "serverrequest.h"
 #include "sqltext.h"
+#include "textdocument.h"
 #include "textreader.h"
 #include "wireformat.h"
 
@@ -22,8 +23,12 @@
 
 #include <boost/format.hpp>
 
+#include <initializer_list>
+
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QLabel>
 #include <QTextCodec>
 #include <QTextDocument>
 
@@ -79,6 +84,30 @@ MessageViewer::~MessageViewer() {
   // A reader the window never laid out has no owner but the viewer.
   if (m_reader->parent() == nullptr)
     delete m_reader;
+}
+
+MessageReaderMixin::MessageReaderMixin()
+    : m_filterLabel(new QLabel(QObject::tr("FilterContentsLabel"))),
+      m_copiedCheckBox(new QCheckBox(QObject::tr("FilterContentsCopiedToClipboard"))),
+      m_textFileCheckBox(new QCheckBox(QObject::tr("FilterContentsExportedToTextFile"))),
+      m_pdfFileCheckBox(new QCheckBox(QObject::tr("FilterContentsExportedToPdfFile"))),
+      m_printedCheckBox(new QCheckBox(QObject::tr("FilterContentsPrinted"))) {
+  m_reader->setDocument(new TextDocument(m_reader));
+  m_reader->setReadOnly(true);
+  m_reader->setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+MessageReaderMixin::~MessageReaderMixin() {
+  // Widgets the window never laid out have no owner but the mixin.
+  for (QWidget *widget : std::initializer_list<QWidget *>{m_filterLabel, m_copiedCheckBox, m_textFileCheckBox,
+                                                          m_pdfFileCheckBox, m_printedCheckBox})
+    if (widget->parent() == nullptr)
+      delete widget;
+}
+
+void MessageReaderMixin::showFilteredMessage(const vorn::Message &message) {
+  showMessage(message, m_copiedCheckBox->isChecked(), m_textFileCheckBox->isChecked(),
+              m_pdfFileCheckBox->isChecked(), m_printedCheckBox->isChecked());
 }
 
 void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QCheckBox;
+class QLabel;
 class TextReader;
 class User;
 class Users;
@@ -52,6 +54,32 @@ public:
 
 protected:
   TextReader *m_reader;
+};
+
+// The viewer with a label and four filter boxes, unticked at start, that keep out of the reader
+// the messages of the chain which may not be copied, exported to a text or PDF file, or
+// printed. The reader gets a document of its own, read-only, without any text interaction.
+// Like the reader, the label and the boxes are made without a parent for the window to lay out.
+class MessageReaderMixin : public MessageViewer {
+public:
+  MessageReaderMixin();
+  ~MessageReaderMixin() override;
+
+  QLabel *filterLabel() const { return m_filterLabel; }
+  QCheckBox *copiedCheckBox() const { return m_copiedCheckBox; }
+  QCheckBox *textFileCheckBox() const { return m_textFileCheckBox; }
+  QCheckBox *pdfFileCheckBox() const { return m_pdfFileCheckBox; }
+  QCheckBox *printedCheckBox() const { return m_printedCheckBox; }
+
+  // Renders the message under the four boxes' states.
+  void showFilteredMessage(const vorn::Message &message);
+
+protected:
+  QLabel *m_filterLabel;
+  QCheckBox *m_copiedCheckBox;
+  QCheckBox *m_textFileCheckBox;
+  QCheckBox *m_pdfFileCheckBox;
+  QCheckBox *m_printedCheckBox;
 };
 
 // Orders users by user id, ascending.

@@ -10,6 +10,18 @@ AbstractTextReader::AbstractTextReader(QWidget *parent) : QTextEdit(parent) {
 
 AbstractTextReader::~AbstractTextReader() = default;
 
+void AbstractTextReader::findText() {}
+
+void AbstractTextReader::exportToTextFile(QString) {}
+
+void AbstractTextReader::exportToPdfFile(QString) {}
+
+void AbstractTextReader::print(QString) {}
+
+void AbstractTextReader::printPreview(QPrinter *) {}
+
+void AbstractTextReader::printPreview(QString) {}
+
 void AbstractTextReader::copyToClipboard() {
   if (!m_copyAvailable)
     return;

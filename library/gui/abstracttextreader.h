@@ -3,10 +3,13 @@
 #include <QTextEdit>
 
 class QFocusEvent;
+class QPrinter;
 
 // The rich-text widget base of every text area that shows a document or message body. It
-// takes the keyboard focus when clicked, not through the Tab key, and reports the amount of
-// every copy to the clipboard so that the window that hosts it can write an audit line.
+// takes the keyboard focus when clicked, not through the Tab key, and offers find, export to a
+// text or PDF file, print, print preview and copy. Each operation that lets text leave the
+// program reports its size (in 16-bit characters of the whole document, or of the copied
+// selection) so that the hosting window can write an audit line.
 class AbstractTextReader : public QTextEdit {
   Q_OBJECT
 
@@ -20,10 +23,28 @@ public:
 signals:
   // Emitted before the standard focus handling runs.
   void focusIn(QFocusEvent *focusEvent);
+  // The length of the document's plain text after a text export to a chosen file.
+  void exportBytesToTextFile(uint bytesOut);
+  // The length of the document's plain text after a PDF export to a chosen file.
+  void exportBytesToPdfFile(uint bytesOut);
+  // The length of the document's plain text after printing, also of a selection only.
+  void printBytes(uint bytesOut);
   // The length of the copied selection in characters, a paragraph break counting as one.
   void copyBytesToClipboard(uint bytesOut);
 
 public slots:
+  // Runs the find dialog modally on this widget.
+  virtual void findText();
+  // Asks for a file name (starting at pathName) and writes the document as text.
+  virtual void exportToTextFile(QString pathName);
+  // Asks for a file name (starting at pathName) and writes the document as PDF.
+  virtual void exportToPdfFile(QString pathName);
+  // Prints through the print dialog; the argument is not used.
+  virtual void print(QString fileName);
+  // Paints the document on the printer; the preview dialog calls it for every repaint.
+  virtual void printPreview(QPrinter *printer);
+  // Shows the print preview dialog; the argument is not used.
+  virtual void printPreview(QString fileName);
   // Copies the selection; without one nothing happens and nothing is emitted.
   virtual void copyToClipboard();
 

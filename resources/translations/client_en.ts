@@ -1850,6 +1850,26 @@
 <context>
     <name>QObject</name>
     <message>
+        <source>FilterContentsLabel</source>
+        <translation>Display messages that can be</translation>
+    </message>
+    <message>
+        <source>FilterContentsCopiedToClipboard</source>
+        <translation>Copied to the Clipboard</translation>
+    </message>
+    <message>
+        <source>FilterContentsExportedToTextFile</source>
+        <translation>Exported to a Text File</translation>
+    </message>
+    <message>
+        <source>FilterContentsExportedToPdfFile</source>
+        <translation>Exported to a PDF File</translation>
+    </message>
+    <message>
+        <source>FilterContentsPrinted</source>
+        <translation>Printed</translation>
+    </message>
+    <message>
         <source>AboutVORN</source>
         <translation>About Quorvane...</translation>
     </message>
