@@ -94,6 +94,8 @@ int applicationMain(int argc, char *argv[]) {
   ACE_LOG_MSG->priority_mask(LM_INFO | LM_NOTICE | LM_WARNING | LM_ERROR | LM_CRITICAL, ACE_Log_Msg::PROCESS);
   installProtobufLogHandler();
 
+  // The web browser windows' engine shares its GL contexts; this must precede the application.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   auto *application = new AbstractApplication(argc, argv);
   // Qt 5 has no "Plastique" style: the default style stays, as for any missing style.
   QApplication::setStyle(QString::fromLatin1(StyleName));

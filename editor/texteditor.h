@@ -11,6 +11,10 @@ public:
   explicit TextEditor(QWidget *parent = nullptr);
   ~TextEditor() override;
 
+  // Forgets the picture memory that every editor of the process shares (the directory of the
+  // last picture and the Pictures folder found at first use), as at start-up; for tests.
+  static void resetPictureMemory();
+
 public slots:
   // Asks for a picture file and inserts it at the cursor by name ("pictures:" and the file name).
   virtual void insertPicture();

@@ -1,6 +1,754 @@
 #include "documenteditorview.h"
 
-DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent)
-    : PlaceholderViewWindow(parent), m_document(document) {}
+#include "directselect.h"
+#include "documenteditoroptionsdialog.h"
+#include "documentkeyreader.h"
+#include "documentkeywriter.h"
+#include "helpers.h"
+#include "prompter.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "serverrequest.h"
+#include "sessionduration.h"
+#include "settings.h"
+#include "sqltext.h"
+#include "textdocument.h"
+#include "urldockwidget.h"
 
-DocumentEditorView::~DocumentEditorView() = default;
+#include "deletedocumentwebpagerequest.pb.h"
+#include "insertdocumentwebpagerequest.pb.h"
+#include "logeventcopydocumenttoclipboardrequest.pb.h"
+#include "logeventexportdocumenttopdffilerequest.pb.h"
+#include "logeventexportdocumenttotextfilerequest.pb.h"
+#include "logeventpastedocumentfromclipboardrequest.pb.h"
+#include "logeventprintdocumentrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectdocumentwebpagereply.pb.h"
+#include "selectdocumentwebpagerequest.pb.h"
+#include "updatedocumentrequest.pb.h"
+#include "updatedocumentwebpagerequest.pb.h"
+
+#include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QFontComboBox>
+#include <QIcon>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextCodec>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <exception>
+#include <initializer_list>
+
+namespace {
+
+// The open end of a system-time period: the current version of a row.
+constexpr const char *OpenEnd = "9999-12-31 00:00:00.000000000000";
+// The earliest moment the server stores.
+constexpr const char *EarliestMoment = "1753-01-01 00:00:00.000000000000";
+
+std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+// The body as text, decoded with the character set its HTML declares (UTF-8 when it declares
+// none).
+QString decodeBody(const std::string &body) {
+  const QByteArray bytes = QByteArray::fromStdString(body);
+  QTextCodec *codec = QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"));
+  return codec->toUnicode(bytes);
+}
+
+// A reader over a scratch key holding the descriptor.
+struct DescriptorView {
+  explicit DescriptorView(const SecurityDescriptor &descriptor) : reader(key) {
+    *key.mutable_document_key_security_descriptor() = descriptor;
+  }
+  DocumentKey key;
+  DocumentKeyReader reader;
+};
+
+// The area of a tool bar or dock, or none for a stored value that names no single area.
+bool isArea(int area) { return area == 1 || area == 2 || area == 4 || area == 8; }
+
+bool readBool(Settings &settings, const char *key, bool fallback) {
+  return settings.value(QLatin1String(key), fallback).toBool();
+}
+
+int readInt(Settings &settings, const char *key, int fallback) {
+  return settings.value(QLatin1String(key), fallback).toInt();
+}
+
+// The columns of a document select, each named by its own field name.
+void requestColumns(DocumentColumns *columns, std::initializer_list<const char *> names) {
+  for (const char *name : names) {
+    const std::string column(name);
+    if (column == "document_id")
+      columns->set_document_id(column);
+    else if (column == "document_name")
+      columns->set_document_name(column);
+    else if (column == "document_modification_date")
+      columns->set_document_modification_date(column);
+    else if (column == "document_body")
+      columns->set_document_body(column);
+    else if (column == "sys_start")
+      columns->set_sys_start(column);
+    else if (column == "sys_end")
+      columns->set_sys_end(column);
+  }
+}
+
+}  // namespace
+
+DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent)
+    : TextEditorView<DocumentEditor>(parent),
+      documentRecord(document),
+      bodyDocument(new TextDocument(this)),
+      urlDock(new UrlDockWidget(this)),
+      revisionDock(new QDockWidget(this)),
+      revisionList(new QListWidget(revisionDock)),
+      sessionCountdown(std::make_unique<SessionDuration>(this)),
+      revisionDocument(new TextDocument(this)),
+      optionsAction(new QAction(QCoreApplication::translate("QWidget", "Options"), this)) {
+  urlDock->setObjectName(QStringLiteral("UrlAttachmentsDockWidget"));
+  revisionDock->setObjectName(QStringLiteral("RevisionHistoryDockWidget"));
+  {
+    DocumentKey scratch;
+    DocumentKeyWriter writer(scratch);
+    writer.setPermission(DocumentPermission::View, true);
+    writer.setPermission(DocumentPermission::Update, false);
+    writer.setPermission(DocumentPermission::CopyFromClipboard, false);
+    writer.setPermission(DocumentPermission::CopyToClipboard, true);
+    writer.setPermission(DocumentPermission::ExportToTextFile, false);
+    writer.setPermission(DocumentPermission::ExportToPdfFile, false);
+    writer.setPermission(DocumentPermission::Print, false);
+    revisionDescriptor = scratch.document_key_security_descriptor();
+  }
+
+  m_toolsMenu->addAction(optionsAction);
+  connect(optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
+
+  setupWindow();
+  setupFileMenu();
+  setupEditMenu();
+  setupViewMenu();
+  setupTableMenu();
+  setupInsertMenu();
+  setupFormatMenu();
+  setupToolsMenu();
+  createToolBars();
+  createFormattingToolBar();
+  createIconToolBar();
+
+  editor->setDocument(bodyDocument);
+  editor->setHtml(decodeBody(documentRecord.document_body()));
+  bodyDocument->setModified(false);
+  editor->setFocus();
+  connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
+
+  setupUrlDock();
+  setupRevisionDock();
+
+  applyOptions();
+  applyPermissions(documentRecord.document_security_descriptor());
+}
+
+DocumentEditorView::~DocumentEditorView() {
+  // The base destructor hides the docks; their toggles must not reach this half-destroyed
+  // window.
+  disconnect(urlDock->toggleViewAction(), nullptr, this, nullptr);
+  disconnect(revisionDock->toggleViewAction(), nullptr, this, nullptr);
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+void DocumentEditorView::setupWindow() {
+  showTitle(false);
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/document_text.png")));
+  setCentralWidget(editor);
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
+}
+
+void DocumentEditorView::setupFileMenu() {
+  TextEditorView<DocumentEditor>::setupFileMenu();
+  connect(m_saveAction, &QAction::triggered, this, qOverload<>(&DocumentEditorView::saveDocument));
+  connect(m_exportToTextFileAction, &QAction::triggered, this, &DocumentEditorView::exportDocumentToTextFile);
+  connect(m_exportToPdfFileAction, &QAction::triggered, this, &DocumentEditorView::exportDocumentToPdfFile);
+  connect(m_printAction, &QAction::triggered, this, &DocumentEditorView::printDocument);
+  connect(m_printPreviewAction, &QAction::triggered, this, &DocumentEditorView::printPreviewDocument);
+  connect(this, &DocumentEditorView::exportToTextFile, editor, &DocumentEditor::exportToTextFile);
+  connect(this, &DocumentEditorView::exportToPdfFile, editor, &DocumentEditor::exportToPdfFile);
+  connect(this, &DocumentEditorView::print, editor, &DocumentEditor::print);
+  connect(this, &DocumentEditorView::printPreview, editor, qOverload<QString>(&DocumentEditor::printPreview));
+  connect(editor, &DocumentEditor::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
+  connect(editor, &DocumentEditor::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
+  connect(editor, &DocumentEditor::printBytes, this, &DocumentEditorView::printBytes);
+}
+
+void DocumentEditorView::setupEditMenu() {
+  TextEditorView<DocumentEditor>::setupEditMenu();
+  connect(m_cutAction, &QAction::triggered, this, &DocumentEditorView::cutDocumentToClipboard);
+  connect(m_copyAction, &QAction::triggered, this, &DocumentEditorView::copyDocumentToClipboard);
+  connect(m_pasteAction, &QAction::triggered, this, &DocumentEditorView::pasteDocumentFromClipboard);
+  connect(this, &DocumentEditorView::cutToClipboard, editor, &DocumentEditor::cutToClipboard);
+  connect(this, &DocumentEditorView::copyToClipboard, editor, &DocumentEditor::copyToClipboard);
+  connect(this, &DocumentEditorView::pasteFromClipboard, editor, &DocumentEditor::pasteFromClipboard);
+  connect(editor, &DocumentEditor::cutBytesToClipboard, this, &DocumentEditorView::cutBytesToClipboard);
+  connect(editor, &DocumentEditor::copyBytesToClipboard, this, &DocumentEditorView::copyBytesToClipboard);
+  connect(editor, &DocumentEditor::pasteBytesFromClipboard, this, &DocumentEditorView::pasteBytesFromClipboard);
+}
+
+void DocumentEditorView::setupViewMenu() {
+  TextEditorView<DocumentEditor>::setupViewMenu();
+  const struct {
+    QAction *toggle;
+    const char *statusTip;
+  } toggles[] = {
+      {m_standardToolBar->toggleViewAction(), QT_TR_NOOP("ViewStandardToolBarStatusTip")},
+      {m_formattingToolBar->toggleViewAction(), QT_TR_NOOP("ViewFormattingToolBarStatusTip")},
+      {m_iconToolBar->toggleViewAction(), QT_TR_NOOP("ViewIconToolBarStatusTip")},
+      {urlDock->toggleViewAction(), QT_TR_NOOP("ViewUrlAttachmentsDockWidgetStatusTip")},
+      {revisionDock->toggleViewAction(), QT_TR_NOOP("ViewRevisionHistoryDockWidgetStatusTip")},
+  };
+  for (const auto &each : toggles) {
+    each.toggle->setStatusTip(tr(each.statusTip));
+    m_viewMenu->addAction(each.toggle);
+  }
+}
+
+void DocumentEditorView::setupToolsMenu() {
+  TextEditorView<DocumentEditor>::setupToolsMenu();
+  // Whatever the base put into the menu, it ends with a separator and Options.
+  m_toolsMenu->removeAction(optionsAction);
+  m_toolsMenu->addSeparator();
+  m_toolsMenu->addAction(optionsAction);
+}
+
+void DocumentEditorView::createToolBars() { TextEditorView<DocumentEditor>::createToolBars(); }
+
+void DocumentEditorView::createFormattingToolBar() { TextEditorView<DocumentEditor>::createFormattingToolBar(); }
+
+void DocumentEditorView::createIconToolBar() { TextEditorView<DocumentEditor>::createIconToolBar(); }
+
+void DocumentEditorView::setDocksEnabled(bool enabled) {
+  for (QDockWidget *dock : {static_cast<QDockWidget *>(urlDock), revisionDock}) {
+    dock->setEnabled(enabled);
+    dock->toggleViewAction()->setEnabled(enabled);
+  }
+}
+
+// --- title, options and permissions ----------------------------------------------------------
+
+bool DocumentEditorView::ownsDocument() const { return documentRecord.document_user_id() == loggedOnUserId(); }
+
+void DocumentEditorView::showTitle(bool modified) {
+  const QString name = QString::fromStdString(documentRecord.document_name());
+  setTitle(modified ? QStringLiteral("%1%2").arg(name, QStringLiteral("*")) : name,
+           QString::fromStdString(serverHost()));
+}
+
+void DocumentEditorView::applyOptions() {
+  using Options = DocumentEditorOptionsDialog;
+  Settings settings;
+  const int standardArea = readInt(settings, Options::StandardToolBarAreaKey, Options::StandardToolBarAreaDefault);
+  const int formattingArea =
+      readInt(settings, Options::FormattingToolBarAreaKey, Options::FormattingToolBarAreaDefault);
+  const int iconArea = readInt(settings, Options::IconToolBarAreaKey, Options::IconToolBarAreaDefault);
+  const int urlArea =
+      readInt(settings, Options::UrlAttachmentsDockWidgetAreaKey, Options::UrlAttachmentsDockWidgetAreaDefault);
+  const int revisionArea =
+      readInt(settings, Options::RevisionHistoryDockWidgetAreaKey, Options::RevisionHistoryDockWidgetAreaDefault);
+  const bool standardDisplay =
+      readBool(settings, Options::StandardToolBarDisplayKey, Options::StandardToolBarDisplayDefault);
+  const bool formattingDisplay =
+      readBool(settings, Options::FormattingToolBarDisplayKey, Options::FormattingToolBarDisplayDefault);
+  const bool iconDisplay = readBool(settings, Options::IconToolBarDisplayKey, Options::IconToolBarDisplayDefault);
+  const bool urlDisplay = readBool(settings, Options::UrlAttachmentsDockWidgetDisplayKey,
+                                   Options::UrlAttachmentsDockWidgetDisplayDefault);
+  const bool standardBreak = readBool(settings, Options::StandardToolBarBreakKey, Options::StandardToolBarBreakDefault);
+  const bool formattingBreak =
+      readBool(settings, Options::FormattingToolBarBreakKey, Options::FormattingToolBarBreakDefault);
+  const bool iconBreak = readBool(settings, Options::IconToolBarBreakKey, Options::IconToolBarBreakDefault);
+
+  for (QToolBar *bar : {m_standardToolBar, m_formattingToolBar, m_iconToolBar})
+    removeToolBar(bar);
+  removeDockWidget(urlDock);
+  removeDockWidget(revisionDock);
+  placedToolBars.clear();
+
+  const struct {
+    QToolBar *bar;
+    int area;
+    bool lineBreak;
+    bool display;
+  } bars[] = {{m_standardToolBar, standardArea, standardBreak, standardDisplay},
+              {m_formattingToolBar, formattingArea, formattingBreak, formattingDisplay},
+              {m_iconToolBar, iconArea, iconBreak, iconDisplay}};
+  for (const auto &each : bars) {
+    if (!isArea(each.area))
+      continue;
+    addToolBar(static_cast<Qt::ToolBarArea>(each.area), each.bar);
+    placedToolBars.append(each.bar);
+    if (each.lineBreak)
+      addToolBarBreak(static_cast<Qt::ToolBarArea>(each.area));
+  }
+  urlDockPlaced = isArea(urlArea);
+  if (urlDockPlaced)
+    addDockWidget(static_cast<Qt::DockWidgetArea>(urlArea), urlDock);
+  if (isArea(revisionArea))
+    addDockWidget(static_cast<Qt::DockWidgetArea>(revisionArea), revisionDock);
+
+  for (const auto &each : bars)
+    each.bar->setVisible(isArea(each.area) && each.display && viewGranted && updateGranted);
+  urlDock->setVisible(urlDockPlaced && urlDisplay && viewGranted);
+  revisionDock->hide();
+}
+
+void DocumentEditorView::applyPermissions(const SecurityDescriptor &descriptor) {
+  const DescriptorView granted(descriptor);
+  const bool view = granted.reader.hasPermission(DocumentPermission::View);
+  const bool update = granted.reader.hasPermission(DocumentPermission::Update);
+  const bool copyTo = granted.reader.hasPermission(DocumentPermission::CopyToClipboard);
+  viewGranted = view;
+  updateGranted = view && update;
+
+  if (view && update) {
+    editor->setReadOnly(false);
+    editor->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable);
+  } else {
+    editor->setReadOnly(true);
+    editor->setTextInteractionFlags(view && copyTo ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+  }
+  editor->setVisible(view);
+
+  setToolBarsEnabled(false);
+  applyToolBarPermissions(view, update);
+  setDocksEnabled(false);
+  applyDockPermissions(view, update);
+  setEditingEnabled(false);
+  applyActionPermissions(descriptor);
+
+  sessionCountdown->start(granted.reader.sessionDuration());
+}
+
+void DocumentEditorView::applyToolBarPermissions(bool view, bool update) {
+  using Options = DocumentEditorOptionsDialog;
+  Settings settings;
+  const struct {
+    QToolBar *bar;
+    bool display;
+  } bars[] = {
+      {m_standardToolBar,
+       readBool(settings, Options::StandardToolBarDisplayKey, Options::StandardToolBarDisplayDefault)},
+      {m_formattingToolBar,
+       readBool(settings, Options::FormattingToolBarDisplayKey, Options::FormattingToolBarDisplayDefault)},
+      {m_iconToolBar, readBool(settings, Options::IconToolBarDisplayKey, Options::IconToolBarDisplayDefault)},
+  };
+  for (const auto &each : bars) {
+    each.bar->setEnabled(view && update);
+    each.bar->setVisible(view && update && each.display && placedToolBars.contains(each.bar));
+  }
+}
+
+void DocumentEditorView::applyDockPermissions(bool view, bool update) {
+  const bool owner = ownsDocument();
+  revisionDock->setEnabled(owner);
+  revisionDock->toggleViewAction()->setEnabled(owner);
+
+  urlDock->setButtonEnabled(UrlDockWidget::AllButtons, false);
+  urlDock->setButtonEnabled(UrlDockWidget::CloseButton, true);
+  urlDock->setEnabled(view);
+  urlDock->toggleViewAction()->setEnabled(view);
+  if (!view) {
+    urlDock->hide();
+    return;
+  }
+  Settings settings;
+  urlDock->setVisible(urlDockPlaced &&
+                      readBool(settings, DocumentEditorOptionsDialog::UrlAttachmentsDockWidgetDisplayKey,
+                               DocumentEditorOptionsDialog::UrlAttachmentsDockWidgetDisplayDefault));
+  urlDock->setButtonEnabled(UrlDockWidget::LoadButton, true);
+  if (update) {
+    urlDock->setButtonEnabled(UrlDockWidget::AddButton, true);
+    urlDock->setButtonEnabled(UrlDockWidget::EditButton, true);
+    urlDock->setButtonEnabled(UrlDockWidget::RemoveButton, true);
+  }
+}
+
+void DocumentEditorView::applyActionPermissions(const SecurityDescriptor &descriptor) {
+  const DescriptorView granted(descriptor);
+  const auto has = [&granted](unsigned bit) { return granted.reader.hasPermission(bit); };
+  const bool view = has(DocumentPermission::View);
+  const bool update = view && has(DocumentPermission::Update);
+  const bool copyTo = view && has(DocumentPermission::CopyToClipboard);
+
+  // Every gated control is set both ways, so that the pass stands on its own.
+  optionsAction->setEnabled(ownsDocument());
+  m_findAction->setEnabled(view);
+  m_selectAllAction->setEnabled(copyTo);
+  m_copyAction->setEnabled(copyTo);
+  m_exportToTextFileAction->setEnabled(view && has(DocumentPermission::ExportToTextFile));
+  m_exportToPdfFileAction->setEnabled(view && has(DocumentPermission::ExportToPdfFile));
+  m_printAction->setEnabled(view && has(DocumentPermission::Print));
+  m_printPreviewAction->setEnabled(view && has(DocumentPermission::Print));
+  for (QAction *action :
+       {m_saveAction, m_undoAction, m_redoAction, m_replaceAction, m_insertHorizontalRulerAction,
+        m_insertPictureAction, m_insertTableAction, m_insertTextListCircleAction, m_insertTextListDiscAction,
+        m_insertTextListSquareAction, m_insertTextListDecimalAction, m_insertTextListUpperAlphaAction,
+        m_insertTextListLowerAlphaAction, m_insertTextListUpperRomanAction, m_insertTextListLowerRomanAction,
+        m_boldAction, m_italicAction, m_underlineAction, m_alignLeftAction, m_alignCenterAction,
+        m_alignRightAction, m_alignJustifyAction, m_noTextListAction, m_textListCircleAction,
+        m_textListDiscAction, m_textListSquareAction, m_textListDecimalAction, m_textListUpperAlphaAction,
+        m_textListLowerAlphaAction, m_textListUpperRomanAction, m_textListLowerRomanAction,
+        m_checkSpellingAction})
+    action->setEnabled(update);
+  for (QWidget *control : {static_cast<QWidget *>(m_fontComboBox), static_cast<QWidget *>(m_fontColorComboBox),
+                           static_cast<QWidget *>(m_fontSizeComboBox), static_cast<QWidget *>(m_iconGroupComboBox),
+                           static_cast<QWidget *>(m_iconSizeComboBox),
+                           static_cast<QWidget *>(m_iconSelectionToolButton)})
+    control->setEnabled(update);
+  setIconSelectionEnabled(update);
+  m_cutAction->setEnabled(update && has(DocumentPermission::CopyToClipboard));
+  m_pasteAction->setEnabled(update && has(DocumentPermission::CopyFromClipboard));
+}
+
+void DocumentEditorView::options() {
+  DocumentEditorOptionsDialog dialog;
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  if (Prompter::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) == QMessageBox::Yes)
+    emit deliverRequest(common::ChangeDocumentEditorOptions, common::NoOp, std::string());
+}
+
+// --- bus -------------------------------------------------------------------------------------
+
+template <class Record>
+void DocumentEditorView::sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const Record &record) {
+  std::string bytes;
+  if (!record.SerializeToString(&bytes))
+    return;
+  emit deliverRequest(majorOpcode, minorOpcode, bytes);
+}
+
+template <class Record>
+void DocumentEditorView::sendAudit(common::Opcode majorOpcode, uint size) {
+  Record record;
+  *record.mutable_document() = documentRecord;
+  record.set_size(size);
+  sendRequest(majorOpcode, common::NoOp, record);
+}
+
+void DocumentEditorView::receiveEvent(common::Evcode majorEvcode, common::Evcode, const std::string &) {
+  if (majorEvcode == common::ClockTick)
+    sessionCountdown->tick();
+  else if (majorEvcode == common::DocumentEditorOptionsChanged && ownsDocument())
+    applyOptions();
+}
+
+void DocumentEditorView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, common::Ercode majorErcode,
+                                      common::Ercode minorErcode, const std::string &) {
+  if (majorOpcode != common::UpdateDocument || majorErcode != common::NoEr || minorErcode != common::NoEr)
+    return;
+  // Another window's update of this document (a rename from the document browser) must not
+  // unmark edits that were never saved: only the reply to this window's own save counts.
+  if (lastSaveRequest.empty() || request != lastSaveRequest)
+    return;
+  UpdateDocumentRequest update;
+  if (!update.ParseFromString(request) || update.document().document_id() != documentRecord.document_id())
+    return;
+  lastSaveRequest.clear();
+  showTitle(false);
+  editor->document()->setModified(false);
+  if (minorOpcode == common::SaveOnClose)
+    close();
+}
+
+// --- saving and closing ----------------------------------------------------------------------
+
+void DocumentEditorView::saveDocument() { saveDocument(common::NoOp); }
+
+void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
+  if (!m_saveAction->isEnabled() || !editor->document()->isModified())
+    return;
+  const QByteArray body = editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8();
+  if (body.size() > MaximumBodySize) {
+    const QString excess = QString::number(body.size() - MaximumBodySize);
+    Prompter::warning(nullptr, QCoreApplication::applicationName(),
+                      tr("DocumentContainsExcessCharacters").arg(excess));
+    return;
+  }
+  UpdateDocumentRequest request;
+  Document *document = request.mutable_document();
+  document->set_document_id(documentRecord.document_id());
+  document->set_document_name(documentRecord.document_name());
+  document->set_document_body(body.toStdString());
+  std::string bytes;
+  if (!request.SerializeToString(&bytes))
+    return;
+  lastSaveRequest = bytes;
+  emit deliverRequest(common::UpdateDocument, minorOpcode, bytes);
+}
+
+void DocumentEditorView::modificationChanged(bool changed) { showTitle(changed); }
+
+void DocumentEditorView::closeEvent(QCloseEvent *event) {
+  if (!editor->document()->isModified()) {
+    event->accept();
+    return;
+  }
+  const QString text = QStringLiteral("%1 %2%3").arg(QObject::tr("DoYouWantToSaveChangesYouMadeTo"),
+                                                      QString::fromStdString(documentRecord.document_name()),
+                                                      QObject::tr("QuestionMark"));
+  const bool close = Prompter::saveBeforeClosing(
+      this, text, [this] { saveDocument(common::SaveOnClose); }, [this] { return editor->document()->isModified(); });
+  event->setAccepted(close);
+}
+
+// --- clipboard, export and print -------------------------------------------------------------
+
+void DocumentEditorView::exportDocumentToTextFile() {
+  emit exportToTextFile(QString::fromStdString(documentRecord.document_name()));
+}
+
+void DocumentEditorView::exportDocumentToPdfFile() {
+  emit exportToPdfFile(QString::fromStdString(documentRecord.document_name()));
+}
+
+void DocumentEditorView::printDocument() { emit print(QString::fromStdString(documentRecord.document_name())); }
+
+void DocumentEditorView::printPreviewDocument() {
+  emit printPreview(QString::fromStdString(documentRecord.document_name()));
+}
+
+void DocumentEditorView::cutDocumentToClipboard() { emit cutToClipboard(); }
+
+void DocumentEditorView::copyDocumentToClipboard() { emit copyToClipboard(); }
+
+void DocumentEditorView::pasteDocumentFromClipboard() { emit pasteFromClipboard(); }
+
+void DocumentEditorView::exportBytesToTextFile(uint bytesOut) {
+  sendAudit<LogEventExportDocumentToTextFileRequest>(common::LogEventExportDocumentToTextFile, bytesOut);
+}
+
+void DocumentEditorView::exportBytesToPdfFile(uint bytesOut) {
+  sendAudit<LogEventExportDocumentToPdfFileRequest>(common::LogEventExportDocumentToPdfFile, bytesOut);
+}
+
+void DocumentEditorView::printBytes(uint bytesOut) {
+  sendAudit<LogEventPrintDocumentRequest>(common::LogEventPrintDocument, bytesOut);
+}
+
+void DocumentEditorView::cutBytesToClipboard(uint bytesOut) {
+  sendAudit<LogEventCopyDocumentToClipboardRequest>(common::LogEventCopyDocumentToClipboard, bytesOut);
+}
+
+void DocumentEditorView::copyBytesToClipboard(uint bytesOut) {
+  sendAudit<LogEventCopyDocumentToClipboardRequest>(common::LogEventCopyDocumentToClipboard, bytesOut);
+}
+
+void DocumentEditorView::pasteBytesFromClipboard(uint bytesIn) {
+  sendAudit<LogEventPasteDocumentFromClipboardRequest>(common::LogEventPasteDocumentFromClipboard, bytesIn);
+}
+
+// --- web pages -------------------------------------------------------------------------------
+
+void DocumentEditorView::setupUrlDock() {
+  urlDock->setWindowTitle(QStringLiteral("%1 %2 %3")
+                              .arg(tr("UrlAttachments"), QObject::tr("for"),
+                                   QString::fromStdString(documentRecord.document_name())));
+  urlDock->setAllowedAreas(Qt::BottomDockWidgetArea);
+  urlDock->setFeatures(QDockWidget::DockWidgetClosable);
+  addDockWidget(Qt::BottomDockWidgetArea, urlDock);
+  connect(urlDock->toggleViewAction(), &QAction::toggled, this, &DocumentEditorView::toggleUrlAttachments);
+  connect(urlDock, qOverload<Url>(&UrlDockWidget::loadUrl), this, &DocumentEditorView::loadUrl);
+  connect(urlDock, &UrlDockWidget::newUrl, this, &DocumentEditorView::newUrl);
+  connect(urlDock, qOverload<Url>(&UrlDockWidget::editUrl), this, &DocumentEditorView::editUrl);
+  connect(urlDock, qOverload<Url>(&UrlDockWidget::removeUrl), this, &DocumentEditorView::removeUrl);
+  connect(this, &DocumentEditorView::addUrl, urlDock, qOverload<Url>(&UrlDockWidget::addUrl));
+}
+
+void DocumentEditorView::toggleUrlAttachments(bool checked) {
+  if (!checked)
+    return;
+  SelectDocumentWebpageRequest request;
+  request.add_table_name("vorn_document_webpage");
+  DocumentWebpageColumns *columns = request.mutable_document_webpage_columns();
+  columns->set_document_webpage_document_id("document_webpage_document_id");
+  columns->set_document_webpage_url("document_webpage_url");
+  columns->set_document_webpage_description("document_webpage_description");
+  columns->set_document_webpage_properties("document_webpage_properties");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2%", "document_webpage_document_id", formatInteger(documentRecord.document_id())));
+  std::string bytes;
+  if (!request.SerializeToString(&bytes))
+    return;
+  WaitCursor waitCursor;
+  ServerRequest exchange(common::SelectDocumentWebpage, common::NoOp, std::move(bytes));
+  try {
+    if (!exchange.execute())
+      return;
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    return;
+  }
+  waitCursor.release();
+  fillUrlList(exchange.reply());
+}
+
+void DocumentEditorView::fillUrlList(const std::string &reply) {
+  SelectDocumentWebpageReply webpages;
+  if (!webpages.ParseFromString(reply))
+    return;
+  for (const DocumentWebpage &row : webpages.document_webpage()) {
+    Url url(QString::fromStdString(row.document_webpage_url()));
+    if (!url.isSecure())
+      continue;
+    url.setProperties(row.document_webpage_properties());
+    url.setDescription(QString::fromStdString(row.document_webpage_description()));
+    emit addUrl(url);
+  }
+}
+
+void DocumentEditorView::loadUrl(Url url) {
+  if (url.isSecure())
+    emit deliverRequest(common::OpenUrl, common::NoOp, url.toStdString());
+}
+
+void DocumentEditorView::newUrl(Url url) {
+  if (!url.isSecure())
+    return;
+  InsertDocumentWebpageRequest request;
+  DocumentWebpage *row = request.mutable_document_webpage();
+  row->set_document_webpage_document_id(documentRecord.document_id());
+  row->set_document_webpage_url(url.toStdString());
+  row->set_document_webpage_description(url.description().toStdString());
+  sendRequest(common::InsertDocumentWebpage, common::NoOp, request);
+}
+
+void DocumentEditorView::editUrl(Url url) {
+  if (url.url().isEmpty())
+    return;
+  UpdateDocumentWebpageRequest request;
+  DocumentWebpage *row = request.mutable_document_webpage();
+  row->set_document_webpage_document_id(documentRecord.document_id());
+  row->set_document_webpage_url(url.toStdString());
+  row->set_document_webpage_description(url.description().toStdString());
+  sendRequest(common::UpdateDocumentWebpage, common::NoOp, request);
+}
+
+void DocumentEditorView::removeUrl(Url url) {
+  if (url.url().isEmpty())
+    return;
+  DeleteDocumentWebpageRequest request;
+  DocumentWebpage *row = request.mutable_document_webpage();
+  row->set_document_webpage_document_id(documentRecord.document_id());
+  row->set_document_webpage_url(url.toStdString());
+  sendRequest(common::DeleteDocumentWebpage, common::NoOp, request);
+}
+
+// --- revision history ------------------------------------------------------------------------
+
+void DocumentEditorView::setupRevisionDock() {
+  revisionDock->setWindowTitle(QStringLiteral("%1 %2 %3")
+                                   .arg(tr("RevisionHistory"), QObject::tr("for"),
+                                        QString::fromStdString(documentRecord.document_name())));
+  revisionDock->setWidget(revisionList);
+  revisionDock->setFeatures(QDockWidget::DockWidgetClosable);
+  connect(revisionDock->toggleViewAction(), &QAction::toggled, this, &DocumentEditorView::toggleRevisionHistory);
+  connect(revisionList, &QListWidget::itemClicked, this, &DocumentEditorView::revisionClicked);
+}
+
+void DocumentEditorView::toggleRevisionHistory(bool checked) {
+  if (!checked) {
+    editor->setDocument(bodyDocument);
+    applyPermissions(documentRecord.document_security_descriptor());
+    revisionList->clear();
+    revisionDocument->clear();
+    return;
+  }
+  applyPermissions(revisionDescriptor);
+  editor->setDocument(revisionDocument);
+  revisionDock->activateWindow();
+  revisionDock->raise();
+
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  requestColumns(request.mutable_document_columns(),
+                 {"document_id", "document_name", "document_modification_date", "sys_start", "sys_end"});
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->set_for_clause(sqlFragment("%1% FROM %2% TO %3%", "system_time", sqlLiteral(EarliestMoment),
+                                      sqlLiteral(OpenEnd)));
+  clauses->add_where_clause(sqlFragment("(%1% = %2%) AND (%3% = %4%) AND (%5% <> %6%) AND (%7% > %8%)",
+                                        "document_user_id", formatInteger(loggedOnUserId()), "document_id",
+                                        formatInteger(documentRecord.document_id()), "sys_end", sqlLiteral(OpenEnd),
+                                        "document_modification_date", sqlLiteral(EarliestMoment)));
+  clauses->add_order_by_clause(sqlFragment("%1% DESC", "sys_start"));
+  SelectDocumentReply reply;
+  if (directSelect(common::SelectDocument, common::ListRevisions, request, &reply))
+    fillRevisionList(reply);
+}
+
+void DocumentEditorView::fillRevisionList(const SelectDocumentReply &reply) {
+  if (QApplication::activeWindow() != this)
+    return;
+  const QString format = QCoreApplication::translate("QApplication", "QDateTimeFormat");
+  for (const Document &revision : reply.document()) {
+    const QDateTime modified = parseSqlDateTime(revision.document_modification_date(), Qt::UTC);
+    const QString when = modified.isValid() ? modified.toLocalTime().toString(format) : QString();
+    auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png")),
+                                     QStringLiteral("%1 %2 %3").arg(QString::fromStdString(revision.document_name()),
+                                                                     QObject::tr("revised"), when));
+    item->setData(Qt::UserRole, QString::fromStdString(revision.sys_start()));
+    revisionList->addItem(item);
+  }
+  if (revisionList->count() > 0)
+    revisionList->scrollToTop();
+}
+
+void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
+  if (listWidgetItem == nullptr)
+    return;
+  const std::string start = listWidgetItem->data(Qt::UserRole).toString().toStdString();
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  requestColumns(request.mutable_document_columns(), {"document_body"});
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->set_for_clause(
+      sqlFragment("%1% BETWEEN %2% AND %3%", "system_time", sqlLiteral(start), sqlLiteral(start)));
+  clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", "document_user_id",
+                                        formatInteger(loggedOnUserId()), "document_id",
+                                        formatInteger(documentRecord.document_id()), "sys_end", sqlLiteral(OpenEnd)));
+  std::string bytes;
+  if (!request.SerializeToString(&bytes))
+    return;
+  WaitCursor waitCursor;
+  ServerRequest exchange(common::SelectDocument, common::ShowRevision, std::move(bytes));
+  try {
+    if (!exchange.execute())
+      return;
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    return;
+  }
+  waitCursor.release();
+  editor->clear();
+  SelectDocumentReply reply;
+  if (reply.ParseFromString(exchange.reply()) && reply.document_size() == 1)
+    editor->setHtml(decodeBody(reply.document(0).document_body()));
+}

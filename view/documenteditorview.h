@@ -1,20 +1,143 @@
 #pragma once
 
-#include "placeholderviewwindow.h"
+#include "texteditor.h"
+#include "texteditorview.h"
+#include "url.h"
 
 #include "document.pb.h"
+#include "securitydescriptor.pb.h"
 
-// The editor window of one document.
-class DocumentEditorView : public PlaceholderViewWindow {
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QCloseEvent;
+class QDockWidget;
+class QListWidget;
+class QListWidgetItem;
+class QToolBar;
+class SelectDocumentReply;
+class SessionDuration;
+class TextDocument;
+class UrlDockWidget;
+
+// The editor window of one document: its body in the editor, saved with UpdateDocument; the
+// clipboard, exports and printing, each gated by the document's security descriptor and
+// reported to the audit trail; the document's web pages in the URL attachments dock; the
+// owner's revision history in a second dock; the session countdown of the descriptor in the
+// status bar; and the options that place the tool bars and docks.
+class DocumentEditorView : public TextEditorView<DocumentEditor> {
   Q_OBJECT
 
 public:
-  // The window keeps its own copy of the document.
+  // The window keeps its own copy of the document; the record's descriptor gives the
+  // permissions for the window's whole life.
   explicit DocumentEditorView(const Document &document, QWidget *parent = nullptr);
   ~DocumentEditorView() override;
 
-  const Document &document() const { return m_document; }
+  const Document &document() const { return documentRecord; }
+
+  // Bodies larger than this many UTF-8 bytes are not saved.
+  static constexpr int MaximumBodySize = 0x800000;
+
+signals:
+  void exportToTextFile(QString pathName);
+  void exportToPdfFile(QString pathName);
+  void print(QString fileName);
+  void printPreview(QString fileName);
+  void cutToClipboard();
+  void copyToClipboard();
+  void pasteFromClipboard();
+  void addUrl(Url url);
+
+public slots:
+  // ClockTick feeds the countdown; DocumentEditorOptionsChanged re-applies the options in the
+  // windows of the user's own documents.
+  void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
+                    const std::string &event = std::string()) override;
+  // Only the successful reply to this window's own save is acted on.
+  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
+                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
+
+private slots:
+  void exportDocumentToTextFile();
+  void exportDocumentToPdfFile();
+  void printDocument();
+  void printPreviewDocument();
+  void cutDocumentToClipboard();
+  void copyDocumentToClipboard();
+  void pasteDocumentFromClipboard();
+  void exportBytesToTextFile(uint bytesOut);
+  void exportBytesToPdfFile(uint bytesOut);
+  void printBytes(uint bytesOut);
+  void cutBytesToClipboard(uint bytesOut);
+  void copyBytesToClipboard(uint bytesOut);
+  void pasteBytesFromClipboard(uint bytesIn);
+  void modificationChanged(bool changed);
+  void saveDocument(common::Opcode minorOpcode);
+  void saveDocument();
+  void toggleUrlAttachments(bool checked);
+  void toggleRevisionHistory(bool checked);
+  void revisionClicked(QListWidgetItem *listWidgetItem);
+  void loadUrl(Url url);
+  void newUrl(Url url);
+  void editUrl(Url url);
+  void removeUrl(Url url);
+  void options();
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  void createToolBars() override;
+  void setupFileMenu() override;
+  void setupEditMenu() override;
+  void setupViewMenu() override;
+  void setupToolsMenu() override;
+  void createFormattingToolBar() override;
+  void createIconToolBar() override;
+  virtual void setupWindow();
+  virtual void setDocksEnabled(bool enabled);
 
 private:
-  Document m_document;
+  bool ownsDocument() const;
+  // The document name, with "*" while the body is modified, and the server host name.
+  void showTitle(bool modified);
+  // Sends a request when its record serialises; a failing record is dropped silently.
+  template <class Record>
+  void sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const Record &record);
+  template <class Record>
+  void sendAudit(common::Opcode majorOpcode, uint size);
+
+  void applyOptions();
+  void applyPermissions(const SecurityDescriptor &descriptor);
+  void applyToolBarPermissions(bool view, bool update);
+  void applyDockPermissions(bool view, bool update);
+  void applyActionPermissions(const SecurityDescriptor &descriptor);
+
+  void setupUrlDock();
+  void fillUrlList(const std::string &reply);
+  void setupRevisionDock();
+  void fillRevisionList(const SelectDocumentReply &reply);
+
+  Document documentRecord;
+  TextDocument *bodyDocument;
+  UrlDockWidget *urlDock;
+  QDockWidget *revisionDock;
+  QListWidget *revisionList;
+  std::unique_ptr<SessionDuration> sessionCountdown;
+  TextDocument *revisionDocument;
+  SecurityDescriptor revisionDescriptor;
+  QAction *optionsAction;
+  // The bytes of the last save this window sent: only the reply to it clears the mark.
+  std::string lastSaveRequest;
+  // What applyOptions put back into the window: a bar or dock with no valid area stays out
+  // and hidden.
+  QList<QToolBar *> placedToolBars;
+  bool urlDockPlaced = false;
+  // The view and update permissions in force, so that re-placing the bars and docks never
+  // shows one the permissions keep hidden.
+  bool viewGranted = false;
+  bool updateGranted = false;
 };

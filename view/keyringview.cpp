@@ -157,24 +157,8 @@ void KeyringView::closeEvent(QCloseEvent *event) {
   }
   const QString question =
       QStringLiteral("%1%2").arg(QObject::tr("DoYouWantToSaveYourChanges"), QObject::tr("QuestionMark"));
-  const QMessageBox::StandardButton answer =
-      Prompter::question(this, QCoreApplication::applicationName(), question,
-                         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-  switch (answer) {
-  case QMessageBox::Save:
-    saveAllKeys();
-    if (hasUnsavedKeys())
-      event->ignore();
-    else
-      event->accept();
-    break;
-  case QMessageBox::Discard:
-    event->accept();
-    break;
-  default:
-    event->ignore();
-    break;
-  }
+  event->setAccepted(Prompter::saveBeforeClosing(
+      this, question, [this] { saveAllKeys(); }, [this] { return hasUnsavedKeys(); }));
 }
 
 void KeyringView::setupKeyringWindow(const QString &title) {

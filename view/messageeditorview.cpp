@@ -1,6 +1,617 @@
 #include "messageeditorview.h"
 
-MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *parent)
-    : PlaceholderViewWindow(parent), m_message(message) {}
+#include "cannedrequests.h"
+#include "directselect.h"
+#include "prompter.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "sqltext.h"
+#include "textdocument.h"
+#include "textreader.h"
 
-MessageEditorView::~MessageEditorView() = default;
+#include "deletemessagedocumentrequest.pb.h"
+#include "deletemessagereply.pb.h"
+#include "deletemessagerequest.pb.h"
+#include "logeventcopymessagetoclipboardrequest.pb.h"
+#include "logeventexportmessagetopdffilerequest.pb.h"
+#include "logeventexportmessagetotextfilerequest.pb.h"
+#include "logeventpastemessagefromclipboardrequest.pb.h"
+#include "logeventprintmessagerequest.pb.h"
+#include "selectmessagereply.pb.h"
+#include "updatemessagerequest.pb.h"
+
+#include "listitemrecords.h"
+
+#include <ace/Log_Msg.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextCodec>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+
+MessageEditorView *MessageEditorView::discardingView = nullptr;
+
+namespace {
+
+constexpr int WarningMilliseconds = 4000;
+
+QIcon icon(const char *name) { return QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(name)); }
+
+QToolButton *toolButton(const char *iconName, const QString &toolTip, QWidget *parent) {
+  auto *button = new QToolButton(parent);
+  button->setIcon(icon(iconName));
+  button->setToolTip(toolTip);
+  return button;
+}
+
+// The body's bytes as text: the charset the HTML declares (saved bodies declare UTF-8), and
+// UTF-8 when it declares none, since that is what the server's texts are.
+QString decodedBody(const std::string &body) {
+  const QByteArray bytes = QByteArray::fromStdString(body);
+  return QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"))->toUnicode(bytes);
+}
+
+}  // namespace
+
+MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *parent)
+    : TextEditorView<MessageEditor>(parent),
+      MessageReaderMixin(),
+      m_message(message),
+      m_attachMenu(new QMenu(tr("Attach"), this)),
+      m_attachDocumentAction(new QAction(icon("document_empty_add.png"), tr("AttachDocument"), this)),
+      m_verifyDocumentKeysAction(new QAction(icon("document_empty_keys_ok.png"), tr("VerifyDocumentKeys"), this)),
+      m_addresseeToolBar(new QToolBar(this)),
+      m_sendButton(new QPushButton(tr("Send"), this)),
+      m_discardButton(new QPushButton(tr("Discard"), this)),
+      m_toButton(new QPushButton(tr("To"), this)),
+      m_toLineEdit(new QLineEdit(this)),
+      m_ccButton(new QPushButton(tr("Cc"), this)),
+      m_ccLineEdit(new QLineEdit(this)),
+      m_bccButton(new QPushButton(tr("Bcc"), this)),
+      m_bccLineEdit(new QLineEdit(this)),
+      m_subjectButton(new QPushButton(tr("Subject"), this)),
+      m_subjectLineEdit(new QLineEdit(this)),
+      m_documentList(new QListWidget(this)),
+      m_addDocumentButton(toolButton("document_attachment_add.png", tr("AddDocument"), this)),
+      m_removeDocumentButton(toolButton("document_attachment_delete.png", tr("RemoveDocument"), this)),
+      m_verifyDocumentsButton(toolButton("document_empty_keys_ok.png", tr("VerifyDocuments"), this)) {
+  const std::initializer_list<std::pair<QWidget *, const char *>> names = {
+      {m_sendButton, "sendButton"},
+      {m_discardButton, "discardButton"},
+      {m_toButton, "toButton"},
+      {m_toLineEdit, "toLineEdit"},
+      {m_ccButton, "ccButton"},
+      {m_ccLineEdit, "ccLineEdit"},
+      {m_bccButton, "bccButton"},
+      {m_bccLineEdit, "bccLineEdit"},
+      {m_subjectButton, "subjectButton"},
+      {m_subjectLineEdit, "subjectLineEdit"},
+      {m_documentList, "documentList"},
+      {m_addDocumentButton, "addDocumentButton"},
+      {m_removeDocumentButton, "removeDocumentButton"},
+      {m_verifyDocumentsButton, "verifyDocumentsButton"}};
+  for (const auto &[widget, name] : names)
+    widget->setObjectName(QLatin1String(name));
+
+  m_fileMenu->addMenu(m_attachMenu);
+  m_attachMenu->addAction(m_attachDocumentAction);
+  m_toolsMenu->addAction(m_verifyDocumentKeysAction);
+  connect(m_attachDocumentAction, &QAction::triggered, this, &MessageEditorView::attachDocument);
+  connect(m_verifyDocumentKeysAction, &QAction::triggered, this, qOverload<>(&MessageEditorView::verifyDocumentKeys));
+
+  setupWindow();
+  setupFileMenu();
+  setupEditMenu();
+  setupViewMenu();
+  setupTableMenu();
+  setupInsertMenu();
+  setupFormatMenu();
+  setupToolsMenu();
+  createToolBars();
+  createFormattingToolBar();
+  createIconToolBar();
+  setupAddresseeToolBar();
+
+  auto *document = new TextDocument(this);
+  document->setHtml(decodedBody(m_message.message_body()));
+  document->setModified(false);
+  editor->setDocument(document);
+  editor->setFocus();
+  connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
+  modificationChanged(false);
+
+  listAttachedDocuments();
+
+  if (m_message.has_message_parent_chain_cache()) {
+    // The browser rendered the chain already; the text never goes back to the server.
+    m_reader->clear();
+    m_reader->setHtml(QString::fromStdString(m_message.message_parent_chain_cache()));
+    m_message.clear_message_parent_chain_cache();
+  } else {
+    showParentMessage();
+  }
+
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
+}
+
+MessageEditorView::~MessageEditorView() {
+  if (discardingView == this)
+    discardingView = nullptr;
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+}
+
+// --- set-up ---------------------------------------------------------------------------------
+
+void MessageEditorView::setupWindow() {
+  setTitle(subject(), QString::fromStdString(serverHost()));
+  setWindowIcon(icon("mail_edit.png"));
+
+  auto *central = new QWidget(this);
+  auto *layout = new QVBoxLayout(central);
+  layout->addWidget(editor);
+  layout->addWidget(m_reader);
+  auto *filterRow = new QHBoxLayout;
+  for (QWidget *widget : std::initializer_list<QWidget *>{m_filterLabel, m_copiedCheckBox, m_textFileCheckBox,
+                                                          m_pdfFileCheckBox, m_printedCheckBox})
+    filterRow->addWidget(widget);
+  filterRow->addStretch();
+  layout->addLayout(filterRow);
+  setCentralWidget(central);
+
+  const Users to = selectMessageUsers(m_message, MessageUser::TO, false);
+  const Users cc = selectMessageUsers(m_message, MessageUser::CC, false);
+  const Users bcc = selectMessageUsers(m_message, MessageUser::BCC, false);
+
+  for (QLineEdit *line : {m_toLineEdit, m_ccLineEdit, m_bccLineEdit, m_subjectLineEdit})
+    line->setReadOnly(true);
+  m_sendButton->setEnabled(false);
+
+  for (QLineEdit *line : {m_toLineEdit, m_ccLineEdit, m_bccLineEdit})
+    connect(line, &QLineEdit::textChanged, this, &MessageEditorView::addressLineEditTextChanged);
+  connect(m_documentList, &QListWidget::itemDoubleClicked, this, &MessageEditorView::openDocument);
+  connect(m_reader, &QWidget::customContextMenuRequested, this, &MessageEditorView::messageReaderContextMenuEvent);
+
+  m_toLineEdit->setText(formatUserNames(to));
+  m_ccLineEdit->setText(formatUserNames(cc));
+  m_bccLineEdit->setText(formatUserNames(bcc));
+  m_subjectLineEdit->setText(subject());
+
+  if (m_message.message_parent_id() != 0) {
+    for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
+      connect(box, &QCheckBox::stateChanged, this, &MessageEditorView::filterStateChanged);
+    connect(m_copiedCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterEditCopyStateChanged);
+    connect(m_textFileCheckBox, &QCheckBox::stateChanged, this,
+            &MessageEditorView::filterExportToTextFileStateChanged);
+    connect(m_pdfFileCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterExportToPdfFileStateChanged);
+    connect(m_printedCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterPrintStateChanged);
+    connect(editor, &AbstractTextReader::focusIn, this, qOverload<QFocusEvent *>(&MessageEditorView::focusInTextEditor));
+    connect(m_reader, &AbstractTextReader::focusIn, this,
+            qOverload<QFocusEvent *>(&MessageEditorView::focusInMessageReader));
+  } else {
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_reader, m_filterLabel, m_copiedCheckBox,
+                                                            m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
+      widget->hide();
+  }
+
+  setEditingEnabled(true);
+  setFilterBoxesEnabled(false);
+  connectTextEditor(true);
+}
+
+void MessageEditorView::setupFileMenu() {
+  TextEditorView<MessageEditor>::setupFileMenu();
+  m_fileMenu->removeAction(m_attachMenu->menuAction());
+  m_fileMenu->insertMenu(m_saveAction, m_attachMenu);
+  m_fileMenu->insertSeparator(m_saveAction);
+  connect(m_saveAction, &QAction::triggered, this, &MessageEditorView::saveMessage);
+  connect(m_exportToTextFileAction, &QAction::triggered, this, &MessageEditorView::exportMessageToTextFile);
+  connect(m_exportToPdfFileAction, &QAction::triggered, this, &MessageEditorView::exportMessageToPdfFile);
+  connect(m_printAction, &QAction::triggered, this, &MessageEditorView::printMessage);
+  connect(m_printPreviewAction, &QAction::triggered, this, &MessageEditorView::printPreviewMessage);
+  for (AbstractTextReader *pane : {static_cast<AbstractTextReader *>(editor), static_cast<AbstractTextReader *>(m_reader)}) {
+    connect(pane, &AbstractTextReader::exportBytesToTextFile, this, &MessageEditorView::exportBytesToTextFile);
+    connect(pane, &AbstractTextReader::exportBytesToPdfFile, this, &MessageEditorView::exportBytesToPdfFile);
+    connect(pane, &AbstractTextReader::printBytes, this, &MessageEditorView::printBytes);
+  }
+}
+
+void MessageEditorView::setupEditMenu() {
+  TextEditorView<MessageEditor>::setupEditMenu();
+  connect(m_cutAction, &QAction::triggered, this, &MessageEditorView::cutMessageToClipboard);
+  connect(m_copyAction, &QAction::triggered, this, &MessageEditorView::copyMessageToClipboard);
+  connect(m_pasteAction, &QAction::triggered, this, &MessageEditorView::pasteMessageFromClipboard);
+  connect(editor, &AbstractTextEditor::cutBytesToClipboard, this, &MessageEditorView::cutBytesToClipboard);
+  connect(editor, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
+  connect(editor, &AbstractTextEditor::pasteBytesFromClipboard, this, &MessageEditorView::pasteBytesFromClipboard);
+  connect(m_reader, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
+}
+
+void MessageEditorView::setupViewMenu() {
+  TextEditorView<MessageEditor>::setupViewMenu();
+  m_viewMenuAction->setVisible(false);
+}
+
+void MessageEditorView::setupToolsMenu() {
+  TextEditorView<MessageEditor>::setupToolsMenu();
+  m_toolsMenu->insertSeparator(m_verifyDocumentKeysAction);
+}
+
+void MessageEditorView::setupAddresseeToolBar() {
+  m_sendButton->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  QSizePolicy listPolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  listPolicy.setHeightForWidth(true);
+  m_documentList->setSizePolicy(listPolicy);
+  m_documentList->setSelectionMode(QAbstractItemView::SingleSelection);
+  m_documentList->setSortingEnabled(true);
+  m_documentList->sortItems(Qt::AscendingOrder);
+
+  auto *widget = new QWidget(m_addresseeToolBar);
+  auto *row = new QHBoxLayout(widget);
+  auto *sendColumn = new QVBoxLayout;
+  sendColumn->addWidget(m_sendButton);
+  sendColumn->addWidget(m_discardButton);
+  row->addLayout(sendColumn);
+  auto *grid = new QGridLayout;
+  const std::initializer_list<std::pair<QPushButton *, QLineEdit *>> lines = {
+      {m_toButton, m_toLineEdit}, {m_ccButton, m_ccLineEdit}, {m_bccButton, m_bccLineEdit},
+      {m_subjectButton, m_subjectLineEdit}};
+  int gridRow = 0;
+  for (const auto &[button, line] : lines) {
+    grid->addWidget(button, gridRow, 1);
+    grid->addWidget(line, gridRow, 2);
+    ++gridRow;
+  }
+  row->addLayout(grid);
+  row->addWidget(m_documentList);
+  auto *documentButtons = new QVBoxLayout;
+  documentButtons->addStretch();
+  documentButtons->addWidget(m_addDocumentButton);
+  documentButtons->addStretch();
+  documentButtons->addWidget(m_removeDocumentButton);
+  documentButtons->addStretch();
+  documentButtons->addStretch();
+  documentButtons->addWidget(m_verifyDocumentsButton);
+  documentButtons->addStretch();
+  row->addLayout(documentButtons);
+
+  m_addresseeToolBar->setWindowTitle(tr("AddresseeToolbar"));
+  m_addresseeToolBar->setObjectName(QStringLiteral("AddresseeToolBar"));
+  m_addresseeToolBar->setMovable(false);
+  m_addresseeToolBar->setFloatable(false);
+  m_addresseeToolBar->addWidget(widget);
+  insertToolBar(m_standardToolBar, m_addresseeToolBar);
+  insertToolBarBreak(m_standardToolBar);
+
+  connect(m_sendButton, &QPushButton::clicked, this, &MessageEditorView::send);
+  connect(m_discardButton, &QPushButton::clicked, this, &MessageEditorView::discard);
+  connect(m_toButton, &QPushButton::clicked, this, &MessageEditorView::addUsersTo);
+  connect(m_ccButton, &QPushButton::clicked, this, &MessageEditorView::addUsersCc);
+  connect(m_bccButton, &QPushButton::clicked, this, &MessageEditorView::addUsersBcc);
+  connect(m_subjectButton, &QPushButton::clicked, this, &MessageEditorView::editSubject);
+  connect(m_addDocumentButton, &QToolButton::clicked, this, &MessageEditorView::attachDocument);
+  connect(m_removeDocumentButton, &QToolButton::clicked, this, &MessageEditorView::detachDocument);
+  connect(m_verifyDocumentsButton, &QToolButton::clicked, this, qOverload<>(&MessageEditorView::verifyDocumentKeys));
+}
+
+// --- helpers --------------------------------------------------------------------------------
+
+QString MessageEditorView::subject() const { return QString::fromStdString(m_message.message_subject()); }
+
+bool MessageEditorView::isModified() const { return editor->document()->isModified(); }
+
+std::string MessageEditorView::bodyBytes() const {
+  return editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8().toStdString();
+}
+
+void MessageEditorView::deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                const google::protobuf::MessageLite &request) {
+  std::string bytes;
+  if (!request.SerializeToString(&bytes)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] request %d does not serialise\n"), int(majorOpcode)));
+    return;
+  }
+  emit deliverRequest(majorOpcode, minorOpcode, bytes);
+}
+
+template <class AuditRequest>
+void MessageEditorView::audit(common::Opcode majorOpcode, uint size) {
+  emit deliverRequest(majorOpcode, common::NoOp, messageAuditRecord<AuditRequest>(m_message, size));
+}
+
+// --- body, subject, sending -----------------------------------------------------------------
+
+void MessageEditorView::modificationChanged(bool changed) {
+  setTitle(QStringLiteral("%1%2").arg(subject(), changed ? QStringLiteral("*") : QString()),
+           QString::fromStdString(serverHost()));
+}
+
+void MessageEditorView::editSubject() {
+  bool ok = false;
+  const QString text = Prompter::text(this, tr("EditMessageInputDialog"), tr("MessageSubject:"), QLineEdit::Normal,
+                                      m_subjectLineEdit->text(), &ok)
+                           .trimmed();
+  if (!ok || text.isEmpty())
+    return;
+  m_message.set_message_subject(text.toStdString());
+  vorn::UpdateMessageRequest request;
+  *request.mutable_message() = m_message;
+  deliver(common::UpdateMessage, common::NoOp, request);
+}
+
+void MessageEditorView::saveMessage() {
+  if (!isModified())
+    return;
+  const std::string bytes = bodyBytes();
+  if (bytes.size() > std::size_t{MaximumBodyBytes}) {
+    Prompter::warning(nullptr, QCoreApplication::applicationName(),
+                      tr("MessageContainsExcessCharacters").arg(bytes.size() - std::size_t{MaximumBodyBytes}));
+    return;
+  }
+  m_message.set_message_body(bytes);
+  vorn::UpdateMessageRequest request;
+  *request.mutable_message() = m_message;
+  deliver(common::UpdateMessage, common::NoOp, request);
+}
+
+void MessageEditorView::send() {
+  saveMessage();
+  // The reply came back before saveMessage returned: a body still modified was not stored.
+  if (isModified())
+    return;
+  close();
+}
+
+void MessageEditorView::discard() {
+  if (!editor->document()->isEmpty()) {
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MessageBrowserView", "DeleteMessageDialogTitle"),
+                    QCoreApplication::translate("MessageBrowserView", "DeleteMessageDialogText"),
+                    QMessageBox::Ok | QMessageBox::Cancel, this);
+    box.setWindowIcon(icon("mail_delete.png"));
+    box.setInformativeText(subject());
+    box.setDefaultButton(QMessageBox::Cancel);
+    if (Prompter::exec(box) != QMessageBox::Ok)
+      return;
+  }
+  editor->document()->setModified(false);
+  vorn::DeleteMessageRequest request;
+  *request.mutable_message() = m_message;
+  discardingView = this;
+  deliver(common::DeleteMessage, common::NoOp, request);
+}
+
+void MessageEditorView::closeEvent(QCloseEvent *event) {
+  verifyDocumentKeys(1);
+  if (isModified()) {
+    const QString text = QStringLiteral("%1 %2%3").arg(QObject::tr("DoYouWantToSaveChangesYouMadeTo"), subject(),
+                                                        QObject::tr("QuestionMark"));
+    event->setAccepted(Prompter::saveBeforeClosing(
+        this, text, [this] { saveMessage(); }, [this] { return isModified(); }));
+    return;
+  }
+  event->accept();
+}
+
+// --- replies --------------------------------------------------------------------------------
+
+void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &,
+                                     common::Ercode, common::Ercode, const std::string &reply) {
+  if (discardingView != this)
+    return;
+  // Whatever the reply, this window's deletion is answered.
+  discardingView = nullptr;
+  if (majorOpcode != common::DeleteMessage)
+    return;
+  vorn::DeleteMessageReply parsed;
+  if (parsed.ParseFromString(reply) && parsed.sql_diag_rec().sqls() == "23504")
+    statusBar()->showMessage(QCoreApplication::translate("MessageBrowserView", "DeleteMessageWarning"),
+                             WarningMilliseconds);
+}
+
+void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
+                                     const std::string &) {
+  switch (majorOpcode) {
+    case common::DeleteMessageDocument: {
+      DeleteMessageDocumentRequest parsed;
+      if (!parsed.ParseFromString(request) ||
+          parsed.message_document().message_document_message_id() != m_message.message_id())
+        break;
+      delete ListItemRecords::findRecordItem(m_documentList, DocumentItemType,
+                                             parsed.message_document().message_document_document_id());
+      break;
+    }
+    case common::UpdateMessage: {
+      vorn::UpdateMessageRequest parsed;
+      if (!parsed.ParseFromString(request) || parsed.message().message_id() != m_message.message_id())
+        break;
+      m_subjectLineEdit->setText(subject());
+      // The mark goes only when the server now holds the body the editor shows: a subject
+      // change or another window's update of the message leaves unsaved edits marked.
+      if (isModified() && parsed.message().message_body() == bodyBytes())
+        editor->document()->setModified(false);
+      else
+        modificationChanged(isModified());
+      break;
+    }
+    default:
+      break;
+  }
+  if (discardingView == this)
+    discardingView = nullptr;
+}
+
+// --- reader pane and routing ----------------------------------------------------------------
+
+void MessageEditorView::showParentMessage() {
+  if (m_message.message_parent_id() == 0)
+    return;
+  const vorn::SelectMessageRequest request = makeSelectMessageRequest(
+      sqlFragment("%1% = %2%", "message_id", formatInteger(m_message.message_parent_id())), "message_subject",
+      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id", "user_id"));
+  vorn::SelectMessageReply reply;
+  if (!directSelect(common::SelectMessage, request, &reply) || reply.message_size() != 1)
+    return;
+  showFilteredMessage(reply.message(0));
+}
+
+void MessageEditorView::disconnectPanes() {
+  for (QObject *pane : {static_cast<QObject *>(editor), static_cast<QObject *>(m_reader)}) {
+    disconnect(this, &MessageEditorView::exportToTextFile, pane, nullptr);
+    disconnect(this, &MessageEditorView::exportToPdfFile, pane, nullptr);
+    disconnect(this, &MessageEditorView::print, pane, nullptr);
+    disconnect(this, &MessageEditorView::printPreview, pane, nullptr);
+    disconnect(this, &MessageEditorView::cutToClipboard, pane, nullptr);
+    disconnect(this, &MessageEditorView::copyToClipboard, pane, nullptr);
+    disconnect(this, &MessageEditorView::pasteFromClipboard, pane, nullptr);
+    disconnect(m_selectAllAction, &QAction::triggered, pane, nullptr);
+    disconnect(m_findAction, &QAction::triggered, pane, nullptr);
+    disconnect(m_replaceAction, &QAction::triggered, pane, nullptr);
+  }
+}
+
+void MessageEditorView::connectTextEditor(bool connectPane) {
+  disconnectPanes();
+  if (!connectPane)
+    return;
+  connect(this, &MessageEditorView::exportToTextFile, editor, &AbstractTextReader::exportToTextFile);
+  connect(this, &MessageEditorView::exportToPdfFile, editor, &AbstractTextReader::exportToPdfFile);
+  connect(this, &MessageEditorView::print, editor, &AbstractTextReader::print);
+  connect(this, &MessageEditorView::printPreview, editor, qOverload<QString>(&AbstractTextReader::printPreview));
+  connect(this, &MessageEditorView::cutToClipboard, editor, &AbstractTextEditor::cutToClipboard);
+  connect(this, &MessageEditorView::copyToClipboard, editor, &AbstractTextReader::copyToClipboard);
+  connect(this, &MessageEditorView::pasteFromClipboard, editor, &AbstractTextEditor::pasteFromClipboard);
+  connect(m_selectAllAction, &QAction::triggered, editor, &QTextEdit::selectAll);
+  connect(m_findAction, &QAction::triggered, editor, &AbstractTextReader::findText);
+  connect(m_replaceAction, &QAction::triggered, editor, &TextEditor::replaceText);
+}
+
+void MessageEditorView::connectMessageReader(bool connectPane) {
+  disconnectPanes();
+  if (!connectPane)
+    return;
+  connect(this, &MessageEditorView::exportToTextFile, m_reader, &AbstractTextReader::exportToTextFile);
+  connect(this, &MessageEditorView::exportToPdfFile, m_reader, &AbstractTextReader::exportToPdfFile);
+  connect(this, &MessageEditorView::print, m_reader, &AbstractTextReader::print);
+  connect(this, &MessageEditorView::printPreview, m_reader, qOverload<QString>(&AbstractTextReader::printPreview));
+  connect(this, &MessageEditorView::copyToClipboard, m_reader, &AbstractTextReader::copyToClipboard);
+  connect(m_selectAllAction, &QAction::triggered, m_reader, &QTextEdit::selectAll);
+  connect(m_findAction, &QAction::triggered, m_reader, &AbstractTextReader::findText);
+}
+
+void MessageEditorView::setFilterBoxesEnabled(bool enabled) {
+  for (QWidget *widget : std::initializer_list<QWidget *>{m_filterLabel, m_copiedCheckBox, m_textFileCheckBox,
+                                                          m_pdfFileCheckBox, m_printedCheckBox})
+    widget->setEnabled(enabled);
+}
+
+void MessageEditorView::setReaderSelectable(bool selectable) {
+  m_reader->setTextInteractionFlags(selectable ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                               : Qt::NoTextInteraction);
+}
+
+void MessageEditorView::focusInTextEditor(QFocusEvent *) { focusInTextEditor(); }
+
+void MessageEditorView::focusInTextEditor() {
+  setEditingEnabled(true);
+  setFilterBoxesEnabled(false);
+  connectTextEditor(true);
+}
+
+void MessageEditorView::focusInMessageReader(QFocusEvent *) { focusInMessageReader(); }
+
+void MessageEditorView::focusInMessageReader() {
+  setEditingEnabled(false);
+  setFilterBoxesEnabled(true);
+  m_findAction->setEnabled(true);
+  connectMessageReader(true);
+  filterEditCopyStateChanged(m_copiedCheckBox->checkState());
+  filterExportToTextFileStateChanged(m_textFileCheckBox->checkState());
+  filterExportToPdfFileStateChanged(m_pdfFileCheckBox->checkState());
+  filterPrintStateChanged(m_printedCheckBox->checkState());
+}
+
+void MessageEditorView::filterStateChanged(int) { showParentMessage(); }
+
+void MessageEditorView::filterEditCopyStateChanged(int state) {
+  const bool checked = state == Qt::Checked;
+  m_selectAllAction->setEnabled(checked);
+  m_copyAction->setEnabled(checked);
+  setReaderSelectable(checked);
+}
+
+void MessageEditorView::filterExportToTextFileStateChanged(int state) {
+  m_exportToTextFileAction->setEnabled(state == Qt::Checked);
+}
+
+void MessageEditorView::filterExportToPdfFileStateChanged(int state) {
+  m_exportToPdfFileAction->setEnabled(state == Qt::Checked);
+}
+
+void MessageEditorView::filterPrintStateChanged(int state) {
+  m_printAction->setEnabled(state == Qt::Checked);
+  m_printPreviewAction->setEnabled(state == Qt::Checked);
+}
+
+void MessageEditorView::messageReaderContextMenuEvent(const QPoint &pos) {
+  execReaderMenu(this, pos, m_copyAction, m_selectAllAction, m_findAction);
+}
+
+// --- export, print, clipboard and their audit requests --------------------------------------
+
+void MessageEditorView::exportMessageToTextFile() { emit exportToTextFile(subject()); }
+
+void MessageEditorView::exportMessageToPdfFile() { emit exportToPdfFile(subject()); }
+
+void MessageEditorView::printMessage() { emit print(subject()); }
+
+void MessageEditorView::printPreviewMessage() { emit printPreview(subject()); }
+
+void MessageEditorView::cutMessageToClipboard() { emit cutToClipboard(); }
+
+void MessageEditorView::copyMessageToClipboard() { emit copyToClipboard(); }
+
+void MessageEditorView::pasteMessageFromClipboard() { emit pasteFromClipboard(); }
+
+void MessageEditorView::exportBytesToTextFile(uint bytesOut) {
+  audit<vorn::LogEventExportMessageToTextFileRequest>(common::LogEventExportMessageToTextFile, bytesOut);
+}
+
+void MessageEditorView::exportBytesToPdfFile(uint bytesOut) {
+  audit<vorn::LogEventExportMessageToPdfFileRequest>(common::LogEventExportMessageToPdfFile, bytesOut);
+}
+
+void MessageEditorView::printBytes(uint bytesOut) {
+  audit<vorn::LogEventPrintMessageRequest>(common::LogEventPrintMessage, bytesOut);
+}
+
+// There is no cut record: a cut is logged as a copy.
+void MessageEditorView::cutBytesToClipboard(uint bytesOut) {
+  audit<vorn::LogEventCopyMessageToClipboardRequest>(common::LogEventCopyMessageToClipboard, bytesOut);
+}
+
+void MessageEditorView::copyBytesToClipboard(uint bytesOut) {
+  audit<vorn::LogEventCopyMessageToClipboardRequest>(common::LogEventCopyMessageToClipboard, bytesOut);
+}
+
+void MessageEditorView::pasteBytesFromClipboard(uint bytesIn) {
+  audit<vorn::LogEventPasteMessageFromClipboardRequest>(common::LogEventPasteMessageFromClipboard, bytesIn);
+}

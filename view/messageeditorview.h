@@ -1,11 +1,42 @@
 #pragma once
 
-#include "placeholderviewwindow.h"
+#include "messageviewer.h"
+#include "texteditorview.h"
+#include "texteditor.h"
 
+#include "document.pb.h"
 #include "message.pb.h"
+#include "messageuser.pb.h"
+#include "users.pb.h"
 
-// The editor window of one message written by the logged-on user.
-class MessageEditorView : public PlaceholderViewWindow {
+#include <string>
+
+class QCloseEvent;
+class QFocusEvent;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPoint;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+// The window in which the logged-on user writes one message of their own: the rich-text body,
+// the subject, the To, Cc and Bcc recipients and the attached documents. The message exists
+// on the server already; every change leaves at once as its own request (a recipient chosen
+// or removed, a document attached or detached, a new subject, a saved body), so sending is
+// saving the body and closing the window. A reply or forward shows its parent message with
+// the chain below the editor, in a read-only reader pane whose four filter boxes decide which
+// messages of the chain are shown and, while the pane has the focus, which of its copy, export
+// and print actions are on. The window's export, print and clipboard commands go to the pane
+// that has the focus, and each copy, cut, paste, export and print is followed by its audit
+// request.
+class MessageEditorView : public TextEditorView<MessageEditor>, public MessageReaderMixin {
   Q_OBJECT
 
 public:
@@ -15,6 +46,124 @@ public:
 
   const vorn::Message &message() const { return m_message; }
 
+  // The editor window that sent the last DeleteMessage request, so that exactly that window
+  // reports a refused deletion; null when none.
+  static MessageEditorView *discardingView;
+
+  // Bodies above this many UTF-8 bytes are not saved.
+  static constexpr int MaximumBodyBytes = 0x800000;
+
+signals:
+  // Routed to the pane that has the focus.
+  void exportToTextFile(QString pathName);
+  void exportToPdfFile(QString pathName);
+  void print(QString fileName);
+  void printPreview(QString fileName);
+  void cutToClipboard();
+  void copyToClipboard();
+  void pasteFromClipboard();
+
+public slots:
+  // Acts on a refused DeleteMessage that this window sent.
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
+  // Detached documents and message updates.
+  void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), const std::string &reply = std::string()) override;
+
+  void messageReaderContextMenuEvent(const QPoint &pos);
+  void exportMessageToTextFile();
+  void exportMessageToPdfFile();
+  void printMessage();
+  void printPreviewMessage();
+  void cutMessageToClipboard();
+  void copyMessageToClipboard();
+  void pasteMessageFromClipboard();
+  // The audit requests, each with a copy of the message and the count.
+  void exportBytesToTextFile(uint bytesOut);
+  void exportBytesToPdfFile(uint bytesOut);
+  void printBytes(uint bytesOut);
+  void cutBytesToClipboard(uint bytesOut);
+  void copyBytesToClipboard(uint bytesOut);
+  void pasteBytesFromClipboard(uint bytesIn);
+
+  void attachDocument();
+  void detachDocument();
+  void openDocument(QListWidgetItem *item);
+  // Offers to create the document keys that recipients lack for the attached documents;
+  // confirmation 0 also reports a clean result, any other value stays quiet then.
+  void verifyDocumentKeys(int confirmation);
+  void verifyDocumentKeys();
+  void addressLineEditTextChanged(const QString &text);
+  void modificationChanged(bool changed);
+  void send();
+  void discard();
+  void addUsersTo();
+  void addUsersCc();
+  void addUsersBcc();
+  void editSubject();
+  void saveMessage();
+  void focusInTextEditor(QFocusEvent *event);
+  void focusInTextEditor();
+  void focusInMessageReader(QFocusEvent *event);
+  void focusInMessageReader();
+  void filterStateChanged(int state);
+  void filterEditCopyStateChanged(int state);
+  void filterExportToTextFileStateChanged(int state);
+  void filterExportToPdfFileStateChanged(int state);
+  void filterPrintStateChanged(int state);
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  void setupFileMenu() override;
+  void setupEditMenu() override;
+  void setupViewMenu() override;
+  void setupToolsMenu() override;
+  virtual void setupWindow();
+
 private:
+  void setupAddresseeToolBar();
+  // Shows the parent message with its chain in the reader pane under the boxes' states.
+  void showParentMessage();
+  // Routes the window's seven signals and Select All, Find and Replace to one pane.
+  void connectTextEditor(bool connect);
+  void connectMessageReader(bool connect);
+  void disconnectPanes();
+  void setFilterBoxesEnabled(bool enabled);
+  void setReaderSelectable(bool selectable);
+
+  // Recipients: the dialog for one field, and the requests for what changed.
+  bool addUsers(MessageUser::ufield field, QString *names);
+  void insertMessageUsers(const Users &users, MessageUser::ufield field);
+  void deleteMessageUsers(const Users &users);
+  void listAttachedDocuments();
+  void addDocumentItem(const Document &document);
+
+  QString subject() const;
+  bool isModified() const;
+  // The body as the server stores it: the document's HTML, declared and encoded UTF-8.
+  std::string bodyBytes() const;
+  void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request);
+  template <class AuditRequest>
+  void audit(common::Opcode majorOpcode, uint size);
+
   vorn::Message m_message;
+  QMenu *m_attachMenu;
+  QAction *m_attachDocumentAction;
+  QAction *m_verifyDocumentKeysAction;
+  QToolBar *m_addresseeToolBar;
+  QPushButton *m_sendButton;
+  QPushButton *m_discardButton;
+  QPushButton *m_toButton;
+  QLineEdit *m_toLineEdit;
+  QPushButton *m_ccButton;
+  QLineEdit *m_ccLineEdit;
+  QPushButton *m_bccButton;
+  QLineEdit *m_bccLineEdit;
+  QPushButton *m_subjectButton;
+  QLineEdit *m_subjectLineEdit;
+  QListWidget *m_documentList;
+  QToolButton *m_addDocumentButton;
+  QToolButton *m_removeDocumentButton;
+  QToolButton *m_verifyDocumentsButton;
 };

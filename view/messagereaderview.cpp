@@ -1,6 +1,469 @@
 #include "messagereaderview.h"
 
-MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *parent)
-    : PlaceholderViewWindow(parent), m_message(message) {}
+#include "cannedrequests.h"
+#include "directselect.h"
+#include "helpers.h"
+#include "itemdatarole.h"
+#include "itemtype.h"
+#include "keyopening.h"
+#include "messagereader.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "serverrequest.h"
+#include "settings.h"
+#include "sqltext.h"
+#include "textreader.h"
+#include "windowactions.h"
 
-MessageReaderView::~MessageReaderView() = default;
+#include "insertmessagereply.pb.h"
+#include "logeventcopymessagetoclipboardrequest.pb.h"
+#include "logeventexportmessagetopdffilerequest.pb.h"
+#include "logeventexportmessagetotextfilerequest.pb.h"
+#include "logeventprintmessagerequest.pb.h"
+#include "messageuser.pb.h"
+#include "openmessagerequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+#include "user.pb.h"
+#include "users.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The unopened mark of a key's properties.
+constexpr std::uint32_t UnopenedMark = 0x1;
+
+std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+// Bold while the key has not been used yet.
+void setKeyFont(QListWidgetItem *item, std::uint32_t properties) {
+  QFont font = item->font();
+  font.setWeight((properties & UnopenedMark) != 0 ? QFont::Bold : QFont::Normal);
+  item->setFont(font);
+}
+
+void addRecipient(vorn::InsertMessageRequest &request, std::uint32_t userId, MessageUser::ufield field) {
+  MessageUser *recipient = request.add_message_user();
+  recipient->set_message_user_user_id(userId);
+  recipient->set_message_user_message_folder_id(0);
+  recipient->set_message_user_field(field);
+}
+
+}  // namespace
+
+SelectDocumentKeyRequest makeSelectMessageDocumentKeysRequest(std::uint32_t userId, std::uint32_t messageId) {
+  SelectDocumentKeyRequest request;
+  request.add_table_name(sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_document_key", "vorn_document",
+                                     "document_key_document_id", "document_id"));
+
+  DocumentKeyColumns *columns = request.mutable_document_key_columns();
+  columns->set_document_key_document_id("document_key_document_id");
+  columns->set_document_key_user_id("document_key_user_id");
+  columns->set_document_key_properties("document_key_properties");
+  columns->set_document_key_creation_date("document_key_creation_date");
+  columns->set_document_key_document_revision("document_key_document_revision");
+  columns->set_document_key_document_name("document_name");
+  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
+                             {"active_from", "active", "active_to", "active_region", "password", "permissions",
+                              "session_duration", "expiration_date"});
+
+  SqlClauses *clauses = request.mutable_sql_clauses();
+  clauses->add_where_clause(sqlFragment("(%1% = %2%)", "document_key_user_id", formatInteger(userId)));
+  // Keys not yet expired.
+  clauses->add_where_clause(
+      sqlFragment("(%1%..%2% > %3%)", "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
+  // Documents attached to the message.
+  clauses->add_where_clause(sqlFragment("(%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%))", "document_key_document_id",
+                                        "message_document_document_id", "vorn_message_document",
+                                        "message_document_message_id", formatInteger(messageId)));
+  return request;
+}
+
+MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *parent)
+    : AbstractMainWindow(parent),
+      m_message(message),
+      m_closeAction(makeWindowAction(this, nullptr, QWidget::tr("Close"))),
+      m_exportToTextFileAction(
+          makeWindowAction(this, nullptr, QCoreApplication::translate("AbstractTextEditorView", "ExportToTextFile"))),
+      m_exportToPdfFileAction(
+          makeWindowAction(this, nullptr, QCoreApplication::translate("AbstractTextEditorView", "ExportToPdfFile"))),
+      m_printAction(
+          makeWindowAction(this, "printer.png", QCoreApplication::translate("AbstractTextEditorView", "Print"))),
+      m_printPreviewAction(
+          makeWindowAction(this, nullptr, QCoreApplication::translate("AbstractTextEditorView", "PrintPreview"))),
+      m_copyAction(makeWindowAction(this, "copy.png", QCoreApplication::translate("AbstractTextEditorView", "Copy"))),
+      m_selectAllAction(
+          makeWindowAction(this, nullptr, QCoreApplication::translate("AbstractTextEditorView", "SelectAll"))),
+      m_findAction(makeWindowAction(this, "magnifying_glass.png",
+                                    QCoreApplication::translate("AbstractTextEditorView", "Find"))),
+      m_aboutAction(makeWindowAction(this, nullptr, QWidget::tr("AboutVORN"))),
+      m_addresseeToolBar(new QToolBar(tr("AddresseeToolbar"), this)),
+      m_replyToButton(new QPushButton(tr("ReplyTo"))),
+      m_replyToLineEdit(new QLineEdit()),
+      m_replyToAllButton(new QPushButton(tr("ReplyToAll"))),
+      m_replyToAllLineEdit(new QLineEdit()),
+      m_forwardToButton(new QPushButton(tr("ForwardTo"))),
+      m_subjectLabel(new QLabel(tr("Subject"))),
+      m_subjectLineEdit(new QLineEdit()),
+      m_documentKeyList(new QListWidget()) {
+  m_helpMenu->addAction(m_aboutAction);
+  connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
+  connect(m_aboutAction, &QAction::triggered, this, &MessageReaderView::helpAbout);
+
+  createToolBars();
+  setupWindow();
+  setupFileMenu();
+  setupEditMenu();
+  setupViewMenu();
+  setupToolsMenu();
+  setupAddresseeToolBar();
+
+  // The message browser hands over the page it rendered for the message with its chain; it is
+  // shown once, and the window does not keep it.
+  if (!m_message.message_chain_cache().empty()) {
+    m_reader->clear();
+    m_reader->setHtml(QString::fromStdString(m_message.message_chain_cache()));
+  } else {
+    showFilteredMessage(m_message);
+  }
+  m_message.clear_message_chain_cache();
+
+  listDocumentKeys();
+
+  Settings settings;
+  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
+                           QPoint(Settings::DefaultX, Settings::DefaultY));
+}
+
+MessageReaderView::~MessageReaderView() {
+  Settings settings;
+  settings.saveGeometry(this, Settings::ClassNameKey);
+}
+
+void MessageReaderView::createToolBars() {
+  // Made by the base window but never added: keep it out of sight.
+  m_standardToolBar->hide();
+}
+
+void MessageReaderView::setupWindow() {
+  setTitle(QString::fromStdString(m_message.message_subject()), QString::fromStdString(serverHost()));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/mail.png")));
+
+  auto *central = new QWidget(this);
+  auto *layout = new QVBoxLayout(central);
+  layout->addWidget(m_reader);
+  auto *filters = new QHBoxLayout();
+  filters->addWidget(m_filterLabel);
+  for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
+    filters->addWidget(box);
+  filters->addStretch();
+  layout->addLayout(filters);
+  setCentralWidget(central);
+
+  for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
+    connect(box, &QCheckBox::stateChanged, this, &MessageReaderView::filterStateChanged);
+  connect(m_copiedCheckBox, &QCheckBox::stateChanged, this, &MessageReaderView::filterEditCopyStateChanged);
+  connect(m_textFileCheckBox, &QCheckBox::stateChanged, this, &MessageReaderView::filterExportToTextFileStateChanged);
+  connect(m_pdfFileCheckBox, &QCheckBox::stateChanged, this, &MessageReaderView::filterExportToPdfFileStateChanged);
+  connect(m_printedCheckBox, &QCheckBox::stateChanged, this, &MessageReaderView::filterPrintStateChanged);
+  connect(m_reader, &QWidget::customContextMenuRequested, this, &MessageReaderView::messageReaderContextMenuEvent);
+
+  m_replyToLineEdit->setReadOnly(true);
+  m_replyToLineEdit->setText(formatPersonName(m_message.message_user_first_name(), m_message.message_user_middle_name(),
+                                              m_message.message_user_last_name()));
+
+  // The other recipients; blind copies are never read.
+  Users recipients = selectMessageUsers(m_message, MessageUser::TO, true);
+  const Users copies = selectMessageUsers(m_message, MessageUser::CC, true);
+  for (const User &user : copies.user())
+    *recipients.add_user() = user;
+  m_replyToAllLineEdit->setReadOnly(true);
+  m_replyToAllLineEdit->setText(formatUserNames(recipients));
+
+  m_subjectLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_subjectLineEdit->setReadOnly(true);
+  m_subjectLineEdit->setText(QString::fromStdString(m_message.message_subject()));
+
+  const MessageReader reader(m_message);
+  m_replyToButton->setEnabled(reader.hasPermission(MessagePermission::Reply));
+  m_replyToAllButton->setEnabled(reader.hasPermission(MessagePermission::ReplyAll));
+  m_forwardToButton->setEnabled(reader.hasPermission(MessagePermission::Forward));
+}
+
+void MessageReaderView::setupFileMenu() {
+  m_fileMenu->addAction(m_closeAction);
+  m_fileMenu->addSeparator();
+  m_fileMenu->addAction(m_exportToTextFileAction);
+  m_fileMenu->addAction(m_exportToPdfFileAction);
+  m_fileMenu->addSeparator();
+  m_fileMenu->addAction(m_printAction);
+  m_fileMenu->addAction(m_printPreviewAction);
+  for (QAction *action : {m_exportToTextFileAction, m_exportToPdfFileAction, m_printAction, m_printPreviewAction})
+    action->setEnabled(false);
+
+  connect(m_exportToTextFileAction, &QAction::triggered, this, &MessageReaderView::exportMessageToTextFile);
+  connect(m_exportToPdfFileAction, &QAction::triggered, this, &MessageReaderView::exportMessageToPdfFile);
+  connect(m_printAction, &QAction::triggered, this, &MessageReaderView::printMessage);
+  connect(m_printPreviewAction, &QAction::triggered, this, &MessageReaderView::printPreviewMessage);
+  connect(this, &MessageReaderView::exportToTextFile, m_reader, &AbstractTextReader::exportToTextFile);
+  connect(this, &MessageReaderView::exportToPdfFile, m_reader, &AbstractTextReader::exportToPdfFile);
+  connect(this, &MessageReaderView::print, m_reader, &AbstractTextReader::print);
+  connect(this, &MessageReaderView::printPreview, m_reader, qOverload<QString>(&AbstractTextReader::printPreview));
+  connect(m_reader, &AbstractTextReader::exportBytesToTextFile, this, &MessageReaderView::exportBytesToTextFile);
+  connect(m_reader, &AbstractTextReader::exportBytesToPdfFile, this, &MessageReaderView::exportBytesToPdfFile);
+  connect(m_reader, &AbstractTextReader::printBytes, this, &MessageReaderView::printBytes);
+}
+
+void MessageReaderView::setupEditMenu() {
+  m_editMenu->addAction(m_copyAction);
+  m_editMenu->addSeparator();
+  m_editMenu->addAction(m_selectAllAction);
+  m_editMenu->addSeparator();
+  m_editMenu->addAction(m_findAction);
+  m_copyAction->setEnabled(false);
+  m_selectAllAction->setEnabled(false);
+
+  connect(m_copyAction, &QAction::triggered, this, &MessageReaderView::copyMessageToClipboard);
+  connect(this, &MessageReaderView::copyToClipboard, m_reader, &AbstractTextReader::copyToClipboard);
+  connect(m_reader, &AbstractTextReader::copyBytesToClipboard, this, &MessageReaderView::copyBytesToClipboard);
+  connect(m_selectAllAction, &QAction::triggered, m_reader, &QTextEdit::selectAll);
+  connect(m_findAction, &QAction::triggered, m_reader, &AbstractTextReader::findText);
+}
+
+void MessageReaderView::setupViewMenu() { m_viewMenuAction->setVisible(false); }
+
+void MessageReaderView::setupToolsMenu() { m_toolsMenuAction->setVisible(false); }
+
+void MessageReaderView::setupAddresseeToolBar() {
+  QSizePolicy keyListPolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+  keyListPolicy.setHeightForWidth(true);
+  m_documentKeyList->setSizePolicy(keyListPolicy);
+
+  auto *grid = new QGridLayout();
+  grid->addWidget(m_replyToButton, 0, 0);
+  grid->addWidget(m_replyToLineEdit, 0, 1);
+  grid->addWidget(m_replyToAllButton, 1, 0);
+  grid->addWidget(m_replyToAllLineEdit, 1, 1);
+  grid->addWidget(m_forwardToButton, 2, 0);
+  grid->addWidget(m_subjectLabel, 3, 0);
+  grid->addWidget(m_subjectLineEdit, 3, 1);
+
+  auto *addressees = new QWidget(m_addresseeToolBar);
+  auto *layout = new QHBoxLayout(addressees);
+  layout->addLayout(grid);
+  layout->addWidget(m_documentKeyList);
+
+  m_addresseeToolBar->setMovable(false);
+  m_addresseeToolBar->setFloatable(false);
+  m_addresseeToolBar->addWidget(addressees);
+  addToolBar(Qt::TopToolBarArea, m_addresseeToolBar);
+
+  connect(m_replyToButton, &QPushButton::clicked, this, &MessageReaderView::replyTo);
+  connect(m_replyToAllButton, &QPushButton::clicked, this, &MessageReaderView::replyToAll);
+  connect(m_forwardToButton, &QPushButton::clicked, this, &MessageReaderView::forwardTo);
+}
+
+// --- the attached documents --------------------------------------------------------------------
+
+// A direct exchange under the wait cursor; a failed one leaves the list empty.
+void MessageReaderView::listDocumentKeys() {
+  m_documentKeyList->setSortingEnabled(true);
+  connect(m_documentKeyList, &QListWidget::itemDoubleClicked, this, &MessageReaderView::documentItemDoubleClicked);
+
+  SelectDocumentKeyReply reply;
+  if (!directSelect(common::SelectDocumentKey, common::NoOp,
+                    makeSelectMessageDocumentKeysRequest(loggedOnUserId(), m_message.message_id()), &reply))
+    return;
+  const QIcon icon(QStringLiteral(":icons/32x32/document_empty_key.png"));
+  for (const DocumentKey &key : reply.document_key()) {
+    auto *item = new QListWidgetItem(icon, QString::fromStdString(key.document_key_document_name()), nullptr,
+                                     DocumentKeyItemType);
+    item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
+    setKeyFont(item, key.document_key_properties());
+    m_documentKeyList->addItem(item);
+  }
+}
+
+void MessageReaderView::documentItemDoubleClicked(QListWidgetItem *item) {
+  if (item == nullptr || item->type() != DocumentKeyItemType)
+    return;
+  openDocumentKey(qvariant_cast<DocumentKey>(item->data(DocumentKeyDataRole)));
+}
+
+void MessageReaderView::openDocumentKey(const DocumentKey &key) { KeyOpening::openDocumentKey(this, key, true); }
+
+void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
+  UpdateDocumentKeyRequest update;
+  if (!update.ParseFromString(request))
+    return;
+  const DocumentKey &key = update.document_key();
+  for (int row = 0; row < m_documentKeyList->count(); ++row) {
+    QListWidgetItem *item = m_documentKeyList->item(row);
+    if (qvariant_cast<DocumentKey>(item->data(DocumentKeyDataRole)).document_key_document_id() !=
+        key.document_key_document_id())
+      continue;
+    item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
+    setKeyFont(item, key.document_key_properties());
+    return;
+  }
+}
+
+// --- replies -----------------------------------------------------------------------------------
+
+void MessageReaderView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                     const std::string &reply) {
+  const QPointer<MessageReaderView> self(this);
+  QCoreApplication::processEvents();
+  if (self.isNull())
+    return;
+  switch (majorOpcode) {
+    case common::InsertMessage:
+      // Only the window the user works in created the message it answers.
+      if (QApplication::activeWindow() == this)
+        openInsertedMessage(reply);
+      break;
+    case common::UpdateDocumentKey:
+      if (minorOpcode == common::OpenDocumentKey)
+        updateDocumentKeyItem(request);
+      break;
+    default:
+      break;
+  }
+}
+
+void MessageReaderView::openInsertedMessage(const std::string &reply) {
+  vorn::InsertMessageReply inserted;
+  if (!inserted.ParseFromString(reply) || !inserted.has_message())
+    return;
+  vorn::OpenMessageRequest open;
+  *open.mutable_message() = inserted.message();
+  emit deliverRequest(common::OpenMessage, common::NoOp, open.SerializeAsString());
+}
+
+// --- replying and forwarding -------------------------------------------------------------------
+
+vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield relation) const {
+  vorn::InsertMessageRequest request = makeInsertMessageRequest();
+  vorn::Message *created = request.mutable_message();
+  created->set_message_user_id(loggedOnUserId());
+  created->set_message_message_folder_id(0);
+  created->set_message_parent_id(m_message.message_id());
+  created->set_message_parent_relation(relation);
+  created->set_message_subject(replySubject(m_message).toStdString());
+  return request;
+}
+
+void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
+  // The reply, and with it the editor window, comes back before the emission returns.
+  const QPointer<MessageReaderView> self(this);
+  emit deliverRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
+  if (!self.isNull())
+    close();
+}
+
+void MessageReaderView::replyTo() {
+  vorn::InsertMessageRequest request = replyRequest(vorn::Message::PARENT_RELATION_REPLY);
+  addRecipient(request, m_message.message_user_id(), MessageUser::TO);
+  sendReply(request);
+}
+
+void MessageReaderView::replyToAll() {
+  vorn::InsertMessageRequest request = replyRequest(vorn::Message::PARENT_RELATION_REPLY_ALL);
+  addRecipient(request, m_message.message_user_id(), MessageUser::TO);
+  // Read afresh; the logged-on user and blind copies stay out.
+  for (const MessageUser::ufield field : {MessageUser::TO, MessageUser::CC}) {
+    const Users users = selectMessageUsers(m_message, field, true);
+    for (const User &user : users.user())
+      addRecipient(request, user.user_id(), MessageUser::CC);
+  }
+  sendReply(request);
+}
+
+// The user picks the recipients in the editor.
+void MessageReaderView::forwardTo() { sendReply(replyRequest(vorn::Message::PARENT_RELATION_FORWARD)); }
+
+// --- filters -----------------------------------------------------------------------------------
+
+void MessageReaderView::filterStateChanged(int) { showFilteredMessage(m_message); }
+
+void MessageReaderView::filterEditCopyStateChanged(int state) {
+  const bool ticked = state == Qt::Checked;
+  m_selectAllAction->setEnabled(ticked);
+  m_copyAction->setEnabled(ticked);
+  m_reader->setTextInteractionFlags(ticked ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+}
+
+void MessageReaderView::filterExportToTextFileStateChanged(int state) {
+  m_exportToTextFileAction->setEnabled(state == Qt::Checked);
+}
+
+void MessageReaderView::filterExportToPdfFileStateChanged(int state) {
+  m_exportToPdfFileAction->setEnabled(state == Qt::Checked);
+}
+
+void MessageReaderView::filterPrintStateChanged(int state) {
+  m_printAction->setEnabled(state == Qt::Checked);
+  m_printPreviewAction->setEnabled(state == Qt::Checked);
+}
+
+void MessageReaderView::messageReaderContextMenuEvent(const QPoint &pos) {
+  execReaderMenu(this, pos, m_copyAction, m_selectAllAction, m_findAction);
+}
+
+// --- export, print, copy and their audit -------------------------------------------------------
+
+void MessageReaderView::exportMessageToTextFile() {
+  emit exportToTextFile(QString::fromStdString(m_message.message_subject()));
+}
+
+void MessageReaderView::exportMessageToPdfFile() {
+  emit exportToPdfFile(QString::fromStdString(m_message.message_subject()));
+}
+
+void MessageReaderView::printMessage() { emit print(QString::fromStdString(m_message.message_subject())); }
+
+void MessageReaderView::printPreviewMessage() {
+  emit printPreview(QString::fromStdString(m_message.message_subject()));
+}
+
+void MessageReaderView::copyMessageToClipboard() { emit copyToClipboard(); }
+
+template <class Record>
+void MessageReaderView::deliverAudit(common::Opcode majorOpcode, uint bytesOut) {
+  emit deliverRequest(majorOpcode, common::NoOp, messageAuditRecord<Record>(m_message, bytesOut));
+}
+
+void MessageReaderView::exportBytesToTextFile(uint bytesOut) {
+  deliverAudit<vorn::LogEventExportMessageToTextFileRequest>(common::LogEventExportMessageToTextFile, bytesOut);
+}
+
+void MessageReaderView::exportBytesToPdfFile(uint bytesOut) {
+  deliverAudit<vorn::LogEventExportMessageToPdfFileRequest>(common::LogEventExportMessageToPdfFile, bytesOut);
+}
+
+void MessageReaderView::printBytes(uint bytesOut) {
+  deliverAudit<vorn::LogEventPrintMessageRequest>(common::LogEventPrintMessage, bytesOut);
+}
+
+void MessageReaderView::copyBytesToClipboard(uint bytesOut) {
+  deliverAudit<vorn::LogEventCopyMessageToClipboardRequest>(common::LogEventCopyMessageToClipboard, bytesOut);
+}

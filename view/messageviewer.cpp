@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QMenu>
 #include <QTextCodec>
 #include <QTextDocument>
 
@@ -108,6 +109,18 @@ MessageReaderMixin::~MessageReaderMixin() {
 void MessageReaderMixin::showFilteredMessage(const vorn::Message &message) {
   showMessage(message, m_copiedCheckBox->isChecked(), m_textFileCheckBox->isChecked(),
               m_pdfFileCheckBox->isChecked(), m_printedCheckBox->isChecked());
+}
+
+void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAction *copy, QAction *selectAll,
+                                        QAction *find) const {
+  QMenu menu(window);
+  menu.addAction(copy);
+  menu.addSeparator();
+  menu.addAction(selectAll);
+  menu.addSeparator();
+  menu.addAction(find);
+  // The reader is a scroll area: its menu requests come in viewport coordinates.
+  menu.exec(m_reader->viewport()->mapToGlobal(pos));
 }
 
 void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "message.pb.h"
 #include "messageuser.pb.h"
 
 #include <QString>
 
+#include <string>
+
+class QAction;
 class QCheckBox;
 class QLabel;
+class QPoint;
+class QWidget;
 class TextReader;
 class User;
 class Users;
@@ -73,6 +79,9 @@ public:
 
   // Renders the message under the four boxes' states.
   void showFilteredMessage(const vorn::Message &message);
+  // The reader's menu at pos (reader viewport coordinates): Copy, Select All and Find of the
+  // window that hosts the reader.
+  void execReaderMenu(QWidget *window, const QPoint &pos, QAction *copy, QAction *selectAll, QAction *find) const;
 
 protected:
   QLabel *m_filterLabel;
@@ -81,6 +90,15 @@ protected:
   QCheckBox *m_pdfFileCheckBox;
   QCheckBox *m_printedCheckBox;
 };
+
+// The audit record of a copy, export or print of the message: the message and the count.
+template <class AuditRequest>
+std::string messageAuditRecord(const vorn::Message &message, uint size) {
+  AuditRequest request;
+  *request.mutable_message() = message;
+  request.set_size(size);
+  return request.SerializeAsString();
+}
 
 // Orders users by user id, ascending.
 bool lessByUserId(const User &a, const User &b);

@@ -2,8 +2,15 @@
 
 #include "abstracttexteditorview.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
 
 AbstractTextEditor::AbstractTextEditor(QWidget *parent)
     : AbstractTextReader(parent), m_hostWindow(qobject_cast<AbstractTextEditorView *>(parent)) {
@@ -12,7 +19,13 @@ AbstractTextEditor::AbstractTextEditor(QWidget *parent)
 
 AbstractTextEditor::~AbstractTextEditor() = default;
 
-void AbstractTextEditor::insertHorizontalRuler() {}
+void AbstractTextEditor::insertHorizontalRuler() {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.insertHtml(QStringLiteral("<hr><br>"));
+  cursor.endEditBlock();
+}
+
 void AbstractTextEditor::insertTextListDisc() { insertTextList(QTextListFormat::ListDisc); }
 void AbstractTextEditor::insertTextListCircle() { insertTextList(QTextListFormat::ListCircle); }
 void AbstractTextEditor::insertTextListSquare() { insertTextList(QTextListFormat::ListSquare); }
@@ -21,14 +34,65 @@ void AbstractTextEditor::insertTextListUpperAlpha() { insertTextList(QTextListFo
 void AbstractTextEditor::insertTextListLowerAlpha() { insertTextList(QTextListFormat::ListLowerAlpha); }
 void AbstractTextEditor::insertTextListUpperRoman() { insertTextList(QTextListFormat::ListUpperRoman); }
 void AbstractTextEditor::insertTextListLowerRoman() { insertTextList(QTextListFormat::ListLowerRoman); }
-void AbstractTextEditor::formatBold(bool) {}
-void AbstractTextEditor::formatItalic(bool) {}
-void AbstractTextEditor::formatUnderline(bool) {}
-void AbstractTextEditor::formatFont(QString) {}
-void AbstractTextEditor::formatFontSize(QString) {}
-void AbstractTextEditor::formatFontColor(QString) {}
-void AbstractTextEditor::formatIncreaseIndent() {}
-void AbstractTextEditor::formatDecreaseIndent() {}
+
+void AbstractTextEditor::formatBold(bool isChecked) {
+  QTextCharFormat format;
+  format.setFontWeight(isChecked ? QFont::Bold : QFont::Normal);
+  mergeFormatOnWordOrSelection(format);
+}
+
+void AbstractTextEditor::formatItalic(bool isChecked) {
+  QTextCharFormat format;
+  format.setFontItalic(isChecked);
+  mergeFormatOnWordOrSelection(format);
+}
+
+void AbstractTextEditor::formatUnderline(bool isChecked) {
+  QTextCharFormat format;
+  format.setProperty(QTextFormat::TextUnderlineStyle,
+                     static_cast<int>(isChecked ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline));
+  mergeFormatOnWordOrSelection(format);
+}
+
+void AbstractTextEditor::formatFont(QString qstring) {
+  QTextCharFormat format;
+  format.setFontFamily(qstring);
+  mergeFormatOnWordOrSelection(format);
+}
+
+void AbstractTextEditor::formatFontSize(QString qstring) {
+  // Not a number gives 0, which leaves the rendered size alone.
+  QTextCharFormat format;
+  format.setFontPointSize(qstring.toDouble());
+  mergeFormatOnWordOrSelection(format);
+}
+
+void AbstractTextEditor::formatFontColor(QString qstring) {
+  QTextCharFormat format;
+  format.setForeground(QBrush(QColor(qstring), Qt::SolidPattern));
+  mergeFormatOnWordOrSelection(format);
+}
+
+void AbstractTextEditor::formatIncreaseIndent() {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  QTextBlockFormat format = cursor.blockFormat();
+  format.setIndent(format.indent() + 1);
+  cursor.mergeBlockFormat(format);
+  cursor.endEditBlock();
+}
+
+void AbstractTextEditor::formatDecreaseIndent() {
+  QTextCursor cursor = textCursor();
+  QTextBlockFormat format = cursor.blockFormat();
+  if (format.indent() <= 0)
+    return;
+  cursor.beginEditBlock();
+  format.setIndent(format.indent() - 1);
+  cursor.mergeBlockFormat(format);
+  cursor.endEditBlock();
+}
+
 void AbstractTextEditor::formatTextListDisc(bool isChecked) {
   if (isChecked)
     formatTextList(QTextListFormat::ListDisc);
@@ -61,21 +125,137 @@ void AbstractTextEditor::formatTextListLowerRoman(bool isChecked) {
   if (isChecked)
     formatTextList(QTextListFormat::ListLowerRoman);
 }
-void AbstractTextEditor::unformatTextList() {}
-void AbstractTextEditor::insertRows() {}
-void AbstractTextEditor::insertColumns() {}
-void AbstractTextEditor::deleteRows() {}
-void AbstractTextEditor::deleteColumns() {}
-void AbstractTextEditor::insertIcon(QString) {}
-void AbstractTextEditor::cutToClipboard() {}
-void AbstractTextEditor::pasteFromClipboard() {}
+void AbstractTextEditor::unformatTextList() {
+  QTextCursor cursor = textCursor();
+  QTextList *list = cursor.currentList();
+  if (list == nullptr)
+    return;
+  list->remove(cursor.block());
+  QTextBlockFormat format = cursor.blockFormat();
+  format.setIndent(0);
+  cursor.setBlockFormat(format);
+}
 
-void AbstractTextEditor::keyPressEvent(QKeyEvent *event) { AbstractTextReader::keyPressEvent(event); }
+namespace {
 
-void AbstractTextEditor::contextMenuEvent(QContextMenuEvent *event) { AbstractTextReader::contextMenuEvent(event); }
+// The table and the cell under the cursor; the cell is invalid outside a table.
+QTextTableCell currentCell(const QTextCursor &cursor, QTextTable **table) {
+  *table = cursor.currentTable();
+  return *table == nullptr ? QTextTableCell() : (*table)->cellAt(cursor);
+}
+
+}  // namespace
+
+void AbstractTextEditor::insertRows() {
+  QTextTable *table = nullptr;
+  const QTextTableCell cell = currentCell(textCursor(), &table);
+  if (cell.isValid())
+    table->insertRows(cell.row() + 1, 1);
+}
+
+void AbstractTextEditor::insertColumns() {
+  QTextTable *table = nullptr;
+  const QTextTableCell cell = currentCell(textCursor(), &table);
+  if (cell.isValid())
+    table->insertColumns(cell.column() + 1, 1);
+}
+
+// The first row and the first column are never deleted.
+void AbstractTextEditor::deleteRows() {
+  QTextTable *table = nullptr;
+  const QTextTableCell cell = currentCell(textCursor(), &table);
+  if (cell.isValid() && table->rows() > 1 && cell.row() > 0)
+    table->removeRows(cell.row(), 1);
+}
+
+void AbstractTextEditor::deleteColumns() {
+  QTextTable *table = nullptr;
+  const QTextTableCell cell = currentCell(textCursor(), &table);
+  if (cell.isValid() && table->columns() > 1 && cell.column() > 0)
+    table->removeColumns(cell.column(), 1);
+}
+
+void AbstractTextEditor::insertIcon(QString qstring) {
+  textCursor().insertHtml(QStringLiteral("<img src=%1>").arg(qstring));
+}
+
+void AbstractTextEditor::cutToClipboard() {
+  if (!isCopyAvailable())
+    return;
+  const QString selected = textCursor().selectedText();
+  cut();
+  emit cutBytesToClipboard(static_cast<uint>(selected.size()));
+}
+
+void AbstractTextEditor::pasteFromClipboard() {
+  // Only a clipboard with text is pasted; HTML goes in formatted, the count is the plain text.
+  const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+  if (text.isEmpty())
+    return;
+  paste();
+  emit pasteBytesFromClipboard(static_cast<uint>(text.size()));
+}
+
+void AbstractTextEditor::keyPressEvent(QKeyEvent *event) {
+  if (m_hostWindow != nullptr) {
+    const bool copyOrCut = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
+    if ((copyOrCut && !m_hostWindow->copyAction()->isEnabled()) ||
+        (event->matches(QKeySequence::Paste) && !m_hostWindow->pasteAction()->isEnabled())) {
+      event->accept();
+      return;
+    }
+  }
+  AbstractTextReader::keyPressEvent(event);
+}
+
+void AbstractTextEditor::contextMenuEvent(QContextMenuEvent *event) {
+  if (m_hostWindow == nullptr) {
+    AbstractTextReader::contextMenuEvent(event);
+    return;
+  }
+  QMenu menu(this);
+  menu.addAction(m_hostWindow->undoAction());
+  menu.addAction(m_hostWindow->redoAction());
+  menu.addSeparator();
+  menu.addAction(m_hostWindow->cutAction());
+  menu.addAction(m_hostWindow->copyAction());
+  menu.addAction(m_hostWindow->pasteAction());
+  menu.exec(event->globalPos());
+}
 
 void AbstractTextEditor::emitCursorPosition() { emit cursorPositionChanged(textCursor()); }
 
-void AbstractTextEditor::insertTextList(QTextListFormat::Style) {}
+void AbstractTextEditor::mergeFormatOnWordOrSelection(const QTextCharFormat &format) {
+  // The widget's own cursor and selection stay as they are.
+  QTextCursor cursor = textCursor();
+  if (!cursor.hasSelection())
+    cursor.select(QTextCursor::WordUnderCursor);
+  cursor.mergeCharFormat(format);
+  mergeCurrentCharFormat(format);
+}
 
-void AbstractTextEditor::formatTextList(QTextListFormat::Style) {}
+void AbstractTextEditor::insertTextList(QTextListFormat::Style style) {
+  QTextCursor cursor = textCursor();
+  QTextListFormat listFormat;
+  listFormat.setStyle(style);
+  listFormat.setIndent(cursor.blockFormat().indent() + 1);
+  cursor.beginEditBlock();
+  cursor.insertList(listFormat);
+  cursor.endEditBlock();
+}
+
+void AbstractTextEditor::formatTextList(QTextListFormat::Style style) {
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  QTextListFormat listFormat;
+  if (QTextList *list = cursor.currentList()) {
+    listFormat = list->format();
+  } else {
+    const QTextBlockFormat blockFormat = cursor.blockFormat();
+    listFormat.setIndent(blockFormat.indent() + 1);
+    cursor.setBlockFormat(blockFormat);
+  }
+  listFormat.setStyle(style);
+  cursor.createList(listFormat);
+  cursor.endEditBlock();
+}

@@ -8,6 +8,7 @@
 class AbstractTextEditorView;
 class QContextMenuEvent;
 class QKeyEvent;
+class QTextCharFormat;
 
 // The editable rich-text widget base: character formatting, indentation, lists, table rows and
 // columns, a horizontal rule, icons from the icon library, and cut and paste that report their
@@ -79,6 +80,9 @@ private slots:
   void emitCursorPosition();
 
 private:
+  // Merges the format into the selection, or the word under the cursor, and into the format of
+  // the text typed next.
+  void mergeFormatOnWordOrSelection(const QTextCharFormat &format);
   void insertTextList(QTextListFormat::Style style);
   void formatTextList(QTextListFormat::Style style);
 

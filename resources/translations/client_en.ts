@@ -107,6 +107,455 @@
     </message>
 </context>
 <context>
+    <name>AbstractTextEditor</name>
+    <message>
+        <source>SetColumnWidthDialogTitle</source>
+        <translation>Set Column Width</translation>
+    </message>
+</context>
+<context>
+    <name>AbstractTextEditorView</name>
+    <message>
+        <source>18px</source>
+        <translation>18px</translation>
+    </message>
+    <message>
+        <source>24px</source>
+        <translation>24px</translation>
+    </message>
+    <message>
+        <source>36px</source>
+        <translation>36px</translation>
+    </message>
+    <message>
+        <source>48px</source>
+        <translation>48px</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Alert</source>
+        <translation>Alert</translation>
+    </message>
+    <message>
+        <source>AlignCenter</source>
+        <translation>Align Center</translation>
+    </message>
+    <message>
+        <source>AlignJustify</source>
+        <translation>Align Justify</translation>
+    </message>
+    <message>
+        <source>AlignLeft</source>
+        <translation>Align Left</translation>
+    </message>
+    <message>
+        <source>AlignRight</source>
+        <translation>Align Right</translation>
+    </message>
+    <message>
+        <source>Audiovisual</source>
+        <translation>Audiovisual</translation>
+    </message>
+    <message>
+        <source>Bold</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>CheckSpelling</source>
+        <translation>Check Spelling...</translation>
+    </message>
+    <message>
+        <source>CheckSpellingStatusTip</source>
+        <translation>Check the spelling of your text in the editor.</translation>
+    </message>
+    <message>
+        <source>Communication</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>Content</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>CopyStatusTip</source>
+        <translation>Copy the current selection to the clipboard.</translation>
+    </message>
+    <message>
+        <source>CopyToolTip</source>
+        <translation>Copy&lt;p&gt;&lt;small&gt;Copy the current selection to the clipboard.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>CutStatusTip</source>
+        <translation>Delete the current selection and copy it to the clipboard.</translation>
+    </message>
+    <message>
+        <source>CutToolTip</source>
+        <translation>Cut&lt;p&gt;&lt;small&gt;Delete the current selection and copy it to the clipboard.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>DecreaseIndent</source>
+        <translation>Decrease Indent</translation>
+    </message>
+    <message>
+        <source>DeleteColumns</source>
+        <translation>Delete Column</translation>
+    </message>
+    <message>
+        <source>DeleteRows</source>
+        <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <source>ExportToPdfFile</source>
+        <translation>Export to PDF File...</translation>
+    </message>
+    <message>
+        <source>ExportToPdfFileStatusTip</source>
+        <translation>Export the content of the editor to a PDF file.</translation>
+    </message>
+    <message>
+        <source>ExportToTextFile</source>
+        <translation>Export to Text File...</translation>
+    </message>
+    <message>
+        <source>ExportToTextFileStatusTip</source>
+        <translation>Export the text in the editor to a file.</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Find...</translation>
+    </message>
+    <message>
+        <source>FindStatusTip</source>
+        <translation>Find text in the editor.</translation>
+    </message>
+    <message>
+        <source>FontColorToolTip</source>
+        <translation>Font Color&lt;p&gt;&lt;small&gt;Select text color.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FontNameToolTip</source>
+        <translation>Font Name&lt;p&gt;&lt;small&gt;Select text font.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FontSizeToolTip</source>
+        <translation>Font Size&lt;p&gt;&lt;small&gt;Select text size.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>FormatAlignCenterStatusTip</source>
+        <translation>Center the selected text.</translation>
+    </message>
+    <message>
+        <source>FormatAlignCenterToolTip</source>
+        <translation>Align Center&lt;p&gt;&lt;small&gt;Center the selected text.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormatAlignJustifyStatusTip</source>
+        <translation>Distribute the selected text evenly between the margins.</translation>
+    </message>
+    <message>
+        <source>FormatAlignJustifyToolTip</source>
+        <translation>Align Justify&lt;p&gt;&lt;small&gt;Distribute the selected text evenly between the margins.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormatAlignLeftStatusTip</source>
+        <translation>Align the selected text with the left margin.</translation>
+    </message>
+    <message>
+        <source>FormatAlignLeftToolTip</source>
+        <translation>Align Left&lt;p&gt;&lt;small&gt;Align the selected text with the left margin.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormatAlignRightStatusTip</source>
+        <translation>Align the selected text with the right margin.</translation>
+    </message>
+    <message>
+        <source>FormatAlignRightToolTip</source>
+        <translation>Align Right&lt;p&gt;&lt;small&gt;Align the selected text with the right margin.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormatBoldStatusTip</source>
+        <translation>Make the selected text bold.</translation>
+    </message>
+    <message>
+        <source>FormatBoldToolTip</source>
+        <translation>Format Bold&lt;p&gt;&lt;small&gt;Make the selected text bold.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormatItalicStatusTip</source>
+        <translation>Make the selected text italic.</translation>
+    </message>
+    <message>
+        <source>FormatItalicToolTip</source>
+        <translation>Format Italic&lt;p&gt;&lt;small&gt;Make the selected text talic.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormatUnderlineStatusTip</source>
+        <translation>Underline the selected text.</translation>
+    </message>
+    <message>
+        <source>FormatUnderlineToolTip</source>
+        <translation>Underline&lt;p&gt;&lt;small&gt;Underline the selected text.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>FormattingToolbar</source>
+        <translation>Formatting Toolbar</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>IconGroup</source>
+        <translation>Icon Group</translation>
+    </message>
+    <message>
+        <source>IconSelection</source>
+        <translation>Icon Selection</translation>
+    </message>
+    <message>
+        <source>IconSize</source>
+        <translation>Icon Size</translation>
+    </message>
+    <message>
+        <source>IconToolbar</source>
+        <translation>Icon Toolbar</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>IncreaseIndent</source>
+        <translation>Increase Indent</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>InsertColumns</source>
+        <translation>Insert Column</translation>
+    </message>
+    <message>
+        <source>InsertHorizontalRuler</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>InsertPicture</source>
+        <translation>Picture...</translation>
+    </message>
+    <message>
+        <source>InsertRows</source>
+        <translation>Insert Row</translation>
+    </message>
+    <message>
+        <source>InsertTable</source>
+        <translation>Table...</translation>
+    </message>
+    <message>
+        <source>Italic</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Maps</source>
+        <translation>Maps</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>NoTextList</source>
+        <translation>No Text List</translation>
+    </message>
+    <message>
+        <source>Notification</source>
+        <translation>Notification</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>PasteStatusTip</source>
+        <translation>Insert the content of the clipboard at the location of the text cursor.</translation>
+    </message>
+    <message>
+        <source>PasteToolTip</source>
+        <translation>Paste&lt;p&gt;&lt;small&gt;Insert the content of the clipboard at the location of the text cursor.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Places</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>PrintPreview</source>
+        <translation>Print Preview...</translation>
+    </message>
+    <message>
+        <source>PrintPreviewStatusTip</source>
+        <translation>Preview the content of the editor before printing it.</translation>
+    </message>
+    <message>
+        <source>PrintStatusTip</source>
+        <translation>Print the content of the editor.</translation>
+    </message>
+    <message>
+        <source>PrintToolTip</source>
+        <translation>Print Content&lt;p&gt;&lt;small&gt;Print the content of the editor.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>RedoStatusTip</source>
+        <translation>Redo the last change made to the content of the editor.</translation>
+    </message>
+    <message>
+        <source>RedoToolTip</source>
+        <translation>Redo&lt;p&gt;&lt;small&gt;Redo the last change made to the content of the editor.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Replace</source>
+        <translation>Replace...</translation>
+    </message>
+    <message>
+        <source>ReplaceStatusTip</source>
+        <translation>Find and replace text in the editor.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>SaveStatusTip</source>
+        <translation>Save your changes.</translation>
+    </message>
+    <message>
+        <source>SaveToolTip</source>
+        <translation>Save Changes&lt;p&gt;&lt;small&gt;Save your changes.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>SelectAllStatusTip</source>
+        <translation>Select all content in the editor.</translation>
+    </message>
+    <message>
+        <source>SetColumnWidth</source>
+        <translation>Set Column Width...</translation>
+    </message>
+    <message>
+        <source>Social</source>
+        <translation>Social</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>TextListCircle</source>
+        <translation>Bullet List Circles</translation>
+    </message>
+    <message>
+        <source>TextListDecimal</source>
+        <translation>Ordered List Decimal Values</translation>
+    </message>
+    <message>
+        <source>TextListDisc</source>
+        <translation>Bullet List Filled Circles</translation>
+    </message>
+    <message>
+        <source>TextListLowerAlpha</source>
+        <translation>Ordered List Lowercase Latin Characters</translation>
+    </message>
+    <message>
+        <source>TextListLowerRoman</source>
+        <translation>Numbered List Lowercase Roman Numerals</translation>
+    </message>
+    <message>
+        <source>TextListSquare</source>
+        <translation>Bullet List Filled Squares</translation>
+    </message>
+    <message>
+        <source>TextListUpperAlpha</source>
+        <translation>Ordered List Uppercase Latin Characters</translation>
+    </message>
+    <message>
+        <source>TextListUpperRoman</source>
+        <translation>Numbered List Uppercase Roman Numerals</translation>
+    </message>
+    <message>
+        <source>Toggle</source>
+        <translation>Toggle</translation>
+    </message>
+    <message>
+        <source>Underline</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>UndoStatusTip</source>
+        <translation>Undo the last change made to the content of the editor.</translation>
+    </message>
+    <message>
+        <source>UndoToolTip</source>
+        <translation>Undo&lt;p&gt;&lt;small&gt;Undo the last change made to the content of the editor.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>AbstractTextReader</name>
+    <message>
+        <source>ExportToPdfFile</source>
+        <translation>Export to PDF File</translation>
+    </message>
+    <message>
+        <source>ExportToTextFile</source>
+        <translation>Export to Text File</translation>
+    </message>
+    <message>
+        <source>PrintDialog</source>
+        <translation>Print Dialog</translation>
+    </message>
+</context>
+<context>
     <name>AddUrlDialog</name>
     <message>
         <source>Cancel</source>
@@ -718,6 +1167,92 @@
     </message>
 </context>
 <context>
+    <name>DocumentEditorOptionsDialog</name>
+    <message>
+        <source>BottomAreaRadioButton</source>
+        <translation>Display in Bottom Area by Default</translation>
+    </message>
+    <message>
+        <source>BreakCheckBox</source>
+        <translation>Add Tool Bar break</translation>
+    </message>
+    <message>
+        <source>DisplayCheckBox</source>
+        <translation>Display by Default</translation>
+    </message>
+    <message>
+        <source>FormattingToolBarGroupBoxTitle</source>
+        <translation>Formatting Tool Bar Options</translation>
+    </message>
+    <message>
+        <source>IconToolBarGroupBoxTitle</source>
+        <translation>Icon Tool Bar Options</translation>
+    </message>
+    <message>
+        <source>LeftAreaRadioButton</source>
+        <translation>Display in Left Area by Default</translation>
+    </message>
+    <message>
+        <source>RevisionHistoryDockWidgetGroupBoxTitle</source>
+        <translation>Revision History Dock Widget Options</translation>
+    </message>
+    <message>
+        <source>RightAreaRadioButton</source>
+        <translation>Display in Right Area by Default</translation>
+    </message>
+    <message>
+        <source>StandardToolBarGroupBoxTitle</source>
+        <translation>Standard Tool Bar Options</translation>
+    </message>
+    <message>
+        <source>TopAreaRadioButton</source>
+        <translation>Display in Top Area by Default</translation>
+    </message>
+    <message>
+        <source>UrlAttachmentsDockWidgetGroupBoxTitle</source>
+        <translation>URL Attachments Dock Widget Options</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentEditorView</name>
+    <message>
+        <source>ApplyUpdatedOptions?</source>
+        <translation>You have successfully updated the options. Do you want to apply the updated options immediately?</translation>
+    </message>
+    <message>
+        <source>DocumentContainsExcessCharacters</source>
+        <translation>The document contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
+    </message>
+    <message>
+        <source>RevisionHistory</source>
+        <translation>Revision History</translation>
+    </message>
+    <message>
+        <source>UrlAttachments</source>
+        <translation>URL Attachments</translation>
+    </message>
+    <message>
+        <source>ViewFormattingToolBarStatusTip</source>
+        <translation>View formatting tool bar.</translation>
+    </message>
+    <message>
+        <source>ViewIconToolBarStatusTip</source>
+        <translation>View icon tool bar.</translation>
+    </message>
+    <message>
+        <source>ViewRevisionHistoryDockWidgetStatusTip</source>
+        <translation>View previous versions of the document.</translation>
+    </message>
+    <message>
+        <source>ViewStandardToolBarStatusTip</source>
+        <translation>View standard tool bar.</translation>
+    </message>
+    <message>
+        <source>ViewUrlAttachmentsDockWidgetStatusTip</source>
+        <translation>View URL attachments to the document.</translation>
+    </message>
+</context>
+<context>
     <name>DocumentKeyItemModel</name>
     <message>
         <source>Duration</source>
@@ -939,6 +1474,48 @@
     </message>
 </context>
 <context>
+    <name>FindDialog</name>
+    <message>
+        <source>FindDialogWindowTitle</source>
+        <translation>Find Text</translation>
+    </message>
+</context>
+<context>
+    <name>FindTextDialog</name>
+    <message>
+        <source>CaseInsensitive</source>
+        <translation>Case insensitive</translation>
+    </message>
+    <message>
+        <source>CaseSensitive</source>
+        <translation>Case sensitive</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>FindDialogWindowTitle</source>
+        <translation>Find Text</translation>
+    </message>
+    <message>
+        <source>SearchBackward</source>
+        <translation>Search backward</translation>
+    </message>
+    <message>
+        <source>SearchForward</source>
+        <translation>Search forward</translation>
+    </message>
+    <message>
+        <source>TextNotFound</source>
+        <translation>Text not found.</translation>
+    </message>
+</context>
+<context>
     <name>FolderKeyItemModel</name>
     <message>
         <source>Duration</source>
@@ -1109,6 +1686,45 @@
     <message>
         <source>Name</source>
         <translation>insert message user</translation>
+    </message>
+</context>
+<context>
+    <name>InsertTableDialog</name>
+    <message>
+        <source>Alignment</source>
+        <translation>Alignment:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>CellPadding</source>
+        <translation>Cell padding:</translation>
+    </message>
+    <message>
+        <source>CellSpacing</source>
+        <translation>Cell spacing:</translation>
+    </message>
+    <message>
+        <source>ColumnWidths</source>
+        <translation>Column widths</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Columns:</translation>
+    </message>
+    <message>
+        <source>InsertTableDialogTitle</source>
+        <translation>Insert Table</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Rows:</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +2044,10 @@
         <translation>Delete the message.</translation>
     </message>
     <message>
+        <source>DeleteMessageWarning</source>
+        <translation>This message is part of a message chain and cannot be deleted at this time.</translation>
+    </message>
+    <message>
         <source>EditMessageFolderInputDialog</source>
         <translation>Edit Message Folder</translation>
     </message>
@@ -1501,6 +2121,89 @@
     </message>
 </context>
 <context>
+    <name>MessageEditorView</name>
+    <message>
+        <source>AddDocument</source>
+        <translation>Attach a document</translation>
+    </message>
+    <message>
+        <source>AddresseeToolbar</source>
+        <translation>Addresse Toolbar</translation>
+    </message>
+    <message>
+        <source>AllDocumentKeysVerified</source>
+        <translation>All document keys have been verified.</translation>
+    </message>
+    <message>
+        <source>AllDocumentKeysVerifiedWindowTitle</source>
+        <translation>Verify Document Keys</translation>
+    </message>
+    <message>
+        <source>Attach</source>
+        <translation>Attach</translation>
+    </message>
+    <message>
+        <source>AttachDocument</source>
+        <translation>Document...</translation>
+    </message>
+    <message>
+        <source>Bcc</source>
+        <translation>Bcc...</translation>
+    </message>
+    <message>
+        <source>Cc</source>
+        <translation>Cc...</translation>
+    </message>
+    <message>
+        <source>CreateDocumentKeysForMessageUsersConfirmation</source>
+        <translation>One or more users to whom this message is addressed lack document keys for the attached document specified below.&lt;br&gt;&lt;br&gt;Do you want to create document keys for these users that will allow them to access the following attached document:</translation>
+    </message>
+    <message>
+        <source>CreateDocumentKeysForMessageUsersConfirmationWindowTitle</source>
+        <translation>Create Document Keys</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>EditMessageInputDialog</source>
+        <translation>Edit Message</translation>
+    </message>
+    <message>
+        <source>MessageContainsExcessCharacters</source>
+        <translation>The message contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
+    </message>
+    <message>
+        <source>MessageSubject:</source>
+        <translation>Message subject:</translation>
+    </message>
+    <message>
+        <source>RemoveDocument</source>
+        <translation>Detach the selected document</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Subject...</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>To...</translation>
+    </message>
+    <message>
+        <source>VerifyDocumentKeys</source>
+        <translation>Verify Document Keys...</translation>
+    </message>
+    <message>
+        <source>VerifyDocuments</source>
+        <translation>Verify that the recipients hold keys for the attached documents</translation>
+    </message>
+</context>
+<context>
     <name>MessageItemModel</name>
     <message>
         <source>Created</source>
@@ -1521,6 +2224,29 @@
     <message>
         <source>Subject</source>
         <translation>Subject</translation>
+    </message>
+</context>
+<context>
+    <name>MessageReaderView</name>
+    <message>
+        <source>AddresseeToolbar</source>
+        <translation>Addresse Toolbar</translation>
+    </message>
+    <message>
+        <source>ForwardTo</source>
+        <translation>Forward...</translation>
+    </message>
+    <message>
+        <source>ReplyTo</source>
+        <translation>Reply...</translation>
+    </message>
+    <message>
+        <source>ReplyToAll</source>
+        <translation>Reply to All...</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Subject:</translation>
     </message>
 </context>
 <context>
@@ -1760,6 +2486,10 @@
         <translation>Document description:</translation>
     </message>
     <message>
+        <source>DocumentEditorOptionsDialogWindowTitle</source>
+        <translation>Document Editor Options</translation>
+    </message>
+    <message>
         <source>DocumentName</source>
         <translation>Document name:</translation>
     </message>
@@ -1812,8 +2542,16 @@
         <translation>Search subfolders</translation>
     </message>
     <message>
+        <source>SelectDocumentsDialogWindowTitle</source>
+        <translation>Select Documents</translation>
+    </message>
+    <message>
         <source>SelectUsersDialogWindowTitle</source>
         <translation>Select Users</translation>
+    </message>
+    <message>
+        <source>WebBrowserOptionsDialogWindowTitle</source>
+        <translation>Web Browser Options</translation>
     </message>
 </context>
 <context>
@@ -1821,6 +2559,10 @@
     <message>
         <source>DefaultTimeZone</source>
         <translation>Default time zone:</translation>
+    </message>
+    <message>
+        <source>SelectedDocuments</source>
+        <translation>Selected documents:</translation>
     </message>
     <message>
         <source>SelectedUsers</source>
@@ -1833,6 +2575,10 @@
     <message>
         <source>ServerPort</source>
         <translation>Server port:</translation>
+    </message>
+    <message>
+        <source>UnselectedDocuments</source>
+        <translation>Unselected documents:</translation>
     </message>
     <message>
         <source>UnselectedUsers</source>
@@ -1850,24 +2596,232 @@
 <context>
     <name>QObject</name>
     <message>
-        <source>FilterContentsLabel</source>
-        <translation>Display messages that can be</translation>
+        <source>100%</source>
+        <translation>100%</translation>
     </message>
     <message>
-        <source>FilterContentsCopiedToClipboard</source>
-        <translation>Copied to the Clipboard</translation>
+        <source>110%</source>
+        <translation>110%</translation>
     </message>
     <message>
-        <source>FilterContentsExportedToTextFile</source>
-        <translation>Exported to a Text File</translation>
+        <source>120%</source>
+        <translation>120%</translation>
     </message>
     <message>
-        <source>FilterContentsExportedToPdfFile</source>
-        <translation>Exported to a PDF File</translation>
+        <source>125%</source>
+        <translation>125%</translation>
     </message>
     <message>
-        <source>FilterContentsPrinted</source>
-        <translation>Printed</translation>
+        <source>130%</source>
+        <translation>130%</translation>
+    </message>
+    <message>
+        <source>140%</source>
+        <translation>140%</translation>
+    </message>
+    <message>
+        <source>150%</source>
+        <translation>150%</translation>
+    </message>
+    <message>
+        <source>160%</source>
+        <translation>160%</translation>
+    </message>
+    <message>
+        <source>170%</source>
+        <translation>170%</translation>
+    </message>
+    <message>
+        <source>175%</source>
+        <translation>175%</translation>
+    </message>
+    <message>
+        <source>180%</source>
+        <translation>180%</translation>
+    </message>
+    <message>
+        <source>190%</source>
+        <translation>190%</translation>
+    </message>
+    <message>
+        <source>200%</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>210%</source>
+        <translation>210%</translation>
+    </message>
+    <message>
+        <source>220%</source>
+        <translation>220%</translation>
+    </message>
+    <message>
+        <source>225%</source>
+        <translation>225%</translation>
+    </message>
+    <message>
+        <source>230%</source>
+        <translation>230%</translation>
+    </message>
+    <message>
+        <source>240%</source>
+        <translation>240%</translation>
+    </message>
+    <message>
+        <source>25%</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>250%</source>
+        <translation>250%</translation>
+    </message>
+    <message>
+        <source>260%</source>
+        <translation>260%</translation>
+    </message>
+    <message>
+        <source>270%</source>
+        <translation>270%</translation>
+    </message>
+    <message>
+        <source>275%</source>
+        <translation>275%</translation>
+    </message>
+    <message>
+        <source>280%</source>
+        <translation>280%</translation>
+    </message>
+    <message>
+        <source>290%</source>
+        <translation>290%</translation>
+    </message>
+    <message>
+        <source>30%</source>
+        <translation>30%</translation>
+    </message>
+    <message>
+        <source>300%</source>
+        <translation>300%</translation>
+    </message>
+    <message>
+        <source>310%</source>
+        <translation>310%</translation>
+    </message>
+    <message>
+        <source>320%</source>
+        <translation>320%</translation>
+    </message>
+    <message>
+        <source>325%</source>
+        <translation>325%</translation>
+    </message>
+    <message>
+        <source>330%</source>
+        <translation>330%</translation>
+    </message>
+    <message>
+        <source>340%</source>
+        <translation>340%</translation>
+    </message>
+    <message>
+        <source>350%</source>
+        <translation>350%</translation>
+    </message>
+    <message>
+        <source>360%</source>
+        <translation>360%</translation>
+    </message>
+    <message>
+        <source>370%</source>
+        <translation>370%</translation>
+    </message>
+    <message>
+        <source>375%</source>
+        <translation>375%</translation>
+    </message>
+    <message>
+        <source>380%</source>
+        <translation>380%</translation>
+    </message>
+    <message>
+        <source>390%</source>
+        <translation>390%</translation>
+    </message>
+    <message>
+        <source>40%</source>
+        <translation>40%</translation>
+    </message>
+    <message>
+        <source>400%</source>
+        <translation>400%</translation>
+    </message>
+    <message>
+        <source>410%</source>
+        <translation>410%</translation>
+    </message>
+    <message>
+        <source>420%</source>
+        <translation>420%</translation>
+    </message>
+    <message>
+        <source>425%</source>
+        <translation>425%</translation>
+    </message>
+    <message>
+        <source>430%</source>
+        <translation>430%</translation>
+    </message>
+    <message>
+        <source>440%</source>
+        <translation>440%</translation>
+    </message>
+    <message>
+        <source>450%</source>
+        <translation>450%</translation>
+    </message>
+    <message>
+        <source>460%</source>
+        <translation>460%</translation>
+    </message>
+    <message>
+        <source>470%</source>
+        <translation>470%</translation>
+    </message>
+    <message>
+        <source>475%</source>
+        <translation>475%</translation>
+    </message>
+    <message>
+        <source>480%</source>
+        <translation>480%</translation>
+    </message>
+    <message>
+        <source>490%</source>
+        <translation>490%</translation>
+    </message>
+    <message>
+        <source>50%</source>
+        <translation>50%</translation>
+    </message>
+    <message>
+        <source>60%</source>
+        <translation>60%</translation>
+    </message>
+    <message>
+        <source>70%</source>
+        <translation>70%</translation>
+    </message>
+    <message>
+        <source>75%</source>
+        <translation>75%</translation>
+    </message>
+    <message>
+        <source>80%</source>
+        <translation>80%</translation>
+    </message>
+    <message>
+        <source>90%</source>
+        <translation>90%</translation>
     </message>
     <message>
         <source>AboutVORN</source>
@@ -2042,6 +2996,10 @@
         <translation>Remove User</translation>
     </message>
     <message>
+        <source>DoYouWantToSaveChangesYouMadeTo</source>
+        <translation>Do you want to save changes you made to</translation>
+    </message>
+    <message>
         <source>DoYouWantToSaveYourChanges</source>
         <translation>Do you want to save your changes</translation>
     </message>
@@ -2080,6 +3038,26 @@
     <message>
         <source>February</source>
         <translation>February</translation>
+    </message>
+    <message>
+        <source>FilterContentsCopiedToClipboard</source>
+        <translation>Copied to the Clipboard</translation>
+    </message>
+    <message>
+        <source>FilterContentsExportedToPdfFile</source>
+        <translation>Exported to a PDF File</translation>
+    </message>
+    <message>
+        <source>FilterContentsExportedToTextFile</source>
+        <translation>Exported to a Text File</translation>
+    </message>
+    <message>
+        <source>FilterContentsLabel</source>
+        <translation>Display messages that can be</translation>
+    </message>
+    <message>
+        <source>FilterContentsPrinted</source>
+        <translation>Printed</translation>
     </message>
     <message>
         <source>Folder</source>
@@ -2124,6 +3102,10 @@
     <message>
         <source>HomePageChoice5Url</source>
         <translation>https://search.brave.com/</translation>
+    </message>
+    <message>
+        <source>HomePageCustomUrl</source>
+        <translation>Custom Url...</translation>
     </message>
     <message>
         <source>Hours</source>
@@ -2370,6 +3352,10 @@
         <translation>September</translation>
     </message>
     <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
         <source>Subject</source>
         <translation>Subject</translation>
     </message>
@@ -2410,8 +3396,16 @@
         <translation>Warning</translation>
     </message>
     <message>
+        <source>WebBrowserWindowTitle</source>
+        <translation>Web Browser</translation>
+    </message>
+    <message>
         <source>Wednesday</source>
         <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>for</translation>
     </message>
     <message>
         <source>hours</source>
@@ -2420,6 +3414,10 @@
     <message>
         <source>minutes</source>
         <translation>minutes</translation>
+    </message>
+    <message>
+        <source>revised</source>
+        <translation>revised</translation>
     </message>
 </context>
 <context>
@@ -2495,6 +3493,10 @@
     <message>
         <source>Ok</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options...</translation>
     </message>
 </context>
 <context>
@@ -3044,6 +4046,25 @@
     </message>
 </context>
 <context>
+    <name>ReplaceDialog</name>
+    <message>
+        <source>Replace</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>ReplaceAll</source>
+        <translation>Replace All</translation>
+    </message>
+    <message>
+        <source>ReplaceDialogWindowTitle</source>
+        <translation>Find and Replace Text</translation>
+    </message>
+    <message>
+        <source>ReplaceWith</source>
+        <translation>Replace with:</translation>
+    </message>
+</context>
+<context>
     <name>ReplyLogEvent</name>
     <message>
         <source>DatabaseErMsg</source>
@@ -3362,6 +4383,45 @@
     </message>
 </context>
 <context>
+    <name>SearchDialog</name>
+    <message>
+        <source>CaseInsensitive</source>
+        <translation>Case insensitive</translation>
+    </message>
+    <message>
+        <source>CaseSensitive</source>
+        <translation>Case sensitive</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>FindAll</source>
+        <translation>Find All</translation>
+    </message>
+    <message>
+        <source>FindWhat</source>
+        <translation>Find what:</translation>
+    </message>
+    <message>
+        <source>MatchOnlyCompleteWords</source>
+        <translation>Match only complete words</translation>
+    </message>
+    <message>
+        <source>SearchBackward</source>
+        <translation>Search backward</translation>
+    </message>
+    <message>
+        <source>SearchForward</source>
+        <translation>Search forward</translation>
+    </message>
+</context>
+<context>
     <name>SearchTableView</name>
     <message>
         <source>+</source>
@@ -3536,10 +4596,56 @@
     </message>
 </context>
 <context>
+    <name>SpellCheckerDialog</name>
+    <message>
+        <source>AddToDictionary</source>
+        <translation>Add to Dictionary</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>ChangeAll</source>
+        <translation>Change All</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>IgnoreAll</source>
+        <translation>Ignore All</translation>
+    </message>
+    <message>
+        <source>SpellCheckComplete</source>
+        <translation>The spell check is complete.</translation>
+    </message>
+    <message>
+        <source>SpellCheckerDialogWindowTitle</source>
+        <translation>Spell Checker</translation>
+    </message>
+</context>
+<context>
     <name>TerminateUserSessionLogEvent</name>
     <message>
         <source>Name</source>
         <translation>terminate user session</translation>
+    </message>
+</context>
+<context>
+    <name>TextEditor</name>
+    <message>
+        <source>PictureFiles</source>
+        <translation>Picture Files (*.bmp *.gif *.jpg *.jpeg *.png *.pbm *.pgm *.ppm *.tiff *.xbm *.xpm *.svg *.BMP *.GIF *.JPG *.JPEG *.PNG *.PBM *.PGM *.PPM *.TIFF *.XBM *.XPM *.SVG)</translation>
+    </message>
+    <message>
+        <source>SelectPicture</source>
+        <translation>Select Picture</translation>
     </message>
 </context>
 <context>
@@ -3561,6 +4667,17 @@
     <message>
         <source>Name</source>
         <translation>update message</translation>
+    </message>
+</context>
+<context>
+    <name>UrlDockWidget</name>
+    <message>
+        <source>EditUrlDescription</source>
+        <translation>Edit URL Description</translation>
+    </message>
+    <message>
+        <source>UrlDescription</source>
+        <translation>URL Description:</translation>
     </message>
 </context>
 <context>
@@ -3619,6 +4736,132 @@
     <message>
         <source>DeleteUserGroupWindowTitle</source>
         <translation>Delete User Group</translation>
+    </message>
+</context>
+<context>
+    <name>WebBrowserOptionsDialog</name>
+    <message>
+        <source>AllowJavaScriptProgramsToOpenWindows</source>
+        <translation>Allow JavaScript Programs to Open Windows</translation>
+    </message>
+    <message>
+        <source>AllowJavaScriptProgramsToReadWriteToClipboard</source>
+        <translation>Allow JavaScript Programs to Read and Write to the Clipboard</translation>
+    </message>
+    <message>
+        <source>AllowJavaScriptProgramsToRun</source>
+        <translation>Allow JavaScript Programs to Run</translation>
+    </message>
+    <message>
+        <source>HomePageGroupBoxTitle</source>
+        <translation>Home Page</translation>
+    </message>
+    <message>
+        <source>JavaScriptGroupBoxTitle</source>
+        <translation>JavaScript</translation>
+    </message>
+    <message>
+        <source>ZoomFactorGroupBoxTitle</source>
+        <translation>Zoom Factor</translation>
+    </message>
+</context>
+<context>
+    <name>WebBrowserView</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>CopyCurrentUrlToClipboardToolTip</source>
+        <translation>Copy current URL to clipboard</translation>
+    </message>
+    <message>
+        <source>CurrentUrlToolTip</source>
+        <translation>Current URL</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Go</translation>
+    </message>
+    <message>
+        <source>GoBackOnePageToolTip</source>
+        <translation>Go back one page</translation>
+    </message>
+    <message>
+        <source>GoForwardOnePageToolTip</source>
+        <translation>Go forward one page</translation>
+    </message>
+    <message>
+        <source>GoToCurrentUrlToolTip</source>
+        <translation>Go to current URL</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>HomePageToolTip</source>
+        <translation>Home Page</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+    <message>
+        <source>ReloadCurrentPageToolTip</source>
+        <translation>Reload current page</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>UrlNotSecureMessage</source>
+        <translation>Web page blocked: the web page %1 is not secure!</translation>
+    </message>
+    <message>
+        <source>UrlNotValidMessage</source>
+        <translation>Web page blocked: the web page %1 is invalid.</translation>
+    </message>
+    <message>
+        <source>ZoomIn</source>
+        <translation>Zoom In</translation>
+    </message>
+    <message>
+        <source>ZoomOut</source>
+        <translation>Zoom Out</translation>
+    </message>
+    <message>
+        <source>ZoomTo</source>
+        <translation>Zoom To...</translation>
+    </message>
+    <message>
+        <source>zoom025_090</source>
+        <translation>25%</translation>
+    </message>
+    <message>
+        <source>zoom100_190</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>zoom200_290</source>
+        <translation>200%</translation>
+    </message>
+    <message>
+        <source>zoom300_390</source>
+        <translation>300%</translation>
+    </message>
+    <message>
+        <source>zoom400_490</source>
+        <translation>400%</translation>
     </message>
 </context>
 </TS>

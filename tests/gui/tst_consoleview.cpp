@@ -29,6 +29,7 @@
 #include "timezonedatabase.h"
 #include "usergroupbrowserview.h"
 #include "webbrowserview.h"
+#include "webenginetestmain.h"
 
 #include "authenticateuserreply.pb.h"
 #include "authenticateuserrequest.pb.h"
@@ -273,6 +274,8 @@ void TestConsoleView::initTestCase() {
 
 void TestConsoleView::init() {
   TemporaryHome::clearSettings();
+  // A web browser window loads its home page at once: keep it off the network.
+  Settings().setValue(QStringLiteral("WebBrowser/Options/HomePageCustomUrl"), QStringLiteral("https://127.0.0.1:1/"));
   Prompter::setScripted(true);
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   cryptographer()->clearKey();
@@ -938,5 +941,5 @@ void TestConsoleView::unstoredWordsAreKeptForTheNextLogOff() {
   QVERIFY(spellChecker()->dictionaryEntries().empty());
 }
 
-QTEST_MAIN(TestConsoleView)
+WEBENGINE_TEST_MAIN(TestConsoleView, [] {})
 #include "tst_consoleview.moc"

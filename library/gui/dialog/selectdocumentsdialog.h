@@ -7,6 +7,7 @@
 #include <ace/Basic_Types.h>
 
 class QDialogButtonBox;
+class SelectDocumentsWidget;
 
 // The modal dialog in which the user chooses documents from the folders they own. Ok is
 // enabled only while at least one document is chosen.
@@ -29,6 +30,11 @@ public slots:
   // Lists the top level of the user's folders.
   void init();
 
+private slots:
+  // Follows the widget's modes: Ok goes off when the chosen list empties, on when it gains one.
+  void setMode(int mode);
+
 private:
+  SelectDocumentsWidget *m_widget;
   QDialogButtonBox *m_buttonBox;
 };

@@ -1,13 +1,11 @@
 #include "selectusersdialog.h"
 
 #include "selectuserswidget.h"
+#include "selectionlists.h"
 
 #include <QDialogButtonBox>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 SelectUsersDialog::SelectUsersDialog(QWidget *parent)
     : QDialog(parent),
@@ -16,21 +14,9 @@ SelectUsersDialog::SelectUsersDialog(QWidget *parent)
                                        this)) {
   setWindowTitle(QDialog::tr("SelectUsersDialogWindowTitle"));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/users.png")));
-  setMinimumSize(800, 600);
-
-  auto *separator = new QFrame(this);
-  separator->setFrameStyle(QFrame::HLine | QFrame::Raised);
-  separator->setMinimumHeight(10);
-
-  auto *layout = new QVBoxLayout();
-  layout->addLayout(m_widget->buttonLayout());
-  layout->addWidget(separator);
-  layout->addWidget(m_buttonBox);
-  setLayout(layout);
+  layOutSelectionDialog(this, m_widget->buttonLayout(), m_buttonBox);
 
   // The dialog does not follow the widget's modes: Ok stays enabled with nobody chosen.
-  connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, m_widget, &SelectUsersWidget::init);
 }
 

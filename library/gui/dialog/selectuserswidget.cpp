@@ -4,6 +4,7 @@
 #include "grouprecordmetatypes.h"
 #include "helpers.h"
 #include "mode.h"
+#include "selectionlists.h"
 #include "sqltext.h"
 
 #include "selectgroupreply.pb.h"
@@ -35,17 +36,6 @@ constexpr int UserGroupItemType = 2014;
 constexpr int GroupDataRole = 261;
 constexpr int UserDataRole = 263;
 constexpr int UserGroupDataRole = 267;
-
-// A stored record, or the empty record when the item holds something else.
-template <class Record>
-Record recordOf(const QListWidgetItem *item, int role) {
-  const QVariant value = item->data(role);
-  if (value.userType() == qMetaTypeId<Record>())
-    return value.value<Record>();
-  if (value.canConvert<Record>())
-    return value.value<Record>();
-  return Record();
-}
 
 // "(column NOT IN (0,1,...))" of the ids, in ascending order.
 std::string notInClause(const std::string &column, const std::set<ACE_UINT32> &ids) {
@@ -163,21 +153,12 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
 }
 
 SelectUsersWidget::~SelectUsersWidget() {
-  // A layout that no window installed still owns the controls, which have no parent then.
-  if (m_layout != nullptr && m_layout->parent() == nullptr) {
-    QList<QWidget *> controls{m_homeGroupsButton,  m_userGroupsButton,     m_userGroupsListWidget,
-                              m_selectedUsersLabel, m_selectedUsersListWidget, m_includeButton,
-                              m_includeAllButton,  m_unselectedUsersLabel, m_unselectedUsersListWidget,
-                              m_addButton,         m_addAllButton,         m_removeButton,
-                              m_removeAllButton};
-    for (QWidget *control : controls)
-      disconnect(control, nullptr, this, nullptr);
-    delete m_layout;
-    for (QWidget *control : controls) {
-      if (control->parent() == nullptr)
-        delete control;
-    }
-  }
+  deleteUninstalledLayout(m_layout.data(),
+                          {m_homeGroupsButton, m_userGroupsButton, m_userGroupsListWidget, m_selectedUsersLabel,
+                           m_selectedUsersListWidget, m_includeButton, m_includeAllButton, m_unselectedUsersLabel,
+                           m_unselectedUsersListWidget, m_addButton, m_addAllButton, m_removeButton,
+                           m_removeAllButton},
+                          this);
 }
 
 void SelectUsersWidget::registerModes() {
@@ -249,7 +230,7 @@ void SelectUsersWidget::addSelectedUser(const User &user) {
 Users SelectUsersWidget::selectedUsers() const {
   Users users;
   for (QListWidgetItem *item : selectedUserItems())
-    *users.add_user() = recordOf<User>(item, UserDataRole);
+    *users.add_user() = itemRecord<User>(item, UserDataRole);
   return users;
 }
 
@@ -375,19 +356,13 @@ void SelectUsersWidget::includeMembers(const std::string &tableName, const std::
 }
 
 bool SelectUsersWidget::isSelectedUser(const User &user) const {
-  for (int row = 0; row < m_selectedUsersListWidget->count(); ++row) {
-    if (recordOf<User>(m_selectedUsersListWidget->item(row), UserDataRole).user_id() == user.user_id())
-      return true;
-  }
-  return false;
+  return listHoldsRecord<User>(m_selectedUsersListWidget, UserDataRole,
+                               [&](const User &listed) { return listed.user_id() == user.user_id(); });
 }
 
 bool SelectUsersWidget::isUnselectedUser(const User &user) const {
-  for (int row = 0; row < m_unselectedUsersListWidget->count(); ++row) {
-    if (recordOf<User>(m_unselectedUsersListWidget->item(row), UserDataRole).user_id() == user.user_id())
-      return true;
-  }
-  return false;
+  return listHoldsRecord<User>(m_unselectedUsersListWidget, UserDataRole,
+                               [&](const User &listed) { return listed.user_id() == user.user_id(); });
 }
 
 void SelectUsersWidget::addUnselectedUserItem(const User &user) {
@@ -406,9 +381,9 @@ void SelectUsersWidget::include() {
   const int candidates = m_unselectedUsersListWidget->count();
   for (QListWidgetItem *item : items) {
     if (item->type() == GroupItemType) {
-      includeHomeGroup(recordOf<Group>(item, GroupDataRole));
+      includeHomeGroup(itemRecord<Group>(item, GroupDataRole));
     } else if (item->type() == UserGroupItemType) {
-      includeUserGroup(recordOf<UserGroup>(item, UserGroupDataRole));
+      includeUserGroup(itemRecord<UserGroup>(item, UserGroupDataRole));
     } else {
       ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("QListWidgetItem type unknown.")));
     }
@@ -430,7 +405,7 @@ void SelectUsersWidget::add() {
     return;
   const int chosen = m_selectedUsersListWidget->count();
   for (QListWidgetItem *item : items) {
-    const User user = recordOf<User>(item, UserDataRole);
+    const User user = itemRecord<User>(item, UserDataRole);
     if (isSelectedUser(user))
       continue;
     auto *copy = new QListWidgetItem(item->icon(), item->text(), nullptr, UserItemType);
@@ -455,7 +430,7 @@ void SelectUsersWidget::remove() {
     return;
   const int candidates = m_unselectedUsersListWidget->count();
   for (QListWidgetItem *item : items)
-    addUnselectedUserItem(recordOf<User>(item, UserDataRole));
+    addUnselectedUserItem(itemRecord<User>(item, UserDataRole));
   qDeleteAll(items);
   emit setMode(m_selectedUsersListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedUsersListWidget->count() > candidates)

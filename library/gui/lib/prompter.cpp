@@ -1,5 +1,6 @@
 #include "prompter.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -174,3 +175,17 @@ void Prompter::setNextInteger(int value, bool ok) { script().integers.emplace_ba
 void Prompter::setNextDialog(std::function<int(QDialog &)> answer) { script().dialogs.push_back(std::move(answer)); }
 
 QList<Prompter::Prompt> Prompter::prompts() { return script().prompts; }
+
+bool Prompter::saveBeforeClosing(QWidget *parent, const QString &text, const std::function<void()> &save,
+                                 const std::function<bool()> &unsaved) {
+  switch (question(parent, QCoreApplication::applicationName(), text,
+                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+  case QMessageBox::Save:
+    save();
+    return !unsaved();
+  case QMessageBox::Discard:
+    return true;
+  default:
+    return false;
+  }
+}

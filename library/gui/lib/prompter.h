@@ -57,6 +57,12 @@ public:
   static int integer(QWidget *parent, const QString &title, const QString &label, int value = 0,
                      int minimum = -2147483647, int maximum = 2147483647, int step = 1, bool *ok = nullptr);
 
+  // The question before a window with unsaved changes closes (Save, Discard, Cancel; Save the
+  // default), titled with the application name. True when the window may close: Discard, or
+  // Save after which unsaved() is false (the save's replies have come back by then).
+  static bool saveBeforeClosing(QWidget *parent, const QString &text, const std::function<void()> &save,
+                                const std::function<bool()> &unsaved);
+
   // --- for tests -----------------------------------------------------------------------------
   // Switches scripting on or off; either way the queued answers and recorded prompts go.
   static void setScripted(bool scripted);

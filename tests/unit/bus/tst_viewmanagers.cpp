@@ -15,8 +15,10 @@
 #include "messageeditorview.h"
 #include "messagereaderview.h"
 #include "scriptedexchange.h"
+#include "settings.h"
 #include "usergroupbrowserview.h"
 #include "webbrowserview.h"
+#include "webenginetestmain.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "deletemessagerequest.pb.h"
@@ -156,6 +158,8 @@ private:
 void TestViewManagers::init() {
   // The console window keeps its geometry in the settings store: the test store, not the user's.
   QStandardPaths::setTestModeEnabled(true);
+  // A web browser window loads its home page at once: keep it off the network.
+  Settings().setValue(QStringLiteral("WebBrowser/Options/HomePageCustomUrl"), QStringLiteral("https://127.0.0.1:1/"));
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
   m_app = new ApplicationComponent();
@@ -287,14 +291,14 @@ void TestViewManagers::webBrowserShowsAnAddressOnce_data() {
   QTest::addColumn<QList<QByteArray>>("addresses");
   QTest::addColumn<QStringList>("shown");
 
-  QTest::newRow("new address") << QList<QByteArray>{"https://a.example/"} << QStringList{"https://a.example/"};
-  QTest::newRow("same address twice") << QList<QByteArray>{"https://a.example/", "https://a.example/"}
-                                      << QStringList{"https://a.example/"};
-  QTest::newRow("two addresses") << QList<QByteArray>{"https://a.example/", "https://b.example/"}
-                                 << QStringList{"https://a.example/", "https://b.example/"};
+  QTest::newRow("new address") << QList<QByteArray>{"https://127.0.0.1:1/"} << QStringList{"https://127.0.0.1:1/"};
+  QTest::newRow("same address twice") << QList<QByteArray>{"https://127.0.0.1:1/", "https://127.0.0.1:1/"}
+                                      << QStringList{"https://127.0.0.1:1/"};
+  QTest::newRow("two addresses") << QList<QByteArray>{"https://127.0.0.1:1/", "https://127.0.0.2:1/"}
+                                 << QStringList{"https://127.0.0.1:1/", "https://127.0.0.2:1/"};
   QTest::newRow("a zero byte ends the address")
-      << QList<QByteArray>{QByteArray("https://a.example/\0junk", 23), "https://a.example/"}
-      << QStringList{"https://a.example/"};
+      << QList<QByteArray>{QByteArray("https://127.0.0.1:1/\0junk", 25), "https://127.0.0.1:1/"}
+      << QStringList{"https://127.0.0.1:1/"};
 }
 
 void TestViewManagers::webBrowserShowsAnAddressOnce() {
@@ -594,10 +598,10 @@ void TestViewManagers::messageWindowsCloseOnDeletion() {
 void TestViewManagers::hiddenOrClosedWindowsAreNotRaised() {
   // A hidden window and a closed one (waiting for its deletion) are not found: a new window
   // opens for the same record instead.
-  windowSends(common::OpenUrl, common::NoOp, "https://a.example/");
+  windowSends(common::OpenUrl, common::NoOp, "https://127.0.0.1:1/");
   QCOMPARE(openViews<WebBrowserView>().size(), 1);
   openViews<WebBrowserView>().first()->hide();
-  windowSends(common::OpenUrl, common::NoOp, "https://a.example/");
+  windowSends(common::OpenUrl, common::NoOp, "https://127.0.0.1:1/");
   QCOMPARE(openViews<WebBrowserView>().size(), 1);
 
   windowSends(common::OpenMessage, common::NoOp, openMessage(17, UserId));
@@ -633,5 +637,5 @@ void TestViewManagers::managersIgnoreWhatIsNotTheirs() {
   }
 }
 
-QTEST_MAIN(TestViewManagers)
+WEBENGINE_TEST_MAIN(TestViewManagers, [] {})
 #include "tst_viewmanagers.moc"

@@ -1,0 +1,262 @@
+#include "searchdialog.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCharFormat>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const GroupBoxStyleSheet = "QGroupBox { border: 1px solid lightGray; }";
+
+QFrame *sunkenLine() {
+  auto *line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
+// A row of a label and its field (with a stretch below) beside a column of two buttons.
+QHBoxLayout *fieldRow(QLabel *label, QLineEdit *field, QPushButton *first, QPushButton *second) {
+  auto *fieldColumn = new QVBoxLayout;
+  fieldColumn->addWidget(label);
+  fieldColumn->addWidget(field);
+  fieldColumn->addStretch();
+  auto *buttonColumn = new QVBoxLayout;
+  buttonColumn->addWidget(first);
+  buttonColumn->addWidget(second);
+  auto *row = new QHBoxLayout;
+  row->addLayout(fieldColumn);
+  row->addLayout(buttonColumn);
+  return row;
+}
+
+// A group box holding two radio buttons side by side; the pair is exclusive within it.
+QGroupBox *pairBox(QWidget *parent, QRadioButton *left, QRadioButton *right) {
+  auto *box = new QGroupBox(parent);
+  box->setStyleSheet(QString::fromLatin1(GroupBoxStyleSheet));
+  auto *layout = new QHBoxLayout(box);
+  layout->addWidget(left);
+  layout->addWidget(right);
+  return box;
+}
+
+// Everything below the top frame, which both dialogs share: the direction and case boxes, the
+// whole-words box, a line and Close in the middle.
+void addOptionsAndClose(QVBoxLayout *layout, QGroupBox *direction, QGroupBox *caseBox, QCheckBox *wholeWords,
+                        QPushButton *close) {
+  layout->addWidget(direction);
+  layout->addWidget(caseBox);
+  layout->addWidget(wholeWords);
+  layout->addWidget(sunkenLine());
+  auto *closeRow = new QHBoxLayout;
+  closeRow->addStretch();
+  closeRow->addWidget(close);
+  closeRow->addStretch();
+  layout->addLayout(closeRow);
+}
+
+QFrame *sunkenBox() {
+  auto *frame = new QFrame;
+  frame->setFrameShape(QFrame::Box);
+  frame->setFrameShadow(QFrame::Sunken);
+  return frame;
+}
+
+template <class W>
+W *named(W *widget, const char *name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+}  // namespace
+
+// --- SearchDialog ----------------------------------------------------------------------------
+
+SearchDialog::SearchDialog(QTextEdit *textEdit, QWidget *parent)
+    : QDialog(parent),
+      m_textEdit(textEdit),
+      m_savedCursor(textEdit->textCursor()),
+      m_findWhatLabel(new QLabel(tr("FindWhat"), this)),
+      m_findWhatLineEdit(named(new QLineEdit(this), "findWhat")),
+      m_forwardRadioButton(named(new QRadioButton(tr("SearchForward")), "forward")),
+      m_backwardRadioButton(named(new QRadioButton(tr("SearchBackward")), "backward")),
+      m_caseSensitiveRadioButton(named(new QRadioButton(tr("CaseSensitive")), "caseSensitive")),
+      m_caseInsensitiveRadioButton(named(new QRadioButton(tr("CaseInsensitive")), "caseInsensitive")),
+      m_directionGroupBox(pairBox(this, m_forwardRadioButton, m_backwardRadioButton)),
+      m_caseGroupBox(pairBox(this, m_caseInsensitiveRadioButton, m_caseSensitiveRadioButton)),
+      m_wholeWordsCheckBox(named(new QCheckBox(tr("MatchOnlyCompleteWords"), this), "wholeWords")),
+      m_findPushButton(named(new QPushButton(tr("Find"), this), "find")),
+      m_findAllPushButton(named(new QPushButton(tr("FindAll"), this), "findAll")),
+      m_closePushButton(named(new QPushButton(tr("Close"), this), "close")) {
+  // Find continues from the widget's cursor position (the moving end of a selection).
+  m_searchCursor = QTextCursor(textEdit->document());
+  m_searchCursor.setPosition(m_savedCursor.position());
+
+  m_forwardRadioButton->setChecked(true);
+  m_caseInsensitiveRadioButton->setChecked(true);
+  m_findPushButton->setEnabled(false);
+}
+
+SearchDialog::~SearchDialog() {
+  // The saved cursor has followed every edit made meanwhile.
+  m_textEdit->setExtraSelections(QList<QTextEdit::ExtraSelection>());
+  m_textEdit->setTextCursor(m_savedCursor);
+}
+
+void SearchDialog::connectSignals() {
+  connect(m_findWhatLineEdit, &QLineEdit::textChanged, this, &SearchDialog::textChanged);
+  connect(m_findPushButton, &QPushButton::clicked, this, &SearchDialog::find);
+  connect(m_findAllPushButton, &QPushButton::clicked, this, &SearchDialog::findAll);
+  connect(m_closePushButton, &QPushButton::clicked, this, &SearchDialog::close);
+}
+
+QTextDocument::FindFlags SearchDialog::forwardFindFlags() const {
+  QTextDocument::FindFlags flags;
+  if (m_caseSensitiveRadioButton->isChecked())
+    flags |= QTextDocument::FindCaseSensitively;
+  if (m_wholeWordsCheckBox->isChecked())
+    flags |= QTextDocument::FindWholeWords;
+  return flags;
+}
+
+QTextDocument::FindFlags SearchDialog::findFlags() const {
+  QTextDocument::FindFlags flags = forwardFindFlags();
+  if (m_backwardRadioButton->isChecked())
+    flags |= QTextDocument::FindBackward;
+  return flags;
+}
+
+void SearchDialog::textChanged(QString text) {
+  const bool any = !text.isEmpty();
+  m_forwardRadioButton->setEnabled(any);
+  m_backwardRadioButton->setEnabled(any);
+  m_findPushButton->setEnabled(any);
+}
+
+void SearchDialog::find() {
+  const QString text = m_findWhatLineEdit->text();
+  if (text.isEmpty())
+    return;
+  const QTextCursor match = m_textEdit->document()->find(text, m_searchCursor, findFlags());
+  if (match.isNull())
+    return;
+  m_searchCursor = match;
+  m_textEdit->setTextCursor(match);
+  m_textEdit->ensureCursorVisible();
+}
+
+void SearchDialog::findAll() {
+  const QString text = m_findWhatLineEdit->text();
+  if (text.isEmpty())
+    return;
+  m_textEdit->moveCursor(QTextCursor::Start);
+  QTextCharFormat highlight;
+  highlight.setBackground(QBrush(Qt::lightGray, Qt::SolidPattern));
+  QList<QTextEdit::ExtraSelection> highlights;
+  const QTextDocument::FindFlags flags = forwardFindFlags();
+  QTextCursor match = m_textEdit->document()->find(text, m_textEdit->textCursor(), flags);
+  while (!match.isNull()) {
+    m_textEdit->setTextCursor(match);
+    m_textEdit->ensureCursorVisible();
+    QTextEdit::ExtraSelection selection;
+    selection.cursor = match;
+    selection.format = highlight;
+    highlights.append(selection);
+    match = m_textEdit->document()->find(text, match, flags);
+  }
+  m_textEdit->setExtraSelections(highlights);
+}
+
+// --- FindDialog ------------------------------------------------------------------------------
+
+FindDialog::FindDialog(QTextEdit *textEdit, QWidget *parent) : SearchDialog(textEdit, parent) {
+  setupLayout();
+  connectSignals();
+}
+
+FindDialog::~FindDialog() = default;
+
+void FindDialog::setupLayout() {
+  setWindowTitle(tr("FindDialogWindowTitle"));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/magnifying_glass.png")));
+  setMinimumWidth(320);
+
+  QFrame *top = sunkenBox();
+  auto *topLayout = new QVBoxLayout(top);
+  topLayout->addLayout(fieldRow(m_findWhatLabel, m_findWhatLineEdit, m_findPushButton, m_findAllPushButton));
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(top);
+  addOptionsAndClose(layout, m_directionGroupBox, m_caseGroupBox, m_wholeWordsCheckBox, m_closePushButton);
+}
+
+// --- ReplaceDialog ---------------------------------------------------------------------------
+
+ReplaceDialog::ReplaceDialog(QTextEdit *textEdit, QWidget *parent)
+    : SearchDialog(textEdit, parent),
+      m_replaceWithLabel(new QLabel(tr("ReplaceWith"), this)),
+      m_replaceWithLineEdit(named(new QLineEdit(this), "replaceWith")),
+      m_replacePushButton(named(new QPushButton(tr("Replace"), this), "replace")),
+      m_replaceAllPushButton(named(new QPushButton(tr("ReplaceAll"), this), "replaceAll")) {
+  setupLayout();
+  connectSignals();
+  connect(m_replacePushButton, &QPushButton::clicked, this, &ReplaceDialog::replace);
+  connect(m_replaceAllPushButton, &QPushButton::clicked, this, &ReplaceDialog::replaceAll);
+}
+
+ReplaceDialog::~ReplaceDialog() = default;
+
+void ReplaceDialog::setupLayout() {
+  setWindowTitle(tr("ReplaceDialogWindowTitle"));
+  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/find_replace.png")));
+  setMinimumWidth(320);
+
+  QFrame *top = sunkenBox();
+  auto *topLayout = new QVBoxLayout(top);
+  topLayout->addLayout(fieldRow(m_findWhatLabel, m_findWhatLineEdit, m_findPushButton, m_findAllPushButton));
+  topLayout->addWidget(sunkenLine());
+  topLayout->addLayout(
+      fieldRow(m_replaceWithLabel, m_replaceWithLineEdit, m_replacePushButton, m_replaceAllPushButton));
+
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(top);
+  addOptionsAndClose(layout, m_directionGroupBox, m_caseGroupBox, m_wholeWordsCheckBox, m_closePushButton);
+}
+
+void ReplaceDialog::replace() {
+  if (m_findWhatLineEdit->text().isEmpty())
+    return;
+  QTextCursor cursor = m_textEdit->textCursor();
+  if (cursor.isNull() || !cursor.hasSelection())
+    return;
+  cursor.insertText(m_replaceWithLineEdit->text());
+  m_textEdit->setTextCursor(cursor);
+}
+
+void ReplaceDialog::replaceAll() {
+  const QString text = m_findWhatLineEdit->text();
+  if (text.isEmpty())
+    return;
+  const QString replacement = m_replaceWithLineEdit->text();
+  m_textEdit->moveCursor(QTextCursor::Start);
+  const QTextDocument::FindFlags flags = forwardFindFlags();
+  // Each search starts just after the text inserted last, so a replacement that contains the
+  // searched text is never searched again.
+  QTextCursor match = m_textEdit->document()->find(text, m_textEdit->textCursor(), flags);
+  while (!match.isNull()) {
+    m_textEdit->setTextCursor(match);
+    m_textEdit->ensureCursorVisible();
+    match.insertText(replacement);
+    match = m_textEdit->document()->find(text, match, flags);
+  }
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QLayout>
+#include <QList>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QVariant>
+#include <QVBoxLayout>
+#include <QWidget>
+
+// Helpers of the selection widgets, whose lists keep a record in each item and whose controls
+// live in a layout that the embedding window installs.
+
+// The record an item keeps under role: a copy when the value holds that type, else the value
+// converted to it, else the empty record.
+template <class Record>
+Record itemRecord(const QListWidgetItem *item, int role) {
+  const QVariant value = item->data(role);
+  if (value.userType() == qMetaTypeId<Record>())
+    return value.value<Record>();
+  if (value.canConvert<Record>())
+    return value.value<Record>();
+  return Record();
+}
+
+// True when an item of list keeps a record under role for which same(record) holds.
+template <class Record, class Predicate>
+bool listHoldsRecord(const QListWidget *list, int role, Predicate same) {
+  for (int row = 0; row < list->count(); ++row) {
+    if (same(itemRecord<Record>(list->item(row), role)))
+      return true;
+  }
+  return false;
+}
+
+// For a selection widget's destructor. Installed in a window, the layout and the controls go
+// with that window. A layout that no window installed still holds the controls, which have no
+// parent then: they are cut off from owner's slots (their signals during deletion must not
+// reach a widget being destroyed) and deleted with the layout. Keep the layout in a guard
+// (QPointer) and pass its pointer: null once a window that installed it deleted it.
+inline void deleteUninstalledLayout(QLayout *layout, const QList<QWidget *> &controls, QObject *owner) {
+  if (layout == nullptr || layout->parent() != nullptr)
+    return;
+  for (QWidget *control : controls)
+    QObject::disconnect(control, nullptr, owner, nullptr);
+  delete layout;
+  for (QWidget *control : controls) {
+    if (control->parent() == nullptr)
+      delete control;
+  }
+}
+
+// Lays out a selection dialog: the widget's three columns, a raised line, the button box,
+// whose Ok and Cancel accept and reject the dialog.
+inline void layOutSelectionDialog(QDialog *dialog, QLayout *columns, QDialogButtonBox *buttonBox) {
+  dialog->setMinimumSize(800, 600);
+  auto *separator = new QFrame(dialog);
+  separator->setFrameStyle(QFrame::HLine | QFrame::Raised);
+  separator->setMinimumHeight(10);
+
+  auto *layout = new QVBoxLayout();
+  layout->addLayout(columns);
+  layout->addWidget(separator);
+  layout->addWidget(buttonBox);
+  dialog->setLayout(layout);
+
+  QObject::connect(buttonBox, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttonBox, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+}

@@ -1,0 +1,914 @@
+// The message reader window: the select of the keys to the attached documents, the header
+// (author, other recipients, subject, reply buttons), the key list and its refresh on key
+// updates, replying and forwarding with the editor opened on the reply, opening an attachment
+// through its key, the filter boxes and the audit requests. The window's direct selects
+// (recipients, chain, keys) are answered in-process; the bus is a spy on deliverRequest that
+// hands replies back as the executive would.
+
+#include "cannedrequests.h"
+#include "clock.h"
+#include "directserver.h"
+#include "guitestsupport.h"
+#include "itemdatarole.h"
+#include "itemtype.h"
+#include "messagereaderview.h"
+#include "prompter.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "textreader.h"
+
+#include "insertmessagereply.pb.h"
+#include "insertmessagerequest.pb.h"
+#include "logeventcopymessagetoclipboardrequest.pb.h"
+#include "logeventexportmessagetopdffilerequest.pb.h"
+#include "logeventexportmessagetotextfilerequest.pb.h"
+#include "logeventprintmessagerequest.pb.h"
+#include "openmessagerequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectmessagechainreply.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCursor>
+#include <QFont>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t Me = 100001;
+constexpr std::uint32_t Author = 100002;
+constexpr std::uint32_t MessageId = 70;
+constexpr std::uint32_t AllActiveBits = 0xFFFFF;
+
+// View, and copy, export to text and PDF, print.
+constexpr std::uint32_t ViewAndUse = 0x79;
+constexpr std::uint32_t ReplyBits = 0x700;
+
+vorn::Message shownMessage(std::uint32_t permissions) {
+  vorn::Message m;
+  m.set_message_id(MessageId);
+  m.set_message_user_id(Author);
+  m.set_message_user_first_name("Bob");
+  m.set_message_user_middle_name("B");
+  m.set_message_user_last_name("Baker");
+  m.set_message_parent_id(69);
+  m.set_message_subject("Budget \xc3\xbc");
+  m.set_message_body("<p>Own body</p>");
+  m.set_message_creation_date("2026-01-02 03:04:05.000000000000");
+  m.set_message_modification_date("1753-01-01 00:00:00.000000000000");
+  m.mutable_message_security_descriptor()->set_permissions(permissions);
+  return m;
+}
+
+vorn::Message earlierMessage(std::uint32_t permissions) {
+  vorn::Message m;
+  m.set_message_id(69);
+  m.set_message_user_first_name("Ann");
+  m.set_message_user_last_name("Able");
+  m.set_message_subject("Earlier");
+  m.set_message_body("<p>Earlier body</p>");
+  m.mutable_message_security_descriptor()->set_permissions(permissions);
+  return m;
+}
+
+User user(std::uint32_t id, const char *first, const char *last) {
+  User u;
+  u.set_user_id(id);
+  u.set_user_first_name(first);
+  u.set_user_last_name(last);
+  return u;
+}
+
+DocumentKey attachedKey(std::uint32_t documentId, const char *name, std::uint32_t properties) {
+  DocumentKey key;
+  key.set_document_key_document_id(documentId);
+  key.set_document_key_user_id(Me);
+  key.set_document_key_properties(properties);
+  key.set_document_key_document_name(name);
+  key.set_document_key_document_revision(DateTimeText::OpenEnd);
+  SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+  descriptor->set_active(AllActiveBits);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << DocumentPermission::View);
+  descriptor->set_expiration_date("2030-01-01 00:00:00.000000000000");
+  return key;
+}
+
+QStringList list(const google::protobuf::RepeatedPtrField<std::string> &texts) {
+  QStringList out;
+  for (const std::string &text : texts)
+    out << QString::fromStdString(text);
+  return out;
+}
+
+// The entries of a menu, "|" for a separator.
+QStringList entries(const QMenu *menu) {
+  QStringList out;
+  for (const QAction *action : menu->actions())
+    out << (action->isSeparator() ? QStringLiteral("|") : action->text());
+  return out;
+}
+
+QStringList enabledActions(const QWidget *window, const QStringList &names) {
+  QStringList out;
+  for (const QAction *action : window->findChildren<QAction *>()) {
+    if (names.contains(action->text()) && action->isEnabled())
+      out << action->text();
+  }
+  out.sort();
+  return out;
+}
+
+QAction *actionOf(const QWidget *window, const QString &text) {
+  for (QAction *action : window->findChildren<QAction *>()) {
+    if (action->text() == text)
+      return action;
+  }
+  return nullptr;
+}
+
+const QStringList GatedActions = {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"};
+
+struct Sent {
+  common::Opcode major;
+  common::Opcode minor;
+  std::string request;
+};
+
+using Recipients = QList<QPair<uint, int>>;  // user id, field
+
+}  // namespace
+
+class TestMessageReaderView : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+  void cleanup();
+
+  void documentKeysRequest_data();
+  void documentKeysRequest();
+  void header_data();
+  void header();
+  void menusAndBars();
+  void keyList();
+  void failedSelectsLeaveEmptyLists();
+  void replies_data();
+  void replies();
+  void editorOpensOnTheInsertReply_data();
+  void editorOpensOnTheInsertReply();
+  void openAttachment_data();
+  void openAttachment();
+  void keyUpdatesRefreshTheItem_data();
+  void keyUpdatesRefreshTheItem();
+  void filtersGateActionsAndText_data();
+  void filtersGateActionsAndText();
+  void chainCacheIsShownOnce();
+  void contextMenu();
+  void auditRequests_data();
+  void auditRequests();
+  void copyReportsTheSelection();
+
+private:
+  MessageReaderView *newWindow(const vorn::Message &message);
+  int countRequests(common::Opcode major) const;
+
+  std::unique_ptr<TemporaryHome> m_home;
+  std::unique_ptr<DirectServer> m_server;
+  std::vector<vorn::Message> m_chain;
+  std::vector<User> m_to;
+  std::vector<User> m_cc;
+  std::vector<DocumentKey> m_keys;
+  std::vector<Sent> m_sent;
+  // Answers the window's bus requests as the executive would, before the emission returns.
+  std::function<void(MessageReaderView *, const Sent &)> m_bus;
+};
+
+void TestMessageReaderView::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 6, 15), boost::posix_time::hours(12)));
+}
+
+void TestMessageReaderView::cleanupTestCase() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
+
+void TestMessageReaderView::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  m_chain.clear();
+  m_to = {user(Me, "Mia", "Me")};
+  m_cc.clear();
+  m_keys.clear();
+  m_sent.clear();
+  m_bus = nullptr;
+  // The user select keeps the logged-on user out when the request says so, as the server does.
+  m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode == common::SelectMessageChain) {
+      vorn::SelectMessageChainReply chain;
+      for (const vorn::Message &each : m_chain)
+        *chain.add_message() = each;
+      reply.body = chain.SerializeAsString();
+    } else if (request.majorOpcode == common::SelectUser) {
+      SelectUserRequest select;
+      select.ParseFromString(request.body);
+      const std::string &last = select.sql_clauses().where_clause(select.sql_clauses().where_clause_size() - 1);
+      const bool cc = last.at(last.size() - 2) == '1';
+      const QStringList clauses = list(select.sql_clauses().where_clause());
+      const bool excludeMe = clauses.contains(QStringLiteral("user_id <> %1").arg(Me));
+      SelectUserReply users;
+      for (const User &each : cc ? m_cc : m_to) {
+        if (!(excludeMe && each.user_id() == Me))
+          *users.add_user() = each;
+      }
+      reply.body = users.SerializeAsString();
+    } else if (request.majorOpcode == common::SelectDocumentKey) {
+      SelectDocumentKeyReply keys;
+      for (const DocumentKey &each : m_keys)
+        *keys.add_document_key() = each;
+      reply.body = keys.SerializeAsString();
+    }
+    return reply;
+  });
+}
+
+void TestMessageReaderView::cleanup() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
+      delete window.data();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_server.reset();
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
+  Prompter::setScripted(false);
+}
+
+MessageReaderView *TestMessageReaderView::newWindow(const vorn::Message &message) {
+  auto *window = new MessageReaderView(message);
+  connect(window, &AbstractViewWindow::deliverRequest, this,
+          [this, window](common::Opcode major, common::Opcode minor, const std::string &request) {
+            const Sent sent{major, minor, request};
+            m_sent.push_back(sent);
+            if (m_bus)
+              m_bus(window, sent);
+          });
+  return window;
+}
+
+int TestMessageReaderView::countRequests(common::Opcode major) const {
+  int count = 0;
+  for (const DirectServer::Request &request : m_server->requests())
+    count += request.majorOpcode == int(major) ? 1 : 0;
+  return count;
+}
+
+// --- the key select ----------------------------------------------------------------------------
+
+void TestMessageReaderView::documentKeysRequest_data() {
+  QTest::addColumn<uint>("userId");
+  QTest::addColumn<uint>("messageId");
+  QTest::addColumn<QStringList>("where");
+
+  QTest::newRow("small ids") << uint(Me) << 70u
+                             << QStringList{"(document_key_user_id = 100001)",
+                                            "(document_key_security_descriptor..expiration_date > "
+                                            "CURRENT_TIMESTAMP - CURRENT_TIMEZONE)",
+                                            "(document_key_document_id IN (SELECT message_document_document_id "
+                                            "FROM vorn_message_document WHERE message_document_message_id = 70))"};
+  QTest::newRow("ids past the signed range")
+      << 4294967295u << 3000000000u
+      << QStringList{"(document_key_user_id = 4294967295)",
+                     "(document_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE)",
+                     "(document_key_document_id IN (SELECT message_document_document_id FROM "
+                     "vorn_message_document WHERE message_document_message_id = 3000000000))"};
+}
+
+void TestMessageReaderView::documentKeysRequest() {
+  QFETCH(uint, userId);
+  QFETCH(uint, messageId);
+  QFETCH(QStringList, where);
+
+  const SelectDocumentKeyRequest request = makeSelectMessageDocumentKeysRequest(userId, messageId);
+  QCOMPARE(list(request.table_name()),
+           QStringList{"vorn_document_key JOIN vorn_document ON document_key_document_id = document_id"});
+  QCOMPARE(list(request.sql_clauses().where_clause()), where);
+  QVERIFY(request.sql_clauses().order_by_clause().empty());
+  QVERIFY(!request.has_document_id() && !request.has_document_name());
+
+  const DocumentKeyColumns &columns = request.document_key_columns();
+  QCOMPARE(columns.document_key_document_id(), std::string("document_key_document_id"));
+  QCOMPARE(columns.document_key_user_id(), std::string("document_key_user_id"));
+  QCOMPARE(columns.document_key_properties(), std::string("document_key_properties"));
+  QCOMPARE(columns.document_key_creation_date(), std::string("document_key_creation_date"));
+  QCOMPARE(columns.document_key_document_revision(), std::string("document_key_document_revision"));
+  QCOMPARE(columns.document_key_document_name(), std::string("document_name"));
+  QVERIFY(!columns.has_document_key_user_last_name() && !columns.has_document_key_description());
+  const SecurityDescriptorColumns &descriptor = columns.document_key_security_descriptor();
+  const std::string prefix = "document_key_security_descriptor..";
+  QCOMPARE(descriptor.active_from(), prefix + "active_from");
+  QCOMPARE(descriptor.active(), prefix + "active");
+  QCOMPARE(descriptor.active_to(), prefix + "active_to");
+  QCOMPARE(descriptor.active_region(), prefix + "active_region");
+  QCOMPARE(descriptor.password(), prefix + "password");
+  QCOMPARE(descriptor.permissions(), prefix + "permissions");
+  QCOMPARE(descriptor.session_duration(), prefix + "session_duration");
+  QCOMPARE(descriptor.expiration_date(), prefix + "expiration_date");
+  QVERIFY(!descriptor.has_audits() && !descriptor.has_expiration_action());
+}
+
+// --- construction ------------------------------------------------------------------------------
+
+void TestMessageReaderView::header_data() {
+  QTest::addColumn<uint>("permissions");
+  QTest::addColumn<QList<bool>>("enabled");  // reply, reply to all, forward
+
+  QTest::newRow("no reply rights") << 0x1u << QList<bool>{false, false, false};
+  QTest::newRow("reply") << 0x101u << QList<bool>{true, false, false};
+  QTest::newRow("reply to all") << 0x201u << QList<bool>{false, true, false};
+  QTest::newRow("forward") << 0x401u << QList<bool>{false, false, true};
+  QTest::newRow("all three") << 0x701u << QList<bool>{true, true, true};
+}
+
+void TestMessageReaderView::header() {
+  QFETCH(uint, permissions);
+  QFETCH(QList<bool>, enabled);
+
+  m_to = {user(Me, "Mia", "Me"), user(100003, "Cid", "Carter")};
+  m_cc = {user(100004, "Dee", "Dunn")};
+  MessageReaderView *window = newWindow(shownMessage(permissions));
+
+  QCOMPARE(window->windowTitle(), QStringLiteral("Budget \u00fc [localhost]"));
+  QCOMPARE(QList<bool>({window->replyToButton()->isEnabled(), window->replyToAllButton()->isEnabled(),
+                        window->forwardToButton()->isEnabled()}),
+           enabled);
+  QCOMPARE(window->replyToLineEdit()->text(), QStringLiteral("Baker, Bob B"));
+  // The other recipients, To before Cc, without the logged-on user.
+  QCOMPARE(window->replyToAllLineEdit()->text(), QStringLiteral("Carter, Cid; Dunn, Dee"));
+  QCOMPARE(window->subjectLineEdit()->text(), QStringLiteral("Budget \u00fc"));
+  for (const QLineEdit *line : {window->replyToLineEdit(), window->replyToAllLineEdit(), window->subjectLineEdit()})
+    QVERIFY(line->isReadOnly());
+  // Blind copies are never asked for.
+  for (const DirectServer::Request &request : m_server->requests()) {
+    if (request.majorOpcode != common::SelectUser)
+      continue;
+    SelectUserRequest select;
+    QVERIFY(select.ParseFromString(request.body));
+    const QStringList clauses = list(select.sql_clauses().where_clause());
+    QVERIFY(!clauses.last().endsWith(QStringLiteral("= 2)")));
+  }
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Own body")));
+  QVERIFY(m_sent.empty());
+}
+
+void TestMessageReaderView::menusAndBars() {
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  QStringList menus;
+  for (QAction *menu : window->menuBar()->actions()) {
+    if (menu->isVisible())
+      menus << menu->text();
+  }
+  QCOMPARE(menus, (QStringList{"File", "Edit", "Help"}));
+  const QList<QAction *> bar = window->menuBar()->actions();
+  QCOMPARE(entries(bar[0]->menu()),
+           (QStringList{"Close", "|", "ExportToTextFile", "ExportToPdfFile", "|", "Print", "PrintPreview"}));
+  QCOMPARE(entries(bar[1]->menu()), (QStringList{"Copy", "|", "SelectAll", "|", "Find"}));
+  QCOMPARE(entries(bar[4]->menu()), QStringList{"AboutVORN"});
+
+  // The addressee bar is the only bar shown, fixed in place.
+  QToolBar *addressees = nullptr;
+  for (QToolBar *each : window->findChildren<QToolBar *>()) {
+    if (each->isVisibleTo(window))
+      addressees = each;
+    else
+      QCOMPARE(each->windowTitle(), QStringLiteral("StandardToolbar"));
+  }
+  QVERIFY(addressees != nullptr);
+  QCOMPARE(addressees->windowTitle(), QStringLiteral("AddresseeToolbar"));
+  QVERIFY(!addressees->isMovable() && !addressees->isFloatable());
+  QCOMPARE(window->toolBarArea(addressees), Qt::TopToolBarArea);
+
+  QVERIFY(window->qt_metacast("MessageReaderMixin") == static_cast<MessageReaderMixin *>(window));
+  QVERIFY(window->qt_metacast("MessageReaderView") == window);
+
+  QPointer<MessageReaderView> guard(window);
+  actionOf(window, QStringLiteral("Close"))->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(guard.isNull());
+}
+
+void TestMessageReaderView::keyList() {
+  m_keys = {attachedKey(31, "Zeta plan", 1), attachedKey(32, "Alpha notes", 0), attachedKey(33, "Mid report", 1)};
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+
+  QCOMPARE(countRequests(common::SelectDocumentKey), 1);
+  for (const DirectServer::Request &request : m_server->requests()) {
+    if (request.majorOpcode != common::SelectDocumentKey)
+      continue;
+    QCOMPARE(request.minorOpcode, int(common::NoOp));
+    QCOMPARE(request.body, makeSelectMessageDocumentKeysRequest(Me, MessageId).SerializeAsString());
+  }
+
+  QListWidget *keys = window->documentKeyList();
+  QCOMPARE(texts(keys), (QStringList{"Alpha notes", "Mid report", "Zeta plan"}));
+  const QList<int> weights{QFont::Normal, QFont::Bold, QFont::Bold};
+  const QList<uint> documents{32, 33, 31};
+  for (int row = 0; row < keys->count(); ++row) {
+    const QListWidgetItem *item = keys->item(row);
+    QCOMPARE(item->type(), int(DocumentKeyItemType));
+    QCOMPARE(item->font().weight(), weights[row]);
+    QVERIFY(!item->icon().isNull());
+    QCOMPARE(qvariant_cast<DocumentKey>(item->data(DocumentKeyDataRole)).document_key_document_id(), documents[row]);
+  }
+}
+
+void TestMessageReaderView::failedSelectsLeaveEmptyLists() {
+  m_keys = {attachedKey(31, "Plan", 1)};
+  m_server->setRefuseConnections(true);
+  MessageReaderView *window = newWindow(shownMessage(0x701));
+  QCOMPARE(window->documentKeyList()->count(), 0);
+  QVERIFY(window->replyToAllLineEdit()->text().isEmpty());
+  QCOMPARE(window->replyToLineEdit()->text(), QStringLiteral("Baker, Bob B"));
+  QVERIFY(Prompter::prompts().isEmpty());
+}
+
+// --- replying and forwarding -------------------------------------------------------------------
+
+void TestMessageReaderView::replies_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QList<User>>("to");
+  QTest::addColumn<QList<User>>("cc");
+  QTest::addColumn<int>("relation");
+  QTest::addColumn<Recipients>("recipients");
+
+  const QList<User> meAndCid{user(Me, "Mia", "Me"), user(100003, "Cid", "Carter")};
+  const QList<User> dee{user(100004, "Dee", "Dunn")};
+  QTest::newRow("reply") << "ReplyTo" << meAndCid << dee << int(vorn::Message::PARENT_RELATION_REPLY)
+                         << Recipients{{Author, MessageUser::TO}};
+  QTest::newRow("reply to all") << "ReplyToAll" << meAndCid << dee << int(vorn::Message::PARENT_RELATION_REPLY_ALL)
+                                << Recipients{
+                                       {Author, MessageUser::TO}, {100003, MessageUser::CC}, {100004, MessageUser::CC}};
+  QTest::newRow("reply to all, to me alone")
+      << "ReplyToAll" << QList<User>{user(Me, "Mia", "Me")} << QList<User>{}
+      << int(vorn::Message::PARENT_RELATION_REPLY_ALL) << Recipients{{Author, MessageUser::TO}};
+  QTest::newRow("reply to all, me among the copies")
+      << "ReplyToAll" << QList<User>{} << QList<User>{user(Me, "Mia", "Me"), user(100004, "Dee", "Dunn")}
+      << int(vorn::Message::PARENT_RELATION_REPLY_ALL)
+      << Recipients{{Author, MessageUser::TO}, {100004, MessageUser::CC}};
+  QTest::newRow("forward") << "ForwardTo" << meAndCid << dee << int(vorn::Message::PARENT_RELATION_FORWARD)
+                           << Recipients{};
+}
+
+void TestMessageReaderView::replies() {
+  QFETCH(QString, button);
+  QFETCH(QList<User>, to);
+  QFETCH(QList<User>, cc);
+  QFETCH(int, relation);
+  QFETCH(Recipients, recipients);
+
+  m_to.assign(to.begin(), to.end());
+  m_cc.assign(cc.begin(), cc.end());
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
+  QPointer<MessageReaderView> guard(window);
+  QPushButton *clicked = nullptr;
+  for (QPushButton *each : window->findChildren<QPushButton *>()) {
+    if (each->text() == button)
+      clicked = each;
+  }
+  QVERIFY(clicked != nullptr);
+  // The recipients are read afresh for the request.
+  m_server->clearRequests();
+  clicked->click();
+
+  QCOMPARE(m_sent.size(), std::size_t{1});
+  QCOMPARE(m_sent[0].major, common::InsertMessage);
+  QCOMPARE(m_sent[0].minor, common::NoOp);
+  vorn::InsertMessageRequest request;
+  QVERIFY(request.ParseFromString(m_sent[0].request));
+  const vorn::Message &created = request.message();
+  QCOMPARE(created.message_user_id(), Me);
+  QVERIFY(created.has_message_message_folder_id());
+  QCOMPARE(created.message_message_folder_id(), 0u);
+  QCOMPARE(created.message_parent_id(), MessageId);
+  QCOMPARE(int(created.message_parent_relation()), relation);
+  QCOMPARE(created.message_subject(), std::string("RE: Budget \xc3\xbc"));
+  QVERIFY(created.has_message_body() && created.message_body().empty());
+  QVERIFY(created.has_message_body_format());
+  QCOMPARE(created.message_body_format(), 0u);
+  QCOMPARE(created.message_security_descriptor().SerializeAsString(), defaultSecurityDescriptor().SerializeAsString());
+  QVERIFY(!created.has_message_id());
+  QCOMPARE(request.message_document_size(), 0);
+
+  Recipients got;
+  for (const MessageUser &each : request.message_user()) {
+    QVERIFY(!each.has_message_user_message_id());
+    QVERIFY(each.has_message_user_message_folder_id());
+    QCOMPARE(each.message_user_message_folder_id(), 0u);
+    got << qMakePair(uint(each.message_user_user_id()), int(each.message_user_field()));
+  }
+  QCOMPARE(got, recipients);
+  if (button == QLatin1String("ReplyToAll"))
+    QCOMPARE(countRequests(common::SelectUser), 2);
+
+  // The window is gone once the request has left.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(guard.isNull());
+}
+
+void TestMessageReaderView::editorOpensOnTheInsertReply_data() {
+  QTest::addColumn<bool>("active");
+  QTest::addColumn<int>("ercode");
+  QTest::addColumn<bool>("garbled");
+  QTest::addColumn<bool>("opened");
+
+  QTest::newRow("active window") << true << int(common::NoEr) << false << true;
+  QTest::newRow("another window active") << false << int(common::NoEr) << false << false;
+  QTest::newRow("refused") << true << int(common::DatabaseEr) << false << false;
+  QTest::newRow("unreadable reply") << true << int(common::NoEr) << true << false;
+}
+
+void TestMessageReaderView::editorOpensOnTheInsertReply() {
+  QFETCH(bool, active);
+  QFETCH(int, ercode);
+  QFETCH(bool, garbled);
+  QFETCH(bool, opened);
+
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
+  QPointer<MessageReaderView> guard(window);
+  QWidget other;
+  window->show();
+  other.show();
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(active ? static_cast<QWidget *>(window) : &other);
+
+  vorn::InsertMessageReply reply;
+  vorn::Message *inserted = reply.mutable_message();
+  inserted->set_message_id(90);
+  inserted->set_message_user_id(Me);
+  inserted->set_message_subject("RE: Budget \xc3\xbc");
+  const std::string replyBytes = garbled ? std::string("\x5a\x07\x01", 3) : reply.SerializeAsString();
+  m_bus = [&](MessageReaderView *sender, const Sent &sent) {
+    if (sent.major == common::InsertMessage)
+      sender->receiveReply(sent.major, sent.minor, sent.request, static_cast<common::Ercode>(ercode), common::NoEr,
+                           replyBytes);
+  };
+  window->replyToAllButton()->click();
+
+  QList<int> majors;
+  for (const Sent &each : m_sent)
+    majors << each.major;
+  QCOMPARE(majors,
+           opened ? QList<int>({common::InsertMessage, common::OpenMessage}) : QList<int>{common::InsertMessage});
+  if (opened) {
+    QCOMPARE(m_sent[1].minor, common::NoOp);
+    vorn::OpenMessageRequest open;
+    QVERIFY(open.ParseFromString(m_sent[1].request));
+    QCOMPARE(open.message().SerializeAsString(), reply.message().SerializeAsString());
+  }
+  QVERIFY(Prompter::prompts().isEmpty());
+  // The reader closes whatever the reply said.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(guard.isNull());
+}
+
+// --- attached documents ------------------------------------------------------------------------
+
+void TestMessageReaderView::openAttachment_data() {
+  QTest::addColumn<uint>("active");
+  QTest::addColumn<uint>("properties");
+  QTest::addColumn<QList<int>>("sent");
+  QTest::addColumn<QString>("refusal");
+
+  QTest::newRow("not opened yet") << uint(AllActiveBits) << 1u
+                                  << QList<int>{common::SelectDocument, common::UpdateDocumentKey} << "";
+  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << QList<int>{common::SelectDocument} << "";
+  QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << QList<int>{} << "ConditionKeyNotActive";
+}
+
+void TestMessageReaderView::openAttachment() {
+  QFETCH(uint, active);
+  QFETCH(uint, properties);
+  QFETCH(QList<int>, sent);
+  QFETCH(QString, refusal);
+
+  DocumentKey key = attachedKey(31, "Plan", properties);
+  key.mutable_document_key_security_descriptor()->set_active(active);
+  m_keys = {key, attachedKey(32, "Other", 0)};
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  // The bus answers the key update as the server does, and notes the wait cursor.
+  QList<bool> waiting;
+  m_bus = [&waiting](MessageReaderView *sender, const Sent &each) {
+    waiting << (QGuiApplication::overrideCursor() != nullptr &&
+                QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    if (each.major == common::UpdateDocumentKey)
+      sender->receiveReply(each.major, each.minor, each.request, common::NoEr, common::NoEr, std::string());
+  };
+
+  QListWidget *keys = window->documentKeyList();
+  QListWidgetItem *plan = keys->findItems(QStringLiteral("Plan"), Qt::MatchExactly).value(0);
+  QVERIFY(plan != nullptr);
+  emit keys->itemDoubleClicked(plan);
+
+  QList<int> majors;
+  for (const Sent &each : m_sent) {
+    majors << each.major;
+    QCOMPARE(each.minor, common::OpenDocumentKey);
+  }
+  QCOMPARE(majors, sent);
+  // The wait cursor shows while both leave, and goes afterwards.
+  QCOMPARE(waiting.size(), sent.size());
+  QVERIFY(!waiting.contains(false));
+  if (!m_sent.empty()) {
+    SelectDocumentRequest select;
+    QVERIFY(select.ParseFromString(m_sent[0].request));
+    QCOMPARE(select.document_key().SerializeAsString(), key.SerializeAsString());
+  }
+  QStringList warnings;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    warnings << prompt.text;
+  QCOMPARE(warnings, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+  // Once opened, the key is no longer shown as new.
+  const bool stillNew = refusal.isEmpty() ? false : (properties & 1u) != 0;
+  QCOMPARE(plan->font().weight(), int(stillNew ? QFont::Bold : QFont::Normal));
+  QCOMPARE(qvariant_cast<DocumentKey>(plan->data(DocumentKeyDataRole)).document_key_properties() & 1u,
+           stillNew ? 1u : 0u);
+}
+
+void TestMessageReaderView::keyUpdatesRefreshTheItem_data() {
+  QTest::addColumn<int>("minor");
+  QTest::addColumn<int>("ercode");
+  QTest::addColumn<uint>("documentId");
+  QTest::addColumn<uint>("properties");
+  QTest::addColumn<QList<int>>("weights");  // of "Alpha" (32, opened) and "Beta" (31, new)
+
+  const QList<int> unchanged{QFont::Normal, QFont::Bold};
+  QTest::newRow("opened from another window")
+      << int(common::OpenDocumentKey) << int(common::NoEr) << 31u << 0u << QList<int>{QFont::Normal, QFont::Normal};
+  QTest::newRow("marked new again") << int(common::OpenDocumentKey) << int(common::NoEr) << 32u << 1u
+                                    << QList<int>{QFont::Bold, QFont::Bold};
+  QTest::newRow("document not listed") << int(common::OpenDocumentKey) << int(common::NoEr) << 40u << 0u << unchanged;
+  QTest::newRow("without the purpose tag") << int(common::NoOp) << int(common::NoEr) << 31u << 0u << unchanged;
+  QTest::newRow("failed update") << int(common::OpenDocumentKey) << int(common::DatabaseEr) << 31u << 0u << unchanged;
+}
+
+void TestMessageReaderView::keyUpdatesRefreshTheItem() {
+  QFETCH(int, minor);
+  QFETCH(int, ercode);
+  QFETCH(uint, documentId);
+  QFETCH(uint, properties);
+  QFETCH(QList<int>, weights);
+
+  m_keys = {attachedKey(31, "Beta", 1), attachedKey(32, "Alpha", 0)};
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  UpdateDocumentKeyRequest update;
+  DocumentKey *key = update.mutable_document_key();
+  *key = attachedKey(documentId, "Renamed", properties);
+  key->set_document_key_creation_date("2026-02-02 00:00:00.000000000000");
+  window->receiveReply(common::UpdateDocumentKey, static_cast<common::Opcode>(minor), update.SerializeAsString(),
+                       static_cast<common::Ercode>(ercode), common::NoEr, std::string());
+
+  QListWidget *keys = window->documentKeyList();
+  QCOMPARE(texts(keys), (QStringList{"Alpha", "Beta"}));
+  QCOMPARE(QList<int>({keys->item(0)->font().weight(), keys->item(1)->font().weight()}), weights);
+  // The refreshed item holds the request's key.
+  bool refreshed = false;
+  for (int row = 0; row < keys->count(); ++row) {
+    const DocumentKey held = qvariant_cast<DocumentKey>(keys->item(row)->data(DocumentKeyDataRole));
+    refreshed = refreshed || held.SerializeAsString() == key->SerializeAsString();
+  }
+  QCOMPARE(refreshed, weights != QList<int>({QFont::Normal, QFont::Bold}));
+  QVERIFY(m_sent.empty());
+}
+
+// --- filters -----------------------------------------------------------------------------------
+
+void TestMessageReaderView::filtersGateActionsAndText_data() {
+  QTest::addColumn<int>("box");  // 0 copied, 1 text file, 2 PDF file, 3 printed
+  QTest::addColumn<QStringList>("actions");
+
+  QTest::newRow("copied") << 0 << QStringList{"Copy", "SelectAll"};
+  QTest::newRow("text file") << 1 << QStringList{"ExportToTextFile"};
+  QTest::newRow("PDF file") << 2 << QStringList{"ExportToPdfFile"};
+  QTest::newRow("printed") << 3 << QStringList{"Print", "PrintPreview"};
+}
+
+void TestMessageReaderView::filtersGateActionsAndText() {
+  QFETCH(int, box);
+  QFETCH(QStringList, actions);
+
+  // The earlier message may only be viewed: every box hides it.
+  m_chain = {earlierMessage(0x1)};
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse));
+  QCheckBox *boxes[] = {window->copiedCheckBox(), window->textFileCheckBox(), window->pdfFileCheckBox(),
+                        window->printedCheckBox()};
+  for (QCheckBox *each : boxes)
+    QVERIFY(!each->isChecked());
+  QVERIFY(enabledActions(window, GatedActions).isEmpty());
+  QVERIFY(actionOf(window, QStringLiteral("Find"))->isEnabled());
+  QCOMPARE(window->reader()->textInteractionFlags(), Qt::NoTextInteraction);
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Earlier body")));
+  const int chainSelects = countRequests(common::SelectMessageChain);
+
+  boxes[box]->setChecked(true);
+  actions.sort();
+  QCOMPARE(enabledActions(window, GatedActions), actions);
+  QCOMPARE(window->reader()->textInteractionFlags(),
+           box == 0 ? Qt::TextInteractionFlags(Qt::TextSelectableByMouse) : Qt::NoTextInteraction);
+  // Rendered again from the server, without the message that does not allow the use.
+  QCOMPARE(countRequests(common::SelectMessageChain), chainSelects + 1);
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Own body")));
+  QVERIFY(!window->reader()->toPlainText().contains(QStringLiteral("Earlier body")));
+
+  boxes[box]->setChecked(false);
+  QVERIFY(enabledActions(window, GatedActions).isEmpty());
+  QCOMPARE(window->reader()->textInteractionFlags(), Qt::NoTextInteraction);
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Earlier body")));
+  QVERIFY(m_sent.empty());
+}
+
+void TestMessageReaderView::chainCacheIsShownOnce() {
+  m_chain = {earlierMessage(0x1)};
+  vorn::Message message = shownMessage(ViewAndUse);
+  message.set_message_chain_cache("<p>Cached page</p>");
+  MessageReaderView *window = newWindow(message);
+
+  QCOMPARE(countRequests(common::SelectMessageChain), 0);
+  QCOMPARE(window->reader()->toPlainText(), QStringLiteral("Cached page"));
+  QVERIFY(!window->message().has_message_chain_cache());
+  QCOMPARE(window->message().message_id(), MessageId);
+
+  window->printedCheckBox()->setChecked(true);
+  QCOMPARE(countRequests(common::SelectMessageChain), 1);
+  QVERIFY(!window->reader()->toPlainText().contains(QStringLiteral("Cached page")));
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Own body")));
+}
+
+void TestMessageReaderView::contextMenu() {
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse));
+  window->show();
+  QStringList shown;
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+      return;
+    ran = true;
+    QCOMPARE(menu->parentWidget(), static_cast<QWidget *>(window));
+    shown = entries(menu);
+    menu->close();
+  });
+  emit window->reader()->customContextMenuRequested(QPoint(5, 5));
+  QVERIFY(ran);
+  QCOMPARE(shown, (QStringList{"Copy", "|", "SelectAll", "|", "Find"}));
+}
+
+// --- export, print, copy and the audit ---------------------------------------------------------
+
+void TestMessageReaderView::auditRequests_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<int>("major");
+
+  QTest::newRow("copy") << "Copy" << int(common::LogEventCopyMessageToClipboard);
+  QTest::newRow("text file") << "ExportToTextFile" << int(common::LogEventExportMessageToTextFile);
+  QTest::newRow("PDF file") << "ExportToPdfFile" << int(common::LogEventExportMessageToPdfFile);
+  QTest::newRow("print") << "Print" << int(common::LogEventPrintMessage);
+  QTest::newRow("print preview") << "PrintPreview" << int(common::LogEventPrintMessage);
+}
+
+void TestMessageReaderView::auditRequests() {
+  QFETCH(QString, action);
+  QFETCH(int, major);
+
+  vorn::Message message = shownMessage(ViewAndUse);
+  message.set_message_chain_cache("<p>Cached page</p>");
+  MessageReaderView *window = newWindow(message);
+  for (QCheckBox *box :
+       {window->copiedCheckBox(), window->textFileCheckBox(), window->pdfFileCheckBox(), window->printedCheckBox()})
+    box->setChecked(true);
+
+  // The action asks the pane, with the subject as the proposed name; the pane asks the user,
+  // who declines here, so nothing leaves and nothing is reported.
+  QSignalSpy exports(window, &MessageReaderView::exportToTextFile);
+  QSignalSpy pdfs(window, &MessageReaderView::exportToPdfFile);
+  QSignalSpy prints(window, &MessageReaderView::print);
+  QSignalSpy previews(window, &MessageReaderView::printPreview);
+  QSignalSpy copies(window, &MessageReaderView::copyToClipboard);
+  QSignalSpy *asked = action == QLatin1String("Copy")               ? &copies
+                      : action == QLatin1String("ExportToTextFile") ? &exports
+                      : action == QLatin1String("ExportToPdfFile")  ? &pdfs
+                      : action == QLatin1String("Print")            ? &prints
+                                                                    : &previews;
+  actionOf(window, action)->trigger();
+  QCOMPARE(exports.count() + pdfs.count() + prints.count() + previews.count() + copies.count(), 1);
+  QCOMPARE(asked->count(), 1);
+  if (asked != &copies) {
+    QCOMPARE(asked->at(0).at(0).toString(), QStringLiteral("Budget \u00fc"));
+    QCOMPARE(Prompter::prompts().size(), 1);
+  }
+  QVERIFY(m_sent.empty());
+
+  // The pane's report becomes the audit request with the count.
+  TextReader *pane = window->reader();
+  switch (major) {
+    case common::LogEventCopyMessageToClipboard:
+      emit pane->copyBytesToClipboard(17);
+      break;
+    case common::LogEventExportMessageToTextFile:
+      emit pane->exportBytesToTextFile(17);
+      break;
+    case common::LogEventExportMessageToPdfFile:
+      emit pane->exportBytesToPdfFile(17);
+      break;
+    default:
+      emit pane->printBytes(17);
+      break;
+  }
+  QCOMPARE(m_sent.size(), std::size_t{1});
+  QCOMPARE(int(m_sent[0].major), major);
+  QCOMPARE(m_sent[0].minor, common::NoOp);
+  vorn::Message audited;
+  std::uint32_t size = 0;
+  switch (major) {
+    case common::LogEventCopyMessageToClipboard: {
+      vorn::LogEventCopyMessageToClipboardRequest record;
+      QVERIFY(record.ParseFromString(m_sent[0].request));
+      audited = record.message();
+      size = record.size();
+      break;
+    }
+    case common::LogEventExportMessageToTextFile: {
+      vorn::LogEventExportMessageToTextFileRequest record;
+      QVERIFY(record.ParseFromString(m_sent[0].request));
+      audited = record.message();
+      size = record.size();
+      break;
+    }
+    case common::LogEventExportMessageToPdfFile: {
+      vorn::LogEventExportMessageToPdfFileRequest record;
+      QVERIFY(record.ParseFromString(m_sent[0].request));
+      audited = record.message();
+      size = record.size();
+      break;
+    }
+    default: {
+      vorn::LogEventPrintMessageRequest record;
+      QVERIFY(record.ParseFromString(m_sent[0].request));
+      audited = record.message();
+      size = record.size();
+      break;
+    }
+  }
+  QCOMPARE(size, 17u);
+  // The message as the window keeps it: without the page the browser handed over.
+  message.clear_message_chain_cache();
+  QCOMPARE(audited.SerializeAsString(), message.SerializeAsString());
+}
+
+void TestMessageReaderView::copyReportsTheSelection() {
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse));
+  window->copiedCheckBox()->setChecked(true);
+  actionOf(window, QStringLiteral("SelectAll"))->trigger();
+  const QString selected = window->reader()->textCursor().selectedText();
+  QVERIFY(selected.contains(QStringLiteral("Own body")));
+  actionOf(window, QStringLiteral("Copy"))->trigger();
+
+  QCOMPARE(m_sent.size(), std::size_t{1});
+  QCOMPARE(m_sent[0].major, common::LogEventCopyMessageToClipboard);
+  vorn::LogEventCopyMessageToClipboardRequest record;
+  QVERIFY(record.ParseFromString(m_sent[0].request));
+  QCOMPARE(record.size(), uint(selected.size()));
+  QCOMPARE(record.message().message_id(), MessageId);
+  QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Own body")));
+}
+
+QTEST_MAIN(TestMessageReaderView)
+#include "tst_messagereaderview.moc"

@@ -1,0 +1,919 @@
+#include "abstracttexteditor.h"
+#include "abstracttexteditorview.h"
+#include "abstracttextreader.h"
+#include "guitestsupport.h"
+#include "prompter.h"
+#include "searchdialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextList>
+#include <QTextTable>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A child of a search dialog by its object name.
+template <class W>
+W *part(QDialog &dialog, const char *name) {
+  W *widget = dialog.findChild<W *>(QString::fromLatin1(name));
+  if (widget == nullptr)
+    qFatal("search dialog has no %s", name);
+  return widget;
+}
+
+void select(QTextEdit &edit, int anchor, int position) {
+  QTextCursor cursor = edit.textCursor();
+  cursor.setPosition(anchor);
+  cursor.setPosition(position, QTextCursor::KeepAnchor);
+  edit.setTextCursor(cursor);
+}
+
+void placeCursor(QTextEdit &edit, int position) { select(edit, position, position); }
+
+// The selection of the widget's cursor as (start, end).
+QPair<int, int> selection(const QTextEdit &edit) {
+  return qMakePair(edit.textCursor().selectionStart(), edit.textCursor().selectionEnd());
+}
+
+// The table's cell texts, cells joined by "," and rows by "|".
+QString grid(QTextTable *table) {
+  QStringList rows;
+  for (int row = 0; row < table->rows(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < table->columns(); ++column) {
+      const QTextTableCell cell = table->cellAt(row, column);
+      QTextCursor cursor = cell.firstCursorPosition();
+      cursor.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+      cells << cursor.selectedText();
+    }
+    rows << cells.join(QLatin1Char(','));
+  }
+  return rows.join(QLatin1Char('|'));
+}
+
+// Runs the action (which opens a popup menu) and hands the menu that popped up to inspect.
+bool withPopupMenu(const std::function<void()> &open, const std::function<void(QMenu *)> &inspect) {
+  bool ran = false;
+  QObject guard;  // drops the timer should no menu open
+  QTimer::singleShot(0, &guard, [&] {
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    if (menu != nullptr) {
+      inspect(menu);
+      ran = true;
+      menu->close();
+    }
+  });
+  open();
+  // A menu that popped up without a modal loop of its own (the toolkit's standard one).
+  if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); !ran && menu != nullptr) {
+    inspect(menu);
+    ran = true;
+    menu->close();
+  }
+  return ran;
+}
+
+}  // namespace
+
+class TestTextWidgets : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  // The reader base.
+  void exportReportsThePlainTextLength_data();
+  void exportReportsThePlainTextLength();
+  void cancelledDialogsEmitNothing();
+  void printReportsTheWholeDocument();
+  void previewPaintsAndReportsWhenPrinted();
+  void copyCountsTheSelection_data();
+  void copyCountsTheSelection();
+  void findTextRunsTheFindDialog();
+
+  // The editor base.
+  void characterFormatMergesOnTheWord_data();
+  void characterFormatMergesOnTheWord();
+  void characterFormatOnASelection();
+  void indentation();
+  void tableRowsAndColumns_data();
+  void tableRowsAndColumns();
+  void lists();
+  void horizontalRuleAndIcon();
+  void cutReportsAfterRemoval();
+  void pasteReportsThePlainTextLength();
+  void clipboardKeysFollowTheHostActions_data();
+  void clipboardKeysFollowTheHostActions();
+  void contextMenuShowsTheHostActions();
+  void cursorPositionCarriesTheCursor();
+
+  // The find and replace dialogs.
+  void findButtonFollowsTheText();
+  void find_data();
+  void find();
+  void findAllHighlightsAndDestructionRestores();
+  void replace();
+  void replaceAll_data();
+  void replaceAll();
+  void destructionRestoresTheCursorThroughEdits();
+
+private:
+  std::unique_ptr<TemporaryHome> m_home;
+  std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestTextWidgets::initTestCase() { m_home = std::make_unique<TemporaryHome>(); }
+
+void TestTextWidgets::init() {
+  Prompter::setScripted(true);
+  QGuiApplication::clipboard()->clear();
+  m_dir = std::make_unique<QTemporaryDir>();
+  QVERIFY(m_dir->isValid());
+}
+
+void TestTextWidgets::cleanup() {
+  Prompter::setScripted(false);
+  m_dir.reset();
+}
+
+// --- reader ------------------------------------------------------------------------------------
+
+void TestTextWidgets::exportReportsThePlainTextLength_data() {
+  QTest::addColumn<bool>("pdf");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("fileName");
+  QTest::addColumn<uint>("expected");
+  QTest::addColumn<bool>("written");
+  QTest::newRow("empty text file") << false << QString() << "out.txt" << 0u << true;
+  QTest::newRow("two paragraphs as text") << false << "ab\nc" << "out.txt" << 4u << true;
+  QTest::newRow("non-ascii as text") << false << QString::fromUtf8("\xc3\xa9t\xc3\xa9") << "out.txt" << 3u << true;
+  QTest::newRow("unknown suffix still reported") << false << "ab\nc" << "out.unknownsuffix" << 4u << false;
+  QTest::newRow("empty pdf") << true << QString() << "out.pdf" << 0u << true;
+  QTest::newRow("two paragraphs as pdf") << true << "ab\nc" << "out.pdf" << 4u << true;
+}
+
+void TestTextWidgets::exportReportsThePlainTextLength() {
+  QFETCH(bool, pdf);
+  QFETCH(QString, text);
+  QFETCH(QString, fileName);
+  QFETCH(uint, expected);
+  QFETCH(bool, written);
+  AbstractTextReader reader;
+  reader.setPlainText(text);
+  QSignalSpy textSpy(&reader, &AbstractTextReader::exportBytesToTextFile);
+  QSignalSpy pdfSpy(&reader, &AbstractTextReader::exportBytesToPdfFile);
+  const QString path = m_dir->filePath(fileName);
+  Prompter::setNextFileName(path);
+  if (pdf)
+    reader.exportToPdfFile(QStringLiteral("Start"));
+  else
+    reader.exportToTextFile(QStringLiteral("Start"));
+
+  QSignalSpy &spy = pdf ? pdfSpy : textSpy;
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toUInt(), expected);
+  QCOMPARE((pdf ? textSpy : pdfSpy).count(), 0);
+  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(Prompter::prompts().at(0).kind, Prompter::Kind::SaveFileName);
+  QCOMPARE(Prompter::prompts().at(0).title, pdf ? QStringLiteral("ExportToPdfFile") : QStringLiteral("ExportToTextFile"));
+  QCOMPARE(QFile::exists(path), written);
+  if (written) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (pdf)
+      QVERIFY(bytes.startsWith("%PDF"));
+    else
+      QCOMPARE(QString::fromUtf8(bytes), text);
+  }
+}
+
+void TestTextWidgets::cancelledDialogsEmitNothing() {
+  AbstractTextReader reader;
+  reader.setPlainText(QStringLiteral("secret"));
+  QSignalSpy textSpy(&reader, &AbstractTextReader::exportBytesToTextFile);
+  QSignalSpy pdfSpy(&reader, &AbstractTextReader::exportBytesToPdfFile);
+  QSignalSpy printSpy(&reader, &AbstractTextReader::printBytes);
+  // Nothing queued: the file choosers are cancelled and the dialogs rejected.
+  reader.exportToTextFile(m_dir->path());
+  reader.exportToPdfFile(m_dir->path());
+  reader.print(QString());
+  reader.printPreview(QString());
+  QCOMPARE(textSpy.count(), 0);
+  QCOMPARE(pdfSpy.count(), 0);
+  QCOMPARE(printSpy.count(), 0);
+  QCOMPARE(Prompter::prompts().size(), 4);
+  QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 0);
+}
+
+void TestTextWidgets::printReportsTheWholeDocument() {
+  AbstractTextReader reader;
+  reader.setPlainText(QStringLiteral("ab\nc"));
+  select(reader, 0, 1);
+  QSignalSpy printSpy(&reader, &AbstractTextReader::printBytes);
+  const QString path = m_dir->filePath(QStringLiteral("printed.pdf"));
+  bool ran = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
+    if (printDialog == nullptr)
+      return int(QDialog::Rejected);
+    ran = true;
+    [&] {
+      QCOMPARE(printDialog->windowTitle(), QStringLiteral("PrintDialog"));
+      QVERIFY(printDialog->testOption(QAbstractPrintDialog::PrintSelection));
+      QCOMPARE(printDialog->parent(), &reader);
+    }();
+    // The user prints only the selection, into a file.
+    printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+    printDialog->printer()->setOutputFileName(path);
+    printDialog->printer()->setPrintRange(QPrinter::Selection);
+    return int(QDialog::Accepted);
+  });
+  reader.print(QString());
+  QVERIFY(ran);
+  QCOMPARE(printSpy.count(), 1);
+  QCOMPARE(printSpy.at(0).at(0).toUInt(), 4u);
+  QVERIFY(QFileInfo(path).size() > 0);
+
+  // Without a selection the option stays off.
+  placeCursor(reader, 0);
+  bool selectionOffered = true;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    selectionOffered = static_cast<QPrintDialog &>(dialog).testOption(QAbstractPrintDialog::PrintSelection);
+    return int(QDialog::Rejected);
+  });
+  reader.print(QString());
+  QVERIFY(!selectionOffered);
+  QCOMPARE(printSpy.count(), 1);
+}
+
+void TestTextWidgets::previewPaintsAndReportsWhenPrinted() {
+  AbstractTextReader reader;
+  reader.setPlainText(QStringLiteral("ab\nc"));
+  QSignalSpy printSpy(&reader, &AbstractTextReader::printBytes);
+  const QString path = m_dir->filePath(QStringLiteral("preview.pdf"));
+  bool ran = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+    if (preview == nullptr)
+      return int(QDialog::Rejected);
+    ran = true;
+    // A repaint of the preview paints the document on the dialog's printer.
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(path);
+    emit preview->paintRequested(preview->printer());
+    return int(QDialog::Accepted);
+  });
+  reader.printPreview(QString());
+  QVERIFY(ran);
+  QVERIFY(QFileInfo(path).size() > 0);
+  QCOMPARE(printSpy.count(), 1);
+  QCOMPARE(printSpy.at(0).at(0).toUInt(), 4u);
+}
+
+void TestTextWidgets::copyCountsTheSelection_data() {
+  QTest::addColumn<int>("anchor");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<int>("expected");  // -1: nothing emitted, the clipboard untouched
+  QTest::addColumn<QString>("clipboard");
+  QTest::newRow("no selection") << 1 << 1 << -1 << QStringLiteral("before");
+  QTest::newRow("one paragraph") << 0 << 2 << 2 << QStringLiteral("ab");
+  QTest::newRow("across the paragraph break") << 1 << 4 << 3 << QStringLiteral("b\nc");
+  QTest::newRow("backward selection") << 4 << 0 << 4 << QStringLiteral("ab\nc");
+}
+
+void TestTextWidgets::copyCountsTheSelection() {
+  QFETCH(int, anchor);
+  QFETCH(int, position);
+  QFETCH(int, expected);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  AbstractTextReader reader;
+  reader.setPlainText(QStringLiteral("ab\nc"));
+  select(reader, anchor, position);
+  QSignalSpy spy(&reader, &AbstractTextReader::copyBytesToClipboard);
+  reader.copyToClipboard();
+  if (expected < 0) {
+    QCOMPARE(spy.count(), 0);
+  } else {
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toUInt(), uint(expected));
+  }
+  QTEST(QGuiApplication::clipboard()->text(), "clipboard");
+}
+
+void TestTextWidgets::findTextRunsTheFindDialog() {
+  AbstractTextReader reader;
+  reader.setPlainText(QStringLiteral("one two one"));
+  placeCursor(reader, 5);
+  bool ran = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    ran = qobject_cast<FindDialog *>(&dialog) != nullptr && dialog.parent() == &reader;
+    part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("one"));
+    part<QPushButton>(dialog, "findAll")->click();
+    part<QPushButton>(dialog, "find")->click();
+    [&] {
+      QCOMPARE(reader.extraSelections().size(), 2);
+      QCOMPARE(selection(reader), qMakePair(8, 11));
+    }();
+    return int(QDialog::Rejected);
+  });
+  reader.findText();
+  QVERIFY(ran);
+  QCOMPARE(Prompter::prompts().at(0).title, QStringLiteral("FindDialogWindowTitle"));
+  QCOMPARE(reader.extraSelections().size(), 0);
+  QCOMPARE(selection(reader), qMakePair(5, 5));
+}
+
+// --- editor ------------------------------------------------------------------------------------
+
+void TestTextWidgets::characterFormatMergesOnTheWord_data() {
+  QTest::addColumn<QString>("slot");
+  QTest::addColumn<QString>("argument");  // "true"/"false" for the checkable ones
+  QTest::addColumn<int>("property");
+  QTest::addColumn<QVariant>("expected");
+  QTest::newRow("bold") << "formatBold" << "true" << int(QTextFormat::FontWeight) << QVariant(75);
+  QTest::newRow("not bold") << "formatBold" << "false" << int(QTextFormat::FontWeight) << QVariant(50);
+  QTest::newRow("italic") << "formatItalic" << "true" << int(QTextFormat::FontItalic) << QVariant(true);
+  QTest::newRow("underline") << "formatUnderline" << "true" << int(QTextFormat::TextUnderlineStyle) << QVariant(1);
+  QTest::newRow("no underline") << "formatUnderline" << "false" << int(QTextFormat::TextUnderlineStyle)
+                                << QVariant(0);
+  QTest::newRow("font") << "formatFont" << "Courier" << int(QTextFormat::FontFamily)
+                        << QVariant(QStringLiteral("Courier"));
+  QTest::newRow("size") << "formatFontSize" << "14" << int(QTextFormat::FontPointSize) << QVariant(14.0);
+  QTest::newRow("size not a number") << "formatFontSize" << "big" << int(QTextFormat::FontPointSize)
+                                     << QVariant(0.0);
+  QTest::newRow("colour by name") << "formatFontColor" << "red" << int(QTextFormat::ForegroundBrush)
+                                  << QVariant(QBrush(QColor(Qt::red)));
+  QTest::newRow("colour by hex") << "formatFontColor" << "#00ff00" << int(QTextFormat::ForegroundBrush)
+                                 << QVariant(QBrush(QColor(0, 255, 0)));
+}
+
+void TestTextWidgets::characterFormatMergesOnTheWord() {
+  QFETCH(QString, slot);
+  QFETCH(QString, argument);
+  QFETCH(int, property);
+  QFETCH(QVariant, expected);
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("hello world"));
+  placeCursor(editor, 2);
+  const QByteArray name = slot.toLatin1();
+  if (argument == QLatin1String("true") || argument == QLatin1String("false"))
+    QVERIFY(QMetaObject::invokeMethod(&editor, name.constData(), Q_ARG(bool, argument == QLatin1String("true"))));
+  else
+    QVERIFY(QMetaObject::invokeMethod(&editor, name.constData(), Q_ARG(QString, argument)));
+
+  const auto formatAt = [&](int position) {
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    return cursor.charFormat();
+  };
+  for (int position = 0; position < 5; ++position)
+    QCOMPARE(formatAt(position).property(property), expected);
+  QVERIFY(!formatAt(5).hasProperty(property));
+  QVERIFY(!formatAt(7).hasProperty(property));
+  // The cursor stays put and the next text typed carries the format.
+  QCOMPARE(selection(editor), qMakePair(2, 2));
+  QCOMPARE(editor.currentCharFormat().property(property), expected);
+  editor.insertPlainText(QStringLiteral("X"));
+  QCOMPARE(formatAt(2).property(property), expected);
+}
+
+void TestTextWidgets::characterFormatOnASelection() {
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("hello world"));
+  select(editor, 3, 8);
+  QMetaObject::invokeMethod(&editor, "formatBold", Q_ARG(bool, true));
+  QTextCursor cursor(editor.document());
+  for (int position = 0; position < 11; ++position) {
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    QCOMPARE(cursor.charFormat().fontWeight() == QFont::Bold, position >= 3 && position < 8);
+  }
+  QCOMPARE(selection(editor), qMakePair(3, 8));
+}
+
+void TestTextWidgets::indentation() {
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("one\ntwo\nthree"));
+  QTextDocument *document = editor.document();
+  QSignalSpy undoSteps(document, &QTextDocument::undoCommandAdded);
+  const auto indents = [&] {
+    QList<int> out;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      out << block.blockFormat().indent();
+    return out;
+  };
+
+  // Decrease at 0 changes nothing and leaves no undo step.
+  placeCursor(editor, 0);
+  editor.formatDecreaseIndent();
+  QCOMPARE(indents(), (QList<int>{0, 0, 0}));
+  QCOMPARE(undoSteps.count(), 0);
+
+  // Increase over the first two paragraphs, twice; each is one undo step.
+  select(editor, 1, 5);
+  editor.formatIncreaseIndent();
+  editor.formatIncreaseIndent();
+  QCOMPARE(indents(), (QList<int>{2, 2, 0}));
+  QCOMPARE(undoSteps.count(), 2);
+  editor.formatDecreaseIndent();
+  QCOMPARE(indents(), (QList<int>{1, 1, 0}));
+  editor.undo();
+  QCOMPARE(indents(), (QList<int>{2, 2, 0}));
+  editor.undo();
+  QCOMPARE(indents(), (QList<int>{1, 1, 0}));
+}
+
+void TestTextWidgets::tableRowsAndColumns_data() {
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<int>("columns");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<int>("column");
+  QTest::addColumn<QString>("slot");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("insert row after the last") << 2 << 2 << 1 << 0 << "insertRows" << "00,01|10,11|,";
+  QTest::newRow("insert row in the middle") << 2 << 1 << 0 << 0 << "insertRows" << "00||10";
+  QTest::newRow("insert column after the cell") << 1 << 2 << 0 << 0 << "insertColumns" << "00,,01";
+  QTest::newRow("delete a later row") << 3 << 1 << 1 << 0 << "deleteRows" << "00|20";
+  QTest::newRow("first row stays") << 3 << 1 << 0 << 0 << "deleteRows" << "00|10|20";
+  QTest::newRow("only row stays") << 1 << 2 << 0 << 1 << "deleteRows" << "00,01";
+  QTest::newRow("delete a later column") << 1 << 3 << 0 << 2 << "deleteColumns" << "00,01";
+  QTest::newRow("first column stays") << 2 << 2 << 1 << 0 << "deleteColumns" << "00,01|10,11";
+  QTest::newRow("only column stays") << 2 << 1 << 1 << 0 << "deleteColumns" << "00|10";
+}
+
+void TestTextWidgets::tableRowsAndColumns() {
+  QFETCH(int, rows);
+  QFETCH(int, columns);
+  QFETCH(int, row);
+  QFETCH(int, column);
+  QFETCH(QString, slot);
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("before"));
+  QTextCursor cursor = editor.textCursor();
+  cursor.movePosition(QTextCursor::End);
+  QTextTable *table = cursor.insertTable(rows, columns);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c)
+      table->cellAt(r, c).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(c));
+  }
+  editor.setTextCursor(table->cellAt(row, column).firstCursorPosition());
+  QVERIFY(QMetaObject::invokeMethod(&editor, slot.toLatin1().constData()));
+  QTEST(grid(table), "expected");
+
+  // Outside the table nothing happens.
+  const QString unchanged = grid(table);
+  placeCursor(editor, 1);
+  QVERIFY(QMetaObject::invokeMethod(&editor, slot.toLatin1().constData()));
+  QCOMPARE(grid(table), unchanged);
+}
+
+void TestTextWidgets::lists() {
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("one\ntwo"));
+  QTextDocument *document = editor.document();
+  QSignalSpy undoSteps(document, &QTextDocument::undoCommandAdded);
+
+  // Unchecking a list style does nothing.
+  select(editor, 0, 5);
+  QVERIFY(QMetaObject::invokeMethod(&editor, "formatTextListDisc", Q_ARG(bool, false)));
+  QVERIFY(document->begin().textList() == nullptr);
+  QCOMPARE(undoSteps.count(), 0);
+
+  // Checking one makes the selected paragraphs one list, one level deeper than the paragraph.
+  QTextBlockFormat indented;
+  indented.setIndent(1);
+  editor.textCursor().mergeBlockFormat(indented);
+  undoSteps.clear();
+  QVERIFY(QMetaObject::invokeMethod(&editor, "formatTextListDecimal", Q_ARG(bool, true)));
+  QTextList *list = document->begin().textList();
+  QVERIFY(list != nullptr);
+  QCOMPARE(document->begin().next().textList(), list);
+  QCOMPARE(list->format().style(), QTextListFormat::ListDecimal);
+  QCOMPARE(list->format().indent(), 2);
+  QCOMPARE(undoSteps.count(), 1);
+
+  // Another style keeps the list's indent.
+  QVERIFY(QMetaObject::invokeMethod(&editor, "formatTextListUpperRoman", Q_ARG(bool, true)));
+  list = document->begin().textList();
+  QVERIFY(list != nullptr);
+  QCOMPARE(list->format().style(), QTextListFormat::ListUpperRoman);
+  QCOMPARE(list->format().indent(), 2);
+
+  // Leaving the list takes the cursor's paragraph out at indent 0; the other stays listed.
+  placeCursor(editor, 5);
+  QVERIFY(QMetaObject::invokeMethod(&editor, "unformatTextList"));
+  QCOMPARE(document->begin().textList(), list);
+  QVERIFY(document->lastBlock().textList() == nullptr);
+  QCOMPARE(document->lastBlock().blockFormat().indent(), 0);
+  // Outside a list it does nothing.
+  undoSteps.clear();
+  QVERIFY(QMetaObject::invokeMethod(&editor, "unformatTextList"));
+  QCOMPARE(undoSteps.count(), 0);
+  QVERIFY(document->lastBlock().textList() == nullptr);
+
+  // Inserting a list starts a new list paragraph at the cursor, as one undo step.
+  editor.setPlainText(QStringLiteral("one"));
+  placeCursor(editor, 3);
+  undoSteps.clear();
+  editor.insertTextListLowerAlpha();
+  QCOMPARE(document->blockCount(), 2);
+  QVERIFY(document->firstBlock().textList() == nullptr);
+  list = document->lastBlock().textList();
+  QVERIFY(list != nullptr);
+  QCOMPARE(list->format().style(), QTextListFormat::ListLowerAlpha);
+  QCOMPARE(list->format().indent(), 1);
+  QCOMPARE(undoSteps.count(), 1);
+  QCOMPARE(editor.textCursor().block().textList(), list);
+}
+
+void TestTextWidgets::horizontalRuleAndIcon() {
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("ab"));
+  placeCursor(editor, 1);
+  QSignalSpy undoSteps(editor.document(), &QTextDocument::undoCommandAdded);
+  editor.insertHorizontalRuler();
+  QCOMPARE(undoSteps.count(), 1);
+  QVERIFY(editor.toHtml().contains(QLatin1String("<hr")));
+
+  editor.setPlainText(QStringLiteral("ab"));
+  placeCursor(editor, 1);
+  editor.insertIcon(QStringLiteral(":icons/32x32/copy.png"));
+  QVERIFY(editor.toHtml().contains(QLatin1String("<img src=\":icons/32x32/copy.png\"")));
+  QCOMPARE(editor.document()->characterCount(), 4);  // a, the image, b and the final break
+}
+
+void TestTextWidgets::cutReportsAfterRemoval() {
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("hello world"));
+  QSignalSpy spy(&editor, &AbstractTextEditor::cutBytesToClipboard);
+  QString textWhenReported;
+  connect(&editor, &AbstractTextEditor::cutBytesToClipboard, this,
+          [&] { textWhenReported = editor.toPlainText(); });
+
+  // Without a selection nothing happens.
+  placeCursor(editor, 3);
+  editor.cutToClipboard();
+  QCOMPARE(spy.count(), 0);
+  QCOMPARE(editor.toPlainText(), QStringLiteral("hello world"));
+
+  select(editor, 0, 5);
+  editor.cutToClipboard();
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toUInt(), 5u);
+  QCOMPARE(textWhenReported, QStringLiteral(" world"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("hello"));
+}
+
+void TestTextWidgets::pasteReportsThePlainTextLength() {
+  AbstractTextEditor editor;
+  QSignalSpy spy(&editor, &AbstractTextEditor::pasteBytesFromClipboard);
+
+  // A clipboard with only a picture is not pasted.
+  auto *picture = new QMimeData;
+  picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+  QGuiApplication::clipboard()->setMimeData(picture);
+  editor.pasteFromClipboard();
+  QCOMPARE(spy.count(), 0);
+  QVERIFY(editor.document()->isEmpty());
+
+  // HTML goes in formatted; the count is the plain text's.
+  auto *rich = new QMimeData;
+  rich->setHtml(QStringLiteral("<b>abc</b>"));
+  rich->setText(QStringLiteral("abc"));
+  QGuiApplication::clipboard()->setMimeData(rich);
+  editor.pasteFromClipboard();
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toUInt(), 3u);
+  QCOMPARE(editor.toPlainText(), QStringLiteral("abc"));
+  QTextCursor cursor(editor.document());
+  cursor.setPosition(1);
+  QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TestTextWidgets::clipboardKeysFollowTheHostActions_data() {
+  QTest::addColumn<bool>("hosted");
+  QTest::addColumn<bool>("copyEnabled");
+  QTest::addColumn<bool>("pasteEnabled");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");       // the editor's text afterwards
+  QTest::addColumn<QString>("clipboard");  // the clipboard afterwards
+  const int copy = Qt::Key_C, cut = Qt::Key_X, paste = Qt::Key_V;
+  QTest::newRow("copy enabled") << true << true << false << copy << "hello" << "hel";
+  QTest::newRow("copy disabled") << true << false << true << copy << "hello" << "outside";
+  QTest::newRow("cut enabled by copy") << true << true << false << cut << "lo" << "hel";
+  QTest::newRow("cut disabled with copy") << true << false << true << cut << "hello" << "outside";
+  QTest::newRow("paste enabled") << true << false << true << paste << "outsidelo" << "outside";
+  QTest::newRow("paste disabled") << true << true << false << paste << "hello" << "outside";
+  QTest::newRow("no host copies") << false << false << false << copy << "hello" << "hel";
+  QTest::newRow("no host pastes") << false << false << false << paste << "outsidelo" << "outside";
+}
+
+void TestTextWidgets::clipboardKeysFollowTheHostActions() {
+  QFETCH(bool, hosted);
+  QFETCH(bool, copyEnabled);
+  QFETCH(bool, pasteEnabled);
+  QFETCH(int, key);
+  AbstractTextEditorView host;
+  host.copyAction()->setEnabled(copyEnabled);
+  host.pasteAction()->setEnabled(pasteEnabled);
+  AbstractTextEditor *editor = new AbstractTextEditor(hosted ? static_cast<QWidget *>(&host) : nullptr);
+  std::unique_ptr<AbstractTextEditor> unhosted(hosted ? nullptr : editor);
+  QCOMPARE(editor->hostWindow(), hosted ? &host : nullptr);
+  editor->setPlainText(QStringLiteral("hello"));
+  select(*editor, 0, 3);
+  QGuiApplication::clipboard()->setText(QStringLiteral("outside"));
+  QSignalSpy copySpy(editor, &AbstractTextReader::copyBytesToClipboard);
+  QSignalSpy cutSpy(editor, &AbstractTextEditor::cutBytesToClipboard);
+  QSignalSpy pasteSpy(editor, &AbstractTextEditor::pasteBytesFromClipboard);
+
+  QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
+  QTEST(editor->toPlainText(), "text");
+  QTEST(QGuiApplication::clipboard()->text(), "clipboard");
+  // The keys run the standard editing and report nothing.
+  QCOMPARE(copySpy.count() + cutSpy.count() + pasteSpy.count(), 0);
+}
+
+void TestTextWidgets::contextMenuShowsTheHostActions() {
+  AbstractTextEditorView host;
+  host.pasteAction()->setEnabled(false);
+  AbstractTextEditor editor(&host);
+  QList<QAction *> shown;
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), editor.mapToGlobal(QPoint(1, 1)));
+  QVERIFY(withPopupMenu([&] { QApplication::sendEvent(editor.viewport(), &event); },
+                        [&](QMenu *menu) { shown = menu->actions(); }));
+  QCOMPARE(shown.size(), 6);
+  QCOMPARE(shown.at(0), host.undoAction());
+  QCOMPARE(shown.at(1), host.redoAction());
+  QVERIFY(shown.at(2)->isSeparator());
+  QCOMPARE(shown.at(3), host.cutAction());
+  QCOMPARE(shown.at(4), host.copyAction());
+  QCOMPARE(shown.at(5), host.pasteAction());
+  QVERIFY(!shown.at(5)->isEnabled());
+
+  // Without a host window the toolkit's own menu appears.
+  AbstractTextEditor plain;
+  QList<QAction *> standard;
+  QContextMenuEvent plainEvent(QContextMenuEvent::Mouse, QPoint(1, 1), plain.mapToGlobal(QPoint(1, 1)));
+  QVERIFY(withPopupMenu([&] { QApplication::sendEvent(plain.viewport(), &plainEvent); },
+                        [&](QMenu *menu) { standard = menu->actions(); }));
+  QVERIFY(standard.size() > 6);
+  QVERIFY(!standard.contains(host.undoAction()));
+}
+
+void TestTextWidgets::cursorPositionCarriesTheCursor() {
+  AbstractTextEditor editor;
+  editor.setPlainText(QStringLiteral("hello"));
+  QList<QTextCursor> carried;
+  connect(&editor, qOverload<QTextCursor>(&AbstractTextEditor::cursorPositionChanged), this,
+          [&](QTextCursor cursor) { carried << cursor; });
+  select(editor, 1, 3);
+  QCOMPARE(carried.size(), 1);
+  QCOMPARE(carried.at(0).anchor(), 1);
+  QCOMPARE(carried.at(0).position(), 3);
+  // A copy: moving it leaves the widget's cursor alone.
+  carried[0].setPosition(0);
+  QCOMPARE(editor.textCursor().position(), 3);
+}
+
+// --- find and replace --------------------------------------------------------------------------
+
+void TestTextWidgets::findButtonFollowsTheText() {
+  QTextEdit edit;
+  FindDialog dialog(&edit, &edit);
+  auto *find = part<QPushButton>(dialog, "find");
+  auto *findAll = part<QPushButton>(dialog, "findAll");
+  auto *forward = part<QRadioButton>(dialog, "forward");
+  auto *backward = part<QRadioButton>(dialog, "backward");
+  QVERIFY(!find->isEnabled());
+  QVERIFY(findAll->isEnabled());
+  QVERIFY(forward->isChecked());
+  QVERIFY(part<QRadioButton>(dialog, "caseInsensitive")->isChecked());
+  QVERIFY(!part<QCheckBox>(dialog, "wholeWords")->isChecked());
+  QCOMPARE(dialog.windowTitle(), QStringLiteral("FindDialogWindowTitle"));
+
+  QTest::keyClicks(part<QLineEdit>(dialog, "findWhat"), QStringLiteral("x"));
+  QVERIFY(find->isEnabled());
+  QVERIFY(forward->isEnabled());
+  QVERIFY(backward->isEnabled());
+  QTest::keyClick(part<QLineEdit>(dialog, "findWhat"), Qt::Key_Backspace);
+  QVERIFY(!find->isEnabled());
+  QVERIFY(!forward->isEnabled());
+  QVERIFY(!backward->isEnabled());
+  QVERIFY(findAll->isEnabled());
+
+  // The direction pair and the case pair are exclusive each on its own.
+  backward->setChecked(true);
+  part<QRadioButton>(dialog, "caseSensitive")->setChecked(true);
+  QVERIFY(backward->isChecked());
+  QVERIFY(!forward->isChecked());
+
+  ReplaceDialog replaceDialog(&edit, &edit);
+  QCOMPARE(replaceDialog.windowTitle(), QStringLiteral("ReplaceDialogWindowTitle"));
+  QVERIFY(part<QPushButton>(replaceDialog, "replace")->isEnabled());
+  QVERIFY(part<QPushButton>(replaceDialog, "replaceAll")->isEnabled());
+}
+
+void TestTextWidgets::find_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("cursor");  // -1: the end of the document
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<bool>("backward");
+  QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<bool>("wholeWords");
+  QTest::addColumn<int>("clicks");
+  QTest::addColumn<int>("start");
+  QTest::addColumn<int>("end");
+  const QString twice = QStringLiteral("one two one");
+  QTest::newRow("first forward") << twice << 0 << "one" << false << false << false << 1 << 0 << 3;
+  QTest::newRow("next forward") << twice << 0 << "one" << false << false << false << 2 << 8 << 11;
+  QTest::newRow("from the cursor") << twice << 4 << "one" << false << false << false << 1 << 8 << 11;
+  QTest::newRow("last match stays") << twice << 0 << "one" << false << false << false << 3 << 8 << 11;
+  QTest::newRow("backward from the end") << twice << -1 << "one" << true << false << false << 1 << 8 << 11;
+  QTest::newRow("backward twice") << twice << -1 << "one" << true << false << false << 2 << 0 << 3;
+  QTest::newRow("backward at the first stays") << twice << -1 << "one" << true << false << false << 3 << 0 << 3;
+  QTest::newRow("case insensitive") << "One one" << 0 << "one" << false << false << false << 1 << 0 << 3;
+  QTest::newRow("case sensitive") << "One one" << 0 << "one" << false << true << false << 1 << 4 << 7;
+  QTest::newRow("inside a word") << "concatenate cat" << 0 << "cat" << false << false << false << 1 << 3 << 6;
+  QTest::newRow("whole words") << "concatenate cat" << 0 << "cat" << false << false << true << 1 << 12 << 15;
+  QTest::newRow("no match leaves the cursor") << twice << 4 << "three" << false << false << false << 1 << 4 << 4;
+  QTest::newRow("empty does nothing") << twice << 4 << "" << false << false << false << 1 << 4 << 4;
+}
+
+void TestTextWidgets::find() {
+  QFETCH(QString, text);
+  QFETCH(int, cursor);
+  QFETCH(QString, what);
+  QFETCH(bool, backward);
+  QFETCH(bool, caseSensitive);
+  QFETCH(bool, wholeWords);
+  QFETCH(int, clicks);
+  QFETCH(int, start);
+  QFETCH(int, end);
+  QTextEdit edit;
+  edit.setPlainText(text);
+  placeCursor(edit, cursor < 0 ? text.size() : cursor);
+  FindDialog dialog(&edit, &edit);
+  part<QLineEdit>(dialog, "findWhat")->setText(what);
+  part<QRadioButton>(dialog, backward ? "backward" : "forward")->setChecked(true);
+  part<QRadioButton>(dialog, caseSensitive ? "caseSensitive" : "caseInsensitive")->setChecked(true);
+  part<QCheckBox>(dialog, "wholeWords")->setChecked(wholeWords);
+  for (int click = 0; click < clicks; ++click)
+    dialog.find();
+  QCOMPARE(selection(edit), qMakePair(start, end));
+}
+
+void TestTextWidgets::findAllHighlightsAndDestructionRestores() {
+  QTextEdit edit;
+  edit.setPlainText(QStringLiteral("a b A b a"));
+  select(edit, 4, 2);
+  {
+    FindDialog dialog(&edit, &edit);
+    part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("a"));
+    // The direction does not matter to Find All.
+    part<QRadioButton>(dialog, "backward")->setChecked(true);
+    part<QPushButton>(dialog, "findAll")->click();
+    const QList<QTextEdit::ExtraSelection> highlights = edit.extraSelections();
+    QCOMPARE(highlights.size(), 3);
+    const QList<int> starts{0, 4, 8};
+    for (int index = 0; index < 3; ++index) {
+      QCOMPARE(highlights.at(index).cursor.selectionStart(), starts.at(index));
+      QCOMPARE(highlights.at(index).cursor.selectionEnd(), starts.at(index) + 1);
+      QCOMPARE(highlights.at(index).format.background().color(), QColor(Qt::lightGray));
+      QCOMPARE(highlights.at(index).format.background().style(), Qt::SolidPattern);
+    }
+    QCOMPARE(selection(edit), qMakePair(8, 9));
+
+    // Case-sensitive leaves the capital out; no match at all clears the highlights.
+    part<QRadioButton>(dialog, "caseSensitive")->setChecked(true);
+    dialog.findAll();
+    QCOMPARE(edit.extraSelections().size(), 2);
+    part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("z"));
+    dialog.findAll();
+    QCOMPARE(edit.extraSelections().size(), 0);
+    QCOMPARE(selection(edit), qMakePair(0, 0));
+
+    part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("b"));
+    dialog.findAll();
+    QCOMPARE(edit.extraSelections().size(), 2);
+    // Find All does not move where Find continues from (the cursor's end at opening, 2).
+    part<QRadioButton>(dialog, "forward")->setChecked(true);
+    dialog.find();
+    QCOMPARE(selection(edit), qMakePair(2, 3));
+  }
+  QCOMPARE(edit.extraSelections().size(), 0);
+  QCOMPARE(edit.textCursor().anchor(), 4);
+  QCOMPARE(edit.textCursor().position(), 2);
+}
+
+void TestTextWidgets::replace() {
+  QTextEdit edit;
+  edit.setPlainText(QStringLiteral("one two one"));
+  placeCursor(edit, 0);
+  ReplaceDialog dialog(&edit, &edit);
+  part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("one"));
+  part<QLineEdit>(dialog, "replaceWith")->setText(QStringLiteral("1"));
+
+  // Nothing selected: nothing changes.
+  part<QPushButton>(dialog, "replace")->click();
+  QCOMPARE(edit.toPlainText(), QStringLiteral("one two one"));
+
+  // The match that Find selected is replaced; the next Find goes on after it.
+  dialog.find();
+  dialog.replace();
+  QCOMPARE(edit.toPlainText(), QStringLiteral("1 two one"));
+  dialog.find();
+  QCOMPARE(selection(edit), qMakePair(6, 9));
+
+  // An empty replacement deletes the selection.
+  part<QLineEdit>(dialog, "replaceWith")->clear();
+  dialog.replace();
+  QCOMPARE(edit.toPlainText(), QStringLiteral("1 two "));
+
+  // An empty find-what field does nothing.
+  select(edit, 0, 1);
+  part<QLineEdit>(dialog, "findWhat")->clear();
+  dialog.replace();
+  QCOMPARE(edit.toPlainText(), QStringLiteral("1 two "));
+}
+
+void TestTextWidgets::replaceAll_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("what");
+  QTest::addColumn<QString>("with");
+  QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<bool>("wholeWords");
+  QTest::addColumn<QString>("expected");
+  QTest::newRow("doubling terminates") << "xaya" << "a" << "aa" << false << false << "xaayaa";
+  QTest::newRow("case insensitive") << "Cat cat" << "cat" << "dog" << false << false << "dog dog";
+  QTest::newRow("case sensitive") << "Cat cat" << "cat" << "dog" << true << false << "Cat dog";
+  QTest::newRow("whole words") << "cat concatenate cat" << "cat" << "dog" << false << true << "dog concatenate dog";
+  QTest::newRow("inside words") << "concatenate" << "cat" << "dog" << false << false << "condogenate";
+  QTest::newRow("empty replacement deletes") << "a-b-a" << "-" << "" << false << false << "aba";
+  QTest::newRow("no match") << "abc" << "z" << "y" << false << false << "abc";
+  QTest::newRow("empty find does nothing") << "abc" << "" << "y" << false << false << "abc";
+}
+
+void TestTextWidgets::replaceAll() {
+  QFETCH(QString, text);
+  QFETCH(QString, what);
+  QFETCH(QString, with);
+  QFETCH(bool, caseSensitive);
+  QFETCH(bool, wholeWords);
+  QTextEdit edit;
+  edit.setPlainText(text);
+  placeCursor(edit, text.size());
+  ReplaceDialog dialog(&edit, &edit);
+  part<QLineEdit>(dialog, "findWhat")->setText(what);
+  part<QLineEdit>(dialog, "replaceWith")->setText(with);
+  // Replace All always runs forward from the start.
+  part<QRadioButton>(dialog, "backward")->setChecked(true);
+  part<QRadioButton>(dialog, caseSensitive ? "caseSensitive" : "caseInsensitive")->setChecked(true);
+  part<QCheckBox>(dialog, "wholeWords")->setChecked(wholeWords);
+  part<QPushButton>(dialog, "replaceAll")->click();
+  QTEST(edit.toPlainText(), "expected");
+}
+
+void TestTextWidgets::destructionRestoresTheCursorThroughEdits() {
+  QTextEdit edit;
+  edit.setPlainText(QStringLiteral("a-a-END"));
+  placeCursor(edit, 4);
+  {
+    ReplaceDialog dialog(&edit, &edit);
+    part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("a"));
+    part<QLineEdit>(dialog, "replaceWith")->setText(QStringLiteral("aa"));
+    dialog.replaceAll();
+    dialog.findAll();
+    QCOMPARE(edit.extraSelections().size(), 4);
+  }
+  QCOMPARE(edit.toPlainText(), QStringLiteral("aa-aa-END"));
+  QCOMPARE(edit.extraSelections().size(), 0);
+  QCOMPARE(selection(edit), qMakePair(6, 6));
+}
+
+QTEST_MAIN(TestTextWidgets)
+#include "tst_textwidgets.moc"

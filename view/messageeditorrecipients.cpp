@@ -1,0 +1,265 @@
+// The rows the server keeps beside a message being written: its recipients, its attached
+// documents, and the document keys the recipients need to open the attachments.
+
+#include "messageeditorrecipients.h"
+
+#include "cannedrequests.h"
+#include "createdocumentkeywizard.h"
+#include "directselect.h"
+#include "documentbrowserrequests.h"
+#include "listitemrecords.h"
+#include "messageeditorview.h"
+#include "prompter.h"
+#include "registry.h"
+#include "selectdocumentkeyuserwizardpage.h"
+#include "selectdocumentsdialog.h"
+#include "selectusersdialog.h"
+#include "selectuserswidget.h"
+#include "sqltext.h"
+
+#include "deletemessagedocumentrequest.pb.h"
+#include "deletemessageuserrequest.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertmessagedocumentrequest.pb.h"
+#include "insertmessageuserrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectuserreply.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+std::vector<User> sortedByUserId(const Users &users) {
+  std::vector<User> sorted(users.user().begin(), users.user().end());
+  std::sort(sorted.begin(), sorted.end(), lessByUserId);
+  return sorted;
+}
+
+// The users of a that are not in b, both in ascending user id.
+Users without(const std::vector<User> &a, const std::vector<User> &b) {
+  std::vector<User> rest;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(rest), lessByUserId);
+  Users users;
+  for (const User &user : rest)
+    *users.add_user() = user;
+  return users;
+}
+
+}  // namespace
+
+RecipientChanges recipientChanges(const Users &chosen, const Users &current) {
+  const std::vector<User> chosenSorted = sortedByUserId(chosen);
+  const std::vector<User> currentSorted = sortedByUserId(current);
+  return RecipientChanges{without(chosenSorted, currentSorted), without(currentSorted, chosenSorted)};
+}
+
+Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId) {
+  const std::string recipients =
+      sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%)", "user_id", "message_user_user_id",
+                  "vorn_message_user", "message_user_message_id", formatInteger(messageId));
+  const std::string keyless =
+      sqlFragment("%1% NOT IN (SELECT %2% FROM %3% WHERE %4% = %5%)", "user_id", "document_key_user_id",
+                  "vorn_document_key", "document_key_document_id", formatInteger(documentId));
+  const SelectUserRequest request =
+      makeSelectUserRequest(sqlFragment("(%1%) AND (%2%)", recipients, keyless), "user_last_name", "vorn_user");
+  SelectUserReply reply;
+  Users users;
+  if (directSelect(common::SelectUser, request, &reply)) {
+    for (const User &user : reply.user())
+      *users.add_user() = user;
+  }
+  return users;
+}
+
+// --- recipients -----------------------------------------------------------------------------
+
+void MessageEditorView::addressLineEditTextChanged(const QString &) {
+  m_sendButton->setEnabled(!m_toLineEdit->text().isEmpty() || !m_ccLineEdit->text().isEmpty() ||
+                           !m_bccLineEdit->text().isEmpty());
+}
+
+void MessageEditorView::addUsersTo() {
+  QString names;
+  if (addUsers(MessageUser::TO, &names))
+    m_toLineEdit->setText(names);
+}
+
+void MessageEditorView::addUsersCc() {
+  QString names;
+  if (addUsers(MessageUser::CC, &names))
+    m_ccLineEdit->setText(names);
+}
+
+void MessageEditorView::addUsersBcc() {
+  QString names;
+  if (addUsers(MessageUser::BCC, &names))
+    m_bccLineEdit->setText(names);
+}
+
+bool MessageEditorView::addUsers(MessageUser::ufield field, QString *names) {
+  const std::array<MessageUser::ufield, 3> fields = {MessageUser::TO, MessageUser::CC, MessageUser::BCC};
+  std::array<Users, 3> current;
+  for (std::size_t index = 0; index < fields.size(); ++index)
+    current[index] = selectMessageUsers(m_message, fields[index], false);
+
+  SelectUsersDialog dialog(this);
+  dialog.setUserId(loggedOnUserId(), true);
+  for (std::size_t index = 0; index < fields.size(); ++index) {
+    for (const User &user : current[index].user()) {
+      // A user stands in one field at most: those of the other fields are not offered.
+      if (fields[index] == field)
+        dialog.addSelectedUser(user);
+      else
+        dialog.excludeUserId(user.user_id());
+    }
+  }
+  dialog.init();
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return false;
+
+  const Users chosen = dialog.selectedUsers();
+  const RecipientChanges changes = recipientChanges(chosen, current[static_cast<std::size_t>(field)]);
+  insertMessageUsers(changes.added, field);
+  deleteMessageUsers(changes.removed);
+  *names = formatUserNames(chosen);
+  return true;
+}
+
+void MessageEditorView::insertMessageUsers(const Users &users, MessageUser::ufield field) {
+  for (const User &user : users.user()) {
+    InsertMessageUserRequest request;
+    MessageUser *row = request.mutable_message_user();
+    row->set_message_user_message_id(m_message.message_id());
+    row->set_message_user_user_id(user.user_id());
+    row->set_message_user_message_folder_id(0);
+    row->set_message_user_field(field);
+    deliver(common::InsertMessageUser, common::NoOp, request);
+  }
+}
+
+void MessageEditorView::deleteMessageUsers(const Users &users) {
+  for (const User &user : users.user()) {
+    DeleteMessageUserRequest request;
+    MessageUser *row = request.mutable_message_user();
+    row->set_message_user_message_id(m_message.message_id());
+    row->set_message_user_user_id(user.user_id());
+    deliver(common::DeleteMessageUser, common::NoOp, request);
+  }
+}
+
+// --- attached documents ---------------------------------------------------------------------
+
+void MessageEditorView::addDocumentItem(const Document &document) {
+  m_documentList->addItem(ListItemRecords::recordItem("document_attachment.png",
+                                                      QString::fromStdString(document.document_name()),
+                                                      DocumentItemType, DocumentDataRole, document));
+}
+
+void MessageEditorView::listAttachedDocuments() {
+  const SelectDocumentRequest request = makeSelectDocumentRequest(
+      sqlFragment("%1% = %2%", "message_document_message_id", formatInteger(m_message.message_id())),
+      "document_name",
+      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message_document", "vorn_document",
+                  "message_document_document_id", "document_id"));
+  SelectDocumentReply reply;
+  if (!directSelect(common::SelectDocument, request, &reply))
+    return;
+  for (const Document &document : reply.document())
+    addDocumentItem(document);
+}
+
+void MessageEditorView::attachDocument() {
+  SelectDocumentsDialog dialog(this);
+  dialog.setUserId(loggedOnUserId());
+  for (const QListWidgetItem *item : m_documentList->findItems(QStringLiteral("*"), Qt::MatchWildcard))
+    dialog.excludeDocumentId(ListItemRecords::recordOf<Document>(item, DocumentDataRole).document_id());
+  dialog.init();
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  WaitCursor waitCursor;
+  const Documents chosen = dialog.selectedDocuments();
+  for (const Document &document : chosen.document()) {
+    InsertMessageDocumentRequest request;
+    MessageDocument *row = request.mutable_message_document();
+    row->set_message_document_message_id(m_message.message_id());
+    row->set_message_document_document_id(document.document_id());
+    addDocumentItem(document);
+    deliver(common::InsertMessageDocument, common::NoOp, request);
+  }
+}
+
+void MessageEditorView::detachDocument() {
+  const QList<QListWidgetItem *> selected = m_documentList->selectedItems();
+  if (selected.isEmpty())
+    return;
+  WaitCursor waitCursor;
+  DeleteMessageDocumentRequest request;
+  MessageDocument *row = request.mutable_message_document();
+  row->set_message_document_message_id(m_message.message_id());
+  row->set_message_document_document_id(
+      ListItemRecords::recordOf<Document>(selected.first(), DocumentDataRole).document_id());
+  // The item goes when the reply succeeds (processReply).
+  deliver(common::DeleteMessageDocument, common::NoOp, request);
+}
+
+void MessageEditorView::openDocument(QListWidgetItem *item) {
+  if (item == nullptr)
+    return;
+  const Document document = ListItemRecords::recordOf<Document>(item, DocumentDataRole);
+  deliver(common::SelectDocument, common::OpenDocument, DocumentBrowserRequests::document(document.document_id()));
+}
+
+// --- document keys --------------------------------------------------------------------------
+
+void MessageEditorView::verifyDocumentKeys() { verifyDocumentKeys(0); }
+
+void MessageEditorView::verifyDocumentKeys(int confirmation) {
+  if (m_documentList->count() == 0)
+    return;
+  std::vector<Document> documents;
+  for (int row = 0; row < m_documentList->count(); ++row)
+    documents.push_back(ListItemRecords::recordOf<Document>(m_documentList->item(row), DocumentDataRole));
+
+  bool anyLacking = false;
+  for (const Document &document : documents) {
+    const Users lacking = selectUsersLackingDocumentKey(m_message.message_id(), document.document_id());
+    if (lacking.user_size() == 0)
+      continue;
+    anyLacking = true;
+    const QString name = QString::fromStdString(document.document_name());
+    QMessageBox box(QMessageBox::Question, tr("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"),
+                    tr("CreateDocumentKeysForMessageUsersConfirmation"), QMessageBox::Yes | QMessageBox::No, this);
+    box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/document_empty_keys_ok.png")));
+    box.setInformativeText(name);
+    box.setDefaultButton(QMessageBox::No);
+    if (Prompter::exec(box) != QMessageBox::Yes)
+      continue;
+    CreateDocumentKeyWizard wizard(document.document_id(), name, this);
+    for (const User &user : lacking.user())
+      wizard.selectDocumentKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(user);
+    if (Prompter::exec(wizard) != QDialog::Accepted)
+      continue;
+    for (const DocumentKey &key : wizard.documentKeys()) {
+      InsertDocumentKeyRequest request;
+      *request.mutable_document_key() = key;
+      deliver(common::InsertDocumentKey, common::NoOp, request);
+    }
+  }
+  if (anyLacking || confirmation != 0)
+    return;
+  Prompter::information(this, tr("AllDocumentKeysVerifiedWindowTitle"), tr("AllDocumentKeysVerified"));
+}

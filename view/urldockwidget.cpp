@@ -1,0 +1,204 @@
+#include "urldockwidget.h"
+
+#include "addurldialog.h"
+#include "prompter.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtGlobal>
+
+namespace {
+
+QToolButton *iconButton(QWidget *parent, const char *icon) {
+  auto *button = new QToolButton(parent);
+  button->setIcon(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)));
+  return button;
+}
+
+}  // namespace
+
+UrlListWidget::UrlListWidget(QWidget *parent) : QListWidget(parent) {
+  setSortingEnabled(true);
+  setAcceptDrops(false);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+UrlListWidget::~UrlListWidget() = default;
+
+void UrlListWidget::addUrl(Url url) {
+  const QString text = url.toString();
+  if (!findItems(text, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+    return;
+  auto *item = new QListWidgetItem(text);
+  item->setStatusTip(url.description());
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren);
+  addItem(item);
+}
+
+UrlDockWidget::UrlDockWidget(QWidget *parent)
+    : QDockWidget(parent),
+      urlList(new UrlListWidget),
+      descriptionLabel(new QLabel(QStringLiteral(" "))),
+      loadButton(iconButton(nullptr, "compass.png")),
+      addButton(iconButton(nullptr, "document_attachment_add.png")),
+      editButton(iconButton(nullptr, "document_attachment_edit.png")),
+      removeButton(iconButton(nullptr, "document_attachment_delete.png")),
+      closeButton(iconButton(nullptr, "close.png")) {
+  descriptionLabel->setObjectName(QStringLiteral("DescriptionLabel"));
+  descriptionLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  loadButton->setObjectName(QStringLiteral("LoadButton"));
+  addButton->setObjectName(QStringLiteral("AddButton"));
+  editButton->setObjectName(QStringLiteral("EditButton"));
+  removeButton->setObjectName(QStringLiteral("RemoveButton"));
+  closeButton->setObjectName(QStringLiteral("CloseButton"));
+
+  auto *listColumn = new QVBoxLayout;
+  listColumn->addWidget(urlList);
+  listColumn->addWidget(descriptionLabel);
+  auto *buttonColumn = new QVBoxLayout;
+  buttonColumn->addStretch();
+  for (QToolButton *button : {loadButton, addButton, editButton, removeButton, closeButton}) {
+    buttonColumn->addWidget(button);
+    buttonColumn->addStretch();
+  }
+  auto *content = new QWidget(this);
+  auto *layout = new QHBoxLayout(content);
+  layout->addLayout(listColumn);
+  layout->addLayout(buttonColumn);
+  setWidget(content);
+
+  setAcceptDrops(true);
+  connect(this, qOverload<Url>(&UrlDockWidget::addUrl), urlList, &UrlListWidget::addUrl);
+  connect(urlList, &QListWidget::itemClicked, this, &UrlDockWidget::urlClicked);
+  connect(loadButton, &QToolButton::clicked, this, qOverload<>(&UrlDockWidget::loadUrl));
+  connect(addButton, &QToolButton::clicked, this, qOverload<>(&UrlDockWidget::addUrl));
+  connect(editButton, &QToolButton::clicked, this, qOverload<>(&UrlDockWidget::editUrl));
+  connect(removeButton, &QToolButton::clicked, this, qOverload<>(&UrlDockWidget::removeUrl));
+  connect(closeButton, &QToolButton::clicked, this, &QDockWidget::close);
+}
+
+UrlDockWidget::~UrlDockWidget() = default;
+
+void UrlDockWidget::setButtonEnabled(int button, bool enabled) {
+  switch (button) {
+  case AllButtons:
+    for (QToolButton *each : {loadButton, addButton, editButton, removeButton, closeButton})
+      each->setEnabled(enabled);
+    break;
+  case LoadButton:
+    loadButton->setEnabled(enabled);
+    break;
+  case AddButton:
+    addButton->setEnabled(enabled);
+    break;
+  case EditButton:
+    editButton->setEnabled(enabled);
+    break;
+  case RemoveButton:
+    removeButton->setEnabled(enabled);
+    break;
+  case CloseButton:
+    closeButton->setEnabled(enabled);
+    break;
+  default:
+    qWarning("UrlDockWidget::setButtonEnabled: bad button");
+    break;
+  }
+}
+
+void UrlDockWidget::loadUrl() {
+  for (QListWidgetItem *item : urlList->selectedItems())
+    emit loadUrl(Url(item->text()));
+}
+
+void UrlDockWidget::addUrl() {
+  AddUrlDialog dialog;
+  if (Prompter::exec(dialog) != QDialog::Accepted)
+    return;
+  Url url(dialog.url());
+  if (!url.isSecure())
+    return;
+  url.setDescription(dialog.description());
+  emit newUrl(url);
+  emit addUrl(url);
+}
+
+void UrlDockWidget::editUrl() {
+  for (QListWidgetItem *item : urlList->selectedItems()) {
+    const Url url(item->text());
+    QInputDialog dialog;
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setWindowTitle(QStringLiteral("%1 [%2]").arg(tr("EditUrlDescription"), url.toString()));
+    dialog.setLabelText(tr("UrlDescription"));
+    dialog.setTextValue(item->statusTip());
+    dialog.resize(QFontMetrics(dialog.font()).horizontalAdvance(dialog.windowTitle()) + 200, dialog.height());
+    if (Prompter::exec(dialog) != QDialog::Accepted)
+      continue;
+    const QString description = dialog.textValue();
+    if (description.isEmpty() || description.size() > DescriptionMaxLength)
+      continue;
+    item->setStatusTip(description);
+    descriptionLabel->setText(description);
+    Url edited(item->text());
+    edited.setDescription(description);
+    emit editUrl(edited);
+  }
+}
+
+void UrlDockWidget::removeUrl() {
+  for (QListWidgetItem *item : urlList->selectedItems()) {
+    emit removeUrl(Url(item->text()));
+    delete item;
+  }
+}
+
+void UrlDockWidget::urlClicked(QListWidgetItem *item) {
+  if (item != nullptr && !item->statusTip().isEmpty())
+    descriptionLabel->setText(item->statusTip());
+}
+
+void UrlDockWidget::acceptSecureDrag(QDropEvent *event) {
+  if (!addButton->isEnabled()) {
+    event->ignore();
+    return;
+  }
+  const QMimeData *data = event->mimeData();
+  if (data == nullptr || !data->hasUrls())
+    return;
+  for (const QUrl &each : data->urls()) {
+    if (!Url(each).isSecure()) {
+      event->ignore();
+      return;
+    }
+  }
+  event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void UrlDockWidget::dragEnterEvent(QDragEnterEvent *event) { acceptSecureDrag(event); }
+
+void UrlDockWidget::dragMoveEvent(QDragMoveEvent *event) { acceptSecureDrag(event); }
+
+void UrlDockWidget::dropEvent(QDropEvent *event) {
+  if (!addButton->isEnabled())
+    return;
+  const QMimeData *data = event->mimeData();
+  if (data == nullptr || !data->hasUrls())
+    return;
+  for (const QUrl &each : data->urls()) {
+    const Url url(each);
+    if (url.isSecure()) {
+      emit newUrl(url);
+      emit addUrl(url);
+    }
+  }
+}
