@@ -465,16 +465,22 @@ void DocumentEditorView::receiveReply(common::Opcode majorOpcode, common::Opcode
                                       common::Ercode minorErcode, const std::string &) {
   if (majorOpcode != common::UpdateDocument || majorErcode != common::NoEr || minorErcode != common::NoEr)
     return;
-  // Another window's update of this document (a rename from the document browser) must not
-  // unmark edits that were never saved: only the reply to this window's own save counts.
-  if (lastSaveRequest.empty() || request != lastSaveRequest)
-    return;
   UpdateDocumentRequest update;
   if (!update.ParseFromString(request) || update.document().document_id() != documentRecord.document_id())
     return;
+  // Another window's update of this document (a rename from the document browser) must not
+  // unmark edits that were never saved: only the reply to this window's own save counts. A
+  // rename is taken over, so that the next save does not put the old name back.
+  if (lastSaveRequest.empty() || request != lastSaveRequest) {
+    if (minorOpcode == common::RenameDocument && !update.document().document_name().empty()) {
+      documentRecord.set_document_name(update.document().document_name());
+      showTitle(bodyDocument->isModified());
+    }
+    return;
+  }
   lastSaveRequest.clear();
   showTitle(false);
-  editor->document()->setModified(false);
+  bodyDocument->setModified(false);
   if (minorOpcode == common::SaveOnClose)
     close();
 }
@@ -508,6 +514,10 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
 void DocumentEditorView::modificationChanged(bool changed) { showTitle(changed); }
 
 void DocumentEditorView::closeEvent(QCloseEvent *event) {
+  // The question is about the document's own body: a revision on the screen goes first, which
+  // brings back the body, its permissions and Save.
+  if (revisionDock->isVisible())
+    revisionDock->hide();
   if (!editor->document()->isModified()) {
     event->accept();
     return;

@@ -494,6 +494,11 @@ void TestDocumentEditorView::updateFromElsewhereKeepsTheMark() {
   QVERIFY(window->editorWidget()->document()->isModified());
   QCOMPARE(window->windowTitle(), QStringLiteral("Plan* [docs.example.org]"));
 
+  // A rename is taken over, so that the next save keeps the new name; the mark stays.
+  window->receiveReply(common::UpdateDocument, common::RenameDocument, rename.SerializeAsString());
+  QVERIFY(window->editorWidget()->document()->isModified());
+  QCOMPARE(window->windowTitle(), QStringLiteral("Renamed* [docs.example.org]"));
+
   // Replies of other kinds or for other documents change nothing either.
   window->receiveReply(common::SelectDocument, common::NoOp, rename.SerializeAsString());
   QVERIFY(window->editorWidget()->document()->isModified());

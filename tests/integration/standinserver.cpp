@@ -33,6 +33,13 @@ QJsonObject readReady() {
   return QJsonDocument::fromJson(readyFile.readAll()).object();
 }
 
+QJsonObject readReadyAndTrustCa() {
+  const QJsonObject ready = readReady();
+  if (!ready.isEmpty())
+    qputenv("SSL_CERT_FILE", QFile::encodeName(ready.value(QStringLiteral("ca")).toString()));
+  return ready;
+}
+
 QString control(const QJsonObject &ready, const QString &command) {
   ACE_INET_Addr address(static_cast<u_short>(ready.value(QStringLiteral("control_port")).toInt()), "127.0.0.1");
   ACE_SOCK_Stream stream;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "component.h"
+
 #include <QApplication>
 #include <QJsonObject>
 #include <QList>
@@ -9,12 +11,31 @@
 
 #include <string>
 
+// A participant of the bus that keeps the last reply that reaches it.
+class LastReply : public Component {
+public:
+  void receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &, common::Ercode majorErcode,
+                    common::Ercode minorErcode, const std::string &reply) override {
+    major = majorOpcode;
+    ok = majorErcode == common::NoEr && minorErcode == common::NoEr;
+    bytes = reply;
+  }
+
+  common::Opcode major = common::NoOp;
+  bool ok = false;
+  std::string bytes;
+};
+
 // The stand-in server that the ctest fixture started, as the integration tests reach it.
 namespace standin {
 
 // The fixture's ready.json (ports, certificate authority) from the folder DEVSERVER_STATE
 // names; an empty object when it cannot be read.
 QJsonObject readReady();
+
+// readReady, and the stand-in's certificate authority trusted (SSL_CERT_FILE) when it was read;
+// to be called before the first TLS context exists.
+QJsonObject readReadyAndTrustCa();
 
 // Sends one line to the control port and returns the one-line answer (empty when the
 // port cannot be reached).

@@ -106,9 +106,8 @@ private:
 void TestDocumentVersionPageStandIn::initTestCase() {
   QStandardPaths::setTestModeEnabled(true);
   Prompter::setScripted(true);
-  m_ready = standin::readReady();
+  m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
-  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
   QSettings settings(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
   QVERIFY(cryptographer()->loadDigestSuffixes(settings));
   resetServerRequestState();

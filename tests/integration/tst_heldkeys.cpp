@@ -51,21 +51,6 @@ namespace {
 Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
 
-// A participant of the bus that keeps the last reply that reaches it.
-class LastReply : public Component {
-public:
-  void receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &, common::Ercode majorErcode,
-                    common::Ercode minorErcode, const std::string &reply) override {
-    major = majorOpcode;
-    ok = majorErcode == common::NoEr && minorErcode == common::NoEr;
-    bytes = reply;
-  }
-
-  common::Opcode major = common::NoOp;
-  bool ok = false;
-  std::string bytes;
-};
-
 void describe(SecurityDescriptor *descriptor, const char *expiration) {
   descriptor->set_active(0xFFFFF);
   descriptor->set_active_from("00:00:00");
@@ -109,10 +94,8 @@ private:
 void TestHeldKeys::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
   Prompter::setScripted(true);
-  m_ready = standin::readReady();
+  m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
-  // Trust the stand-in's authority before the first TLS context exists.
-  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
   const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
   QVERIFY(cryptographer()->loadDigestSuffixes(shared));
   resetServerRequestState();

@@ -92,9 +92,8 @@ void TestMessageBrowserServer::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
-  m_ready = standin::readReady();
+  m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
-  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
 
   QVERIFY(standin::useDictionary(m_files.path(), "1\nhello\n"));
 }

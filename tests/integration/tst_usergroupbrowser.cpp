@@ -112,9 +112,8 @@ void TestUserGroupBrowser::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
-  m_ready = standin::readReady();
+  m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
-  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
   QSettings settings(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
   QVERIFY(cryptographer()->loadDigestSuffixes(settings));
 

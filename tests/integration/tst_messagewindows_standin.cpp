@@ -1,0 +1,713 @@
+// The message reader and message editor windows against the stand-in server over TLS. An
+// author writes to a reader with documents attached; the reader's window lists the keys the
+// reader holds to them and the other recipients, and its Reply, Reply to All and Forward
+// create the new message on the server and open the editor on it with the parent shown. The
+// editor's subject, body, recipients and attached documents reach the server, the check of
+// recipients lacking keys reads the server's keys, and Discard deletes the message.
+//
+// Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
+// ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
+
+#include "abstractviewwindow.h"
+#include "applicationcomponent.h"
+#include "cannedrequests.h"
+#include "component.h"
+#include "directselect.h"
+#include "documenteditorview.h"
+#include "guitestsupport.h"
+#include "itemdatarole.h"
+#include "messageeditorrecipients.h"
+#include "messageeditorview.h"
+#include "messagereaderview.h"
+#include "prompter.h"
+#include "recordmetatypes.h"
+#include "registry.h"
+#include "securitydescriptorbits.h"
+#include "selectdocumentsdialog.h"
+#include "selectusersdialog.h"
+#include "selectuserswidget.h"
+#include "serverrequest.h"
+#include "spellchecker.h"
+#include "sqltext.h"
+#include "standinserver.h"
+#include "textreader.h"
+
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertdocumentreply.pb.h"
+#include "insertdocumentrequest.pb.h"
+#include "insertfolderreply.pb.h"
+#include "insertfolderrequest.pb.h"
+#include "insertmessagereply.pb.h"
+#include "insertmessagerequest.pb.h"
+#include "openmessagerequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectmessagereply.pb.h"
+#include "selectuserreply.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QFile>
+#include <QFont>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTranslator>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
+
+constexpr const char *Future = "2099-01-01 00:00:00.000000000000";
+constexpr const char *Past = "2001-01-01 00:00:00.000000000000";
+
+// A user of the stand-in with the names its home group gave.
+struct Person {
+  quint32 id = 0;
+  QString name;
+  QString password;
+  QString last;
+  QString first;
+
+  QString shown() const { return last + QStringLiteral(", ") + first; }
+  User record() const {
+    User user;
+    user.set_user_id(id);
+    user.set_user_last_name(last.toStdString());
+    user.set_user_first_name(first.toStdString());
+    return user;
+  }
+};
+
+void describe(SecurityDescriptor *descriptor, const char *expiration) {
+  descriptor->set_active(0xFFFFF);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_active_region("");
+  descriptor->set_password("");
+  descriptor->set_permissions((1u << DocumentPermission::View) | (1u << DocumentPermission::Search));
+  descriptor->set_session_duration(0);
+  descriptor->set_expiration_date(expiration);
+}
+
+template <class Window>
+QList<Window *> windowsOf() {
+  QList<Window *> found;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
+      found << each;
+  }
+  return found;
+}
+
+template <class T>
+T *child(QWidget *window, const char *name) {
+  T *found = window->findChild<T *>(QLatin1String(name));
+  if (found == nullptr)
+    qFatal("no child %s", name);
+  return found;
+}
+
+QList<quint32> ids(const Users &users) {
+  QList<quint32> all;
+  for (const User &user : users.user())
+    all << user.user_id();
+  std::sort(all.begin(), all.end());
+  return all;
+}
+
+// The recipients of one field of a message, as the server holds them now.
+Users recipientsOf(quint32 messageId, MessageUser::ufield field) {
+  const SelectUserRequest request = makeSelectUserRequest(
+      sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5% AND %6% = %7%)", "user_id", "message_user_user_id",
+                  "vorn_message_user", "message_user_message_id", formatInteger(std::uint32_t{messageId}),
+                  "message_user_field", formatInteger(static_cast<std::int32_t>(field))),
+      "user_id", "vorn_user");
+  SelectUserReply reply;
+  Users users;
+  if (directSelect(common::SelectUser, request, &reply)) {
+    for (const User &user : reply.user())
+      *users.add_user() = user;
+  }
+  return users;
+}
+
+// The documents attached to a message, as the server holds them now.
+QList<quint32> attachmentsOf(quint32 messageId) {
+  const SelectDocumentRequest request = makeSelectDocumentRequest(
+      sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%)", "document_id", "message_document_document_id",
+                  "vorn_message_document", "message_document_message_id", formatInteger(std::uint32_t{messageId})),
+      "document_id", "vorn_document");
+  SelectDocumentReply reply;
+  QList<quint32> all;
+  if (directSelect(common::SelectDocument, request, &reply)) {
+    for (const Document &document : reply.document())
+      all << document.document_id();
+  }
+  return all;
+}
+
+// The message with its author's names, as the message browser hands it to a window; an empty
+// record when the server has no such message.
+vorn::Message storedMessage(quint32 messageId) {
+  vorn::SelectMessageRequest request = makeSelectMessageRequest(
+      sqlFragment("%1% = %2%", "message_id", formatInteger(std::uint32_t{messageId})), "message_id",
+      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id", "user_id"));
+  // The canned list leaves the relation out; the tests compare it.
+  request.mutable_message_columns()->set_message_parent_relation("message_parent_relation");
+  vorn::SelectMessageReply reply;
+  if (!directSelect(common::SelectMessage, request, &reply) || reply.message_size() != 1)
+    return vorn::Message();
+  return reply.message(0);
+}
+
+}  // namespace
+
+class TestMessageWindowsStandin : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void readerListsKeysAndRecipients();
+  void replyOpensTheEditorOnTheNewMessage_data();
+  void replyOpensTheEditorOnTheNewMessage();
+  void subjectAndBodyAreSaved();
+  void recipientsAreAddedAndRemoved();
+  void attachedDocumentsAndLackingKeys();
+  void discard_data();
+  void discard();
+
+private:
+  Person addPerson(const QString &last, const QString &first);
+  // Sends a request through the bus and returns its reply; fails the test on an error.
+  std::string send(common::Opcode major, const std::string &request);
+  void logOn(const Person &person);
+  quint32 insertFolder(const char *name);
+  quint32 insertDocument(quint32 folderId, const char *name);
+  void grantDocumentKey(quint32 documentId, const Person &holder, const char *expiration);
+  // A message of the logged-on user with its recipients and attached documents.
+  quint32 insertMessage(const char *subject, const char *body, std::uint32_t permissions,
+                        const QList<QPair<Person, MessageUser::ufield>> &recipients,
+                        const QList<quint32> &documents);
+  // Opens the stored message in its window, as the message browser does.
+  void open(quint32 messageId);
+  MessageEditorView *openOwn(quint32 messageId);
+  // Answers the next recipient dialog with the users, and clicks the field's button.
+  QList<quint32> chooseRecipients(MessageEditorView *window, const char *button, const QList<Person> &chosen);
+
+  std::unique_ptr<TemporaryHome> m_home;
+  QTemporaryDir m_files;
+  QTranslator m_translator;
+  QJsonObject m_ready;
+  ApplicationComponent *m_app = nullptr;
+  LastReply *m_bus = nullptr;
+
+  // The cast of most cases: Ann writes to Ben (To), Cy (Cc) and Di (Bcc).
+  void meetTheCast();
+  Person m_author;
+  Person m_reader;
+  Person m_copied;
+  Person m_blind;
+};
+
+void TestMessageWindowsStandin::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+  m_ready = standin::readReadyAndTrustCa();
+  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
+  QVERIFY(standin::useDictionary(m_files.path(), "1\nhello\n"));
+}
+
+void TestMessageWindowsStandin::init() {
+  TemporaryHome::clearSettings();
+  Prompter::setScripted(true);
+  QVERIFY(standin::resetSession());
+  QVERIFY(spellChecker()->load());
+  setServerHost("localhost");
+  QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
+  MessageEditorView::discardingView = nullptr;
+  m_app = new ApplicationComponent();
+  m_bus = new LastReply();
+  QVERIFY(m_app->attachView(m_bus));
+}
+
+void TestMessageWindowsStandin::cleanup() {
+  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  delete m_bus;
+  delete m_app;
+  m_bus = nullptr;
+  m_app = nullptr;
+  Prompter::setScripted(false);
+}
+
+Person TestMessageWindowsStandin::addPerson(const QString &last, const QString &first) {
+  Person person;
+  person.last = last;
+  person.first = first;
+  const QString answer = standin::addUser(m_ready, QStringLiteral("mw-"), &person.name, &person.password);
+  if (!answer.startsWith(QLatin1String("ok ")))
+    return person;
+  const quint32 id = answer.mid(3).toUInt();
+  const QString joined =
+      standin::control(m_ready, QStringLiteral("homegroup %1 %2 %3 Writers").arg(id).arg(last, first));
+  if (joined.startsWith(QLatin1String("ok ")))
+    person.id = id;
+  return person;
+}
+
+void TestMessageWindowsStandin::meetTheCast() {
+  m_author = addPerson(QStringLiteral("Archer"), QStringLiteral("Ann"));
+  m_reader = addPerson(QStringLiteral("Brooks"), QStringLiteral("Ben"));
+  m_copied = addPerson(QStringLiteral("Chen"), QStringLiteral("Cy"));
+  m_blind = addPerson(QStringLiteral("Dunn"), QStringLiteral("Di"));
+  QVERIFY(m_author.id != 0 && m_reader.id != 0 && m_copied.id != 0 && m_blind.id != 0);
+}
+
+std::string TestMessageWindowsStandin::send(common::Opcode major, const std::string &request) {
+  m_bus->ok = false;
+  m_bus->major = common::NoOp;
+  emit m_bus->deliverRequest(major, common::NoOp, request);
+  [&] {
+    QCOMPARE(m_bus->major, major);
+    QVERIFY(m_bus->ok);
+  }();
+  return m_bus->bytes;
+}
+
+void TestMessageWindowsStandin::logOn(const Person &person) {
+  send(common::AuthenticateUser, standin::logonRequest(person.name, person.password));
+  QCOMPARE(registry()->userId(), person.id);
+}
+
+quint32 TestMessageWindowsStandin::insertFolder(const char *name) {
+  InsertFolderRequest request;
+  request.mutable_folder()->set_folder_name(name);
+  request.mutable_folder()->set_folder_parent_id(0);
+  InsertFolderReply reply;
+  if (!reply.ParseFromString(send(common::InsertFolder, request.SerializeAsString())))
+    return 0;
+  return reply.folder().folder_id();
+}
+
+quint32 TestMessageWindowsStandin::insertDocument(quint32 folderId, const char *name) {
+  InsertDocumentRequest request;
+  Document *document = request.mutable_document();
+  document->set_document_folder_id(folderId);
+  document->set_document_name(name);
+  document->set_document_body("<p>Body of " + std::string(name) + "</p>");
+  describe(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
+  InsertDocumentReply reply;
+  if (!reply.ParseFromString(send(common::InsertDocument, request.SerializeAsString())))
+    return 0;
+  return reply.document().document_id();
+}
+
+void TestMessageWindowsStandin::grantDocumentKey(quint32 documentId, const Person &holder, const char *expiration) {
+  InsertDocumentKeyRequest request;
+  DocumentKey *key = request.mutable_document_key();
+  key->set_document_key_document_id(documentId);
+  key->set_document_key_user_id(holder.id);
+  key->set_document_key_document_revision(DateTimeText::OpenEnd);
+  describe(key->mutable_document_key_security_descriptor(), expiration);
+  send(common::InsertDocumentKey, request.SerializeAsString());
+}
+
+quint32 TestMessageWindowsStandin::insertMessage(const char *subject, const char *body, std::uint32_t permissions,
+                                                 const QList<QPair<Person, MessageUser::ufield>> &recipients,
+                                                 const QList<quint32> &documents) {
+  vorn::InsertMessageRequest request = makeInsertMessageRequest();
+  vorn::Message *message = request.mutable_message();
+  message->set_message_user_id(registry()->userId());
+  message->set_message_message_folder_id(0);
+  message->set_message_parent_id(0);
+  message->set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
+  message->set_message_subject(subject);
+  message->set_message_body(body);
+  message->mutable_message_security_descriptor()->set_permissions(permissions);
+  for (const auto &[person, field] : recipients) {
+    MessageUser *row = request.add_message_user();
+    row->set_message_user_user_id(person.id);
+    row->set_message_user_message_folder_id(0);
+    row->set_message_user_field(field);
+  }
+  for (quint32 documentId : documents)
+    request.add_message_document()->set_message_document_document_id(documentId);
+  vorn::InsertMessageReply reply;
+  if (!reply.ParseFromString(send(common::InsertMessage, request.SerializeAsString())))
+    return 0;
+  return reply.message().message_id();
+}
+
+void TestMessageWindowsStandin::open(quint32 messageId) {
+  vorn::OpenMessageRequest request;
+  *request.mutable_message() = storedMessage(messageId);
+  emit m_bus->deliverRequest(common::OpenMessage, common::NoOp, request.SerializeAsString());
+}
+
+MessageEditorView *TestMessageWindowsStandin::openOwn(quint32 messageId) {
+  open(messageId);
+  for (MessageEditorView *window : windowsOf<MessageEditorView>()) {
+    if (window->message().message_id() == messageId)
+      return window;
+  }
+  return nullptr;
+}
+
+QList<quint32> TestMessageWindowsStandin::chooseRecipients(MessageEditorView *window, const char *button,
+                                                            const QList<Person> &chosen) {
+  QList<quint32> preselected;
+  bool ran = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
+    if (select == nullptr)
+      return int(QDialog::Rejected);
+    ran = true;
+    preselected = ids(select->selectedUsers());
+    qDeleteAll(select->widget()->selectedUserItems());
+    for (const Person &person : chosen)
+      select->addSelectedUser(person.record());
+    return int(QDialog::Accepted);
+  });
+  child<QPushButton>(window, button)->click();
+  if (!ran)
+    qWarning("the recipient dialog did not open");
+  return preselected;
+}
+
+// --- the reader window ----------------------------------------------------------------------
+
+void TestMessageWindowsStandin::readerListsKeysAndRecipients() {
+  meetTheCast();
+  logOn(m_author);
+  const quint32 folder = insertFolder("Shared");
+  const quint32 plan = insertDocument(folder, "Plan");
+  const quint32 old = insertDocument(folder, "Old");
+  const quint32 secret = insertDocument(folder, "Secret");
+  QVERIFY(plan != 0 && old != 0 && secret != 0);
+  grantDocumentKey(plan, m_reader, Future);
+  grantDocumentKey(old, m_reader, Past);
+  grantDocumentKey(secret, m_copied, Future);
+  // A key to a document the message does not carry stays out of its list.
+  const quint32 elsewhere = insertDocument(folder, "Elsewhere");
+  grantDocumentKey(elsewhere, m_reader, Future);
+  const quint32 budget = insertMessage(
+      "Budget", "<p>Numbers for May</p>", 0x707u,
+      {{m_reader, MessageUser::TO}, {m_copied, MessageUser::CC}, {m_blind, MessageUser::BCC}}, {plan, old, secret});
+  QVERIFY(budget != 0);
+
+  logOn(m_reader);
+  open(budget);
+  const QList<MessageReaderView *> readers = windowsOf<MessageReaderView>();
+  QCOMPARE(readers.size(), 1);
+  MessageReaderView *window = readers.first();
+  QCOMPARE(window->message().message_id(), budget);
+
+  // Only the unexpired key to an attached document, not opened yet.
+  QCOMPARE(texts(window->documentKeyList()), QStringList{QStringLiteral("Plan")});
+  QListWidgetItem *key = window->documentKeyList()->item(0);
+  QCOMPARE(qvariant_cast<DocumentKey>(key->data(DocumentKeyDataRole)).document_key_document_id(), plan);
+  QCOMPARE(key->font().weight(), int(QFont::Bold));
+
+  // The author, the other recipients without the reader and without blind copies.
+  QCOMPARE(window->replyToLineEdit()->text(), m_author.shown());
+  QCOMPARE(window->replyToAllLineEdit()->text(), m_copied.shown());
+  QCOMPARE(window->subjectLineEdit()->text(), QStringLiteral("Budget"));
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Numbers for May")));
+  QVERIFY(window->replyToButton()->isEnabled());
+  QVERIFY(window->replyToAllButton()->isEnabled());
+  QVERIFY(window->forwardToButton()->isEnabled());
+
+  // Opened through the key: the document's editor window, the key's mark gone there and on
+  // the server.
+  emit window->documentKeyList()->itemDoubleClicked(key);
+  const QList<DocumentEditorView *> documents = windowsOf<DocumentEditorView>();
+  QCOMPARE(documents.size(), 1);
+  QCOMPARE(documents.first()->document().document_id(), plan);
+  QCOMPARE(window->documentKeyList()->item(0)->font().weight(), int(QFont::Normal));
+  SelectDocumentKeyReply keys;
+  QVERIFY(directSelect(common::SelectDocumentKey, makeSelectMessageDocumentKeysRequest(m_reader.id, budget), &keys));
+  QCOMPARE(keys.document_key_size(), 1);
+  QCOMPARE(keys.document_key(0).document_key_properties() & 1u, 0u);
+  QVERIFY(Prompter::prompts().isEmpty());
+}
+
+// --- replies open the editor ----------------------------------------------------------------
+
+void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<int>("relation");
+  QTest::addColumn<bool>("toAuthor");
+  QTest::addColumn<bool>("ccOthers");
+  QTest::newRow("reply") << QStringLiteral("reply") << int(vorn::Message::PARENT_RELATION_REPLY) << true << false;
+  QTest::newRow("reply to all") << QStringLiteral("all") << int(vorn::Message::PARENT_RELATION_REPLY_ALL) << true
+                                << true;
+  QTest::newRow("forward") << QStringLiteral("forward") << int(vorn::Message::PARENT_RELATION_FORWARD) << false
+                           << false;
+}
+
+void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage() {
+  QFETCH(QString, button);
+  QFETCH(int, relation);
+  QFETCH(bool, toAuthor);
+  QFETCH(bool, ccOthers);
+  meetTheCast();
+  logOn(m_author);
+  const quint32 budget =
+      insertMessage("Budget", "<p>Numbers for May</p>", 0x707u,
+                    {{m_reader, MessageUser::TO}, {m_copied, MessageUser::CC}, {m_blind, MessageUser::BCC}}, {});
+  QVERIFY(budget != 0);
+
+  logOn(m_reader);
+  open(budget);
+  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
+  QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().first();
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(reader);
+  QPushButton *clicked = button == QLatin1String("reply")   ? reader->replyToButton()
+                         : button == QLatin1String("all")   ? reader->replyToAllButton()
+                                                            : reader->forwardToButton();
+  clicked->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(reader.isNull());
+
+  // The server holds the new message of the reader, answering the shown one.
+  const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
+  QCOMPARE(editors.size(), 1);
+  MessageEditorView *window = editors.first();
+  const quint32 created = window->message().message_id();
+  QVERIFY(created != 0 && created != budget);
+  const vorn::Message stored = storedMessage(created);
+  QCOMPARE(stored.message_id(), created);
+  QCOMPARE(stored.message_user_id(), m_reader.id);
+  QCOMPARE(stored.message_parent_id(), budget);
+  QCOMPARE(int(stored.message_parent_relation()), relation);
+  QCOMPARE(int(window->message().message_parent_relation()), relation);
+  QCOMPARE(stored.message_subject(), std::string("RE: Budget"));
+
+  // Its recipients: the author, then the others who were not blind copies.
+  const QList<quint32> to = toAuthor ? QList<quint32>{m_author.id} : QList<quint32>{};
+  const QList<quint32> cc = ccOthers ? QList<quint32>{m_copied.id} : QList<quint32>{};
+  QCOMPARE(ids(recipientsOf(created, MessageUser::TO)), to);
+  QCOMPARE(ids(recipientsOf(created, MessageUser::CC)), cc);
+  QCOMPARE(ids(recipientsOf(created, MessageUser::BCC)), QList<quint32>{});
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), toAuthor ? m_author.shown() : QString());
+  QCOMPARE(child<QLineEdit>(window, "ccLineEdit")->text(), ccOthers ? m_copied.shown() : QString());
+  QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), QStringLiteral("RE: Budget"));
+
+  // The parent, read from the server, under the editor.
+  QVERIFY(window->reader()->isVisibleTo(window));
+  QVERIFY2(window->reader()->toPlainText().contains(QStringLiteral("Numbers for May")),
+           qPrintable(window->reader()->toPlainText()));
+  QVERIFY(Prompter::prompts().isEmpty());
+}
+
+// --- the editor's changes -------------------------------------------------------------------
+
+void TestMessageWindowsStandin::subjectAndBodyAreSaved() {
+  meetTheCast();
+  logOn(m_reader);
+  const quint32 draft = insertMessage("Draft", "", 0x307u, {{m_author, MessageUser::TO}}, {});
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+
+  // A new subject, stored and shown.
+  Prompter::setNextText(QStringLiteral("Final plan"));
+  child<QPushButton>(window, "subjectButton")->click();
+  QCOMPARE(storedMessage(draft).message_subject(), std::string("Final plan"));
+  QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), QStringLiteral("Final plan"));
+
+  // A written body, saved: the server holds it and the mark goes.
+  auto *editor = window->findChild<MessageEditor *>();
+  QVERIFY(editor != nullptr);
+  editor->setFocus();
+  QTest::keyClicks(editor, QStringLiteral("See you on Monday"));
+  QVERIFY(editor->document()->isModified());
+  QVERIFY(window->windowTitle().contains(QLatin1Char('*')));
+  window->saveMessage();
+  QVERIFY(!editor->document()->isModified());
+  QVERIFY(!window->windowTitle().contains(QLatin1Char('*')));
+  const vorn::Message stored = storedMessage(draft);
+  QVERIFY(QString::fromStdString(stored.message_body()).contains(QStringLiteral("See you on Monday")));
+  QCOMPARE(stored.message_subject(), std::string("Final plan"));
+
+  // Opened again, the editor shows what the server stored.
+  standin::deleteTopLevelWindows<MessageEditorView>();
+  window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  QVERIFY(window->findChild<MessageEditor *>()->toPlainText().contains(QStringLiteral("See you on Monday")));
+  QVERIFY(!window->findChild<MessageEditor *>()->document()->isModified());
+
+  // Sending saves what was added and closes the window.
+  QPointer<MessageEditorView> sending = window;
+  QTest::keyClicks(window->findChild<MessageEditor *>(), QStringLiteral(" at nine"));
+  QVERIFY(child<QPushButton>(window, "sendButton")->isEnabled());
+  child<QPushButton>(window, "sendButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(sending.isNull() || !sending->isVisible());
+  QVERIFY(QString::fromStdString(storedMessage(draft).message_body()).contains(QStringLiteral("at nine")));
+  QCOMPARE(Prompter::prompts().size(), 1);  // the subject's input only
+}
+
+void TestMessageWindowsStandin::recipientsAreAddedAndRemoved() {
+  meetTheCast();
+  logOn(m_reader);
+  const quint32 draft = insertMessage("Plans", "<p>Soon</p>", 0x307u, {{m_author, MessageUser::TO}}, {});
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), m_author.shown());
+
+  // To gains Cy; the dialog offered the stored recipient as chosen.
+  QCOMPARE(chooseRecipients(window, "toButton", {m_author, m_copied}), QList<quint32>{m_author.id});
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::TO)), (QList<quint32>{m_author.id, m_copied.id}));
+
+  // Bcc gains Di.
+  QCOMPARE(chooseRecipients(window, "bccButton", {m_blind}), QList<quint32>{});
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::BCC)), QList<quint32>{m_blind.id});
+  QCOMPARE(child<QLineEdit>(window, "bccLineEdit")->text(), m_blind.shown());
+
+  // To loses Ann: her row goes, the others stay.
+  QCOMPARE(chooseRecipients(window, "toButton", {m_copied}), (QList<quint32>{m_author.id, m_copied.id}));
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::TO)), QList<quint32>{m_copied.id});
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::BCC)), QList<quint32>{m_blind.id});
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), m_copied.shown());
+
+  // Everyone removed: no rows, and nothing to send to.
+  chooseRecipients(window, "toButton", {});
+  chooseRecipients(window, "bccButton", {});
+  for (MessageUser::ufield field : {MessageUser::TO, MessageUser::CC, MessageUser::BCC})
+    QCOMPARE(ids(recipientsOf(draft, field)), QList<quint32>{});
+  QVERIFY(!child<QPushButton>(window, "sendButton")->isEnabled());
+  QCOMPARE(Prompter::prompts().size(), 5);
+}
+
+void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
+  meetTheCast();
+  logOn(m_reader);
+  const quint32 folder = insertFolder("Mine");
+  const quint32 report = insertDocument(folder, "Report");
+  QVERIFY(report != 0);
+  const quint32 draft = insertMessage("Report", "<p>Attached</p>", 0x307u,
+                                      {{m_author, MessageUser::TO}, {m_copied, MessageUser::CC},
+                                       {m_blind, MessageUser::BCC}},
+                                      {});
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  auto *list = child<QListWidget>(window, "documentList");
+  QCOMPARE(list->count(), 0);
+
+  // Chosen from the user's folder as the dialog lists it from the server.
+  bool chosen = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    if (qobject_cast<SelectDocumentsDialog *>(&dialog) == nullptr)
+      return int(QDialog::Rejected);
+    auto *folders = dialog.findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
+    auto *offered = dialog.findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"));
+    if (folders == nullptr || offered == nullptr || texts(folders) != QStringList{QStringLiteral("Mine")})
+      return int(QDialog::Rejected);
+    folders->item(0)->setSelected(true);
+    child<QPushButton>(&dialog, "includeButton")->click();
+    if (texts(offered) != QStringList{QStringLiteral("Report")})
+      return int(QDialog::Rejected);
+    offered->item(0)->setSelected(true);
+    child<QPushButton>(&dialog, "addButton")->click();
+    chosen = true;
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "addDocumentButton")->click();
+  QVERIFY(chosen);
+  QCOMPARE(texts(list), QStringList{QStringLiteral("Report")});
+  QCOMPARE(attachmentsOf(draft), QList<quint32>{report});
+
+  // Listed from the server when the window opens again.
+  standin::deleteTopLevelWindows<MessageEditorView>();
+  window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  list = child<QListWidget>(window, "documentList");
+  QCOMPARE(texts(list), QStringList{QStringLiteral("Report")});
+
+  // No recipient holds a key yet; an expired key still counts as one.
+  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)),
+           (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
+  grantDocumentKey(report, m_author, Past);
+  const Users lacking = selectUsersLackingDocumentKey(draft, report);
+  QCOMPARE(ids(lacking), (QList<quint32>{m_copied.id, m_blind.id}));
+  QCOMPARE(lacking.user(0).user_last_name(), std::string("Chen"));  // by last name
+
+  // The check asks about the document; declined, nothing is created.
+  const int before = Prompter::prompts().size();
+  Prompter::setNextAnswer(QMessageBox::No);
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  QCOMPARE(Prompter::prompts().size(), before + 1);
+  QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Create Document Keys"));
+  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
+
+  // Once every recipient holds a key, the check says so.
+  grantDocumentKey(report, m_copied, Future);
+  grantDocumentKey(report, m_blind, Future);
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  QCOMPARE(Prompter::prompts().size(), before + 2);
+  QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Verify Document Keys"));
+
+  // Detached: the row goes on the server, the item with it.
+  list->item(0)->setSelected(true);
+  child<QToolButton>(window, "removeDocumentButton")->click();
+  QCOMPARE(attachmentsOf(draft), QList<quint32>{});
+  QCOMPARE(list->count(), 0);
+}
+
+// --- discarding -----------------------------------------------------------------------------
+
+void TestMessageWindowsStandin::discard_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<int>("answer");  // to the question, when one comes
+  QTest::addColumn<int>("questions");
+  QTest::addColumn<bool>("deleted");
+  QTest::newRow("empty body, no question") << QString() << int(QMessageBox::Cancel) << 0 << true;
+  QTest::newRow("written body, confirmed") << QStringLiteral("<p>Not needed</p>") << int(QMessageBox::Ok) << 1
+                                           << true;
+  QTest::newRow("written body, kept") << QStringLiteral("<p>Not needed</p>") << int(QMessageBox::Cancel) << 1
+                                      << false;
+}
+
+void TestMessageWindowsStandin::discard() {
+  QFETCH(QString, body);
+  QFETCH(int, answer);
+  QFETCH(int, questions);
+  QFETCH(bool, deleted);
+  meetTheCast();
+  logOn(m_reader);
+  const quint32 draft = insertMessage("Scrap", body.toUtf8().constData(), 0x307u, {{m_author, MessageUser::TO}}, {});
+  QVERIFY(draft != 0);
+  QPointer<MessageEditorView> window = openOwn(draft);
+  QVERIFY(window != nullptr);
+
+  Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
+  child<QPushButton>(window, "discardButton")->click();
+  QCOMPARE(Prompter::prompts().size(), questions);
+  QCOMPARE(storedMessage(draft).message_id(), deleted ? 0u : draft);
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::TO)), deleted ? QList<quint32>{} : QList<quint32>{m_author.id});
+  // The deleted message's window closes; a kept one stays open.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(!window.isNull() && window->isVisible(), !deleted);
+  QVERIFY(MessageEditorView::discardingView == nullptr);
+}
+
+QTEST_MAIN(TestMessageWindowsStandin)
+#include "tst_messagewindows_standin.moc"
