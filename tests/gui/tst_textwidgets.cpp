@@ -4,6 +4,7 @@
 #include "guitestsupport.h"
 #include "prompter.h"
 #include "searchdialog.h"
+#include "textreader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,6 +113,8 @@ private slots:
   void previewPaintsAndReportsWhenPrinted();
   void copyCountsTheSelection_data();
   void copyCountsTheSelection();
+  void readerCopyKeyIsReported_data();
+  void readerCopyKeyIsReported();
   void findTextRunsTheFindDialog();
 
   // The editor base.
@@ -315,6 +318,43 @@ void TestTextWidgets::copyCountsTheSelection() {
   select(reader, anchor, position);
   QSignalSpy spy(&reader, &AbstractTextReader::copyBytesToClipboard);
   reader.copyToClipboard();
+  if (expected < 0) {
+    QCOMPARE(spy.count(), 0);
+  } else {
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toUInt(), uint(expected));
+  }
+  QTEST(QGuiApplication::clipboard()->text(), "clipboard");
+}
+
+void TestTextWidgets::readerCopyKeyIsReported_data() {
+  QTest::addColumn<Qt::TextInteractionFlags>("interaction");
+  QTest::addColumn<int>("anchor");
+  QTest::addColumn<int>("expected");  // -1: nothing emitted, the clipboard untouched
+  QTest::addColumn<QString>("clipboard");
+  QTest::newRow("selection") << Qt::TextInteractionFlags(Qt::TextSelectableByMouse) << 0 << 2
+                             << QStringLiteral("ab");
+  QTest::newRow("no selection") << Qt::TextInteractionFlags(Qt::TextSelectableByMouse) << 2 << -1
+                                << QStringLiteral("before");
+  QTest::newRow("no text interaction") << Qt::TextInteractionFlags(Qt::NoTextInteraction) << 0 << -1
+                                       << QStringLiteral("before");
+}
+
+// The copy keys of a read-only pane copy through copyToClipboard, and are reported like the
+// window's Copy action; without a copyable selection, or while the text may not be selected
+// (a match of the find dialog is selected all the same), nothing leaves.
+void TestTextWidgets::readerCopyKeyIsReported() {
+  QFETCH(Qt::TextInteractionFlags, interaction);
+  QFETCH(int, anchor);
+  QFETCH(int, expected);
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  TextReader reader;
+  reader.setPlainText(QStringLiteral("ab\nc"));
+  reader.setReadOnly(true);
+  reader.setTextInteractionFlags(interaction);
+  select(reader, anchor, 2);
+  QSignalSpy spy(&reader, &AbstractTextReader::copyBytesToClipboard);
+  QTest::keySequence(&reader, QKeySequence(QKeySequence::Copy));
   if (expected < 0) {
     QCOMPARE(spy.count(), 0);
   } else {
