@@ -54,6 +54,17 @@
 
 namespace {
 
+// The row of one of the document's web pages: the document and the address, with the
+// description when it is to be written.
+DocumentWebpage webpageRow(ACE_UINT32 documentId, const Url &url, bool withDescription) {
+  DocumentWebpage row;
+  row.set_document_webpage_document_id(documentId);
+  row.set_document_webpage_url(url.toStdString());
+  if (withDescription)
+    row.set_document_webpage_description(url.description().toStdString());
+  return row;
+}
+
 // The open end of a system-time period: the current version of a row.
 constexpr const char *OpenEnd = "9999-12-31 00:00:00.000000000000";
 // The earliest moment the server stores.
@@ -644,10 +655,7 @@ void DocumentEditorView::newUrl(Url url) {
   if (!url.isSecure())
     return;
   InsertDocumentWebpageRequest request;
-  DocumentWebpage *row = request.mutable_document_webpage();
-  row->set_document_webpage_document_id(documentRecord.document_id());
-  row->set_document_webpage_url(url.toStdString());
-  row->set_document_webpage_description(url.description().toStdString());
+  *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, true);
   sendRequest(common::InsertDocumentWebpage, common::NoOp, request);
 }
 
@@ -655,10 +663,7 @@ void DocumentEditorView::editUrl(Url url) {
   if (url.url().isEmpty())
     return;
   UpdateDocumentWebpageRequest request;
-  DocumentWebpage *row = request.mutable_document_webpage();
-  row->set_document_webpage_document_id(documentRecord.document_id());
-  row->set_document_webpage_url(url.toStdString());
-  row->set_document_webpage_description(url.description().toStdString());
+  *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, true);
   sendRequest(common::UpdateDocumentWebpage, common::NoOp, request);
 }
 
@@ -666,9 +671,7 @@ void DocumentEditorView::removeUrl(Url url) {
   if (url.url().isEmpty())
     return;
   DeleteDocumentWebpageRequest request;
-  DocumentWebpage *row = request.mutable_document_webpage();
-  row->set_document_webpage_document_id(documentRecord.document_id());
-  row->set_document_webpage_url(url.toStdString());
+  *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, false);
   sendRequest(common::DeleteDocumentWebpage, common::NoOp, request);
 }
 

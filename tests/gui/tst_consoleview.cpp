@@ -941,5 +941,5 @@ void TestConsoleView::unstoredWordsAreKeptForTheNextLogOff() {
   QVERIFY(spellChecker()->dictionaryEntries().empty());
 }
 
-WEBENGINE_TEST_MAIN(TestConsoleView, [] {})
+WEBENGINE_TEST_MAIN(TestConsoleView)
 #include "tst_consoleview.moc"

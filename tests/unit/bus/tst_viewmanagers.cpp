@@ -637,5 +637,5 @@ void TestViewManagers::managersIgnoreWhatIsNotTheirs() {
   }
 }
 
-WEBENGINE_TEST_MAIN(TestViewManagers, [] {})
+WEBENGINE_TEST_MAIN(TestViewManagers)
 #include "tst_viewmanagers.moc"
