@@ -16,4 +16,6 @@ if ((${#missing[@]})); then
   [[ $(id -u) -eq 0 ]] || sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # The downloaded archives are not needed once installed; the build needs the room.
+  $sudo apt-get clean
 fi
