@@ -6,11 +6,9 @@
 #include "keyopening.h"
 #include "keytreeviews.h"
 #include "registry.h"
-#include "serverrequest.h"
 #include "settings.h"
 #include "sqltext.h"
 #include "treeitem.h"
-#include "windowactions.h"
 
 #include "selectdocumentkeyreply.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
@@ -21,8 +19,6 @@
 #include <QAction>
 #include <QFont>
 #include <QIcon>
-#include <QMenu>
-#include <QToolBar>
 
 namespace {
 
@@ -70,45 +66,11 @@ SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId) {
 }
 
 DocumentKeysView::DocumentKeysView(QWidget *parent)
-    : AbstractMainWindow(parent),
-      m_openDocumentAction(makeWindowAction(this, "keyhole.png", QObject::tr("OpenDocument"),
-                                            tr("OpenDocumentStatusTip"), tr("OpenDocumentToolTip"))),
-      m_refreshAction(
-          makeWindowAction(this, "refresh.png", QObject::tr("Refresh"), tr("RefreshStatusTip"), tr("RefreshToolTip"))),
-      m_viewMonthsAction(
-          makeWindowAction(this, "calendar.png", tr("ViewMonths"), tr("ViewMonthsStatusTip"), tr("ViewMonthsToolTip"))),
-      m_viewDaysAction(
-          makeWindowAction(this, "calendar_7.png", tr("ViewDays"), tr("ViewDaysStatusTip"), tr("ViewDaysToolTip"))),
-      m_viewPermissionsAction(makeWindowAction(this, "checkbox.png", tr("ViewPermissions"),
-                                               tr("ViewPermissionsStatusTip"), tr("ViewPermissionsToolTip"))),
-      m_aboutAction(makeWindowAction(this, nullptr, QWidget::tr("AboutVORN"))),
-      m_proxyModel(new DocumentKeysItemProxyModel(this)),
-      m_treeView(new DocumentKeysTreeView(this)) {
-  for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
-    view->setCheckable(true);
-  connect(m_openDocumentAction, &QAction::triggered, this, &DocumentKeysView::openDocument);
-  connect(m_refreshAction, &QAction::triggered, this, &DocumentKeysView::refresh);
-  connect(m_viewMonthsAction, &QAction::triggered, this, &DocumentKeysView::viewMonthsToggled);
-  connect(m_viewDaysAction, &QAction::triggered, this, &DocumentKeysView::viewDaysToggled);
-  connect(m_viewPermissionsAction, &QAction::triggered, this, &DocumentKeysView::viewPermissionsToggled);
-  connect(m_aboutAction, &QAction::triggered, this, &DocumentKeysView::helpAbout);
-
-  Settings settings;
-  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
-                           QPoint(Settings::DefaultX, Settings::DefaultY));
-  setTitle(tr("DocumentKeysViewTitle"), QString::fromStdString(serverHost()));
-  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/document_text_lock.png")));
-  setCentralWidget(m_treeView);
-
-  setupFileMenu();
-  setupEditMenu();
-  setupViewMenu();
-  setupToolsMenu();
-  createToolBars();
-
-  m_sourceModel = new DocumentKeysItemModel(this);
-  loadKeys(m_sourceModel);
-  resetView();
+    : HeldKeysView({"DocumentKeysView", "OpenDocument", "DocumentKeysViewTitle", ":icons/32x32/document_text_lock.png",
+                    DocumentKeysItemModel::ActiveColumn, DocumentKeysItemModel::CreatedColumn},
+                   new DocumentKeysTreeView(), new DocumentKeysItemProxyModel(), parent) {
+  connect(m_openAction, &QAction::triggered, this, &DocumentKeysView::openDocument);
+  setupHeldKeysWindow();
 }
 
 DocumentKeysView::~DocumentKeysView() {
@@ -116,36 +78,12 @@ DocumentKeysView::~DocumentKeysView() {
   settings.saveGeometry(this, Settings::ClassNameKey);
 }
 
-void DocumentKeysView::setupFileMenu() { m_fileMenu->addAction(m_openDocumentAction); }
-
-void DocumentKeysView::setupEditMenu() { m_editMenuAction->setVisible(false); }
-
-void DocumentKeysView::setupViewMenu() {
-  m_viewMenu->addAction(m_refreshAction);
-  m_viewMenu->addSeparator();
-  m_viewMenu->addAction(m_viewMonthsAction);
-  m_viewMenu->addAction(m_viewDaysAction);
-  m_viewMenu->addSeparator();
-  m_viewMenu->addAction(m_viewPermissionsAction);
-  m_helpMenu->addAction(m_aboutAction);
+DocumentKeysItemModel *DocumentKeysView::sourceModel() const {
+  return static_cast<DocumentKeysItemModel *>(heldKeysModel());
 }
 
-void DocumentKeysView::setupToolsMenu() { m_toolsMenuAction->setVisible(false); }
-
-void DocumentKeysView::createToolBars() {
-  AbstractMainWindow::createToolBars();
-  m_standardToolBar->addAction(m_openDocumentAction);
-  m_standardToolBar->addSeparator();
-  m_standardToolBar->addAction(m_refreshAction);
-  m_standardToolBar->addSeparator();
-  m_standardToolBar->addAction(m_viewMonthsAction);
-  m_standardToolBar->addAction(m_viewDaysAction);
-  m_standardToolBar->addAction(m_viewPermissionsAction);
-}
-
-// One direct exchange under the wait cursor. A failed exchange (a cipher failure included, which
-// goes to the log), or a reply that does not parse, leaves the list empty.
-void DocumentKeysView::loadKeys(DocumentKeysItemModel *model) {
+AbstractItemModel *DocumentKeysView::loadKeys() {
+  auto *model = new DocumentKeysItemModel(this);
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectDocumentKeyReply reply;
   if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId), &reply)) {
@@ -160,40 +98,7 @@ void DocumentKeysView::loadKeys(DocumentKeysItemModel *model) {
         model->setData(cell, keyFont(key.document_key_properties()), Qt::FontRole);
     }
   }
-  m_proxyModel->setSourceModel(model);
-  m_treeView->setModel(m_proxyModel);
-}
-
-void DocumentKeysView::refresh() {
-  const QPointer<DocumentKeysItemModel> previous = m_sourceModel;
-  m_sourceModel = new DocumentKeysItemModel(this);
-  loadKeys(m_sourceModel);
-  resetView();
-  delete previous.data();
-}
-
-// Month and weekday columns hidden, permissions collapsed, newest key first.
-void DocumentKeysView::resetView() {
-  viewMonthsToggled(false);
-  viewDaysToggled(false);
-  viewPermissionsToggled(false);
-  m_treeView->sortByColumn(DocumentKeysItemModel::CreatedColumn, Qt::DescendingOrder);
-  m_treeView->setSortingEnabled(true);
-}
-
-void DocumentKeysView::viewMonthsToggled(bool checked) {
-  m_viewMonthsAction->setChecked(checked);
-  m_treeView->setMonthColumnsVisible(DocumentKeysItemModel::ActiveColumn, checked);
-}
-
-void DocumentKeysView::viewDaysToggled(bool checked) {
-  m_viewDaysAction->setChecked(checked);
-  m_treeView->setDayColumnsVisible(DocumentKeysItemModel::ActiveColumn, checked);
-}
-
-void DocumentKeysView::viewPermissionsToggled(bool checked) {
-  m_viewPermissionsAction->setChecked(checked);
-  m_treeView->setPermissionsExpanded(checked);
+  return model;
 }
 
 void DocumentKeysView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -205,10 +110,10 @@ void DocumentKeysView::processReply(common::Opcode majorOpcode, common::Opcode m
 // The first row of the key's document whose properties differ takes the new ones.
 void DocumentKeysView::processUpdateDocumentKeyReply(const std::string &request) {
   UpdateDocumentKeyRequest updateRequest;
-  if (!updateRequest.ParseFromString(request) || m_sourceModel == nullptr)
+  DocumentKeysItemModel *model = sourceModel();
+  if (!updateRequest.ParseFromString(request) || model == nullptr)
     return;
   const DocumentKey &updated = updateRequest.document_key();
-  DocumentKeysItemModel *model = m_sourceModel;
   for (int row = 0; row < model->rowCount(); ++row) {
     const QModelIndex cell = model->index(row, 0);
     TreeItem *item = model->item(cell);
@@ -226,13 +131,7 @@ void DocumentKeysView::processUpdateDocumentKeyReply(const std::string &request)
 }
 
 void DocumentKeysView::openDocument() {
-  const QModelIndex current = m_treeView->currentIndex();
-  if (!current.isValid() || m_sourceModel == nullptr)
-    return;
-  const int row = m_sourceModel->topLevelRow(m_proxyModel->mapToSource(current));
-  if (row < 0)
-    return;
-  const TreeItem *item = m_sourceModel->item(m_sourceModel->index(row, 0));
+  const TreeItem *item = currentKeyItem();
   if (item == nullptr)
     return;
   DocumentKey key;

@@ -5,11 +5,9 @@
 #include "folderkeysitemmodel.h"
 #include "keytreeviews.h"
 #include "registry.h"
-#include "serverrequest.h"
 #include "settings.h"
 #include "sqltext.h"
 #include "treeitem.h"
-#include "windowactions.h"
 
 #include "openfolderkeyrequest.pb.h"
 #include "selectfolderkeyreply.pb.h"
@@ -19,8 +17,6 @@
 
 #include <QAction>
 #include <QIcon>
-#include <QMenu>
-#include <QToolBar>
 
 SelectFolderKeyRequest selectHeldFolderKeysRequest(std::uint32_t userId) {
   SelectFolderKeyRequest request;
@@ -52,45 +48,11 @@ SelectFolderKeyRequest selectHeldFolderKeysRequest(std::uint32_t userId) {
 }
 
 FolderKeysView::FolderKeysView(QWidget *parent)
-    : AbstractMainWindow(parent),
-      m_openFolderAction(makeWindowAction(this, "keyhole.png", QObject::tr("OpenFolder"), tr("OpenFolderStatusTip"),
-                                          tr("OpenFolderToolTip"))),
-      m_refreshAction(
-          makeWindowAction(this, "refresh.png", QObject::tr("Refresh"), tr("RefreshStatusTip"), tr("RefreshToolTip"))),
-      m_viewMonthsAction(
-          makeWindowAction(this, "calendar.png", tr("ViewMonths"), tr("ViewMonthsStatusTip"), tr("ViewMonthsToolTip"))),
-      m_viewDaysAction(
-          makeWindowAction(this, "calendar_7.png", tr("ViewDays"), tr("ViewDaysStatusTip"), tr("ViewDaysToolTip"))),
-      m_viewPermissionsAction(makeWindowAction(this, "checkbox.png", tr("ViewPermissions"),
-                                               tr("ViewPermissionsStatusTip"), tr("ViewPermissionsToolTip"))),
-      m_aboutAction(makeWindowAction(this, nullptr, QWidget::tr("AboutVORN"))),
-      m_proxyModel(new FolderKeysItemProxyModel(this)),
-      m_treeView(new FolderKeysTreeView(this)) {
-  for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
-    view->setCheckable(true);
-  connect(m_openFolderAction, &QAction::triggered, this, &FolderKeysView::openFolder);
-  connect(m_refreshAction, &QAction::triggered, this, &FolderKeysView::refresh);
-  connect(m_viewMonthsAction, &QAction::triggered, this, &FolderKeysView::viewMonthsToggled);
-  connect(m_viewDaysAction, &QAction::triggered, this, &FolderKeysView::viewDaysToggled);
-  connect(m_viewPermissionsAction, &QAction::triggered, this, &FolderKeysView::viewPermissionsToggled);
-  connect(m_aboutAction, &QAction::triggered, this, &FolderKeysView::helpAbout);
-
-  Settings settings;
-  settings.restoreGeometry(this, Settings::ClassNameKey, QSize(Settings::DefaultWidth, Settings::DefaultHeight),
-                           QPoint(Settings::DefaultX, Settings::DefaultY));
-  setTitle(tr("FolderKeysViewTitle"), QString::fromStdString(serverHost()));
-  setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder_document_lock.png")));
-  setCentralWidget(m_treeView);
-
-  setupFileMenu();
-  setupEditMenu();
-  setupViewMenu();
-  setupToolsMenu();
-  createToolBars();
-
-  m_sourceModel = new FolderKeysItemModel(this);
-  loadKeys(m_sourceModel);
-  resetView();
+    : HeldKeysView({"FolderKeysView", "OpenFolder", "FolderKeysViewTitle", ":icons/32x32/folder_document_lock.png",
+                    FolderKeysItemModel::ActiveColumn, FolderKeysItemModel::CreatedColumn},
+                   new FolderKeysTreeView(), new FolderKeysItemProxyModel(), parent) {
+  connect(m_openAction, &QAction::triggered, this, &FolderKeysView::openFolder);
+  setupHeldKeysWindow();
 }
 
 FolderKeysView::~FolderKeysView() {
@@ -98,36 +60,10 @@ FolderKeysView::~FolderKeysView() {
   settings.saveGeometry(this, Settings::ClassNameKey);
 }
 
-void FolderKeysView::setupFileMenu() { m_fileMenu->addAction(m_openFolderAction); }
+FolderKeysItemModel *FolderKeysView::sourceModel() const { return static_cast<FolderKeysItemModel *>(heldKeysModel()); }
 
-void FolderKeysView::setupEditMenu() { m_editMenuAction->setVisible(false); }
-
-void FolderKeysView::setupViewMenu() {
-  m_viewMenu->addAction(m_refreshAction);
-  m_viewMenu->addSeparator();
-  m_viewMenu->addAction(m_viewMonthsAction);
-  m_viewMenu->addAction(m_viewDaysAction);
-  m_viewMenu->addSeparator();
-  m_viewMenu->addAction(m_viewPermissionsAction);
-  m_helpMenu->addAction(m_aboutAction);
-}
-
-void FolderKeysView::setupToolsMenu() { m_toolsMenuAction->setVisible(false); }
-
-void FolderKeysView::createToolBars() {
-  AbstractMainWindow::createToolBars();
-  m_standardToolBar->addAction(m_openFolderAction);
-  m_standardToolBar->addSeparator();
-  m_standardToolBar->addAction(m_refreshAction);
-  m_standardToolBar->addSeparator();
-  m_standardToolBar->addAction(m_viewMonthsAction);
-  m_standardToolBar->addAction(m_viewDaysAction);
-  m_standardToolBar->addAction(m_viewPermissionsAction);
-}
-
-// One direct exchange under the wait cursor. A failed exchange (a cipher failure included, which
-// goes to the log), or a reply that does not parse, leaves the list empty.
-void FolderKeysView::loadKeys(FolderKeysItemModel *model) {
+AbstractItemModel *FolderKeysView::loadKeys() {
+  auto *model = new FolderKeysItemModel(this);
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectFolderKeyReply reply;
   if (directSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply)) {
@@ -140,51 +76,12 @@ void FolderKeysView::loadKeys(FolderKeysItemModel *model) {
       model->setData(cell, icon, Qt::DecorationRole);
     }
   }
-  m_proxyModel->setSourceModel(model);
-  m_treeView->setModel(m_proxyModel);
-}
-
-void FolderKeysView::refresh() {
-  const QPointer<FolderKeysItemModel> previous = m_sourceModel;
-  m_sourceModel = new FolderKeysItemModel(this);
-  loadKeys(m_sourceModel);
-  resetView();
-  delete previous.data();
-}
-
-// Month and weekday columns hidden, permissions collapsed, newest key first.
-void FolderKeysView::resetView() {
-  viewMonthsToggled(false);
-  viewDaysToggled(false);
-  viewPermissionsToggled(false);
-  m_treeView->sortByColumn(FolderKeysItemModel::CreatedColumn, Qt::DescendingOrder);
-  m_treeView->setSortingEnabled(true);
-}
-
-void FolderKeysView::viewMonthsToggled(bool checked) {
-  m_viewMonthsAction->setChecked(checked);
-  m_treeView->setMonthColumnsVisible(FolderKeysItemModel::ActiveColumn, checked);
-}
-
-void FolderKeysView::viewDaysToggled(bool checked) {
-  m_viewDaysAction->setChecked(checked);
-  m_treeView->setDayColumnsVisible(FolderKeysItemModel::ActiveColumn, checked);
-}
-
-void FolderKeysView::viewPermissionsToggled(bool checked) {
-  m_viewPermissionsAction->setChecked(checked);
-  m_treeView->setPermissionsExpanded(checked);
+  return model;
 }
 
 // Opens a new document browser at the current row's folder key; the browser checks the key.
 void FolderKeysView::openFolder() {
-  const QModelIndex current = m_treeView->currentIndex();
-  if (!current.isValid() || m_sourceModel == nullptr)
-    return;
-  const int row = m_sourceModel->topLevelRow(m_proxyModel->mapToSource(current));
-  if (row < 0)
-    return;
-  const TreeItem *item = m_sourceModel->item(m_sourceModel->index(row, 0));
+  const TreeItem *item = currentKeyItem();
   if (item == nullptr)
     return;
   OpenFolderKeyRequest openRequest;

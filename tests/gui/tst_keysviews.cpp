@@ -1,6 +1,7 @@
 // The document and folder keys windows: the select of the held keys, loading it by a direct
 // exchange (answered in-process), the rows and their look, failed loads, refresh and the view
-// reset, the unopened mark following the update replies, and opening a document or folder.
+// reset, the unopened mark following the update replies, opening a document or folder, and
+// each window's own texts.
 
 #include "clock.h"
 #include "cryptographer.h"
@@ -29,6 +30,8 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QPointer>
+#include <QToolBar>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -152,6 +155,8 @@ private slots:
   void openDocument_data();
   void openDocument();
   void openFolder();
+  void windowTexts_data();
+  void windowTexts();
 
 private:
   void answerWith(const SelectDocumentKeyReply &reply) { m_keys.reply = reply.SerializeAsString(); }
@@ -498,6 +503,55 @@ void TestKeysViews::openFolder() {
   QCOMPARE(open.folder_key(0).SerializeAsString(), newest.SerializeAsString());
   // The keys window checks nothing itself.
   QVERIFY(Prompter::prompts().isEmpty());
+}
+
+// Both windows share their actions, but each shows the texts of its own translation context.
+void TestKeysViews::windowTexts_data() {
+  QTest::addColumn<bool>("folders");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<QStringList>("statusTips");
+  QTest::newRow("document keys")
+      << false << "My Document Keyring [keys.example]"
+      << QStringList{"Open Document...", "Refresh", "View Months", "View Days", "View Permissions"}
+      << QStringList{"Open the document associated with the document key.", "Refresh the document keys.",
+                     "View the months of the year during which the document keys are active.",
+                     "View the days of the week on which the document keys are active.",
+                     "View the permissions of the document keys."};
+  QTest::newRow("folder keys")
+      << true << "My Folder Keyring [keys.example]"
+      << QStringList{"Open Folder...", "Refresh", "View Months", "View Days", "View Permissions"}
+      << QStringList{"Open the folder associated with the folder key.", "Refresh the folder keys.",
+                     "View the months of the year during which the folder keys are active.",
+                     "View the days of the week on which the folder keys are active.",
+                     "View the permissions of the folder keys."};
+}
+
+void TestKeysViews::windowTexts() {
+  QFETCH(bool, folders);
+  QFETCH(QString, title);
+  QFETCH(QStringList, actions);
+  QFETCH(QStringList, statusTips);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  std::unique_ptr<QWidget> view(folders ? static_cast<QWidget *>(new FolderKeysView())
+                                        : static_cast<QWidget *>(new DocumentKeysView()));
+  QCoreApplication::removeTranslator(&translator);
+
+  QCOMPARE(view->windowTitle(), title);
+  QToolBar *toolBar = view->findChild<QToolBar *>(QStringLiteral("StandardToolBar"));
+  QVERIFY(toolBar != nullptr);
+  QStringList shownActions;
+  QStringList shownTips;
+  for (QAction *action : toolBar->actions()) {
+    if (action->isSeparator())
+      continue;
+    shownActions << action->text();
+    shownTips << action->statusTip();
+  }
+  QCOMPARE(shownActions, actions);
+  QCOMPARE(shownTips, statusTips);
 }
 
 QTEST_MAIN(TestKeysViews)
