@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
 
 // A private home folder and settings store for the test program: call from initTestCase,
 // before any settings object exists. Every test then starts from an empty store with
@@ -57,4 +61,17 @@ inline QList<int> modes(const QSignalSpy &spy) {
   for (const QList<QVariant> &emitted : spy)
     out << emitted.at(0).toInt();
   return out;
+}
+
+// Whether windows made by make() keep their size under their own class name: the first is
+// resized and destroyed, and the next one opens at that size.
+inline bool keepsGeometryUnder(const QString &className, const std::function<QWidget *()> &make) {
+  const QSize size(712, 534);
+  std::unique_ptr<QWidget> first(make());
+  first->resize(size);
+  first.reset();
+  if (!QSettings().childGroups().contains(className))
+    return false;
+  const std::unique_ptr<QWidget> second(make());
+  return second->size() == size;
 }

@@ -151,6 +151,7 @@ private slots:
   void actionsRunTheirWizards();
   void setWizardChangesTheKeyItWasOpenedOn_data();
   void setWizardChangesTheKeyItWasOpenedOn();
+  void geometryKeptUnderTheWindowsClass();
 
 private:
   DocumentKeyringView *openDocumentKeyring(int keys);
@@ -915,6 +916,13 @@ void TestKeyringViews::setWizardChangesTheKeyItWasOpenedOn() {
   QCOMPARE(view->hasUnsavedKeys(), !moveSelection);
   QVERIFY(m_bus->sent.empty());  // nothing goes out before Save
   delete view;
+}
+
+void TestKeyringViews::geometryKeptUnderTheWindowsClass() {
+  QVERIFY(keepsGeometryUnder(QStringLiteral("DocumentKeyringView"),
+                             [] { return new DocumentKeyringView(DocumentId, QStringLiteral("Plan")); }));
+  QVERIFY(keepsGeometryUnder(QStringLiteral("FolderKeyringView"),
+                             [] { return new FolderKeyringView(DocumentId, QStringLiteral("Projects")); }));
 }
 
 QTEST_MAIN(TestKeyringViews)

@@ -157,6 +157,7 @@ private slots:
   void openFolder();
   void windowTexts_data();
   void windowTexts();
+  void geometryKeptUnderTheWindowsClass();
 
 private:
   void answerWith(const SelectDocumentKeyReply &reply) { m_keys.reply = reply.SerializeAsString(); }
@@ -552,6 +553,11 @@ void TestKeysViews::windowTexts() {
   }
   QCOMPARE(shownActions, actions);
   QCOMPARE(shownTips, statusTips);
+}
+
+void TestKeysViews::geometryKeptUnderTheWindowsClass() {
+  QVERIFY(keepsGeometryUnder(QStringLiteral("DocumentKeysView"), [] { return new DocumentKeysView(); }));
+  QVERIFY(keepsGeometryUnder(QStringLiteral("FolderKeysView"), [] { return new FolderKeysView(); }));
 }
 
 QTEST_MAIN(TestKeysViews)

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "buscodes.h"
+#include "documentkeyitemmodel.h"
+#include "documentkeyreader.h"
+#include "documentkeywriter.h"
+#include "folderkeyitemmodel.h"
+#include "folderkeyreader.h"
+#include "folderkeywriter.h"
+#include "keyringview.h"
+#include "keytreeviews.h"
+#include "treeitem.h"
+
+#include "deletedocumentkeyrequest.pb.h"
+#include "deletefolderkeyrequest.pb.h"
+#include "documentkey.pb.h"
+#include "folderkey.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertfolderkeyrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+#include "updatefolderkeyrequest.pb.h"
+
+#include <cstdint>
+
+// What a keyring window needs to know of its kind of key: the record and its reader and
+// writer, the key requests and their opcodes, the item model and tree that show the rows, and
+// how a key is read from and written into a row (see KeyringRows and KeyringWindow).
+
+struct DocumentKeyringTraits {
+  using Key = DocumentKey;
+  using Reader = DocumentKeyReader;
+  using Writer = DocumentKeyWriter;
+  using InsertRequest = InsertDocumentKeyRequest;
+  using UpdateRequest = UpdateDocumentKeyRequest;
+  using DeleteRequest = DeleteDocumentKeyRequest;
+  using ItemModel = DocumentKeyItemModel;
+  using TreeView = DocumentKeyringPaneTreeView;
+  static constexpr common::Opcode InsertOpcode = common::InsertDocumentKey;
+  static constexpr common::Opcode UpdateOpcode = common::UpdateDocumentKey;
+  static constexpr common::Opcode DeleteOpcode = common::DeleteDocumentKey;
+
+  static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
+  static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
+  static void fill(TreeItem *item, const Key &key) { DocumentKeyItemModel::setDocumentKey(item, key); }
+  static Key read(const TreeItem *item) {
+    Key key;
+    DocumentKeyItemModel::documentKey(key, item);
+    return key;
+  }
+  static bool isUnusable(const Key &key) { return isDocumentKeyUnusable(key); }
+  template <class Request>
+  static const Key &requestKey(const Request &request) {
+    return request.document_key();
+  }
+  template <class Request>
+  static Key *mutableRequestKey(Request &request) {
+    return request.mutable_document_key();
+  }
+};
+
+struct FolderKeyringTraits {
+  using Key = FolderKey;
+  using Reader = FolderKeyReader;
+  using Writer = FolderKeyWriter;
+  using InsertRequest = InsertFolderKeyRequest;
+  using UpdateRequest = UpdateFolderKeyRequest;
+  using DeleteRequest = DeleteFolderKeyRequest;
+  using ItemModel = FolderKeyItemModel;
+  using TreeView = FolderKeyringPaneTreeView;
+  static constexpr common::Opcode InsertOpcode = common::InsertFolderKey;
+  static constexpr common::Opcode UpdateOpcode = common::UpdateFolderKey;
+  static constexpr common::Opcode DeleteOpcode = common::DeleteFolderKey;
+
+  static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
+  static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }
+  static void fill(TreeItem *item, const Key &key) { FolderKeyItemModel::setFolderKey(item, key); }
+  static Key read(const TreeItem *item) {
+    Key key;
+    FolderKeyItemModel::folderKey(key, item);
+    return key;
+  }
+  static bool isUnusable(const Key &key) { return isFolderKeyUnusable(key); }
+  template <class Request>
+  static const Key &requestKey(const Request &request) {
+    return request.folder_key();
+  }
+  template <class Request>
+  static Key *mutableRequestKey(Request &request) {
+    return request.mutable_folder_key();
+  }
+};

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "keyringrows.h"
+#include "keyringtraits.h"
+#include "keyringview.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QModelIndex>
+#include <QString>
+#include <QToolBar>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the document and folder keyring windows share: the record's id and name, the item
+// model and tree of the key rows, the New action, and the actions over the rows (see
+// KeyringRows). Traits is DocumentKeyringTraits or FolderKeyringTraits.
+// The template has no texts of its own: the concrete window, which keeps Q_OBJECT so that its
+// texts are translated and its geometry is kept under its own class name, gives the title,
+// the create-key wizard (newKey) and the delete question, saves its geometry in its
+// destructor, and calls setupKeyring() last in its constructor.
+template <class Traits>
+class KeyringWindow : public KeyringView {
+public:
+  using Key = typename Traits::Key;
+
+  std::uint32_t id() const override { return m_id; }
+  QString name() const { return m_name; }
+  AbstractItemModel *itemModel() const override { return m_itemModel; }
+
+  // Keeps a copy of the key and appends a row for it.
+  void addKeyItem(const Key &key) { m_rows.addKeyItem(key); }
+  // The current keys of the rows, in row order.
+  std::vector<Key> keys() const { return m_rows.keys(); }
+  bool hasUnsavedKeys() const override { return m_rows.hasUnsavedKeys(); }
+
+  // Brings a row's icon and colour up to its current key.
+  void refreshKeyItem(int row) { m_rows.refreshKeyItem(row); }
+  void refreshKeyItem(const QModelIndex &index) { m_rows.refreshKeyItem(m_itemModel->topLevelRow(index)); }
+
+  // The second half of the set actions: the wizard's results written into the selected row's
+  // key, which then shows as edited. Nothing is sent; Save sends the key.
+  void changeActiveHours(const ActiveHoursChoice &choice) { m_rows.changeActiveHours(selectedRow(), choice); }
+  void changeSessionDuration(const SessionDurationChoice &choice) {
+    m_rows.changeSessionDuration(selectedRow(), choice);
+  }
+  void changeExpirationDate(const ExpirationDateChoice &choice) {
+    m_rows.changeExpirationDate(selectedRow(), choice);
+  }
+  void changePasscode(const PasscodeChoice &choice) { m_rows.changePasscode(selectedRow(), choice); }
+  // The second half of New: one insert request per key the create wizard made.
+  void insertKeys(const std::vector<Key> &keys) { m_rows.insertKeys(keys); }
+
+  // The slots. Those of KeyringView are overridden here; the others are connected by member
+  // pointer in the constructor and in setupKeyring().
+
+  // Acts on the key requests with no purpose tag that succeeded for this document or folder,
+  // whichever window sent them.
+  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
+                    common::Ercode minorErcode = common::NoEr, const std::string & = std::string()) override {
+    if (minorOpcode != common::NoOp || majorErcode != common::NoEr || minorErcode != common::NoEr)
+      return;
+    m_rows.applyReply(majorOpcode, request, m_id);
+  }
+  // Runs the create-key wizard; its keys are inserted on the server, and their rows come with
+  // the insert replies.
+  virtual void newKey() = 0;
+  void closeKeyring() { close(); }
+  void saveKey() override { m_rows.save(selectedRow()); }
+  void saveAllKeys() override { m_rows.saveAll(); }
+  void revertKey() override { m_rows.revert(selectedRow()); }
+  void revertAllKeys() override { m_rows.revertAll(); }
+  void viewMonthsToggled(bool checked) override {
+    m_treeView->setMonthColumnsVisible(Traits::ItemModel::ActiveColumn, checked);
+  }
+  void viewDaysToggled(bool checked) override {
+    m_treeView->setDayColumnsVisible(Traits::ItemModel::ActiveColumn, checked);
+  }
+  void viewPermissionsToggled(bool checked) override { m_treeView->setPermissionsExpanded(checked); }
+  void activated(const QModelIndex &) {}
+  // A click may have toggled one of the row's check cells.
+  void clicked(const QModelIndex &index) { refreshKeyItem(index); }
+  void expanded(const QModelIndex &) { m_treeView->resizeColumnsToContents(); }
+  // The set wizards change the selected key when they end accepted; nothing is sent until it
+  // is saved.
+  void setActiveHours() override { m_rows.setActiveHours(this, m_name, selectedRow(), currentRow()); }
+  void setSessionDuration() override { m_rows.setSessionDuration(this, m_name, selectedRow(), currentRow()); }
+  void setExpirationDate() override { m_rows.setExpirationDate(this, m_name, selectedRow(), currentRow()); }
+  void setPasscode() override { m_rows.setPasscode(this, m_name, selectedRow(), currentRow()); }
+
+protected:
+  KeyringWindow(std::uint32_t id, const QString &name, QWidget *parent)
+      : KeyringView(parent),
+        m_id(id),
+        m_name(name),
+        m_itemModel(new typename Traits::ItemModel(this)),
+        m_treeView(new typename Traits::TreeView(this)),
+        m_newAction(createNewAction()),
+        m_rows(m_itemModel, m_treeView, [this](common::Opcode opcode, const std::string &bytes) {
+          emit deliverRequest(opcode, common::NoOp, bytes);
+        }) {
+    m_treeView->setModel(m_itemModel);
+    connect(m_newAction, &QAction::triggered, this, &KeyringWindow::newKey);
+  }
+
+  // Title, icon, tree and geometry, then menus, tool bar and the tree's signals, with month
+  // and weekday columns hidden and permissions collapsed. Called from the concrete window's
+  // constructor, so that its own menu and tool bar additions are made and its geometry is
+  // restored under its class name.
+  void setupKeyring(const QString &title) {
+    setupKeyringWindow(title);
+    setupFileMenu();
+    setupEditMenu();
+    setupViewMenu();
+    setupToolsMenu();
+    createToolBars();
+
+    connect(m_treeView, &QTreeView::activated, this, &KeyringWindow::activated);
+    connect(m_treeView, &QTreeView::clicked, this, &KeyringWindow::clicked);
+    connect(m_treeView, &QTreeView::expanded, this, &KeyringWindow::expanded);
+    viewMonthsToggled(false);
+    viewDaysToggled(false);
+    viewPermissionsToggled(false);
+  }
+
+  KeyTreeView *treeView() const override { return m_treeView; }
+
+  void setupFileMenu() override {
+    KeyringView::setupFileMenu();
+    insertBefore(m_fileMenu, m_revertAction, m_newAction, true);
+  }
+
+  void createToolBars() override {
+    KeyringView::createToolBars();
+    insertBefore(m_standardToolBar, m_saveAction, m_newAction, true);
+  }
+
+  // What a set wizard reads to see whether the row it was opened on is still selected.
+  std::function<int()> currentRow() const {
+    return [this] { return selectedRow(); };
+  }
+
+  const std::uint32_t m_id;
+  const QString m_name;
+  typename Traits::ItemModel *const m_itemModel;
+  typename Traits::TreeView *const m_treeView;
+  QAction *const m_newAction;
+  KeyringRows<Traits> m_rows;
+};
