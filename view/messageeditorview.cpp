@@ -12,6 +12,7 @@
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
 #include "deletemessagerequest.pb.h"
+#include "insertmessagedocumentrequest.pb.h"
 #include "logeventcopymessagetoclipboardrequest.pb.h"
 #include "logeventexportmessagetopdffilerequest.pb.h"
 #include "logeventexportmessagetotextfilerequest.pb.h"
@@ -413,8 +414,17 @@ void MessageEditorView::closeEvent(QCloseEvent *event) {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &,
+void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &request,
                                      common::Ercode, common::Ercode, const std::string &reply) {
+  if (majorOpcode == common::InsertMessageDocument) {
+    // The attachment was listed when it was sent; a refused insert takes it off again, so
+    // the window never shows a document the message does not have.
+    InsertMessageDocumentRequest parsed;
+    if (parsed.ParseFromString(request) &&
+        parsed.message_document().message_document_message_id() == m_message.message_id())
+      delete ListItemRecords::findRecordItem(m_documentList, DocumentItemType,
+                                             parsed.message_document().message_document_document_id());
+  }
   if (discardingView != this)
     return;
   // Whatever the reply, this window's deletion is answered.

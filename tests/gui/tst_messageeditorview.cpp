@@ -201,6 +201,7 @@ private slots:
   void detach();
   void openDocument();
   void attachCancelledSendsNothing();
+  void attachInsertsEachChosenDocument_data();
   void attachInsertsEachChosenDocument();
   void verifyDocumentKeys_data();
   void verifyDocumentKeys();
@@ -245,6 +246,7 @@ private:
   std::vector<vorn::Message> m_parents;
   bool m_refuseUpdates = false;
   bool m_refuseDetach = false;
+  std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
   std::string m_deleteSqlState;  // empty: deletions succeed
 };
 
@@ -266,6 +268,7 @@ void TestMessageEditorView::init() {
   m_parents.clear();
   m_refuseUpdates = false;
   m_refuseDetach = false;
+  m_refusedAttachment = 0;
   m_deleteSqlState.clear();
   m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
     DirectServer::Reply reply;
@@ -343,6 +346,11 @@ void TestMessageEditorView::deliver(MessageEditorView *, common::Opcode major, c
       break;
     case common::DeleteMessageDocument:
       if (m_refuseDetach)
+        majorEr = common::DatabaseEr;
+      break;
+    case common::InsertMessageDocument:
+      if (parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id() ==
+          m_refusedAttachment)
         majorEr = common::DatabaseEr;
       break;
     case common::DeleteMessage:
@@ -961,7 +969,18 @@ void TestMessageEditorView::attachCancelledSendsNothing() {
   QCOMPARE(child<QListWidget>(window, "documentList")->count(), 0);
 }
 
+void TestMessageEditorView::attachInsertsEachChosenDocument_data() {
+  QTest::addColumn<uint>("refused");
+  QTest::addColumn<QStringList>("listed");
+  QTest::newRow("all inserted") << 0u << QStringList{"Beta", "Gamma", "Zeta"};
+  // Listed when sent, taken off when the server refuses it.
+  QTest::newRow("one refused") << 10u << QStringList{"Beta", "Zeta"};
+}
+
 void TestMessageEditorView::attachInsertsEachChosenDocument() {
+  QFETCH(uint, refused);
+  QFETCH(QStringList, listed);
+  m_refusedAttachment = refused;
   m_attached = {document(7, "Zeta")};
   MessageEditorView *window = open(ownMessage());
   QList<uint> offered;
@@ -991,8 +1010,7 @@ void TestMessageEditorView::attachInsertsEachChosenDocument() {
     inserted << row.message_document_document_id();
   }
   QCOMPARE(inserted, offered);
-  QCOMPARE(texts(child<QListWidget>(window, "documentList")),
-           (QStringList{QStringLiteral("Beta"), QStringLiteral("Gamma"), QStringLiteral("Zeta")}));
+  QCOMPARE(texts(child<QListWidget>(window, "documentList")), listed);
 }
 
 void TestMessageEditorView::verifyDocumentKeys_data() {
