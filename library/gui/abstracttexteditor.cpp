@@ -127,13 +127,22 @@ void AbstractTextEditor::formatTextListLowerRoman(bool isChecked) {
 }
 void AbstractTextEditor::unformatTextList() {
   QTextCursor cursor = textCursor();
-  QTextList *list = cursor.currentList();
-  if (list == nullptr)
+  if (cursor.currentList() == nullptr)
     return;
-  list->remove(cursor.block());
+  cursor.beginEditBlock();
+  // Every selected paragraph leaves its list, not only the cursor's: the block format given
+  // to the selection below does not carry list membership.
+  const QTextBlock last = document()->findBlock(cursor.selectionEnd());
+  for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+    if (QTextList *list = block.textList())
+      list->remove(block);
+    if (block == last)
+      break;
+  }
   QTextBlockFormat format = cursor.blockFormat();
   format.setIndent(0);
   cursor.setBlockFormat(format);
+  cursor.endEditBlock();
 }
 
 namespace {

@@ -575,6 +575,18 @@ void TestTextWidgets::lists() {
   QVERIFY(QMetaObject::invokeMethod(&editor, "unformatTextList"));
   QCOMPARE(undoSteps.count(), 0);
   QVERIFY(document->lastBlock().textList() == nullptr);
+  // With both paragraphs selected, both leave, as one undo step.
+  select(editor, 0, 7);
+  QVERIFY(QMetaObject::invokeMethod(&editor, "formatTextListDecimal", Q_ARG(bool, true)));
+  QVERIFY(document->begin().textList() != nullptr);
+  QCOMPARE(document->lastBlock().textList(), document->begin().textList());
+  undoSteps.clear();
+  QVERIFY(QMetaObject::invokeMethod(&editor, "unformatTextList"));
+  QCOMPARE(undoSteps.count(), 1);
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    QVERIFY(block.textList() == nullptr);
+    QCOMPARE(block.blockFormat().indent(), 0);
+  }
 
   // Inserting a list starts a new list paragraph at the cursor, as one undo step.
   editor.setPlainText(QStringLiteral("one"));
