@@ -28,6 +28,8 @@ from .storage import (DICTIONARY, DOCUMENT, DOCUMENT_HISTORY, DOCUMENT_KEY, DOCU
 from .timetext import EARLIEST, OPEN_END, TimeTextError, normalize
 
 NOT_OPENED = 0x1
+ACTIVE_BIT = 0x1                # bit 0 of a descriptor's active word
+DOCUMENT_UPDATE_BIT = 1 << 1    # the document permission "update"
 _VERIFIER = re.compile(r"[0-9A-F]{64}")
 
 # Fields an update never takes from the client: identities, owners, server-filled values
@@ -95,6 +97,27 @@ class DataLayer:
         if document is None or document.document_user_id != user:
             raise refuse(ercode)
         return document
+
+    def _updatable_document(self, db, user, document_id):
+        """The document and the fields the user may change in it: all of them for its owner;
+        the body for a holder of a usable key that grants the update permission on the
+        current version."""
+        document = storage.fetch_one(db, DOCUMENT, document_id=document_id) \
+            if document_id else None
+        if document is not None and document.document_user_id == user:
+            return document, None
+        key = storage.fetch_one(db, DOCUMENT_KEY, document_key_document_id=document_id,
+                                document_key_user_id=user) if document is not None else None
+        if key is None or not self._grants_update(key):
+            raise refuse(Ercode.ServiceBadDocumentIdEr)
+        return document, {"document_body"}
+
+    def _grants_update(self, key):
+        descriptor = key.document_key_security_descriptor
+        return (descriptor.active & ACTIVE_BIT != 0
+                and descriptor.permissions & DOCUMENT_UPDATE_BIT != 0
+                and descriptor.expiration_date > self.store.now()
+                and key.document_key_document_revision in ("", OPEN_END))
 
     @staticmethod
     def _own_folder(db, user, folder_id, ercode=Ercode.ServiceBadFolderIdEr):
@@ -224,7 +247,7 @@ class DataLayer:
 
     def update_document(self, user, request, reply):
         reply.document_modification_date = self._update_revision(
-            user, DOCUMENT, request.document, "document", own=self._own_document,
+            user, DOCUMENT, request.document, "document", own=self._updatable_document,
             name_field="document_name", bad_name=Ercode.ServiceBadNameEr,
             container_field="document_folder_id", own_container=self._own_folder)
 
@@ -234,8 +257,8 @@ class DataLayer:
         the new modification date."""
         key = prefix + "_id"
         with self.store.transaction() as db:
-            old = own(db, user, getattr(sent, key))
-            values = changes(table, old, sent)
+            old, only = own(db, user, getattr(sent, key))
+            values = changes(table, old, sent, only=only)
             if name_field in values and not values[name_field].strip():
                 raise refuse(bad_name)
             if container_field in values:
@@ -308,13 +331,13 @@ class DataLayer:
     def insert_document_webpage(self, user, request, _reply):
         sent = request.document_webpage
         with self.store.transaction() as db:
-            self._own_document(db, user, sent.document_webpage_document_id)
+            self._updatable_document(db, user, sent.document_webpage_document_id)
             if not sent.document_webpage_url:
                 raise refuse(Ercode.ServiceBadNameEr)
             self._insert(db, DOCUMENT_WEBPAGE, _copy(DOCUMENT_WEBPAGE, sent, set()))
 
     def _webpage(self, db, user, sent):
-        self._own_document(db, user, sent.document_webpage_document_id)
+        self._updatable_document(db, user, sent.document_webpage_document_id)
         page = storage.fetch_one(db, DOCUMENT_WEBPAGE,
                                  document_webpage_document_id=sent.document_webpage_document_id,
                                  document_webpage_url=sent.document_webpage_url)
@@ -497,7 +520,8 @@ class DataLayer:
 
     def update_message(self, user, request, reply):
         reply.message_modification_date = self._update_revision(
-            user, MESSAGE, request.message, "message", own=self._own_message,
+            user, MESSAGE, request.message, "message",
+            own=lambda db, author, message_id: (self._own_message(db, author, message_id), None),
             name_field="message_subject", bad_name=Ercode.ServiceBadMessageSubjectEr,
             container_field="message_message_folder_id", own_container=self._own_message_folder)
 

@@ -300,6 +300,69 @@ class HistoryTest(WriteCase):
         self.assertEqual(self.one(storage.DOCUMENT, document_id=copy.document_id), copy)
 
 
+class KeyHolderTest(WriteCase):
+    """A holder of a usable key with the update permission on the current version may change
+    the document's body and its web pages; nothing else of it."""
+
+    def update(self, user, document_id, **fields):
+        return self.call(user, Opcode.UpdateDocument, make(
+            "UpdateDocumentRequest", document=dict(fields, document_id=document_id)))
+
+    def change_carols_key(self, **fields):
+        key = {"document_key_document_id": self.fx.plan, "document_key_user_id": self.fx.carol}
+        self.ok(self.fx.alice, Opcode.UpdateDocumentKey,
+                make("UpdateDocumentKeyRequest", document_key=dict(key, **fields)))
+
+    def test_holder_changes_the_body_only(self):
+        fx = self.fx
+        before = self.one(storage.DOCUMENT, document_id=fx.plan)
+        ercode, _ = self.update(fx.carol, fx.plan, document_body="<p>edited</p>",
+                                document_name="Taken", document_folder_id=fx.shared)
+        self.assertEqual(ercode, Ercode.NoEr)
+        after = self.one(storage.DOCUMENT, document_id=fx.plan)
+        self.assertEqual(after.document_body, "<p>edited</p>")
+        self.assertEqual((after.document_name, after.document_folder_id),
+                         (before.document_name, before.document_folder_id))
+        self.assertEqual(fx.history(fx.plan)[-1].document_body, before.document_body)
+
+    def test_keys_that_do_not_grant_the_update(self):
+        fx = self.fx
+        cases = [
+            ("no update permission", fx.bob, fx.plan, {}),
+            ("expired key", fx.bob, fx.report, {}),
+            # Carol's key changes one condition at a time.
+            ("a past version", fx.carol, fx.plan,
+             {"document_key_document_revision": fx.plan_revisions[1]}),
+            ("inactive key", fx.carol, fx.plan,
+             {"document_key_document_revision": OPEN_END,
+              "document_key_security_descriptor": {"active": 0}}),
+            ("no key at all", fx.dave, fx.plan, {}),
+        ]
+        for name, user, document_id, key_change in cases:
+            with self.subTest(name):
+                if key_change:
+                    self.change_carols_key(**key_change)
+                before = self.snapshot()
+                ercode, _ = self.update(user, document_id, document_body="<p>x</p>")
+                self.assertEqual(ercode, Ercode.ServiceBadDocumentIdEr)
+                self.assertEqual(self.snapshot(), before)
+
+    def test_holder_manages_web_pages(self):
+        fx = self.fx
+        page = {"document_webpage_document_id": fx.plan,
+                "document_webpage_url": "https://example.org/holder"}
+        self.ok(fx.carol, Opcode.InsertDocumentWebpage,
+                make("InsertDocumentWebpageRequest", document_webpage=page))
+        self.ok(fx.carol, Opcode.UpdateDocumentWebpage, make(
+            "UpdateDocumentWebpageRequest",
+            document_webpage=dict(page, document_webpage_description="shared")))
+        self.ok(fx.carol, Opcode.DeleteDocumentWebpage,
+                make("DeleteDocumentWebpageRequest", document_webpage=page))
+        ercode, _ = self.call(fx.bob, Opcode.InsertDocumentWebpage,
+                              make("InsertDocumentWebpageRequest", document_webpage=page))
+        self.assertEqual(ercode, Ercode.ServiceBadDocumentIdEr)
+
+
 class ServerFilledTest(WriteCase):
     def test_not_yet_opened_bit(self):
         fx = self.fx
