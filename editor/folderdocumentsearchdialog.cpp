@@ -1,6 +1,7 @@
 #include "folderdocumentsearchdialog.h"
 
 #include "cannedrequests.h"
+#include "directselect.h"
 #include "itemdatarole.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -61,26 +62,17 @@ void FolderDocumentSearchDialog::search() {
       clauses->set_common_table_expression_clause(sqlFragment(SubfolderQuery, formatInteger(folderId)));
     }
 
-    std::string bytes;
-    if (request.SerializeToString(&bytes)) {
-      ServerRequest exchange(common::SelectDocument, common::NoOp, bytes);
-      bool answered = false;
-      {
-        WaitCursor waitCursor;
-        answered = exchange.execute();
+    SelectDocumentReply reply;
+    if (directSelect(common::SelectDocument, request, &reply)) {
+      beginFill(reply.document_size());
+      for (int i = 0; i < reply.document_size(); ++i) {
+        const Document &document = reply.document(i);
+        if (document.document_user_id() != userId)
+          continue;
+        fillRow(i, document.document_name(), document.document_creation_date(),
+                document.document_modification_date(), DocumentDataRole, QVariant::fromValue(document));
       }
-      SelectDocumentReply reply;
-      if (answered && reply.ParseFromString(exchange.reply())) {
-        beginFill(reply.document_size());
-        for (int i = 0; i < reply.document_size(); ++i) {
-          const Document &document = reply.document(i);
-          if (document.document_user_id() != userId)
-            continue;
-          fillRow(i, document.document_name(), document.document_creation_date(),
-                  document.document_modification_date(), DocumentDataRole, QVariant::fromValue(document));
-        }
-        endFill();
-      }
+      endFill();
     }
   }
   if (m_resultTable->rowCount() > 0)

@@ -1,6 +1,7 @@
 #include "folderkeydocumentsearchdialog.h"
 
 #include "cannedrequests.h"
+#include "directselect.h"
 #include "itemdatarole.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -52,27 +53,18 @@ void FolderKeyDocumentSearchDialog::search() {
     clauses->add_where_clause(
         sqlFragment("%1%..%2% > %3%", "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
 
-    std::string bytes;
-    if (request.SerializeToString(&bytes)) {
-      ServerRequest exchange(common::SelectDocumentKey, common::SearchFolderKey, bytes);
-      bool answered = false;
-      {
-        WaitCursor waitCursor;
-        answered = exchange.execute();
+    SelectDocumentKeyReply reply;
+    if (directSelect(common::SelectDocumentKey, common::SearchFolderKey, request, &reply)) {
+      beginFill(reply.document_key_size());
+      for (int i = 0; i < reply.document_key_size(); ++i) {
+        const DocumentKey &key = reply.document_key(i);
+        if (key.document_key_user_id() != userId)
+          continue;
+        fillRow(i, key.document_key_document_name(), key.document_key_document_creation_date(),
+                key.document_key_document_modification_date(), DocumentKeyDataRole, QVariant::fromValue(key),
+                (key.document_key_properties() & NotYetOpened) != 0);
       }
-      SelectDocumentKeyReply reply;
-      if (answered && reply.ParseFromString(exchange.reply())) {
-        beginFill(reply.document_key_size());
-        for (int i = 0; i < reply.document_key_size(); ++i) {
-          const DocumentKey &key = reply.document_key(i);
-          if (key.document_key_user_id() != userId)
-            continue;
-          fillRow(i, key.document_key_document_name(), key.document_key_document_creation_date(),
-                  key.document_key_document_modification_date(), DocumentKeyDataRole, QVariant::fromValue(key),
-                  (key.document_key_properties() & NotYetOpened) != 0);
-        }
-        endFill();
-      }
+      endFill();
     }
   }
   if (m_resultTable->rowCount() > 0)

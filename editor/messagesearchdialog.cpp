@@ -1,6 +1,7 @@
 #include "messagesearchdialog.h"
 
 #include "cannedrequests.h"
+#include "directselect.h"
 #include "itemdatarole.h"
 #include "messagesearcheditor.h"
 #include "recordmetatypes.h"
@@ -106,17 +107,8 @@ void MessageSearchDialog::searchReceivedMessages() {
 
 void MessageSearchDialog::appendMessages(const vorn::SelectMessageRequest &request, bool ownMessages) {
   const std::uint32_t userId = loggedOnUserId();
-  std::string bytes;
-  if (!request.SerializeToString(&bytes))
-    return;
-  ServerRequest exchange(common::SelectMessage, common::NoOp, bytes);
-  bool answered = false;
-  {
-    WaitCursor waitCursor;
-    answered = exchange.execute();
-  }
   vorn::SelectMessageReply reply;
-  if (!answered || !reply.ParseFromString(exchange.reply()))
+  if (!directSelect(common::SelectMessage, request, &reply))
     return;
 
   const int first = m_resultTable->rowCount();

@@ -1,6 +1,7 @@
 #include "consoleview.h"
 
 #include "cryptographer.h"
+#include "directselect.h"
 #include "documentbrowserview.h"
 #include "documenteditorview.h"
 #include "documentkeyringview.h"
@@ -72,16 +73,6 @@ QString unstoredWordsKey(std::uint32_t userId) {
   return QStringLiteral("PersonalDictionary/%1/%2/UnstoredWords")
       .arg(QString::fromStdString(serverHost()))
       .arg(userId);
-}
-
-// One direct exchange; a failure of the cipher library counts as an exchange without a reply.
-bool execute(ServerRequest &exchange) {
-  try {
-    return exchange.execute();
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    return false;
-  }
 }
 
 template <class Reply>
@@ -383,7 +374,7 @@ void ConsoleView::loadDictionary() {
     WaitCursor waitCursor;
     ServerRequest exchange(common::SelectDictionary, common::NoOp, bytes);
     SelectDictionaryReply reply;
-    if (execute(exchange) && reply.ParseFromString(exchange.reply())) {
+    if (executeExchange(exchange) && reply.ParseFromString(exchange.reply())) {
       for (const Dictionary &row : reply.dictionary())
         checker->add(row.dictionary_word());
     }
@@ -412,7 +403,7 @@ void ConsoleView::saveDictionary() {
       continue;
     WaitCursor waitCursor;
     ServerRequest exchange(common::InsertDictionary, common::NoOp, bytes);
-    const bool answered = execute(exchange);
+    const bool answered = executeExchange(exchange);
     waitCursor.release();
     if (answered && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr)
       continue;

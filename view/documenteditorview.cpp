@@ -616,20 +616,9 @@ void DocumentEditorView::toggleUrlAttachments(bool checked) {
   columns->set_document_webpage_properties("document_webpage_properties");
   request.mutable_sql_clauses()->add_where_clause(
       sqlFragment("%1% = %2%", "document_webpage_document_id", formatInteger(documentRecord.document_id())));
-  std::string bytes;
-  if (!request.SerializeToString(&bytes))
-    return;
-  WaitCursor waitCursor;
-  ServerRequest exchange(common::SelectDocumentWebpage, common::NoOp, std::move(bytes));
-  try {
-    if (!exchange.execute())
-      return;
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    return;
-  }
-  waitCursor.release();
-  fillUrlList(exchange.reply());
+  std::string reply;
+  if (directExchange(common::SelectDocumentWebpage, common::NoOp, request, &reply))
+    fillUrlList(reply);
 }
 
 void DocumentEditorView::fillUrlList(const std::string &reply) {
@@ -747,21 +736,11 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
   clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", "document_user_id",
                                         formatInteger(loggedOnUserId()), "document_id",
                                         formatInteger(documentRecord.document_id()), "sys_end", sqlLiteral(OpenEnd)));
-  std::string bytes;
-  if (!request.SerializeToString(&bytes))
+  std::string replyBytes;
+  if (!directExchange(common::SelectDocument, common::ShowRevision, request, &replyBytes))
     return;
-  WaitCursor waitCursor;
-  ServerRequest exchange(common::SelectDocument, common::ShowRevision, std::move(bytes));
-  try {
-    if (!exchange.execute())
-      return;
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    return;
-  }
-  waitCursor.release();
   editor->clear();
   SelectDocumentReply reply;
-  if (reply.ParseFromString(exchange.reply()) && reply.document_size() == 1)
+  if (reply.ParseFromString(replyBytes) && reply.document_size() == 1)
     editor->setHtml(decodeBody(reply.document(0).document_body()));
 }

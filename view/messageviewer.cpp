@@ -1,5 +1,6 @@
 #include "messageviewer.h"
 
+#include "directselect.h"
 #include "helpers.h"
 #include "messagereader.h"
 #include "registry.h"
@@ -144,7 +145,7 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
   if (serializeMessage(request, requestBytes)) {
     ServerRequest exchange(common::SelectMessageChain, common::NoOp, requestBytes);
     vorn::SelectMessageChainReply reply;
-    if (exchange.execute() && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
+    if (executeExchange(exchange) && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
         reply.ParseFromString(exchange.reply())) {
       for (const vorn::Message &earlier : reply.message()) {
         if (!isDisplayable(earlier, copied, textFile, pdfFile, printed))
@@ -227,7 +228,7 @@ Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUse
   WaitCursor waitCursor;
   ServerRequest exchange(common::SelectUser, common::NoOp, requestBytes);
   SelectUserReply reply;
-  if (exchange.execute() && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
+  if (executeExchange(exchange) && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
       reply.ParseFromString(exchange.reply())) {
     for (const User &user : reply.user())
       *users.add_user() = user;

@@ -1,11 +1,8 @@
 #include "wizardexchange.h"
 
+#include "directselect.h"
 #include "serverrequest.h"
 #include "wireformat.h"
-
-#include <ace/Log_Msg.h>
-
-#include <exception>
 
 WizardExchangeResult exchangeRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                      const google::protobuf::MessageLite &request) {
@@ -14,12 +11,7 @@ WizardExchangeResult exchangeRequest(common::Opcode majorOpcode, common::Opcode 
   if (!serializeMessage(request, bytes))
     return result;
   ServerRequest exchange(majorOpcode, minorOpcode, bytes);
-  try {
-    result.answered = exchange.execute();
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    result.answered = false;
-  }
+  result.answered = executeExchange(exchange);
   result.majorErcode = exchange.majorErcode();
   result.minorErcode = exchange.minorErcode();
   if (result.answered)

@@ -10,27 +10,41 @@
 #include <string>
 #include <utility>
 
-// One blocking select of the caller's own, past the bus: serialises the request, exchanges it
-// with the given opcodes under the wait cursor, and parses the reply. False when serialising,
-// the exchange or parsing fails; a failure of the cipher library is logged and counts as a
-// failed exchange. The reply's error codes are not examined: whatever records a parsed reply
-// holds are the result. The wait cursor goes in every case.
-template <class Request, class Reply>
-bool directSelect(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request, Reply *reply) {
+// Runs one direct exchange; a failure of the cipher library is logged and counts as an
+// exchange without a reply.
+inline bool executeExchange(ServerRequest &exchange) {
+  try {
+    return exchange.execute();
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    return false;
+  }
+}
+
+// One blocking exchange of the caller's own, past the bus: serialises the request and
+// exchanges it with the given opcodes under the wait cursor. False when serialising or the
+// exchange fails; a failure of the cipher library is logged and counts as a failed exchange.
+// The reply's error codes are not examined. The wait cursor goes in every case.
+template <class Request>
+bool directExchange(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request,
+                    std::string *replyBytes) {
   std::string bytes;
   if (!request.SerializeToString(&bytes))
     return false;
   WaitCursor waitCursor;
   ServerRequest exchange(majorOpcode, minorOpcode, std::move(bytes));
-  try {
-    if (!exchange.execute())
-      return false;
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+  if (!executeExchange(exchange))
     return false;
-  }
-  waitCursor.release();
-  return reply->ParseFromString(exchange.reply());
+  *replyBytes = exchange.reply();
+  return true;
+}
+
+// One blocking select (see directExchange) whose reply is parsed: false when the exchange or
+// parsing fails. Whatever records a parsed reply holds are the result.
+template <class Request, class Reply>
+bool directSelect(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request, Reply *reply) {
+  std::string bytes;
+  return directExchange(majorOpcode, minorOpcode, request, &bytes) && reply->ParseFromString(bytes);
 }
 
 template <class Request, class Reply>
