@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 
@@ -20,11 +21,23 @@ QString key(const char *name) { return QLatin1String(name); }
 
 DocumentEditorOptionsDialog::DocumentEditorOptionsDialog(QWidget *parent)
     : QDialog(parent),
-      m_standard(makeGroup(tr("StandardToolBarGroupBoxTitle"), true, true)),
-      m_formatting(makeGroup(tr("FormattingToolBarGroupBoxTitle"), true, true)),
-      m_icon(makeGroup(tr("IconToolBarGroupBoxTitle"), true, true)),
-      m_urlAttachments(makeGroup(tr("UrlAttachmentsDockWidgetGroupBoxTitle"), true, false)),
-      m_revisionHistory(makeGroup(tr("RevisionHistoryDockWidgetGroupBoxTitle"), false, false)),
+      m_standard(makeGroup(tr("StandardToolBarGroupBoxTitle"),
+                           {StandardToolBarDisplayKey, StandardToolBarDisplayDefault, StandardToolBarAreaKey,
+                            StandardToolBarAreaDefault, StandardToolBarBreakKey, StandardToolBarBreakDefault})),
+      m_formatting(makeGroup(tr("FormattingToolBarGroupBoxTitle"),
+                             {FormattingToolBarDisplayKey, FormattingToolBarDisplayDefault, FormattingToolBarAreaKey,
+                              FormattingToolBarAreaDefault, FormattingToolBarBreakKey,
+                              FormattingToolBarBreakDefault})),
+      m_icon(makeGroup(tr("IconToolBarGroupBoxTitle"),
+                       {IconToolBarDisplayKey, IconToolBarDisplayDefault, IconToolBarAreaKey, IconToolBarAreaDefault,
+                        IconToolBarBreakKey, IconToolBarBreakDefault})),
+      m_urlAttachments(makeGroup(tr("UrlAttachmentsDockWidgetGroupBoxTitle"),
+                                 {UrlAttachmentsDockWidgetDisplayKey, UrlAttachmentsDockWidgetDisplayDefault,
+                                  UrlAttachmentsDockWidgetAreaKey, UrlAttachmentsDockWidgetAreaDefault, nullptr,
+                                  false})),
+      m_revisionHistory(makeGroup(tr("RevisionHistoryDockWidgetGroupBoxTitle"),
+                                  {nullptr, false, RevisionHistoryDockWidgetAreaKey,
+                                   RevisionHistoryDockWidgetAreaDefault, nullptr, false})),
       m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
                                        this)) {
   setWindowTitle(QCoreApplication::translate("QDialog", "DocumentEditorOptionsDialogWindowTitle"));
@@ -42,25 +55,14 @@ DocumentEditorOptionsDialog::DocumentEditorOptionsDialog(QWidget *parent)
   layout->addWidget(m_buttonBox);
 
   Settings settings;
-  m_standard.display->setChecked(settings.value(key(StandardToolBarDisplayKey), StandardToolBarDisplayDefault).toBool());
-  m_formatting.display->setChecked(
-      settings.value(key(FormattingToolBarDisplayKey), FormattingToolBarDisplayDefault).toBool());
-  m_icon.display->setChecked(settings.value(key(IconToolBarDisplayKey), IconToolBarDisplayDefault).toBool());
-  m_urlAttachments.display->setChecked(
-      settings.value(key(UrlAttachmentsDockWidgetDisplayKey), UrlAttachmentsDockWidgetDisplayDefault).toBool());
-
-  showArea(m_standard, settings.value(key(StandardToolBarAreaKey), StandardToolBarAreaDefault).toInt(), 4);
-  showArea(m_formatting, settings.value(key(FormattingToolBarAreaKey), FormattingToolBarAreaDefault).toInt(), 4);
-  showArea(m_icon, settings.value(key(IconToolBarAreaKey), IconToolBarAreaDefault).toInt(), 4);
-  showArea(m_urlAttachments,
-           settings.value(key(UrlAttachmentsDockWidgetAreaKey), UrlAttachmentsDockWidgetAreaDefault).toInt(), 8);
-  showArea(m_revisionHistory,
-           settings.value(key(RevisionHistoryDockWidgetAreaKey), RevisionHistoryDockWidgetAreaDefault).toInt(), 1);
-
-  m_standard.lineBreak->setChecked(settings.value(key(StandardToolBarBreakKey), StandardToolBarBreakDefault).toBool());
-  m_formatting.lineBreak->setChecked(
-      settings.value(key(FormattingToolBarBreakKey), FormattingToolBarBreakDefault).toBool());
-  m_icon.lineBreak->setChecked(settings.value(key(IconToolBarBreakKey), IconToolBarBreakDefault).toBool());
+  const auto stored = [&settings](const char *name, const QVariant &fallback) {
+    return name != nullptr ? settings.value(key(name), fallback) : fallback;
+  };
+  for (const Group *group : groups()) {
+    const Keys &keys = group->keys;
+    showValues(*group, stored(keys.display, keys.displayDefault).toBool(),
+               stored(keys.area, keys.areaDefault).toInt(), stored(keys.lineBreak, keys.lineBreakDefault).toBool());
+  }
 
   connect(m_buttonBox, &QDialogButtonBox::accepted, this, &DocumentEditorOptionsDialog::accepted);
   connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -69,12 +71,12 @@ DocumentEditorOptionsDialog::DocumentEditorOptionsDialog(QWidget *parent)
 
 DocumentEditorOptionsDialog::~DocumentEditorOptionsDialog() = default;
 
-DocumentEditorOptionsDialog::Group DocumentEditorOptionsDialog::makeGroup(const QString &title, bool withDisplay,
-                                                                          bool withBreak) {
+DocumentEditorOptionsDialog::Group DocumentEditorOptionsDialog::makeGroup(const QString &title, const Keys &keys) {
   Group group;
+  group.keys = keys;
   group.box = new QGroupBox(title, this);
   auto *layout = new QVBoxLayout(group.box);
-  if (withDisplay) {
+  if (keys.display != nullptr) {
     group.display = new QCheckBox(tr("DisplayCheckBox"), group.box);
     layout->addWidget(group.display);
   }
@@ -84,15 +86,21 @@ DocumentEditorOptionsDialog::Group DocumentEditorOptionsDialog::makeGroup(const 
   group.bottom = new QRadioButton(tr("BottomAreaRadioButton"), group.box);
   for (QRadioButton *button : {group.left, group.right, group.top, group.bottom})
     layout->addWidget(button);
-  if (withBreak) {
+  if (keys.lineBreak != nullptr) {
     group.lineBreak = new QCheckBox(tr("BreakCheckBox"), group.box);
     layout->addWidget(group.lineBreak);
   }
   return group;
 }
 
-void DocumentEditorOptionsDialog::showArea(const Group &group, int area, int fallback) {
-  switch (area == 1 || area == 2 || area == 4 || area == 8 ? area : fallback) {
+std::array<const DocumentEditorOptionsDialog::Group *, 5> DocumentEditorOptionsDialog::groups() const {
+  return {&m_standard, &m_formatting, &m_icon, &m_urlAttachments, &m_revisionHistory};
+}
+
+void DocumentEditorOptionsDialog::showValues(const Group &group, bool display, int area, bool lineBreak) {
+  if (group.display != nullptr)
+    group.display->setChecked(display);
+  switch (area == 1 || area == 2 || area == 4 || area == 8 ? area : group.keys.areaDefault) {
   case 1:
     group.left->setChecked(true);
     break;
@@ -106,6 +114,8 @@ void DocumentEditorOptionsDialog::showArea(const Group &group, int area, int fal
     group.bottom->setChecked(true);
     break;
   }
+  if (group.lineBreak != nullptr)
+    group.lineBreak->setChecked(lineBreak);
 }
 
 int DocumentEditorOptionsDialog::checkedArea(const Group &group) {
@@ -118,41 +128,27 @@ int DocumentEditorOptionsDialog::checkedArea(const Group &group) {
   return 8;
 }
 
-void DocumentEditorOptionsDialog::showDefaults() {
-  m_standard.display->setChecked(StandardToolBarDisplayDefault);
-  m_formatting.display->setChecked(FormattingToolBarDisplayDefault);
-  m_icon.display->setChecked(IconToolBarDisplayDefault);
-  m_urlAttachments.display->setChecked(UrlAttachmentsDockWidgetDisplayDefault);
-  showArea(m_standard, StandardToolBarAreaDefault, 4);
-  showArea(m_formatting, FormattingToolBarAreaDefault, 4);
-  showArea(m_icon, IconToolBarAreaDefault, 4);
-  showArea(m_urlAttachments, UrlAttachmentsDockWidgetAreaDefault, 8);
-  showArea(m_revisionHistory, RevisionHistoryDockWidgetAreaDefault, 1);
-  m_standard.lineBreak->setChecked(StandardToolBarBreakDefault);
-  m_formatting.lineBreak->setChecked(FormattingToolBarBreakDefault);
-  m_icon.lineBreak->setChecked(IconToolBarBreakDefault);
-}
-
+// The display keys, then the areas, then the breaks.
 void DocumentEditorOptionsDialog::accepted() {
   Settings settings;
-  settings.setValue(key(StandardToolBarDisplayKey), m_standard.display->isChecked());
-  settings.setValue(key(FormattingToolBarDisplayKey), m_formatting.display->isChecked());
-  settings.setValue(key(IconToolBarDisplayKey), m_icon.display->isChecked());
-  settings.setValue(key(UrlAttachmentsDockWidgetDisplayKey), m_urlAttachments.display->isChecked());
-  settings.setValue(key(StandardToolBarAreaKey), checkedArea(m_standard));
-  settings.setValue(key(FormattingToolBarAreaKey), checkedArea(m_formatting));
-  settings.setValue(key(IconToolBarAreaKey), checkedArea(m_icon));
-  settings.setValue(key(UrlAttachmentsDockWidgetAreaKey), checkedArea(m_urlAttachments));
-  settings.setValue(key(RevisionHistoryDockWidgetAreaKey), checkedArea(m_revisionHistory));
-  settings.setValue(key(StandardToolBarBreakKey), m_standard.lineBreak->isChecked());
-  settings.setValue(key(FormattingToolBarBreakKey), m_formatting.lineBreak->isChecked());
-  settings.setValue(key(IconToolBarBreakKey), m_icon.lineBreak->isChecked());
+  for (const Group *group : groups()) {
+    if (group->display != nullptr)
+      settings.setValue(key(group->keys.display), group->display->isChecked());
+  }
+  for (const Group *group : groups())
+    settings.setValue(key(group->keys.area), checkedArea(*group));
+  for (const Group *group : groups()) {
+    if (group->lineBreak != nullptr)
+      settings.setValue(key(group->keys.lineBreak), group->lineBreak->isChecked());
+  }
   accept();
 }
 
 void DocumentEditorOptionsDialog::rejected() { reject(); }
 
 void DocumentEditorOptionsDialog::clicked(QAbstractButton *button) {
-  if (button == m_buttonBox->button(QDialogButtonBox::Reset))
-    showDefaults();
+  if (button != m_buttonBox->button(QDialogButtonBox::Reset))
+    return;
+  for (const Group *group : groups())
+    showValues(*group, group->keys.displayDefault, group->keys.areaDefault, group->keys.lineBreakDefault);
 }

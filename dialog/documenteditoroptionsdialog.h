@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <array>
+
 class QAbstractButton;
 class QCheckBox;
 class QDialogButtonBox;
@@ -57,8 +59,19 @@ private slots:
   void clicked(QAbstractButton *button);
 
 private:
-  // The widgets of one tool bar or dock; display and lineBreak are null where the group has none.
+  // The settings keys of one tool bar or dock with their defaults; null where the group has no
+  // such setting.
+  struct Keys {
+    const char *display;
+    bool displayDefault;
+    const char *area;
+    int areaDefault;
+    const char *lineBreak;
+    bool lineBreakDefault;
+  };
+  // The widgets of one tool bar or dock; display and lineBreak are null where its keys are.
   struct Group {
+    Keys keys;
     QGroupBox *box = nullptr;
     QCheckBox *display = nullptr;
     QRadioButton *left = nullptr;
@@ -68,12 +81,13 @@ private:
     QCheckBox *lineBreak = nullptr;
   };
 
-  Group makeGroup(const QString &title, bool withDisplay, bool withBreak);
-  // Checks the radio button of area; any other value checks the button of fallback.
-  static void showArea(const Group &group, int area, int fallback);
+  Group makeGroup(const QString &title, const Keys &keys);
+  std::array<const Group *, 5> groups() const;
+  // Checks the boxes and the radio button of area; an area other than 1, 2, 4 or 8 checks the
+  // button of the group's default area.
+  static void showValues(const Group &group, bool display, int area, bool lineBreak);
   // The first checked button in the order Left, Right, Top, Bottom as 1, 2, 4 or 8.
   static int checkedArea(const Group &group);
-  void showDefaults();
 
   Group m_standard;
   Group m_formatting;

@@ -24,8 +24,9 @@ const char *const ClipboardKey = "WebBrowser/Options/AllowJavaScriptProgramsToRe
 // "100%", the zoom entry current after filling.
 constexpr int DefaultZoomIndex = 9;
 
-// The zoom percentages: 25 to 90, then for each hundred from 100 to 400 the same twelve steps.
-QList<int> zoomPercentages() {
+}  // namespace
+
+QList<int> webBrowserZoomPercentages() {
   QList<int> percentages{25, 30, 40, 50, 60, 70, 75, 80, 90};
   for (int hundred = 100; hundred <= 400; hundred += 100) {
     for (int step : {0, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90})
@@ -33,8 +34,6 @@ QList<int> zoomPercentages() {
   }
   return percentages;
 }
-
-}  // namespace
 
 WebBrowserOptionsDialog::WebBrowserOptionsDialog(QWidget *parent)
     : QDialog(parent),
@@ -98,7 +97,7 @@ void WebBrowserOptionsDialog::fillHomePageComboBox() {
 }
 
 void WebBrowserOptionsDialog::fillZoomComboBox() {
-  for (int percentage : zoomPercentages()) {
+  for (int percentage : webBrowserZoomPercentages()) {
     const QByteArray text = QByteArray::number(percentage) + '%';
     m_zoomComboBox->addItem(QObject::tr(text.constData()), QVariant(percentage / 100.0));
   }

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLineEdit;
+
+// The zoom percentages of the options dialog's zoom box and of the web browser's zoom-to menus:
+// 25 to 90, then for each hundred from 100 to 400 the same twelve steps, up to 490.
+QList<int> webBrowserZoomPercentages();
 
 // The options of the built-in web browser, read from "WebBrowser/Options/..." when the dialog is
 // built and all written back on Save: the home page (a custom address or a preset), the page

@@ -5,7 +5,6 @@
 #include "itemdatarole.h"
 #include "recordmetatypes.h"
 #include "registry.h"
-#include "serverrequest.h"
 #include "sqltext.h"
 
 #include "selectdocumentreply.pb.h"

@@ -7,7 +7,6 @@
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "searchclauses.h"
-#include "serverrequest.h"
 #include "sqltext.h"
 
 #include "selectmessagereply.pb.h"

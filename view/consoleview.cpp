@@ -48,8 +48,6 @@
 #include <QMenu>
 #include <QToolBar>
 
-#include <exception>
-
 namespace {
 
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }

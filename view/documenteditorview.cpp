@@ -29,7 +29,6 @@
 #include "updatedocumentrequest.pb.h"
 #include "updatedocumentwebpagerequest.pb.h"
 
-#include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -45,18 +44,17 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QTextCodec>
 #include <QToolBar>
 #include <QToolButton>
 
-#include <exception>
+#include <cstdint>
 #include <initializer_list>
 
 namespace {
 
 // The row of one of the document's web pages: the document and the address, with the
 // description when it is to be written.
-DocumentWebpage webpageRow(ACE_UINT32 documentId, const Url &url, bool withDescription) {
+DocumentWebpage webpageRow(std::uint32_t documentId, const Url &url, bool withDescription) {
   DocumentWebpage row;
   row.set_document_webpage_document_id(documentId);
   row.set_document_webpage_url(url.toStdString());
@@ -65,20 +63,7 @@ DocumentWebpage webpageRow(ACE_UINT32 documentId, const Url &url, bool withDescr
   return row;
 }
 
-// The open end of a system-time period: the current version of a row.
-constexpr const char *OpenEnd = "9999-12-31 00:00:00.000000000000";
-// The earliest moment the server stores.
-constexpr const char *EarliestMoment = "1753-01-01 00:00:00.000000000000";
-
 std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
-
-// The body as text, decoded with the character set its HTML declares (UTF-8 when it declares
-// none).
-QString decodeBody(const std::string &body) {
-  const QByteArray bytes = QByteArray::fromStdString(body);
-  QTextCodec *codec = QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"));
-  return codec->toUnicode(bytes);
-}
 
 // A reader over a scratch key holding the descriptor.
 struct DescriptorView {
@@ -98,25 +83,6 @@ bool readBool(Settings &settings, const char *key, bool fallback) {
 
 int readInt(Settings &settings, const char *key, int fallback) {
   return settings.value(QLatin1String(key), fallback).toInt();
-}
-
-// The columns of a document select, each named by its own field name.
-void requestColumns(DocumentColumns *columns, std::initializer_list<const char *> names) {
-  for (const char *name : names) {
-    const std::string column(name);
-    if (column == "document_id")
-      columns->set_document_id(column);
-    else if (column == "document_name")
-      columns->set_document_name(column);
-    else if (column == "document_modification_date")
-      columns->set_document_modification_date(column);
-    else if (column == "document_body")
-      columns->set_document_body(column);
-    else if (column == "sys_start")
-      columns->set_sys_start(column);
-    else if (column == "sys_end")
-      columns->set_sys_end(column);
-  }
 }
 
 }  // namespace
@@ -162,7 +128,7 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   createIconToolBar();
 
   editor->setDocument(bodyDocument);
-  editor->setHtml(decodeBody(documentRecord.document_body()));
+  editor->setHtml(decodeHtmlBytes(documentRecord.document_body()));
   bodyDocument->setModified(false);
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
@@ -243,10 +209,7 @@ void DocumentEditorView::setupViewMenu() {
 
 void DocumentEditorView::setupToolsMenu() {
   TextEditorView<DocumentEditor>::setupToolsMenu();
-  // Whatever the base put into the menu, it ends with a separator and Options.
-  m_toolsMenu->removeAction(optionsAction);
-  m_toolsMenu->addSeparator();
-  m_toolsMenu->addAction(optionsAction);
+  m_toolsMenu->insertSeparator(optionsAction);
 }
 
 void DocumentEditorView::createToolBars() { TextEditorView<DocumentEditor>::createToolBars(); }
@@ -256,7 +219,7 @@ void DocumentEditorView::createFormattingToolBar() { TextEditorView<DocumentEdit
 void DocumentEditorView::createIconToolBar() { TextEditorView<DocumentEditor>::createIconToolBar(); }
 
 void DocumentEditorView::setDocksEnabled(bool enabled) {
-  for (QDockWidget *dock : {static_cast<QDockWidget *>(urlDock), revisionDock}) {
+  for (QDockWidget *dock : std::initializer_list<QDockWidget *>{urlDock, revisionDock}) {
     dock->setEnabled(enabled);
     dock->toggleViewAction()->setEnabled(enabled);
   }
@@ -275,58 +238,74 @@ void DocumentEditorView::showTitle(bool modified) {
 void DocumentEditorView::applyOptions() {
   using Options = DocumentEditorOptionsDialog;
   Settings settings;
-  const int standardArea = readInt(settings, Options::StandardToolBarAreaKey, Options::StandardToolBarAreaDefault);
-  const int formattingArea =
-      readInt(settings, Options::FormattingToolBarAreaKey, Options::FormattingToolBarAreaDefault);
-  const int iconArea = readInt(settings, Options::IconToolBarAreaKey, Options::IconToolBarAreaDefault);
-  const int urlArea =
-      readInt(settings, Options::UrlAttachmentsDockWidgetAreaKey, Options::UrlAttachmentsDockWidgetAreaDefault);
-  const int revisionArea =
-      readInt(settings, Options::RevisionHistoryDockWidgetAreaKey, Options::RevisionHistoryDockWidgetAreaDefault);
-  const bool standardDisplay =
-      readBool(settings, Options::StandardToolBarDisplayKey, Options::StandardToolBarDisplayDefault);
-  const bool formattingDisplay =
-      readBool(settings, Options::FormattingToolBarDisplayKey, Options::FormattingToolBarDisplayDefault);
-  const bool iconDisplay = readBool(settings, Options::IconToolBarDisplayKey, Options::IconToolBarDisplayDefault);
-  const bool urlDisplay = readBool(settings, Options::UrlAttachmentsDockWidgetDisplayKey,
-                                   Options::UrlAttachmentsDockWidgetDisplayDefault);
-  const bool standardBreak = readBool(settings, Options::StandardToolBarBreakKey, Options::StandardToolBarBreakDefault);
-  const bool formattingBreak =
-      readBool(settings, Options::FormattingToolBarBreakKey, Options::FormattingToolBarBreakDefault);
-  const bool iconBreak = readBool(settings, Options::IconToolBarBreakKey, Options::IconToolBarBreakDefault);
-
-  for (QToolBar *bar : {m_standardToolBar, m_formattingToolBar, m_iconToolBar})
-    removeToolBar(bar);
-  removeDockWidget(urlDock);
-  removeDockWidget(revisionDock);
-  placedToolBars.clear();
-
   const struct {
     QToolBar *bar;
     int area;
     bool lineBreak;
-    bool display;
-  } bars[] = {{m_standardToolBar, standardArea, standardBreak, standardDisplay},
-              {m_formattingToolBar, formattingArea, formattingBreak, formattingDisplay},
-              {m_iconToolBar, iconArea, iconBreak, iconDisplay}};
+  } bars[] = {
+      {m_standardToolBar, readInt(settings, Options::StandardToolBarAreaKey, Options::StandardToolBarAreaDefault),
+       readBool(settings, Options::StandardToolBarBreakKey, Options::StandardToolBarBreakDefault)},
+      {m_formattingToolBar,
+       readInt(settings, Options::FormattingToolBarAreaKey, Options::FormattingToolBarAreaDefault),
+       readBool(settings, Options::FormattingToolBarBreakKey, Options::FormattingToolBarBreakDefault)},
+      {m_iconToolBar, readInt(settings, Options::IconToolBarAreaKey, Options::IconToolBarAreaDefault),
+       readBool(settings, Options::IconToolBarBreakKey, Options::IconToolBarBreakDefault)},
+  };
+  const struct {
+    QDockWidget *dock;
+    int area;
+  } docks[] = {
+      {urlDock,
+       readInt(settings, Options::UrlAttachmentsDockWidgetAreaKey, Options::UrlAttachmentsDockWidgetAreaDefault)},
+      {revisionDock,
+       readInt(settings, Options::RevisionHistoryDockWidgetAreaKey, Options::RevisionHistoryDockWidgetAreaDefault)},
+  };
+
+  for (const auto &each : bars)
+    removeToolBar(each.bar);
+  for (const auto &each : docks)
+    removeDockWidget(each.dock);
+
   for (const auto &each : bars) {
     if (!isArea(each.area))
       continue;
     addToolBar(static_cast<Qt::ToolBarArea>(each.area), each.bar);
-    placedToolBars.append(each.bar);
     if (each.lineBreak)
       addToolBarBreak(static_cast<Qt::ToolBarArea>(each.area));
   }
-  urlDockPlaced = isArea(urlArea);
-  if (urlDockPlaced)
-    addDockWidget(static_cast<Qt::DockWidgetArea>(urlArea), urlDock);
-  if (isArea(revisionArea))
-    addDockWidget(static_cast<Qt::DockWidgetArea>(revisionArea), revisionDock);
+  for (const auto &each : docks) {
+    if (isArea(each.area))
+      addDockWidget(static_cast<Qt::DockWidgetArea>(each.area), each.dock);
+  }
 
-  for (const auto &each : bars)
-    each.bar->setVisible(isArea(each.area) && each.display && viewGranted && updateGranted);
-  urlDock->setVisible(urlDockPlaced && urlDisplay && viewGranted);
+  showToolBars();
+  showUrlDock();
   revisionDock->hide();
+}
+
+void DocumentEditorView::showToolBars() {
+  using Options = DocumentEditorOptionsDialog;
+  Settings settings;
+  const struct {
+    QToolBar *bar;
+    bool display;
+  } bars[] = {
+      {m_standardToolBar,
+       readBool(settings, Options::StandardToolBarDisplayKey, Options::StandardToolBarDisplayDefault)},
+      {m_formattingToolBar,
+       readBool(settings, Options::FormattingToolBarDisplayKey, Options::FormattingToolBarDisplayDefault)},
+      {m_iconToolBar, readBool(settings, Options::IconToolBarDisplayKey, Options::IconToolBarDisplayDefault)},
+  };
+  for (const auto &each : bars)
+    each.bar->setVisible(each.display && each.bar->isEnabledTo(this) &&
+                         toolBarArea(each.bar) != Qt::NoToolBarArea);
+}
+
+void DocumentEditorView::showUrlDock() {
+  Settings settings;
+  urlDock->setVisible(readBool(settings, DocumentEditorOptionsDialog::UrlAttachmentsDockWidgetDisplayKey,
+                               DocumentEditorOptionsDialog::UrlAttachmentsDockWidgetDisplayDefault) &&
+                      urlDock->isEnabledTo(this) && dockWidgetArea(urlDock) != Qt::NoDockWidgetArea);
 }
 
 void DocumentEditorView::applyPermissions(const SecurityDescriptor &descriptor) {
@@ -334,8 +313,6 @@ void DocumentEditorView::applyPermissions(const SecurityDescriptor &descriptor) 
   const bool view = granted.reader.hasPermission(DocumentPermission::View);
   const bool update = granted.reader.hasPermission(DocumentPermission::Update);
   const bool copyTo = granted.reader.hasPermission(DocumentPermission::CopyToClipboard);
-  viewGranted = view;
-  updateGranted = view && update;
 
   if (view && update) {
     editor->setReadOnly(false);
@@ -351,28 +328,15 @@ void DocumentEditorView::applyPermissions(const SecurityDescriptor &descriptor) 
   setDocksEnabled(false);
   applyDockPermissions(view, update);
   setEditingEnabled(false);
-  applyActionPermissions(descriptor);
+  applyActionPermissions(granted.reader);
 
   sessionCountdown->start(granted.reader.sessionDuration());
 }
 
 void DocumentEditorView::applyToolBarPermissions(bool view, bool update) {
-  using Options = DocumentEditorOptionsDialog;
-  Settings settings;
-  const struct {
-    QToolBar *bar;
-    bool display;
-  } bars[] = {
-      {m_standardToolBar,
-       readBool(settings, Options::StandardToolBarDisplayKey, Options::StandardToolBarDisplayDefault)},
-      {m_formattingToolBar,
-       readBool(settings, Options::FormattingToolBarDisplayKey, Options::FormattingToolBarDisplayDefault)},
-      {m_iconToolBar, readBool(settings, Options::IconToolBarDisplayKey, Options::IconToolBarDisplayDefault)},
-  };
-  for (const auto &each : bars) {
-    each.bar->setEnabled(view && update);
-    each.bar->setVisible(view && update && each.display && placedToolBars.contains(each.bar));
-  }
+  for (QToolBar *bar : {m_standardToolBar, m_formattingToolBar, m_iconToolBar})
+    bar->setEnabled(view && update);
+  showToolBars();
 }
 
 void DocumentEditorView::applyDockPermissions(bool view, bool update) {
@@ -384,14 +348,9 @@ void DocumentEditorView::applyDockPermissions(bool view, bool update) {
   urlDock->setButtonEnabled(UrlDockWidget::CloseButton, true);
   urlDock->setEnabled(view);
   urlDock->toggleViewAction()->setEnabled(view);
-  if (!view) {
-    urlDock->hide();
+  showUrlDock();
+  if (!view)
     return;
-  }
-  Settings settings;
-  urlDock->setVisible(urlDockPlaced &&
-                      readBool(settings, DocumentEditorOptionsDialog::UrlAttachmentsDockWidgetDisplayKey,
-                               DocumentEditorOptionsDialog::UrlAttachmentsDockWidgetDisplayDefault));
   urlDock->setButtonEnabled(UrlDockWidget::LoadButton, true);
   if (update) {
     urlDock->setButtonEnabled(UrlDockWidget::AddButton, true);
@@ -400,9 +359,8 @@ void DocumentEditorView::applyDockPermissions(bool view, bool update) {
   }
 }
 
-void DocumentEditorView::applyActionPermissions(const SecurityDescriptor &descriptor) {
-  const DescriptorView granted(descriptor);
-  const auto has = [&granted](unsigned bit) { return granted.reader.hasPermission(bit); };
+void DocumentEditorView::applyActionPermissions(const DocumentKeyReader &granted) {
+  const auto has = [&granted](unsigned bit) { return granted.hasPermission(bit); };
   const bool view = has(DocumentPermission::View);
   const bool update = view && has(DocumentPermission::Update);
   const bool copyTo = view && has(DocumentPermission::CopyToClipboard);
@@ -427,10 +385,9 @@ void DocumentEditorView::applyActionPermissions(const SecurityDescriptor &descri
         m_textListLowerAlphaAction, m_textListUpperRomanAction, m_textListLowerRomanAction,
         m_checkSpellingAction})
     action->setEnabled(update);
-  for (QWidget *control : {static_cast<QWidget *>(m_fontComboBox), static_cast<QWidget *>(m_fontColorComboBox),
-                           static_cast<QWidget *>(m_fontSizeComboBox), static_cast<QWidget *>(m_iconGroupComboBox),
-                           static_cast<QWidget *>(m_iconSizeComboBox),
-                           static_cast<QWidget *>(m_iconSelectionToolButton)})
+  for (QWidget *control : std::initializer_list<QWidget *>{m_fontComboBox, m_fontColorComboBox, m_fontSizeComboBox,
+                                                           m_iconGroupComboBox, m_iconSizeComboBox,
+                                                           m_iconSelectionToolButton})
     control->setEnabled(update);
   setIconSelectionEnabled(update);
   m_cutAction->setEnabled(update && has(DocumentPermission::CopyToClipboard));
@@ -691,15 +648,20 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
 
   SelectDocumentRequest request;
   request.add_table_name("vorn_document");
-  requestColumns(request.mutable_document_columns(),
-                 {"document_id", "document_name", "document_modification_date", "sys_start", "sys_end"});
+  DocumentColumns *columns = request.mutable_document_columns();
+  columns->set_document_id("document_id");
+  columns->set_document_name("document_name");
+  columns->set_document_modification_date("document_modification_date");
+  columns->set_sys_start("sys_start");
+  columns->set_sys_end("sys_end");
   SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->set_for_clause(sqlFragment("%1% FROM %2% TO %3%", "system_time", sqlLiteral(EarliestMoment),
-                                      sqlLiteral(OpenEnd)));
+  clauses->set_for_clause(sqlFragment("%1% FROM %2% TO %3%", "system_time", sqlLiteral(DateTimeText::Earliest),
+                                      sqlLiteral(DateTimeText::OpenEnd)));
   clauses->add_where_clause(sqlFragment("(%1% = %2%) AND (%3% = %4%) AND (%5% <> %6%) AND (%7% > %8%)",
                                         "document_user_id", formatInteger(loggedOnUserId()), "document_id",
-                                        formatInteger(documentRecord.document_id()), "sys_end", sqlLiteral(OpenEnd),
-                                        "document_modification_date", sqlLiteral(EarliestMoment)));
+                                        formatInteger(documentRecord.document_id()), "sys_end",
+                                        sqlLiteral(DateTimeText::OpenEnd), "document_modification_date",
+                                        sqlLiteral(DateTimeText::Earliest)));
   clauses->add_order_by_clause(sqlFragment("%1% DESC", "sys_start"));
   SelectDocumentReply reply;
   if (directSelect(common::SelectDocument, common::ListRevisions, request, &reply))
@@ -729,18 +691,19 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
   const std::string start = listWidgetItem->data(Qt::UserRole).toString().toStdString();
   SelectDocumentRequest request;
   request.add_table_name("vorn_document");
-  requestColumns(request.mutable_document_columns(), {"document_body"});
+  request.mutable_document_columns()->set_document_body("document_body");
   SqlClauses *clauses = request.mutable_sql_clauses();
   clauses->set_for_clause(
       sqlFragment("%1% BETWEEN %2% AND %3%", "system_time", sqlLiteral(start), sqlLiteral(start)));
   clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", "document_user_id",
                                         formatInteger(loggedOnUserId()), "document_id",
-                                        formatInteger(documentRecord.document_id()), "sys_end", sqlLiteral(OpenEnd)));
+                                        formatInteger(documentRecord.document_id()), "sys_end",
+                                        sqlLiteral(DateTimeText::OpenEnd)));
   std::string replyBytes;
   if (!directExchange(common::SelectDocument, common::ShowRevision, request, &replyBytes))
     return;
   editor->clear();
   SelectDocumentReply reply;
   if (reply.ParseFromString(replyBytes) && reply.document_size() == 1)
-    editor->setHtml(decodeBody(reply.document(0).document_body()));
+    editor->setHtml(decodeHtmlBytes(reply.document(0).document_body()));
 }

@@ -7,17 +7,16 @@
 #include "document.pb.h"
 #include "securitydescriptor.pb.h"
 
-#include <QList>
 #include <QString>
 
 #include <memory>
 #include <string>
 
+class DocumentKeyReader;
 class QCloseEvent;
 class QDockWidget;
 class QListWidget;
 class QListWidgetItem;
-class QToolBar;
 class SelectDocumentReply;
 class SessionDuration;
 class TextDocument;
@@ -111,10 +110,16 @@ private:
   void sendAudit(common::Opcode majorOpcode, uint size);
 
   void applyOptions();
+  // Show the tool bars and the URL dock by their Display options, each only while it is in
+  // the window (applyOptions leaves out one without a valid area) and enabled (the permission
+  // pass disables what the permissions keep hidden); hide the others. So neither re-placing
+  // nor a permission pass shows what the other hides.
+  void showToolBars();
+  void showUrlDock();
   void applyPermissions(const SecurityDescriptor &descriptor);
   void applyToolBarPermissions(bool view, bool update);
   void applyDockPermissions(bool view, bool update);
-  void applyActionPermissions(const SecurityDescriptor &descriptor);
+  void applyActionPermissions(const DocumentKeyReader &granted);
 
   void setupUrlDock();
   void fillUrlList(const std::string &reply);
@@ -132,12 +137,4 @@ private:
   QAction *optionsAction;
   // The bytes of the last save this window sent: only the reply to it clears the mark.
   std::string lastSaveRequest;
-  // What applyOptions put back into the window: a bar or dock with no valid area stays out
-  // and hidden.
-  QList<QToolBar *> placedToolBars;
-  bool urlDockPlaced = false;
-  // The view and update permissions in force, so that re-placing the bars and docks never
-  // shows one the permissions keep hidden.
-  bool viewGranted = false;
-  bool updateGranted = false;
 };

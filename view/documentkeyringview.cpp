@@ -41,6 +41,8 @@ void DocumentKeyringView::newKey() {
     insertKeys(wizard.documentKeys());
 }
 
+void DocumentKeyringView::closeKeyring() { close(); }
+
 // Asks first; the row goes when the delete reply comes back.
 void DocumentKeyringView::deleteKey() { m_rows.deleteKey(this, selectedRow(), tr("ConfirmDeleteDocumentKey")); }
 

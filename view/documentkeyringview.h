@@ -27,6 +27,8 @@ public:
 
 public slots:
   void newKey() override;
+  // Closes the window.
+  void closeKeyring();
   void deleteKey() override;
   void setDocumentVersion();
 

@@ -79,10 +79,7 @@ QWebEnginePage::FindFlags FindTextDialog::findFlags() const {
 }
 
 void FindTextDialog::find() {
-  QWebEnginePage *page = m_view->page();
-  if (page == nullptr)
-    return;
-  page->findText(m_lineEdit->text(), findFlags(), [](bool found) {
+  m_view->page()->findText(m_lineEdit->text(), findFlags(), [](bool found) {
     if (!found)
       Prompter::information(nullptr, QString(), FindTextDialog::tr("TextNotFound"), QMessageBox::Ok);
   });

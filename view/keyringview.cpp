@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QToolBar>

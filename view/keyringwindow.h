@@ -69,7 +69,6 @@ public:
   // Runs the create-key wizard; its keys are inserted on the server, and their rows come with
   // the insert replies.
   virtual void newKey() = 0;
-  void closeKeyring() { close(); }
   void saveKey() override { m_rows.save(selectedRow()); }
   void saveAllKeys() override { m_rows.saveAll(); }
   void revertKey() override { m_rows.revert(selectedRow()); }

@@ -92,25 +92,13 @@ void MessageEditorView::addressLineEditTextChanged(const QString &) {
                            !m_bccLineEdit->text().isEmpty());
 }
 
-void MessageEditorView::addUsersTo() {
-  QString names;
-  if (addUsers(MessageUser::TO, &names))
-    m_toLineEdit->setText(names);
-}
+void MessageEditorView::addUsersTo() { addUsers(MessageUser::TO, m_toLineEdit); }
 
-void MessageEditorView::addUsersCc() {
-  QString names;
-  if (addUsers(MessageUser::CC, &names))
-    m_ccLineEdit->setText(names);
-}
+void MessageEditorView::addUsersCc() { addUsers(MessageUser::CC, m_ccLineEdit); }
 
-void MessageEditorView::addUsersBcc() {
-  QString names;
-  if (addUsers(MessageUser::BCC, &names))
-    m_bccLineEdit->setText(names);
-}
+void MessageEditorView::addUsersBcc() { addUsers(MessageUser::BCC, m_bccLineEdit); }
 
-bool MessageEditorView::addUsers(MessageUser::ufield field, QString *names) {
+void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
   const std::array<MessageUser::ufield, 3> fields = {MessageUser::TO, MessageUser::CC, MessageUser::BCC};
   std::array<Users, 3> current;
   for (std::size_t index = 0; index < fields.size(); ++index)
@@ -129,14 +117,13 @@ bool MessageEditorView::addUsers(MessageUser::ufield field, QString *names) {
   }
   dialog.init();
   if (Prompter::exec(dialog) != QDialog::Accepted)
-    return false;
+    return;
 
   const Users chosen = dialog.selectedUsers();
   const RecipientChanges changes = recipientChanges(chosen, current[static_cast<std::size_t>(field)]);
   insertMessageUsers(changes.added, field);
   deleteMessageUsers(changes.removed);
-  *names = formatUserNames(chosen);
-  return true;
+  names->setText(formatUserNames(chosen));
 }
 
 void MessageEditorView::insertMessageUsers(const Users &users, MessageUser::ufield field) {
@@ -185,8 +172,9 @@ void MessageEditorView::listAttachedDocuments() {
 void MessageEditorView::attachDocument() {
   SelectDocumentsDialog dialog(this);
   dialog.setUserId(loggedOnUserId());
-  for (const QListWidgetItem *item : m_documentList->findItems(QStringLiteral("*"), Qt::MatchWildcard))
-    dialog.excludeDocumentId(ListItemRecords::recordOf<Document>(item, DocumentDataRole).document_id());
+  for (int row = 0; row < m_documentList->count(); ++row)
+    dialog.excludeDocumentId(
+        ListItemRecords::recordOf<Document>(m_documentList->item(row), DocumentDataRole).document_id());
   dialog.init();
   if (Prompter::exec(dialog) != QDialog::Accepted)
     return;

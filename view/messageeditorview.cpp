@@ -2,12 +2,15 @@
 
 #include "cannedrequests.h"
 #include "directselect.h"
+#include "helpers.h"
+#include "listitemrecords.h"
 #include "prompter.h"
 #include "serverrequest.h"
 #include "settings.h"
 #include "sqltext.h"
 #include "textdocument.h"
 #include "textreader.h"
+#include "windowactions.h"
 
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
@@ -21,8 +24,6 @@
 #include "selectmessagereply.pb.h"
 #include "updatemessagerequest.pb.h"
 
-#include "listitemrecords.h"
-
 #include <ace/Log_Msg.h>
 
 #include <QAction>
@@ -32,15 +33,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTextCodec>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,13 +60,6 @@ QToolButton *toolButton(const char *iconName, const QString &toolTip, QWidget *p
   return button;
 }
 
-// The body's bytes as text: the charset the HTML declares (saved bodies declare UTF-8), and
-// UTF-8 when it declares none, since that is what the server's texts are.
-QString decodedBody(const std::string &body) {
-  const QByteArray bytes = QByteArray::fromStdString(body);
-  return QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"))->toUnicode(bytes);
-}
-
 }  // namespace
 
 MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *parent)
@@ -76,8 +67,8 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
       MessageReaderMixin(),
       m_message(message),
       m_attachMenu(new QMenu(tr("Attach"), this)),
-      m_attachDocumentAction(new QAction(icon("document_empty_add.png"), tr("AttachDocument"), this)),
-      m_verifyDocumentKeysAction(new QAction(icon("document_empty_keys_ok.png"), tr("VerifyDocumentKeys"), this)),
+      m_attachDocumentAction(makeWindowAction(this, "document_empty_add.png", tr("AttachDocument"))),
+      m_verifyDocumentKeysAction(makeWindowAction(this, "document_empty_keys_ok.png", tr("VerifyDocumentKeys"))),
       m_addresseeToolBar(new QToolBar(this)),
       m_sendButton(new QPushButton(tr("Send"), this)),
       m_discardButton(new QPushButton(tr("Discard"), this)),
@@ -111,9 +102,6 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   for (const auto &[widget, name] : names)
     widget->setObjectName(QLatin1String(name));
 
-  m_fileMenu->addMenu(m_attachMenu);
-  m_attachMenu->addAction(m_attachDocumentAction);
-  m_toolsMenu->addAction(m_verifyDocumentKeysAction);
   connect(m_attachDocumentAction, &QAction::triggered, this, &MessageEditorView::attachDocument);
   connect(m_verifyDocumentKeysAction, &QAction::triggered, this, qOverload<>(&MessageEditorView::verifyDocumentKeys));
 
@@ -131,7 +119,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
-  document->setHtml(decodedBody(m_message.message_body()));
+  document->setHtml(decodeHtmlBytes(m_message.message_body()));
   document->setModified(false);
   editor->setDocument(document);
   editor->setFocus();
@@ -171,12 +159,7 @@ void MessageEditorView::setupWindow() {
   auto *layout = new QVBoxLayout(central);
   layout->addWidget(editor);
   layout->addWidget(m_reader);
-  auto *filterRow = new QHBoxLayout;
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_filterLabel, m_copiedCheckBox, m_textFileCheckBox,
-                                                          m_pdfFileCheckBox, m_printedCheckBox})
-    filterRow->addWidget(widget);
-  filterRow->addStretch();
-  layout->addLayout(filterRow);
+  layout->addLayout(makeFilterRow());
   setCentralWidget(central);
 
   const Users to = selectMessageUsers(m_message, MessageUser::TO, false);
@@ -209,8 +192,8 @@ void MessageEditorView::setupWindow() {
     connect(m_reader, &AbstractTextReader::focusIn, this,
             qOverload<QFocusEvent *>(&MessageEditorView::focusInMessageReader));
   } else {
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_reader, m_filterLabel, m_copiedCheckBox,
-                                                            m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
+    m_reader->hide();
+    for (QWidget *widget : filterWidgets())
       widget->hide();
   }
 
@@ -221,7 +204,7 @@ void MessageEditorView::setupWindow() {
 
 void MessageEditorView::setupFileMenu() {
   TextEditorView<MessageEditor>::setupFileMenu();
-  m_fileMenu->removeAction(m_attachMenu->menuAction());
+  m_attachMenu->addAction(m_attachDocumentAction);
   m_fileMenu->insertMenu(m_saveAction, m_attachMenu);
   m_fileMenu->insertSeparator(m_saveAction);
   connect(m_saveAction, &QAction::triggered, this, &MessageEditorView::saveMessage);
@@ -254,7 +237,8 @@ void MessageEditorView::setupViewMenu() {
 
 void MessageEditorView::setupToolsMenu() {
   TextEditorView<MessageEditor>::setupToolsMenu();
-  m_toolsMenu->insertSeparator(m_verifyDocumentKeysAction);
+  m_toolsMenu->addSeparator();
+  m_toolsMenu->addAction(m_verifyDocumentKeysAction);
 }
 
 void MessageEditorView::setupAddresseeToolBar() {
@@ -528,8 +512,7 @@ void MessageEditorView::connectMessageReader(bool connectPane) {
 }
 
 void MessageEditorView::setFilterBoxesEnabled(bool enabled) {
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_filterLabel, m_copiedCheckBox, m_textFileCheckBox,
-                                                          m_pdfFileCheckBox, m_printedCheckBox})
+  for (QWidget *widget : filterWidgets())
     widget->setEnabled(enabled);
 }
 

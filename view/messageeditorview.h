@@ -132,8 +132,9 @@ private:
   void setFilterBoxesEnabled(bool enabled);
   void setReaderSelectable(bool selectable);
 
-  // Recipients: the dialog for one field, and the requests for what changed.
-  bool addUsers(MessageUser::ufield field, QString *names);
+  // Recipients: the dialog for one field, the requests for what changed and the field's line
+  // of names.
+  void addUsers(MessageUser::ufield field, QLineEdit *names);
   void insertMessageUsers(const Users &users, MessageUser::ufield field);
   void deleteMessageUsers(const Users &users);
   void listAttachedDocuments();

@@ -6,6 +6,7 @@
 #include "itemdatarole.h"
 #include "itemtype.h"
 #include "keyopening.h"
+#include "listitemrecords.h"
 #include "messagereader.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -171,12 +172,7 @@ void MessageReaderView::setupWindow() {
   auto *central = new QWidget(this);
   auto *layout = new QVBoxLayout(central);
   layout->addWidget(m_reader);
-  auto *filters = new QHBoxLayout();
-  filters->addWidget(m_filterLabel);
-  for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
-    filters->addWidget(box);
-  filters->addStretch();
-  layout->addLayout(filters);
+  layout->addLayout(makeFilterRow());
   setCentralWidget(central);
 
   for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
@@ -257,6 +253,7 @@ void MessageReaderView::setupAddresseeToolBar() {
   QSizePolicy keyListPolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
   keyListPolicy.setHeightForWidth(true);
   m_documentKeyList->setSizePolicy(keyListPolicy);
+  m_documentKeyList->setSortingEnabled(true);
 
   auto *grid = new QGridLayout();
   grid->addWidget(m_replyToButton, 0, 0);
@@ -280,24 +277,21 @@ void MessageReaderView::setupAddresseeToolBar() {
   connect(m_replyToButton, &QPushButton::clicked, this, &MessageReaderView::replyTo);
   connect(m_replyToAllButton, &QPushButton::clicked, this, &MessageReaderView::replyToAll);
   connect(m_forwardToButton, &QPushButton::clicked, this, &MessageReaderView::forwardTo);
+  connect(m_documentKeyList, &QListWidget::itemDoubleClicked, this, &MessageReaderView::documentItemDoubleClicked);
 }
 
 // --- the attached documents --------------------------------------------------------------------
 
 // A direct exchange under the wait cursor; a failed one leaves the list empty.
 void MessageReaderView::listDocumentKeys() {
-  m_documentKeyList->setSortingEnabled(true);
-  connect(m_documentKeyList, &QListWidget::itemDoubleClicked, this, &MessageReaderView::documentItemDoubleClicked);
-
   SelectDocumentKeyReply reply;
   if (!directSelect(common::SelectDocumentKey, common::NoOp,
                     makeSelectMessageDocumentKeysRequest(loggedOnUserId(), m_message.message_id()), &reply))
     return;
-  const QIcon icon(QStringLiteral(":icons/32x32/document_empty_key.png"));
   for (const DocumentKey &key : reply.document_key()) {
-    auto *item = new QListWidgetItem(icon, QString::fromStdString(key.document_key_document_name()), nullptr,
-                                     DocumentKeyItemType);
-    item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
+    QListWidgetItem *item =
+        ListItemRecords::recordItem("document_empty_key.png", QString::fromStdString(key.document_key_document_name()),
+                                    DocumentKeyItemType, DocumentKeyDataRole, key);
     setKeyFont(item, key.document_key_properties());
     m_documentKeyList->addItem(item);
   }
@@ -306,7 +300,7 @@ void MessageReaderView::listDocumentKeys() {
 void MessageReaderView::documentItemDoubleClicked(QListWidgetItem *item) {
   if (item == nullptr || item->type() != DocumentKeyItemType)
     return;
-  openDocumentKey(qvariant_cast<DocumentKey>(item->data(DocumentKeyDataRole)));
+  openDocumentKey(ListItemRecords::recordOf<DocumentKey>(item, DocumentKeyDataRole));
 }
 
 void MessageReaderView::openDocumentKey(const DocumentKey &key) { KeyOpening::openDocumentKey(this, key, true); }
@@ -316,15 +310,12 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
   if (!update.ParseFromString(request))
     return;
   const DocumentKey &key = update.document_key();
-  for (int row = 0; row < m_documentKeyList->count(); ++row) {
-    QListWidgetItem *item = m_documentKeyList->item(row);
-    if (qvariant_cast<DocumentKey>(item->data(DocumentKeyDataRole)).document_key_document_id() !=
-        key.document_key_document_id())
-      continue;
-    item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
-    setKeyFont(item, key.document_key_properties());
+  QListWidgetItem *item =
+      ListItemRecords::findRecordItem(m_documentKeyList, DocumentKeyItemType, key.document_key_document_id());
+  if (item == nullptr)
     return;
-  }
+  item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
+  setKeyFont(item, key.document_key_properties());
 }
 
 // --- replies -----------------------------------------------------------------------------------

@@ -24,14 +24,12 @@
 
 #include <boost/format.hpp>
 
-#include <initializer_list>
-
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QTextCodec>
 #include <QTextDocument>
 
 namespace {
@@ -69,15 +67,6 @@ std::string positional(const std::string &templateText, const Args &...args) {
 // Plain text placed in the page: names and subjects are not markup.
 std::string escaped(const QString &text) { return text.toHtmlEscaped().toStdString(); }
 
-// The text as UTF-8 bytes, decoded again by the codec the HTML detection picks (a byte-order
-// mark or a content-type meta tag of the bodies); UTF-8 when they name none, since that is
-// what the bytes are.
-QString redecoded(const std::string &utf8) {
-  const QByteArray bytes = QByteArray::fromStdString(utf8);
-  QTextCodec *codec = QTextCodec::codecForHtml(bytes, QTextCodec::codecForName("UTF-8"));
-  return codec->toUnicode(bytes);
-}
-
 }  // namespace
 
 MessageViewer::MessageViewer() : m_reader(new TextReader()) {}
@@ -101,10 +90,21 @@ MessageReaderMixin::MessageReaderMixin()
 
 MessageReaderMixin::~MessageReaderMixin() {
   // Widgets the window never laid out have no owner but the mixin.
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_filterLabel, m_copiedCheckBox, m_textFileCheckBox,
-                                                          m_pdfFileCheckBox, m_printedCheckBox})
+  for (QWidget *widget : filterWidgets())
     if (widget->parent() == nullptr)
       delete widget;
+}
+
+std::array<QWidget *, 5> MessageReaderMixin::filterWidgets() const {
+  return {m_filterLabel, m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox};
+}
+
+QHBoxLayout *MessageReaderMixin::makeFilterRow() const {
+  auto *row = new QHBoxLayout;
+  for (QWidget *widget : filterWidgets())
+    row->addWidget(widget);
+  row->addStretch();
+  return row;
 }
 
 void MessageReaderMixin::showFilteredMessage(const vorn::Message &message) {
@@ -164,7 +164,7 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
     full = header;
   else
     full = header + "<hr>" + chain;
-  return MessageChainHtml{redecoded(full), redecoded(chain)};
+  return MessageChainHtml{decodeHtmlBytes(full), decodeHtmlBytes(chain)};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {

@@ -5,10 +5,12 @@
 
 #include <QString>
 
+#include <array>
 #include <string>
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPoint;
 class QWidget;
@@ -76,6 +78,10 @@ public:
   QCheckBox *textFileCheckBox() const { return m_textFileCheckBox; }
   QCheckBox *pdfFileCheckBox() const { return m_pdfFileCheckBox; }
   QCheckBox *printedCheckBox() const { return m_printedCheckBox; }
+  // The label and the four boxes, in that order.
+  std::array<QWidget *, 5> filterWidgets() const;
+  // A new row of the label and the four boxes with a stretch after them, for the window's layout.
+  QHBoxLayout *makeFilterRow() const;
 
   // Renders the message under the four boxes' states.
   void showFilteredMessage(const vorn::Message &message);
@@ -99,6 +105,7 @@ std::string messageAuditRecord(const vorn::Message &message, uint size) {
   request.set_size(size);
   return request.SerializeAsString();
 }
+
 
 // Orders users by user id, ascending.
 bool lessByUserId(const User &a, const User &b);

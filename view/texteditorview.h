@@ -3,7 +3,6 @@
 #include "abstracttexteditorview.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QComboBox>
 #include <QFontComboBox>
 

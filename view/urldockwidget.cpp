@@ -18,8 +18,9 @@
 
 namespace {
 
-QToolButton *iconButton(QWidget *parent, const char *icon) {
-  auto *button = new QToolButton(parent);
+// A button without text; the layout gives it its parent.
+QToolButton *iconButton(const char *icon) {
+  auto *button = new QToolButton;
   button->setIcon(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)));
   return button;
 }
@@ -48,11 +49,11 @@ UrlDockWidget::UrlDockWidget(QWidget *parent)
     : QDockWidget(parent),
       urlList(new UrlListWidget),
       descriptionLabel(new QLabel(QStringLiteral(" "))),
-      loadButton(iconButton(nullptr, "compass.png")),
-      addButton(iconButton(nullptr, "document_attachment_add.png")),
-      editButton(iconButton(nullptr, "document_attachment_edit.png")),
-      removeButton(iconButton(nullptr, "document_attachment_delete.png")),
-      closeButton(iconButton(nullptr, "close.png")) {
+      loadButton(iconButton("compass.png")),
+      addButton(iconButton("document_attachment_add.png")),
+      editButton(iconButton("document_attachment_edit.png")),
+      removeButton(iconButton("document_attachment_delete.png")),
+      closeButton(iconButton("close.png")) {
   descriptionLabel->setObjectName(QStringLiteral("DescriptionLabel"));
   descriptionLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   loadButton->setObjectName(QStringLiteral("LoadButton"));
@@ -89,29 +90,15 @@ UrlDockWidget::UrlDockWidget(QWidget *parent)
 UrlDockWidget::~UrlDockWidget() = default;
 
 void UrlDockWidget::setButtonEnabled(int button, bool enabled) {
-  switch (button) {
-  case AllButtons:
-    for (QToolButton *each : {loadButton, addButton, editButton, removeButton, closeButton})
+  // In the order of the Button numbers.
+  QToolButton *const buttons[] = {loadButton, addButton, editButton, removeButton, closeButton};
+  if (button == AllButtons) {
+    for (QToolButton *each : buttons)
       each->setEnabled(enabled);
-    break;
-  case LoadButton:
-    loadButton->setEnabled(enabled);
-    break;
-  case AddButton:
-    addButton->setEnabled(enabled);
-    break;
-  case EditButton:
-    editButton->setEnabled(enabled);
-    break;
-  case RemoveButton:
-    removeButton->setEnabled(enabled);
-    break;
-  case CloseButton:
-    closeButton->setEnabled(enabled);
-    break;
-  default:
+  } else if (button >= LoadButton && button <= CloseButton) {
+    buttons[button - LoadButton]->setEnabled(enabled);
+  } else {
     qWarning("UrlDockWidget::setButtonEnabled: bad button");
-    break;
   }
 }
 
@@ -134,7 +121,7 @@ void UrlDockWidget::addUrl() {
 
 void UrlDockWidget::editUrl() {
   for (QListWidgetItem *item : urlList->selectedItems()) {
-    const Url url(item->text());
+    Url url(item->text());
     QInputDialog dialog;
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(QStringLiteral("%1 [%2]").arg(tr("EditUrlDescription"), url.toString()));
@@ -148,9 +135,8 @@ void UrlDockWidget::editUrl() {
       continue;
     item->setStatusTip(description);
     descriptionLabel->setText(description);
-    Url edited(item->text());
-    edited.setDescription(description);
-    emit editUrl(edited);
+    url.setDescription(description);
+    emit editUrl(url);
   }
 }
 

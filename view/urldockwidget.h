@@ -9,7 +9,6 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QLabel;
-class QMimeData;
 class QToolButton;
 
 // The web pages of one document as a sorted list of their addresses; an address is listed

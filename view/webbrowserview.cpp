@@ -9,6 +9,7 @@
 #include "webbrowseroptionsdialog.h"
 #include "webenginepage.h"
 #include "webengineview.h"
+#include "windowactions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,47 +30,41 @@
 namespace {
 
 constexpr int NoticeMilliseconds = 5000;
-const char *const CompassIcon = ":icons/32x32/compass.png";
-
-QAction *newAction(const char *icon, const QString &text, QObject *parent) {
-  if (icon == nullptr)
-    return new QAction(text, parent);
-  return new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
-}
-
-QString serverHostName() { return QString::fromStdString(serverHost()); }
 
 }  // namespace
 
 WebBrowserView::WebBrowserView(QWidget *parent)
     : AbstractMainWindow(parent),
-      m_closeAction(newAction(nullptr, QWidget::tr("Close"), this)),
-      m_undoAction(newAction("undo.png", AbstractTextEditorView::tr("Undo"), this)),
-      m_redoAction(newAction("redo.png", AbstractTextEditorView::tr("Redo"), this)),
-      m_cutAction(newAction("cut.png", AbstractTextEditorView::tr("Cut"), this)),
-      m_copyAction(newAction("copy.png", AbstractTextEditorView::tr("Copy"), this)),
-      m_pasteAction(newAction("clipboard_paste.png", AbstractTextEditorView::tr("Paste"), this)),
-      m_selectAllAction(newAction(nullptr, AbstractTextEditorView::tr("SelectAll"), this)),
-      m_findAction(newAction("magnifying_glass.png", AbstractTextEditorView::tr("Find"), this)),
-      m_backAction(newAction("nav_left.png", tr("Back"), this)),
-      m_forwardAction(newAction("nav_right.png", tr("Forward"), this)),
-      m_reloadAction(newAction("nav_refresh.png", tr("Reload"), this)),
-      m_homeAction(newAction("home_blue_dark_grey.png", tr("Home"), this)),
+      m_closeAction(makeWindowAction(this, nullptr, QWidget::tr("Close"))),
+      m_undoAction(makeWindowAction(this, "undo.png", AbstractTextEditorView::tr("Undo"))),
+      m_redoAction(makeWindowAction(this, "redo.png", AbstractTextEditorView::tr("Redo"))),
+      m_cutAction(makeWindowAction(this, "cut.png", AbstractTextEditorView::tr("Cut"))),
+      m_copyAction(makeWindowAction(this, "copy.png", AbstractTextEditorView::tr("Copy"))),
+      m_pasteAction(makeWindowAction(this, "clipboard_paste.png", AbstractTextEditorView::tr("Paste"))),
+      m_selectAllAction(makeWindowAction(this, nullptr, AbstractTextEditorView::tr("SelectAll"))),
+      m_findAction(makeWindowAction(this, "magnifying_glass.png", AbstractTextEditorView::tr("Find"))),
+      m_backAction(makeWindowAction(this, "nav_left.png", tr("Back"), QString(), tr("GoBackOnePageToolTip"))),
+      m_forwardAction(
+          makeWindowAction(this, "nav_right.png", tr("Forward"), QString(), tr("GoForwardOnePageToolTip"))),
+      m_reloadAction(
+          makeWindowAction(this, "nav_refresh.png", tr("Reload"), QString(), tr("ReloadCurrentPageToolTip"))),
+      m_homeAction(makeWindowAction(this, "home_blue_dark_grey.png", tr("Home"), QString(), tr("HomePageToolTip"))),
       m_urlToolButton(new UrlToolButton(this)),
       m_urlComboBox(new QComboBox(this)),
-      m_goAction(newAction("navigate_check.png", tr("Go"), this)),
-      m_zoomInAction(newAction("zoom_in.png", tr("ZoomIn"), this)),
-      m_zoomOutAction(newAction("zoom_out.png", tr("ZoomOut"), this)),
+      m_goAction(makeWindowAction(this, "navigate_check.png", tr("Go"), QString(), tr("GoToCurrentUrlToolTip"))),
+      m_zoomInAction(makeWindowAction(this, "zoom_in.png", tr("ZoomIn"))),
+      m_zoomOutAction(makeWindowAction(this, "zoom_out.png", tr("ZoomOut"))),
       m_zoomToMenu(new QMenu(tr("ZoomTo"), this)),
-      m_resetAction(newAction(nullptr, tr("Reset"), this)),
-      m_optionsAction(newAction(nullptr, tr("Options"), this)),
-      m_aboutAction(newAction(nullptr, QObject::tr("AboutVORN"), this)),
+      m_resetAction(makeWindowAction(this, nullptr, tr("Reset"))),
+      m_optionsAction(makeWindowAction(this, nullptr, tr("Options"))),
+      m_aboutAction(makeWindowAction(this, nullptr, QObject::tr("AboutVORN"))),
       m_webEngineView(new WebEngineView(this)),
       m_webEnginePage(new WebEnginePage(this)) {
   setupMenus();
 
-  setTitle(QObject::tr("WebBrowserWindowTitle"), serverHostName());
-  setWindowIcon(QIcon(QLatin1String(CompassIcon)));
+  // No page yet: the window's own title and icon.
+  titleChanged(QString());
+  iconChanged(QIcon());
   auto *central = new QWidget(this);
   auto *layout = new QVBoxLayout(central);
   layout->addWidget(m_webEngineView);
@@ -141,12 +136,6 @@ void WebBrowserView::setupMenus() {
   connect(m_optionsAction, &QAction::triggered, this, &WebBrowserView::options);
   m_helpMenu->addAction(m_aboutAction);
   connect(m_aboutAction, &QAction::triggered, this, &WebBrowserView::helpAbout);
-
-  m_backAction->setToolTip(tr("GoBackOnePageToolTip"));
-  m_forwardAction->setToolTip(tr("GoForwardOnePageToolTip"));
-  m_reloadAction->setToolTip(tr("ReloadCurrentPageToolTip"));
-  m_homeAction->setToolTip(tr("HomePageToolTip"));
-  m_goAction->setToolTip(tr("GoToCurrentUrlToolTip"));
 }
 
 void WebBrowserView::setupAddressBox() {
@@ -160,7 +149,6 @@ void WebBrowserView::setupAddressBox() {
   if (QCompleter *completer = m_urlComboBox->completer(); completer != nullptr)
     completer->setCaseSensitivity(Qt::CaseSensitive);
   m_urlToolButton->setObjectName(QStringLiteral("urlButton"));
-  m_urlToolButton->setIcon(QIcon(QLatin1String(CompassIcon)));
   m_urlToolButton->setToolTip(tr("CopyCurrentUrlToClipboardToolTip"));
 
   connect(m_urlToolButton, &QToolButton::clicked, this, &WebBrowserView::copyLinkToClipboard);
@@ -184,35 +172,26 @@ void WebBrowserView::connectPage() {
 }
 
 void WebBrowserView::createZoomToMenus() {
-  struct ZoomGroup {
-    QString title;
-    QList<int> percentages;
-  };
-  const QList<int> steps{0, 10, 20, 25, 30, 40, 50, 60, 70, 75, 80, 90};
-  const auto hundred = [&steps](int base) {
-    QList<int> percentages;
-    for (int step : steps)
-      percentages << base + step;
-    return percentages;
-  };
-  const QList<ZoomGroup> groups{{tr("zoom025_090"), {25, 30, 40, 50, 60, 70, 75, 80, 90}},
-                                {tr("zoom100_190"), hundred(100)},
-                                {tr("zoom200_290"), hundred(200)},
-                                {tr("zoom300_390"), hundred(300)},
-                                {tr("zoom400_490"), hundred(400)}};
-  for (const ZoomGroup &group : groups) {
-    QMenu *menu = m_zoomToMenu->addMenu(group.title);
-    for (int percentage : group.percentages) {
-      const QByteArray text = QByteArray::number(percentage) + '%';
-      QAction *action = menu->addAction(QObject::tr(text.constData()));
-      action->setData(percentage / 100.0);
-      if (percentage % 25 == 0) {
-        QFont font = action->font();
-        font.setBold(true);
-        action->setFont(font);
-      }
-      connect(action, &QAction::triggered, this, &WebBrowserView::zoomTo);
+  // One submenu per hundred, the percentages below 100 first.
+  static const char *const titles[] = {QT_TR_NOOP("zoom025_090"), QT_TR_NOOP("zoom100_190"),
+                                       QT_TR_NOOP("zoom200_290"), QT_TR_NOOP("zoom300_390"),
+                                       QT_TR_NOOP("zoom400_490")};
+  QMenu *menu = nullptr;
+  int hundred = -1;
+  for (int percentage : webBrowserZoomPercentages()) {
+    if (percentage / 100 != hundred) {
+      hundred = percentage / 100;
+      menu = m_zoomToMenu->addMenu(tr(titles[hundred]));
     }
+    const QByteArray text = QByteArray::number(percentage) + '%';
+    QAction *action = menu->addAction(QObject::tr(text.constData()));
+    action->setData(percentage / 100.0);
+    if (percentage % 25 == 0) {
+      QFont font = action->font();
+      font.setBold(true);
+      action->setFont(font);
+    }
+    connect(action, &QAction::triggered, this, &WebBrowserView::zoomTo);
   }
 }
 
@@ -377,11 +356,11 @@ void WebBrowserView::urlChanged(QUrl url) {
 }
 
 void WebBrowserView::titleChanged(QString title) {
-  setTitle(title.isEmpty() ? QObject::tr("WebBrowserWindowTitle") : title, serverHostName());
+  setTitle(title.isEmpty() ? QObject::tr("WebBrowserWindowTitle") : title, QString::fromStdString(serverHost()));
 }
 
 void WebBrowserView::iconChanged(QIcon icon) {
-  const QIcon shown = icon.isNull() ? QIcon(QLatin1String(CompassIcon)) : icon;
+  const QIcon shown = icon.isNull() ? QIcon(QStringLiteral(":icons/32x32/compass.png")) : icon;
   setWindowIcon(shown);
   m_urlToolButton->setIcon(shown);
 }

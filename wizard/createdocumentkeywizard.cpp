@@ -4,6 +4,7 @@
 #include "documentkeyreader.h"
 #include "documentkeywriter.h"
 #include "keytemplatefields.h"
+#include "securitydescriptorbits.h"
 #include "selectactivedayswizardpage.h"
 #include "selectactivehourswizardpage.h"
 #include "selectactivemonthswizardpage.h"
@@ -17,16 +18,12 @@
 #include "wizardlook.h"
 
 #include <QCoreApplication>
-#include <QListWidgetItem>
 #include <QPixmap>
 
 #include <array>
 #include <utility>
 
 namespace {
-
-// The revision of a key that opens the document's current version.
-const char *const CurrentRevision = "9999-12-31 00:00:00.000000000000";
 
 // The permission fields with their bits, in the order they are written.
 const std::array<std::pair<const char *, unsigned>, 8> PermissionFields = {{
@@ -89,7 +86,8 @@ DocumentKey CreateDocumentKeyWizard::buildDocumentKey(bool *passcodeFailed) cons
   std::string revision;
   if (!currentVersion)
     revision = field(QStringLiteral("revisionSysStart")).toString().toUtf8().toStdString();
-  writer.setDocumentRevision(revision.empty() ? std::string(CurrentRevision) : revision);
+  // The open end as revision opens the document's current version.
+  writer.setDocumentRevision(revision.empty() ? std::string(DateTimeText::OpenEnd) : revision);
 
   KeyTemplateFields::writeActivity(*this, writer);
   writer.setPassword(KeyTemplateFields::passcodeVerifier(*this, passcodeFailed));

@@ -16,7 +16,6 @@
 #include "wizardlook.h"
 
 #include <QCoreApplication>
-#include <QListWidgetItem>
 #include <QPixmap>
 
 CreateFolderKeyIntroductionWizardPage::CreateFolderKeyIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {

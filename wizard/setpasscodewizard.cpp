@@ -8,7 +8,7 @@
 #include <ace/Singleton.h>
 
 #include <QCoreApplication>
-#include <QTextEdit>
+#include <QVariant>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "setwizardtext.h"
 
 #include <QCoreApplication>
-#include <QTextEdit>
+#include <QVariant>
 
 namespace {
 

@@ -28,6 +28,14 @@ QAction *editorAction(QObject *parent, const char *icon, const QString &text) {
   return new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
 }
 
+// Gives the tool button its default action but keeps the button's enabled state: taking an
+// action would enable the button, and the editing state decides that instead.
+void setDefaultActionKeepingState(QToolButton *button, QAction *action) {
+  const bool enabled = button->isEnabled();
+  button->setDefaultAction(action);
+  button->setEnabled(enabled);
+}
+
 } // namespace
 
 AbstractTextEditorView::AbstractTextEditorView(QWidget *parent)
@@ -444,40 +452,28 @@ void AbstractTextEditorView::cursorPositionChanged(QTextCursor textCursor) {
        {m_insertRowsAction, m_insertColumnsAction, m_setColumnWidthAction, m_deleteRowsAction, m_deleteColumnsAction})
     action->setEnabled(tableEditing);
 
-  if (list == nullptr) {
-    m_noTextListAction->setChecked(true);
-    return;
-  }
-  switch (list->format().style()) {
-  case QTextListFormat::ListStyleUndefined:
-    m_noTextListAction->setChecked(true);
-    break;
-  case QTextListFormat::ListDisc:
-    m_textListDiscAction->setChecked(true);
-    break;
-  case QTextListFormat::ListCircle:
-    m_textListCircleAction->setChecked(true);
-    break;
-  case QTextListFormat::ListSquare:
-    m_textListSquareAction->setChecked(true);
-    break;
-  case QTextListFormat::ListDecimal:
-    m_textListDecimalAction->setChecked(true);
-    break;
-  case QTextListFormat::ListLowerAlpha:
-    m_textListLowerAlphaAction->setChecked(true);
-    break;
-  case QTextListFormat::ListUpperAlpha:
-    m_textListUpperAlphaAction->setChecked(true);
-    break;
-  case QTextListFormat::ListLowerRoman:
-    m_textListLowerRomanAction->setChecked(true);
-    break;
-  case QTextListFormat::ListUpperRoman:
-    m_textListUpperRomanAction->setChecked(true);
-    break;
-  default:
-    break;
+  // Outside a list, as for a list without a style, "NoTextList" is checked.
+  const QTextListFormat::Style style =
+      list != nullptr ? list->format().style() : QTextListFormat::ListStyleUndefined;
+  const struct {
+    QTextListFormat::Style style;
+    QAction *action;
+  } listStyles[] = {
+      {QTextListFormat::ListStyleUndefined, m_noTextListAction},
+      {QTextListFormat::ListDisc, m_textListDiscAction},
+      {QTextListFormat::ListCircle, m_textListCircleAction},
+      {QTextListFormat::ListSquare, m_textListSquareAction},
+      {QTextListFormat::ListDecimal, m_textListDecimalAction},
+      {QTextListFormat::ListLowerAlpha, m_textListLowerAlphaAction},
+      {QTextListFormat::ListUpperAlpha, m_textListUpperAlphaAction},
+      {QTextListFormat::ListLowerRoman, m_textListLowerRomanAction},
+      {QTextListFormat::ListUpperRoman, m_textListUpperRomanAction},
+  };
+  for (const auto &entry : listStyles) {
+    if (entry.style == style) {
+      entry.action->setChecked(true);
+      break;
+    }
   }
 }
 
@@ -574,12 +570,9 @@ void AbstractTextEditorView::loadIconMenu(const QString &groupDirectory, const Q
   // The old menu takes its actions, the old selection among them, with it.
   delete m_iconMenu;
   m_iconMenu = menu;
-  const bool enabled = m_iconSelectionToolButton->isEnabled();
   m_iconSelectionToolButton->setMenu(menu);
   if (!menu->actions().isEmpty())
-    m_iconSelectionToolButton->setDefaultAction(menu->actions().constFirst());
-  // Taking a default action enables the button; the editing state decides instead.
-  m_iconSelectionToolButton->setEnabled(enabled);
+    setDefaultActionKeepingState(m_iconSelectionToolButton, menu->actions().constFirst());
 }
 
 // --- icon slots ----------------------------------------------------------------------------
@@ -599,9 +592,7 @@ void AbstractTextEditorView::iconSizeChanged(int index) {
 }
 
 void AbstractTextEditorView::iconSelectionTriggered(QAction *action) {
-  const bool enabled = m_iconSelectionToolButton->isEnabled();
-  m_iconSelectionToolButton->setDefaultAction(action);
-  m_iconSelectionToolButton->setEnabled(enabled);
+  setDefaultActionKeepingState(m_iconSelectionToolButton, action);
 }
 
 void AbstractTextEditorView::iconSelectionClicked(bool) {
@@ -620,9 +611,7 @@ void AbstractTextEditorView::iconSelectionClicked(bool) {
   delete button->defaultAction();
   auto *remembered = new QAction(chosen->icon(), chosen->text(), this);
   remembered->setData(path);
-  const bool enabled = button->isEnabled();
-  button->setDefaultAction(remembered);
-  button->setEnabled(enabled);
+  setDefaultActionKeepingState(button, remembered);
   QString tip = QFileInfo(path).baseName();
   tip.replace(QLatin1Char('_'), QLatin1Char(' '));
   button->setToolTip(tip);

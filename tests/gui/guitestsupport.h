@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QList>
 #include <QListWidget>
@@ -38,7 +40,8 @@ private:
   QTemporaryDir m_home;
 };
 
-// The texts of a list's items, or of a tree's top-level items (first column), in order.
+// The texts of a list's items, of a tree's top-level items (first column), or of a combo
+// box's items, in order.
 inline QStringList texts(const QListWidget *list) {
   QStringList out;
   for (int row = 0; row < list->count(); ++row)
@@ -53,6 +56,40 @@ inline QStringList texts(const QTreeWidget *tree) {
   for (int index = 0; index < tree->topLevelItemCount(); ++index)
     out << tree->topLevelItem(index)->text(0);
   return out;
+}
+
+inline QStringList texts(const QComboBox *box) {
+  QStringList out;
+  for (int index = 0; index < box->count(); ++index)
+    out << box->itemText(index);
+  return out;
+}
+
+// The texts of a menu's or tool bar's actions, "|" for a separator.
+inline QStringList actionTexts(const QList<QAction *> &actions) {
+  QStringList out;
+  for (const QAction *action : actions)
+    out << (action->isSeparator() ? QStringLiteral("|") : action->text());
+  return out;
+}
+
+// The action with this text among a window's children. A test cannot go on without it: the
+// program stops, naming it, when there is none.
+inline QAction *actionNamed(const QObject *window, const QString &text) {
+  for (QAction *action : window->findChildren<QAction *>()) {
+    if (action->text() == text)
+      return action;
+  }
+  qFatal("no action %s", qPrintable(text));
+}
+
+// The child of this type and object name; the program stops, naming it, when there is none.
+template <class T>
+T *requiredChild(const QObject *parent, const QString &name) {
+  T *found = parent->findChild<T *>(name);
+  if (found == nullptr)
+    qFatal("no child %s", qPrintable(name));
+  return found;
 }
 
 // The first argument of each emission a spy caught, as an int (the modes a mode signal entered).

@@ -314,14 +314,7 @@ void TestConsoleView::cleanup() {
   Prompter::setScripted(false);
 }
 
-QAction *TestConsoleView::action(const QString &text) const {
-  for (QAction *each : m_console->findChildren<QAction *>()) {
-    if (each->text() == text)
-      return each;
-  }
-  qFatal("no action %s", qPrintable(text));
-  return nullptr;
-}
+QAction *TestConsoleView::action(const QString &text) const { return actionNamed(m_console, text); }
 
 // Logs on through the logon dialog; the bus's server accepts.
 void TestConsoleView::logOn(const QString &server, int port) {

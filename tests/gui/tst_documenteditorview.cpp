@@ -9,14 +9,12 @@
 #include "directserver.h"
 #include "documenteditoroptionsdialog.h"
 #include "documenteditorview.h"
-#include "documentkeywriter.h"
 #include "guitestsupport.h"
 #include "prompter.h"
 #include "registry.h"
 #include "securitydescriptorbits.h"
 #include "serverrequest.h"
 #include "sessionduration.h"
-#include "textdocument.h"
 #include "url.h"
 #include "urldockwidget.h"
 #include "urltoolbutton.h"
@@ -24,10 +22,6 @@
 #include "deletedocumentwebpagerequest.pb.h"
 #include "insertdocumentwebpagerequest.pb.h"
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
-#include "logeventexportdocumenttopdffilerequest.pb.h"
-#include "logeventexportdocumenttotextfilerequest.pb.h"
-#include "logeventpastedocumentfromclipboardrequest.pb.h"
-#include "logeventprintdocumentrequest.pb.h"
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
 #include "selectdocumentwebpagereply.pb.h"
@@ -36,8 +30,8 @@
 #include "updatedocumentwebpagerequest.pb.h"
 
 #include <ace/Null_Mutex.h>
-#include <boost/date_time/posix_time/posix_time.hpp>
 #include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +41,6 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontComboBox>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
@@ -59,7 +52,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
@@ -782,10 +774,10 @@ void TestDocumentEditorView::revisionHistory() {
   QCOMPARE(listRequest.sql_clauses().order_by_clause(0), std::string("sys_start DESC"));
 
   // Newest first as the server sent them; an unparsable date leaves "revised" and a space.
-  QListWidget *list2 = window->revisionList();
-  QCOMPARE(texts(list2), QStringList({QStringLiteral("Plan revised 2026-06-16 09:30:15"),
+  QListWidget *versions = window->revisionList();
+  QCOMPARE(texts(versions), QStringList({QStringLiteral("Plan revised 2026-06-16 09:30:15"),
                                       QStringLiteral("Old plan revised ")}));
-  QCOMPARE(list2->item(0)->data(Qt::UserRole).toString(), QStringLiteral("2026-06-16 09:30:15.123456789012"));
+  QCOMPARE(versions->item(0)->data(Qt::UserRole).toString(), QStringLiteral("2026-06-16 09:30:15.123456789012"));
 
   // The revision view: read-only with copy, no tool bar, no countdown, no saving.
   QVERIFY(window->editorWidget()->document() != body);
@@ -798,7 +790,7 @@ void TestDocumentEditorView::revisionHistory() {
 
   // Clicking a version shows exactly its body.
   m_server->clearRequests();
-  emit list2->itemClicked(list2->item(0));
+  emit versions->itemClicked(versions->item(0));
   QCOMPARE(m_server->requests().size(), std::size_t(1));
   QCOMPARE(m_server->requests().at(0).minorOpcode, int(common::ShowRevision));
   SelectDocumentRequest showRequest;
@@ -818,7 +810,7 @@ void TestDocumentEditorView::revisionHistory() {
   QCOMPARE(window->editorWidget()->document(), body);
   QVERIFY(body->isModified());
   QVERIFY(window->editorWidget()->toPlainText().endsWith(QStringLiteral(" unsaved")));
-  QCOMPARE(list2->count(), 0);
+  QCOMPARE(versions->count(), 0);
   QVERIFY(window->save()->isEnabled());
   QVERIFY(!window->standardBar()->isHidden());
   QCOMPARE(window->countdown()->text(), QStringLiteral("Session Duration [01:00]"));
@@ -827,7 +819,7 @@ void TestDocumentEditorView::revisionHistory() {
   m_server->clearRequests();
   window->revisionDock()->toggleViewAction()->trigger();
   QCOMPARE(m_server->requests().size(), std::size_t(1));
-  QCOMPARE(list2->count(), 2);
+  QCOMPARE(versions->count(), 2);
 }
 
 void TestDocumentEditorView::revisionHistoryNeedsActiveWindow() {
@@ -1092,8 +1084,9 @@ void TestDocumentEditorView::webPageRequests() {
   QCOMPARE(m_sent[0].request, std::string("https://example.org/page"));
   // An address that is not https is never opened or inserted.
   m_sent.clear();
-  QMetaObject::invokeMethod(window, "loadUrl", Qt::DirectConnection, Q_ARG(Url, Url(QStringLiteral("http://x.org/"))));
-  QMetaObject::invokeMethod(window, "newUrl", Qt::DirectConnection, Q_ARG(Url, Url(QStringLiteral("http://x.org/"))));
+  const Url plain(QStringLiteral("http://x.org/"));
+  for (const char *slot : {"loadUrl", "newUrl"})
+    QVERIFY(QMetaObject::invokeMethod(window, slot, Qt::DirectConnection, Q_ARG(Url, plain)));
   QVERIFY(m_sent.empty());
 
   // Removing two selected pages: two deletes, no question.

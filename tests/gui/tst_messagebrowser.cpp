@@ -243,7 +243,6 @@ private slots:
 
 private:
   MessageBrowserView *openWindow();
-  QAction *action(MessageBrowserView *window, const QString &text) const;
   void selectRoot(MessageBrowserView *window);
   void selectFolder(MessageBrowserView *window, std::uint32_t folderId);
   // The view index of the listed message with that id; invalid when not listed.
@@ -320,15 +319,6 @@ MessageBrowserView *TestMessageBrowser::openWindow() {
   return window;
 }
 
-QAction *TestMessageBrowser::action(MessageBrowserView *window, const QString &text) const {
-  for (QAction *each : window->findChildren<QAction *>()) {
-    if (each->text() == text)
-      return each;
-  }
-  qFatal("no action %s", qPrintable(text));
-  return nullptr;
-}
-
 void TestMessageBrowser::selectRoot(MessageBrowserView *window) {
   window->sidePane()->clearSelection();
   window->sidePane()->rootItem()->setSelected(true);
@@ -385,16 +375,16 @@ void TestMessageBrowser::startsWithNothingListed() {
   QCOMPARE(activeStates(window), QStringList{"StartState"});
   for (const char *text : {"Message Folder...", "Message...", "Save", "Save All...", "Edit Message Folder...",
                            "Edit Message...", "Delete Message Folder...", "Delete Message...", "View Permissions"})
-    QVERIFY2(!action(window, QString::fromLatin1(text))->isEnabled(), text);
-  QVERIFY(action(window, QStringLiteral("Search Messages..."))->isEnabled());
-  QVERIFY(action(window, QStringLiteral("Refresh"))->isEnabled());
+    QVERIFY2(!actionNamed(window, QString::fromLatin1(text))->isEnabled(), text);
+  QVERIFY(actionNamed(window, QStringLiteral("Search Messages..."))->isEnabled());
+  QVERIFY(actionNamed(window, QStringLiteral("Refresh"))->isEnabled());
   QCOMPARE(window->sidePane()->rootItem()->text(0), QStringLiteral("Messages"));
   QCOMPARE(window->sidePane()->rootItem()->childCount(), 0);
   QCOMPARE(window->mainPane()->model()->rowCount(), 0);
   QVERIFY(m_bus.sent.empty());
 
   // Refresh with nothing selected shows the panes, which selects the Messages item.
-  action(window, QStringLiteral("Refresh"))->trigger();
+  actionNamed(window, QStringLiteral("Refresh"))->trigger();
   QVERIFY(window->sidePane()->rootItem()->isSelected());
   QCOMPARE(m_bus.sentOf(common::SelectMessage).size(), std::size_t{2});
   QCOMPARE(activeStates(window), QStringList{"MessagesState"});
@@ -452,9 +442,9 @@ void TestMessageBrowser::listingMessages() {
   QCOMPARE(window->mainPane()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 
   QCOMPARE(activeStates(window), QStringList{"MessagesState"});
-  QVERIFY(action(window, QStringLiteral("Message..."))->isEnabled());
-  QVERIFY(!action(window, QStringLiteral("Edit Message..."))->isEnabled());
-  QVERIFY(!action(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+  QVERIFY(actionNamed(window, QStringLiteral("Message..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
   QVERIFY(MessageBrowserView::requester == nullptr);
 }
 
@@ -473,15 +463,15 @@ void TestMessageBrowser::listingFolderAddsOnlyItsMessages() {
   QVERIFY(!rowOf(window, 11).isValid());
   QCOMPARE(window->mainPane()->messageFolderId(), Projects);
   QCOMPARE(activeStates(window), QStringList{"FolderState"});
-  QVERIFY(action(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
-  QVERIFY(action(window, QStringLiteral("Delete Message Folder..."))->isEnabled());
+  QVERIFY(actionNamed(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+  QVERIFY(actionNamed(window, QStringLiteral("Delete Message Folder..."))->isEnabled());
 
   // Refresh lists the folder again but leaves the folder actions off.
   m_bus.sent.clear();
-  action(window, QStringLiteral("Refresh"))->trigger();
+  actionNamed(window, QStringLiteral("Refresh"))->trigger();
   QCOMPARE(m_bus.sentOf(common::SelectMessage).size(), std::size_t{2});
   QCOMPARE(activeStates(window), QStringList{"MessagesState"});
-  QVERIFY(!action(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
 }
 
 void TestMessageBrowser::rowsShowRelationUnopenedAndLockedRights() {
@@ -546,7 +536,7 @@ void TestMessageBrowser::twoWindows() {
 
   // A folder created in one appears in both.
   Prompter::setNextText(QStringLiteral("Archive"));
-  action(first, QStringLiteral("Message Folder..."))->trigger();
+  actionNamed(first, QStringLiteral("Message Folder..."))->trigger();
   const std::vector<ScriptedBus::Sent> inserts = m_bus.sentOf(common::InsertMessageFolder);
   QCOMPARE(inserts.size(), std::size_t{1});
   const MessageFolder sent = parsed<InsertMessageFolderRequest>(inserts[0].request).message_folder();
@@ -577,7 +567,7 @@ void TestMessageBrowser::newMessageThroughTheDialog() {
     auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("ok"));
     return ok != nullptr && ok->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
   });
-  action(creator, QStringLiteral("Message..."))->trigger();
+  actionNamed(creator, QStringLiteral("Message..."))->trigger();
   QVERIFY(ran);
 
   const std::vector<ScriptedBus::Sent> inserts = m_bus.sentOf(common::InsertMessage);
@@ -604,10 +594,10 @@ void TestMessageBrowser::newMessageCancelledSendsNothing() {
   MessageBrowserView *window = openWindow();
   selectRoot(window);
   m_bus.sent.clear();
-  action(window, QStringLiteral("Message..."))->trigger();  // the scripted dialog is rejected
+  actionNamed(window, QStringLiteral("Message..."))->trigger();  // the scripted dialog is rejected
   QVERIFY(m_bus.sent.empty());
   Prompter::setNextText(QString(), true);  // an empty folder name
-  action(window, QStringLiteral("Message Folder..."))->trigger();
+  actionNamed(window, QStringLiteral("Message Folder..."))->trigger();
   QVERIFY(m_bus.sent.empty());
 }
 
@@ -618,7 +608,7 @@ void TestMessageBrowser::folderActions() {
   m_bus.sent.clear();
 
   Prompter::setNextText(QStringLiteral("Plans"));
-  action(window, QStringLiteral("Edit Message Folder..."))->trigger();
+  actionNamed(window, QStringLiteral("Edit Message Folder..."))->trigger();
   const std::vector<ScriptedBus::Sent> renames = m_bus.sentOf(common::UpdateMessageFolder);
   QCOMPARE(renames.size(), std::size_t{1});
   const MessageFolder renamed = parsed<UpdateMessageFolderRequest>(renames[0].request).message_folder();
@@ -631,10 +621,10 @@ void TestMessageBrowser::folderActions() {
   QCOMPARE(asked.text, QStringLiteral("Message folder name:"));
 
   // A cancelled deletion sends nothing but still leaves the folder actions off.
-  action(window, QStringLiteral("Delete Message Folder..."))->trigger();
+  actionNamed(window, QStringLiteral("Delete Message Folder..."))->trigger();
   QVERIFY(m_bus.sentOf(common::DeleteMessageFolder).empty());
   QCOMPARE(activeStates(window), QStringList{"FolderDeletedState"});
-  QVERIFY(!action(window, QStringLiteral("Delete Message Folder..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Delete Message Folder..."))->isEnabled());
 }
 
 void TestMessageBrowser::dropMovesMessage_data() {
@@ -706,7 +696,7 @@ void TestMessageBrowser::deleteMessage() {
   m_bus.refuseDeletes = refused;
   m_bus.sent.clear();
   Prompter::setNextAnswer(answer);
-  action(window, QStringLiteral("Delete Message..."))->trigger();
+  actionNamed(window, QStringLiteral("Delete Message..."))->trigger();
 
   const Prompter::Prompt asked = Prompter::prompts().last();
   QCOMPARE(asked.title, QStringLiteral("Delete Message"));
@@ -723,8 +713,8 @@ void TestMessageBrowser::deleteMessage() {
   QCOMPARE(Prompter::prompts().size(), 1);
   // Confirmed or not, the message actions stay off until the next click.
   QCOMPARE(activeStates(window), QStringList{"MessageDeletedState"});
-  QVERIFY(!action(window, QStringLiteral("Edit Message..."))->isEnabled());
-  QVERIFY(!action(window, QStringLiteral("Delete Message..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Delete Message..."))->isEnabled());
 }
 
 void TestMessageBrowser::deletingFolders() {
@@ -754,7 +744,7 @@ void TestMessageBrowser::deletingFolders() {
   QSignalSpy folderSelected(window->sidePane(), &MessageBrowserSidePaneTreeWidget::messageFolderItemSelected);
   m_bus.sent.clear();
   Prompter::setNextAnswer(QMessageBox::Ok);
-  action(window, QStringLiteral("Delete Message Folder..."))->trigger();
+  actionNamed(window, QStringLiteral("Delete Message Folder..."))->trigger();
   const Prompter::Prompt asked = Prompter::prompts().last();
   QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete this folder?"));
   const std::vector<ScriptedBus::Sent> deletes = m_bus.sentOf(common::DeleteMessageFolder);
@@ -772,7 +762,7 @@ void TestMessageBrowser::deletingFolders() {
 void TestMessageBrowser::viewPermissionsExpandsRows() {
   MessageBrowserView *window = openWindow();
   selectRoot(window);
-  QAction *view = action(window, QStringLiteral("View Permissions"));
+  QAction *view = actionNamed(window, QStringLiteral("View Permissions"));
   QVERIFY(view->isCheckable() && !view->isChecked());
   QVERIFY(!window->mainPane()->isExpanded(rowOf(window, 11)));
   view->setChecked(true);
@@ -788,8 +778,8 @@ void TestMessageBrowser::viewPermissionsExpandsRows() {
 void TestMessageBrowser::saveEditedPermissions() {
   MessageBrowserView *window = openWindow();
   selectRoot(window);
-  QAction *save = action(window, QStringLiteral("Save"));
-  QAction *saveAll = action(window, QStringLiteral("Save All..."));
+  QAction *save = actionNamed(window, QStringLiteral("Save"));
+  QAction *saveAll = actionNamed(window, QStringLiteral("Save All..."));
   QAbstractItemModel *model = window->mainPane()->model();
 
   // Allow printing (the fifth check row, bit 6) of an own message.
@@ -842,7 +832,7 @@ void TestMessageBrowser::saveAllAsksFirst() {
   QVERIFY(model->setData(permissionRow(window, 13, 0), Qt::Unchecked, Qt::CheckStateRole));
   m_bus.sent.clear();
   Prompter::setNextAnswer(answer);
-  action(window, QStringLiteral("Save All..."))->trigger();
+  actionNamed(window, QStringLiteral("Save All..."))->trigger();
 
   QCOMPARE(Prompter::prompts().size(), 1);
   const Prompter::Prompt asked = Prompter::prompts().first();
@@ -864,7 +854,7 @@ void TestMessageBrowser::saveAllAsksFirst() {
            StartingRights | (1u << 3));
   QCOMPARE(parsed<vorn::UpdateMessageRequest>(updates[1].request).message().message_security_descriptor().permissions(),
            StartingRights & ~1u);
-  QVERIFY(!action(window, QStringLiteral("Save All..."))->isEnabled());
+  QVERIFY(!actionNamed(window, QStringLiteral("Save All..."))->isEnabled());
 }
 
 void TestMessageBrowser::previewThenOpen() {
@@ -887,7 +877,7 @@ void TestMessageBrowser::previewThenOpen() {
   QVERIFY2(preview.contains(QStringLiteral("From: Bob Baker")), qPrintable(preview));
   QVERIFY2(preview.contains(QStringLiteral("To: Able, Ann")), qPrintable(preview));
   QCOMPARE(activeStates(window), QStringList{"MessageChosenState"});
-  QVERIFY(action(window, QStringLiteral("Edit Message..."))->isEnabled());
+  QVERIFY(actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
 
   // The second click within the preview time opens it, clearing the unopened mark first.
   click(window, rowOf(window, 12));
@@ -949,7 +939,7 @@ void TestMessageBrowser::optionsRoundTripChangesListing() {
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("ok")), Qt::LeftButton);
     return dialog.result();
   });
-  action(window, QStringLiteral("Options..."))->trigger();
+  actionNamed(window, QStringLiteral("Options..."))->trigger();
   QVERIFY(ran);
   QCOMPARE(Settings().value(QStringLiteral("MessageBrowser/Options/ActivationMode")).toInt(), 1);
   selectRoot(window);
@@ -968,7 +958,7 @@ void TestMessageBrowser::searchRunsTheMessageSearch() {
     shown = QString::fromLatin1(dialog.metaObject()->className());
     return int(QDialog::Rejected);
   });
-  action(window, QStringLiteral("Search Messages..."))->trigger();
+  actionNamed(window, QStringLiteral("Search Messages..."))->trigger();
   QCOMPARE(shown, QStringLiteral("MessageSearchDialog"));
   QVERIFY(m_bus.sent.empty());
 }

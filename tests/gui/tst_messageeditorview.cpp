@@ -5,6 +5,7 @@
 // export and print commands between the two panes, and the audit requests that follow them.
 
 #include "cannedrequests.h"
+#include "createdocumentkeywizard.h"
 #include "directserver.h"
 #include "guitestsupport.h"
 #include "itemdatarole.h"
@@ -20,7 +21,6 @@
 #include "selectuserswidget.h"
 #include "sqltext.h"
 #include "textreader.h"
-#include "createdocumentkeywizard.h"
 
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
@@ -30,9 +30,7 @@
 #include "insertmessagedocumentrequest.pb.h"
 #include "insertmessageuserrequest.pb.h"
 #include "logeventcopymessagetoclipboardrequest.pb.h"
-#include "logeventexportmessagetopdffilerequest.pb.h"
 #include "logeventexportmessagetotextfilerequest.pb.h"
-#include "logeventpastemessagefromclipboardrequest.pb.h"
 #include "logeventprintmessagerequest.pb.h"
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -66,10 +64,8 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace {
@@ -81,15 +77,6 @@ constexpr std::uint32_t Bob = 100011;
 constexpr std::uint32_t Carol = 100012;
 constexpr std::uint32_t Dan = 100013;
 constexpr std::uint32_t Eve = 100014;
-
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
-template <class Record>
-std::string bytes(const Record &record) {
-  std::string out;
-  record.SerializeToString(&out);
-  return out;
-}
 
 template <class Record>
 Record parsed(const std::string &data) {
@@ -218,9 +205,11 @@ private slots:
 
 private:
   MessageEditorView *open(const vorn::Message &message);
-  void deliver(MessageEditorView *window, common::Opcode major, common::Opcode minor, const std::string &request);
+  void deliver(common::Opcode major, common::Opcode minor, const std::string &request);
   std::vector<Sent> sentOf(common::Opcode major) const;
-  int directCount(common::Opcode major) const;
+  // The direct exchanges of one kind the in-process server answered.
+  std::vector<DirectServer::Request> directOf(common::Opcode major) const;
+  int directCount(common::Opcode major) const { return int(directOf(major).size()); }
   QAction *action(MessageEditorView *window, const char *key) const;
   static MessageEditor *editorOf(MessageEditorView *window) { return window->findChild<MessageEditor *>(); }
   static TextReader *readerOf(MessageEditorView *window) { return window->findChild<TextReader *>(); }
@@ -231,7 +220,6 @@ private:
       qFatal("no child %s", name);
     return found;
   }
-  static QString titleOf(MessageEditorView *window) { return window->windowTitle(); }
 
   std::unique_ptr<TemporaryHome> m_home;
   QTranslator m_translator;
@@ -259,7 +247,7 @@ void TestMessageEditorView::initTestCase() {
 
 void TestMessageEditorView::init() {
   TemporaryHome::clearSettings();
-  registry()->setUserId(Me);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
   Prompter::setScripted(true);
   m_sent.clear();
   m_recipients.clear();
@@ -285,25 +273,25 @@ void TestMessageEditorView::init() {
           for (const User &each : m_recipients[last.at(last.size() - 2) - '0'])
             *users.add_user() = each;
         }
-        reply.body = bytes(users);
+        reply.body = users.SerializeAsString();
         break;
       }
       case common::SelectDocument: {
         SelectDocumentReply documents;
         for (const Document &each : m_attached)
           *documents.add_document() = each;
-        reply.body = bytes(documents);
+        reply.body = documents.SerializeAsString();
         break;
       }
       case common::SelectMessage: {
         vorn::SelectMessageReply messages;
         for (const vorn::Message &each : m_parents)
           *messages.add_message() = each;
-        reply.body = bytes(messages);
+        reply.body = messages.SerializeAsString();
         break;
       }
       case common::SelectMessageChain:
-        reply.body = bytes(vorn::SelectMessageChainReply());
+        reply.body = vorn::SelectMessageChainReply().SerializeAsString();
         break;
       default:
         break;
@@ -324,16 +312,12 @@ void TestMessageEditorView::cleanup() {
 MessageEditorView *TestMessageEditorView::open(const vorn::Message &message) {
   auto *window = new MessageEditorView(message);
   m_windows << window;
-  connect(window, &AbstractViewWindow::deliverRequest, this,
-          [this, window](common::Opcode major, common::Opcode minor, const std::string &request) {
-            deliver(window, major, minor, request);
-          });
+  connect(window, &AbstractViewWindow::deliverRequest, this, &TestMessageEditorView::deliver);
   return window;
 }
 
 // The bus: every reply comes back to every open editor window before the request returns.
-void TestMessageEditorView::deliver(MessageEditorView *, common::Opcode major, common::Opcode minor,
-                                    const std::string &request) {
+void TestMessageEditorView::deliver(common::Opcode major, common::Opcode minor, const std::string &request) {
   m_sent.push_back({major, minor, request});
   if (major > 0x7f000000)
     return;  // local requests reach the service router only
@@ -358,7 +342,7 @@ void TestMessageEditorView::deliver(MessageEditorView *, common::Opcode major, c
         majorEr = common::DatabaseEr;
         vorn::DeleteMessageReply r;
         r.mutable_sql_diag_rec()->set_sqls(m_deleteSqlState);
-        reply = bytes(r);
+        reply = r.SerializeAsString();
       }
       break;
     default:
@@ -380,11 +364,13 @@ std::vector<Sent> TestMessageEditorView::sentOf(common::Opcode major) const {
   return found;
 }
 
-int TestMessageEditorView::directCount(common::Opcode major) const {
-  int count = 0;
-  for (const DirectServer::Request &each : m_server->requests())
-    count += each.majorOpcode == int(major) ? 1 : 0;
-  return count;
+std::vector<DirectServer::Request> TestMessageEditorView::directOf(common::Opcode major) const {
+  std::vector<DirectServer::Request> found;
+  for (const DirectServer::Request &each : m_server->requests()) {
+    if (each.majorOpcode == int(major))
+      found.push_back(each);
+  }
+  return found;
 }
 
 QAction *TestMessageEditorView::action(MessageEditorView *window, const char *key) const {
@@ -417,7 +403,7 @@ void TestMessageEditorView::opening() {
   message.set_message_subject(subject.toStdString());
   MessageEditorView *window = open(message);
 
-  QCOMPARE(titleOf(window), title);
+  QCOMPARE(window->windowTitle(), title);
   QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), nameOf(Bob) + QStringLiteral("; ") + nameOf(Carol));
   QCOMPARE(child<QLineEdit>(window, "ccLineEdit")->text(), QString());
   QCOMPARE(child<QLineEdit>(window, "bccLineEdit")->text(), nameOf(Dan));
@@ -483,14 +469,14 @@ void TestMessageEditorView::readerPane() {
     QVERIFY2(readerOf(window)->toPlainText().contains(paneText), qPrintable(readerOf(window)->toPlainText()));
   // The cached chain never travels back with an update.
   QVERIFY(!window->message().has_message_parent_chain_cache());
-  QCOMPARE(directCount(common::SelectMessage), parentSelects);
-  for (const DirectServer::Request &request : m_server->requests()) {
-    if (request.majorOpcode != int(common::SelectMessage))
-      continue;
-    const vorn::SelectMessageRequest expected = makeSelectMessageRequest(
-        "message_id = 41", "message_subject", "vorn_message JOIN vorn_user ON message_user_id = user_id");
-    QCOMPARE(request.body, bytes(expected));
-  }
+  const std::vector<DirectServer::Request> selects = directOf(common::SelectMessage);
+  QCOMPARE(int(selects.size()), parentSelects);
+  const std::string expected =
+      makeSelectMessageRequest("message_id = 41", "message_subject",
+                               "vorn_message JOIN vorn_user ON message_user_id = user_id")
+          .SerializeAsString();
+  for (const DirectServer::Request &request : selects)
+    QCOMPARE(request.body, expected);
 }
 
 void TestMessageEditorView::sendFollowsRecipientLines_data() {
@@ -555,7 +541,7 @@ void TestMessageEditorView::saveAtTheSizeLimit() {
     QVERIFY2(Prompter::prompts().first().text.startsWith(QStringLiteral("The message contains 1 excess characters.")),
              qPrintable(Prompter::prompts().first().text));
     QVERIFY(body->isModified());
-    QVERIFY(titleOf(window).startsWith(QStringLiteral("Plans*")));
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Plans*")));
   }
 }
 
@@ -597,7 +583,7 @@ void TestMessageEditorView::subject() {
   }
   // The line and the title follow the reply only.
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), shown);
-  QCOMPARE(titleOf(window), shown + QStringLiteral(" [localhost]"));
+  QCOMPARE(window->windowTitle(), shown + QStringLiteral(" [localhost]"));
 }
 
 void TestMessageEditorView::updateReplies_data() {
@@ -617,7 +603,7 @@ void TestMessageEditorView::updateReplies() {
   QTextDocument *body = editorOf(window)->document();
   QTextCursor(body).insertText(QStringLiteral("Edited "));
   QVERIFY(body->isModified());
-  QVERIFY(titleOf(window).startsWith(QStringLiteral("Plans*")));
+  QVERIFY(window->windowTitle().startsWith(QStringLiteral("Plans*")));
 
   vorn::UpdateMessageRequest request;
   *request.mutable_message() = window->message();
@@ -632,11 +618,11 @@ void TestMessageEditorView::updateReplies() {
       request.mutable_message()->set_message_body(body->toHtml(QByteArrayLiteral("utf-8")).toUtf8().toStdString());
     if (sender == QLatin1String("other message"))
       request.mutable_message()->set_message_id(MessageId + 1);
-    window->receiveReply(common::UpdateMessage, common::NoOp, bytes(request), common::NoEr, common::NoEr,
+    window->receiveReply(common::UpdateMessage, common::NoOp, request.SerializeAsString(), common::NoEr, common::NoEr,
                          std::string());
   }
   QCOMPARE(body->isModified(), modifiedAfter);
-  QCOMPARE(titleOf(window).contains(QLatin1Char('*')), modifiedAfter);
+  QCOMPARE(window->windowTitle().contains(QLatin1Char('*')), modifiedAfter);
 }
 
 void TestMessageEditorView::send_data() {
@@ -767,7 +753,7 @@ void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow() {
   refusal.mutable_sql_diag_rec()->set_sqls("23504");
   sender->statusBar()->clearMessage();
   sender->receiveReply(common::DeleteMessage, common::NoOp, std::string(), common::DatabaseEr, common::NoEr,
-                       bytes(refusal));
+                       refusal.SerializeAsString());
   QCOMPARE(sender->statusBar()->currentMessage(), QString());
 }
 
@@ -898,17 +884,12 @@ void TestMessageEditorView::attachedDocuments() {
   QCOMPARE(list->item(0)->type(), int(DocumentItemType));
   QCOMPARE(qvariant_cast<Document>(list->item(0)->data(DocumentDataRole)).document_id(), 8u);
 
-  int selects = 0;
-  for (const DirectServer::Request &request : m_server->requests()) {
-    if (request.majorOpcode != int(common::SelectDocument))
-      continue;
-    ++selects;
-    const SelectDocumentRequest expected = makeSelectDocumentRequest(
-        "message_document_message_id = 42", "document_name",
-        "vorn_message_document JOIN vorn_document ON message_document_document_id = document_id");
-    QCOMPARE(request.body, bytes(expected));
-  }
-  QCOMPARE(selects, 1);
+  const std::vector<DirectServer::Request> selects = directOf(common::SelectDocument);
+  QCOMPARE(int(selects.size()), 1);
+  const SelectDocumentRequest expected = makeSelectDocumentRequest(
+      "message_document_message_id = 42", "document_name",
+      "vorn_message_document JOIN vorn_document ON message_document_document_id = document_id");
+  QCOMPARE(selects.front().body, expected.SerializeAsString());
 }
 
 void TestMessageEditorView::detach_data() {
@@ -1086,9 +1067,7 @@ void TestMessageEditorView::verifyDocumentKeys() {
     QVERIFY(key.document_key_document_id() == 7 || key.document_key_document_id() == 8);
   }
   int keySelects = 0;
-  for (const DirectServer::Request &request : m_server->requests()) {
-    if (request.majorOpcode != int(common::SelectUser))
-      continue;
+  for (const DirectServer::Request &request : directOf(common::SelectUser)) {
     const auto select = parsed<SelectUserRequest>(request.body);
     if (select.sql_clauses().where_clause(0).find("NOT IN") == std::string::npos)
       continue;
@@ -1101,7 +1080,7 @@ void TestMessageEditorView::verifyDocumentKeys() {
                         std::to_string(idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")) +
                         ")"),
         "user_last_name", "vorn_user");
-    QCOMPARE(request.body, bytes(expected));
+    QCOMPARE(request.body, expected.SerializeAsString());
   }
   QCOMPARE(keySelects, attached ? 2 : 0);
 }

@@ -124,14 +124,6 @@ QStringList list(const google::protobuf::RepeatedPtrField<std::string> &texts) {
   return out;
 }
 
-// The entries of a menu, "|" for a separator.
-QStringList entries(const QMenu *menu) {
-  QStringList out;
-  for (const QAction *action : menu->actions())
-    out << (action->isSeparator() ? QStringLiteral("|") : action->text());
-  return out;
-}
-
 QStringList enabledActions(const QWidget *window, const QStringList &names) {
   QStringList out;
   for (const QAction *action : window->findChildren<QAction *>()) {
@@ -140,14 +132,6 @@ QStringList enabledActions(const QWidget *window, const QStringList &names) {
   }
   out.sort();
   return out;
-}
-
-QAction *actionOf(const QWidget *window, const QString &text) {
-  for (QAction *action : window->findChildren<QAction *>()) {
-    if (action->text() == text)
-      return action;
-  }
-  return nullptr;
 }
 
 const QStringList GatedActions = {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"};
@@ -397,10 +381,10 @@ void TestMessageReaderView::menusAndBars() {
   }
   QCOMPARE(menus, (QStringList{"File", "Edit", "Help"}));
   const QList<QAction *> bar = window->menuBar()->actions();
-  QCOMPARE(entries(bar[0]->menu()),
+  QCOMPARE(actionTexts(bar[0]->menu()->actions()),
            (QStringList{"Close", "|", "ExportToTextFile", "ExportToPdfFile", "|", "Print", "PrintPreview"}));
-  QCOMPARE(entries(bar[1]->menu()), (QStringList{"Copy", "|", "SelectAll", "|", "Find"}));
-  QCOMPARE(entries(bar[4]->menu()), QStringList{"AboutVORN"});
+  QCOMPARE(actionTexts(bar[1]->menu()->actions()), (QStringList{"Copy", "|", "SelectAll", "|", "Find"}));
+  QCOMPARE(actionTexts(bar[4]->menu()->actions()), QStringList{"AboutVORN"});
 
   // The addressee bar is the only bar shown, fixed in place.
   QToolBar *addressees = nullptr;
@@ -419,7 +403,7 @@ void TestMessageReaderView::menusAndBars() {
   QVERIFY(window->qt_metacast("MessageReaderView") == window);
 
   QPointer<MessageReaderView> guard(window);
-  actionOf(window, QStringLiteral("Close"))->trigger();
+  actionNamed(window, QStringLiteral("Close"))->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(guard.isNull());
 }
@@ -733,7 +717,7 @@ void TestMessageReaderView::filtersGateActionsAndText() {
   for (QCheckBox *each : boxes)
     QVERIFY(!each->isChecked());
   QVERIFY(enabledActions(window, GatedActions).isEmpty());
-  QVERIFY(actionOf(window, QStringLiteral("Find"))->isEnabled());
+  QVERIFY(actionNamed(window, QStringLiteral("Find"))->isEnabled());
   QCOMPARE(window->reader()->textInteractionFlags(), Qt::NoTextInteraction);
   QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Earlier body")));
   const int chainSelects = countRequests(common::SelectMessageChain);
@@ -783,7 +767,7 @@ void TestMessageReaderView::contextMenu() {
       return;
     ran = true;
     QCOMPARE(menu->parentWidget(), static_cast<QWidget *>(window));
-    shown = entries(menu);
+    shown = actionTexts(menu->actions());
     menu->close();
   });
   emit window->reader()->customContextMenuRequested(QPoint(5, 5));
@@ -827,7 +811,7 @@ void TestMessageReaderView::auditRequests() {
                       : action == QLatin1String("ExportToPdfFile")  ? &pdfs
                       : action == QLatin1String("Print")            ? &prints
                                                                     : &previews;
-  actionOf(window, action)->trigger();
+  actionNamed(window, action)->trigger();
   QCOMPARE(exports.count() + pdfs.count() + prints.count() + previews.count() + copies.count(), 1);
   QCOMPARE(asked->count(), 1);
   if (asked != &copies) {
@@ -857,36 +841,29 @@ void TestMessageReaderView::auditRequests() {
   QCOMPARE(m_sent[0].minor, common::NoOp);
   vorn::Message audited;
   std::uint32_t size = 0;
+  const auto read = [&](auto record) {
+    if (!record.ParseFromString(m_sent[0].request))
+      return false;
+    audited = record.message();
+    size = record.size();
+    return true;
+  };
+  bool parsed = false;
   switch (major) {
-    case common::LogEventCopyMessageToClipboard: {
-      vorn::LogEventCopyMessageToClipboardRequest record;
-      QVERIFY(record.ParseFromString(m_sent[0].request));
-      audited = record.message();
-      size = record.size();
+    case common::LogEventCopyMessageToClipboard:
+      parsed = read(vorn::LogEventCopyMessageToClipboardRequest());
       break;
-    }
-    case common::LogEventExportMessageToTextFile: {
-      vorn::LogEventExportMessageToTextFileRequest record;
-      QVERIFY(record.ParseFromString(m_sent[0].request));
-      audited = record.message();
-      size = record.size();
+    case common::LogEventExportMessageToTextFile:
+      parsed = read(vorn::LogEventExportMessageToTextFileRequest());
       break;
-    }
-    case common::LogEventExportMessageToPdfFile: {
-      vorn::LogEventExportMessageToPdfFileRequest record;
-      QVERIFY(record.ParseFromString(m_sent[0].request));
-      audited = record.message();
-      size = record.size();
+    case common::LogEventExportMessageToPdfFile:
+      parsed = read(vorn::LogEventExportMessageToPdfFileRequest());
       break;
-    }
-    default: {
-      vorn::LogEventPrintMessageRequest record;
-      QVERIFY(record.ParseFromString(m_sent[0].request));
-      audited = record.message();
-      size = record.size();
+    default:
+      parsed = read(vorn::LogEventPrintMessageRequest());
       break;
-    }
   }
+  QVERIFY(parsed);
   QCOMPARE(size, 17u);
   // The message as the window keeps it: without the page the browser handed over.
   message.clear_message_chain_cache();
@@ -896,10 +873,10 @@ void TestMessageReaderView::auditRequests() {
 void TestMessageReaderView::copyReportsTheSelection() {
   MessageReaderView *window = newWindow(shownMessage(ViewAndUse));
   window->copiedCheckBox()->setChecked(true);
-  actionOf(window, QStringLiteral("SelectAll"))->trigger();
+  actionNamed(window, QStringLiteral("SelectAll"))->trigger();
   const QString selected = window->reader()->textCursor().selectedText();
   QVERIFY(selected.contains(QStringLiteral("Own body")));
-  actionOf(window, QStringLiteral("Copy"))->trigger();
+  actionNamed(window, QStringLiteral("Copy"))->trigger();
 
   QCOMPARE(m_sent.size(), std::size_t{1});
   QCOMPARE(m_sent[0].major, common::LogEventCopyMessageToClipboard);

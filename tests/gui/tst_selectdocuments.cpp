@@ -159,10 +159,7 @@ private slots:
 private:
   template <class T>
   T *child(const char *name) const {
-    T *found = m_host->findChild<T *>(QString::fromLatin1(name));
-    if (found == nullptr)
-      qFatal("no child %s", name);
-    return found;
+    return requiredChild<T>(m_host.get(), QString::fromLatin1(name));
   }
   QListWidget *folders() const { return child<QListWidget>("foldersListWidget"); }
   QListWidget *candidates() const { return child<QListWidget>("unselectedDocumentsListWidget"); }

@@ -180,13 +180,9 @@ private slots:
   void dialog();
 
 private:
-  QWidget *host() const { return m_host.get(); }
   template <class T>
   T *child(const char *name) const {
-    T *found = m_host->findChild<T *>(QString::fromLatin1(name));
-    if (found == nullptr)
-      qFatal("no child %s", name);
-    return found;
+    return requiredChild<T>(m_host.get(), QString::fromLatin1(name));
   }
   QListWidget *groups() const { return child<QListWidget>("userGroupsListWidget"); }
   QListWidget *candidates() const { return child<QListWidget>("unselectedUsersListWidget"); }

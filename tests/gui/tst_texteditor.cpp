@@ -560,7 +560,7 @@ void TestTextEditor::setColumnWidthOutsideATableAsksNothing() {
     Prompter::setNextInteger(300);
     editor.setColumnWidth();
     QVERIFY(Prompter::prompts().isEmpty());
-    Prompter::setScripted(true);
+    Prompter::setScripted(true);  // drops the answer nobody took
   }
   QVERIFY(tables(editor.document()).at(0)->format().columnWidthConstraints().isEmpty());
 }

@@ -11,14 +11,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextList>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,23 +54,23 @@ public:
   void insertTextListLowerAlpha() { calls << QStringLiteral("insertTextListLowerAlpha()"); }
   void insertTextListUpperRoman() { calls << QStringLiteral("insertTextListUpperRoman()"); }
   void insertTextListLowerRoman() { calls << QStringLiteral("insertTextListLowerRoman()"); }
-  void formatBold(bool on) { calls << QStringLiteral("formatBold(%1)").arg(on ? "true" : "false"); }
-  void formatItalic(bool on) { calls << QStringLiteral("formatItalic(%1)").arg(on ? "true" : "false"); }
-  void formatUnderline(bool on) { calls << QStringLiteral("formatUnderline(%1)").arg(on ? "true" : "false"); }
+  void formatBold(bool on) { record("formatBold", on); }
+  void formatItalic(bool on) { record("formatItalic", on); }
+  void formatUnderline(bool on) { record("formatUnderline", on); }
   void formatFont(QString text) { calls << QStringLiteral("formatFont(%1)").arg(text); }
   void formatFontSize(QString text) { calls << QStringLiteral("formatFontSize(%1)").arg(text); }
   void formatFontColor(QString text) { calls << QStringLiteral("formatFontColor(%1)").arg(text); }
   void formatIncreaseIndent() { calls << QStringLiteral("formatIncreaseIndent()"); }
   void formatDecreaseIndent() { calls << QStringLiteral("formatDecreaseIndent()"); }
   void unformatTextList() { calls << QStringLiteral("unformatTextList()"); }
-  void formatTextListCircle(bool on) { calls << QStringLiteral("formatTextListCircle(%1)").arg(on ? "true" : "false"); }
-  void formatTextListDisc(bool on) { calls << QStringLiteral("formatTextListDisc(%1)").arg(on ? "true" : "false"); }
-  void formatTextListSquare(bool on) { calls << QStringLiteral("formatTextListSquare(%1)").arg(on ? "true" : "false"); }
-  void formatTextListDecimal(bool on) { calls << QStringLiteral("formatTextListDecimal(%1)").arg(on ? "true" : "false"); }
-  void formatTextListUpperAlpha(bool on) { calls << QStringLiteral("formatTextListUpperAlpha(%1)").arg(on ? "true" : "false"); }
-  void formatTextListLowerAlpha(bool on) { calls << QStringLiteral("formatTextListLowerAlpha(%1)").arg(on ? "true" : "false"); }
-  void formatTextListUpperRoman(bool on) { calls << QStringLiteral("formatTextListUpperRoman(%1)").arg(on ? "true" : "false"); }
-  void formatTextListLowerRoman(bool on) { calls << QStringLiteral("formatTextListLowerRoman(%1)").arg(on ? "true" : "false"); }
+  void formatTextListCircle(bool on) { record("formatTextListCircle", on); }
+  void formatTextListDisc(bool on) { record("formatTextListDisc", on); }
+  void formatTextListSquare(bool on) { record("formatTextListSquare", on); }
+  void formatTextListDecimal(bool on) { record("formatTextListDecimal", on); }
+  void formatTextListUpperAlpha(bool on) { record("formatTextListUpperAlpha", on); }
+  void formatTextListLowerAlpha(bool on) { record("formatTextListLowerAlpha", on); }
+  void formatTextListUpperRoman(bool on) { record("formatTextListUpperRoman", on); }
+  void formatTextListLowerRoman(bool on) { record("formatTextListLowerRoman", on); }
   void insertRows() { calls << QStringLiteral("insertRows()"); }
   void insertColumns() { calls << QStringLiteral("insertColumns()"); }
   void deleteRows() { calls << QStringLiteral("deleteRows()"); }
@@ -87,6 +86,11 @@ public:
   void print(QString) override { calls << QStringLiteral("print()"); }
   void printPreview(QString) override { calls << QStringLiteral("printPreview()"); }
   void printPreview(QPrinter *) override { calls << QStringLiteral("printPreview(printer)"); }
+
+private:
+  void record(const char *slot, bool on) {
+    calls << QStringLiteral("%1(%2)").arg(QLatin1String(slot), on ? QLatin1String("true") : QLatin1String("false"));
+  }
 };
 
 // An editor window as the document and message editor windows build theirs: the template
@@ -275,8 +279,6 @@ QTextCursor cursorIn(QTextDocument &document, const QTextCharFormat &format) {
   cursor.movePosition(QTextCursor::PreviousCharacter);
   return cursor;
 }
-
-QAction *checkedAction(const QActionGroup *group) { return group->checkedAction(); }
 
 } // namespace
 
@@ -688,7 +690,7 @@ void TestTextEditorView::alignmentMirror() {
     cursor.setBlockFormat(block);
   }
   m_window->cursorPositionChanged(cursor);
-  QCOMPARE(m_window->nameOf(checkedAction(m_window->part<QAction>("AlignLeft")->actionGroup())), expected);
+  QCOMPARE(m_window->nameOf(m_window->part<QAction>("AlignLeft")->actionGroup()->checkedAction()), expected);
 }
 
 void TestTextEditorView::listMirror_data() {
@@ -730,7 +732,7 @@ void TestTextEditorView::listMirror() {
     QVERIFY(cursor.currentList() != nullptr);
   }
   m_window->cursorPositionChanged(cursor);
-  QCOMPARE(m_window->nameOf(checkedAction(m_window->part<QAction>("NoTextList")->actionGroup())), expected);
+  QCOMPARE(m_window->nameOf(m_window->part<QAction>("NoTextList")->actionGroup()->checkedAction()), expected);
 }
 
 void TestTextEditorView::tableActionsFollowCursor_data() {

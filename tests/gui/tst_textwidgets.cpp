@@ -446,7 +446,7 @@ void TestTextWidgets::characterFormatOnASelection() {
   AbstractTextEditor editor;
   editor.setPlainText(QStringLiteral("hello world"));
   select(editor, 3, 8);
-  QMetaObject::invokeMethod(&editor, "formatBold", Q_ARG(bool, true));
+  QVERIFY(QMetaObject::invokeMethod(&editor, "formatBold", Q_ARG(bool, true)));
   QTextCursor cursor(editor.document());
   for (int position = 0; position < 11; ++position) {
     cursor.setPosition(position);

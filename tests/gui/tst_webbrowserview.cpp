@@ -3,13 +3,14 @@
 // dialog and the web browser options dialog. Nothing leaves the machine: the only addresses
 // loaded are local (data: pages, and a closed port on the loopback interface).
 
-#include "guitestsupport.h"
 #include "findtextdialog.h"
+#include "guitestsupport.h"
 #include "prompter.h"
 #include "settings.h"
 #include "webbrowseroptionsdialog.h"
 #include "webbrowserview.h"
 #include "webenginepage.h"
+#include "webenginetestmain.h"
 #include "webengineurlrequestinterceptor.h"
 #include "webengineview.h"
 
@@ -104,29 +105,6 @@ WebEngineUrlRequestInterceptor *filterOf(QObject *window) {
 }
 
 QComboBox *addressBox(QObject *window) { return window->findChild<QComboBox *>(QStringLiteral("url")); }
-
-QStringList itemTexts(const QComboBox *box) {
-  QStringList out;
-  for (int index = 0; index < box->count(); ++index)
-    out << box->itemText(index);
-  return out;
-}
-
-QStringList actionTexts(const QList<QAction *> &actions) {
-  QStringList out;
-  for (const QAction *action : actions)
-    out << (action->isSeparator() ? QStringLiteral("|") : action->text());
-  return out;
-}
-
-QAction *actionNamed(QWidget *window, const QString &text) {
-  const QList<QAction *> actions = window->findChildren<QAction *>();
-  for (QAction *action : actions) {
-    if (action->text() == text)
-      return action;
-  }
-  qFatal("no action %s", qPrintable(text));
-}
 
 bool loadHtml(QWebEnginePage *page, const QString &html) {
   QSignalSpy finished(page, &QWebEnginePage::loadFinished);
@@ -431,7 +409,7 @@ void TestWebBrowserView::historyKeepsSecureAddressesOnce() {
     emit pageOf(window)->urlChanged(QUrl(url));
     QCOMPARE(addressBox(window)->currentText(), url);
   }
-  QCOMPARE(itemTexts(addressBox(window)), history);
+  QCOMPARE(texts(addressBox(window)), history);
   QCOMPARE(goTo.count(), 0);
 }
 
@@ -719,7 +697,7 @@ void TestWebBrowserView::newTabOpensInTheSamePage() {
   // The tab's own page is gone once folded in.
   QTRY_COMPARE(page->findChildren<QWebEnginePage *>().size(), 0);
   QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
-  QVERIFY(!itemTexts(addressBox(window)).contains(local(QStringLiteral("/popup"))));
+  QVERIFY(!texts(addressBox(window)).contains(local(QStringLiteral("/popup"))));
 }
 
 // --- the find dialog -----------------------------------------------------------------------------
@@ -920,16 +898,5 @@ void TestWebBrowserView::optionsDialogCancelWritesNothing() {
   QCOMPARE(stored.value(QStringLiteral("WebBrowser/Options/ZoomFactorIndex")).toInt(), 99);
 }
 
-// The web engine needs a platform it can draw on without a screen, no sandbox (the tests may
-// run as root) and GL contexts shared before the application object exists.
-int main(int argc, char *argv[]) {
-  qputenv("QT_QPA_PLATFORM", "minimal");
-  qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication application(argc, argv);
-  TestWebBrowserView test;
-  QTEST_SET_MAIN_SOURCE_PATH
-  return QTest::qExec(&test, argc, argv);
-}
-
+WEBENGINE_TEST_MAIN(TestWebBrowserView)
 #include "tst_webbrowserview.moc"

@@ -3,10 +3,14 @@
 #include "cryptographer.h"
 #include "prompter.h"
 #include "registry.h"
+#include "securitydescriptorbits.h"
 #include "serverrequest.h"
 #include "spellchecker.h"
 
 #include "authenticateuserrequest.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertdocumentreply.pb.h"
+#include "insertdocumentrequest.pb.h"
 
 #include <QDialog>
 #include <QFile>
@@ -26,15 +30,11 @@
 
 namespace standin {
 
-QJsonObject readReady() {
+QJsonObject readReadyAndTrustCa() {
   QFile readyFile(qEnvironmentVariable("DEVSERVER_STATE") + QStringLiteral("/ready.json"));
   if (!readyFile.open(QIODevice::ReadOnly))
     return QJsonObject();
-  return QJsonDocument::fromJson(readyFile.readAll()).object();
-}
-
-QJsonObject readReadyAndTrustCa() {
-  const QJsonObject ready = readReady();
+  const QJsonObject ready = QJsonDocument::fromJson(readyFile.readAll()).object();
   if (!ready.isEmpty())
     qputenv("SSL_CERT_FILE", QFile::encodeName(ready.value(QStringLiteral("ca")).toString()));
   return ready;
@@ -95,6 +95,40 @@ std::string logonRequest(const QString &name, const QString &password) {
   request.mutable_user()->mutable_user_security_descriptor()->set_password(
       cryptographer->passwordDigest(password.toStdString()));
   return request.SerializeAsString();
+}
+
+void describeViewAndSearch(SecurityDescriptor *descriptor, const char *expiration) {
+  descriptor->set_active(0xFFFFF);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_active_region("");
+  descriptor->set_password("");
+  descriptor->set_permissions((1u << DocumentPermission::View) | (1u << DocumentPermission::Search));
+  descriptor->set_session_duration(0);
+  descriptor->set_expiration_date(expiration);
+}
+
+quint32 insertDocument(LastReply &bus, quint32 folderId, const char *name) {
+  InsertDocumentRequest request;
+  Document *document = request.mutable_document();
+  document->set_document_folder_id(folderId);
+  document->set_document_name(name);
+  document->set_document_body("<p>Body of " + std::string(name) + "</p>");
+  describeViewAndSearch(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
+  InsertDocumentReply reply;
+  if (!reply.ParseFromString(bus.send(common::InsertDocument, request.SerializeAsString())))
+    return 0;
+  return reply.document().document_id();
+}
+
+void grantDocumentKey(LastReply &bus, quint32 documentId, quint32 userId, const char *expiration) {
+  InsertDocumentKeyRequest request;
+  DocumentKey *key = request.mutable_document_key();
+  key->set_document_key_document_id(documentId);
+  key->set_document_key_user_id(userId);
+  key->set_document_key_document_revision(DateTimeText::OpenEnd);
+  describeViewAndSearch(key->mutable_document_key_security_descriptor(), expiration);
+  bus.send(common::InsertDocumentKey, request.SerializeAsString());
 }
 
 void answerLogOnDialog(const QString &name, const QString &password, int port, const QString &server) {

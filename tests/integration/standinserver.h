@@ -2,12 +2,15 @@
 
 #include "component.h"
 
+#include "securitydescriptor.pb.h"
+
 #include <QApplication>
 #include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <QtTest>
 
 #include <string>
 
@@ -21,6 +24,19 @@ public:
     bytes = reply;
   }
 
+  // Delivers a request through the bus and returns the reply's bytes; fails the running test
+  // when no reply to it came or the reply carries an error.
+  std::string send(common::Opcode majorOpcode, const std::string &request) {
+    ok = false;
+    major = common::NoOp;
+    emit deliverRequest(majorOpcode, common::NoOp, request);
+    [&] {
+      QCOMPARE(major, majorOpcode);
+      QVERIFY(ok);
+    }();
+    return bytes;
+  }
+
   common::Opcode major = common::NoOp;
   bool ok = false;
   std::string bytes;
@@ -30,11 +46,8 @@ public:
 namespace standin {
 
 // The fixture's ready.json (ports, certificate authority) from the folder DEVSERVER_STATE
-// names; an empty object when it cannot be read.
-QJsonObject readReady();
-
-// readReady, and the stand-in's certificate authority trusted (SSL_CERT_FILE) when it was read;
-// to be called before the first TLS context exists.
+// names, its certificate authority trusted (SSL_CERT_FILE); an empty object when it cannot be
+// read. To be called before the first TLS context exists.
 QJsonObject readReadyAndTrustCa();
 
 // Sends one line to the control port and returns the one-line answer (empty when the
@@ -61,6 +74,29 @@ std::string logonRequest(const QString &name, const QString &password);
 // Answers the next logon dialog as a user types it: name, password, server and port, then OK.
 void answerLogOnDialog(const QString &name, const QString &password, int port,
                        const QString &server = QStringLiteral("localhost"));
+
+// Fills the descriptor of a document or a key: viewing and searching, at any time, until the
+// expiration date.
+void describeViewAndSearch(SecurityDescriptor *descriptor, const char *expiration);
+
+// Inserts a document into the folder through the bus, its body naming it, open to viewing and
+// searching; its id, or 0 when the reply cannot be read.
+quint32 insertDocument(LastReply &bus, quint32 folderId, const char *name);
+
+// Grants the user a key to the document's current text through the bus, open to viewing and
+// searching until the expiration date.
+void grantDocumentKey(LastReply &bus, quint32 documentId, quint32 userId, const char *expiration);
+
+// The visible top-level windows of the type.
+template <class Window>
+QList<Window *> windowsOf() {
+  QList<Window *> found;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
+      found << each;
+  }
+  return found;
+}
 
 // Deletes every top-level window of the type. Deleting a window also deletes the windows it
 // owns (its menus): the list is taken first.

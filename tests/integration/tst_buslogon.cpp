@@ -18,7 +18,6 @@
 
 #include "selectuserreply.pb.h"
 
-#include <QFile>
 #include <QJsonObject>
 #include <QSettings>
 #include <QtTest>
@@ -81,11 +80,9 @@ void TestBusLogon::initTestCase() {
   QStandardPaths::setTestModeEnabled(true);
   // The console window that the application opens shows the refused logon in a box.
   Prompter::setScripted(true);
-  m_ready = standin::readReady();
+  m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
   QVERIFY(m_ready.contains(QStringLiteral("port")));
-  // Trust the stand-in's authority before the first TLS context exists.
-  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
   QSettings settings(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
   QVERIFY(cryptographer()->loadDigestSuffixes(settings));
 }

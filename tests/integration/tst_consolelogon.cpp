@@ -133,11 +133,9 @@ void TestConsoleLogon::initTestCase() {
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
 
-  m_ready = standin::readReady();
+  m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
   QVERIFY(m_ready.contains(QStringLiteral("port")));
-  // Trust the stand-in's authority before the first TLS context exists.
-  qputenv("SSL_CERT_FILE", QFile::encodeName(m_ready.value(QStringLiteral("ca")).toString()));
 
   QVERIFY(standin::useDictionary(m_files.path(), "2\nhello\nworld\n"));
 }

@@ -21,7 +21,6 @@
 #include <ace/Singleton.h>
 
 #include <QAction>
-#include <QFile>
 #include <QInputDialog>
 #include <QJsonObject>
 #include <QLineEdit>

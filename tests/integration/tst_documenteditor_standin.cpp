@@ -11,7 +11,6 @@
 
 #include "applicationcomponent.h"
 #include "component.h"
-#include "cryptographer.h"
 #include "documentbrowserview.h"
 #include "documenteditorview.h"
 #include "eventcodes.h"
@@ -36,7 +35,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
-#include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QJsonObject>
@@ -45,7 +43,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QToolButton>
@@ -59,7 +56,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
 
 // A component on the bus: sends the logon and the console's request for a browser, and keeps
@@ -93,6 +89,14 @@ QAction *editorAction(QWidget *window, const char *key) {
     if (each->text() == text)
       return each;
   return nullptr;
+}
+
+// Triggers an action of the browser's own (not of a window it made) by its catalogue key.
+void triggerBrowserAction(DocumentBrowserView *browser, const char *key) {
+  const QString text = QCoreApplication::translate("DocumentBrowserView", key);
+  for (QAction *each : browser->findChildren<QAction *>())
+    if (each->text() == text && each->parent() == browser)
+      each->trigger();
 }
 
 DocumentEditor *editorOf(DocumentEditorView *window) {
@@ -174,15 +178,12 @@ void TestDocumentEditorStandIn::initTestCase() {
   Prompter::setScripted(true);
   m_ready = standin::readReadyAndTrustCa();
   QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
-  QSettings settings(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
-  QVERIFY(cryptographer()->loadDigestSuffixes(settings));
 }
 
 void TestDocumentEditorStandIn::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  resetServerRequestState();
+  QVERIFY(standin::resetSession());
   setServerHost("localhost");
   QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
   m_app = new ApplicationComponent();
@@ -230,10 +231,7 @@ DocumentEditorView *TestDocumentEditorStandIn::openNewDocument(const QString &na
     edits[0]->setText(name);
     return int(QDialog::Accepted);
   });
-  for (QAction *each : m_browser->findChildren<QAction *>())
-    if (each->text() == QCoreApplication::translate("DocumentBrowserView", "NewDocument") &&
-        each->parent() == m_browser)
-      each->trigger();
+  triggerBrowserAction(m_browser, "NewDocument");
   return openFromBrowser(name);
 }
 
@@ -244,9 +242,7 @@ DocumentEditorView *TestDocumentEditorStandIn::openFromBrowser(const QString &na
   if (found.size() != 1)
     return nullptr;
   m_browser->mainPane()->setCurrentItem(found.first());
-  for (QAction *each : m_browser->findChildren<QAction *>())
-    if (each->text() == QCoreApplication::translate("DocumentBrowserView", "OpenItem") && each->parent() == m_browser)
-      each->trigger();
+  triggerBrowserAction(m_browser, "OpenItem");
   DocumentEditorView *window = editorWindow(name);
   if (window != nullptr)
     QApplication::setActiveWindow(window);
@@ -254,10 +250,9 @@ DocumentEditorView *TestDocumentEditorStandIn::openFromBrowser(const QString &na
 }
 
 DocumentEditorView *TestDocumentEditorStandIn::editorWindow(const QString &name) const {
-  for (QWidget *window : QApplication::topLevelWidgets())
-    if (auto *editor = qobject_cast<DocumentEditorView *>(window))
-      if (editor->isVisible() && QString::fromStdString(editor->document().document_name()) == name)
-        return editor;
+  for (DocumentEditorView *editor : standin::windowsOf<DocumentEditorView>())
+    if (QString::fromStdString(editor->document().document_name()) == name)
+      return editor;
   return nullptr;
 }
 
@@ -337,10 +332,7 @@ void TestDocumentEditorStandIn::openEditAndSave() {
 
   // Opening the document again raises the open window instead of making a second one.
   QCOMPARE(openFromBrowser(QStringLiteral("Plan")), window);
-  int editors = 0;
-  for (QWidget *each : QApplication::topLevelWidgets())
-    editors += qobject_cast<DocumentEditorView *>(each) != nullptr && each->isVisible() ? 1 : 0;
-  QCOMPARE(editors, 1);
+  QCOMPARE(standin::windowsOf<DocumentEditorView>().size(), 1);
 
   // Closed and opened anew, the window shows the body read back from the server.
   const QPointer<DocumentEditorView> closed(window);
@@ -412,10 +404,7 @@ void TestDocumentEditorStandIn::renamedInBrowserThenSaved() {
     static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("Final"));
     return int(QDialog::Accepted);
   });
-  for (QAction *each : m_browser->findChildren<QAction *>())
-    if (each->text() == QCoreApplication::translate("DocumentBrowserView", "RenameItem") &&
-        each->parent() == m_browser)
-      each->trigger();
+  triggerBrowserAction(m_browser, "RenameItem");
   QCOMPARE(m_probe->lastErcode(common::UpdateDocument), common::NoEr);
   QCOMPARE(stored(id, "document_name"), QStringLiteral("Final"));
   QVERIFY(editorOf(window)->document()->isModified());
@@ -457,10 +446,7 @@ void TestDocumentEditorStandIn::deletedFromBrowser() {
   Prompter::setNextAnswer(QMessageBox::Ok);
   if (modified)
     Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
-  for (QAction *each : m_browser->findChildren<QAction *>())
-    if (each->text() == QCoreApplication::translate("DocumentBrowserView", "DeleteItem") &&
-        each->parent() == m_browser)
-      each->trigger();
+  triggerBrowserAction(m_browser, "DeleteItem");
   QCOMPARE(m_probe->lastErcode(common::DeleteDocument), common::NoEr);
   QCOMPARE(main->count(), 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

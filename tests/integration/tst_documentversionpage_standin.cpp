@@ -22,7 +22,6 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <QFile>
 #include <QJsonObject>
 #include <QRadioButton>
 #include <QSettings>

@@ -9,7 +9,6 @@
 
 #include "abstractviewwindow.h"
 #include "applicationcomponent.h"
-#include "component.h"
 #include "cryptographer.h"
 #include "documenteditorview.h"
 #include "documentkeyitemmodel.h"
@@ -36,7 +35,6 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <QFile>
 #include <QFont>
 #include <QJsonObject>
 #include <QPointer>
@@ -50,17 +48,6 @@ namespace {
 
 Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
-void describe(SecurityDescriptor *descriptor, const char *expiration) {
-  descriptor->set_active(0xFFFFF);
-  descriptor->set_active_from("00:00:00");
-  descriptor->set_active_to("00:00:00");
-  descriptor->set_active_region("");
-  descriptor->set_password("");
-  descriptor->set_permissions((1u << DocumentPermission::View) | (1u << DocumentPermission::Search));
-  descriptor->set_session_duration(0);
-  descriptor->set_expiration_date(expiration);
-}
 
 QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
 
@@ -78,10 +65,6 @@ private slots:
   void ownerChangesAndDeletesKeys();
 
 private:
-  quint32 insertDocument(const char *name, quint32 folderId);
-  void grantDocumentKey(quint32 documentId, quint32 userId, const char *expiration);
-  // Sends a request through the bus and returns its reply; fails the test on an error.
-  std::string send(common::Opcode major, const std::string &request);
   void logOn(const QString &name, const QString &password);
   quint32 addUser(QString *name, QString *password);
 
@@ -117,23 +100,13 @@ void TestHeldKeys::cleanup() {
   m_app = nullptr;
 }
 
-std::string TestHeldKeys::send(common::Opcode major, const std::string &request) {
-  m_bus->ok = false;
-  emit m_bus->deliverRequest(major, common::NoOp, request);
-  [&] {
-    QCOMPARE(m_bus->major, major);
-    QVERIFY(m_bus->ok);
-  }();
-  return m_bus->bytes;
-}
-
 quint32 TestHeldKeys::addUser(QString *name, QString *password) {
   const QString answer = standin::addUser(m_ready, QStringLiteral("keys-"), name, password);
   return answer.startsWith(QLatin1String("ok ")) ? answer.mid(3).toUInt() : 0;
 }
 
 void TestHeldKeys::logOn(const QString &name, const QString &password) {
-  send(common::AuthenticateUser, standin::logonRequest(name, password));
+  m_bus->send(common::AuthenticateUser, standin::logonRequest(name, password));
 }
 
 void TestHeldKeys::holderListsAndOpensTheKeys() {
@@ -149,7 +122,7 @@ void TestHeldKeys::holderListsAndOpensTheKeys() {
   folderRequest.mutable_folder()->set_folder_name("Shared");
   folderRequest.mutable_folder()->set_folder_parent_id(0);
   InsertFolderReply folderReply;
-  QVERIFY(folderReply.ParseFromString(send(common::InsertFolder, folderRequest.SerializeAsString())));
+  QVERIFY(folderReply.ParseFromString(m_bus->send(common::InsertFolder, folderRequest.SerializeAsString())));
   const quint32 folderId = folderReply.folder().folder_id();
 
   quint32 documents[2] = {0, 0};
@@ -160,9 +133,9 @@ void TestHeldKeys::holderListsAndOpensTheKeys() {
     document->set_document_folder_id(folderId);
     document->set_document_name(names[i]);
     document->set_document_body("<p>Body of " + std::string(names[i]) + "</p>");
-    describe(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
+    standin::describeViewAndSearch(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
     InsertDocumentReply documentReply;
-    QVERIFY(documentReply.ParseFromString(send(common::InsertDocument, documentRequest.SerializeAsString())));
+    QVERIFY(documentReply.ParseFromString(m_bus->send(common::InsertDocument, documentRequest.SerializeAsString())));
     documents[i] = documentReply.document().document_id();
 
     InsertDocumentKeyRequest keyRequest;
@@ -171,16 +144,16 @@ void TestHeldKeys::holderListsAndOpensTheKeys() {
     key->set_document_key_user_id(holder);
     key->set_document_key_document_revision(DateTimeText::OpenEnd);
     // The second key expired long ago.
-    describe(key->mutable_document_key_security_descriptor(),
-             i == 0 ? "2099-01-01 00:00:00.000000000000" : "2001-01-01 00:00:00.000000000000");
-    send(common::InsertDocumentKey, keyRequest.SerializeAsString());
+    standin::describeViewAndSearch(key->mutable_document_key_security_descriptor(),
+                                   i == 0 ? "2099-01-01 00:00:00.000000000000" : "2001-01-01 00:00:00.000000000000");
+    m_bus->send(common::InsertDocumentKey, keyRequest.SerializeAsString());
   }
   InsertFolderKeyRequest folderKeyRequest;
   folderKeyRequest.mutable_folder_key()->set_folder_key_folder_id(folderId);
   folderKeyRequest.mutable_folder_key()->set_folder_key_user_id(holder);
-  describe(folderKeyRequest.mutable_folder_key()->mutable_folder_key_security_descriptor(),
-           "2099-01-01 00:00:00.000000000000");
-  send(common::InsertFolderKey, folderKeyRequest.SerializeAsString());
+  standin::describeViewAndSearch(folderKeyRequest.mutable_folder_key()->mutable_folder_key_security_descriptor(),
+                                 "2099-01-01 00:00:00.000000000000");
+  m_bus->send(common::InsertFolderKey, folderKeyRequest.SerializeAsString());
 
   // The holder's lists: the unexpired keys only, the new document key not opened yet.
   logOn(holderName, holderPassword);
@@ -219,28 +192,6 @@ void TestHeldKeys::holderListsAndOpensTheKeys() {
   QVERIFY(!shown->index(0, 0).data(Qt::FontRole).isValid());
 }
 
-quint32 TestHeldKeys::insertDocument(const char *name, quint32 folderId) {
-  InsertDocumentRequest documentRequest;
-  Document *document = documentRequest.mutable_document();
-  document->set_document_folder_id(folderId);
-  document->set_document_name(name);
-  document->set_document_body("<p>Body of " + std::string(name) + "</p>");
-  describe(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
-  InsertDocumentReply documentReply;
-  documentReply.ParseFromString(send(common::InsertDocument, documentRequest.SerializeAsString()));
-  return documentReply.document().document_id();
-}
-
-void TestHeldKeys::grantDocumentKey(quint32 documentId, quint32 userId, const char *expiration) {
-  InsertDocumentKeyRequest keyRequest;
-  DocumentKey *key = keyRequest.mutable_document_key();
-  key->set_document_key_document_id(documentId);
-  key->set_document_key_user_id(userId);
-  key->set_document_key_document_revision(DateTimeText::OpenEnd);
-  describe(key->mutable_document_key_security_descriptor(), expiration);
-  send(common::InsertDocumentKey, keyRequest.SerializeAsString());
-}
-
 void TestHeldKeys::ownerChangesAndDeletesKeys() {
   QString ownerName, ownerPassword, name, password;
   const quint32 owner = addUser(&ownerName, &ownerPassword);
@@ -248,10 +199,10 @@ void TestHeldKeys::ownerChangesAndDeletesKeys() {
   const quint32 second = addUser(&name, &password);
   QVERIFY(owner != 0 && first != 0 && second != 0);
   logOn(ownerName, ownerPassword);
-  const quint32 documentId = insertDocument("Budget", 0);
+  const quint32 documentId = standin::insertDocument(*m_bus, 0, "Budget");
   QVERIFY(documentId != 0);
-  grantDocumentKey(documentId, first, "2099-01-01 00:00:00.000000000000");
-  grantDocumentKey(documentId, second, "2099-01-01 00:00:00.000000000000");
+  standin::grantDocumentKey(*m_bus, documentId, first, "2099-01-01 00:00:00.000000000000");
+  standin::grantDocumentKey(*m_bus, documentId, second, "2099-01-01 00:00:00.000000000000");
 
   // The document's keys, selected for its keyring window.
   SelectDocumentKeyRequest select;

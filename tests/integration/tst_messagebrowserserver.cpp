@@ -43,16 +43,6 @@ namespace {
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
-template <class Window>
-QList<Window *> windowsOf() {
-  QList<Window *> found;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
-      found << each;
-  }
-  return found;
-}
-
 }  // namespace
 
 class TestMessageBrowserServer : public QObject {
@@ -154,9 +144,9 @@ QAction *TestMessageBrowserServer::action(QWidget *window, const QString &text) 
 
 // Opens a browser from the console's New menu and lists its Messages item.
 MessageBrowserView *TestMessageBrowserServer::openBrowser() {
-  const int before = windowsOf<MessageBrowserView>().size();
+  const int before = standin::windowsOf<MessageBrowserView>().size();
   action(m_console, QStringLiteral("Message Browser..."))->trigger();
-  const QList<MessageBrowserView *> browsers = windowsOf<MessageBrowserView>();
+  const QList<MessageBrowserView *> browsers = standin::windowsOf<MessageBrowserView>();
   if (browsers.size() != before + 1)
     return nullptr;
   MessageBrowserView *window = browsers.last();
@@ -227,7 +217,7 @@ void TestMessageBrowserServer::foldersAndMessages() {
   QVERIFY(created.message_id() != 0);
   QCOMPARE(created.message_user_id(), registry()->userId());
   QCOMPARE(created.message_security_descriptor().permissions(), 0x387u);
-  QCOMPARE(windowsOf<MessageEditorView>().size(), 1);
+  QCOMPARE(standin::windowsOf<MessageEditorView>().size(), 1);
 
   // Listed again from the server: the message with its author's name.
   window->sidePane()->clearSelection();
@@ -405,7 +395,7 @@ void TestMessageBrowserServer::receivedMessageIsFiledPerRecipient() {
   row = rowOf(window, QStringLiteral("For you"));
   click(window, row);
   click(window, row);
-  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
+  QCOMPARE(standin::windowsOf<MessageReaderView>().size(), 1);
   window->sidePane()->clearSelection();
   letters = window->sidePane()->messageFolderItem(lettersId);
   letters->setSelected(true);

@@ -11,7 +11,6 @@
 #include "abstractviewwindow.h"
 #include "applicationcomponent.h"
 #include "cannedrequests.h"
-#include "component.h"
 #include "directselect.h"
 #include "documenteditorview.h"
 #include "guitestsupport.h"
@@ -22,7 +21,6 @@
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
-#include "securitydescriptorbits.h"
 #include "selectdocumentsdialog.h"
 #include "selectusersdialog.h"
 #include "selectuserswidget.h"
@@ -32,9 +30,6 @@
 #include "standinserver.h"
 #include "textreader.h"
 
-#include "insertdocumentkeyrequest.pb.h"
-#include "insertdocumentreply.pb.h"
-#include "insertdocumentrequest.pb.h"
 #include "insertfolderreply.pb.h"
 #include "insertfolderrequest.pb.h"
 #include "insertmessagereply.pb.h"
@@ -48,14 +43,12 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <QFile>
 #include <QFont>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTranslator>
@@ -88,27 +81,6 @@ struct Person {
     return user;
   }
 };
-
-void describe(SecurityDescriptor *descriptor, const char *expiration) {
-  descriptor->set_active(0xFFFFF);
-  descriptor->set_active_from("00:00:00");
-  descriptor->set_active_to("00:00:00");
-  descriptor->set_active_region("");
-  descriptor->set_password("");
-  descriptor->set_permissions((1u << DocumentPermission::View) | (1u << DocumentPermission::Search));
-  descriptor->set_session_duration(0);
-  descriptor->set_expiration_date(expiration);
-}
-
-template <class Window>
-QList<Window *> windowsOf() {
-  QList<Window *> found;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
-      found << each;
-  }
-  return found;
-}
 
 template <class T>
 T *child(QWidget *window, const char *name) {
@@ -192,12 +164,8 @@ private slots:
 
 private:
   Person addPerson(const QString &last, const QString &first);
-  // Sends a request through the bus and returns its reply; fails the test on an error.
-  std::string send(common::Opcode major, const std::string &request);
   void logOn(const Person &person);
   quint32 insertFolder(const char *name);
-  quint32 insertDocument(quint32 folderId, const char *name);
-  void grantDocumentKey(quint32 documentId, const Person &holder, const char *expiration);
   // A message of the logged-on user with its recipients and attached documents.
   quint32 insertMessage(const char *subject, const char *body, std::uint32_t permissions,
                         const QList<QPair<Person, MessageUser::ufield>> &recipients,
@@ -277,19 +245,8 @@ void TestMessageWindowsStandin::meetTheCast() {
   QVERIFY(m_author.id != 0 && m_reader.id != 0 && m_copied.id != 0 && m_blind.id != 0);
 }
 
-std::string TestMessageWindowsStandin::send(common::Opcode major, const std::string &request) {
-  m_bus->ok = false;
-  m_bus->major = common::NoOp;
-  emit m_bus->deliverRequest(major, common::NoOp, request);
-  [&] {
-    QCOMPARE(m_bus->major, major);
-    QVERIFY(m_bus->ok);
-  }();
-  return m_bus->bytes;
-}
-
 void TestMessageWindowsStandin::logOn(const Person &person) {
-  send(common::AuthenticateUser, standin::logonRequest(person.name, person.password));
+  m_bus->send(common::AuthenticateUser, standin::logonRequest(person.name, person.password));
   QCOMPARE(registry()->userId(), person.id);
 }
 
@@ -298,32 +255,9 @@ quint32 TestMessageWindowsStandin::insertFolder(const char *name) {
   request.mutable_folder()->set_folder_name(name);
   request.mutable_folder()->set_folder_parent_id(0);
   InsertFolderReply reply;
-  if (!reply.ParseFromString(send(common::InsertFolder, request.SerializeAsString())))
+  if (!reply.ParseFromString(m_bus->send(common::InsertFolder, request.SerializeAsString())))
     return 0;
   return reply.folder().folder_id();
-}
-
-quint32 TestMessageWindowsStandin::insertDocument(quint32 folderId, const char *name) {
-  InsertDocumentRequest request;
-  Document *document = request.mutable_document();
-  document->set_document_folder_id(folderId);
-  document->set_document_name(name);
-  document->set_document_body("<p>Body of " + std::string(name) + "</p>");
-  describe(document->mutable_document_security_descriptor(), DateTimeText::OpenEnd);
-  InsertDocumentReply reply;
-  if (!reply.ParseFromString(send(common::InsertDocument, request.SerializeAsString())))
-    return 0;
-  return reply.document().document_id();
-}
-
-void TestMessageWindowsStandin::grantDocumentKey(quint32 documentId, const Person &holder, const char *expiration) {
-  InsertDocumentKeyRequest request;
-  DocumentKey *key = request.mutable_document_key();
-  key->set_document_key_document_id(documentId);
-  key->set_document_key_user_id(holder.id);
-  key->set_document_key_document_revision(DateTimeText::OpenEnd);
-  describe(key->mutable_document_key_security_descriptor(), expiration);
-  send(common::InsertDocumentKey, request.SerializeAsString());
 }
 
 quint32 TestMessageWindowsStandin::insertMessage(const char *subject, const char *body, std::uint32_t permissions,
@@ -347,7 +281,7 @@ quint32 TestMessageWindowsStandin::insertMessage(const char *subject, const char
   for (quint32 documentId : documents)
     request.add_message_document()->set_message_document_document_id(documentId);
   vorn::InsertMessageReply reply;
-  if (!reply.ParseFromString(send(common::InsertMessage, request.SerializeAsString())))
+  if (!reply.ParseFromString(m_bus->send(common::InsertMessage, request.SerializeAsString())))
     return 0;
   return reply.message().message_id();
 }
@@ -360,7 +294,7 @@ void TestMessageWindowsStandin::open(quint32 messageId) {
 
 MessageEditorView *TestMessageWindowsStandin::openOwn(quint32 messageId) {
   open(messageId);
-  for (MessageEditorView *window : windowsOf<MessageEditorView>()) {
+  for (MessageEditorView *window : standin::windowsOf<MessageEditorView>()) {
     if (window->message().message_id() == messageId)
       return window;
   }
@@ -394,16 +328,16 @@ void TestMessageWindowsStandin::readerListsKeysAndRecipients() {
   meetTheCast();
   logOn(m_author);
   const quint32 folder = insertFolder("Shared");
-  const quint32 plan = insertDocument(folder, "Plan");
-  const quint32 old = insertDocument(folder, "Old");
-  const quint32 secret = insertDocument(folder, "Secret");
+  const quint32 plan = standin::insertDocument(*m_bus, folder, "Plan");
+  const quint32 old = standin::insertDocument(*m_bus, folder, "Old");
+  const quint32 secret = standin::insertDocument(*m_bus, folder, "Secret");
   QVERIFY(plan != 0 && old != 0 && secret != 0);
-  grantDocumentKey(plan, m_reader, Future);
-  grantDocumentKey(old, m_reader, Past);
-  grantDocumentKey(secret, m_copied, Future);
+  standin::grantDocumentKey(*m_bus, plan, m_reader.id, Future);
+  standin::grantDocumentKey(*m_bus, old, m_reader.id, Past);
+  standin::grantDocumentKey(*m_bus, secret, m_copied.id, Future);
   // A key to a document the message does not carry stays out of its list.
-  const quint32 elsewhere = insertDocument(folder, "Elsewhere");
-  grantDocumentKey(elsewhere, m_reader, Future);
+  const quint32 elsewhere = standin::insertDocument(*m_bus, folder, "Elsewhere");
+  standin::grantDocumentKey(*m_bus, elsewhere, m_reader.id, Future);
   const quint32 budget = insertMessage(
       "Budget", "<p>Numbers for May</p>", 0x707u,
       {{m_reader, MessageUser::TO}, {m_copied, MessageUser::CC}, {m_blind, MessageUser::BCC}}, {plan, old, secret});
@@ -411,7 +345,7 @@ void TestMessageWindowsStandin::readerListsKeysAndRecipients() {
 
   logOn(m_reader);
   open(budget);
-  const QList<MessageReaderView *> readers = windowsOf<MessageReaderView>();
+  const QList<MessageReaderView *> readers = standin::windowsOf<MessageReaderView>();
   QCOMPARE(readers.size(), 1);
   MessageReaderView *window = readers.first();
   QCOMPARE(window->message().message_id(), budget);
@@ -434,7 +368,7 @@ void TestMessageWindowsStandin::readerListsKeysAndRecipients() {
   // Opened through the key: the document's editor window, the key's mark gone there and on
   // the server.
   emit window->documentKeyList()->itemDoubleClicked(key);
-  const QList<DocumentEditorView *> documents = windowsOf<DocumentEditorView>();
+  const QList<DocumentEditorView *> documents = standin::windowsOf<DocumentEditorView>();
   QCOMPARE(documents.size(), 1);
   QCOMPARE(documents.first()->document().document_id(), plan);
   QCOMPARE(window->documentKeyList()->item(0)->font().weight(), int(QFont::Normal));
@@ -473,8 +407,8 @@ void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage() {
 
   logOn(m_reader);
   open(budget);
-  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
-  QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().first();
+  QCOMPARE(standin::windowsOf<MessageReaderView>().size(), 1);
+  QPointer<MessageReaderView> reader = standin::windowsOf<MessageReaderView>().first();
   QCoreApplication::processEvents();
   QApplication::setActiveWindow(reader);
   QPushButton *clicked = button == QLatin1String("reply")   ? reader->replyToButton()
@@ -485,7 +419,7 @@ void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage() {
   QVERIFY(reader.isNull());
 
   // The server holds the new message of the reader, answering the shown one.
-  const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
+  const QList<MessageEditorView *> editors = standin::windowsOf<MessageEditorView>();
   QCOMPARE(editors.size(), 1);
   MessageEditorView *window = editors.first();
   const quint32 created = window->message().message_id();
@@ -600,7 +534,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   meetTheCast();
   logOn(m_reader);
   const quint32 folder = insertFolder("Mine");
-  const quint32 report = insertDocument(folder, "Report");
+  const quint32 report = standin::insertDocument(*m_bus, folder, "Report");
   QVERIFY(report != 0);
   const quint32 draft = insertMessage("Report", "<p>Attached</p>", 0x307u,
                                       {{m_author, MessageUser::TO}, {m_copied, MessageUser::CC},
@@ -645,7 +579,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   // No recipient holds a key yet; an expired key still counts as one.
   QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)),
            (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
-  grantDocumentKey(report, m_author, Past);
+  standin::grantDocumentKey(*m_bus, report, m_author.id, Past);
   const Users lacking = selectUsersLackingDocumentKey(draft, report);
   QCOMPARE(ids(lacking), (QList<quint32>{m_copied.id, m_blind.id}));
   QCOMPARE(lacking.user(0).user_last_name(), std::string("Chen"));  // by last name
@@ -659,8 +593,8 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
 
   // Once every recipient holds a key, the check says so.
-  grantDocumentKey(report, m_copied, Future);
-  grantDocumentKey(report, m_blind, Future);
+  standin::grantDocumentKey(*m_bus, report, m_copied.id, Future);
+  standin::grantDocumentKey(*m_bus, report, m_blind.id, Future);
   child<QToolButton>(window, "verifyDocumentsButton")->click();
   QCOMPARE(Prompter::prompts().size(), before + 2);
   QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Verify Document Keys"));

@@ -34,7 +34,6 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>

@@ -35,17 +35,9 @@ constexpr int DocumentItemType = 2004;
 constexpr int FolderDataRole = 257;
 constexpr int DocumentDataRole = 259;
 
-QPushButton *listButton(const QString &text, const char *icon, const char *name) {
-  auto *button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
-  button->setObjectName(QString::fromLatin1(name));
-  return button;
-}
-
 QListWidgetItem *documentItem(const Document &document) {
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty.png")),
-                                   QString::fromStdString(document.document_name()), nullptr, DocumentItemType);
-  item->setData(DocumentDataRole, QVariant::fromValue(document));
-  return item;
+  return recordItem(QStringLiteral(":icons/32x32/document_empty.png"), QString::fromStdString(document.document_name()),
+                    DocumentItemType, DocumentDataRole, document);
 }
 
 // A disabled tool button that shows nothing and makes its row as tall as the navigation row.
@@ -270,12 +262,10 @@ void SelectDocumentsWidget::selectFolder(ACE_UINT32 parentFolderId) {
                                         formatInteger(std::uint32_t{parentFolderId}));
   SelectFolderReply reply;
   if (directSelect(common::SelectFolder, makeSelectFolderRequest(where, "folder_name", "vorn_folder"), &reply)) {
-    for (const Folder &folder : reply.folder()) {
-      auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")),
-                                       QString::fromStdString(folder.folder_name()), nullptr, FolderItemType);
-      item->setData(FolderDataRole, QVariant::fromValue(folder));
-      m_foldersListWidget->addItem(item);
-    }
+    for (const Folder &folder : reply.folder())
+      m_foldersListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/folder.png"),
+                                              QString::fromStdString(folder.folder_name()), FolderItemType,
+                                              FolderDataRole, folder));
     m_backHistory.push_back(parentFolderId);
   }
   emit setMode(m_foldersListWidget->count() > 0 ? 2 : 1);

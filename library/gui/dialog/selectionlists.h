@@ -3,10 +3,13 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
+#include <QIcon>
 #include <QLayout>
 #include <QList>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QPushButton>
+#include <QString>
 #include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -18,12 +21,15 @@
 // converted to it, else the empty record.
 template <class Record>
 Record itemRecord(const QListWidgetItem *item, int role) {
-  const QVariant value = item->data(role);
-  if (value.userType() == qMetaTypeId<Record>())
-    return value.value<Record>();
-  if (value.canConvert<Record>())
-    return value.value<Record>();
-  return Record();
+  return qvariant_cast<Record>(item->data(role));
+}
+
+// A new item, in no list yet, with the record inside under role.
+template <class Record>
+QListWidgetItem *recordItem(const QString &icon, const QString &text, int type, int role, const Record &record) {
+  auto *item = new QListWidgetItem(QIcon(icon), text, nullptr, type);
+  item->setData(role, QVariant::fromValue(record));
+  return item;
 }
 
 // True when an item of list keeps a record under role for which same(record) holds.
@@ -34,6 +40,14 @@ bool listHoldsRecord(const QListWidget *list, int role, Predicate same) {
       return true;
   }
   return false;
+}
+
+// One of the six list buttons (Include, Add, Remove and their All forms), with its icon (a
+// resource path) and object name.
+inline QPushButton *listButton(const QString &text, const char *icon, const char *name) {
+  auto *button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
+  button->setObjectName(QString::fromLatin1(name));
+  return button;
 }
 
 // For a selection widget's destructor. Installed in a window, the layout and the controls go

@@ -48,9 +48,11 @@ std::string notInClause(const std::string &column, const std::set<ACE_UINT32> &i
   return sqlFragment("(%1% NOT IN (%2%))", column, list);
 }
 
-QPushButton *listButton(const QString &text, const char *icon) {
-  auto *button = new QPushButton(QIcon(QString::fromLatin1(icon)), text);
-  return button;
+// A user as both user lists show one: the formatted name and the user icon.
+QListWidgetItem *userItem(const User &user) {
+  return recordItem(QStringLiteral(":icons/32x32/user.png"),
+                    formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()),
+                    UserItemType, UserDataRole, user);
 }
 
 }  // namespace
@@ -62,14 +64,15 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
       m_userGroupsListWidget(new QListWidget()),
       m_selectedUsersLabel(new QLabel(QLabel::tr("SelectedUsers"))),
       m_selectedUsersListWidget(new QListWidget()),
-      m_includeButton(listButton(QPushButton::tr("Include"), ":icons/32x32/users_right.png")),
-      m_includeAllButton(listButton(QPushButton::tr("IncludeAll"), ":icons/32x32/users4_right.png")),
+      m_includeButton(listButton(QPushButton::tr("Include"), ":icons/32x32/users_right.png", "includeButton")),
+      m_includeAllButton(
+          listButton(QPushButton::tr("IncludeAll"), ":icons/32x32/users4_right.png", "includeAllButton")),
       m_unselectedUsersLabel(new QLabel(QLabel::tr("UnselectedUsers"))),
       m_unselectedUsersListWidget(new QListWidget()),
-      m_addButton(listButton(QPushButton::tr("Add"), ":icons/32x32/users_add.png")),
-      m_addAllButton(listButton(QPushButton::tr("AddAll"), ":icons/32x32/users4_add.png")),
-      m_removeButton(listButton(QPushButton::tr("Remove"), ":icons/32x32/users_delete.png")),
-      m_removeAllButton(listButton(QPushButton::tr("RemoveAll"), ":icons/32x32/users4_delete.png")),
+      m_addButton(listButton(QPushButton::tr("Add"), ":icons/32x32/users_add.png", "addButton")),
+      m_addAllButton(listButton(QPushButton::tr("AddAll"), ":icons/32x32/users4_add.png", "addAllButton")),
+      m_removeButton(listButton(QPushButton::tr("Remove"), ":icons/32x32/users_delete.png", "removeButton")),
+      m_removeAllButton(listButton(QPushButton::tr("RemoveAll"), ":icons/32x32/users4_delete.png", "removeAllButton")),
       m_layout(new QHBoxLayout()),
       m_mode(new Mode(this)) {
   m_homeGroupsButton->setObjectName(QStringLiteral("homeGroupsButton"));
@@ -77,12 +80,6 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
   m_userGroupsListWidget->setObjectName(QStringLiteral("userGroupsListWidget"));
   m_selectedUsersListWidget->setObjectName(QStringLiteral("selectedUsersListWidget"));
   m_unselectedUsersListWidget->setObjectName(QStringLiteral("unselectedUsersListWidget"));
-  m_includeButton->setObjectName(QStringLiteral("includeButton"));
-  m_includeAllButton->setObjectName(QStringLiteral("includeAllButton"));
-  m_addButton->setObjectName(QStringLiteral("addButton"));
-  m_addAllButton->setObjectName(QStringLiteral("addAllButton"));
-  m_removeButton->setObjectName(QStringLiteral("removeButton"));
-  m_removeAllButton->setObjectName(QStringLiteral("removeAllButton"));
 
   registerModes();
   connect(this, &SelectUsersWidget::setMode, m_mode, &Mode::setMode);
@@ -218,12 +215,7 @@ void SelectUsersWidget::excludeGroupId(ACE_UINT32 userGroupId) { m_excludedUserG
 void SelectUsersWidget::addSelectedUser(const User &user) {
   if (isSelectedUser(user))
     return;
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/user.png")),
-                                   formatPersonName(user.user_first_name(), user.user_middle_name(),
-                                                    user.user_last_name()),
-                                   nullptr, UserItemType);
-  item->setData(UserDataRole, QVariant::fromValue(user));
-  m_selectedUsersListWidget->addItem(item);
+  m_selectedUsersListWidget->addItem(userItem(user));
   emit setMode(12);
 }
 
@@ -263,12 +255,10 @@ void SelectUsersWidget::selectHomeGroups(bool checked) {
     clauses->add_order_by_clause("group_name");
     SelectGroupReply reply;
     if (directSelect(common::SelectGroup, request, &reply)) {
-      for (const Group &group : reply.group()) {
-        auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users.png")),
-                                         QString::fromStdString(group.group_name()), nullptr, GroupItemType);
-        item->setData(GroupDataRole, QVariant::fromValue(group));
-        m_userGroupsListWidget->addItem(item);
-      }
+      for (const Group &group : reply.group())
+        m_userGroupsListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/users.png"),
+                                                   QString::fromStdString(group.group_name()), GroupItemType,
+                                                   GroupDataRole, group));
     }
   }
   emit setMode(1);
@@ -295,13 +285,10 @@ void SelectUsersWidget::selectUserGroups(bool checked) {
     clauses->add_order_by_clause("user_group_name");
     SelectUserGroupReply reply;
     if (directSelect(common::SelectUserGroup, request, &reply)) {
-      for (const UserGroup &userGroup : reply.user_group()) {
-        auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/users_star.png")),
-                                         QString::fromStdString(userGroup.user_group_name()), nullptr,
-                                         UserGroupItemType);
-        item->setData(UserGroupDataRole, QVariant::fromValue(userGroup));
-        m_userGroupsListWidget->addItem(item);
-      }
+      for (const UserGroup &userGroup : reply.user_group())
+        m_userGroupsListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/users_star.png"),
+                                                   QString::fromStdString(userGroup.user_group_name()),
+                                                   UserGroupItemType, UserGroupDataRole, userGroup));
     }
   }
   emit setMode(2);
@@ -366,12 +353,7 @@ bool SelectUsersWidget::isUnselectedUser(const User &user) const {
 }
 
 void SelectUsersWidget::addUnselectedUserItem(const User &user) {
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/user.png")),
-                                   formatPersonName(user.user_first_name(), user.user_middle_name(),
-                                                    user.user_last_name()),
-                                   nullptr, UserItemType);
-  item->setData(UserDataRole, QVariant::fromValue(user));
-  m_unselectedUsersListWidget->addItem(item);
+  m_unselectedUsersListWidget->addItem(userItem(user));
 }
 
 void SelectUsersWidget::include() {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryFile>
+#include <QTextCodec>
 #include <QTextStream>
 
 WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
@@ -81,4 +82,9 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
   if (result.isValid())
     result.setTimeSpec(timeSpec);
   return result;
+}
+
+QString decodeHtmlBytes(const std::string &bytes) {
+  const QByteArray html = QByteArray::fromStdString(bytes);
+  return QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html);
 }

@@ -36,6 +36,10 @@ QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile
 // millisecond later.
 std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 
+// HTML bytes as text, decoded by the charset they name (a byte-order mark or a content-type
+// meta tag); UTF-8 when they name none, since that is what the server's texts are.
+QString decodeHtmlBytes(const std::string &bytes);
+
 // "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); empty when the first or last name is.
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName);
 // "Anna Smith" or "Anna Maria Smith"; empty when the first or last name is.
