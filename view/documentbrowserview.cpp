@@ -509,7 +509,6 @@ void DocumentBrowserView::openUser(const User &user) {
 }
 
 void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
-  m_openedFolderKeys.push_back(folderKey);
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
