@@ -360,6 +360,7 @@ void DocumentBrowserView::send(common::Opcode majorOpcode, common::Opcode minorO
 void DocumentBrowserView::noItemSelected() {
   setActionStates({{m_openItemAction, false},
                    {m_copyItemAction, false},
+                   {m_pasteItemAction, false},
                    {m_deleteItemAction, false},
                    {m_renameItemAction, false},
                    {m_openItemKeyringAction, false}});

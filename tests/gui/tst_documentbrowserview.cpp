@@ -203,6 +203,8 @@ private slots:
   void deleteItems();
   void copyAndPaste();
   void pasteIgnoresOtherClipboardData();
+  void pasteWithNothingSelected_data();
+  void pasteWithNothingSelected();
   void twoBrowsersFollowEachOther();
   void moveReplies();
   void openedKeyLosesItsMark();
@@ -734,6 +736,46 @@ void TestDocumentBrowserView::pasteIgnoresOtherClipboardData() {
   QVERIFY(action(window, "PasteItem")->isEnabled());
   window->pasteItem();
   QCOMPARE(m_bus->sent.size(), std::size_t{2});  // the two selects of the listing only
+}
+
+void TestDocumentBrowserView::pasteWithNothingSelected_data() {
+  QTest::addColumn<QString>("side");       // the side-pane entry opened
+  QTest::addColumn<bool>("documentCopied");  // else the clipboard holds plain text
+  QTest::addColumn<bool>("enabled");
+
+  QTest::newRow("home folder") << "HomeFolder" << true << true;
+  QTest::newRow("folder shortcut") << "Projects" << true << true;
+  QTest::newRow("home folder, text on the clipboard") << "HomeFolder" << false << false;
+  QTest::newRow("home groups") << "HomeGroups" << true << false;
+  QTest::newRow("folder key shortcut") << "Shared" << true << false;
+}
+
+// With nothing selected in the main pane, paste needs a folder to paste into.
+void TestDocumentBrowserView::pasteWithNothingSelected() {
+  QFETCH(QString, side);
+  QFETCH(bool, documentCopied);
+  QFETCH(bool, enabled);
+  DocumentBrowserView *window = newWindow();
+  m_bus->script(common::SelectGroupKey, common::NoOp, SelectGroupKeyReply().SerializeAsString());
+  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
+  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, SelectDocumentKeyReply().SerializeAsString());
+  m_bus->script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString());
+  m_bus->script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString());
+  window->sidePane()->addFolderShortcutItem(folder(31, 0, "Projects"));
+  emit window->addFolderKeyShortcutItem(folderKey(44, "Shared"));
+  clickSide(window, side);
+
+  // The clipboard changes while the entry is open, then the main pane's selection goes.
+  if (documentCopied) {
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("vorn/proto/Document"),
+                  QByteArray::fromStdString(document(90, 0, "Plan").SerializeAsString()));
+    QApplication::clipboard()->setMimeData(data);
+  } else {
+    QApplication::clipboard()->setText(QStringLiteral("Plan"));
+  }
+  emit window->mainPane()->noItemSelected();
+  QCOMPARE(action(window, "PasteItem")->isEnabled(), enabled);
 }
 
 void TestDocumentBrowserView::twoBrowsersFollowEachOther() {
