@@ -89,6 +89,15 @@ public:
     m_script[{major, minor}] = {majorErcode, reply};
   }
 
+  // Every listing the side pane's entries ask for comes back empty.
+  void scriptEmptyListings() {
+    script(common::SelectGroupKey, common::NoOp, SelectGroupKeyReply().SerializeAsString());
+    script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
+    script(common::SelectDocumentKey, common::ListDocumentKeys, SelectDocumentKeyReply().SerializeAsString());
+    script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString());
+    script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString());
+  }
+
   std::vector<Sent> sent;
 
 private:
@@ -759,11 +768,7 @@ void TestDocumentBrowserView::pasteWithNothingSelected() {
   QFETCH(bool, documentCopied);
   QFETCH(bool, enabled);
   DocumentBrowserView *window = newWindow();
-  m_bus->script(common::SelectGroupKey, common::NoOp, SelectGroupKeyReply().SerializeAsString());
-  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
-  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, SelectDocumentKeyReply().SerializeAsString());
-  m_bus->script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString());
-  m_bus->script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString());
+  m_bus->scriptEmptyListings();
   window->sidePane()->addFolderShortcutItem(folder(31, 0, "Projects"));
   emit window->addFolderKeyShortcutItem(folderKey(44, "Shared"));
   clickSide(window, side);
@@ -949,8 +954,7 @@ void TestDocumentBrowserView::keyItemMenus() {
   QFETCH(quint32, permissions);
   QFETCH(bool, open);
   DocumentBrowserView *window = newWindow();
-  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
-  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, SelectDocumentKeyReply().SerializeAsString());
+  m_bus->scriptEmptyListings();
   MainPaneListWidget *pane = window->mainPane();
   FolderKey shared = folderKey(44, "Shared");
   DocumentKey notes = documentKey(91, "Notes");
