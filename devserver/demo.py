@@ -27,6 +27,13 @@ from standin import crypto, settings, storage  # noqa: E402
 from standin.seeding import Seeder  # noqa: E402
 
 LAST_NAMES = ("Archer", "Brooks", "Chen", "Diaz", "Evans", "Fischer", "Garcia", "Hughes")
+
+# The users' audit flags: bit n lets the client write the audit lines of severity n, bit
+# n + 10 adds their details (names, sizes).  Severity 1 is a select (opening a folder or a
+# document), 4 the logon, the log-off and the inserts and updates, 7 printing, copying and
+# exporting.
+AUDITED_SEVERITIES = (1, 4, 7)
+AUDITS = sum((1 << n) | (1 << (n + 10)) for n in AUDITED_SEVERITIES)
 DB_NAME = "server.sqlite3"
 
 
@@ -91,7 +98,8 @@ def build(store, digests, users):
         ids.append(s.user(digests.user_name_digest(name),
                           crypto.make_verifier(digests.password_digest(password)),
                           LAST_NAMES[i % len(LAST_NAMES)], name.capitalize(),
-                          group_id=group, description="Demo user %d" % (i + 1)))
+                          group_id=group, description="Demo user %d" % (i + 1),
+                          audits=AUDITS))
     for user_id in ids:
         s.group_key(staff, user_id)
         s.group_key(guests, user_id)

@@ -1,10 +1,11 @@
 #include "addurldialog.h"
 
+#include "url.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 constexpr int UrlMaxLength = 2000;
@@ -31,9 +32,4 @@ QString AddUrlDialog::url() const { return m_firstLineEdit->text(); }
 
 QString AddUrlDialog::description() const { return m_secondLineEdit->text(); }
 
-bool AddUrlDialog::isSecureUrl(const QString &text) {
-  const QUrl url(text, QUrl::TolerantMode);
-  return !url.isEmpty() && url.isValid() && url.scheme().toLower() == QLatin1String("https");
-}
-
-void AddUrlDialog::urlEdited(const QString &text) { m_okButton->setEnabled(isSecureUrl(text)); }
+void AddUrlDialog::urlEdited(const QString &text) { m_okButton->setEnabled(Url(text).isSecure()); }

@@ -102,23 +102,28 @@ std::string dateSearchClause(const QDate &date, const std::string &column, int p
 std::string messageFromSearchClause(const QString &text, int predicate) {
   if (text.isEmpty())
     return std::string();
-  const std::string value = literal(text);
-  const char *connector = nullptr;
+  bool negated = false;
   switch (static_cast<SearchTextPredicate>(predicate)) {
   case SearchTextPredicate::Equal:
   case SearchTextPredicate::Like:
-    connector = "OR";
     break;
   case SearchTextPredicate::NotEqual:
   case SearchTextPredicate::NotLike:
-    connector = "AND";
+    negated = true;
     break;
-  }
-  if (connector == nullptr)
+  default:
     return std::string();
-  return sqlFragment("(%1% %2% %3% %4% %5%)", textCondition("user_last_name", value, predicate, "VARCHAR"),
-                     connector, textCondition("user_first_name", value, predicate, "VARCHAR"), connector,
-                     textCondition("user_middle_name", value, predicate, "VARCHAR"));
+  }
+  const std::string value = literal(text);
+  // A name part the author lacks (NULL) matches no typed text, so a negation holds for it
+  // rather than making the whole condition unknown.
+  const auto name = [&](const char *column) {
+    const std::string condition = textCondition(column, value, predicate, "VARCHAR");
+    return negated ? sqlFragment("((%1% %2%) %3% %4%)", column, "IS NULL", "OR", condition) : condition;
+  };
+  const char *connector = negated ? "AND" : "OR";
+  return sqlFragment("(%1% %2% %3% %4% %5%)", name("user_last_name"), connector, name("user_first_name"), connector,
+                     name("user_middle_name"));
 }
 
 std::string messageSubjectSearchClause(const QString &text, int predicate) {

@@ -141,7 +141,10 @@ void TextEditor::insertTable() {
   tableFormat.setCellPadding(dialog.cellPaddingSpinBox()->value());
   tableFormat.setCellSpacing(dialog.cellSpacingSpinBox()->value());
 
-  textCursor().insertTable(dialog.rowsSpinBox()->value(), dialog.columnsSpinBox()->value(), tableFormat);
+  // The editor's cursor is a copy: it is set back so that the caret stands in the first cell.
+  QTextCursor cursor = textCursor();
+  cursor.insertTable(dialog.rowsSpinBox()->value(), dialog.columnsSpinBox()->value(), tableFormat);
+  setTextCursor(cursor);
 }
 
 void TextEditor::setColumnWidth() {

@@ -360,6 +360,7 @@ void DocumentBrowserView::send(common::Opcode majorOpcode, common::Opcode minorO
 void DocumentBrowserView::noItemSelected() {
   setActionStates({{m_openItemAction, false},
                    {m_copyItemAction, false},
+                   {m_pasteItemAction, false},
                    {m_deleteItemAction, false},
                    {m_renameItemAction, false},
                    {m_openItemKeyringAction, false}});
@@ -509,7 +510,6 @@ void DocumentBrowserView::openUser(const User &user) {
 }
 
 void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
-  m_openedFolderKeys.push_back(folderKey);
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);

@@ -36,10 +36,8 @@ public:
   // or a folder shortcut; none otherwise.
   std::optional<std::uint32_t> currentFolderId() const;
 
-  // The folder keys of the side pane's shortcuts, and the folder keys this window was asked
-  // to open, in order.
+  // The folder keys of the side pane's shortcuts, in order.
   std::vector<FolderKey> shortcutFolderKeys() const;
-  const std::vector<FolderKey> &openedFolderKeys() const { return m_openedFolderKeys; }
 
 signals:
   void addFolderItem(const Folder &folder);
@@ -138,5 +136,4 @@ private:
   QAction *m_folderDocumentSearchAction;
   QAction *m_aboutAction;
   std::unique_ptr<SessionDuration> m_sessionDuration;
-  std::vector<FolderKey> m_openedFolderKeys;
 };

@@ -87,10 +87,10 @@ def add_user(store, digests, name, password):
     return store.insert(storage.USER, user)
 
 
-def set_home_group(store, user_id, last_name, first_name, group_name):
-    """Give a user names and a home group (made when no group has that name) with a key to
-    it, as an administrator would.  Returns the group id, or None when there is no such
-    user."""
+def set_home_group(store, user_id, last_name, first_name, group_name, middle_name=None):
+    """Give a user names (the middle name only when given) and a home group (made when no
+    group has that name) with a key to it, as an administrator would.  Returns the group id,
+    or None when there is no such user."""
     with store.transaction() as db:
         if storage.fetch_one(db, storage.USER, user_id=user_id) is None:
             return None
@@ -99,9 +99,11 @@ def set_home_group(store, user_id, last_name, first_name, group_name):
             group = storage.GROUP.cls()
             group.group_name = group_name
             storage.insert_row(db, storage.GROUP, group)
-        storage.update_row(db, storage.USER, {"user_id": user_id},
-                           {"user_last_name": last_name, "user_first_name": first_name,
-                            "user_group_id": group.group_id})
+        names = {"user_last_name": last_name, "user_first_name": first_name,
+                 "user_group_id": group.group_id}
+        if middle_name is not None:
+            names["user_middle_name"] = middle_name
+        storage.update_row(db, storage.USER, {"user_id": user_id}, names)
         if storage.fetch_one(db, storage.GROUP_KEY, group_key_group_id=group.group_id,
                              group_key_user_id=user_id) is None:
             key = storage.GROUP_KEY.cls()

@@ -72,8 +72,9 @@ class Seeder:
     # Accounts (no client operation writes them) ------------------------------------------
 
     def user(self, name_digest, verifier, last_name, first_name, middle_name="",
-             group_id=None, active=True, description=""):
+             group_id=None, active=True, description="", audits=0):
         record = operations.new_user(name_digest, verifier)
+        record.user_security_descriptor.audits = audits
         record.user_last_name = last_name
         record.user_first_name = first_name
         record.user_middle_name = middle_name

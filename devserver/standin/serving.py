@@ -274,8 +274,8 @@ class Server:
             log.info("control: added user %d", user_id)
             return "ok %d" % user_id
         if verb == "homegroup":
-            if len(args) != 4 or not args[0].isdigit():
-                return "error usage: homegroup ID LAST FIRST GROUP"
+            if len(args) not in (4, 5) or not args[0].isdigit():
+                return "error usage: homegroup ID LAST FIRST GROUP [MIDDLE]"
             group_id = operations.set_home_group(self.store, int(args[0]), *args[1:])
             if group_id is None:
                 return "error no such user"

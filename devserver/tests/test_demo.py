@@ -73,6 +73,18 @@ class DemoTest(unittest.TestCase):
                          ["Project plan", "Quarterly report"])
         self.logon("ann", "first pass:word")
 
+    def test_users_audit_the_main_actions(self):
+        # Bit n writes the lines of severity n, bit n + 10 their details: opening (1), the
+        # logon (4), printing, copying and exporting (7).
+        for name, password in (("ann", "first pass:word"), ("ben", "Second-2")):
+            reply = self.server.exchange(auth_request(name, password))
+            self.assertTrue(reply.decrypt(ZERO_KEY))
+            audits = parse_auth_reply(reply.body).user.user_security_descriptor.audits
+            for severity in (1, 4, 7):
+                with self.subTest(user=name, severity=severity):
+                    self.assertTrue(audits & (1 << severity))
+                    self.assertTrue(audits & (1 << (severity + 10)))
+
     def test_a_second_run_leaves_the_data_alone(self):
         run = demo(*self.args, "--user", "x:y", "--user", "z:w")
         self.assertEqual(run.returncode, 1)

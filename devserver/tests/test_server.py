@@ -386,31 +386,35 @@ class ControlTest(ServerCase):
 
     def test_home_group(self):
         answers = self.server.control(
-            "adduser hgfirst secret", "adduser hgsecond secret", "homegroup 99 Nobody Here Crew",
-            "homegroup x Archer Alice Crew", "homegroup 1 Archer")
-        first, second = (int(a.split()[1]) for a in answers[:2])
-        self.assertEqual(answers[2], "error no such user")
-        for answer in answers[3:]:
+            "adduser hgfirst secret", "adduser hgsecond secret", "adduser hgthird secret",
+            "homegroup 99 Nobody Here Crew", "homegroup x Archer Alice Crew", "homegroup 1 Archer",
+            "homegroup 1 Archer Alice Crew Ann Extra")
+        first, second, third = (int(a.split()[1]) for a in answers[:3])
+        self.assertEqual(answers[3], "error no such user")
+        for answer in answers[4:]:
             self.assertTrue(answer.startswith("error usage"), answer)
         made = self.server.control("homegroup %d Archer Alice Crew" % first,
                                    "homegroup %d Brooks Bob Crew" % second,
-                                   "homegroup %d Brooks Bob Crew" % second)
+                                   "homegroup %d Brooks Bob Crew" % second,
+                                   "homegroup %d Chen Carol Crew Jane" % third)
         self.assertTrue(made[0].startswith("ok "), made[0])
-        self.assertEqual(made, [made[0]] * 3)
+        self.assertEqual(made, [made[0]] * 4)
         group_id = int(made[0].split()[1])
         db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
         try:
-            users = db.execute("SELECT user_id, user_last_name, user_first_name, user_group_id "
-                               "FROM vorn_user WHERE user_id IN (?, ?) ORDER BY user_id",
-                               (first, second)).fetchall()
+            users = db.execute("SELECT user_id, user_last_name, user_first_name, user_middle_name, "
+                               "user_group_id FROM vorn_user WHERE user_id IN (?, ?, ?) "
+                               "ORDER BY user_id", (first, second, third)).fetchall()
             keys = db.execute("SELECT group_key_user_id FROM vorn_group_key "
                               "WHERE group_key_group_id = ? ORDER BY 1", (group_id,)).fetchall()
             names = db.execute("SELECT COUNT(*) FROM vorn_group WHERE group_name = 'Crew'").fetchone()
         finally:
             db.close()
-        self.assertEqual(users, [(first, "Archer", "Alice", group_id),
-                                 (second, "Brooks", "Bob", group_id)])
-        self.assertEqual(keys, [(first,), (second,)])
+        # Without a middle name given, the user has none.
+        self.assertEqual(users, [(first, "Archer", "Alice", None, group_id),
+                                 (second, "Brooks", "Bob", None, group_id),
+                                 (third, "Chen", "Carol", "Jane", group_id)])
+        self.assertEqual(keys, [(first,), (second,), (third,)])
         self.assertEqual(names, (1,))
 
     def test_log_holds_no_secrets(self):

@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "sessionduration.h"
 #include "sidepanelistwidget.h"
+#include "url.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -743,6 +744,8 @@ void TestDocumentBrowserPanes::addUrlDialogOkFollowsAddress() {
   QTest::keyClick(edits[0], Qt::Key_Delete);
   QTest::keyClicks(edits[0], typed);
   QCOMPARE(ok->isEnabled(), enabled);
+  // The dialog keeps no rule of its own: it asks the address.
+  QCOMPARE(ok->isEnabled(), Url(typed).isSecure());
   QTest::keyClicks(edits[1], QStringLiteral(" padded "));
   QCOMPARE(dialog.url(), typed);
   QCOMPARE(dialog.description(), QStringLiteral(" padded "));

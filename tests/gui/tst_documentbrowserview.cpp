@@ -58,6 +58,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 
 using namespace browsertest;
 
@@ -86,6 +87,15 @@ public:
   void script(common::Opcode major, common::Opcode minor, const std::string &reply,
               common::Ercode majorErcode = common::NoEr) {
     m_script[{major, minor}] = {majorErcode, reply};
+  }
+
+  // Every listing the side pane's entries ask for comes back empty.
+  void scriptEmptyListings() {
+    script(common::SelectGroupKey, common::NoOp, SelectGroupKeyReply().SerializeAsString());
+    script(common::SelectFolderKey, common::ListFolderKeys, SelectFolderKeyReply().SerializeAsString());
+    script(common::SelectDocumentKey, common::ListDocumentKeys, SelectDocumentKeyReply().SerializeAsString());
+    script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString());
+    script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString());
   }
 
   std::vector<Sent> sent;
@@ -203,11 +213,15 @@ private slots:
   void deleteItems();
   void copyAndPaste();
   void pasteIgnoresOtherClipboardData();
+  void pasteWithNothingSelected_data();
+  void pasteWithNothingSelected();
   void twoBrowsersFollowEachOther();
   void moveReplies();
   void openedKeyLosesItsMark();
   void contextMenus_data();
   void contextMenus();
+  void keyItemMenus_data();
+  void keyItemMenus();
   void folderKeySession();
   void refusedFolderKeyListsNothing();
   void folderDocumentSearch_data();
@@ -736,6 +750,42 @@ void TestDocumentBrowserView::pasteIgnoresOtherClipboardData() {
   QCOMPARE(m_bus->sent.size(), std::size_t{2});  // the two selects of the listing only
 }
 
+void TestDocumentBrowserView::pasteWithNothingSelected_data() {
+  QTest::addColumn<QString>("side");       // the side-pane entry opened
+  QTest::addColumn<bool>("documentCopied");  // else the clipboard holds plain text
+  QTest::addColumn<bool>("enabled");
+
+  QTest::newRow("home folder") << "HomeFolder" << true << true;
+  QTest::newRow("folder shortcut") << "Projects" << true << true;
+  QTest::newRow("home folder, text on the clipboard") << "HomeFolder" << false << false;
+  QTest::newRow("home groups") << "HomeGroups" << true << false;
+  QTest::newRow("folder key shortcut") << "Shared" << true << false;
+}
+
+// With nothing selected in the main pane, paste needs a folder to paste into.
+void TestDocumentBrowserView::pasteWithNothingSelected() {
+  QFETCH(QString, side);
+  QFETCH(bool, documentCopied);
+  QFETCH(bool, enabled);
+  DocumentBrowserView *window = newWindow();
+  m_bus->scriptEmptyListings();
+  window->sidePane()->addFolderShortcutItem(folder(31, 0, "Projects"));
+  emit window->addFolderKeyShortcutItem(folderKey(44, "Shared"));
+  clickSide(window, side);
+
+  // The clipboard changes while the entry is open, then the main pane's selection goes.
+  if (documentCopied) {
+    auto *data = new QMimeData;
+    data->setData(QStringLiteral("vorn/proto/Document"),
+                  QByteArray::fromStdString(document(90, 0, "Plan").SerializeAsString()));
+    QApplication::clipboard()->setMimeData(data);
+  } else {
+    QApplication::clipboard()->setText(QStringLiteral("Plan"));
+  }
+  emit window->mainPane()->noItemSelected();
+  QCOMPARE(action(window, "PasteItem")->isEnabled(), enabled);
+}
+
 void TestDocumentBrowserView::twoBrowsersFollowEachOther() {
   DocumentBrowserView *home = newWindow(false);
   DocumentBrowserView *projects = newWindow();
@@ -871,6 +921,73 @@ void TestDocumentBrowserView::contextMenus() {
   QCOMPARE(m_bus->sent.size(), std::size_t{sentMinor != 0 ? 1u : 0u});
   if (sentMinor != 0)
     QCOMPARE(int(m_bus->sent[0].minor), sentMinor);
+}
+
+void TestDocumentBrowserView::keyItemMenus_data() {
+  QTest::addColumn<int>("type");  // the key item's type
+  QTest::addColumn<quint32>("permissions");
+  QTest::addColumn<bool>("open");  // the menu offers Open
+
+  const quint32 viewBit = 1u << 0;
+  const quint32 searchBit = 1u << 6;
+  const quint32 allDocument = 0xfff;
+  const quint32 allFolder = 0x7f;
+  for (const auto &[type, kind, all] :
+       {std::tuple<int, const char *, quint32>{DocumentKeyItemType, "document key", allDocument},
+        std::tuple<int, const char *, quint32>{FolderKeyItemType, "folder key", allFolder}}) {
+    QTest::addRow("%s, view only", kind) << type << viewBit << true;
+    QTest::addRow("%s, every permission", kind) << type << all << true;
+    QTest::addRow("%s, view and search", kind) << type << (viewBit | searchBit) << true;
+    QTest::addRow("%s, every permission but view", kind) << type << (all & ~viewBit) << false;
+    QTest::addRow("%s, search only", kind) << type << searchBit << false;
+    QTest::addRow("%s, no permission", kind) << type << 0u << false;
+  }
+  // Document bits above the folder's range.
+  QTest::newRow("document key, update and print") << int(DocumentKeyItemType) << ((1u << 1) | (1u << 11)) << false;
+  QTest::newRow("document key, view and print") << int(DocumentKeyItemType) << ((1u << 0) | (1u << 11)) << true;
+}
+
+// The key a listed item holds can change after it was listed (an update reaches the window):
+// its menu follows the view permission of the key it holds now.
+void TestDocumentBrowserView::keyItemMenus() {
+  QFETCH(int, type);
+  QFETCH(quint32, permissions);
+  QFETCH(bool, open);
+  DocumentBrowserView *window = newWindow();
+  m_bus->scriptEmptyListings();
+  MainPaneListWidget *pane = window->mainPane();
+  FolderKey shared = folderKey(44, "Shared");
+  DocumentKey notes = documentKey(91, "Notes");
+  if (type == FolderKeyItemType) {
+    pane->addFolderKeyItem(shared);
+    shared.mutable_folder_key_security_descriptor()->set_permissions(permissions);
+    pane->item(0)->setData(FolderKeyDataRole, QVariant::fromValue(shared));
+  } else {
+    pane->addDocumentKeyItem(notes);
+    notes.mutable_document_key_security_descriptor()->set_permissions(permissions);
+    pane->item(0)->setData(DocumentKeyDataRole, QVariant::fromValue(notes));
+  }
+  pane->setCurrentItem(pane->item(0));
+  QVERIFY(pane->item(0)->isSelected());
+  m_bus->sent.clear();
+
+  const QPoint onItem = pane->visualItemRect(pane->item(0)).center();
+  QCOMPARE(contextMenu(pane->viewport(), onItem, QStringLiteral("OpenItem")),
+           open ? QStringList{"OpenItem"} : QStringList());
+  if (!open) {
+    QVERIFY(m_bus->sent.empty());
+  } else if (type == FolderKeyItemType) {
+    // The key's folder is listed.
+    QCOMPARE(m_bus->sent.size(), std::size_t{2});
+    QCOMPARE(m_bus->sent[0].minor, common::ListFolderKeys);
+    QCOMPARE(m_bus->sent[1].minor, common::ListDocumentKeys);
+  } else {
+    // The key's document is asked for.
+    QVERIFY(!m_bus->sent.empty());
+    QCOMPARE(m_bus->sent[0].major, common::SelectDocument);
+    QCOMPARE(m_bus->sent[0].minor, common::OpenDocumentKey);
+    QCOMPARE(parsed<SelectDocumentRequest>(m_bus->sent[0].request).document_key().document_key_document_id(), 91u);
+  }
 }
 
 void TestDocumentBrowserView::folderKeySession() {

@@ -78,26 +78,33 @@ void TestPasscodeDialog::keys() {
 
   PasscodeDialog dialog;
   auto *line = dialog.findChild<QLineEdit *>();
+  // What the display held while the dialog ran, checked once it has ended: a failed check
+  // inside the running dialog would leave it open.
   bool ran = false;
+  QString shown;
+  QString masked;
   QTimer::singleShot(0, &dialog, [&] {
     ran = true;
     const QList<QPushButton *> pad = buttons(dialog);
     for (int number : pressed)
       pad[number - 1]->click();
-    QCOMPARE(line->text(), display);
-    // Masked: the shown text holds no digit.
-    QVERIFY(!line->displayText().contains(QRegularExpression(QStringLiteral("[0-9]"))));
+    shown = line->text();
+    masked = line->displayText();
     if (ending == QLatin1String("enter"))
       pad[9]->click();
     else if (ending == QLatin1String("escape"))
       QTest::keyClick(&dialog, Qt::Key_Escape);
     else if (ending == QLatin1String("close"))
       dialog.close();
-    else
+    // Whatever the ending did, the dialog ends here.
+    if (dialog.isVisible())
       dialog.done(-1);
   });
   QCOMPARE(dialog.exec(), result);
   QVERIFY(ran);
+  QCOMPARE(shown, display);
+  // Masked: the shown text holds no digit.
+  QVERIFY(!masked.contains(QRegularExpression(QStringLiteral("[0-9]"))));
   QCOMPARE(dialog.passcode(), passcode);
 }
 

@@ -158,15 +158,19 @@ void TestSearchClauses::messageFrom_data() {
   QTest::newRow("equal") << "O'Neil" << 0
                          << std::string("((user_last_name = 'O''Neil') OR (user_first_name = 'O''Neil') OR "
                                         "(user_middle_name = 'O''Neil'))");
+  // A missing name part is no match, so the negations hold for it.
   QTest::newRow("not equal") << "Ann" << 1
-                             << std::string("((user_last_name <> 'Ann') AND (user_first_name <> 'Ann') AND "
-                                            "(user_middle_name <> 'Ann'))");
+                             << std::string("(((user_last_name IS NULL) OR (user_last_name <> 'Ann')) AND "
+                                            "((user_first_name IS NULL) OR (user_first_name <> 'Ann')) AND "
+                                            "((user_middle_name IS NULL) OR (user_middle_name <> 'Ann')))");
   QTest::newRow("like") << "A%" << 2
                         << std::string("((VARCHAR(user_last_name) LIKE 'A%') OR (VARCHAR(user_first_name) LIKE "
                                        "'A%') OR (VARCHAR(user_middle_name) LIKE 'A%'))");
   QTest::newRow("not like") << "A%" << 3
-                            << std::string("((VARCHAR(user_last_name) NOT LIKE 'A%') AND (VARCHAR(user_first_name) "
-                                           "NOT LIKE 'A%') AND (VARCHAR(user_middle_name) NOT LIKE 'A%'))");
+                            << std::string("(((user_last_name IS NULL) OR (VARCHAR(user_last_name) NOT LIKE 'A%')) "
+                                           "AND ((user_first_name IS NULL) OR (VARCHAR(user_first_name) NOT LIKE "
+                                           "'A%')) AND ((user_middle_name IS NULL) OR (VARCHAR(user_middle_name) "
+                                           "NOT LIKE 'A%')))");
   QTest::newRow("empty text") << "" << 0 << std::string();
   QTest::newRow("predicate 4") << "Ann" << 4 << std::string();
 }

@@ -32,6 +32,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // As the widget keeps them in its items.
@@ -142,6 +143,7 @@ private slots:
   void cleanup();
 
   void construction();
+  void labelRowFillersDrawNothing();
   void homeLevel();
   void nothingListedWithoutUser();
   void navigation_data();
@@ -252,6 +254,39 @@ void TestSelectDocuments::construction() {
   QVERIFY(!list.isNull());
   delete alone;
   QVERIFY(list.isNull());
+}
+
+// Beside each list's label sits a filler that keeps the label row as tall as the navigation
+// row; it must not be seen.
+void TestSelectDocuments::labelRowFillersDrawNothing() {
+  m_host->resize(800, 500);
+  m_host->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
+  const QImage image = m_host->grab().toImage();
+  const QColor background = m_host->palette().color(QPalette::Window);
+  const QToolButton *back = child<QToolButton>("backButton");
+  const QPoint origin;
+
+  for (const auto &[labelText, list] : {std::pair<QString, QListWidget *>{"Unselected documents:", candidates()},
+                                        std::pair<QString, QListWidget *>{"Selected documents:", chosen()}}) {
+    const QLabel *label = nullptr;
+    for (const QLabel *each : m_host->findChildren<QLabel *>())
+      if (each->text() == labelText)
+        label = each;
+    QVERIFY2(label != nullptr, qPrintable(labelText));
+    const QRect labelRect(label->mapTo(m_host.get(), origin), label->size());
+    QVERIFY2(labelRect.height() >= back->height(), qPrintable(labelText));
+
+    // From the end of the label's text to the list's right edge, only the background shows.
+    const int left = labelRect.left() + label->fontMetrics().horizontalAdvance(labelText) + 2;
+    const int right = list->mapTo(m_host.get(), origin).x() + list->width() - 1;
+    int drawn = 0;
+    for (int y = labelRect.top(); y <= labelRect.bottom(); ++y)
+      for (int x = left; x <= right; ++x)
+        if (image.pixelColor(x, y) != background)
+          ++drawn;
+    QVERIFY2(drawn == 0, qPrintable(QStringLiteral("%1 %2 pixels drawn").arg(labelText).arg(drawn)));
+  }
 }
 
 void TestSelectDocuments::homeLevel() {

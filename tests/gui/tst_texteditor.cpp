@@ -175,6 +175,8 @@ private slots:
 
   void insertTable_data();
   void insertTable();
+  void typingAfterInsertTableFillsTheFirstCell_data();
+  void typingAfterInsertTableFillsTheFirstCell();
   void cancelledInsertTableInsertsNothing();
   void setColumnWidth_data();
   void setColumnWidth();
@@ -457,6 +459,50 @@ void TestTextEditor::insertTable() {
   QCOMPARE(log.text().contains(QLatin1String("AbstractTextEditor::insertTable()")), logged);
   if (logged)
     QCOMPARE(log.lines().size(), 1);
+  // The caret waits in the first cell.
+  QCOMPARE(editor.textCursor().currentTable(), table);
+  QCOMPARE(table->cellAt(editor.textCursor()).row(), 0);
+  QCOMPARE(table->cellAt(editor.textCursor()).column(), 0);
+}
+
+void TestTextEditor::typingAfterInsertTableFillsTheFirstCell_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<int>("caret");  // position before the insertion
+  QTest::addColumn<QStringList>("outside");  // the non-empty paragraphs outside the table
+
+  QTest::newRow("empty text") << "" << 0 << QStringList();
+  QTest::newRow("end of the text") << "before" << 6 << QStringList{"before"};
+  QTest::newRow("inside a word") << "before" << 3 << QStringList{"bef", "ore"};
+  QTest::newRow("start of the text") << "before" << 0 << QStringList{"before"};
+}
+
+void TestTextEditor::typingAfterInsertTableFillsTheFirstCell() {
+  QFETCH(QString, text);
+  QFETCH(int, caret);
+  QFETCH(QStringList, outside);
+
+  TextEditor editor;
+  editor.setPlainText(text);
+  QTextCursor cursor = editor.textCursor();
+  cursor.setPosition(caret);
+  editor.setTextCursor(cursor);
+  Prompter::setNextDialog([](QDialog &shown) {
+    if (auto *dialog = qobject_cast<InsertTableDialog *>(&shown))
+      dialog->columnsSpinBox()->setValue(2);
+    return int(QDialog::Accepted);
+  });
+  editor.insertTable();
+  QTest::keyClicks(&editor, QStringLiteral("x"));
+
+  const QList<QTextTable *> inserted = tables(editor.document());
+  QCOMPARE(inserted.size(), 1);
+  QCOMPARE(inserted.at(0)->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("x"));
+  QCOMPARE(inserted.at(0)->cellAt(0, 1).firstCursorPosition().block().text(), QString());
+  QStringList paragraphs;
+  for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next())
+    if (QTextCursor(block).currentTable() == nullptr && !block.text().isEmpty())
+      paragraphs << block.text();
+  QCOMPARE(paragraphs, outside);
 }
 
 void TestTextEditor::cancelledInsertTableInsertsNothing() {

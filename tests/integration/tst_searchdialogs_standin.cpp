@@ -134,7 +134,7 @@ private slots:
   void messageSearch();
 
 private:
-  void addAccount(Account *account, const QString &last, const QString &first);
+  void addAccount(Account *account, const QString &last, const QString &first, const QString &middle = QString());
   bool logOn(const Account &account);
   std::uint32_t folder(const std::string &name, std::uint32_t parent);
   std::uint32_t document(const std::string &name, std::uint32_t folder, const std::string &body = std::string());
@@ -147,6 +147,7 @@ private:
   std::unique_ptr<ReplyCollector> m_window;
   Account m_alice;
   Account m_bob;
+  Account m_carol;
   std::uint32_t m_projects = 0;
   std::uint32_t m_reports = 0;
 };
@@ -167,6 +168,8 @@ void TestSearchStandIn::initTestCase() {
 
   addAccount(&m_alice, QStringLiteral("O'Neil"), QStringLiteral("Alice"));
   addAccount(&m_bob, QStringLiteral("Brooks"), QStringLiteral("Bob"));
+  // The only author with a middle name.
+  addAccount(&m_carol, QStringLiteral("Chen"), QStringLiteral("Carol"), QStringLiteral("Jane"));
 
   // Alice's documents: Projects > Reports, and the home folder.
   QVERIFY(logOn(m_alice));
@@ -187,6 +190,9 @@ void TestSearchStandIn::initTestCase() {
   QVERIFY(sendMessage("Welcome", m_bob.id, true));
   QVERIFY(sendMessage("Hidden", m_bob.id, false));
 
+  QVERIFY(logOn(m_carol));
+  QVERIFY(sendMessage("Minutes", m_bob.id, true));
+
   QVERIFY(logOn(m_bob));
   QVERIFY(sendMessage("Lunch?", m_alice.id, true));
 }
@@ -204,12 +210,13 @@ void TestSearchStandIn::cleanupTestCase() {
     delete window.data();
 }
 
-void TestSearchStandIn::addAccount(Account *account, const QString &last, const QString &first) {
+void TestSearchStandIn::addAccount(Account *account, const QString &last, const QString &first,
+                                   const QString &middle) {
   const QString answer = standin::addUser(m_ready, QStringLiteral("search-"), &account->name, &account->password);
   QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
   account->id = answer.mid(3).toUInt();
   const QString named = standin::control(
-      m_ready, QStringLiteral("homegroup %1 %2 %3 Staff").arg(account->id).arg(last, first));
+      m_ready, QStringLiteral("homegroup %1 %2 %3 Staff %4").arg(account->id).arg(last, first, middle).trimmed());
   QVERIFY2(named.startsWith(QLatin1String("ok ")), qPrintable(named));
 }
 
@@ -351,11 +358,22 @@ void TestSearchStandIn::messageSearch_data() {
   QTest::addColumn<int>("predicate");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QStringList>("expected");
-  QTest::newRow("any subject") << 1 << 2 << "%" << QStringList{"Lunch?", "Welcome"};
+  const QStringList all{"Lunch?", "Minutes", "Welcome"};
+  QTest::newRow("any subject") << 1 << 2 << "%" << all;
   QTest::newRow("from, quote in the name") << 0 << 0 << "O'Neil" << QStringList{"Welcome"};
   QTest::newRow("from, like") << 0 << 2 << "Bo%" << QStringList{"Lunch?"};
   QTest::newRow("subject equal") << 1 << 0 << "Hidden" << QStringList();
-  QTest::newRow("created today") << 3 << 0 << "" << QStringList{"Lunch?", "Welcome"};
+  QTest::newRow("created today") << 3 << 0 << "" << all;
+  // Authors with and without a middle name; a missing name matches no text.
+  QTest::newRow("from, middle name") << 0 << 0 << "Jane" << QStringList{"Minutes"};
+  QTest::newRow("from, like a middle name") << 0 << 2 << "J%" << QStringList{"Minutes"};
+  QTest::newRow("from, not a last name") << 0 << 1 << "O'Neil" << QStringList{"Lunch?", "Minutes"};
+  QTest::newRow("from, not a first name") << 0 << 1 << "Bob" << QStringList{"Minutes", "Welcome"};
+  QTest::newRow("from, not a middle name") << 0 << 1 << "Jane" << QStringList{"Lunch?", "Welcome"};
+  QTest::newRow("from, not a name anyone has") << 0 << 1 << "Zed" << all;
+  QTest::newRow("from, not like") << 0 << 3 << "C%" << QStringList{"Lunch?", "Welcome"};
+  QTest::newRow("from, not like a middle name") << 0 << 3 << "J%" << QStringList{"Lunch?", "Welcome"};
+  QTest::newRow("from, not like anything") << 0 << 3 << "%" << QStringList();
 }
 
 void TestSearchStandIn::messageSearch() {

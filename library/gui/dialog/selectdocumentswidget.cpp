@@ -40,11 +40,16 @@ QListWidgetItem *documentItem(const Document &document) {
                     DocumentItemType, DocumentDataRole, document);
 }
 
-// A disabled tool button that shows nothing and makes its row as tall as the navigation row.
+// A disabled tool button that makes its row as tall as the navigation row. It is kept hidden,
+// its room kept in the layout, so that it draws nothing: a transparent style-sheet background
+// draws as a black square on some platforms.
 QToolButton *rowFiller() {
   auto *filler = new QToolButton();
   filler->setEnabled(false);
-  filler->setStyleSheet(QStringLiteral("background-color: transparent;"));
+  QSizePolicy policy = filler->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  filler->setSizePolicy(policy);
+  filler->hide();
   return filler;
 }
 

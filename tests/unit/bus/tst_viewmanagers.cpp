@@ -15,6 +15,7 @@
 #include "messageeditorview.h"
 #include "messagereaderview.h"
 #include "scriptedexchange.h"
+#include "securitydescriptorbits.h"
 #include "settings.h"
 #include "usergroupbrowserview.h"
 #include "webbrowserview.h"
@@ -35,6 +36,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -268,23 +270,45 @@ void TestViewManagers::documentBrowserPerFolderKey() {
     FolderKey *key = request.add_folder_key();
     key->set_folder_key_folder_id(id);
     key->set_folder_key_user_id(UserId);
+    // Usable at any time, with the view permission and no passcode.
+    SecurityDescriptor *descriptor = key->mutable_folder_key_security_descriptor();
+    descriptor->set_active(0xfffff);
+    descriptor->set_active_from(DateTimeText::Midnight);
+    descriptor->set_active_to(DateTimeText::Midnight);
+    descriptor->set_permissions(0x7f);
+    descriptor->set_expiration_date(DateTimeText::OpenEnd);
   }
 
   windowSends(common::OpenDocumentBrowser, common::OpenFolderKey, parses ? bytes(request) : Garbage);
 
   const QList<DocumentBrowserView *> open = openViews<DocumentBrowserView>();
   QCOMPARE(open.size(), folderIds.size());
-  QList<quint32> shown;
+  QList<quint32> shortcuts;
   for (DocumentBrowserView *view : open) {
-    // Each window got one key, as a shortcut and opened.
+    // Each window got one key as a shortcut.
     QCOMPARE(view->shortcutFolderKeys().size(), std::size_t{1});
-    QCOMPARE(view->openedFolderKeys().size(), std::size_t{1});
-    QCOMPARE(view->openedFolderKeys()[0].folder_key_folder_id(), view->shortcutFolderKeys()[0].folder_key_folder_id());
-    shown << view->openedFolderKeys()[0].folder_key_folder_id();
+    shortcuts << view->shortcutFolderKeys()[0].folder_key_folder_id();
     QVERIFY(isAttached(view));
   }
-  std::sort(shown.begin(), shown.end());
-  QCOMPARE(shown, folderIds);
+  std::sort(shortcuts.begin(), shortcuts.end());
+  QCOMPARE(shortcuts, folderIds);
+
+  // Each key was opened: its folder's listing went to the server, once.
+  QList<quint32> listed;
+  for (const ScriptedExchange::Call &call : m_exchange->calls) {
+    if (call.majorOpcode != common::SelectFolderKey || call.minorOpcode != common::ListFolderKeys)
+      continue;
+    SelectFolderKeyRequest listing;
+    QVERIFY(listing.ParseFromString(call.request));
+    QCOMPARE(listing.sql_clauses().where_clause_size(), 1);
+    const QString where = QString::fromStdString(listing.sql_clauses().where_clause(0));
+    const QRegularExpressionMatch parent =
+        QRegularExpression(QStringLiteral("^folder_parent_id = (\\d+) AND ")).match(where);
+    QVERIFY2(parent.hasMatch(), qPrintable(where));
+    listed << parent.captured(1).toUInt();
+  }
+  std::sort(listed.begin(), listed.end());
+  QCOMPARE(listed, folderIds);
 }
 
 void TestViewManagers::webBrowserShowsAnAddressOnce_data() {
