@@ -310,9 +310,9 @@ std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const vorn::Se
 
   std::map<std::uint32_t, MessageUser> found;
   for (std::size_t first = 0; first < messageIds.size(); first += MessagesPerUserRowSelect) {
-    const std::vector<std::uint32_t> chunk(
-        messageIds.begin() + static_cast<std::ptrdiff_t>(first),
-        messageIds.begin() + static_cast<std::ptrdiff_t>(std::min(messageIds.size(), first + MessagesPerUserRowSelect)));
+    const std::size_t last = std::min(messageIds.size(), first + MessagesPerUserRowSelect);
+    const std::vector<std::uint32_t> chunk(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
+                                           messageIds.begin() + static_cast<std::ptrdiff_t>(last));
     if (!addPerUserRows(chunk, found)) {
       ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read; they are "
                                       "left out\n"),

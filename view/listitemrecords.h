@@ -42,7 +42,8 @@ inline QString userText(const User &user) {
 // A new item, in no list yet, with the record inside under the role; items of one icon share it.
 template <class Record>
 QListWidgetItem *recordItem(const char *icon, const QString &text, int type, int role, const Record &record) {
-  auto *item = new QListWidgetItem(sharedIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, nullptr, type);
+  const QIcon shared = sharedIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon));
+  auto *item = new QListWidgetItem(shared, text, nullptr, type);
   item->setData(role, QVariant::fromValue(record));
   return item;
 }

@@ -713,8 +713,9 @@ void TestServerComponent::manyMessagesInChunks() {
   std::vector<std::uint32_t> ids;
   for (const vorn::Message &each : patched.message()) {
     ids.push_back(each.message_id());
+    const std::uint32_t id = each.message_id();
     if (each.message_user_id() != UserId &&
-        (each.message_message_folder_id() != each.message_id() % 5 || each.message_properties() != each.message_id() % 3))
+        (each.message_message_folder_id() != id % 5 || each.message_properties() != id % 3))
       QFAIL(qPrintable(QStringLiteral("message %1 did not get its own row").arg(each.message_id())));
   }
   QCOMPARE(ids.size(), expected.size());
