@@ -23,6 +23,11 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <vector>
+
 namespace {
 
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
@@ -35,16 +40,17 @@ bool succeeded(common::Ercode majorErcode, common::Ercode minorErcode) {
 
 bool ownedByUser(const vorn::Message &message) { return message.message_user_id() == registry()->userId(); }
 
-// The user's own row of a message: its folder and properties.
-SelectMessageUserRequest perUserQuery(const vorn::Message &message) {
+// The user's own rows of a chunk of messages: each row's message id, folder and properties.
+SelectMessageUserRequest perUserQuery(const std::vector<std::uint32_t> &messageIds) {
   SelectMessageUserRequest query;
   query.add_table_name("vorn_message_user");
   MessageUserColumns *columns = query.mutable_message_user_columns();
+  columns->set_message_user_message_id("message_user_message_id");
   columns->set_message_user_message_folder_id("message_user_message_folder_id");
   columns->set_message_user_properties("message_user_properties");
-  query.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%", "message_user_message_id",
-                                                            formatInteger(message.message_id()), "message_user_user_id",
-                                                            formatInteger(registry()->userId())));
+  query.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% AND %3% IN (%4%)", "message_user_user_id",
+                                                            formatInteger(registry()->userId()),
+                                                            "message_user_message_id", formatIntegerList(messageIds)));
   return query;
 }
 
@@ -267,48 +273,22 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
     return;
   }
 
+  const std::map<std::uint32_t, MessageUser> ownRows = perUserRows(received);
   vorn::SelectMessageReply patched;
   patched.mutable_sql_diag_rec()->CopyFrom(received.sql_diag_rec());
-  for (const vorn::Message &message : received.message()) {
+  for (vorn::Message &message : *received.mutable_message()) {
     if (ownedByUser(message)) {
-      *patched.add_message() = message;
+      patched.add_message()->Swap(&message);
       continue;
     }
     // Another user's message: the user's own folder and flags come from the user's row.
-    std::string queryBytes;
-    if (!serializeMessage(perUserQuery(message), queryBytes)) {
-      emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
-      return;
-    }
-    const ExchangeResult rowResult = exchange(common::SelectMessageUser, common::NoOp, queryBytes);
-    if (!rowResult.completed) {
-      emitOutcome(majorOpcode, minorOpcode, request, rowResult);
-      return;
-    }
-    if (rowResult.majorErcode == common::ServiceNoDataFoundEr) {
-      continue;  // the user has no row for it: not in the user's view
-    }
-    if (!succeeded(rowResult.majorErcode, rowResult.minorErcode)) {
-      emitFailure(majorOpcode, minorOpcode, request, rowResult.majorErcode, rowResult.minorErcode);
-      return;
-    }
-    SelectMessageUserReply rows;
-    if (!rows.ParseFromString(rowResult.reply)) {
-      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a per-user message select does not parse\n")));
-      emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
-      return;
-    }
-    if (rows.message_user_size() != 1) {
-      if (rows.message_user_size() > 1) {
-        ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: message %u has %d rows for the user; left out\n"), message.message_id(),
-                   rows.message_user_size()));
-      }
+    const auto row = ownRows.find(message.message_id());
+    if (row == ownRows.end())
       continue;
-    }
     vorn::Message *own = patched.add_message();
-    *own = message;
-    own->set_message_message_folder_id(rows.message_user(0).message_user_message_folder_id());
-    own->set_message_properties(rows.message_user(0).message_user_properties());
+    own->Swap(&message);
+    own->set_message_message_folder_id(row->second.message_user_message_folder_id());
+    own->set_message_properties(row->second.message_user_properties());
   }
 
   std::string patchedBytes;
@@ -317,4 +297,66 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
     return;
   }
   emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, patchedBytes);
+}
+
+std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const vorn::SelectMessageReply &received) {
+  // The other authors' messages, each once, in the order of the reply.
+  std::vector<std::uint32_t> messageIds;
+  std::set<std::uint32_t> seen;
+  for (const vorn::Message &message : received.message()) {
+    if (!ownedByUser(message) && seen.insert(message.message_id()).second)
+      messageIds.push_back(message.message_id());
+  }
+
+  std::map<std::uint32_t, MessageUser> found;
+  for (std::size_t first = 0; first < messageIds.size(); first += MessagesPerUserRowSelect) {
+    const std::size_t last = std::min(messageIds.size(), first + MessagesPerUserRowSelect);
+    const std::vector<std::uint32_t> chunk(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
+                                           messageIds.begin() + static_cast<std::ptrdiff_t>(last));
+    if (!addPerUserRows(chunk, found)) {
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read; they are "
+                                      "left out\n"),
+                 static_cast<ACE_UINT64>(chunk.size())));
+    }
+  }
+  return found;
+}
+
+bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds,
+                                     std::map<std::uint32_t, MessageUser> &found) {
+  std::string queryBytes;
+  if (!serializeMessage(perUserQuery(messageIds), queryBytes))
+    return false;
+  const ExchangeResult result = exchange(common::SelectMessageUser, common::NoOp, queryBytes);
+  if (!result.completed)
+    return false;
+  SelectMessageUserReply reply;
+  if (result.majorErcode == common::ServiceNoDataFoundEr) {
+    // No row for any of them: each is reported below.
+  } else if (!succeeded(result.majorErcode, result.minorErcode)) {
+    return false;
+  } else if (!reply.ParseFromString(result.reply)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a per-user message select does not parse\n")));
+    return false;
+  }
+
+  // Rows by message id; only a message with exactly one row of its own is the user's.
+  std::map<std::uint32_t, std::pair<int, const MessageUser *>> rows;
+  for (const MessageUser &row : reply.message_user()) {
+    if (!row.has_message_user_message_id())
+      continue;
+    auto &entry = rows[row.message_user_message_id()];
+    ++entry.first;
+    entry.second = &row;
+  }
+  for (std::uint32_t messageId : messageIds) {
+    const auto row = rows.find(messageId);
+    const int count = row != rows.end() ? row->second.first : 0;
+    if (count == 1) {
+      found[messageId] = *row->second.second;
+    } else {
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: message %u has %d rows for the user; left out\n"), messageId, count));
+    }
+  }
+  return true;
 }

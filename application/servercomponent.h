@@ -2,11 +2,18 @@
 
 #include "abstractservercomponent.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
+
+#include "messageuser.pb.h"
 
 namespace vorn {
 class Message;
-}
+class SelectMessageReply;
+}  // namespace vorn
 
 // The server component of the bus: exchanges the server operations that come down, performs
 // the logon, and gives a user who is not a message's author that user's own view of it (the
@@ -16,6 +23,9 @@ class ServerComponent : public AbstractServerComponent {
   Q_OBJECT
 
 public:
+  // The most messages whose per-user rows one select asks for.
+  static constexpr std::size_t MessagesPerUserRowSelect = 500;
+
   explicit ServerComponent(QObject *parent = nullptr);
   ~ServerComponent() override;
 
@@ -32,4 +42,10 @@ private:
   void updateMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                          const vorn::Message &message);
   void selectMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+  // The user's own row of each message of another author in a select reply, by message id,
+  // fetched in chunks. A message whose row is missing, ambiguous or in a chunk that failed
+  // has none; each such case is logged.
+  std::map<std::uint32_t, MessageUser> perUserRows(const vorn::SelectMessageReply &received);
+  // Adds the rows of one chunk; false when its select failed.
+  bool addPerUserRows(const std::vector<std::uint32_t> &messageIds, std::map<std::uint32_t, MessageUser> &found);
 };

@@ -11,6 +11,7 @@
 #include "user.pb.h"
 
 #include <QMetaType>
+#include <QVariant>
 
 // The records that ride in item data and signals as variants, under the names start-up
 // registers them with.
@@ -23,3 +24,10 @@ Q_DECLARE_METATYPE(DocumentKey)
 Q_DECLARE_METATYPE(SecurityDescriptor)
 Q_DECLARE_METATYPE(vorn::Message)
 Q_DECLARE_METATYPE(MessageFolder)
+
+// The record of type Record inside a value, read in place (no copy); null when the value
+// holds another type. Keep the value while the pointer is used.
+template <class Record>
+const Record *recordIn(const QVariant &value) {
+  return value.userType() == qMetaTypeId<Record>() ? static_cast<const Record *>(value.constData()) : nullptr;
+}

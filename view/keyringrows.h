@@ -5,28 +5,32 @@
 #include "keyringview.h"
 #include "keytreeviews.h"
 #include "prompter.h"
+#include "recordmetatypes.h"
+#include "rowindex.h"
 #include "setactivehourswizard.h"
 #include "setexpirationdatewizard.h"
 #include "setpasscodewizard.h"
 #include "setsessiondurationwizard.h"
+#include "sharedicon.h"
 #include "treeitem.h"
 
 #include <ace/Log_Msg.h>
 
 #include <QDialog>
-#include <QIcon>
 
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 // The rows and kept copies of a keyring window, the same for document and folder keys, and
 // the key requests the window sends and the replies it follows.
-// Traits names the key record (Key), its reader (Reader) and writer (Writer), the insert,
+// Traits names the key record (Key) and the role a row keeps it under (KeyRole), its reader
+// (Reader) and writer (Writer), the insert,
 // update and delete requests (InsertRequest, UpdateRequest, DeleteRequest) with their
 // opcodes (InsertOpcode, UpdateOpcode, DeleteOpcode), and gives userId, recordId (the
 // document or folder id), fill (a row from a key), read (a row's current key), isUnusable,
@@ -41,7 +45,7 @@ public:
   using Send = std::function<void(common::Opcode, const std::string &)>;
 
   KeyringRows(AbstractItemModel *model, KeyTreeView *tree, Send send)
-      : m_model(model), m_tree(tree), m_send(std::move(send)) {}
+      : m_model(model), m_tree(tree), m_send(std::move(send)), m_holders(new TreeItemIndex(model, &holderOf, model)) {}
 
   int rowCount() const { return m_model->rowCount(); }
 
@@ -78,13 +82,7 @@ public:
   }
 
   // The row whose current key is the holder's; -1 when there is none.
-  int findKeyRow(std::uint32_t userId) const {
-    for (int row = 0; row < rowCount(); ++row) {
-      if (Traits::userId(currentKey(row)) == userId)
-        return row;
-    }
-    return -1;
-  }
+  int findKeyRow(std::uint32_t userId) const { return m_holders->row(userId); }
 
   // Keeps the key and appends a row for it.
   void addKeyItem(const Key &key) {
@@ -111,7 +109,7 @@ public:
   void setLook(int row, bool edited, const Key &key) {
     const QModelIndex cell = m_model->index(row, 0);
     const QString icon = edited ? QStringLiteral(":icons/32x32/key_edit.png") : QStringLiteral(":icons/32x32/key.png");
-    m_model->setData(cell, QIcon(icon), Qt::DecorationRole);
+    m_model->setData(cell, sharedIcon(icon), Qt::DecorationRole);
     m_model->setData(cell, Traits::isUnusable(key) ? KeyringView::unusableKeyColour() : KeyringView::usableKeyColour(),
                      Qt::ForegroundRole);
   }
@@ -326,6 +324,13 @@ public:
   void changePasscode(int row, const KeyringView::PasscodeChoice &choice);
 
 private:
+  // The holder of the key a row keeps; none before the row is filled.
+  static std::optional<std::uint32_t> holderOf(const TreeItem *item) {
+    const QVariant value = item->itemData(Traits::KeyRole);
+    const Key *key = recordIn<Key>(value);
+    return key != nullptr ? std::optional<std::uint32_t>(Traits::userId(*key)) : std::nullopt;
+  }
+
   TreeItem *rowItem(int row) const {
     if (row < 0 || row >= m_model->rowCount())
       return nullptr;
@@ -336,6 +341,7 @@ private:
   KeyTreeView *m_tree;
   Send m_send;
   std::map<std::uint32_t, Key> m_kept;
+  TreeItemIndex *m_holders;  // a child of the model
 };
 
 // What the set actions write into a key, from the set wizards' results. Each returns whether

@@ -7,6 +7,7 @@
 #include "folderkeyitemmodel.h"
 #include "folderkeyreader.h"
 #include "folderkeywriter.h"
+#include "itemdatarole.h"
 #include "keyringview.h"
 #include "keytreeviews.h"
 #include "treeitem.h"
@@ -38,6 +39,8 @@ struct DocumentKeyringTraits {
   static constexpr common::Opcode InsertOpcode = common::InsertDocumentKey;
   static constexpr common::Opcode UpdateOpcode = common::UpdateDocumentKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteDocumentKey;
+  // The role under which a row keeps its saved key.
+  static constexpr int KeyRole = DocumentKeyDataRole;
 
   static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
@@ -70,6 +73,7 @@ struct FolderKeyringTraits {
   static constexpr common::Opcode InsertOpcode = common::InsertFolderKey;
   static constexpr common::Opcode UpdateOpcode = common::UpdateFolderKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteFolderKey;
+  static constexpr int KeyRole = FolderKeyDataRole;
 
   static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }

@@ -4,18 +4,19 @@
 #include "itemtype.h"
 #include "recordmetatypes.h"
 #include "securitydescriptorbits.h"
+#include "sharedicon.h"
 #include "timezonedatabase.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <QIcon>
 #include <QListWidget>
 #include <QString>
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 
 // The records inside the items of the document browser's lists: each item's type says which
@@ -38,49 +39,43 @@ inline QString userText(const User &user) {
   return fromUtf8(user.user_last_name()) + QStringLiteral(", ") + fromUtf8(user.user_first_name());
 }
 
-// A new item, in no list yet, with the record inside under the role.
+// A new item, in no list yet, with the record inside under the role; items of one icon share it.
 template <class Record>
 QListWidgetItem *recordItem(const char *icon, const QString &text, int type, int role, const Record &record) {
-  auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, nullptr, type);
+  const QIcon shared = sharedIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon));
+  auto *item = new QListWidgetItem(shared, text, nullptr, type);
   item->setData(role, QVariant::fromValue(record));
   return item;
 }
 
-// The first item of the list of the type whose record has the id: a folder's or document's
-// id, the folder or document a key opens, a group key's group or a user's id. Null when
-// there is none, or for any other type.
-inline QListWidgetItem *findRecordItem(const QListWidget *list, int type, std::uint32_t id) {
-  for (int row = 0; row < list->count(); ++row) {
-    QListWidgetItem *each = list->item(row);
-    if (each->type() != type)
-      continue;
-    std::uint32_t eachId = 0;
-    switch (type) {
-      case FolderItemType:
-        eachId = recordOf<Folder>(each, FolderDataRole).folder_id();
-        break;
-      case FolderKeyItemType:
-        eachId = recordOf<FolderKey>(each, FolderKeyDataRole).folder_key_folder_id();
-        break;
-      case DocumentItemType:
-        eachId = recordOf<Document>(each, DocumentDataRole).document_id();
-        break;
-      case DocumentKeyItemType:
-        eachId = recordOf<DocumentKey>(each, DocumentKeyDataRole).document_key_document_id();
-        break;
-      case GroupKeyItemType:
-        eachId = recordOf<GroupKey>(each, GroupKeyDataRole).group_key_group_id();
-        break;
-      case UserItemType:
-        eachId = recordOf<User>(each, UserDataRole).user_id();
-        break;
-      default:
-        return nullptr;
-    }
-    if (eachId == id)
-      return each;
+// The id field of the record of type Record an item holds under the role; none without one.
+template <class Record>
+std::optional<std::uint32_t> idIn(const QListWidgetItem *item, int role, std::uint32_t (Record::*field)() const) {
+  const QVariant value = item->data(role);
+  const Record *record = recordIn<Record>(value);
+  return record != nullptr ? std::optional<std::uint32_t>((record->*field)()) : std::nullopt;
+}
+
+// The id an item is found by: a folder's or document's id, the folder or document a key
+// opens, a group key's group or a user's id. None for any other type, or when the item holds
+// no record of its type.
+inline std::optional<std::uint32_t> recordId(const QListWidgetItem *item) {
+  switch (item->type()) {
+    case FolderItemType:
+      return idIn(item, FolderDataRole, &Folder::folder_id);
+    case FolderKeyItemType:
+      return idIn(item, FolderKeyDataRole, &FolderKey::folder_key_folder_id);
+    case DocumentItemType:
+      return idIn(item, DocumentDataRole, &Document::document_id);
+    case DocumentKeyItemType:
+      return idIn(item, DocumentKeyDataRole, &DocumentKey::document_key_document_id);
+    case GroupKeyItemType:
+      return idIn(item, GroupKeyDataRole, &GroupKey::group_key_group_id);
+    case UserItemType:
+      return idIn(item, UserDataRole, &User::user_id);
+    default:
+      return std::nullopt;
   }
-  return nullptr;
 }
 
 // A key's conditions now. A key whose dates or hours cannot be read counts as expired, so

@@ -5,6 +5,7 @@
 #include "folderkeyreader.h"
 #include "folderkeyvalidator.h"
 #include "listitemrecords.h"
+#include "recorditemindex.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +61,8 @@ MainPaneListWidget::MainPaneListWidget(QWidget *parent)
       m_renameAction(new QAction(QIcon(QStringLiteral(":icons/32x32/folder_document_edit.png")),
                                  QCoreApplication::translate("DocumentBrowserView", "RenameItem"), this)),
       m_openKeyringAction(new QAction(QIcon(QStringLiteral(":icons/32x32/keys.png")),
-                                      QCoreApplication::translate("DocumentBrowserView", "OpenItemKeyring"), this)) {
+                                      QCoreApplication::translate("DocumentBrowserView", "OpenItemKeyring"), this)),
+      m_items(new RecordItemIndex(this)) {
   for (QAction *action : {m_openAction, m_copyAction, m_deleteAction, m_renameAction, m_openKeyringAction})
     action->setIconVisibleInMenu(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -186,7 +188,7 @@ void MainPaneListWidget::openItemKeyring() { openItemKeyring(singleSelectedItem(
 // --- filling -----------------------------------------------------------------------------------
 
 QListWidgetItem *MainPaneListWidget::findItem(int type, std::uint32_t id) const {
-  return findRecordItem(this, type, id);
+  return m_items->item(type, id);
 }
 
 void MainPaneListWidget::addFolderItem(const Folder &folder) {
@@ -239,7 +241,7 @@ void MainPaneListWidget::addKeyItem(int type, std::uint32_t id, std::uint32_t co
   } else {
     if (expired)
       return;
-    item = new QListWidgetItem(QIcon(icon), text, nullptr, type);
+    item = new QListWidgetItem(sharedIcon(icon), text, nullptr, type);
     item->setData(role, record);
   }
   item->setFlags(Qt::NoItemFlags);
@@ -263,11 +265,14 @@ void MainPaneListWidget::removeFolderItem(const Folder &folder) {
   for (int row = 0; row < count(); ++row) {
     QListWidgetItem *each = item(row);
     if (each->type() == FolderItemType) {
-      const Folder eachFolder = recordOf<Folder>(each, FolderDataRole);
-      if (eachFolder.folder_id() == id || eachFolder.folder_parent_id() == id)
+      const QVariant value = each->data(FolderDataRole);
+      const Folder *eachFolder = recordIn<Folder>(value);
+      if (eachFolder != nullptr && (eachFolder->folder_id() == id || eachFolder->folder_parent_id() == id))
         doomed.push_back(each);
     } else if (each->type() == DocumentItemType) {
-      if (recordOf<Document>(each, DocumentDataRole).document_folder_id() == id)
+      const QVariant value = each->data(DocumentDataRole);
+      const Document *eachDocument = recordIn<Document>(value);
+      if (eachDocument != nullptr && eachDocument->document_folder_id() == id)
         doomed.push_back(each);
     }
   }

@@ -9,6 +9,7 @@
 
 class QAction;
 class QListWidgetItem;
+class RecordItemIndex;
 
 // The right-hand list of the document browser: the contents of whatever the window opened
 // last (folders and documents, keys, group keys or users), one item per record with the
@@ -115,4 +116,5 @@ private:
   QAction *m_renameAction;
   QAction *m_openKeyringAction;
   QPoint m_pressPosition;
+  RecordItemIndex *m_items;
 };

@@ -2,6 +2,8 @@
 
 #include "messageitemmodel.h"
 #include "registry.h"
+#include "rowindex.h"
+#include "sharedicon.h"
 #include "treeitem.h"
 #include "wireformat.h"
 
@@ -25,14 +27,21 @@ const char *const MessageMimeType = "vorn/proto/Message";
 QIcon relationIcon(const vorn::Message &message) {
   switch (message.message_parent_relation()) {
     case vorn::Message::PARENT_RELATION_REPLY:
-      return QIcon(QStringLiteral(":icons/32x32/mail_reply.png"));
+      return sharedIcon(QStringLiteral(":icons/32x32/mail_reply.png"));
     case vorn::Message::PARENT_RELATION_REPLY_ALL:
-      return QIcon(QStringLiteral(":icons/32x32/mail_reply_all.png"));
+      return sharedIcon(QStringLiteral(":icons/32x32/mail_reply_all.png"));
     case vorn::Message::PARENT_RELATION_FORWARD:
-      return QIcon(QStringLiteral(":icons/32x32/mail_forward.png"));
+      return sharedIcon(QStringLiteral(":icons/32x32/mail_forward.png"));
     default:
-      return QIcon(QStringLiteral(":icons/32x32/mail_out.png"));
+      return sharedIcon(QStringLiteral(":icons/32x32/mail_out.png"));
   }
+}
+
+// The id of the message a row holds; none before the row is filled.
+std::optional<std::uint32_t> messageId(const TreeItem *item) {
+  const QVariant value = item->itemData(MessageDataRole);
+  const vorn::Message *message = recordIn<vorn::Message>(value);
+  return message != nullptr ? std::optional<std::uint32_t>(message->message_id()) : std::nullopt;
 }
 
 // The record a source row keeps for the whole row (not in any cell).
@@ -53,7 +62,8 @@ void acceptMessageDrag(QDragMoveEvent *event) {
 MessageBrowserMainPaneTreeView::MessageBrowserMainPaneTreeView(QWidget *parent)
     : AbstractMainPaneTreeView(parent),
       m_proxyModel(new MessageItemProxyModel(this)),
-      m_sourceModel(new MessageItemModel(this)) {
+      m_sourceModel(new MessageItemModel(this)),
+      m_messageRows(new TreeItemIndex(m_sourceModel, &messageId, this)) {
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(true);
@@ -80,23 +90,19 @@ QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex
 }
 
 int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message) {
-  TreeItem *root = m_sourceModel->rootItem();
-  for (int row = 0; row < root->childCount(); ++row) {
-    TreeItem *item = root->child(row);
-    if (item->itemData(MessageDataRole).value<vorn::Message>().message_id() != message.message_id())
-      continue;
-    MessageItemModel::setMessage(item, message);
-    const QModelIndex first = m_sourceModel->index(row, 0);
-    emit m_sourceModel->dataChanged(first, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
-    const QModelIndex permissions = m_sourceModel->index(0, 0, first);
-    const int checks = m_sourceModel->rowCount(permissions);
-    if (checks > 0)
-      emit m_sourceModel->dataChanged(m_sourceModel->index(0, 0, permissions),
-                                      m_sourceModel->index(checks - 1, 0, permissions));
-    setMessageIcon(row, message);
-    return row;
-  }
-  return -1;
+  const int row = m_messageRows->row(message.message_id());
+  if (row < 0)
+    return -1;
+  MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message);
+  const QModelIndex first = m_sourceModel->index(row, 0);
+  emit m_sourceModel->dataChanged(first, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
+  const QModelIndex permissions = m_sourceModel->index(0, 0, first);
+  const int checks = m_sourceModel->rowCount(permissions);
+  if (checks > 0)
+    emit m_sourceModel->dataChanged(m_sourceModel->index(0, 0, permissions),
+                                    m_sourceModel->index(checks - 1, 0, permissions));
+  setMessageIcon(row, message);
+  return row;
 }
 
 void MessageBrowserMainPaneTreeView::setMessageIcon(int row, const vorn::Message &message) {
@@ -177,14 +183,12 @@ void MessageBrowserMainPaneTreeView::moveMessageItem(vorn::Message message) {
 }
 
 void MessageBrowserMainPaneTreeView::removeMessageItem(vorn::Message message) {
-  for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
-    if (storedMessage(m_sourceModel, m_sourceModel->index(row, 0)).message_id() != message.message_id())
-      continue;
-    emit resetMessageViewerPane();
-    m_sourceModel->removeRows(row, 1);
-    clearSelection();
+  const int row = m_messageRows->row(message.message_id());
+  if (row < 0)
     return;
-  }
+  emit resetMessageViewerPane();
+  m_sourceModel->removeRows(row, 1);
+  clearSelection();
 }
 
 void MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems(MessageFolder messageFolder) {
@@ -197,9 +201,10 @@ void MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems(MessageFold
   }
   std::vector<vorn::Message> filed;
   for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
-    const vorn::Message message = storedMessage(m_sourceModel, m_sourceModel->index(row, 0));
-    if (message.message_message_folder_id() == messageFolder.message_folder_id())
-      filed.push_back(message);
+    const QVariant value = m_sourceModel->rootItem()->child(row)->itemData(MessageDataRole);
+    const vorn::Message *message = recordIn<vorn::Message>(value);
+    if (message != nullptr && message->message_message_folder_id() == messageFolder.message_folder_id())
+      filed.push_back(*message);
   }
   for (const vorn::Message &message : filed)
     removeMessageItem(message);

@@ -9,6 +9,7 @@
 
 class MessageItemModel;
 class MessageItemProxyModel;
+class TreeItemIndex;
 
 // The message list of the message browser: one row per message with its permission check
 // rows beneath, sorted through a proxy. It turns actions and drops into signals for its
@@ -72,6 +73,7 @@ private:
   uint m_messageFolderId = 0;
   MessageItemProxyModel *m_proxyModel;
   MessageItemModel *m_sourceModel;
+  TreeItemIndex *m_messageRows;
 };
 
 // Accepts a drag that offers a message to move.

@@ -2,14 +2,30 @@
 
 #include "itemdatarole.h"
 #include "messagebrowsermainpanetreeview.h"
+#include "recorditemindex.h"
+#include "sharedicon.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMimeData>
 
+namespace {
+
+std::optional<std::uint32_t> messageFolderId(const QTreeWidgetItem *item) {
+  if (item->type() != MessageFolderItemType)
+    return std::nullopt;
+  const QVariant value = item->data(0, MessageFolderDataRole);
+  const MessageFolder *folder = recordIn<MessageFolder>(value);
+  return folder != nullptr ? std::optional<std::uint32_t>(folder->message_folder_id()) : std::nullopt;
+}
+
+}  // namespace
+
 MessageBrowserSidePaneTreeWidget::MessageBrowserSidePaneTreeWidget(QWidget *parent)
-    : AbstractSidePaneTreeWidget(parent), m_rootItem(new QTreeWidgetItem(this, MessagesItemType)) {
+    : AbstractSidePaneTreeWidget(parent),
+      m_rootItem(new QTreeWidgetItem(this, MessagesItemType)),
+      m_folders(new TreeRecordIndex(this, &messageFolderId, m_rootItem)) {
   m_rootItem->setText(0, tr("Messages"));
   m_rootItem->setData(0, MessageFolderDataRole, QVariant::fromValue(MessageFolder()));
   m_rootItem->setIcon(0, QIcon(QStringLiteral(":icons/32x32/mails.png")));
@@ -33,12 +49,7 @@ QTreeWidgetItem *MessageBrowserSidePaneTreeWidget::singleSelectedItem() const {
 }
 
 QTreeWidgetItem *MessageBrowserSidePaneTreeWidget::messageFolderItem(uint messageFolderId) const {
-  for (int child = 0; child < m_rootItem->childCount(); ++child) {
-    QTreeWidgetItem *item = m_rootItem->child(child);
-    if (item->type() == MessageFolderItemType && folderOf(item).message_folder_id() == messageFolderId)
-      return item;
-  }
-  return nullptr;
+  return m_folders->item(messageFolderId);
 }
 
 void MessageBrowserSidePaneTreeWidget::hidePane() { hide(); }
@@ -95,7 +106,7 @@ void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(MessageFolder messag
   auto *item = new QTreeWidgetItem(m_rootItem, MessageFolderItemType);
   item->setText(0, QString::fromStdString(messageFolder.message_folder_name()));
   item->setData(0, MessageFolderDataRole, QVariant::fromValue(messageFolder));
-  item->setIcon(0, QIcon(QStringLiteral(":icons/32x32/folder3.png")));
+  item->setIcon(0, sharedIcon(QStringLiteral(":icons/32x32/folder3.png")));
   scrollToItem(item);
 }
 

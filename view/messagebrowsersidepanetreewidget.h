@@ -4,6 +4,8 @@
 #include "itemtype.h"
 #include "recordmetatypes.h"
 
+class TreeRecordIndex;
+
 // The side pane of the message browser: the fixed "Messages" item with the user's top-level
 // message folders under it. Selections, actions and message drops become signals for the
 // window; folders come and go through its slots.
@@ -54,4 +56,5 @@ private:
   QTreeWidgetItem *singleSelectedItem() const;
 
   QTreeWidgetItem *m_rootItem;
+  TreeRecordIndex *m_folders;
 };

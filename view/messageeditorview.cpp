@@ -4,6 +4,7 @@
 #include "directselect.h"
 #include "helpers.h"
 #include "listitemrecords.h"
+#include "recorditemindex.h"
 #include "prompter.h"
 #include "serverrequest.h"
 #include "settings.h"
@@ -83,7 +84,8 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
       m_documentList(new QListWidget(this)),
       m_addDocumentButton(toolButton("document_attachment_add.png", tr("AddDocument"), this)),
       m_removeDocumentButton(toolButton("document_attachment_delete.png", tr("RemoveDocument"), this)),
-      m_verifyDocumentsButton(toolButton("document_empty_keys_ok.png", tr("VerifyDocuments"), this)) {
+      m_verifyDocumentsButton(toolButton("document_empty_keys_ok.png", tr("VerifyDocuments"), this)),
+      m_attachments(new RecordItemIndex(m_documentList)) {
   const std::initializer_list<std::pair<QWidget *, const char *>> names = {
       {m_sendButton, "sendButton"},
       {m_discardButton, "discardButton"},
@@ -406,8 +408,7 @@ void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode,
     InsertMessageDocumentRequest parsed;
     if (parsed.ParseFromString(request) &&
         parsed.message_document().message_document_message_id() == m_message.message_id())
-      delete ListItemRecords::findRecordItem(m_documentList, DocumentItemType,
-                                             parsed.message_document().message_document_document_id());
+      delete m_attachments->item(DocumentItemType, parsed.message_document().message_document_document_id());
   }
   if (discardingView != this)
     return;
@@ -429,8 +430,7 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode,
       if (!parsed.ParseFromString(request) ||
           parsed.message_document().message_document_message_id() != m_message.message_id())
         break;
-      delete ListItemRecords::findRecordItem(m_documentList, DocumentItemType,
-                                             parsed.message_document().message_document_document_id());
+      delete m_attachments->item(DocumentItemType, parsed.message_document().message_document_document_id());
       break;
     }
     case common::UpdateMessage: {

@@ -21,6 +21,7 @@ class QPoint;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class RecordItemIndex;
 
 namespace google::protobuf {
 class MessageLite;
@@ -167,4 +168,5 @@ private:
   QToolButton *m_addDocumentButton;
   QToolButton *m_removeDocumentButton;
   QToolButton *m_verifyDocumentsButton;
+  RecordItemIndex *m_attachments;  // the items of m_documentList
 };

@@ -7,6 +7,7 @@
 #include "itemtype.h"
 #include "keyopening.h"
 #include "listitemrecords.h"
+#include "recorditemindex.h"
 #include "messagereader.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -125,7 +126,8 @@ MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *pare
       m_forwardToButton(new QPushButton(tr("ForwardTo"))),
       m_subjectLabel(new QLabel(tr("Subject"))),
       m_subjectLineEdit(new QLineEdit()),
-      m_documentKeyList(new QListWidget()) {
+      m_documentKeyList(new QListWidget()),
+      m_documentKeys(new RecordItemIndex(m_documentKeyList)) {
   m_helpMenu->addAction(m_aboutAction);
   connect(m_closeAction, &QAction::triggered, this, &QWidget::close);
   connect(m_aboutAction, &QAction::triggered, this, &MessageReaderView::helpAbout);
@@ -310,8 +312,7 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
   if (!update.ParseFromString(request))
     return;
   const DocumentKey &key = update.document_key();
-  QListWidgetItem *item =
-      ListItemRecords::findRecordItem(m_documentKeyList, DocumentKeyItemType, key.document_key_document_id());
+  QListWidgetItem *item = m_documentKeys->item(DocumentKeyItemType, key.document_key_document_id());
   if (item == nullptr)
     return;
   item->setData(DocumentKeyDataRole, QVariant::fromValue(key));

@@ -21,6 +21,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QToolBar;
+class RecordItemIndex;
 
 // The select of a user's unexpired keys to the documents attached to a message, each key
 // named after its document.
@@ -130,4 +131,5 @@ private:
   QLabel *m_subjectLabel;
   QLineEdit *m_subjectLineEdit;
   QListWidget *m_documentKeyList;
+  RecordItemIndex *m_documentKeys;  // the items of m_documentKeyList
 };

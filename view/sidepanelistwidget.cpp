@@ -2,6 +2,7 @@
 
 #include "folderkeyvalidator.h"
 #include "listitemrecords.h"
+#include "recorditemindex.h"
 #include "registry.h"
 
 #include <ace/Null_Mutex.h>
@@ -21,7 +22,8 @@ constexpr std::uint32_t DroppingConditions =
 
 }  // namespace
 
-SidePaneListWidget::SidePaneListWidget(QWidget *parent) : AbstractSidePaneListWidget(parent) {
+SidePaneListWidget::SidePaneListWidget(QWidget *parent)
+    : AbstractSidePaneListWidget(parent), m_shortcuts(new RecordItemIndex(this)) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragEnabled(false);
   setAcceptDrops(true);
@@ -87,7 +89,7 @@ void SidePaneListWidget::open(QListWidgetItem *item) {
 // --- shortcuts ---------------------------------------------------------------------------------
 
 QListWidgetItem *SidePaneListWidget::findShortcut(int type, std::uint32_t id) const {
-  return findRecordItem(this, type, id);
+  return m_shortcuts->item(type, id);
 }
 
 bool SidePaneListWidget::selectShortcut(int type, std::uint32_t id) {

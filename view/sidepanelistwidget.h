@@ -6,6 +6,7 @@
 #include <ace/Basic_Types.h>
 
 class QListWidgetItem;
+class RecordItemIndex;
 
 // The left-hand list of the document browser: the home folder and the home groups, then a
 // shortcut to each folder, folder key, group key and user opened in this window. A click
@@ -61,4 +62,6 @@ private:
   bool acceptsDrag(const QDropEvent *event) const;
   // The home folder entry or folder shortcut at the position, or null.
   QListWidgetItem *folderTargetAt(const QPoint &position) const;
+
+  RecordItemIndex *m_shortcuts;
 };

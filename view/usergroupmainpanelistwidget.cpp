@@ -3,11 +3,12 @@
 #include "helpers.h"
 #include "itemdatarole.h"
 #include "itemtype.h"
+#include "recorditemindex.h"
 #include "recordmetatypes.h"
+#include "sharedicon.h"
 
-#include <QIcon>
-
-UserGroupMainPaneListWidget::UserGroupMainPaneListWidget(QWidget *parent) : AbstractMainPaneListWidget(parent) {
+UserGroupMainPaneListWidget::UserGroupMainPaneListWidget(QWidget *parent)
+    : AbstractMainPaneListWidget(parent), m_members(new RecordItemIndex(this)) {
   connect(this, &QListWidget::itemSelectionChanged, this,
           &UserGroupMainPaneListWidget::userListWidgetItemSelectionChanged);
 }
@@ -32,11 +33,9 @@ void UserGroupMainPaneListWidget::deleteUser() {
 }
 
 void UserGroupMainPaneListWidget::addUserItem(const User &user) {
-  for (int row = 0; row < count(); ++row) {
-    if (userOf(item(row)).user_id() == user.user_id())
-      return;
-  }
-  auto *entry = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/user.png")),
+  if (m_members->item(UserItemType, user.user_id()) != nullptr)
+    return;
+  auto *entry = new QListWidgetItem(sharedIcon(QStringLiteral(":icons/32x32/user.png")),
                                     formatPersonName(user.user_first_name(), user.user_middle_name(),
                                                      user.user_last_name()),
                                     nullptr, UserItemType);
@@ -45,12 +44,7 @@ void UserGroupMainPaneListWidget::addUserItem(const User &user) {
 }
 
 void UserGroupMainPaneListWidget::removeUserItem(ACE_UINT32 userId) {
-  for (int row = 0; row < count(); ++row) {
-    if (userOf(item(row)).user_id() == userId) {
-      delete takeItem(row);
-      return;
-    }
-  }
+  delete m_members->item(UserItemType, userId);
 }
 
 void UserGroupMainPaneListWidget::userListWidgetItemSelectionChanged() {

@@ -6,6 +6,7 @@
 
 #include <ace/Basic_Types.h>
 
+class RecordItemIndex;
 class UserGroupBrowserView;
 
 // The main pane of the user-group browser: the members of the selected group, one item per
@@ -33,4 +34,6 @@ private slots:
 private:
   QListWidgetItem *selectedItem() const;
   static User userOf(const QListWidgetItem *item);
+
+  RecordItemIndex *m_members;
 };

@@ -5,13 +5,15 @@
 #include "itemdatarole.h"
 #include "itemtype.h"
 #include "prompter.h"
+#include "recorditemindex.h"
+#include "recordmetatypes.h"
 #include "registry.h"
+#include "sharedicon.h"
 #include "sqltext.h"
 
 #include "selectusergroupreply.pb.h"
 #include "selectusergrouprequest.pb.h"
 
-#include <QIcon>
 #include <QMessageBox>
 #include <QTreeWidgetItem>
 
@@ -23,14 +25,21 @@ namespace {
 QTreeWidgetItem *makeUserGroupItem(const UserGroup &userGroup) {
   auto *item = new QTreeWidgetItem(UserGroupItemType);
   item->setText(0, QString::fromStdString(userGroup.user_group_name()));
-  item->setIcon(0, QIcon(QStringLiteral(":icons/32x32/users_star.png")));
+  item->setIcon(0, sharedIcon(QStringLiteral(":icons/32x32/users_star.png")));
   item->setData(0, UserGroupDataRole, QVariant::fromValue(userGroup));
   return item;
 }
 
+std::optional<std::uint32_t> userGroupId(const QTreeWidgetItem *item) {
+  const QVariant value = item->data(0, UserGroupDataRole);
+  const UserGroup *userGroup = recordIn<UserGroup>(value);
+  return userGroup != nullptr ? std::optional<std::uint32_t>(userGroup->user_group_group_id()) : std::nullopt;
+}
+
 }  // namespace
 
-UserGroupSidePaneTreeWidget::UserGroupSidePaneTreeWidget(QWidget *parent) : AbstractSidePaneTreeWidget(parent) {
+UserGroupSidePaneTreeWidget::UserGroupSidePaneTreeWidget(QWidget *parent)
+    : AbstractSidePaneTreeWidget(parent), m_userGroups(new TreeRecordIndex(this, &userGroupId)) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   headerItem()->setHidden(true);
   setHeaderHidden(true);
@@ -121,35 +130,29 @@ void UserGroupSidePaneTreeWidget::addUserGroupItem(const UserGroup &userGroup) {
 }
 
 void UserGroupSidePaneTreeWidget::removeUserGroupItem(const UserGroup &userGroup) {
-  for (int index = 0; index < topLevelItemCount(); ++index) {
-    QTreeWidgetItem *item = topLevelItem(index);
-    if (userGroupOf(item).user_group_group_id() != userGroup.user_group_group_id())
-      continue;
-    if (item == selectedItem())
-      emit setMode(4);
-    delete item;
+  QTreeWidgetItem *item = m_userGroups->item(userGroup.user_group_group_id());
+  if (item == nullptr)
     return;
-  }
+  if (item == selectedItem())
+    emit setMode(4);
+  delete item;
 }
 
 void UserGroupSidePaneTreeWidget::updateUserGroup(const UpdateUserGroupRequest &request,
                                                   const UpdateUserGroupReply &reply) {
   QTreeWidgetItem *selected = selectedItem();
   const UserGroup &sent = request.user_group();
-  for (int index = 0; index < topLevelItemCount(); ++index) {
-    QTreeWidgetItem *item = topLevelItem(index);
-    UserGroup stored = userGroupOf(item);
-    if (stored.user_group_group_id() != sent.user_group_group_id())
-      continue;
-    // The request carries the name always and the description only when it was edited;
-    // the owner and the creation date never change.
-    stored.set_user_group_name(sent.user_group_name());
-    if (sent.has_user_group_description())
-      stored.set_user_group_description(sent.user_group_description());
-    item->setText(0, QString::fromStdString(sent.user_group_name()));
-    item->setData(0, UserGroupDataRole, QVariant::fromValue(stored));
-    if (item == selected)
-      emit updateUserGroup(reply);
+  QTreeWidgetItem *item = m_userGroups->item(sent.user_group_group_id());
+  if (item == nullptr)
     return;
-  }
+  // The request carries the name always and the description only when it was edited;
+  // the owner and the creation date never change.
+  UserGroup stored = userGroupOf(item);
+  stored.set_user_group_name(sent.user_group_name());
+  if (sent.has_user_group_description())
+    stored.set_user_group_description(sent.user_group_description());
+  item->setText(0, QString::fromStdString(sent.user_group_name()));
+  item->setData(0, UserGroupDataRole, QVariant::fromValue(stored));
+  if (item == selected)
+    emit updateUserGroup(reply);
 }

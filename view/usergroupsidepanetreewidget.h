@@ -14,6 +14,8 @@ class UserGroupBrowserView;
 // owns, loaded from the server once, when the pane is built. Each item keeps its group's
 // record; selections become mode numbers and signals to the window, and the window's add,
 // remove and update signals change the items.
+class TreeRecordIndex;
+
 class UserGroupSidePaneTreeWidget : public AbstractSidePaneTreeWidget {
   Q_OBJECT
   friend class UserGroupBrowserView;
@@ -49,4 +51,6 @@ private:
   // The one item of the selection, or null when the selection does not hold exactly one.
   QTreeWidgetItem *selectedItem() const;
   static UserGroup userGroupOf(const QTreeWidgetItem *item);
+
+  TreeRecordIndex *m_userGroups;
 };

@@ -208,6 +208,16 @@ class Seeder:
             req.message_document.add().message_document_document_id = document_id
         return self.call(user, Opcode.InsertMessage, req).message.message_id
 
+    def received_messages(self, author, recipient, count):
+        """count messages from author to recipient (TO), subjects "Message 1" and on; the
+        first and last message ids."""
+        if author == recipient:
+            raise SeedError("the author would receive the messages")
+        ids = [self.message(author, "Message %d" % number, "<p>Message %d</p>" % number,
+                            to=(recipient,))
+               for number in range(1, count + 1)]
+        return ids[0], ids[-1]
+
     def file_received(self, user, message_id, folder):
         """A recipient files a received message into one of their message folders."""
         req = request("UpdateMessageUserRequest")

@@ -14,7 +14,7 @@ import ssl
 import threading
 import time
 
-from . import certs, crypto, operations, settings
+from . import certs, crypto, operations, seeding, settings
 from .envelope import Envelope, EnvelopeError, socket_reader
 from .storage import DuplicateError, Storage
 
@@ -27,6 +27,7 @@ HANDSHAKE_TIMEOUT = 30
 READ_TIMEOUT = 60
 CLOSE_TIMEOUT = 5
 CONTROL_LINE_MAX = 4096
+SEEDED_MESSAGES_MAX = 100000
 _POLL = 0.5
 
 
@@ -281,6 +282,17 @@ class Server:
                 return "error no such user"
             log.info("control: user %s joined home group %d", args[0], group_id)
             return "ok %d" % group_id
+        if verb == "messages":
+            if (len(args) != 3 or not all(arg.isdigit() for arg in args)
+                    or not 1 <= int(args[2]) <= SEEDED_MESSAGES_MAX):
+                return "error usage: messages AUTHOR RECIPIENT COUNT (1 to %d)" % SEEDED_MESSAGES_MAX
+            try:
+                first, last = seeding.Seeder(self.store).received_messages(*map(int, args))
+            except seeding.SeedError as exc:
+                log.info("control: messages refused: %s", exc)
+                return "error refused"
+            log.info("control: %s messages from user %s to user %s", args[2], args[0], args[1])
+            return "ok %d %d" % (first, last)
         if verb == "fault":
             if len(args) != 1 or args[0] not in FAULTS:
                 return "error usage: fault " + "|".join(FAULTS)

@@ -417,6 +417,32 @@ class ControlTest(ServerCase):
         self.assertEqual(keys, [(first,), (second,), (third,)])
         self.assertEqual(names, (1,))
 
+    def test_received_messages(self):
+        author, recipient = (int(a.split()[1]) for a in self.server.control(
+            "adduser msgauthor secret", "adduser msgreader secret"))
+        answers = self.server.control(
+            "messages %d %d 3" % (author, recipient), "messages %d %d 0" % (author, recipient),
+            "messages %d %d 100001" % (author, recipient), "messages %d %d" % (author, recipient),
+            "messages x %d 1" % recipient, "messages %d %d 1" % (author, author),
+            "messages %d 99 1" % author)
+        self.assertRegex(answers[0], r"^ok \d+ \d+$")
+        first, last = (int(word) for word in answers[0].split()[1:])
+        self.assertEqual(last - first, 2)
+        for answer in answers[1:5]:
+            self.assertTrue(answer.startswith("error usage"), answer)
+        self.assertEqual(answers[5:], ["error refused"] * 2)
+        db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
+        try:
+            rows = db.execute("SELECT message_id, message_user_id, message_subject, "
+                              "message_user_user_id, message_user_field, message_user_properties "
+                              "FROM vorn_message JOIN vorn_message_user ON message_id = "
+                              "message_user_message_id WHERE message_user_id = ? ORDER BY 1",
+                              (author,)).fetchall()
+        finally:
+            db.close()
+        self.assertEqual(rows, [(first + n, author, "Message %d" % (n + 1), recipient, 0, 1)
+                                for n in range(3)])
+
     def test_log_holds_no_secrets(self):
         self.server.add_user("heidi", "Hunter2-pass")
         self.logon("heidi", "Hunter2-pass")

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Building the text fragments of select requests. Fragments are made from positional
 // templates ("%1% = %2%") filled with table and column names, SQL words and numbers; every
@@ -15,6 +16,9 @@ std::string formatInteger(std::int64_t value);
 std::string formatInteger(std::uint64_t value);
 inline std::string formatInteger(std::int32_t value) { return formatInteger(std::int64_t{value}); }
 inline std::string formatInteger(std::uint32_t value) { return formatInteger(std::uint64_t{value}); }
+
+// The decimal texts of the values in their order, joined by ", " (for "column IN (%1%)").
+std::string formatIntegerList(const std::vector<std::uint32_t> &values);
 
 // An SQL string literal: the text between single quotes, each inner single quote doubled.
 std::string sqlLiteral(std::string_view text);

@@ -10,7 +10,9 @@
 #include "guitestsupport.h"
 #include "itemdatarole.h"
 #include "itemtype.h"
+#include "listitemrecords.h"
 #include "mainpanelistwidget.h"
+#include "recorditemindex.h"
 #include "registry.h"
 #include "sessionduration.h"
 #include "sidepanelistwidget.h"
@@ -78,6 +80,11 @@ private slots:
   void sidePaneFolderKeyShortcutUpdate();
   void sidePaneRenameAndRemove();
   void sidePaneCursorKeysMoveNothing();
+
+  void recordIndexFollowsTheList_data();
+  void recordIndexFollowsTheList();
+  void panesFindItemsAfterChanges();
+  void itemsOfOneKindShareOneIcon();
 
   void createDialogsTrim_data();
   void createDialogsTrim();
@@ -671,6 +678,162 @@ void TestDocumentBrowserPanes::sidePaneCursorKeysMoveNothing() {
   pane.setCurrentRow(0);
   QTest::keyClick(&pane, Qt::Key_Down);
   QCOMPARE(pane.currentRow(), 0);
+}
+
+// --- finding items by record ------------------------------------------------------------------
+
+namespace {
+
+// One step of a list's life, on a list whose items hold folders (F), documents (D) or users
+// (U) with a one-digit id, or the home folder entry (H):
+//   +D3 append   ^D3 insert at the top   -2 delete row 2   ~2 take row 2 out
+//   =1D5 give row 1 another record       t1 rename row 1   c clear   s sort   S keep sorted
+void applyStep(QListWidget &list, const QString &step) {
+  const auto newItem = [](QChar kind, int id) {
+    switch (kind.toLatin1()) {
+      case 'F':
+        return ListItemRecords::recordItem("folder.png", QStringLiteral("F%1").arg(id), FolderItemType,
+                                           FolderDataRole, folder(id, 0, "f"));
+      case 'U':
+        return ListItemRecords::recordItem("user.png", QStringLiteral("U%1").arg(id), UserItemType, UserDataRole,
+                                           user(id, "u", "u"));
+      case 'H':
+        return ListItemRecords::recordItem("home.png", QStringLiteral("H"), HomeFolderItemType, FolderDataRole,
+                                           folder(0, 0, "home"));
+      default:
+        return ListItemRecords::recordItem("document_empty.png", QStringLiteral("D%1").arg(id), DocumentItemType,
+                                           DocumentDataRole, document(id, 0, "d"));
+    }
+  };
+  const QChar op = step.at(0);
+  const int number = step.size() > 1 && step.at(1).isDigit() ? step.at(1).digitValue() : 0;
+  switch (op.toLatin1()) {
+    case '+':
+      list.addItem(newItem(step.at(1), step.size() > 2 ? step.at(2).digitValue() : 0));
+      break;
+    case '^':
+      list.insertItem(0, newItem(step.at(1), step.at(2).digitValue()));
+      break;
+    case '-':
+      delete list.item(number);
+      break;
+    case '~':
+      delete list.takeItem(number);
+      break;
+    case '=':
+      list.item(number)->setData(DocumentDataRole, QVariant::fromValue(document(step.at(3).digitValue(), 0, "d")));
+      break;
+    case 't':
+      list.item(number)->setText(QStringLiteral("renamed %1").arg(number));
+      break;
+    case 'c':
+      list.clear();
+      break;
+    case 's':
+      list.sortItems(Qt::DescendingOrder);
+      break;
+    case 'S':
+      list.setSortingEnabled(true);
+      break;
+    default:
+      QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+  }
+}
+
+// The first item of the type whose record has the id, walking the list from the top.
+QListWidgetItem *walkTo(const QListWidget &list, int type, std::uint32_t id) {
+  for (int row = 0; row < list.count(); ++row) {
+    QListWidgetItem *item = list.item(row);
+    if (item->type() == type && ListItemRecords::recordId(item) == id)
+      return item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TestDocumentBrowserPanes::recordIndexFollowsTheList_data() {
+  QTest::addColumn<QString>("steps");
+  QTest::newRow("appended") << "+F1 +D1 +U1 +D2";
+  QTest::newRow("same id, other type") << "+F1 +D1 -0";
+  QTest::newRow("duplicates: the first is found") << "+D1 +D1 +D2 +D1 -0 -0";
+  QTest::newRow("inserted above a duplicate") << "+D1 +D2 ^D1 ^D2 -0";
+  QTest::newRow("the later duplicate removed") << "+D1 +D1 -1 +D1";
+  QTest::newRow("taken out and added again") << "+D1 +D2 ~0 +D1 ~1";
+  QTest::newRow("a record that changes its id") << "+D1 +D2 =0D3 =1D3 =0D1 -1";
+  QTest::newRow("renamed") << "+F1 +D1 t0 t1 -0";
+  QTest::newRow("cleared and filled again") << "+F1 +D1 +D1 c +D1 +F2";
+  QTest::newRow("sorted") << "+D3 +D1 +D2 +D1 s -3";
+  QTest::newRow("kept sorted: items go in between") << "S +D3 +D1 +D2 +D1 t0 -1 +D1";
+  QTest::newRow("the home folder entry is no folder") << "+H +F0 -1 +F0 -0";
+  QString many;
+  for (int i = 0; i < 60; ++i)
+    many += QStringLiteral("+D%1 ").arg(i % 7) + (i % 5 == 4 ? QStringLiteral("-%1 ").arg(i % 3) : QString());
+  QTest::newRow("many, with removals") << many.trimmed();
+}
+
+void TestDocumentBrowserPanes::recordIndexFollowsTheList() {
+  QFETCH(QString, steps);
+  QListWidget list;
+  const RecordItemIndex index(&list);
+  for (const QString &step : steps.split(QLatin1Char(' '))) {
+    applyStep(list, step);
+    for (int type : {int(FolderItemType), int(DocumentItemType), int(UserItemType), int(HomeFolderItemType)}) {
+      for (std::uint32_t id = 0; id < 10; ++id) {
+        if (index.item(type, id) != walkTo(list, type, id))
+          QFAIL(qPrintable(QStringLiteral("after %1: type %2, id %3").arg(step).arg(type).arg(id)));
+      }
+    }
+  }
+}
+
+void TestDocumentBrowserPanes::panesFindItemsAfterChanges() {
+  MainPaneListWidget pane;
+  for (std::uint32_t id = 1; id <= 300; ++id)
+    pane.addDocumentItem(document(id, 0, "Document " + std::to_string(id)));
+  pane.addFolderItem(folder(7, 0, "Folder 7"));
+  pane.removeDocumentItem(document(150, 0, ""));
+  pane.renameDocumentItem(document(151, 0, "Renamed"));
+  pane.addDocumentItem(document(151, 0, "Again"));  // listed already
+  pane.addDocumentItem(document(150, 0, "Back"));   // gone, so added at the end
+  QCOMPARE(pane.count(), 301);
+  QCOMPARE(pane.item(149)->text(), QStringLiteral("Renamed"));
+  QCOMPARE(pane.item(300)->text(), QStringLiteral("Back"));
+  pane.removeFolderItem(folder(7, 0, ""));
+  pane.clear();
+  pane.addDocumentItem(document(1, 0, "After clearing"));
+  pane.addFolderItem(folder(7, 0, "Folder 7"));
+  QCOMPARE(texts(pane), (QStringList{"After clearing", "Folder 7"}));
+
+  SidePaneListWidget side;
+  side.addFolderShortcutItem(folder(31, 0, "Projects"));
+  side.removeFolderShortcutItem(folder(31, 0, ""));
+  side.addFolderShortcutItem(folder(31, 0, "Projects again"));
+  side.addFolderShortcutItem(folder(31, 0, "Listed already"));
+  QCOMPARE(texts(side), (QStringList{"HomeFolder", "HomeGroups", "Projects again"}));
+}
+
+void TestDocumentBrowserPanes::itemsOfOneKindShareOneIcon() {
+  MainPaneListWidget pane;
+  SidePaneListWidget side;
+  for (std::uint32_t id = 1; id <= 2; ++id) {
+    pane.addFolderItem(folder(id, 0, "f"));
+    pane.addDocumentItem(document(id, 0, "d"));
+    pane.addUserItem(user(id, "u", "u"));
+    pane.addFolderKeyItem(folderKey(id, "k"));
+    side.addFolderShortcutItem(folder(id, 0, "f"));
+  }
+  // Rows: folder, document, user, folder key, then the same again.
+  for (int row = 0; row < 4; ++row) {
+    const QIcon icon = pane.item(row)->icon();
+    QVERIFY2(!icon.pixmap(32, 32).isNull(), qPrintable(pane.item(row)->text()));
+    QCOMPARE(pane.item(row + 4)->icon().cacheKey(), icon.cacheKey());
+    for (int other = 0; other < row; ++other)
+      QVERIFY(pane.item(other)->icon().cacheKey() != icon.cacheKey());
+  }
+  // A folder shortcut is drawn with the folder items' icon.
+  QCOMPARE(side.item(2)->icon().cacheKey(), pane.item(0)->icon().cacheKey());
+  QCOMPARE(side.item(3)->icon().cacheKey(), pane.item(0)->icon().cacheKey());
 }
 
 // --- dialogs -----------------------------------------------------------------------------------

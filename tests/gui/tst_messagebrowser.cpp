@@ -5,6 +5,8 @@
 
 #include "directserver.h"
 #include "guitestsupport.h"
+#include "messagebrowsermainpanetreeview.h"
+#include "messagebrowsersidepanetreewidget.h"
 #include "messagebrowserview.h"
 #include "messageitemmodel.h"
 #include "messagereader.h"
@@ -240,6 +242,8 @@ private slots:
   void keyboardDoesNotMoveRows();
   void optionsRoundTripChangesListing();
   void searchRunsTheMessageSearch();
+  void panesFindRowsThroughChanges_data();
+  void panesFindRowsThroughChanges();
 
 private:
   MessageBrowserView *openWindow();
@@ -945,6 +949,145 @@ void TestMessageBrowser::optionsRoundTripChangesListing() {
   selectRoot(window);
   QCOMPARE(whereClauses(common::SelectMessage).back(),
            std::string("message_user_id = 100001 AND message_message_folder_id = 0"));
+}
+
+void TestMessageBrowser::panesFindRowsThroughChanges_data() {
+  // Steps on the panes of a window showing the Messages item; messages with an even id are
+  // filed in folder 4, the others in none.
+  //   +3 add message 3      a3 add it again with a new subject      u3 update it
+  //   -3 remove it          m3 move it to folder 4                  n3 move it back
+  //   x4 remove folder 4's messages                                 r reset the list
+  //   F3 add folder 3       T3 rename folder 3    D3 delete folder 3    R reset the folders
+  QTest::addColumn<QString>("steps");
+  QTest::newRow("listed once each") << "+1 +2 +1 +3";
+  QTest::newRow("refilled in place") << "+1 +2 u2 a1 u9 a2";
+  QTest::newRow("removed and added again") << "+1 +2 +3 -2 -9 +2 -1 u2";
+  QTest::newRow("moved away and back") << "+1 +3 m1 n1 m3 u1";
+  QTest::newRow("reset and filled again") << "+1 +2 r +2 +1 a2";
+  QTest::newRow("a folder's messages removed") << "+1 +2 +3 +4 x4 +4 u4";
+  QTest::newRow("folders") << "F3 F5 T3 F3 D5 F5 T5 R F3 D3 T3";
+  QString many;
+  for (int id = 0; id < 40; ++id)
+    many += QStringLiteral("+%1 ").arg(id % 10) + (id % 3 == 0 ? QStringLiteral("-%1 ").arg(id % 7) : QString()) +
+            (id % 8 == 0 ? QStringLiteral("u%1 ").arg(id % 5) : QString());
+  QTest::newRow("many") << many.trimmed();
+}
+
+void TestMessageBrowser::panesFindRowsThroughChanges() {
+  QFETCH(QString, steps);
+  MessageBrowserMainPaneTreeView mainPane;
+  MessageBrowserSidePaneTreeWidget sidePane;
+  // What each pane should hold, in order: (id, subject or name).
+  std::vector<std::pair<std::uint32_t, QString>> messages;
+  std::vector<std::pair<std::uint32_t, QString>> folders;
+  const auto find = [](auto &list, std::uint32_t id) {
+    return std::find_if(list.begin(), list.end(), [id](const auto &entry) { return entry.first == id; });
+  };
+  const auto record = [](std::uint32_t id, const QString &subject) {
+    vorn::Message m = message(id, Other, id % 2 == 0 ? 4 : 0, "", "2026-01-01 09:00:00.000000000000");
+    m.set_message_subject(subject.toStdString());
+    return m;
+  };
+
+  for (const QString &step : steps.split(QLatin1Char(' '))) {
+    const QChar op = step.at(0);
+    const std::uint32_t id = step.size() > 1 ? step.mid(1).toUInt() : 0;
+    const QString text = step + QStringLiteral(" text");
+    auto listed = find(messages, id);
+    auto filed = find(folders, id);
+    switch (op.toLatin1()) {
+      case '+':
+      case 'a':
+        mainPane.addMessageItem(record(id, text));
+        if (listed == messages.end())
+          messages.emplace_back(id, text);
+        else
+          listed->second = text;
+        break;
+      case 'u':
+        mainPane.updateMessageItem(record(id, text));
+        if (listed != messages.end())
+          listed->second = text;
+        break;
+      case '-':
+        mainPane.removeMessageItem(record(id, text));
+        if (listed != messages.end())
+          messages.erase(listed);
+        break;
+      case 'm': {
+        vorn::Message moved = record(id, text);
+        moved.set_message_message_folder_id(4);
+        mainPane.moveMessageItem(moved);
+        if (listed != messages.end())
+          messages.erase(listed);
+        break;
+      }
+      case 'n': {
+        vorn::Message moved = record(id, text);
+        moved.set_message_message_folder_id(0);
+        mainPane.moveMessageItem(moved);
+        if (listed == messages.end())
+          messages.emplace_back(id, text);
+        else
+          listed->second = text;
+        break;
+      }
+      case 'x':
+        mainPane.removeMessageFolderMessageItems(folder(id, 0, "Filed"));
+        messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                      [](const auto &entry) { return entry.first % 2 == 0; }),
+                       messages.end());
+        break;
+      case 'r':
+        mainPane.resetPane();
+        messages.clear();
+        break;
+      case 'F':
+        sidePane.addMessageFolderItem(folder(id, 0, text.toUtf8().constData()));
+        folders.emplace_back(id, text);
+        break;
+      case 'T':
+        sidePane.updateMessageFolderItem(folder(id, 0, text.toUtf8().constData()));
+        if (filed != folders.end())
+          filed->second = text;
+        break;
+      case 'D':
+        sidePane.removeMessageFolderItem(folder(id, 0, ""));
+        if (filed != folders.end())
+          folders.erase(filed);
+        break;
+      case 'R':
+        sidePane.resetPane();
+        folders.clear();
+        break;
+      default:
+        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    }
+
+    std::vector<std::pair<std::uint32_t, QString>> rows;
+    MessageItemModel *model = mainPane.sourceModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      const QModelIndex index = model->index(row, 0);
+      rows.emplace_back(mainPane.storedMessageAt(index).message_id(),
+                        index.sibling(row, MessageItemModel::SubjectColumn).data().toString());
+    }
+    QVERIFY2(rows == messages, qPrintable(QStringLiteral("messages after ") + step));
+    std::vector<std::pair<std::uint32_t, QString>> items;
+    for (int child = 0; child < sidePane.rootItem()->childCount(); ++child) {
+      const QTreeWidgetItem *item = sidePane.rootItem()->child(child);
+      items.emplace_back(item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id(),
+                         item->text(0));
+    }
+    // A folder added twice is listed twice; the first one is found.
+    QVERIFY2(items == folders, qPrintable(QStringLiteral("folders after ") + step));
+    for (std::uint32_t folderId = 0; folderId < 10; ++folderId) {
+      QTreeWidgetItem *found = sidePane.messageFolderItem(folderId);
+      const auto expected = find(items, folderId);
+      QVERIFY2(expected == items.end() ? found == nullptr
+                                       : found == sidePane.rootItem()->child(int(expected - items.begin())),
+               qPrintable(QStringLiteral("folder %1 after %2").arg(folderId).arg(step)));
+    }
+  }
 }
 
 QTEST_MAIN(TestMessageBrowser)

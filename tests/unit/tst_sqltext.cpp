@@ -41,6 +41,9 @@ void TestSqlText::formatIntegerBounds() {
   QCOMPARE(formatInteger(std::int32_t{-532}), std::string("-532"));
   QCOMPARE(formatInteger(std::numeric_limits<std::int64_t>::min()), std::string("-9223372036854775808"));
   QCOMPARE(formatInteger(std::uint64_t{0}), std::string("0"));
+  QCOMPARE(formatIntegerList({}), std::string());
+  QCOMPARE(formatIntegerList({17}), std::string("17"));
+  QCOMPARE(formatIntegerList({18, 0, 4294967295u, 18}), std::string("18, 0, 4294967295, 18"));
 }
 
 void TestSqlText::fragments() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sharedicon.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -24,10 +26,10 @@ Record itemRecord(const QListWidgetItem *item, int role) {
   return qvariant_cast<Record>(item->data(role));
 }
 
-// A new item, in no list yet, with the record inside under role.
+// A new item, in no list yet, with the record inside under role; items of one icon share it.
 template <class Record>
 QListWidgetItem *recordItem(const QString &icon, const QString &text, int type, int role, const Record &record) {
-  auto *item = new QListWidgetItem(QIcon(icon), text, nullptr, type);
+  auto *item = new QListWidgetItem(sharedIcon(icon), text, nullptr, type);
   item->setData(role, QVariant::fromValue(record));
   return item;
 }

@@ -131,6 +131,8 @@ private slots:
   void malformedDeleteOrUpdateIsDropped();
   void selectMessageGivesRecipientsTheirOwnView_data();
   void selectMessageGivesRecipientsTheirOwnView();
+  void manyMessagesInChunks_data();
+  void manyMessagesInChunks();
   void failedSelectMessage_data();
   void failedSelectMessage();
 
@@ -526,23 +528,38 @@ void TestServerComponent::malformedDeleteOrUpdateIsDropped() {
 
 namespace {
 
-// The query for the user's own row of a message, as the server must receive it.
-std::string perUserQuery(std::uint32_t messageId) {
+// The query for the user's own rows of a chunk of messages, as the server must receive it.
+std::string perUserQuery(const std::vector<std::uint32_t> &messageIds) {
   SelectMessageUserRequest query;
   query.add_table_name("vorn_message_user");
-  query.mutable_message_user_columns()->set_message_user_message_folder_id("message_user_message_folder_id");
-  query.mutable_message_user_columns()->set_message_user_properties("message_user_properties");
-  query.mutable_sql_clauses()->add_where_clause("message_user_message_id = " + std::to_string(messageId) +
-                                                " AND message_user_user_id = 4");
+  MessageUserColumns *columns = query.mutable_message_user_columns();
+  columns->set_message_user_message_id("message_user_message_id");
+  columns->set_message_user_message_folder_id("message_user_message_folder_id");
+  columns->set_message_user_properties("message_user_properties");
+  std::string ids;
+  for (std::uint32_t id : messageIds)
+    ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+  query.mutable_sql_clauses()->add_where_clause("message_user_user_id = 4 AND message_user_message_id IN (" + ids +
+                                                ")");
   return bytes(query);
 }
 
-std::string rows(std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> folderAndProperties) {
+// One row of the user's: the message it belongs to (0: the row lacks the field), the folder
+// and the properties.
+struct Row {
+  std::uint32_t messageId;
+  std::uint32_t folder;
+  std::uint32_t properties;
+};
+
+std::string rows(const std::vector<Row> &list) {
   SelectMessageUserReply reply;
-  for (const auto &row : folderAndProperties) {
+  for (const Row &row : list) {
     MessageUser *user = reply.add_message_user();
-    user->set_message_user_message_folder_id(row.first);
-    user->set_message_user_properties(row.second);
+    if (row.messageId != 0)
+      user->set_message_user_message_id(row.messageId);
+    user->set_message_user_message_folder_id(row.folder);
+    user->set_message_user_properties(row.properties);
   }
   return bytes(reply);
 }
@@ -559,55 +576,63 @@ vorn::SelectMessageReply threeMessages() {
   return reply;
 }
 
+// The reply that came up for a select: its codes, then its messages.
+vorn::SelectMessageReply listed(const BusJournal &up) {
+  vorn::SelectMessageReply patched;
+  if (up.size() != 1 || up.front().majorErcode != 1 || up.front().minorErcode != 1 ||
+      !patched.ParseFromString(up.front().reply))
+    patched.mutable_sql_diag_rec()->set_sqlm("no list came up: " + describe(up).toStdString());
+  return patched;
+}
+
 }  // namespace
 
 void TestServerComponent::selectMessageGivesRecipientsTheirOwnView_data() {
-  // What the user's row of message 17 looks like; message 18's row is always (56, 0).
-  QTest::addColumn<QByteArray>("rowOf17");
-  QTest::addColumn<int>("majorErcodeOf17");
+  // What the server answers to the one query for the user's rows of messages 17 and 18.
+  QTest::addColumn<QByteArray>("ownRows");
+  QTest::addColumn<int>("majorErcode");
   QTest::addColumn<QList<quint32>>("messageIds");
 
-  QTest::newRow("every row found") << QByteArray::fromStdString(rows({{55, 7}})) << 1 << QList<quint32>{17, 1, 18};
-  QTest::newRow("no row: left out") << QByteArray::fromStdString(rows({})) << 1 << QList<quint32>{1, 18};
-  QTest::newRow("no data found: left out")
-      << QByteArray() << int(common::ServiceNoDataFoundEr) << QList<quint32>{1, 18};
-  QTest::newRow("two rows: left out") << QByteArray::fromStdString(rows({{55, 7}, {56, 0}})) << 1
+  auto bytesOf = [](const std::vector<Row> &list) { return QByteArray::fromStdString(rows(list)); };
+  QTest::newRow("every row found") << bytesOf({{17, 55, 7}, {18, 56, 0}}) << 1 << QList<quint32>{17, 1, 18};
+  QTest::newRow("rows in another order") << bytesOf({{18, 56, 0}, {17, 55, 7}}) << 1 << QList<quint32>{17, 1, 18};
+  QTest::newRow("no row: left out") << bytesOf({{18, 56, 0}}) << 1 << QList<quint32>{1, 18};
+  QTest::newRow("two rows: left out") << bytesOf({{17, 55, 7}, {18, 56, 0}, {17, 56, 0}}) << 1
                                       << QList<quint32>{1, 18};
+  QTest::newRow("a row without its message id counts for none")
+      << bytesOf({{0, 55, 7}, {18, 56, 0}}) << 1 << QList<quint32>{1, 18};
+  QTest::newRow("a row of a message not asked for is ignored")
+      << bytesOf({{17, 55, 7}, {99, 1, 1}, {18, 56, 0}}) << 1 << QList<quint32>{17, 1, 18};
+  QTest::newRow("no data found: both left out") << QByteArray() << int(common::ServiceNoDataFoundEr)
+                                                << QList<quint32>{1};
 }
 
 void TestServerComponent::selectMessageGivesRecipientsTheirOwnView() {
-  QFETCH(QByteArray, rowOf17);
-  QFETCH(int, majorErcodeOf17);
+  QFETCH(QByteArray, ownRows);
+  QFETCH(int, majorErcode);
   QFETCH(QList<quint32>, messageIds);
   const vorn::SelectMessageReply received = threeMessages();
   m_exchange->answer(common::NoEr, common::NoEr, bytes(received));
-  m_exchange->answer(static_cast<common::Ercode>(majorErcodeOf17), common::NoEr, rowOf17.toStdString());
-  m_exchange->answer(common::NoEr, common::NoEr, rows({{56, 0}}));
+  m_exchange->answer(static_cast<common::Ercode>(majorErcode), common::NoEr, ownRows.toStdString());
 
   const BusJournal up = send(common::SelectMessage, common::OpenFolder, "select");
 
-  // The select as it arrived, then one query per message of another author, in order.
-  QCOMPARE(m_exchange->calls.size(), std::size_t{3});
+  // The select as it arrived, then one query for the rows of both messages of other authors.
+  QCOMPARE(m_exchange->calls.size(), std::size_t{2});
   QCOMPARE(m_exchange->calls[0].majorOpcode, common::SelectMessage);
   QCOMPARE(m_exchange->calls[0].minorOpcode, common::OpenFolder);
   QCOMPARE(m_exchange->calls[0].request, std::string("select"));
-  for (std::size_t i : {std::size_t{1}, std::size_t{2}}) {
-    QVERIFY(m_exchange->calls[i].waitCursor);
-    QCOMPARE(m_exchange->calls[i].majorOpcode, common::SelectMessageUser);
-    QCOMPARE(m_exchange->calls[i].minorOpcode, common::NoOp);
-  }
-  QCOMPARE(testsupport::hex(m_exchange->calls[1].request), testsupport::hex(perUserQuery(17)));
-  QCOMPARE(testsupport::hex(m_exchange->calls[2].request), testsupport::hex(perUserQuery(18)));
+  QVERIFY(m_exchange->calls[1].waitCursor);
+  QCOMPARE(m_exchange->calls[1].majorOpcode, common::SelectMessageUser);
+  QCOMPARE(m_exchange->calls[1].minorOpcode, common::NoOp);
+  QCOMPARE(testsupport::hex(m_exchange->calls[1].request), testsupport::hex(perUserQuery({17, 18})));
 
   QCOMPARE(up.size(), std::size_t{1});
   const BusRecord &reply = up.front();
   QCOMPARE(reply.major, int(common::SelectMessage));
   QCOMPARE(reply.minor, int(common::OpenFolder));
   QCOMPARE(reply.request, std::string("select"));
-  QCOMPARE(reply.majorErcode, 1);
-  QCOMPARE(reply.minorErcode, 1);
-  vorn::SelectMessageReply patched;
-  QVERIFY(patched.ParseFromString(reply.reply));
+  const vorn::SelectMessageReply patched = listed(up);
   QCOMPARE(patched.sql_diag_rec().sqlm(), std::string("three"));
   QList<quint32> ids;
   for (const vorn::Message &each : patched.message()) {
@@ -627,50 +652,102 @@ void TestServerComponent::selectMessageGivesRecipientsTheirOwnView() {
   QCOMPARE(ids, messageIds);
 }
 
+void TestServerComponent::manyMessagesInChunks_data() {
+  // 1,203 messages of other authors ask for their rows in three chunks (500, 500, 203); a
+  // chunk that fails leaves out its own messages only.
+  QTest::addColumn<int>("failedChunk");  // -1: none
+  QTest::addColumn<int>("step");         // how it fails
+
+  QTest::newRow("every chunk answered") << -1 << int(Answered);
+  QTest::newRow("first chunk without reply") << 0 << int(NoHeader);
+  QTest::newRow("middle chunk broken after an error header") << 1 << int(BrokenAfter);
+  QTest::newRow("middle chunk broken after a success header") << 1 << int(BrokenAfterNoEr);
+  QTest::newRow("middle chunk does not parse") << 1 << int(Unparsable);
+  QTest::newRow("last chunk refused") << 2 << int(Refused);
+  QTest::newRow("last chunk cipher failure") << 2 << int(CryptoFailure);
+}
+
+void TestServerComponent::manyMessagesInChunks() {
+  QFETCH(int, failedChunk);
+  QFETCH(int, step);
+  constexpr std::uint32_t Others = 1203;
+  constexpr std::uint32_t FirstId = 1000;
+  // Every seventh message has no row of the user's; every hundredth is the user's own.
+  auto missing = [](std::uint32_t id) { return id % 7 == 0; };
+  vorn::SelectMessageReply received;
+  std::vector<std::vector<std::uint32_t>> chunks(3);
+  for (std::uint32_t id = FirstId; id < FirstId + Others; ++id) {
+    if (id % 100 == 0)
+      *received.add_message() = message(500000 + id, UserId);
+    *received.add_message() = message(id, 8 + id % 3);
+    chunks[(id - FirstId) / ServerComponent::MessagesPerUserRowSelect].push_back(id);
+  }
+  QCOMPARE(chunks.back().size(), std::size_t{203});
+
+  m_exchange->answer(common::NoEr, common::NoEr, bytes(received));
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    std::vector<Row> found;
+    for (auto id = chunks[chunk].rbegin(); id != chunks[chunk].rend(); ++id) {
+      if (!missing(*id))
+        found.push_back({*id, *id % 5, *id % 3});
+    }
+    script(m_exchange, chunk == failedChunk ? static_cast<Script>(step) : Answered, rows(found));
+  }
+
+  const BusJournal up = send(common::SelectMessage, common::NoOp, "select");
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t{4});
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    QCOMPARE(m_exchange->calls[chunk + 1].majorOpcode, common::SelectMessageUser);
+    QVERIFY(m_exchange->calls[chunk + 1].request == perUserQuery(chunks[chunk]));
+  }
+  const vorn::SelectMessageReply patched = listed(up);
+  std::vector<std::uint32_t> expected;
+  for (const vorn::Message &each : received.message()) {
+    const std::uint32_t id = each.message_id();
+    const bool own = each.message_user_id() == UserId;
+    const bool inFailedChunk = !own && int((id - FirstId) / ServerComponent::MessagesPerUserRowSelect) == failedChunk;
+    if (own || (!missing(id) && !inFailedChunk))
+      expected.push_back(id);
+  }
+  std::vector<std::uint32_t> ids;
+  for (const vorn::Message &each : patched.message()) {
+    ids.push_back(each.message_id());
+    const std::uint32_t id = each.message_id();
+    if (each.message_user_id() != UserId &&
+        (each.message_message_folder_id() != id % 5 || each.message_properties() != id % 3))
+      QFAIL(qPrintable(QStringLiteral("message %1 did not get its own row").arg(each.message_id())));
+  }
+  QCOMPARE(ids.size(), expected.size());
+  QVERIFY(ids == expected);
+}
+
 void TestServerComponent::failedSelectMessage_data() {
-  // A failure anywhere answers the select with one failure, never with a shortened list.
+  // A failed select answers with one failure, never with a list.
   QTest::addColumn<int>("selectStep");
-  QTest::addColumn<int>("rowStep");  // the query of message 17; -1 when none is made
   QTest::addColumn<int>("majorErcode");
   QTest::addColumn<int>("minorErcode");
   QTest::addColumn<bool>("serverReply");  // the server's reply bytes come up unchanged
-  QTest::addColumn<int>("exchanges");
 
-  QTest::newRow("select refused") << int(Refused) << -1 << int(common::DatabaseEr) << 1 << true << 1;
-  QTest::newRow("select without reply") << int(NoHeader) << -1 << int(common::ServiceNoReplyEr) << 0 << false << 1;
+  QTest::newRow("select refused") << int(Refused) << int(common::DatabaseEr) << 1 << true;
+  QTest::newRow("select without reply") << int(NoHeader) << int(common::ServiceNoReplyEr) << 0 << false;
   QTest::newRow("select broken after header")
-      << int(BrokenAfter) << -1 << int(common::DatabaseExecuteStatementEr) << 1 << false << 1;
-  QTest::newRow("select reply does not parse")
-      << int(Unparsable) << -1 << int(common::ServiceNoReplyEr) << 0 << false << 1;
-  QTest::newRow("select cipher failure") << int(CryptoFailure) << -1 << int(common::ServiceNoReplyEr) << 0 << false
-                                         << 1;
-  QTest::newRow("row query without reply")
-      << int(Answered) << int(NoHeader) << int(common::ServiceNoReplyEr) << 0 << false << 2;
-  QTest::newRow("row query broken after header")
-      << int(Answered) << int(BrokenAfter) << int(common::DatabaseExecuteStatementEr) << 1 << false << 2;
-  QTest::newRow("row query refused") << int(Answered) << int(Refused) << int(common::DatabaseEr) << 1 << false << 2;
-  QTest::newRow("row reply does not parse")
-      << int(Answered) << int(Unparsable) << int(common::ServiceNoReplyEr) << 0 << false << 2;
-  QTest::newRow("row query cipher failure")
-      << int(Answered) << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0 << false << 2;
+      << int(BrokenAfter) << int(common::DatabaseExecuteStatementEr) << 1 << false;
+  QTest::newRow("select reply does not parse") << int(Unparsable) << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("select cipher failure") << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0 << false;
 }
 
 void TestServerComponent::failedSelectMessage() {
   QFETCH(int, selectStep);
-  QFETCH(int, rowStep);
   QFETCH(int, majorErcode);
   QFETCH(int, minorErcode);
   QFETCH(bool, serverReply);
-  QFETCH(int, exchanges);
   const std::string received = bytes(threeMessages());
   script(m_exchange, static_cast<Script>(selectStep), received);
-  if (rowStep >= 0) {
-    script(m_exchange, static_cast<Script>(rowStep), rows({{55, 7}}));
-  }
 
   const BusJournal up = send(common::SelectMessage, common::OpenFolder, "select");
 
-  QCOMPARE(m_exchange->calls.size(), std::size_t(exchanges));
+  QCOMPARE(m_exchange->calls.size(), std::size_t{1});
   const BusJournal expected = {replyRecord(QStringLiteral("above"), common::SelectMessage, common::OpenFolder, "select",
                                            majorErcode, minorErcode, serverReply ? received : std::string())};
   QVERIFY2(up == expected, qPrintable(describe(up)));
