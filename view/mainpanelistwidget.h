@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abstractpanes.h"
+#include "foldertree.h"
 #include "recordmetatypes.h"
 
 #include <ace/Basic_Types.h>
@@ -20,6 +21,12 @@ class MainPaneListWidget : public AbstractMainPaneListWidget {
 public:
   explicit MainPaneListWidget(QWidget *parent = nullptr);
   ~MainPaneListWidget() override;
+
+  // The parent id of a listed folder item, or nothing when the folder is not listed here.
+  std::optional<std::uint32_t> listedParentOf(std::uint32_t folderId) const;
+  // Where a drop looks up the parents of folders (the window gives what both its panes list);
+  // until then the pane knows only its own items.
+  void setFolderParents(FolderTree::ParentOf parentOf) { m_folderParents = std::move(parentOf); }
 
 signals:
   void noItemSelected();
@@ -115,4 +122,5 @@ private:
   QAction *m_renameAction;
   QAction *m_openKeyringAction;
   QPoint m_pressPosition;
+  FolderTree::ParentOf m_folderParents;
 };

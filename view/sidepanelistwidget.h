@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abstractpanes.h"
+#include "foldertree.h"
 #include "recordmetatypes.h"
 
 #include <ace/Basic_Types.h>
@@ -17,6 +18,12 @@ class SidePaneListWidget : public AbstractSidePaneListWidget {
 public:
   explicit SidePaneListWidget(QWidget *parent = nullptr);
   ~SidePaneListWidget() override;
+
+  // The parent id of a folder shortcut's folder, or nothing when it has no shortcut here.
+  std::optional<std::uint32_t> listedParentOf(std::uint32_t folderId) const;
+  // Where a drop looks up the parents of folders (the window gives what both its panes list);
+  // until then the pane knows only its own shortcuts.
+  void setFolderParents(FolderTree::ParentOf parentOf) { m_folderParents = std::move(parentOf); }
 
 signals:
   void openHomeFolder();
@@ -61,4 +68,6 @@ private:
   bool acceptsDrag(const QDropEvent *event) const;
   // The home folder entry or folder shortcut at the position, or null.
   QListWidgetItem *folderTargetAt(const QPoint &position) const;
+
+  FolderTree::ParentOf m_folderParents;
 };
