@@ -4,6 +4,8 @@
 #include "itemtype.h"
 #include "recordmetatypes.h"
 
+class QMimeData;
+
 // The side pane of the message browser: the fixed "Messages" item with the user's top-level
 // message folders under it. Selections, actions and message drops become signals for the
 // window; folders come and go through its slots.
@@ -17,6 +19,11 @@ public:
   QTreeWidgetItem *rootItem() const { return m_rootItem; }
   // The folder item of the id; null when there is none.
   QTreeWidgetItem *messageFolderItem(uint messageFolderId) const;
+
+  // What a drop at the position does, given the drag's source: a message dragged from a message
+  // list of this program onto the Messages item or a folder other than its own asks for its
+  // move there. True when the drop was taken.
+  bool dropMessage(const QObject *source, const QMimeData *data, const QPoint &position, Qt::DropAction action);
 
 signals:
   void messagesSelected();
