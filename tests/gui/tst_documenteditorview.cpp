@@ -167,6 +167,8 @@ private slots:
   void closeQuestion();
   void countdown_data();
   void countdown();
+  void sessionEndCloses_data();
+  void sessionEndCloses();
   void optionsQuestion_data();
   void optionsQuestion();
   void optionsChangedReplacesBars();
@@ -623,6 +625,66 @@ void TestDocumentEditorView::countdown() {
   QCOMPARE(window->isVisible(), !closedLater);
   if (!closedLater)
     QCOMPARE(window->countdown()->text(), shownLater);
+}
+
+void TestDocumentEditorView::sessionEndCloses_data() {
+  QTest::addColumn<bool>("edited");
+  QTest::addColumn<int>("answer");  // 0: none queued, the box is left as it opened
+  QTest::addColumn<int>("replyErcode");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("saveSent");
+
+  const int ok = common::NoEr;
+  QTest::newRow("unchanged closes silently") << false << 0 << ok << false << false;
+  QTest::newRow("save, saved") << true << int(QMessageBox::Save) << ok << true << true;
+  QTest::newRow("save, refused") << true << int(QMessageBox::Save) << int(common::ServiceNoReplyEr) << true << true;
+  QTest::newRow("discard") << true << int(QMessageBox::Discard) << ok << true << false;
+  QTest::newRow("no answer") << true << 0 << ok << true << false;
+  QTest::newRow("cancel is no answer") << true << int(QMessageBox::Cancel) << ok << true << false;
+}
+
+// When the session runs out the window closes whatever the user answers: Save and Discard
+// only, and a refused save closes it all the same. Later ticks ask nothing.
+void TestDocumentEditorView::sessionEndCloses() {
+  QFETCH(bool, edited);
+  QFETCH(int, answer);
+  QFETCH(int, replyErcode);
+  QFETCH(bool, asked);
+  QFETCH(bool, saveSent);
+
+  m_saveErcode = common::Ercode(replyErcode);
+  EditorWindow *window = newWindow(makeDocument(Someone, All, 120));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->show();
+  if (edited)
+    edit(window);
+  if (answer != 0)
+    Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
+  Clock::setFixedTime(fixedNow() + boost::posix_time::seconds(90));
+  window->receiveEvent(common::ClockTick);
+
+  QVERIFY(!window->isVisible());
+  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  if (asked) {
+    const Prompter::Prompt prompt = Prompter::prompts().at(0);
+    QCOMPARE(prompt.kind, Prompter::Kind::Question);
+    QCOMPARE(prompt.text, QStringLiteral("Do you want to save changes you made to Plan?"));
+    QCOMPARE(prompt.buttons, QMessageBox::Save | QMessageBox::Discard);
+    // The body is out of sight while the question waits.
+    QVERIFY(window->editorWidget()->isHidden());
+  }
+  QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
+  if (saveSent) {
+    QCOMPARE(m_sent[0].major, common::UpdateDocument);
+    QCOMPARE(m_sent[0].minor, common::SaveOnClose);
+  }
+
+  // The session stays ended: a later tick neither asks again nor sends anything.
+  window->show();
+  window->receiveEvent(common::ClockTick);
+  QVERIFY(window->isVisible());
+  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
 }
 
 // --- options -------------------------------------------------------------------------------------
