@@ -116,11 +116,11 @@ private:
   // The menu offered on empty space: the window's paste, new-folder and new-document actions.
   void showWindowActionsMenu(const QPoint &globalPosition);
 
+  FolderTree::ParentOf m_folderParents;
   QAction *m_openAction;
   QAction *m_copyAction;
   QAction *m_deleteAction;
   QAction *m_renameAction;
   QAction *m_openKeyringAction;
   QPoint m_pressPosition;
-  FolderTree::ParentOf m_folderParents;
 };

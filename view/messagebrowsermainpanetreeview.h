@@ -11,7 +11,6 @@
 
 class MessageItemModel;
 class MessageItemProxyModel;
-class QMimeData;
 
 // The message list of the message browser: one row per message with its permission check
 // rows beneath, sorted through a proxy. It turns actions and drops into signals for its

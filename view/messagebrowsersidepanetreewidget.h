@@ -4,8 +4,6 @@
 #include "itemtype.h"
 #include "recordmetatypes.h"
 
-class QMimeData;
-
 // The side pane of the message browser: the fixed "Messages" item with the user's top-level
 // message folders under it. Selections, actions and message drops become signals for the
 // window; folders come and go through its slots.

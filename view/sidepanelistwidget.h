@@ -59,6 +59,8 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  FolderTree::ParentOf m_folderParents;
+
   // The first shortcut of the type whose record has the id, or null.
   QListWidgetItem *findShortcut(int type, std::uint32_t id) const;
   // Makes an existing shortcut current, or appends and selects a new one; false when it existed.
@@ -68,6 +70,4 @@ private:
   bool acceptsDrag(const QDropEvent *event) const;
   // The home folder entry or folder shortcut at the position, or null.
   QListWidgetItem *folderTargetAt(const QPoint &position) const;
-
-  FolderTree::ParentOf m_folderParents;
 };
