@@ -6,6 +6,7 @@
 #include "folderkeydocumentsearchdialog.h"
 #include "folderkeyreader.h"
 #include "folderkeywriter.h"
+#include "foldertree.h"
 #include "itemdatarole.h"
 #include "itemtype.h"
 #include "keyopening.h"
@@ -233,6 +234,8 @@ void DocumentBrowserView::setupActions() {
 
 void DocumentBrowserView::connectPanes() {
   SidePaneListWidget *side = m_sidePane;
+  side->setFolderParents(folderParents());
+  m_mainPane->setFolderParents(folderParents());
   connect(side, &SidePaneListWidget::folderShortcutItemSelected, this,
           &DocumentBrowserView::folderShortcutItemSelected);
   connect(side, &SidePaneListWidget::folderKeyShortcutItemSelected, this,
@@ -763,7 +766,18 @@ void DocumentBrowserView::moveFolder(const Folder &folder) {
     moveFolder(folder, *folderId);
 }
 
+FolderTree::ParentOf DocumentBrowserView::folderParents() const {
+  return [this](std::uint32_t folderId) {
+    if (const std::optional<std::uint32_t> parent = m_mainPane->listedParentOf(folderId))
+      return parent;
+    return m_sidePane->listedParentOf(folderId);
+  };
+}
+
 void DocumentBrowserView::moveFolder(const Folder &folder, ACE_UINT32 folderId) {
+  // Not into itself nor beneath itself, as far as this window's listings show.
+  if (FolderTree::liesWithin(folderId, folder.folder_id(), folderParents()))
+    return;
   UpdateFolderRequest request;
   *request.mutable_folder() = folder;
   request.mutable_folder()->set_folder_parent_id(folderId);

@@ -122,6 +122,9 @@ private:
   static bool mayOpen(const std::function<bool()> &check);
   // Whether a folder key lets its holder search the folder's documents.
   static bool mayBeSearched(const FolderKey &folderKey);
+  // The parents of folders as this window lists them: the main pane's items first (the newest
+  // listing), then the side pane's shortcuts.
+  FolderTree::ParentOf folderParents() const;
 
   QMenu *m_newMenu;
   QAction *m_newFolderAction;

@@ -48,7 +48,9 @@ std::string quotedText(const std::string &value) {
 namespace KeyOpening {
 
 bool acceptConditions(QWidget *parent, std::uint32_t conditions) {
-  if (conditions == 0 || (conditions & SessionExpired) != 0)
+  // A session that ran out only means that a new one begins; every other condition stands.
+  conditions &= ~static_cast<std::uint32_t>(SessionExpired);
+  if (conditions == 0)
     return true;
   // The first refusal that applies, in this order.
   const struct {

@@ -17,7 +17,7 @@ class QWidget;
 namespace KeyOpening {
 
 // The condition check over a key validator's flag word: true when the opening goes on (no
-// flag, or an expired session, which only starts a new one). Otherwise the first refusal of
+// flag but an expired session, which only starts a new one). Otherwise the first refusal of
 // the list is shown in an "AccessDenied" warning; a word of unnamed flags refuses silently.
 bool acceptConditions(QWidget *parent, std::uint32_t conditions);
 

@@ -70,6 +70,7 @@ MainPaneListWidget::MainPaneListWidget(QWidget *parent)
   setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DragDrop);
+  m_folderParents = [this](std::uint32_t folderId) { return listedParentOf(folderId); };
   connect(this, &QListWidget::itemSelectionChanged, this, &MainPaneListWidget::itemSelectionChanged);
   connect(this, &QListWidget::itemActivated, this, qOverload<QListWidgetItem *>(&MainPaneListWidget::openItem));
 }
@@ -454,6 +455,12 @@ void MainPaneListWidget::showWindowActionsMenu(const QPoint &globalPosition) {
 
 // --- drag and drop ---------------------------------------------------------------------------
 
+std::optional<std::uint32_t> MainPaneListWidget::listedParentOf(std::uint32_t folderId) const {
+  if (const QListWidgetItem *item = findItem(FolderItemType, folderId))
+    return recordOf<Folder>(item, FolderDataRole).folder_parent_id();
+  return std::nullopt;
+}
+
 void MainPaneListWidget::dragEnterEvent(QDragEnterEvent *event) {
   if (holdsItemRecord(event->mimeData()) && event->proposedAction() == Qt::MoveAction)
     event->acceptProposedAction();
@@ -507,8 +514,9 @@ void MainPaneListWidget::dropEvent(QDropEvent *event) {
       emit moveFolder(folder);
     } else {
       const std::uint32_t targetId = recordOf<Folder>(target, FolderDataRole).folder_id();
-      // A folder dropped on its own item would become its own parent.
-      if (targetId == folder.folder_id()) {
+      // A folder dropped on its own item, or on a folder beneath it, would leave its subtree
+      // out of reach of the home folder.
+      if (FolderTree::liesWithin(targetId, folder.folder_id(), m_folderParents)) {
         event->ignore();
         return;
       }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abstractpanes.h"
+#include "foldertree.h"
 #include "recordmetatypes.h"
 
 #include <ace/Basic_Types.h>
@@ -21,6 +22,12 @@ class MainPaneListWidget : public AbstractMainPaneListWidget {
 public:
   explicit MainPaneListWidget(QWidget *parent = nullptr);
   ~MainPaneListWidget() override;
+
+  // The parent id of a listed folder item, or nothing when the folder is not listed here.
+  std::optional<std::uint32_t> listedParentOf(std::uint32_t folderId) const;
+  // Where a drop looks up the parents of folders (the window gives what both its panes list);
+  // until then the pane knows only its own items.
+  void setFolderParents(FolderTree::ParentOf parentOf) { m_folderParents = std::move(parentOf); }
 
 signals:
   void noItemSelected();
@@ -110,6 +117,7 @@ private:
   // The menu offered on empty space: the window's paste, new-folder and new-document actions.
   void showWindowActionsMenu(const QPoint &globalPosition);
 
+  FolderTree::ParentOf m_folderParents;
   QAction *m_openAction;
   QAction *m_copyAction;
   QAction *m_deleteAction;

@@ -53,10 +53,22 @@ vorn::Message storedMessage(const MessageItemModel *model, const QModelIndex &so
 }  // namespace
 
 void acceptMessageDrag(QDragMoveEvent *event) {
-  if (event->mimeData()->hasFormat(QLatin1String(MessageMimeType)) && event->proposedAction() == Qt::MoveAction)
+  if (event->mimeData()->hasFormat(QLatin1String(MessageMimeType)) && event->proposedAction() == Qt::MoveAction &&
+      qobject_cast<const MessageBrowserMainPaneTreeView *>(event->source()) != nullptr)
     event->accept();
   else
     event->ignore();
+}
+
+std::optional<vorn::Message> draggedMessage(const QObject *source, const QMimeData *data) {
+  const auto *list = qobject_cast<const MessageBrowserMainPaneTreeView *>(source);
+  if (list == nullptr || data == nullptr || !data->hasFormat(QLatin1String(MessageMimeType)))
+    return std::nullopt;
+  const QByteArray bytes = data->data(QLatin1String(MessageMimeType));
+  vorn::Message dragged;
+  if (!dragged.ParseFromArray(bytes.constData(), bytes.size()))
+    return std::nullopt;
+  return list->listedMessage(dragged.message_id());
 }
 
 MessageBrowserMainPaneTreeView::MessageBrowserMainPaneTreeView(QWidget *parent)
@@ -78,6 +90,15 @@ MessageBrowserMainPaneTreeView::~MessageBrowserMainPaneTreeView() = default;
 
 vorn::Message MessageBrowserMainPaneTreeView::storedMessageAt(const QModelIndex &sourceIndex) const {
   return storedMessage(m_sourceModel, sourceIndex);
+}
+
+std::optional<vorn::Message> MessageBrowserMainPaneTreeView::listedMessage(std::uint32_t messageId) const {
+  for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
+    const vorn::Message message = storedMessage(m_sourceModel, m_sourceModel->index(row, 0));
+    if (message.message_id() == messageId)
+      return message;
+  }
+  return std::nullopt;
 }
 
 QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex &viewIndex) const {
@@ -244,18 +265,21 @@ void MessageBrowserMainPaneTreeView::dragEnterEvent(QDragEnterEvent *event) { ac
 void MessageBrowserMainPaneTreeView::dragMoveEvent(QDragMoveEvent *event) { acceptMessageDrag(event); }
 
 void MessageBrowserMainPaneTreeView::dropEvent(QDropEvent *event) {
-  auto *origin = qobject_cast<QTreeView *>(event->source());
-  const QByteArray bytes = event->mimeData()->data(QLatin1String(MessageMimeType));
-  vorn::Message message;
-  if (origin == nullptr || origin == this || event->proposedAction() != Qt::MoveAction ||
-      !event->mimeData()->hasFormat(QLatin1String(MessageMimeType)) ||
-      !message.ParseFromArray(bytes.constData(), bytes.size()) ||
-      message.message_message_folder_id() == m_messageFolderId) {
+  if (dropMessage(event->source(), event->mimeData(), event->proposedAction()))
+    event->acceptProposedAction();
+  else
     event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  emit moveMessage(message, m_messageFolderId);
+}
+
+bool MessageBrowserMainPaneTreeView::dropMessage(const QObject *source, const QMimeData *data,
+                                                 Qt::DropAction action) {
+  if (source == this || action != Qt::MoveAction)
+    return false;
+  const std::optional<vorn::Message> message = draggedMessage(source, data);
+  if (!message || message->message_message_folder_id() == m_messageFolderId)
+    return false;
+  emit moveMessage(*message, m_messageFolderId);
+  return true;
 }
 
 QModelIndex MessageBrowserMainPaneTreeView::moveCursor(CursorAction, Qt::KeyboardModifiers) { return QModelIndex(); }

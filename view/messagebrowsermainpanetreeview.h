@@ -7,6 +7,8 @@
 #include <QModelIndex>
 #include <QPoint>
 
+#include <optional>
+
 class MessageItemModel;
 class MessageItemProxyModel;
 class TreeItemIndex;
@@ -31,6 +33,13 @@ public:
   QModelIndex messageSourceIndex(const QModelIndex &viewIndex) const;
   // The record stored for the source row of an index (without edited permissions).
   vorn::Message storedMessageAt(const QModelIndex &sourceIndex) const;
+  // The stored record of the listed message with the id; nothing when it is not listed.
+  std::optional<vorn::Message> listedMessage(std::uint32_t messageId) const;
+
+  // What a drop on the pane does, given the drag's source: a message dragged from another
+  // message list of this program, into a folder other than its own, asks for its move into the
+  // folder shown. True when the drop was taken.
+  bool dropMessage(const QObject *source, const QMimeData *data, Qt::DropAction action);
 
 signals:
   void editMessage(vorn::Message message);
@@ -76,5 +85,10 @@ private:
   TreeItemIndex *m_messageRows;
 };
 
-// Accepts a drag that offers a message to move.
+// Accepts a drag that offers a message to move and started in a message list of this program.
 void acceptMessageDrag(QDragMoveEvent *event);
+
+// The message a drag carries, as its source lists it: only a drag that started in a message
+// list of this program counts (another program's drag has no source here), and what is moved is
+// that list's own record of the message, never the dragged bytes. Nothing otherwise.
+std::optional<vorn::Message> draggedMessage(const QObject *source, const QMimeData *data);

@@ -131,19 +131,23 @@ void MessageBrowserSidePaneTreeWidget::dragEnterEvent(QDragEnterEvent *event) { 
 void MessageBrowserSidePaneTreeWidget::dragMoveEvent(QDragMoveEvent *event) { acceptMessageDrag(event); }
 
 void MessageBrowserSidePaneTreeWidget::dropEvent(QDropEvent *event) {
-  QTreeWidgetItem *item = itemAt(event->pos());
-  const QByteArray bytes = event->mimeData()->data(QStringLiteral("vorn/proto/Message"));
-  vorn::Message message;
-  if (event->proposedAction() != Qt::MoveAction || item == nullptr ||
-      (item->type() != MessagesItemType && item->type() != MessageFolderItemType) ||
-      !event->mimeData()->hasFormat(QStringLiteral("vorn/proto/Message")) ||
-      !message.ParseFromArray(bytes.constData(), bytes.size()) ||
-      folderOf(item).message_folder_id() == message.message_message_folder_id()) {
+  if (dropMessage(event->source(), event->mimeData(), event->pos(), event->proposedAction()))
+    event->acceptProposedAction();
+  else
     event->ignore();
-    return;
-  }
-  event->acceptProposedAction();
-  emit moveMessage(message, folderOf(item).message_folder_id());
+}
+
+bool MessageBrowserSidePaneTreeWidget::dropMessage(const QObject *source, const QMimeData *data,
+                                                   const QPoint &position, Qt::DropAction action) {
+  QTreeWidgetItem *item = itemAt(position);
+  if (action != Qt::MoveAction || item == nullptr ||
+      (item->type() != MessagesItemType && item->type() != MessageFolderItemType))
+    return false;
+  const std::optional<vorn::Message> message = draggedMessage(source, data);
+  if (!message || folderOf(item).message_folder_id() == message->message_message_folder_id())
+    return false;
+  emit moveMessage(*message, folderOf(item).message_folder_id());
+  return true;
 }
 
 QModelIndex MessageBrowserSidePaneTreeWidget::moveCursor(CursorAction, Qt::KeyboardModifiers) { return QModelIndex(); }

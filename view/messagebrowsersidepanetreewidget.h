@@ -20,6 +20,11 @@ public:
   // The folder item of the id; null when there is none.
   QTreeWidgetItem *messageFolderItem(uint messageFolderId) const;
 
+  // What a drop at the position does, given the drag's source: a message dragged from a message
+  // list of this program onto the Messages item or a folder other than its own asks for its
+  // move there. True when the drop was taken.
+  bool dropMessage(const QObject *source, const QMimeData *data, const QPoint &position, Qt::DropAction action);
+
 signals:
   void messagesSelected();
   void messageFolderItemSelected(MessageFolder messageFolder);

@@ -201,6 +201,8 @@ void MessageBrowserView::connectPanes() {
   connect(m_mainPane, &QAbstractItemView::clicked, this, &MessageBrowserView::messageItemClickedUpdateActions);
   connect(m_mainPane, qOverload<vorn::Message>(&Main::editMessage), this, &MessageBrowserView::editMessage);
   connect(m_mainPane, &Main::updateMessage, this, &MessageBrowserView::updateMessage);
+  // A message dragged from another message browser's list moves into the folder shown here.
+  connect(m_mainPane, &Main::moveMessage, this, &MessageBrowserView::moveMessage);
   connect(m_mainPane, qOverload<vorn::Message>(&Main::deleteMessage), this, &MessageBrowserView::deleteMessage);
   connect(m_mainPane, &Main::resetMessageViewerPane, this, &MessageBrowserView::resetMessageViewerPane);
 }

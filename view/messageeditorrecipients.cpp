@@ -17,12 +17,16 @@
 #include "selectuserswidget.h"
 #include "sqltext.h"
 
+#include "documentkeyvalidator.h"
+
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessageuserrequest.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
 #include "insertmessagedocumentrequest.pb.h"
 #include "insertmessageuserrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentreply.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
 #include "selectuserreply.pb.h"
 
 #include <ace/Null_Mutex.h>
@@ -37,11 +41,21 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 #include <vector>
 
 namespace {
 
 std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+
+// The conditions after which a key opens nothing until its grantor changes it.
+constexpr std::uint32_t LastingRefusals = KeyNotActive | KeyExpired | NoPermission;
+
+// "(user IN the recipients of the message)" for the column that holds the user's id.
+std::string recipientsOf(std::uint32_t messageId, const char *userColumn) {
+  return sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%)", userColumn, "message_user_user_id",
+                     "vorn_message_user", "message_user_message_id", formatInteger(messageId));
+}
 
 std::vector<User> sortedByUserId(const Users &users) {
   std::vector<User> sorted(users.user().begin(), users.user().end());
@@ -68,9 +82,7 @@ RecipientChanges recipientChanges(const Users &chosen, const Users &current) {
 }
 
 Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId) {
-  const std::string recipients =
-      sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%)", "user_id", "message_user_user_id",
-                  "vorn_message_user", "message_user_message_id", formatInteger(messageId));
+  const std::string recipients = recipientsOf(messageId, "user_id");
   const std::string keyless =
       sqlFragment("%1% NOT IN (SELECT %2% FROM %3% WHERE %4% = %5%)", "user_id", "document_key_user_id",
                   "vorn_document_key", "document_key_document_id", formatInteger(documentId));
@@ -81,6 +93,25 @@ Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t docum
   if (directSelect(common::SelectUser, request, &reply)) {
     for (const User &user : reply.user())
       *users.add_user() = user;
+  }
+  return users;
+}
+
+Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document) {
+  SelectDocumentKeyRequest request = DocumentBrowserRequests::documentKeyring(document);
+  request.mutable_sql_clauses()->add_where_clause(recipientsOf(messageId, "document_key_user_id"));
+  SelectDocumentKeyReply reply;
+  Users users;
+  if (!directSelect(common::SelectDocumentKey, request, &reply))
+    return users;
+  for (const DocumentKey &key : reply.document_key()) {
+    if ((ListItemRecords::keyConditions<DocumentKeyValidator>(key) & LastingRefusals) == 0)
+      continue;
+    User *user = users.add_user();
+    user->set_user_id(key.document_key_user_id());
+    user->set_user_last_name(key.document_key_user_last_name());
+    user->set_user_first_name(key.document_key_user_first_name());
+    user->set_user_middle_name(key.document_key_user_middle_name());
   }
   return users;
 }
@@ -224,7 +255,15 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
 
   bool anyLacking = false;
   for (const Document &document : documents) {
-    const Users lacking = selectUsersLackingDocumentKey(m_message.message_id(), document.document_id());
+    // A key that cannot open the document is no key: its holder is asked about like the others,
+    // and the new key takes the place of the old one.
+    Users lacking = selectUsersLackingDocumentKey(m_message.message_id(), document.document_id());
+    const Users unusable = selectUsersHoldingUnusableDocumentKey(m_message.message_id(), document);
+    std::set<std::uint32_t> holders;
+    for (const User &user : unusable.user()) {
+      holders.insert(user.user_id());
+      *lacking.add_user() = user;
+    }
     if (lacking.user_size() == 0)
       continue;
     anyLacking = true;
@@ -242,9 +281,15 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
     if (Prompter::exec(wizard) != QDialog::Accepted)
       continue;
     for (const DocumentKey &key : wizard.documentKeys()) {
-      InsertDocumentKeyRequest request;
-      *request.mutable_document_key() = key;
-      deliver(common::InsertDocumentKey, common::NoOp, request);
+      if (holders.count(key.document_key_user_id()) != 0) {
+        UpdateDocumentKeyRequest request;
+        *request.mutable_document_key() = key;
+        deliver(common::UpdateDocumentKey, common::NoOp, request);
+      } else {
+        InsertDocumentKeyRequest request;
+        *request.mutable_document_key() = key;
+        deliver(common::InsertDocumentKey, common::NoOp, request);
+      }
     }
   }
   if (anyLacking || confirmation != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document.pb.h"
 #include "users.pb.h"
 
 #include <cstdint>
@@ -14,6 +15,12 @@ struct RecipientChanges {
 
 RecipientChanges recipientChanges(const Users &chosen, const Users &current);
 
-// The recipients of the message, in any field, who hold no key at all for the document (an
-// expired or inactive key counts as one). Empty when the exchange fails.
+// The recipients of the message, in any field, who hold no key at all for the document. Empty
+// when the exchange fails.
 Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId);
+
+// The recipients of the message who hold a key for the document that cannot open it any more:
+// switched off, past its expiration date, without the view permission, or unreadable. Keys
+// outside their months, days or hours, or whose session ran out, still count: they open again
+// by themselves. The users carry the id and names the keys name. Empty when the exchange fails.
+Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document);

@@ -25,6 +25,7 @@ void SessionDuration::start(std::uint32_t seconds) {
     stop();
     return;
   }
+  m_ended = false;
   m_end = Clock::universalTime() + boost::posix_time::seconds(seconds);
   showTimeLeft(timeLeft());
 }
@@ -35,10 +36,12 @@ void SessionDuration::stop() {
 }
 
 void SessionDuration::tick() {
-  if (m_end.is_not_a_date_time())
+  if (m_ended || m_end.is_not_a_date_time())
     return;
   const std::int64_t left = timeLeft();
   if (left / MicrosecondsPerHour <= 0 && (left / MicrosecondsPerMinute) % 60 <= 0) {
+    // Set first: the window's close may ask a question, and the clock keeps ticking meanwhile.
+    m_ended = true;
     m_window->close();
     return;
   }

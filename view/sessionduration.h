@@ -23,7 +23,10 @@ public:
   // No countdown: the label's text is cleared (its colour stays).
   void stop();
   // One clock tick: shows the time left, or closes the window when under a minute is left.
+  // Once the session has ended, later ticks do nothing.
   void tick();
+  // True from the tick that ended the session on: the window's close must not be refused.
+  bool hasEnded() const { return m_ended; }
 
   static constexpr const char *LabelName = "SessionDurationLabel";
 
@@ -35,4 +38,5 @@ private:
   QMainWindow *m_window;
   QLabel *m_label;
   boost::posix_time::ptime m_end;
+  bool m_ended = false;
 };

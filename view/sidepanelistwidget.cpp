@@ -29,6 +29,7 @@ SidePaneListWidget::SidePaneListWidget(QWidget *parent)
   setAcceptDrops(true);
   setDropIndicatorShown(true);
   setDragDropMode(QAbstractItemView::DropOnly);
+  m_folderParents = [this](std::uint32_t folderId) { return listedParentOf(folderId); };
 
   Folder home;
   home.set_folder_id(0);
@@ -158,6 +159,12 @@ void SidePaneListWidget::contextMenuEvent(QContextMenuEvent *event) { event->acc
 
 QModelIndex SidePaneListWidget::moveCursor(CursorAction, Qt::KeyboardModifiers) { return QModelIndex(); }
 
+std::optional<std::uint32_t> SidePaneListWidget::listedParentOf(std::uint32_t folderId) const {
+  if (const QListWidgetItem *item = findShortcut(FolderItemType, folderId))
+    return recordOf<Folder>(item, FolderDataRole).folder_parent_id();
+  return std::nullopt;
+}
+
 bool SidePaneListWidget::acceptsDrag(const QDropEvent *event) const {
   auto *source = qobject_cast<QListWidget *>(event->source());
   const QMimeData *data = event->mimeData();
@@ -204,9 +211,11 @@ void SidePaneListWidget::dropEvent(QDropEvent *event) {
   }
   const QByteArray folderBytes = data->data(QLatin1String(FolderMimeType));
   Folder folder;
-  // A folder dropped on its own shortcut would become its own parent.
+  // A folder dropped on its own shortcut, or on the shortcut of a folder beneath it, would
+  // leave its subtree out of reach of the home folder.
   if (data->hasFormat(QLatin1String(FolderMimeType)) &&
-      folder.ParseFromArray(folderBytes.constData(), folderBytes.size()) && folder.folder_id() != targetId) {
+      folder.ParseFromArray(folderBytes.constData(), folderBytes.size()) &&
+      !FolderTree::liesWithin(targetId, folder.folder_id(), m_folderParents)) {
     emit moveFolder(folder, targetId);
     event->acceptProposedAction();
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abstractpanes.h"
+#include "foldertree.h"
 #include "recordmetatypes.h"
 
 #include <ace/Basic_Types.h>
@@ -18,6 +19,12 @@ class SidePaneListWidget : public AbstractSidePaneListWidget {
 public:
   explicit SidePaneListWidget(QWidget *parent = nullptr);
   ~SidePaneListWidget() override;
+
+  // The parent id of a folder shortcut's folder, or nothing when it has no shortcut here.
+  std::optional<std::uint32_t> listedParentOf(std::uint32_t folderId) const;
+  // Where a drop looks up the parents of folders (the window gives what both its panes list);
+  // until then the pane knows only its own shortcuts.
+  void setFolderParents(FolderTree::ParentOf parentOf) { m_folderParents = std::move(parentOf); }
 
 signals:
   void openHomeFolder();
@@ -53,6 +60,8 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  FolderTree::ParentOf m_folderParents;
+
   // The first shortcut of the type whose record has the id, or null.
   QListWidgetItem *findShortcut(int type, std::uint32_t id) const;
   // Makes an existing shortcut current, or appends and selects a new one; false when it existed.

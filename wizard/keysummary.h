@@ -65,8 +65,8 @@ QString schedule(const Reader &reader, const QWizard &wizard, const Text &text) 
     html += QStringLiteral("</ul>");
   }
 
-  if (wizard.field(QStringLiteral("restrictedHours")).toBool() && !reader.activeFrom().empty() &&
-      !reader.activeTo().empty()) {
+  // The hours the key was written with: a window whose ends differ, in a region.
+  if (reader.activeFrom() != reader.activeTo() && !reader.activeRegion().empty()) {
     const QLocale c = QLocale::c();
     const QString format = QStringLiteral("h:mm AP");
     html += text("TranslationK")

@@ -3,6 +3,7 @@
 #include "itemdatarole.h"
 #include "recordmetatypes.h"
 #include "securitydescriptorbits.h"
+#include "selectactivehourswizardpage.h"
 
 #include <QDate>
 #include <QList>
@@ -55,7 +56,7 @@ void writeActivity(const QWizard &wizard, Writer &writer) {
   for (std::size_t i = 0; i < bitSetters.size(); ++i)
     (writer.*bitSetters[i])(wizard.field(QString::fromLatin1(fields[i + 1])).toBool());
 
-  if (restrictedHours && fromTime.isValid() && toTime.isValid() && fromTime < toTime && !region.isEmpty()) {
+  if (restrictedHours && SelectActiveHoursWizardPage::isValidWindow(fromTime, toTime, region)) {
     writer.setActiveFrom(fromTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
     writer.setActiveTo(toTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
     writer.setActiveRegion(region.toUtf8().toStdString());

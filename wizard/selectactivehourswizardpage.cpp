@@ -175,6 +175,15 @@ SelectActiveHoursWizardPage::~SelectActiveHoursWizardPage() = default;
 
 void SelectActiveHoursWizardPage::cleanupPage() {}
 
+bool SelectActiveHoursWizardPage::isValidWindow(const QTime &from, const QTime &to, const QString &region) {
+  return from.isValid() && to.isValid() && from < to && !region.isEmpty();
+}
+
+bool SelectActiveHoursWizardPage::isComplete() const {
+  return !m_restrictedHoursRadioButton->isChecked() ||
+         isValidWindow(m_fromTimeEdit->time(), m_toTimeEdit->time(), m_regionComboBox->currentText());
+}
+
 bool SelectActiveHoursWizardPage::hasRegions() const { return !regionNames().empty(); }
 
 void SelectActiveHoursWizardPage::fillRegionTable() {
@@ -244,6 +253,7 @@ void SelectActiveHoursWizardPage::toggleRestrictedHours(bool state) {
   for (QWidget *widget : std::initializer_list<QWidget *>{m_fromLabel, m_toLabel, m_regionLabel, m_fromTimeEdit,
                                                            m_toTimeEdit, m_regionComboBox})
     widget->setVisible(state);
+  emit completeChanged();
   if (!hasRegions())
     return;
   for (QWidget *widget : std::initializer_list<QWidget *>{m_secondLine, m_filterGroupBox,
@@ -257,16 +267,19 @@ void SelectActiveHoursWizardPage::fromTimeChanged(QTime time) {
   if (m_toTimeEdit->time() < time)
     m_toTimeEdit->setTime(time);
   fillActiveHoursColumns(m_regionComboBox->currentText(), m_fromTimeEdit->time(), m_toTimeEdit->time());
+  emit completeChanged();
 }
 
 void SelectActiveHoursWizardPage::toTimeChanged(QTime time) {
   if (time < m_fromTimeEdit->time())
     m_fromTimeEdit->setTime(time);
   fillActiveHoursColumns(m_regionComboBox->currentText(), m_fromTimeEdit->time(), m_toTimeEdit->time());
+  emit completeChanged();
 }
 
 void SelectActiveHoursWizardPage::regionChanged(QString region) {
   fillActiveHoursColumns(region, m_fromTimeEdit->time(), m_toTimeEdit->time());
+  emit completeChanged();
 }
 
 void SelectActiveHoursWizardPage::showAllRows() {

@@ -19,7 +19,8 @@ class QTimeEdit;
 // can be filtered by continent or by standard-time abbreviation.
 //
 // Fields: "restrictedHours" (flag), "fromTime" and "toTime" (date-times of the two edits;
-// readers take their time of day) and "region" (the region's name).
+// readers take their time of day) and "region" (the region's name). With restricted hours
+// the page is complete only once the window is one a key can carry: see isValidWindow.
 class SelectActiveHoursWizardPage : public QWizardPage {
   Q_OBJECT
 
@@ -33,6 +34,13 @@ public:
 
   // Going Back keeps every choice.
   void cleanupPage() override;
+  // Unrestricted hours, or a valid window.
+  bool isComplete() const override;
+
+  // A window of restricted hours: two valid times of day, the start strictly before the end
+  // (windows do not wrap past midnight, and equal times would leave the key unrestricted), and
+  // a region.
+  static bool isValidWindow(const QTime &from, const QTime &to, const QString &region);
 
 signals:
   void invalidateTableFilter();

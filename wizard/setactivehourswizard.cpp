@@ -68,7 +68,7 @@ void SetActiveHoursConfirmationWizardPage::initializePage() {
 bool SetActiveHoursConfirmationWizardPage::isComplete() const {
   if (!m_wizard->field(QStringLiteral("restrictedHours")).toBool())
     return true;
-  return m_wizard->field(QStringLiteral("fromTime")).toTime().isValid() &&
-         m_wizard->field(QStringLiteral("toTime")).toTime().isValid() &&
-         !m_wizard->field(QStringLiteral("region")).toString().isEmpty();
+  return SelectActiveHoursWizardPage::isValidWindow(m_wizard->field(QStringLiteral("fromTime")).toTime(),
+                                                    m_wizard->field(QStringLiteral("toTime")).toTime(),
+                                                    m_wizard->field(QStringLiteral("region")).toString());
 }

@@ -1,11 +1,10 @@
 #include "abstracttexteditor.h"
 
 #include "abstracttexteditorview.h"
+#include "selectionmimedata.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
@@ -189,32 +188,80 @@ void AbstractTextEditor::insertIcon(QString qstring) {
 }
 
 void AbstractTextEditor::cutToClipboard() {
-  if (!isCopyAvailable())
+  if (!isCopyAvailable() || !mayCut())
     return;
   const QString selected = textCursor().selectedText();
-  cut();
+  takeSelection(&QTextEdit::cut);
   emit cutBytesToClipboard(static_cast<uint>(selected.size()));
 }
 
 void AbstractTextEditor::pasteFromClipboard() {
-  // Only a clipboard with text is pasted; HTML goes in formatted, the count is the plain text.
-  const QString text = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
-  if (text.isEmpty())
-    return;
+  // The clipboard comes in the way everything comes in: insertFromMimeData.
   paste();
-  emit pasteBytesFromClipboard(static_cast<uint>(text.size()));
 }
 
 void AbstractTextEditor::keyPressEvent(QKeyEvent *event) {
-  if (m_hostWindow != nullptr) {
-    const bool copyOrCut = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut);
-    if ((copyOrCut && !m_hostWindow->copyAction()->isEnabled()) ||
-        (event->matches(QKeySequence::Paste) && !m_hostWindow->pasteAction()->isEnabled())) {
-      event->accept();
-      return;
-    }
+  if (event->matches(QKeySequence::Cut)) {
+    cutToClipboard();
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    pasteFromClipboard();
+    event->accept();
+    return;
   }
   AbstractTextReader::keyPressEvent(event);
+}
+
+bool AbstractTextEditor::isEditable() const {
+  return !isReadOnly() && (textInteractionFlags() & Qt::TextEditable) != 0;
+}
+
+bool AbstractTextEditor::mayCopy() const {
+  return m_hostWindow != nullptr ? m_hostWindow->copyAction()->isEnabled() : AbstractTextReader::mayCopy();
+}
+
+bool AbstractTextEditor::mayCut() const {
+  if (!isEditable())
+    return false;
+  return m_hostWindow != nullptr ? m_hostWindow->cutAction()->isEnabled() : AbstractTextReader::mayCopy();
+}
+
+bool AbstractTextEditor::mayPaste() const {
+  return isEditable() && (m_hostWindow == nullptr || m_hostWindow->pasteAction()->isEnabled());
+}
+
+const QMimeData *AbstractTextEditor::ownSelection(const QMimeData *source) const {
+  const auto *selection = qobject_cast<const SelectionMimeData *>(source);
+  return selection != nullptr && selection->isSelectionOf(this, document()) ? selection->content() : nullptr;
+}
+
+bool AbstractTextEditor::canInsertFromMimeData(const QMimeData *source) const {
+  if (const QMimeData *own = ownSelection(source))
+    return isEditable() && AbstractTextReader::canInsertFromMimeData(own);
+  // Judged on the content, so that looking at another widget's selection takes nothing.
+  const auto *selection = qobject_cast<const SelectionMimeData *>(source);
+  return mayPaste() && AbstractTextReader::canInsertFromMimeData(selection != nullptr ? selection->content() : source);
+}
+
+void AbstractTextEditor::insertFromMimeData(const QMimeData *source) {
+  if (source == nullptr)
+    return;
+  if (const QMimeData *own = ownSelection(source)) {
+    // Text moved or copied inside the same text neither leaves nor comes in.
+    if (isEditable())
+      AbstractTextReader::insertFromMimeData(own);
+    return;
+  }
+  if (!mayPaste())
+    return;
+  // Only text is taken in; HTML goes in formatted, the count is the plain text.
+  const QString text = source->text();
+  if (text.isEmpty())
+    return;
+  AbstractTextReader::insertFromMimeData(source);
+  emit pasteBytesFromClipboard(static_cast<uint>(text.size()));
 }
 
 void AbstractTextEditor::contextMenuEvent(QContextMenuEvent *event) {

@@ -8,14 +8,18 @@
 class AbstractTextEditorView;
 class QContextMenuEvent;
 class QKeyEvent;
+class QMimeData;
 class QTextCharFormat;
 
 // The editable rich-text widget base: character formatting, indentation, lists, table rows and
 // columns, a horizontal rule, icons from the icon library, and cut and paste that report their
 // size. Its host is the editor window that was given as the parent; the widget reads the
-// window's Undo, Redo, Cut, Copy and Paste actions for its context menu and lets the copy, cut
-// and paste keys through only while the matching action is enabled. Without a host window
-// (a plain parent) the keys and the context menu are the toolkit's own.
+// window's Undo, Redo, Cut, Copy and Paste actions for its context menu, and their enabled
+// states are its copy, cut and paste rights. The copy, cut and paste keys run the reported
+// operations, and every way text comes in (paste, drop, middle click) passes the paste right
+// and reports what came in; only the widget's own selection moves within its text unreported.
+// Without a host window (a plain parent) the context menu is the toolkit's own and the rights
+// follow whether the text can be selected and edited.
 class AbstractTextEditor : public AbstractTextReader {
   Q_OBJECT
 
@@ -75,6 +79,14 @@ public slots:
 protected:
   void keyPressEvent(QKeyEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
+  bool canInsertFromMimeData(const QMimeData *source) const override;
+  void insertFromMimeData(const QMimeData *source) override;
+
+  bool mayCopy() const override;
+  // Whether the selection may be cut: the host's Cut action, or copying and editing allowed.
+  virtual bool mayCut() const;
+  // Whether text may come in: the host's Paste action, or editing allowed; never read-only.
+  virtual bool mayPaste() const;
 
 private slots:
   void emitCursorPosition();
@@ -85,6 +97,10 @@ private:
   void mergeFormatOnWordOrSelection(const QTextCharFormat &format);
   void insertTextList(QTextListFormat::Style style);
   void formatTextList(QTextListFormat::Style style);
+  // The content of this widget's own selection of the text it shows (a move or a copy inside
+  // it), or null for data from anywhere else.
+  const QMimeData *ownSelection(const QMimeData *source) const;
+  bool isEditable() const;
 
   AbstractTextEditorView *m_hostWindow;
 };

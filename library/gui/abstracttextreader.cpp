@@ -2,8 +2,10 @@
 
 #include "prompter.h"
 #include "searchdialog.h"
+#include "selectionmimedata.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -79,16 +81,48 @@ void AbstractTextReader::printPreview(QString) {
 }
 
 void AbstractTextReader::copyToClipboard() {
-  if (!m_copyAvailable)
+  if (!m_copyAvailable || !mayCopy())
     return;
   const QString selected = textCursor().selectedText();
-  copy();
+  takeSelection(&QTextEdit::copy);
   emit copyBytesToClipboard(static_cast<uint>(selected.size()));
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent *event) {
   emit focusIn(event);
   QTextEdit::focusInEvent(event);
+}
+
+void AbstractTextReader::keyPressEvent(QKeyEvent *event) {
+  if (event->matches(QKeySequence::Copy)) {
+    copyToClipboard();
+    event->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
+}
+
+bool AbstractTextReader::mayCopy() const {
+  return (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)) != 0;
+}
+
+void AbstractTextReader::takeSelection(void (QTextEdit::*operation)()) {
+  m_takingSelection = true;
+  (this->*operation)();
+  m_takingSelection = false;
+}
+
+QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
+  QMimeData *content = QTextEdit::createMimeDataFromSelection();
+  if (m_takingSelection)
+    return content;
+  if (!mayCopy()) {
+    delete content;
+    return new QMimeData;
+  }
+  // The report is a signal of this widget, which the toolkit asks for its data as a constant.
+  auto *self = const_cast<AbstractTextReader *>(this);
+  return new SelectionMimeData(content, self, document(), static_cast<uint>(textCursor().selectedText().size()));
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes) { m_copyAvailable = yes; }

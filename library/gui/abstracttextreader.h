@@ -3,6 +3,8 @@
 #include <QTextEdit>
 
 class QFocusEvent;
+class QKeyEvent;
+class QMimeData;
 class QPrinter;
 
 // The rich-text widget base of every text area that shows a document or message body. It
@@ -10,6 +12,10 @@ class QPrinter;
 // text or PDF file, print, print preview and copy. Each operation that lets text leave the
 // program reports its size (in 16-bit characters of the whole document, or of the copied
 // selection) so that the hosting window can write an audit line.
+//
+// Text leaves only under the copy right (mayCopy) and always with that report: the copy keys
+// run copyToClipboard, and a selection dragged out or taken as the X11 primary selection is
+// empty without the right and reported by whoever takes it with it (SelectionMimeData).
 class AbstractTextReader : public QTextEdit {
   Q_OBJECT
 
@@ -50,10 +56,24 @@ public slots:
 
 protected:
   void focusInEvent(QFocusEvent *event) override;
+  // The copy keys copy through copyToClipboard; every other key is the toolkit's.
+  void keyPressEvent(QKeyEvent *event) override;
+  // The selection as it leaves without an explicit copy (a drag, the primary selection):
+  // nothing without the copy right, otherwise data that reports the copy when it is taken.
+  QMimeData *createMimeDataFromSelection() const override;
+
+  // Whether text may be copied out of the widget: while it can be selected, which the windows
+  // allow only where copying is granted. Editors hosted in an editor window follow its Copy
+  // action instead.
+  virtual bool mayCopy() const;
+  // Runs the toolkit's copy or cut as the explicit, reported operation it is part of: the
+  // selection goes to the clipboard as the toolkit makes it.
+  void takeSelection(void (QTextEdit::*operation)());
 
 private slots:
   void updateCopyAvailable(bool yes);
 
 private:
   bool m_copyAvailable = false;
+  bool m_takingSelection = false;
 };

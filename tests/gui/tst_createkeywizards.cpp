@@ -34,6 +34,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -782,6 +783,13 @@ void TestCreateKeyWizards::documentSummary_data() {
                                         {"toTime", QDateTime(today, QTime(18, 45))}}
                          << QStringList{"The document key will be active during the time interval from 9:30 AM to "
                                         "6:45 PM."};
+  // The summary tells the hours the key is written with: a window that ends where it starts
+  // gives none.
+  QTest::newRow("hours ending where they start")
+      << QVariantMap{{"restrictedHours", true},
+                     {"fromTime", QDateTime(today, QTime(9, 30))},
+                     {"toTime", QDateTime(today, QTime(9, 30))}}
+      << QStringList{"The document key will not be restricted to a time interval during the day."};
   QTest::newRow("one hour") << QVariantMap{{"restrictedDuration", true}, {"durationSpinBox", 1}, {"durationComboBox", 1}}
                             << QStringList{"The document key will have a session duration of 1 hours."};
   QTest::newRow("minutes") << QVariantMap{{"restrictedDuration", true}, {"durationSpinBox", 45}}
@@ -795,6 +803,11 @@ void TestCreateKeyWizards::documentSummary() {
   QFETCH(QStringList, expected);
   CreateDocumentKeyWizard wizard(DocumentId, QStringLiteral("Plan"));
   wizard.selectDocumentKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(makeUser(200, "Adams", "Ann"));
+  // A region to choose (no time-zone database is loaded here): hours need one to be written.
+  auto *regions = wizard.findChild<QComboBox *>(QStringLiteral("regionComboBox"));
+  QVERIFY(regions != nullptr);
+  if (regions->count() == 0)
+    regions->addItem(QStringLiteral("Europe/Berlin"));
   // Twice, as the hours page keeps the from time at or before the to time.
   for (int pass = 0; pass < 2; ++pass) {
     for (auto field = fields.cbegin(); field != fields.cend(); ++field)

@@ -7,6 +7,7 @@
 #include "createfolderdialog.h"
 #include "documentbrowserrequests.h"
 #include "documentbrowsertestsupport.h"
+#include "foldertree.h"
 #include "guitestsupport.h"
 #include "itemdatarole.h"
 #include "itemtype.h"
@@ -32,6 +33,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 using namespace browsertest;
 
@@ -80,6 +83,9 @@ private slots:
   void sidePaneFolderKeyShortcutUpdate();
   void sidePaneRenameAndRemove();
   void sidePaneCursorKeysMoveNothing();
+  void folderSubtree_data();
+  void folderSubtree();
+  void panesTellListedParents();
 
   void recordIndexFollowsTheList_data();
   void recordIndexFollowsTheList();
@@ -837,6 +843,51 @@ void TestDocumentBrowserPanes::itemsOfOneKindShareOneIcon() {
 }
 
 // --- dialogs -----------------------------------------------------------------------------------
+
+void TestDocumentBrowserPanes::folderSubtree_data() {
+  QTest::addColumn<std::uint32_t>("target");
+  QTest::addColumn<std::uint32_t>("folder");
+  QTest::addColumn<bool>("within");
+  // Known parents: 31 in Home; 32 in 31; 33 in 32; 40 in Home; 50 in 77 (not known); 60 and
+  // 61 in each other (stale records).
+  QTest::newRow("the folder itself") << 31u << 31u << true;
+  QTest::newRow("a child") << 32u << 31u << true;
+  QTest::newRow("a grandchild") << 33u << 31u << true;
+  QTest::newRow("its parent") << 31u << 32u << false;
+  QTest::newRow("a sibling's subtree") << 33u << 40u << false;
+  QTest::newRow("home") << 0u << 31u << false;
+  QTest::newRow("home itself") << 0u << 0u << true;
+  QTest::newRow("an unknown link ends the walk") << 50u << 31u << false;
+  QTest::newRow("a folder not known") << 99u << 31u << false;
+  QTest::newRow("a loop of stale records") << 60u << 31u << false;
+  QTest::newRow("a loop that holds the folder") << 60u << 61u << true;
+}
+
+void TestDocumentBrowserPanes::folderSubtree() {
+  QFETCH(std::uint32_t, target);
+  QFETCH(std::uint32_t, folder);
+  QFETCH(bool, within);
+  const std::map<std::uint32_t, std::uint32_t> parents = {{31, 0}, {32, 31}, {33, 32}, {40, 0},
+                                                           {50, 77}, {60, 61}, {61, 60}};
+  const FolderTree::ParentOf parentOf = [&](std::uint32_t id) -> std::optional<std::uint32_t> {
+    const auto found = parents.find(id);
+    return found == parents.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
+  };
+  QCOMPARE(FolderTree::liesWithin(target, folder, parentOf), within);
+}
+
+void TestDocumentBrowserPanes::panesTellListedParents() {
+  MainPaneListWidget main;
+  main.addFolderItem(folder(33, 32, "Old"));
+  main.addDocumentItem(document(34, 32, "Plan"));
+  QCOMPARE(main.listedParentOf(33), std::optional<std::uint32_t>(32));
+  QCOMPARE(main.listedParentOf(34), std::optional<std::uint32_t>());  // a document, not a folder
+  SidePaneListWidget side;
+  side.addFolderShortcutItem(folder(32, 31, "Drafts"));
+  QCOMPARE(side.listedParentOf(32), std::optional<std::uint32_t>(31));
+  QCOMPARE(side.listedParentOf(0), std::optional<std::uint32_t>());  // Home has no parent
+  QCOMPARE(side.listedParentOf(33), std::optional<std::uint32_t>());
+}
 
 void TestDocumentBrowserPanes::createDialogsTrim_data() {
   QTest::addColumn<bool>("folderKind");

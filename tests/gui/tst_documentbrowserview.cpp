@@ -217,6 +217,8 @@ private slots:
   void pasteWithNothingSelected();
   void twoBrowsersFollowEachOther();
   void moveReplies();
+  void folderMovesStayOutOfTheirSubtree_data();
+  void folderMovesStayOutOfTheirSubtree();
   void openedKeyLosesItsMark();
   void contextMenus_data();
   void contextMenus();
@@ -832,6 +834,62 @@ void TestDocumentBrowserView::moveReplies() {
   *failed.mutable_folder() = folder(31, 44, "Projects");
   window->receiveReply(common::UpdateFolder, common::MoveFolder, failed.SerializeAsString(), common::DatabaseEr);
   QCOMPARE(texts(*window->mainPane()), QStringList{"Projects"});
+}
+
+void TestDocumentBrowserView::folderMovesStayOutOfTheirSubtree_data() {
+  QTest::addColumn<QString>("via");  // "side": a shortcut; "main": a folder item; "empty": the main pane's space
+  QTest::addColumn<std::uint32_t>("moved");
+  QTest::addColumn<std::uint32_t>("target");
+  QTest::addColumn<bool>("sent");
+  // Shortcuts: Projects 31 in Home, Drafts 32 in Projects, Old 33 in Drafts, Personal 40 in
+  // Home. Drafts is shown: Old 33 and Notes 34 are listed in it.
+  QTest::newRow("onto its own shortcut") << "side" << 31u << 31u << false;
+  QTest::newRow("onto a sub-folder's shortcut") << "side" << 31u << 32u << false;
+  QTest::newRow("onto a deeper shortcut") << "side" << 31u << 33u << false;
+  QTest::newRow("onto a listed sub-folder") << "main" << 31u << 34u << false;
+  QTest::newRow("into the shown sub-folder") << "empty" << 31u << 32u << false;
+  QTest::newRow("onto another folder") << "side" << 31u << 40u << true;
+  QTest::newRow("onto the home folder") << "side" << 32u << 0u << true;
+  QTest::newRow("a sub-folder up beside its parent") << "side" << 33u << 31u << true;
+  QTest::newRow("into the shown folder from elsewhere") << "empty" << 40u << 32u << true;
+  // What no listing shows is left to the server, which refuses a move into the subtree too.
+  QTest::newRow("onto a folder not listed") << "side" << 31u << 99u << true;
+}
+
+// A folder never goes into itself or beneath one of its sub-folders as far as the window's
+// shortcuts and listed items show: such a move would take the subtree out of reach of Home.
+void TestDocumentBrowserView::folderMovesStayOutOfTheirSubtree() {
+  QFETCH(QString, via);
+  QFETCH(std::uint32_t, moved);
+  QFETCH(std::uint32_t, target);
+  QFETCH(bool, sent);
+  DocumentBrowserView *window = newWindow();
+  const std::map<std::uint32_t, Folder> folders = {
+      {31, folder(31, 0, "Projects")}, {32, folder(32, 31, "Drafts")}, {33, folder(33, 32, "Old")},
+      {34, folder(34, 32, "Notes")},   {40, folder(40, 0, "Personal")}, {99, folder(99, 77, "Elsewhere")}};
+  for (std::uint32_t id : {31u, 33u, 40u, 32u})
+    window->sidePane()->addFolderShortcutItem(folders.at(id));
+  for (std::uint32_t id : {33u, 34u})
+    window->mainPane()->addFolderItem(folders.at(id));
+  QCOMPARE(window->currentFolderId(), std::optional<std::uint32_t>(32));
+  m_bus->sent.clear();
+
+  const Folder folderMoved = folders.at(moved);
+  if (via == QLatin1String("side"))
+    emit window->sidePane()->moveFolder(folderMoved, target);
+  else if (via == QLatin1String("main"))
+    emit window->mainPane()->moveFolder(folderMoved, target);
+  else
+    emit window->mainPane()->moveFolder(folderMoved);
+
+  QCOMPARE(m_bus->sent.size(), std::size_t(sent ? 1 : 0));
+  if (sent) {
+    QCOMPARE(m_bus->sent[0].major, common::UpdateFolder);
+    QCOMPARE(m_bus->sent[0].minor, common::MoveFolder);
+    const Folder request = parsed<UpdateFolderRequest>(m_bus->sent[0].request).folder();
+    QCOMPARE(request.folder_id(), moved);
+    QCOMPARE(request.folder_parent_id(), target);
+  }
 }
 
 void TestDocumentBrowserView::openedKeyLosesItsMark() {

@@ -36,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -158,6 +159,8 @@ private slots:
   void permissions();
   void auditedOperations_data();
   void auditedOperations();
+  void everyClipboardWayIsAudited_data();
+  void everyClipboardWayIsAudited();
   void save_data();
   void save();
   void updateFromElsewhereKeepsTheMark();
@@ -167,6 +170,8 @@ private slots:
   void closeQuestion();
   void countdown_data();
   void countdown();
+  void sessionEndCloses_data();
+  void sessionEndCloses();
   void optionsQuestion_data();
   void optionsQuestion();
   void optionsChangedReplacesBars();
@@ -423,6 +428,66 @@ void TestDocumentEditorView::auditedOperations() {
   QCOMPARE(audit.document().document_body(), std::string(Body));
 }
 
+void TestDocumentEditorView::everyClipboardWayIsAudited_data() {
+  QTest::addColumn<std::uint32_t>("bits");
+  QTest::addColumn<QString>("way");    // "copy", "cut" and "paste" keys, or a "drop" of outside text
+  QTest::addColumn<int>("audit");      // the audit request's major opcode; 0 for none
+  QTest::addColumn<uint>("size");
+  QTest::addColumn<QString>("text");   // the body afterwards
+  const std::uint32_t noCopyTo = View | Update | CopyFrom;
+  const std::uint32_t noCopyFrom = View | Update | CopyTo;
+  const int copy = common::LogEventCopyDocumentToClipboard, paste = common::LogEventPasteDocumentFromClipboard;
+  QTest::newRow("copy key") << std::uint32_t(All) << "copy" << copy << 5u << "First draft \u00e9";
+  QTest::newRow("cut key") << std::uint32_t(All) << "cut" << copy << 5u << " draft \u00e9";
+  QTest::newRow("paste key") << std::uint32_t(All) << "paste" << paste << 3u << "xyz draft \u00e9";
+  QTest::newRow("drop") << std::uint32_t(All) << "drop" << paste << 3u << "xyzFirst draft \u00e9";
+  QTest::newRow("copy key without copy to") << noCopyTo << "copy" << 0 << 0u << "First draft \u00e9";
+  QTest::newRow("cut key without copy to") << noCopyTo << "cut" << 0 << 0u << "First draft \u00e9";
+  QTest::newRow("paste key without copy from") << noCopyFrom << "paste" << 0 << 0u << "First draft \u00e9";
+  QTest::newRow("drop without copy from") << noCopyFrom << "drop" << 0 << 0u << "First draft \u00e9";
+}
+
+// The keys and drops reach the same rights and the same audit requests as the Edit actions.
+void TestDocumentEditorView::everyClipboardWayIsAudited() {
+  QFETCH(std::uint32_t, bits);
+  QFETCH(QString, way);
+  QFETCH(int, audit);
+  QFETCH(uint, size);
+  EditorWindow *window = newWindow(makeDocument(Someone, bits));
+  window->show();
+  DocumentEditor *editor = window->editorWidget();
+  QTextCursor first(editor->document());
+  first.setPosition(5, QTextCursor::KeepAnchor);
+  editor->setTextCursor(first);
+  QApplication::clipboard()->setText(QStringLiteral("xyz"));
+  QMimeData outside;
+  outside.setText(QStringLiteral("xyz"));
+
+  if (way == QLatin1String("copy"))
+    QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+  else if (way == QLatin1String("cut"))
+    QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
+  else if (way == QLatin1String("paste"))
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+  else {
+    const QPoint start = editor->cursorRect(QTextCursor(editor->document())).center();
+    QDragEnterEvent enter(start, Qt::CopyAction, &outside, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &enter);
+    QDropEvent drop(start, Qt::CopyAction, &outside, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor->viewport(), &drop);
+  }
+
+  QTEST(editor->toPlainText(), "text");
+  QCOMPARE(m_sent.size(), std::size_t(audit != 0 ? 1 : 0));
+  if (audit == 0)
+    return;
+  QCOMPARE(int(m_sent[0].major), audit);
+  LogEventCopyDocumentToClipboardRequest record;
+  QVERIFY(record.ParseFromString(m_sent[0].request));
+  QCOMPARE(record.size(), size);
+  QCOMPARE(record.document().document_id(), DocumentId);
+}
+
 // --- saving --------------------------------------------------------------------------------------
 
 void TestDocumentEditorView::save_data() {
@@ -623,6 +688,66 @@ void TestDocumentEditorView::countdown() {
   QCOMPARE(window->isVisible(), !closedLater);
   if (!closedLater)
     QCOMPARE(window->countdown()->text(), shownLater);
+}
+
+void TestDocumentEditorView::sessionEndCloses_data() {
+  QTest::addColumn<bool>("edited");
+  QTest::addColumn<int>("answer");  // 0: none queued, the box is left as it opened
+  QTest::addColumn<int>("replyErcode");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("saveSent");
+
+  const int ok = common::NoEr;
+  QTest::newRow("unchanged closes silently") << false << 0 << ok << false << false;
+  QTest::newRow("save, saved") << true << int(QMessageBox::Save) << ok << true << true;
+  QTest::newRow("save, refused") << true << int(QMessageBox::Save) << int(common::ServiceNoReplyEr) << true << true;
+  QTest::newRow("discard") << true << int(QMessageBox::Discard) << ok << true << false;
+  QTest::newRow("no answer") << true << 0 << ok << true << false;
+  QTest::newRow("cancel is no answer") << true << int(QMessageBox::Cancel) << ok << true << false;
+}
+
+// When the session runs out the window closes whatever the user answers: Save and Discard
+// only, and a refused save closes it all the same. Later ticks ask nothing.
+void TestDocumentEditorView::sessionEndCloses() {
+  QFETCH(bool, edited);
+  QFETCH(int, answer);
+  QFETCH(int, replyErcode);
+  QFETCH(bool, asked);
+  QFETCH(bool, saveSent);
+
+  m_saveErcode = common::Ercode(replyErcode);
+  EditorWindow *window = newWindow(makeDocument(Someone, All, 120));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->show();
+  if (edited)
+    edit(window);
+  if (answer != 0)
+    Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
+  Clock::setFixedTime(fixedNow() + boost::posix_time::seconds(90));
+  window->receiveEvent(common::ClockTick);
+
+  QVERIFY(!window->isVisible());
+  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  if (asked) {
+    const Prompter::Prompt prompt = Prompter::prompts().at(0);
+    QCOMPARE(prompt.kind, Prompter::Kind::Question);
+    QCOMPARE(prompt.text, QStringLiteral("Do you want to save changes you made to Plan?"));
+    QCOMPARE(prompt.buttons, QMessageBox::Save | QMessageBox::Discard);
+    // The body is out of sight while the question waits.
+    QVERIFY(window->editorWidget()->isHidden());
+  }
+  QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
+  if (saveSent) {
+    QCOMPARE(m_sent[0].major, common::UpdateDocument);
+    QCOMPARE(m_sent[0].minor, common::SaveOnClose);
+  }
+
+  // The session stays ended: a later tick neither asks again nor sends anything.
+  window->show();
+  window->receiveEvent(common::ClockTick);
+  QVERIFY(window->isVisible());
+  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
 }
 
 // --- options -------------------------------------------------------------------------------------

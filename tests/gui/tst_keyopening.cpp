@@ -134,9 +134,15 @@ void TestKeyOpening::conditions_data() {
   QTest::addColumn<QString>("refusal");  // the warning's text; empty for none
 
   QTest::newRow("usable") << 0u << true << "";
-  QTest::newRow("session expired") << uint(SessionExpired) << true << "";
-  QTest::newRow("session expired overrides the rest") << uint(SessionExpired | KeyNotActive | KeyExpired) << true
-                                                      << "";
+  QTest::newRow("session expired: a new session") << uint(SessionExpired) << true << "";
+  // An expired session starts a new one; it lifts none of the other refusals.
+  QTest::newRow("session expired, not active") << uint(SessionExpired | KeyNotActive | KeyExpired) << false
+                                               << "ConditionKeyNotActive";
+  QTest::newRow("session expired, key expired") << uint(SessionExpired | KeyExpired) << false
+                                                << "ConditionKeyHasExpiredDate";
+  QTest::newRow("session expired, no view") << uint(SessionExpired | NoPermission) << false
+                                            << "ConditionKeyViewPermissionDenied";
+  QTest::newRow("session expired, unnamed flag") << uint(SessionExpired | 0x80u) << false << "";
   QTest::newRow("not active") << uint(KeyNotActive) << false << "ConditionKeyNotActive";
   QTest::newRow("not active and month: the first only") << uint(KeyNotActive | MonthNotActive) << false
                                                         << "ConditionKeyNotActive";
@@ -191,10 +197,30 @@ void TestKeyOpening::documentKey_data() {
   expired.mutable_document_key_security_descriptor()->set_expiration_date("2026-06-15 00:00:00.000000000000");
   QTest::newRow("expires today") << expired << "-" << 0 << "ConditionKeyHasExpiredDate" << 0u;
 
-  DocumentKey sessionOver = inactive;
+  DocumentKey sessionOver = unopened;
   sessionOver.mutable_document_key_security_descriptor()->set_session_duration(60);
   sessionOver.mutable_document_key_security_descriptor()->set_session_date("2026-06-15 10:00:00");
-  QTest::newRow("expired session on an inactive key opens") << sessionOver << "-" << 2 << "" << 0x4u;
+  QTest::newRow("expired session opens a new one") << sessionOver << "-" << 2 << "" << 0x4u;
+
+  DocumentKey sessionOverInactive = sessionOver;
+  sessionOverInactive.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~1u);
+  QTest::newRow("expired session on an inactive key") << sessionOverInactive << "-" << 0 << "ConditionKeyNotActive"
+                                                      << 0u;
+
+  DocumentKey sessionOverNoView = sessionOver;
+  sessionOverNoView.mutable_document_key_security_descriptor()->set_permissions(1u << DocumentPermission::Update);
+  QTest::newRow("expired session without view") << sessionOverNoView << "-" << 0
+                                                 << "ConditionKeyViewPermissionDenied" << 0u;
+
+  DocumentKey sessionOverExpired = sessionOver;
+  sessionOverExpired.mutable_document_key_security_descriptor()->set_expiration_date(
+      "2026-06-01 00:00:00.000000000000");
+  QTest::newRow("expired session on an expired key") << sessionOverExpired << "-" << 0
+                                                     << "ConditionKeyHasExpiredDate" << 0u;
+
+  DocumentKey sessionOverLocked = sessionOver;
+  sessionOverLocked.mutable_document_key_security_descriptor()->set_password(verifierOf("2468"));
+  QTest::newRow("expired session asks the passcode") << sessionOverLocked << "2468" << 2 << "" << 0x4u;
 
   DocumentKey locked = usable;
   locked.mutable_document_key_security_descriptor()->set_password(verifierOf("2468"));
@@ -342,6 +368,14 @@ void TestKeyOpening::folderKey_data() {
   QTest::newRow("passcode right") << locked << "13" << true << "";
   QTest::newRow("passcode wrong") << locked << "31" << false << "IncorrectPassword";
   QTest::newRow("pad cancelled") << locked << "" << false << "";
+  FolderKey sessionOver = usable;
+  sessionOver.mutable_folder_key_security_descriptor()->set_session_duration(60);
+  sessionOver.mutable_folder_key_security_descriptor()->set_session_date("2026-06-15 10:00:00");
+  QTest::newRow("expired session opens a new one") << sessionOver << "-" << true << "";
+  FolderKey sessionOverInactive = sessionOver;
+  sessionOverInactive.mutable_folder_key_security_descriptor()->set_active(AllActiveBits & ~1u);
+  QTest::newRow("expired session on an inactive key") << sessionOverInactive << "-" << false
+                                                      << "ConditionKeyNotActive";
 }
 
 void TestKeyOpening::folderKey() {

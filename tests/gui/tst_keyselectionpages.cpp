@@ -122,6 +122,8 @@ private slots:
   void hoursUnknownSessionZoneTakesFirstRegion();
   void hoursTimesStayOrdered_data();
   void hoursTimesStayOrdered();
+  void hoursCompleteness_data();
+  void hoursCompleteness();
   void hoursRegionColumns_data();
   void hoursRegionColumns();
   void hoursDaylightSavingCells_data();
@@ -292,6 +294,46 @@ void TestKeySelectionPages::hoursTimesStayOrdered() {
   auto *model = qobject_cast<QStandardItemModel *>(proxy->sourceModel());
   for (const char *region : {"America/New_York", "Asia/Tokyo", "Asia/Kolkata"})
     QCOMPARE(rowText(model, region, 4), duration);
+}
+
+void TestKeySelectionPages::hoursCompleteness_data() {
+  QTest::addColumn<bool>("restricted");
+  QTest::addColumn<QTime>("from");  // set after "to", so the page's ordering acts on it
+  QTest::addColumn<QTime>("to");
+  QTest::addColumn<bool>("region");
+  QTest::addColumn<bool>("complete");
+  QTest::newRow("unrestricted") << false << QTime(8, 0) << QTime(8, 0) << false << true;
+  QTest::newRow("a window in a region") << true << QTime(8, 0) << QTime(17, 0) << true << true;
+  QTest::newRow("one second") << true << QTime(8, 0) << QTime(8, 0, 1) << true << true;
+  // Equal ends would leave the key without hours; "To" before "From" ends as equal times.
+  QTest::newRow("equal times") << true << QTime(13, 5) << QTime(13, 5) << true << false;
+  QTest::newRow("from after to") << true << QTime(18, 0) << QTime(17, 0) << true << false;
+  QTest::newRow("no region") << true << QTime(8, 0) << QTime(17, 0) << false << false;
+}
+
+// Restricted hours keep Next and Finish back until the window is one a key can carry.
+void TestKeySelectionPages::hoursCompleteness() {
+  QFETCH(bool, restricted);
+  QFETCH(QTime, from);
+  QFETCH(QTime, to);
+  QFETCH(bool, region);
+  QFETCH(bool, complete);
+  auto [wizard, page] = shownPage<SelectActiveHoursWizardPage>();
+  QVERIFY(page->isComplete());
+  QSignalSpy changes(page, &QWizardPage::completeChanged);
+  child<QRadioButton>(page, restricted ? "restrictedHoursRadioButton" : "unrestrictedHoursRadioButton")->click();
+  child<QTimeEdit>(page, "toTimeEdit")->setTime(to);
+  child<QTimeEdit>(page, "fromTimeEdit")->setTime(from);
+  if (!region)
+    child<QComboBox>(page, "regionComboBox")->setCurrentIndex(-1);
+  QCOMPARE(page->isComplete(), complete);
+  QCOMPARE(wizard->button(QWizard::FinishButton)->isEnabled(), complete);
+  QVERIFY(!changes.isEmpty());
+
+  // Choosing unrestricted hours again always completes the page.
+  child<QRadioButton>(page, "unrestrictedHoursRadioButton")->click();
+  QVERIFY(page->isComplete());
+  QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
 }
 
 void TestKeySelectionPages::hoursRegionColumns_data() {

@@ -230,6 +230,9 @@ private slots:
   void folderActions();
   void dropMovesMessage_data();
   void dropMovesMessage();
+  void dropsFromOtherProgramsAreRefused();
+  void mainPaneDropMovesIntoTheShownFolder_data();
+  void mainPaneDropMovesIntoTheShownFolder();
   void deleteMessage_data();
   void deleteMessage();
   void deletingFolders();
@@ -635,48 +638,130 @@ void TestMessageBrowser::dropMovesMessage_data() {
   QTest::addColumn<bool>("ontoFolder");  // else onto the Messages item
   QTest::addColumn<std::uint32_t>("messageId");
   QTest::addColumn<Qt::DropAction>("proposed");
+  QTest::addColumn<QString>("source");  // "list": this window's list; "program": another program
   QTest::addColumn<bool>("moved");
-  QTest::newRow("own message into a folder") << true << 11u << Qt::MoveAction << true;
-  QTest::newRow("received message out of its folder") << false << 12u << Qt::MoveAction << true;
-  QTest::newRow("into the folder it is in") << true << 12u << Qt::MoveAction << false;
-  QTest::newRow("copy action") << true << 11u << Qt::CopyAction << false;
+  QTest::newRow("own message into a folder") << true << 11u << Qt::MoveAction << "list" << true;
+  QTest::newRow("received message out of its folder") << false << 12u << Qt::MoveAction << "list" << true;
+  QTest::newRow("into the folder it is in") << true << 12u << Qt::MoveAction << "list" << false;
+  QTest::newRow("copy action") << true << 11u << Qt::CopyAction << "list" << false;
+  // Only drags that started in this program's lists count.
+  QTest::newRow("from another program") << true << 11u << Qt::MoveAction << "program" << false;
+  QTest::newRow("not listed by the source") << true << 99u << Qt::MoveAction << "list" << false;
 }
 
 void TestMessageBrowser::dropMovesMessage() {
   QFETCH(bool, ontoFolder);
   QFETCH(std::uint32_t, messageId);
   QFETCH(Qt::DropAction, proposed);
+  QFETCH(QString, source);
   QFETCH(bool, moved);
   MessageBrowserView *window = openWindow();
   selectRoot(window);
-  click(window, rowOf(window, messageId));
+  const bool listedBefore = rowOf(window, messageId).isValid();
+  if (listedBefore)
+    click(window, rowOf(window, messageId));
   m_bus.sent.clear();
 
-  const vorn::Message dragged = recordAt(window, rowOf(window, messageId));
+  // The dragged bytes are not trusted: a changed subject never reaches the server.
+  vorn::Message dragged = message(messageId, Me, 0, "Listed", "2026-01-01 09:00:00.000000000000");
+  if (listedBefore)
+    dragged = recordAt(window, rowOf(window, messageId));
+  const vorn::Message listed = dragged;
+  dragged.set_message_subject("Rewritten by the drag");
   QMimeData mime;
   mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(dragged)));
   MessageBrowserSidePaneTreeWidget *side = window->sidePane();
   QTreeWidgetItem *target = ontoFolder ? side->messageFolderItem(Projects) : side->rootItem();
   const QPoint at = side->visualItemRect(target).center();
-  // A drop reaches only the widget that accepted the drag's entry.
-  QDragEnterEvent enter(at, proposed, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(side->viewport(), &enter);
-  QDropEvent drop(at, proposed, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(side->viewport(), &drop);
+  const QObject *origin = source == QLatin1String("list") ? window->mainPane() : nullptr;
+  QCOMPARE(side->dropMessage(origin, &mime, at, proposed), moved);
 
   const std::vector<ScriptedBus::Sent> moves = m_bus.sentOf(common::UpdateMessage);
   QCOMPARE(moves.size(), std::size_t(moved ? 1 : 0));
   if (!moved) {
-    QVERIFY(rowOf(window, messageId).isValid());
+    QCOMPARE(rowOf(window, messageId).isValid(), listedBefore);
     return;
   }
   QCOMPARE(moves[0].minor, common::MoveMessage);
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
   QCOMPARE(sent.message_message_folder_id(), ontoFolder ? Projects : 0u);
-  QCOMPARE(sent.message_subject(), dragged.message_subject());
+  QCOMPARE(sent.message_subject(), listed.message_subject());
   // The Messages item shows folder 0: a message moved into a folder leaves the list at once.
   QCOMPARE(rowOf(window, messageId).isValid(), !ontoFolder);
   QCOMPARE(activeStates(window), QStringList{"MessageMovedState"});
+}
+
+void TestMessageBrowser::dropsFromOtherProgramsAreRefused() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  m_bus.sent.clear();
+  QMimeData mime;
+  mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(recordAt(window, rowOf(window, 11)))));
+  // A drag from another program has no source in this one: refused on entry and at the drop.
+  for (QAbstractItemView *pane : std::initializer_list<QAbstractItemView *>{window->sidePane(), window->mainPane()}) {
+    const QPoint at = pane == window->sidePane() ? window->sidePane()->visualItemRect(
+                                                       window->sidePane()->messageFolderItem(Projects)).center()
+                                                 : QPoint(5, 5);
+    QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane->viewport(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane->viewport(), &drop);
+    QVERIFY(!drop.isAccepted());
+  }
+  QVERIFY(m_bus.sentOf(common::UpdateMessage).empty());
+}
+
+void TestMessageBrowser::mainPaneDropMovesIntoTheShownFolder_data() {
+  QTest::addColumn<QString>("source");  // "other": another browser's list; "own": this list; "program"
+  QTest::addColumn<std::uint32_t>("shown");  // the folder the list dropped on shows
+  QTest::addColumn<std::uint32_t>("messageId");
+  QTest::addColumn<bool>("moved");
+  QTest::newRow("from another browser") << "other" << Projects << 11u << true;
+  QTest::newRow("already in the shown folder") << "other" << Projects << 13u << false;
+  QTest::newRow("from its own list") << "own" << 0u << 13u << false;
+  QTest::newRow("from another program") << "program" << Projects << 11u << false;
+}
+
+// The list of one browser takes a message dragged from another browser's list: the message
+// moves into the folder it shows, and it is that list's own record that is sent.
+void TestMessageBrowser::mainPaneDropMovesIntoTheShownFolder() {
+  QFETCH(QString, source);
+  QFETCH(std::uint32_t, shown);
+  QFETCH(std::uint32_t, messageId);
+  QFETCH(bool, moved);
+  MessageBrowserView *from = openWindow();
+  selectRoot(from);
+  MessageBrowserView *into = openWindow();
+  selectRoot(into);
+  if (shown != 0)
+    selectFolder(into, shown);
+  QCOMPARE(into->mainPane()->messageFolderId(), shown);
+  m_bus.sent.clear();
+
+  MessageBrowserView *origin = source == QLatin1String("own") ? into : from;
+  const QModelIndex row = rowOf(origin, messageId);
+  QVERIFY(row.isValid());
+  vorn::Message dragged = recordAt(origin, row);
+  const vorn::Message listed = dragged;
+  dragged.set_message_subject("Rewritten by the drag");
+  QMimeData mime;
+  mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(dragged)));
+  const QObject *dragSource = source == QLatin1String("program") ? nullptr : origin->mainPane();
+  QCOMPARE(into->mainPane()->dropMessage(dragSource, &mime, Qt::MoveAction), moved);
+
+  const std::vector<ScriptedBus::Sent> moves = m_bus.sentOf(common::UpdateMessage);
+  QCOMPARE(moves.size(), std::size_t(moved ? 1 : 0));
+  if (!moved)
+    return;
+  QCOMPARE(moves[0].minor, common::MoveMessage);
+  QCOMPARE(moves[0].window, into);
+  const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
+  QCOMPARE(sent.message_message_folder_id(), shown);
+  QCOMPARE(sent.message_subject(), listed.message_subject());
+  // It leaves the list it came from and joins the one it was dropped on.
+  QVERIFY(!rowOf(from, messageId).isValid());
+  QVERIFY(rowOf(into, messageId).isValid());
 }
 
 void TestMessageBrowser::deleteMessage_data() {

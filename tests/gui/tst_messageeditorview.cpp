@@ -5,6 +5,7 @@
 // export and print commands between the two panes, and the audit requests that follow them.
 
 #include "cannedrequests.h"
+#include "clock.h"
 #include "createdocumentkeywizard.h"
 #include "directserver.h"
 #include "guitestsupport.h"
@@ -15,6 +16,7 @@
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
+#include "securitydescriptorbits.h"
 #include "selectdocumentkeyuserwizardpage.h"
 #include "selectdocumentsdialog.h"
 #include "selectusersdialog.h"
@@ -32,8 +34,11 @@
 #include "logeventcopymessagetoclipboardrequest.pb.h"
 #include "logeventexportmessagetotextfilerequest.pb.h"
 #include "logeventprintmessagerequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
 #include "selectmessagechainreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
@@ -43,6 +48,7 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QAction>
 #include <QCheckBox>
@@ -192,6 +198,8 @@ private slots:
   void attachInsertsEachChosenDocument();
   void verifyDocumentKeys_data();
   void verifyDocumentKeys();
+  void heldKeysAreJudged_data();
+  void heldKeysAreJudged();
 
   void readerFocus_data();
   void readerFocus();
@@ -231,6 +239,7 @@ private:
   std::map<int, std::vector<User>> m_recipients;
   std::vector<Document> m_attached;
   std::map<std::uint32_t, std::vector<User>> m_lacking;
+  std::map<std::uint32_t, std::vector<DocumentKey>> m_held;  // the recipients' keys, by document
   std::vector<vorn::Message> m_parents;
   bool m_refuseUpdates = false;
   bool m_refuseDetach = false;
@@ -253,6 +262,7 @@ void TestMessageEditorView::init() {
   m_recipients.clear();
   m_attached.clear();
   m_lacking.clear();
+  m_held.clear();
   m_parents.clear();
   m_refuseUpdates = false;
   m_refuseDetach = false;
@@ -274,6 +284,14 @@ void TestMessageEditorView::init() {
             *users.add_user() = each;
         }
         reply.body = users.SerializeAsString();
+        break;
+      }
+      case common::SelectDocumentKey: {
+        const auto select = parsed<SelectDocumentKeyRequest>(request.body);
+        SelectDocumentKeyReply keys;
+        for (const DocumentKey &each : m_held[idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")])
+          *keys.add_document_key() = each;
+        reply.body = keys.SerializeAsString();
         break;
       }
       case common::SelectDocument: {
@@ -1083,6 +1101,111 @@ void TestMessageEditorView::verifyDocumentKeys() {
     QCOMPARE(request.body, expected.SerializeAsString());
   }
   QCOMPARE(keySelects, attached ? 2 : 0);
+}
+
+void TestMessageEditorView::heldKeysAreJudged_data() {
+  QTest::addColumn<QString>("state");      // of the key Eve holds for the attachment
+  QTest::addColumn<bool>("verified");      // all keys verified; otherwise asked, and a new key made
+  const QString usable = QStringLiteral("usable");
+  QTest::newRow("usable") << usable << true;
+  // Keys that open again by themselves count as held.
+  QTest::newRow("outside its hours") << QStringLiteral("hours") << true;
+  QTest::newRow("session ran out") << QStringLiteral("session") << true;
+  // Keys that can no longer open the document count as none.
+  QTest::newRow("expired") << QStringLiteral("expired") << false;
+  QTest::newRow("switched off") << QStringLiteral("inactive") << false;
+  QTest::newRow("without view") << QStringLiteral("noView") << false;
+}
+
+// A recipient is judged by the key they hold: one that cannot open the attachment any more is
+// asked about like a missing one, and the new key replaces it (an update, as a holder has one
+// key per document) while keyless recipients get theirs inserted.
+void TestMessageEditorView::heldKeysAreJudged() {
+  QFETCH(QString, state);
+  QFETCH(bool, verified);
+  Clock::setFixedTime(boost::posix_time::time_from_string("2026-06-15 12:00:00"));
+  m_attached = {document(8, "Alpha")};
+  DocumentKey key;
+  key.set_document_key_document_id(8);
+  key.set_document_key_user_id(Eve);
+  key.set_document_key_user_first_name("Eve");
+  key.set_document_key_user_last_name("Evans");
+  SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+  descriptor->set_active(0xFFFFF);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << DocumentPermission::View);
+  descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
+  if (state == QLatin1String("hours")) {
+    descriptor->set_active_from("00:00:01");
+    descriptor->set_active_to("00:00:02");
+    descriptor->set_active_region("Etc/Nowhere");
+  } else if (state == QLatin1String("session")) {
+    descriptor->set_session_duration(60);
+    descriptor->set_session_date("2026-06-15 10:00:00");
+  } else if (state == QLatin1String("expired")) {
+    descriptor->set_expiration_date("2026-06-01 00:00:00.000000000000");
+  } else if (state == QLatin1String("inactive")) {
+    descriptor->set_active(0xFFFFE);
+  } else if (state == QLatin1String("noView")) {
+    descriptor->set_permissions(1u << DocumentPermission::Update);
+  }
+  m_held[8] = {key};
+  if (!verified)
+    m_lacking[8] = {user(Bob)};
+
+  QPointer<MessageEditorView> window = open(ownMessage());
+  QList<uint> wizardUsers;
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
+    if (wizard == nullptr)
+      return int(QDialog::Rejected);
+    const Users chosen = wizard->selectDocumentKeyUserWizardPage()->selectUsersWidget()->selectedUsers();
+    for (const User &each : chosen.user())
+      wizardUsers << each.user_id();
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  Clock::setFixedTime(boost::posix_time::ptime(boost::posix_time::not_a_date_time));
+
+  QStringList titles;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    titles << (prompt.kind == Prompter::Kind::Dialog ? QStringLiteral("wizard") : prompt.title);
+  const QStringList asked = verified ? QStringList{QStringLiteral("Verify Document Keys")}
+                                     : QStringList{QStringLiteral("Create Document Keys"), QStringLiteral("wizard")};
+  QCOMPARE(titles, asked);
+  // The keys asked for are those of the message's recipients for this document.
+  const std::vector<DirectServer::Request> keySelects = directOf(common::SelectDocumentKey);
+  QCOMPARE(int(keySelects.size()), 1);
+  const auto select = parsed<SelectDocumentKeyRequest>(keySelects[0].body);
+  QCOMPARE(select.sql_clauses().where_clause_size(), 2);
+  QCOMPARE(select.sql_clauses().where_clause(0), std::string("document_key_document_id = 8"));
+  QCOMPARE(select.sql_clauses().where_clause(1),
+           std::string("document_key_user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
+                       "message_user_message_id = 42)"));
+
+  const std::vector<Sent> inserts = sentOf(common::InsertDocumentKey);
+  const std::vector<Sent> updates = sentOf(common::UpdateDocumentKey);
+  if (verified) {
+    QVERIFY(inserts.empty());
+    QVERIFY(updates.empty());
+    return;
+  }
+  QCOMPARE(wizardUsers, (QList<uint>{Bob, Eve}));
+  QCOMPARE(int(inserts.size()), 1);
+  QCOMPARE(parsed<InsertDocumentKeyRequest>(inserts[0].request).document_key().document_key_user_id(), Bob);
+  QCOMPARE(int(updates.size()), 1);
+  QCOMPARE(updates[0].minor, common::NoOp);
+  const DocumentKey replaced = parsed<UpdateDocumentKeyRequest>(updates[0].request).document_key();
+  QCOMPARE(replaced.document_key_user_id(), Eve);
+  QCOMPARE(replaced.document_key_document_id(), 8u);
+  // The wizard's key, not the old one: active, with view, and the wizard's own expiration date.
+  const SecurityDescriptor &fresh = replaced.document_key_security_descriptor();
+  QCOMPARE(fresh.active() & 1u, 1u);
+  QCOMPARE(fresh.permissions() & 1u, 1u);
+  QVERIFY(fresh.has_expiration_date());
+  QVERIFY(fresh.expiration_date() != "2026-06-01 00:00:00.000000000000");
 }
 
 // --- the reader pane and the routing of commands ---------------------------------------------

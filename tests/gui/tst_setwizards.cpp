@@ -234,9 +234,10 @@ void TestSetWizards::activeHours_data() {
   QTest::newRow("restricted")
       << true << QTime(8, 0) << QTime(17, 0) << false
       << "The key that grants Anna Smith access to 'Plans' will be active from 8:00 AM to 5:00 PM." << true;
+  // A window that ends where it starts would give a key without hours: never finished.
   QTest::newRow("restricted, equal times")
       << true << QTime(13, 5) << QTime(13, 5) << false
-      << "The key that grants Anna Smith access to 'Plans' will be active from 1:05 PM to 1:05 PM." << true;
+      << "The key that grants Anna Smith access to 'Plans' will be active from 1:05 PM to 1:05 PM." << false;
   QTest::newRow("restricted, no region")
       << true << QTime(8, 0) << QTime(17, 0) << true
       << "The key that grants Anna Smith access to 'Plans' will be active from 8:00 AM to 5:00 PM." << false;
@@ -250,13 +251,17 @@ void TestSetWizards::activeHours() {
   QFETCH(QString, text);
   QFETCH(bool, finish);
   SetActiveHoursWizard wizard(Item, Holder);
+  bool next = false;
   toConfirmation(wizard, [&](QWizardPage *page) {
     child<QRadioButton>(page, restricted ? "restrictedHoursRadioButton" : "unrestrictedHoursRadioButton")->click();
     child<QTimeEdit>(page, "toTimeEdit")->setTime(to);
     child<QTimeEdit>(page, "fromTimeEdit")->setTime(from);
     auto *regions = child<QComboBox>(page, "regionComboBox");
     regions->setCurrentIndex(noRegion ? -1 : regions->findText("Europe/London"));
+    next = wizard.button(QWizard::NextButton)->isEnabled();
   });
+  // The selection page holds back what the confirmation would not finish.
+  QCOMPARE(next, finish);
   QCOMPARE(pageText(wizard, 2)->toPlainText(), text);
   QCOMPARE(finishEnabled(wizard), finish);
   QCOMPARE(wizard.restrictedHours(), restricted);

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -95,6 +96,21 @@ bool withPopupMenu(const std::function<void()> &open, const std::function<void(Q
   return ran;
 }
 
+// The widgets with the ways text leaves and comes in within reach.
+class ExposedEditor : public AbstractTextEditor {
+public:
+  using AbstractTextEditor::AbstractTextEditor;
+  using AbstractTextEditor::canInsertFromMimeData;
+  using AbstractTextEditor::createMimeDataFromSelection;
+  using AbstractTextEditor::insertFromMimeData;
+};
+
+class ExposedReader : public TextReader {
+public:
+  using TextReader::TextReader;
+  using TextReader::createMimeDataFromSelection;
+};
+
 }  // namespace
 
 class TestTextWidgets : public QObject {
@@ -130,6 +146,10 @@ private slots:
   void pasteReportsThePlainTextLength();
   void clipboardKeysFollowTheHostActions_data();
   void clipboardKeysFollowTheHostActions();
+  void selectionLeavesOnlyWithTheRight_data();
+  void selectionLeavesOnlyWithTheRight();
+  void dropsFollowThePasteRight_data();
+  void dropsFollowThePasteRight();
   void contextMenuShowsTheHostActions();
   void cursorPositionCarriesTheCursor();
 
@@ -669,45 +689,184 @@ void TestTextWidgets::pasteReportsThePlainTextLength() {
 
 void TestTextWidgets::clipboardKeysFollowTheHostActions_data() {
   QTest::addColumn<bool>("hosted");
-  QTest::addColumn<bool>("copyEnabled");
-  QTest::addColumn<bool>("pasteEnabled");
+  QTest::addColumn<bool>("readOnly");
+  QTest::addColumn<QString>("enabled");    // the host's actions that are on: c(ut), (c)o(py), p(aste)
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("text");       // the editor's text afterwards
   QTest::addColumn<QString>("clipboard");  // the clipboard afterwards
+  QTest::addColumn<QString>("report");     // the report made: "copy 3", "cut 3", "paste 7" or empty
   const int copy = Qt::Key_C, cut = Qt::Key_X, paste = Qt::Key_V;
-  QTest::newRow("copy enabled") << true << true << false << copy << "hello" << "hel";
-  QTest::newRow("copy disabled") << true << false << true << copy << "hello" << "outside";
-  QTest::newRow("cut enabled by copy") << true << true << false << cut << "lo" << "hel";
-  QTest::newRow("cut disabled with copy") << true << false << true << cut << "hello" << "outside";
-  QTest::newRow("paste enabled") << true << false << true << paste << "outsidelo" << "outside";
-  QTest::newRow("paste disabled") << true << true << false << paste << "hello" << "outside";
-  QTest::newRow("no host copies") << false << false << false << copy << "hello" << "hel";
-  QTest::newRow("no host pastes") << false << false << false << paste << "outsidelo" << "outside";
+  QTest::newRow("copy enabled") << true << false << "o" << copy << "hello" << "hel" << "copy 3";
+  QTest::newRow("copy disabled") << true << false << "cp" << copy << "hello" << "outside" << "";
+  QTest::newRow("cut enabled") << true << false << "c" << cut << "lo" << "hel" << "cut 3";
+  QTest::newRow("cut disabled") << true << false << "op" << cut << "hello" << "outside" << "";
+  QTest::newRow("paste enabled") << true << false << "p" << paste << "outsidelo" << "outside" << "paste 7";
+  QTest::newRow("paste disabled") << true << false << "co" << paste << "hello" << "outside" << "";
+  QTest::newRow("no host copies") << false << false << "" << copy << "hello" << "hel" << "copy 3";
+  QTest::newRow("no host cuts") << false << false << "" << cut << "lo" << "hel" << "cut 3";
+  QTest::newRow("no host pastes") << false << false << "" << paste << "outsidelo" << "outside" << "paste 7";
+  QTest::newRow("read-only takes no paste") << false << true << "" << paste << "hello" << "outside" << "";
+  QTest::newRow("read-only is not cut") << false << true << "" << cut << "hello" << "outside" << "";
 }
 
+// The clipboard keys run the same operations as the window's actions: gated by the same
+// rights and reported the same way.
 void TestTextWidgets::clipboardKeysFollowTheHostActions() {
   QFETCH(bool, hosted);
-  QFETCH(bool, copyEnabled);
-  QFETCH(bool, pasteEnabled);
+  QFETCH(bool, readOnly);
+  QFETCH(QString, enabled);
   QFETCH(int, key);
+  QFETCH(QString, report);
   AbstractTextEditorView host;
-  host.copyAction()->setEnabled(copyEnabled);
-  host.pasteAction()->setEnabled(pasteEnabled);
+  host.cutAction()->setEnabled(enabled.contains(QLatin1Char('c')));
+  host.copyAction()->setEnabled(enabled.contains(QLatin1Char('o')));
+  host.pasteAction()->setEnabled(enabled.contains(QLatin1Char('p')));
   AbstractTextEditor *editor = new AbstractTextEditor(hosted ? static_cast<QWidget *>(&host) : nullptr);
   std::unique_ptr<AbstractTextEditor> unhosted(hosted ? nullptr : editor);
   QCOMPARE(editor->hostWindow(), hosted ? &host : nullptr);
   editor->setPlainText(QStringLiteral("hello"));
+  editor->setReadOnly(readOnly);
   select(*editor, 0, 3);
   QGuiApplication::clipboard()->setText(QStringLiteral("outside"));
-  QSignalSpy copySpy(editor, &AbstractTextReader::copyBytesToClipboard);
-  QSignalSpy cutSpy(editor, &AbstractTextEditor::cutBytesToClipboard);
-  QSignalSpy pasteSpy(editor, &AbstractTextEditor::pasteBytesFromClipboard);
+  QStringList reports;
+  connect(editor, &AbstractTextReader::copyBytesToClipboard, this, [&](uint n) { reports << QStringLiteral("copy %1").arg(n); });
+  connect(editor, &AbstractTextEditor::cutBytesToClipboard, this, [&](uint n) { reports << QStringLiteral("cut %1").arg(n); });
+  connect(editor, &AbstractTextEditor::pasteBytesFromClipboard, this,
+          [&](uint n) { reports << QStringLiteral("paste %1").arg(n); });
 
   QTest::keyClick(editor, Qt::Key(key), Qt::ControlModifier);
   QTEST(editor->toPlainText(), "text");
   QTEST(QGuiApplication::clipboard()->text(), "clipboard");
-  // The keys run the standard editing and report nothing.
-  QCOMPARE(copySpy.count() + cutSpy.count() + pasteSpy.count(), 0);
+  QCOMPARE(reports, report.isEmpty() ? QStringList() : QStringList{report});
+}
+
+// A selection leaves without an explicit copy when it is dragged out or taken as the X11
+// primary selection: without the copy right nothing goes; with it, the copy is reported once,
+// when the text is taken, and by whoever takes it.
+void TestTextWidgets::selectionLeavesOnlyWithTheRight_data() {
+  QTest::addColumn<QString>("widget");  // "hosted" editor, "plain" editor, "reader"
+  QTest::addColumn<bool>("granted");    // the host's Copy action, or the text being selectable
+  QTest::newRow("hosted, copy granted") << "hosted" << true;
+  QTest::newRow("hosted, copy refused") << "hosted" << false;
+  QTest::newRow("plain editor") << "plain" << true;
+  QTest::newRow("plain editor, not selectable") << "plain" << false;
+  QTest::newRow("reader, selectable") << "reader" << true;
+  QTest::newRow("reader, not selectable") << "reader" << false;
+}
+
+void TestTextWidgets::selectionLeavesOnlyWithTheRight() {
+  QFETCH(QString, widget);
+  QFETCH(bool, granted);
+  AbstractTextEditorView host;
+  host.copyAction()->setEnabled(granted);
+  std::unique_ptr<QTextEdit> owned;
+  std::function<QMimeData *()> offered;
+  AbstractTextReader *source = nullptr;
+  if (widget == QLatin1String("reader")) {
+    auto *reader = new ExposedReader;
+    reader->setReadOnly(true);
+    reader->setTextInteractionFlags(granted ? Qt::TextSelectableByMouse : Qt::NoTextInteraction);
+    offered = [reader] { return reader->createMimeDataFromSelection(); };
+    source = reader;
+    owned.reset(reader);
+  } else {
+    auto *editor = new ExposedEditor(widget == QLatin1String("hosted") ? &host : nullptr);
+    if (widget == QLatin1String("plain") && !granted)
+      editor->setTextInteractionFlags(Qt::TextEditable);
+    offered = [editor] { return editor->createMimeDataFromSelection(); };
+    source = editor;
+    if (widget != QLatin1String("hosted"))
+      owned.reset(editor);
+  }
+  source->setPlainText(QStringLiteral("ab\nc"));
+  select(*source, 1, 4);
+  QSignalSpy copies(source, &AbstractTextReader::copyBytesToClipboard);
+
+  std::unique_ptr<QMimeData> data(offered());
+  QCOMPARE(data->hasText(), granted);
+  QCOMPARE(copies.count(), 0);  // offering is not taking
+  QCOMPARE(data->text(), granted ? QStringLiteral("b\nc") : QString());
+  QCOMPARE(copies.count(), granted ? 1 : 0);
+  if (granted) {
+    QCOMPARE(copies.at(0).at(0).toUInt(), 3u);
+    QVERIFY(data->html().contains(QLatin1String("b")));
+    QCOMPARE(copies.count(), 1);  // taken once, reported once
+  }
+}
+
+// Drops and middle clicks come in through the paste right and are reported as pastes; the
+// widget's own selection moves inside its text unreported, with or without the right.
+void TestTextWidgets::dropsFollowThePasteRight_data() {
+  QTest::addColumn<bool>("pasteEnabled");
+  QTest::addColumn<QString>("from");    // "outside": another program's data; "other": another editor; "own"
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QStringList>("reports");  // of the target, then of the other editor
+  QTest::newRow("outside, paste granted") << true << "outside" << "xyzhello" << QStringList{"paste 3"};
+  QTest::newRow("outside, paste refused") << false << "outside" << "hello" << QStringList{};
+  QTest::newRow("another editor, granted") << true << "other" << "ophello" << QStringList{"copy 2", "paste 2"};
+  QTest::newRow("another editor, refused") << false << "other" << "hello" << QStringList{};
+  QTest::newRow("own selection, granted") << true << "own" << "hellohel" << QStringList{};
+  QTest::newRow("own selection, refused") << false << "own" << "hellohel" << QStringList{};
+}
+
+void TestTextWidgets::dropsFollowThePasteRight() {
+  QFETCH(bool, pasteEnabled);
+  QFETCH(QString, from);
+  QFETCH(QStringList, reports);
+  AbstractTextEditorView host;
+  host.pasteAction()->setEnabled(pasteEnabled);
+  auto *editor = new ExposedEditor(&host);
+  host.setCentralWidget(editor);
+  host.resize(400, 300);
+  host.show();
+  editor->setPlainText(QStringLiteral("hello"));
+  ExposedEditor other;
+  other.setPlainText(QStringLiteral("top"));
+  QStringList made;
+  for (AbstractTextEditor *each : {static_cast<AbstractTextEditor *>(editor), static_cast<AbstractTextEditor *>(&other)}) {
+    connect(each, &AbstractTextReader::copyBytesToClipboard, this, [&](uint n) { made << QStringLiteral("copy %1").arg(n); });
+    connect(each, &AbstractTextEditor::pasteBytesFromClipboard, this,
+            [&](uint n) { made << QStringLiteral("paste %1").arg(n); });
+  }
+
+  std::unique_ptr<QMimeData> data;
+  if (from == QLatin1String("outside")) {
+    data = std::make_unique<QMimeData>();
+    data->setText(QStringLiteral("xyz"));
+  } else if (from == QLatin1String("other")) {
+    select(other, 1, 3);
+    data.reset(other.createMimeDataFromSelection());
+  } else {
+    select(*editor, 0, 3);
+    data.reset(editor->createMimeDataFromSelection());
+  }
+  // Dropped at the start of the text; the own selection at its end.
+  const QPoint start = editor->cursorRect(QTextCursor(editor->document())).center();
+  const QPoint at = from == QLatin1String("own") ? editor->cursorRect([&] {
+    QTextCursor end(editor->document());
+    end.movePosition(QTextCursor::End);
+    return end;
+  }()).center() : start;
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor->viewport(), &enter);
+  QDropEvent drop(at, from == QLatin1String("own") ? Qt::MoveAction : Qt::CopyAction, data.get(), Qt::LeftButton,
+                  Qt::NoModifier);
+  QApplication::sendEvent(editor->viewport(), &drop);
+  QTEST(editor->toPlainText(), "text");
+  QCOMPARE(made, reports);
+  if (from == QLatin1String("other"))
+    QCOMPARE(other.toPlainText(), QStringLiteral("top"));
+
+  // A middle click inserts the primary selection the same way.
+  made.clear();
+  const QString before = editor->toPlainText();
+  auto outside = std::make_unique<QMimeData>();
+  outside->setText(QStringLiteral("mid"));
+  editor->insertFromMimeData(outside.get());
+  QCOMPARE(editor->toPlainText().contains(QLatin1String("mid")), pasteEnabled);
+  QCOMPARE(made, pasteEnabled ? QStringList{QStringLiteral("paste 3")} : QStringList());
+  if (!pasteEnabled)
+    QCOMPARE(editor->toPlainText(), before);
 }
 
 void TestTextWidgets::contextMenuShowsTheHostActions() {

@@ -192,10 +192,8 @@ void TestMessageBrowserServer::dropOnFolder(MessageBrowserView *window, const vo
   mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(message.SerializeAsString()));
   MessageBrowserSidePaneTreeWidget *side = window->sidePane();
   const QPoint at = side->visualItemRect(target).center();
-  QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(side->viewport(), &enter);
-  QDropEvent drop(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(side->viewport(), &drop);
+  // The drag starts in the window's own message list.
+  QVERIFY(side->dropMessage(window->mainPane(), &mime, at, Qt::MoveAction));
 }
 
 void TestMessageBrowserServer::foldersAndMessages() {

@@ -11,6 +11,7 @@
 #include "abstractviewwindow.h"
 #include "applicationcomponent.h"
 #include "cannedrequests.h"
+#include "createdocumentkeywizard.h"
 #include "directselect.h"
 #include "documenteditorview.h"
 #include "guitestsupport.h"
@@ -592,11 +593,30 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Create Document Keys"));
   QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
 
-  // Once every recipient holds a key, the check says so.
+  // Once every recipient holds a key, the check still asks about the expired one, which opens
+  // nothing: the wizard's new key replaces it on the server.
   standin::grantDocumentKey(*m_bus, report, m_copied.id, Future);
   standin::grantDocumentKey(*m_bus, report, m_blind.id, Future);
+  Document reportRecord;
+  reportRecord.set_document_id(report);
+  reportRecord.set_document_name("Report");
+  QCOMPARE(ids(selectUsersHoldingUnusableDocumentKey(draft, reportRecord)), QList<quint32>{m_author.id});
+  bool replaced = false;
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
+    const std::vector<DocumentKey> keys = wizard != nullptr ? wizard->documentKeys() : std::vector<DocumentKey>();
+    replaced = keys.size() == 1 && keys[0].document_key_user_id() == m_author.id;
+    return int(replaced ? QDialog::Accepted : QDialog::Rejected);
+  });
   child<QToolButton>(window, "verifyDocumentsButton")->click();
-  QCOMPARE(Prompter::prompts().size(), before + 2);
+  QVERIFY(replaced);
+  QCOMPARE(Prompter::prompts().at(before + 1).title, QStringLiteral("Create Document Keys"));
+  QCOMPARE(ids(selectUsersHoldingUnusableDocumentKey(draft, reportRecord)), QList<quint32>{});
+  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), QList<quint32>{});
+
+  // Every recipient can open it now, and the check says so.
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
   QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Verify Document Keys"));
 
   // Detached: the row goes on the server, the item with it.

@@ -34,8 +34,9 @@ bool takeNext(std::deque<T> &queue, T *answer) {
   return true;
 }
 
-void record(Prompter::Kind kind, const QString &title, const QString &text, const QString &detail = QString()) {
-  script().prompts.append(Prompter::Prompt{kind, title, text, detail});
+void record(Prompter::Kind kind, const QString &title, const QString &text, const QString &detail = QString(),
+            QMessageBox::StandardButtons buttons = QMessageBox::NoButton) {
+  script().prompts.append(Prompter::Prompt{kind, title, text, detail, buttons});
 }
 
 // The scripted button of a message box, or the button Escape would give.
@@ -59,7 +60,7 @@ QMessageBox::StandardButton messageBox(Prompter::Kind kind, BoxFunction show, QW
                                        QMessageBox::StandardButton defaultButton) {
   if (!script().scripted)
     return show(parent, title, text, buttons, defaultButton);
-  record(kind, title, text);
+  record(kind, title, text, QString(), buttons);
   return scriptedButton(buttons);
 }
 
@@ -99,7 +100,7 @@ QMessageBox::StandardButton Prompter::critical(QWidget *parent, const QString &t
 int Prompter::exec(QMessageBox &box) {
   if (!script().scripted)
     return box.exec();
-  record(Kind::MessageBox, box.windowTitle(), box.text(), box.detailedText());
+  record(Kind::MessageBox, box.windowTitle(), box.text(), box.detailedText(), box.standardButtons());
   return scriptedButton(box.standardButtons());
 }
 
@@ -188,4 +189,11 @@ bool Prompter::saveBeforeClosing(QWidget *parent, const QString &text, const std
   default:
     return false;
   }
+}
+
+void Prompter::saveBeforeForcedClose(QWidget *parent, const QString &text, const std::function<void()> &save) {
+  // Without Cancel the box has no escape button: it cannot be dismissed without an answer.
+  if (question(parent, QCoreApplication::applicationName(), text, QMessageBox::Save | QMessageBox::Discard,
+               QMessageBox::Save) == QMessageBox::Save)
+    save();
 }

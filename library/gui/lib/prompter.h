@@ -21,12 +21,13 @@ public:
                     ExistingDirectory, Text, Integer, Dialog };
 
   // What a scripted call was asked: the window title, the text or label, and the detailed text
-  // of a message box (empty for other kinds).
+  // and the buttons offered of a message box (empty for other kinds).
   struct Prompt {
     Kind kind;
     QString title;
     QString text;
     QString detail;
+    QMessageBox::StandardButtons buttons;
   };
 
   static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
@@ -62,6 +63,9 @@ public:
   // Save after which unsaved() is false (the save's replies have come back by then).
   static bool saveBeforeClosing(QWidget *parent, const QString &text, const std::function<void()> &save,
                                 const std::function<bool()> &unsaved);
+  // The same question when the window must close whatever the answer (its session has run
+  // out): Save and Discard only, Save the default. Save runs save; any other answer discards.
+  static void saveBeforeForcedClose(QWidget *parent, const QString &text, const std::function<void()> &save);
 
   // --- for tests -----------------------------------------------------------------------------
   // Switches scripting on or off; either way the queued answers and recorded prompts go.
