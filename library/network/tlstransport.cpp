@@ -336,44 +336,32 @@ bool TlsTransport::waitToRetry(int sslError) {
   return false;
 }
 
-std::size_t TlsTransport::send(const char *data, std::size_t length) {
+std::size_t TlsTransport::transfer(char *data, std::size_t length, bool sending) {
   if (!m_connected) {
     return 0;
   }
   SSL *ssl = m_stream->ssl();
-  std::size_t written = 0;
-  while (written < length) {
-    // A write the TLS layer could not finish is repeated with the same arguments.
-    const int step = static_cast<int>(std::min<std::size_t>(length - written, INT_MAX));
+  std::size_t done = 0;
+  while (done < length) {
+    // A read or write the TLS layer could not finish is repeated with the same arguments.
+    const int step = static_cast<int>(std::min<std::size_t>(length - done, INT_MAX));
     ERR_clear_error();
-    const int count = SSL_write(ssl, data + written, step);
+    const int count = sending ? SSL_write(ssl, data + done, step) : SSL_read(ssl, data + done, step);
     if (count > 0) {
-      written += static_cast<std::size_t>(count);
+      done += static_cast<std::size_t>(count);
     } else if (!waitToRetry(SSL_get_error(ssl, count))) {
       break;
     }
   }
-  return written;
+  return done;
 }
 
-std::size_t TlsTransport::receive(char *data, std::size_t length) {
-  if (!m_connected) {
-    return 0;
-  }
-  SSL *ssl = m_stream->ssl();
-  std::size_t received = 0;
-  while (received < length) {
-    const int step = static_cast<int>(std::min<std::size_t>(length - received, INT_MAX));
-    ERR_clear_error();
-    const int count = SSL_read(ssl, data + received, step);
-    if (count > 0) {
-      received += static_cast<std::size_t>(count);
-    } else if (!waitToRetry(SSL_get_error(ssl, count))) {
-      break;
-    }
-  }
-  return received;
+std::size_t TlsTransport::send(const char *data, std::size_t length) {
+  // Only read from: the buffer is handed to SSL_write.
+  return transfer(const_cast<char *>(data), length, true);
 }
+
+std::size_t TlsTransport::receive(char *data, std::size_t length) { return transfer(data, length, false); }
 
 void TlsTransport::close() {
   if (m_stream) {

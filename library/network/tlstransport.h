@@ -41,6 +41,9 @@ private:
   // Waits until the TLS layer can go on after the error it reported for the last read or
   // write, at most the read time-out and never past the deadline; false when it cannot.
   bool waitToRetry(int sslError);
+  // Sends or receives exactly length bytes unless the connection fails or runs out of time;
+  // returns the count moved.
+  std::size_t transfer(char *data, std::size_t length, bool sending);
 
   std::unique_ptr<ACE_SSL_SOCK_Stream> m_stream;
   std::string m_host;

@@ -22,7 +22,11 @@
 #include <ace/INET_Addr.h>
 #include <ace/Null_Mutex.h>
 #include <ace/SOCK_Acceptor.h>
+#include <ace/SSL/SSL_Context.h>
 #include <ace/Singleton.h>
+
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 namespace {
 
@@ -76,6 +80,7 @@ private slots:
   void timeOuts();
   void silentHandshakeTimesOut();
   void sessionsResumedBySameServerOnly();
+  void resumedSessionVerifiedAgain();
 
 private:
   // The stand-in server's count of completed, failed and resumed handshakes on a listener.
@@ -394,6 +399,37 @@ void TestTlsExchange::sessionsResumedBySameServerOnly() {
     QVERIFY2(after.resumed == before.resumed + (step.resumed ? 1 : 0), step.what);
   }
   registry->clear();
+}
+
+// A resumed handshake brings no certificate, so the TLS library checks nothing; the client
+// verifies the chain kept with the session again. Here the authority stops being trusted
+// after the session was made: the resumption succeeds on the wire, the connection is
+// refused all the same, and the session is forgotten.
+void TestTlsExchange::resumedSessionVerifiedAgain() {
+  QString name, password;
+  addUser(&name, &password);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+  QVERIFY(logon(name, password).done);
+
+  SSL_CTX *context = ACE_SSL_Context::instance()->context();
+  X509_STORE *trusted = SSL_CTX_get_cert_store(context);
+  X509_STORE_up_ref(trusted);
+  SSL_CTX_set_cert_store(context, X509_STORE_new());
+  const Handshakes before = handshakes(QStringLiteral("port"));
+  AceLogCapture log;
+  const Outcome refused = logon(name, password);
+  SSL_CTX_set_cert_store(context, trusted);
+
+  QVERIFY(!refused.done);
+  QCOMPARE(refused.major, common::UnsetEr);
+  QVERIFY2(log.text().contains(QLatin1String("was not accepted: unable to get local issuer certificate")),
+           qPrintable(log.text()));
+  QTRY_COMPARE_WITH_TIMEOUT(handshakes(QStringLiteral("port")).resumed, before.resumed + 1, 5000);
+
+  const Outcome again = logon(name, password);
+  QVERIFY(again.done);
+  QCOMPARE(handshakes(QStringLiteral("port")).resumed, before.resumed + 1);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
 }
 
 QTEST_GUILESS_MAIN(TestTlsExchange)
