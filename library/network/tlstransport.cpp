@@ -12,14 +12,12 @@
 #include <ace/SSL/SSL_Context.h>
 #include <ace/SSL/SSL_SOCK_Connector.h>
 #include <ace/Signal.h>
+#include <ace/os_include/netinet/os_tcp.h>
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 #include <openssl/x509v3.h>
-
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 
 #include <algorithm>
 #include <cerrno>
