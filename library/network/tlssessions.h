@@ -10,8 +10,10 @@
 
 // The TLS session of the last full handshake with each server (host name and port), kept in
 // memory only, so that the next connection to the same server resumes it instead of making
-// the whole handshake again. A session is never offered to another server; clearing the
-// session registry (log-off) forgets every one. Reached through instance().
+// the whole handshake again. A TLS 1.3 session resumes once, so each resumed connection's
+// new ticket takes its place: it carries on the same session and the chain verified at that
+// full handshake. A session is never offered to another server; clearing the session
+// registry (log-off) forgets every one. Reached through instance().
 class TlsSessions {
 public:
   static TlsSessions &instance();

@@ -13,8 +13,9 @@
 // SSL_CERT_DIR are honoured) and offers TLS 1.2 and later only; each connection checks that
 // the certificate names the host name (or IP address) it was opened for in its subject
 // alternative names. The socket sends without delay (no Nagle). A connection to a server
-// offers the TLS session of the last full handshake with it (TlsSessions); a resumed
-// session's chain and name are verified again before the connection is used.
+// offers the session kept from the last full handshake with it (TlsSessions); a resumed
+// session's chain and name are verified again before the connection is used. A handshake
+// that fails is logged with the TLS library's own reason, or "timed out".
 //
 // One deadline, the exchange time-out, bounds everything from connect() on: connecting, the
 // handshake, sending and receiving all end when it passes, however the peer trickles its
