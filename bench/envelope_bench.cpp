@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -276,7 +277,10 @@ void exchangeTable(const QString &stateDir) {
     ServerRequest exchange(common::SelectUser, common::NoOp, request);
     return exchange.execute();
   };
+  // Each exchange starts on a settled server: the stand-in's threads of the previous one
+  // have finished, as between two actions of a user.
   auto timed = [](auto &&work, std::vector<double> &times, int &failures) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
     const auto start = Clock::now();
     failures += work() ? 0 : 1;
     times.push_back(seconds(Clock::now() - start) * 1e3);
