@@ -2,6 +2,7 @@
 
 #include "abstractapplication.h"
 #include "applicationcomponent.h"
+#include "coredumps.h"
 #include "cryptographer.h"
 #include "helpers.h"
 #include "networksettings.h"
@@ -92,6 +93,7 @@ void registerRecordTypes() {
 int applicationMain(int argc, char *argv[]) {
   ACE_LOG_MSG->open(ACE_TEXT(ApplicationName), ACE_Log_Msg::SYSLOG, nullptr);
   ACE_LOG_MSG->priority_mask(LM_INFO | LM_NOTICE | LM_WARNING | LM_ERROR | LM_CRITICAL, ACE_Log_Msg::PROCESS);
+  keepSecretsOutOfCoreDumps();
   installProtobufLogHandler();
 
   // The web browser windows' engine shares its GL contexts; this must precede the application.

@@ -1,6 +1,7 @@
 // Throughput of sealing and opening envelope bodies against raw EVP AES-128-GCM on the same
-// buffers, and the time of one exchange against a bare TLS connect-send-receive-close with
-// the same server.
+// buffers, and the time of one exchange (with a full handshake and resumed) against the best
+// bare TLS client (TCP_NODELAY, verified full handshake, connect-send-receive-close) with the
+// same server.
 //
 //   envelope_bench [STATE_DIR]
 //
@@ -10,6 +11,7 @@
 #include "message.h"
 #include "networksettings.h"
 #include "serverrequest.h"
+#include "tlssessions.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -35,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -129,7 +132,8 @@ void cipherTable() {
   }
 }
 
-// A bare client: connect, verified TLS handshake, one write, read one reply envelope, close.
+// The best bare client: connect, TCP_NODELAY, verified TLS handshake (resuming the session
+// given, if any), one write, read one reply envelope, close.
 class BareTls {
 public:
   BareTls(const std::string &caFile, int port) : m_port(port) {
@@ -137,11 +141,18 @@ public:
     SSL_CTX_set_min_proto_version(m_ctx, TLS1_2_VERSION);
     SSL_CTX_load_verify_locations(m_ctx, caFile.c_str(), nullptr);
     SSL_CTX_set_verify(m_ctx, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_session_cache_mode(m_ctx, SSL_SESS_CACHE_CLIENT | SSL_SESS_CACHE_NO_INTERNAL_STORE);
   }
-  ~BareTls() { SSL_CTX_free(m_ctx); }
+  ~BareTls() {
+    SSL_SESSION_free(m_session);
+    SSL_CTX_free(m_ctx);
+  }
 
-  bool roundTrip(const std::string &request) {
+  // With resume, offers the session of the previous round trip and keeps the new one.
+  bool roundTrip(const std::string &request, bool resume) {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(m_port));
@@ -151,6 +162,9 @@ public:
     SSL_set_fd(ssl, fd);
     SSL_set_tlsext_host_name(ssl, "localhost");
     SSL_set1_host(ssl, "localhost");
+    if (resume && m_session != nullptr) {
+      SSL_set_session(ssl, m_session);
+    }
     ok = ok && SSL_connect(ssl) == 1;
     ok = ok && SSL_write(ssl, request.data(), static_cast<int>(request.size())) == int(request.size());
     unsigned char header[92];
@@ -164,6 +178,10 @@ public:
       }
       std::vector<unsigned char> parts(rest);
       ok = readAll(ssl, parts.data(), rest);
+    }
+    if (ok && resume) {
+      SSL_SESSION_free(m_session);
+      m_session = SSL_get1_session(ssl);
     }
     SSL_shutdown(ssl);
     SSL_free(ssl);
@@ -185,12 +203,43 @@ private:
   }
 
   SSL_CTX *m_ctx;
+  SSL_SESSION *m_session = nullptr;
   int m_port;
 };
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+// One line to the stand-in server's control port, its one-line answer back.
+std::string control(int port, const std::string &command) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  std::string answer;
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0) {
+    const std::string line = command + "\n";
+    if (::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size())) {
+      char c = 0;
+      while (::read(fd, &c, 1) == 1 && c != '\n') {
+        answer += c;
+      }
+    }
+  }
+  ::close(fd);
+  return answer;
+}
+
+// The main listener's resumed handshakes so far, or -1.
+int resumedHandshakes(int controlPort) {
+  int completed = 0, failed = 0, resumed = -1;
+  if (std::sscanf(control(controlPort, "handshakes port").c_str(), "ok %d %d %d", &completed, &failed, &resumed) != 3) {
+    return -1;
+  }
+  return resumed;
 }
 
 void exchangeTable(const QString &stateDir) {
@@ -202,6 +251,7 @@ void exchangeTable(const QString &stateDir) {
   const QJsonObject ready = QJsonDocument::fromJson(readyFile.readAll()).object();
   const std::string ca = ready.value(QStringLiteral("ca")).toString().toStdString();
   const int port = ready.value(QStringLiteral("port")).toInt();
+  const int controlPort = ready.value(QStringLiteral("control_port")).toInt();
   setenv("SSL_CERT_FILE", ca.c_str(), 1);
   setServerHost("localhost");
   setServerPort(port);
@@ -219,35 +269,60 @@ void exchangeTable(const QString &stateDir) {
   const std::string wire = prepared.encode();
 
   BareTls bare(ca, port);
-  const int iterations = 300;
-  std::vector<double> exchangeTimes, bareTimes;
-  for (int i = 0; i < 20; ++i) {  // warm-up
-    ServerRequest warm(common::SelectUser, common::NoOp, request);
-    warm.execute();
-    bare.roundTrip(wire);
-  }
-  int failures = 0;
-  for (int i = 0; i < iterations; ++i) {
-    auto start = Clock::now();
+  BareTls bareResuming(ca, port);
+  auto exchangeOnce = [&](bool resume) {
+    if (!resume) {
+      TlsSessions::instance().clear();
+    }
     ServerRequest exchange(common::SelectUser, common::NoOp, request);
-    failures += exchange.execute() ? 0 : 1;
-    exchangeTimes.push_back(seconds(Clock::now() - start) * 1e3);
-    start = Clock::now();
-    failures += bare.roundTrip(wire) ? 0 : 1;
-    bareTimes.push_back(seconds(Clock::now() - start) * 1e3);
-  }
-  const double exchangeMedian = median(exchangeTimes);
-  const double bareMedian = median(bareTimes);
-  std::printf("\nOne exchange against a bare TLS round trip (%d each, interleaved, ms)\n", iterations);
-  std::printf("%22s %10s %10s\n", "", "median", "mean");
-  auto mean = [](const std::vector<double> &v) {
-    double s = 0;
-    for (double x : v) s += x;
-    return s / v.size();
+    return exchange.execute();
   };
-  std::printf("%22s %10.3f %10.3f\n", "ServerRequest", exchangeMedian, mean(exchangeTimes));
-  std::printf("%22s %10.3f %10.3f\n", "bare TLS", bareMedian, mean(bareTimes));
-  std::printf("%22s %10.3f %10.3f\n", "ratio", exchangeMedian / bareMedian, mean(exchangeTimes) / mean(bareTimes));
+  // Each exchange starts on a settled server: the stand-in's threads of the previous one
+  // have finished, as between two actions of a user.
+  auto timed = [](auto &&work, std::vector<double> &times, int &failures) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    const auto start = Clock::now();
+    failures += work() ? 0 : 1;
+    times.push_back(seconds(Clock::now() - start) * 1e3);
+  };
+
+  const int iterations = 300;
+  for (int i = 0; i < 20; ++i) {  // warm-up
+    exchangeOnce(false);
+    exchangeOnce(true);
+    bare.roundTrip(wire, false);
+    bareResuming.roundTrip(wire, true);
+  }
+  std::vector<double> bareFull, bareResumed, full, resumed;
+  int failures = 0;
+  const int resumedBefore = resumedHandshakes(controlPort);
+  for (int i = 0; i < iterations; ++i) {
+    timed([&] { return bare.roundTrip(wire, false); }, bareFull, failures);
+    timed([&] { return exchangeOnce(false); }, full, failures);
+    timed([&] { return exchangeOnce(true); }, resumed, failures);
+    timed([&] { return bareResuming.roundTrip(wire, true); }, bareResumed, failures);
+  }
+  const int resumedCount = resumedBefore < 0 ? -1 : resumedHandshakes(controlPort) - resumedBefore;
+
+  const double floor = median(bareFull);
+  std::printf("\nOne exchange with the stand-in server (%d of each, interleaved; median ms)\n", iterations);
+  std::printf("%-44s %9s %9s %7s %9s %5s\n", "measure", "time", "floor", "ratio", "target", "met");
+  auto row = [](const char *measure, double time, double floorTime, const char *target, bool met) {
+    std::printf("%-44s %9.3f %9.3f %7.2f %9s %5s\n", measure, time, floorTime, time / floorTime, target,
+                met ? "yes" : "NO");
+  };
+  const double fullMedian = median(full);
+  const double resumedMedian = median(resumed);
+  std::printf("%-44s %9.3f %9s %7s %9s %5s\n", "bare OpenSSL client, TCP_NODELAY, full (floor)", floor, "", "", "",
+              "");
+  row("ServerRequest, full handshake", fullMedian, floor, "<= 1.20", fullMedian / floor <= 1.20);
+  row("ServerRequest, resumed", resumedMedian, floor, "< 1.00", resumedMedian < floor);
+  row("ServerRequest, resumed against its full", resumedMedian, fullMedian, "< 1.00", resumedMedian < fullMedian);
+  std::printf("%-44s %9.3f %9.3f %7.2f %9s %5s\n", "bare OpenSSL client, resumed (reference)", median(bareResumed),
+              floor, median(bareResumed) / floor, "", "");
+  if (resumedCount >= 0) {
+    std::printf("the server resumed %d of the %d handshakes offered a session\n", resumedCount, 2 * iterations);
+  }
   if (failures != 0) {
     std::printf("%d round trips failed\n", failures);
   }

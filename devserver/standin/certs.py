@@ -7,6 +7,7 @@
   tls/untrusted-ca.pem        a second authority that nobody trusts
   tls/untrusted.pem, .key     localhost and 127.0.0.1, from the second authority
   tls/expired.pem, .key       localhost and 127.0.0.1, from the CA, validity ended yesterday
+  tls/cn-only.pem, .key       common name localhost and no subject alternative names, from the CA
 
 Keys are written with mode 0600.  Everything is made again when a file is missing or the
 server certificate is within a day of its end.
@@ -22,7 +23,7 @@ from cryptography.hazmat.primitives.asymmetric import ec
 from cryptography.x509.oid import ExtendedKeyUsageOID, NameOID
 
 WRONG_HOST = "wrong.invalid"
-LEAVES = ("server", "wrong-host", "untrusted", "expired")
+LEAVES = ("server", "wrong-host", "untrusted", "expired", "cn-only")
 
 
 class CertificateSet:
@@ -72,6 +73,7 @@ class CertificateSet:
             "untrusted": (localhost, "localhost", other_key, other_cert, now, year),
             "expired": (localhost, "localhost", ca_key, ca_cert,
                         now - datetime.timedelta(days=30), datetime.timedelta(days=29)),
+            "cn-only": ([], "localhost", ca_key, ca_cert, now, year),
         }
         _write_key(self.ca_key, ca_key)
         _write_cert(self.untrusted_ca, other_cert)
@@ -114,9 +116,10 @@ def _authority(common_name, now, life):
 
 
 def _leaf(names, common_name, issuer_key, issuer_cert, start, life):
+    """A server certificate; with no names it has no subject alternative name extension."""
     key = ec.generate_private_key(ec.SECP256R1())
     alt = [x509.IPAddress(n) if not isinstance(n, str) else x509.DNSName(n) for n in names]
-    cert = (x509.CertificateBuilder()
+    builder = (x509.CertificateBuilder()
             .subject_name(_name(common_name)).issuer_name(issuer_cert.subject)
             .public_key(key.public_key())
             .serial_number(x509.random_serial_number())
@@ -129,13 +132,13 @@ def _leaf(names, common_name, issuer_key, issuer_cert, start, life):
                                          crl_sign=False, encipher_only=False,
                                          decipher_only=False), critical=True)
             .add_extension(x509.ExtendedKeyUsage([ExtendedKeyUsageOID.SERVER_AUTH]), critical=False)
-            .add_extension(x509.SubjectAlternativeName(alt), critical=False)
             .add_extension(x509.SubjectKeyIdentifier.from_public_key(key.public_key()),
                            critical=False)
             .add_extension(x509.AuthorityKeyIdentifier.from_issuer_public_key(
-                issuer_key.public_key()), critical=False)
-            .sign(issuer_key, hashes.SHA256()))
-    return key, cert
+                issuer_key.public_key()), critical=False))
+    if alt:
+        builder = builder.add_extension(x509.SubjectAlternativeName(alt), critical=False)
+    return key, builder.sign(issuer_key, hashes.SHA256())
 
 
 def _write_key(path, key):

@@ -21,14 +21,33 @@ from .storage import DuplicateError, Storage
 log = logging.getLogger("standin.serving")
 
 FAULTS = ("wrong-tag", "iv-15", "iv-17", "tag-15", "tag-17",
-          "close-after-header", "close-inside-part", "stall", "plain-body")
+          "close-after-header", "close-inside-part", "stall", "plain-body", "trickle")
 STALL_SECONDS = 60
+TRICKLE_GAP = 0.2
 HANDSHAKE_TIMEOUT = 30
 READ_TIMEOUT = 60
 CLOSE_TIMEOUT = 5
 CONTROL_LINE_MAX = 4096
 SEEDED_MESSAGES_MAX = 100000
 _POLL = 0.5
+
+
+class HandshakeCounts:
+    """Completed, failed and resumed TLS handshakes of each listener."""
+
+    def __init__(self):
+        self._lock = threading.Lock()
+        self._counts = {}
+
+    def count(self, role, outcome):
+        with self._lock:
+            counts = self._counts.setdefault(role, {"completed": 0, "failed": 0, "resumed": 0})
+            counts[outcome] += 1
+
+    def of(self, role):
+        with self._lock:
+            counts = self._counts.get(role, {"completed": 0, "failed": 0, "resumed": 0})
+            return counts["completed"], counts["failed"], counts["resumed"]
 
 
 class FaultQueue:
@@ -87,9 +106,11 @@ def _listen(host, port):
 def _tls_context(cert, key):
     ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     ctx.minimum_version = ssl.TLSVersion.TLSv1_2
-    # No TLS 1.3 session tickets: nothing reaches a client before its request, so a
-    # client that sends and closes without reading (the terminate) leaves nothing unread.
-    ctx.num_tickets = 0
+    # One TLS 1.3 session ticket per handshake, so that a client can resume. It reaches the
+    # client right after the handshake, before the request is read; a client that sends and
+    # closes without reading (the terminate) may then reset the connection, and the request
+    # is read all the same from what arrived before the reset.
+    ctx.num_tickets = 1
     ctx.load_cert_chain(cert, key)
     return ctx
 
@@ -102,6 +123,8 @@ class Server:
         self.port = port
         self.stopping = threading.Event()
         self.faults = FaultQueue()
+        self.handshakes = HandshakeCounts()
+        self.roles = {}
         self.sessions = operations.Sessions()
         self._threads = []
         self._sockets = []
@@ -123,11 +146,13 @@ class Server:
         listeners = (("port", "main", "server", self.port),
                      ("wrong_host_port", "wrong-host", "wrong-host", 0),
                      ("untrusted_port", "untrusted", "untrusted", 0),
-                     ("expired_port", "expired", "expired", 0))
+                     ("expired_port", "expired", "expired", 0),
+                     ("cn_only_port", "cn-only", "cn-only", 0))
         for name, role, leaf, port in listeners:
             sock = _listen(self.host, port)
             ctx = _tls_context(*self.certificates.chain(leaf))
             self.ports[name] = sock.getsockname()[1]
+            self.roles[name] = role
             self._serve(sock, self._accept_tls, (ctx, role))
         control = _listen("127.0.0.1", 0)
         self.ports["control_port"] = control.getsockname()[1]
@@ -171,6 +196,8 @@ class Server:
                     time.sleep(_POLL)
                 continue
             conn.settimeout(None)
+            # Replies and answers leave at once rather than wait for the peer's acknowledgement.
+            conn.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
             accept(conn, peer, *args)
 
     # The envelope listeners --------------------------------------------------------------
@@ -187,8 +214,12 @@ class Server:
             try:
                 conn = ctx.wrap_socket(raw, server_side=True)
             except (ssl.SSLError, OSError) as exc:
+                self.handshakes.count(role, "failed")
                 log.info("%s: handshake with %s failed: %s", role, peer[0], exc)
                 return
+            self.handshakes.count(role, "completed")
+            if conn.session_reused:
+                self.handshakes.count(role, "resumed")
             conn.settimeout(READ_TIMEOUT)
             request = Envelope.read(socket_reader(conn))
             log.info("%s: request opcode %d/%d session %d%s", role, request.major_opcode,
@@ -201,7 +232,12 @@ class Server:
             if reply is None:
                 return
             data, abrupt = apply_fault(reply, fault)
-            conn.sendall(data)
+            if fault == "trickle":
+                if not self._trickle(conn, data):
+                    log.info("%s: peer closed during the trickle", role)
+                    return
+            else:
+                conn.sendall(data)
             if not abrupt:
                 self._close_tls(conn)
         except EnvelopeError as exc:
@@ -228,6 +264,19 @@ class Server:
                 except (ssl.SSLError, OSError):
                     return False
         return False
+
+    def _trickle(self, conn, data):
+        """Send the data a byte at a time, TRICKLE_GAP apart; False as soon as the peer is
+        gone (or the server stops)."""
+        for i in range(len(data)):
+            if self.stopping.is_set():
+                return False
+            try:
+                conn.sendall(data[i:i + 1])
+            except (ssl.SSLError, OSError):
+                return False
+            time.sleep(TRICKLE_GAP)
+        return True
 
     @staticmethod
     def _close_tls(conn):
@@ -293,6 +342,10 @@ class Server:
                 return "error refused"
             log.info("control: %s messages from user %s to user %s", args[2], args[0], args[1])
             return "ok %d %d" % (first, last)
+        if verb == "handshakes":
+            if len(args) != 1 or args[0] not in self.roles:
+                return "error usage: handshakes " + "|".join(sorted(self.roles))
+            return "ok %d %d %d" % self.handshakes.of(self.roles[args[0]])
         if verb == "fault":
             if len(args) != 1 or args[0] not in FAULTS:
                 return "error usage: fault " + "|".join(FAULTS)

@@ -109,16 +109,20 @@ class RunningServer:
 
     # TLS ---------------------------------------------------------------------------------
 
-    def tls_context(self, check_hostname=True):
+    def tls_context(self, check_hostname=True, common_name=False):
+        """A verifying client context; common_name lets a certificate without subject
+        alternative names name the host through its common name."""
         ctx = ssl.create_default_context(cafile=self.ready["ca"])
         ctx.minimum_version = ssl.TLSVersion.TLSv1_2
         ctx.check_hostname = check_hostname
+        ctx.hostname_checks_common_name = common_name
         return ctx
 
-    def connect(self, port=None, host_name="localhost", check_hostname=True):
+    def connect(self, port=None, host_name="localhost", check_hostname=True, common_name=False):
         raw = socket.create_connection(("127.0.0.1", port or self.port), timeout=IO_TIMEOUT)
         try:
-            return self.tls_context(check_hostname).wrap_socket(raw, server_hostname=host_name)
+            ctx = self.tls_context(check_hostname, common_name)
+            return ctx.wrap_socket(raw, server_hostname=host_name)
         except BaseException:
             raw.close()
             raise

@@ -190,6 +190,24 @@ class LogonTest(ServerCase):
                 probe = session_request(RESERVED_OPCODE, session_id, session_key)
                 self.assertEqual(self.server.exchange(probe).major_ercode, ercode)
 
+    def test_terminate_closed_without_reading(self):
+        # The client's way: write the terminate and close at once, leaving the session ticket
+        # that TLS 1.3 sends after the handshake unread. The request must still count.
+        for attempt in range(10):
+            with self.subTest(attempt=attempt):
+                logon, _, key = self.logon("alice", "Correct-Horse")
+                conn = self.server.send(session_request(Opcode.TerminateUserSession,
+                                                        logon.session_id, key))
+                conn.close()
+                probe = session_request(RESERVED_OPCODE, logon.session_id, key)
+                deadline = time.monotonic() + 5
+                while True:
+                    ercode = self.server.exchange(probe).major_ercode
+                    if ercode == Ercode.ServiceBadSessionIdEr or time.monotonic() > deadline:
+                        break
+                    time.sleep(0.05)
+                self.assertEqual(ercode, Ercode.ServiceBadSessionIdEr)
+
     def test_user_row(self):
         with sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3")) as db:
             columns = [r[1] for r in db.execute("PRAGMA table_info(vorn_user)")]
@@ -269,18 +287,65 @@ class CertificateTest(ServerCase):
             "untrusted authority": ("untrusted_port", "localhost", 20),  # unknown issuer
             "expired": ("expired_port", "localhost", 10),                # has expired
             "main port under another name": ("port", "example.invalid", 62),
+            "name only in the common name": ("cn_only_port", "localhost", 62),
         }
         for name, (port, host_name, code) in cases.items():
             with self.subTest(name):
                 with self.assertRaises(ssl.SSLCertVerificationError) as caught:
-                    self.server.connect(port=self.server.ready[port], host_name=host_name)
+                    self.server.connect(port=self.server.ready[port], host_name=host_name,
+                                        common_name=False)
                 self.assertEqual(caught.exception.verify_code, code)
+
+    def test_cn_only_port_names_the_host_in_its_common_name_only(self):
+        # Trusted, current, and accepted for localhost only by a client that falls back to
+        # the common name.
+        with self.server.connect(port=self.server.ready["cn_only_port"], common_name=True) as conn:
+            cert = conn.getpeercert()
+        self.assertNotIn("subjectAltName", cert)
+        self.assertIn((("commonName", "localhost"),), cert["subject"])
 
     def test_main_port_verifies_by_name_and_address(self):
         self.server.add_user("carol", "pw")
         for host_name in ("localhost", "127.0.0.1"):
             with self.subTest(host_name):
                 self.logon("carol", "pw", host_name=host_name)
+
+    def test_handshakes_are_counted_per_listener(self):
+        self.server.add_user("ivan", "pw")
+
+        def counts(key):
+            answer, = self.server.control("handshakes " + key)
+            verb, *numbers = answer.split()
+            self.assertEqual(verb, "ok")
+            return [int(n) for n in numbers]
+
+        main, wrong = counts("port"), counts("wrong_host_port")
+        for version in (ssl.TLSVersion.TLSv1_3, ssl.TLSVersion.TLSv1_2):
+            with self.subTest(version=version):
+                ctx = self.server.tls_context()
+                ctx.maximum_version = version
+                session = None
+                for _ in range(2):
+                    raw = socket.create_connection(("127.0.0.1", self.server.port), timeout=10)
+                    with ctx.wrap_socket(raw, server_hostname="localhost", session=session) as conn:
+                        conn.sendall(auth_request("ivan", "pw").encode())
+                        Envelope.read(socket_reader(conn))
+                        session = conn.session
+                main[0] += 2
+                main[2] += 1
+                # The server counts before it answers: the counts are final now.
+                self.assertEqual(counts("port"), main)
+        with self.assertRaises(ssl.SSLCertVerificationError):
+            self.server.connect(port=self.server.ready["wrong_host_port"])
+        wrong[1] += 1
+        deadline = time.monotonic() + 5
+        while counts("wrong_host_port") != wrong and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(counts("wrong_host_port"), wrong)
+        for bad in ("handshakes", "handshakes control_port", "handshakes port port"):
+            with self.subTest(bad):
+                answer, = self.server.control(bad)
+                self.assertTrue(answer.startswith("error usage"), answer)
 
     def test_tls_1_2_is_accepted(self):
         self.server.add_user("dave", "pw")
@@ -345,6 +410,19 @@ class FaultTest(ServerCase):
             reply = Envelope.decode(self.faulty_logon("plain-body"))
             self.assertEqual((reply.code, reply.iv, reply.tag), (b"", bytes(16), bytes(16)))
             self.assertEqual(len(parse_auth_reply(reply.body).ekey), 16)
+
+    def test_trickle_sends_a_byte_at_a_time(self):
+        self.assertEqual(self.server.control("fault trickle"), ["ok"])
+        with self.server.send(auth_request("erin", "pw")) as conn:
+            conn.settimeout(5)
+            first = conn.recv(100)
+            started = time.monotonic()
+            second = conn.recv(100)
+            gap = time.monotonic() - started
+        self.assertEqual((len(first), len(second)), (1, 1))
+        self.assertGreater(gap, 0.1)
+        # Closing the connection ends the trickle.
+        self.assertTrue(self.server.wait_for_log("peer closed during the trickle"))
 
     def test_faults_are_taken_in_order(self):
         self.assertEqual(self.server.control("fault close-after-header", "fault wrong-tag"),
@@ -479,8 +557,8 @@ class FixtureTest(unittest.TestCase):
         pid = server.ready["pid"]
         try:
             self.assertEqual(sorted(server.ready),
-                             ["ca", "control_port", "expired_port", "pid", "port",
-                              "untrusted_port", "wrong_host_port"])
+                             ["ca", "cn_only_port", "control_port", "expired_port", "pid",
+                              "port", "untrusted_port", "wrong_host_port"])
             self.assertTrue(os.path.isabs(server.ready["ca"]))
             self.assertEqual(fixture("stop", "--state-dir", server.state_dir).returncode, 0)
             deadline = time.monotonic() + 5

@@ -71,7 +71,8 @@ private:
 // The output may be the input itself. Returns the bytes written (the input length).
 int aesGcmEncrypt(const unsigned char *plaintext, std::size_t length, unsigned char *ciphertext,
                   const unsigned char *key, const unsigned char *ivec, unsigned char *tag);
-// Returns the bytes written, or -1 when the tag does not verify; the output is then wiped.
+// The output may be the input itself. Returns the bytes written, or -1 when the tag does not
+// verify; the output is then wiped.
 int aesGcmDecrypt(const unsigned char *ciphertext, std::size_t length, unsigned char *plaintext,
                   const unsigned char *key, const unsigned char *ivec, const unsigned char *tag);
 

@@ -8,20 +8,37 @@
 #include <ace/Message_Block.h>
 #include <ace/OS_NS_time.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 constexpr int ByteOrder = ACE_CDR::BYTE_ORDER_LITTLE_ENDIAN;
 const unsigned char ZeroKey[Cryptographer::KeySize] = {};
 
-bool readPart(ServerTransport &transport, std::string &part, std::uint32_t length) {
-  std::string bytes(length, '\0');
-  if (length > 0 && transport.receive(&bytes[0], length) != length) {
-    return false;
+// Parts are read a chunk at a time, so what the client holds follows the bytes that arrived,
+// whatever length the header announced.
+constexpr std::size_t ReadChunk = 64 * 1024;
+
+// Reads a part of the announced length into part, or drops its bytes when part is null.
+bool readPart(ServerTransport &transport, std::vector<char> &chunk, std::uint32_t length, std::string *part) {
+  std::string bytes;
+  std::size_t left = length;
+  while (left > 0) {
+    const std::size_t step = std::min(left, chunk.size());
+    if (transport.receive(chunk.data(), step) != step) {
+      return false;
+    }
+    if (part != nullptr) {
+      bytes.append(chunk.data(), step);
+    }
+    left -= step;
   }
-  part.swap(bytes);
+  if (part != nullptr) {
+    part->swap(bytes);
+  }
   return true;
 }
 
@@ -134,6 +151,12 @@ void MessageBody::setText(const std::string &text) {
   }
 }
 
+std::string MessageBody::takeText() {
+  std::string text = std::move(m_text);
+  m_text.clear();
+  return text;
+}
+
 Message::Message(std::uint16_t port, const std::string &host) : MessageChannel(port, host) {}
 
 Message::Message(std::uint16_t port, const std::string &host, std::unique_ptr<ServerTransport> transport)
@@ -159,17 +182,17 @@ int Message::encrypt(const unsigned char *key) {
 }
 
 int Message::decrypt(const unsigned char *key) {
-  const std::string &code = MessageCode::m_text;
+  std::string &code = MessageCode::m_text;
   if (code.empty()) {
     return 1;
   }
-  std::string plain(code.size(), '\0');
-  const int count = aesGcmDecrypt(reinterpret_cast<const unsigned char *>(code.data()), code.size(),
-                                  reinterpret_cast<unsigned char *>(&plain[0]), key ? key : ZeroKey,
-                                  MessageIvec::data(), MessageAtag::data());
+  // In place: the code's buffer becomes the body, so a reply is held once, not twice.
+  unsigned char *bytes = reinterpret_cast<unsigned char *>(&code[0]);
+  const int count =
+      aesGcmDecrypt(bytes, code.size(), bytes, key ? key : ZeroKey, MessageIvec::data(), MessageAtag::data());
   if (count > 0) {
-    MessageBody::m_text = std::move(plain);
-    MessageCode::m_text.clear();
+    MessageBody::m_text = std::move(code);
+    code.clear();
   }
   return count;
 }
@@ -244,10 +267,12 @@ int Message::receive() {
   }
 
   ServerTransport &connection = transport();
-  if (!readPart(connection, MessageHmac::m_text, hmacLength) ||
+  std::vector<char> chunk(ReadChunk);
+  if (!readPart(connection, chunk, hmacLength, nullptr) ||
       connection.receive(reinterpret_cast<char *>(MessageIvec::data()), MessageIvec::Size) != MessageIvec::Size ||
       connection.receive(reinterpret_cast<char *>(MessageAtag::data()), MessageAtag::Size) != MessageAtag::Size ||
-      !readPart(connection, MessageCode::m_text, codeLength) || !readPart(connection, MessageBody::m_text, bodyLength)) {
+      !readPart(connection, chunk, codeLength, &this->MessageCode::m_text) ||
+      !readPart(connection, chunk, bodyLength, &this->MessageBody::m_text)) {
     ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply ended inside a part\n")));
     return -1;
   }

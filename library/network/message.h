@@ -64,7 +64,8 @@ private:
   std::int64_t m_seconds = 0;
 };
 
-// Part 1: an authentication code, never filled by the client, read and ignored on receipt.
+// Part 1: an authentication code, never filled by the client; on receipt it is read a chunk
+// at a time and dropped, never kept.
 class MessageHmac {
 public:
   virtual ~MessageHmac();
@@ -121,6 +122,8 @@ public:
   virtual ~MessageBody();
   const std::string &text() const { return m_text; }
   void setText(const std::string &text);
+  // Moves the body out, leaving it empty.
+  std::string takeText();
   std::uint32_t length() const { return static_cast<std::uint32_t>(m_text.size()); }
 
 protected:
@@ -145,8 +148,9 @@ public:
   // Body into code under the key (all zeros when none is given) and a fresh random IV.
   // An empty body is left alone and 1 returned. Returns the cipher's count.
   int encrypt(const unsigned char *key = nullptr);
-  // Code into body. An empty code is left alone (the body stays as received) and 1
-  // returned; -1 when the tag does not verify, leaving the body as received.
+  // Code into body, in the code's own buffer. An empty code is left alone (the body stays as
+  // received) and 1 returned; -1 when the tag does not verify, leaving the body as received
+  // and the code wiped.
   int decrypt(const unsigned char *key = nullptr);
 
   // The header and the five parts as the bytes send() writes.
@@ -155,6 +159,7 @@ public:
   long send();
   // Reads a header and its parts: 0, or -1 for a short read, a time-out, an IV or tag
   // length other than 16 or a part longer than MaximumPartSize (the last two are refused
-  // before any part is read). The header's fields stay as read even when a part fails.
+  // before any part is read). The header's fields stay as read even when a part fails. A
+  // part's buffer grows with the bytes that arrive, not with the length the header announced.
   int receive();
 };

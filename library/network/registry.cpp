@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "tlssessions.h"
+
 #include <openssl/crypto.h>
 
 namespace {
@@ -44,6 +46,8 @@ void Registry::setAudits(std::uint32_t audits) {
 }
 
 void Registry::clear() {
+  // The next user starts with full handshakes.
+  TlsSessions::instance().clear();
   m_userId = 0;
   wipe(m_userName);
   wipe(m_password);

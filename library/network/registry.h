@@ -24,7 +24,7 @@ public:
   std::uint32_t audits() const { return m_audits; }
   void setAudits(std::uint32_t audits);
 
-  // Back to nobody logged on; the audit flags stay.
+  // Back to nobody logged on, every kept TLS session forgotten; the audit flags stay.
   void clear();
 
 private:

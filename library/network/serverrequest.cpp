@@ -79,7 +79,7 @@ bool ServerRequest::execute() {
     m_majorErcode = message.majorErcode();
     m_minorErcode = message.minorErcode();
     g_sessionId = message.sessionId();
-    m_reply = message.MessageBody::text();
+    m_reply = message.MessageBody::takeText();
     return true;
   }
 

@@ -1,12 +1,15 @@
 // The exchange over real TLS with the stand-in server: logon, an encrypted request, the
-// certificate checks, injected faults and the read time-out.
+// certificate checks (the handshake itself must fail, as the server counts), injected faults,
+// the time-outs, session resumption and what the log says when a connection fails.
 //
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
+#include "acelogcapture.h"
 #include "authenticateuserreply.pb.h"
 #include "cryptographer.h"
 #include "networksettings.h"
+#include "registry.h"
 #include "selectuserrequest.pb.h"
 #include "serverrequest.h"
 #include "standinserver.h"
@@ -19,7 +22,11 @@
 #include <ace/INET_Addr.h>
 #include <ace/Null_Mutex.h>
 #include <ace/SOCK_Acceptor.h>
+#include <ace/SSL/SSL_Context.h>
 #include <ace/Singleton.h>
+
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 namespace {
 
@@ -69,10 +76,20 @@ private slots:
   void connectionRefused();
   void faults_data();
   void faults();
-  void stallTimesOut();
+  void timeOuts_data();
+  void timeOuts();
   void silentHandshakeTimesOut();
+  void sessionsResumedBySameServerOnly();
+  void resumedSessionVerifiedAgain();
 
 private:
+  // The stand-in server's count of completed, failed and resumed handshakes on a listener.
+  struct Handshakes {
+    int completed = -1;
+    int failed = -1;
+    int resumed = -1;
+  };
+  Handshakes handshakes(const QString &portKey);
   QString control(const QString &command);
   void addUser(QString *name, QString *password, quint32 *id = nullptr);
 
@@ -94,9 +111,21 @@ void TestTlsExchange::init() {
   QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
   setConnectTimeout(0);
   setReadTimeout(0);
+  setExchangeTimeout(0);
 }
 
 QString TestTlsExchange::control(const QString &command) { return standin::control(m_ready, command); }
+
+TestTlsExchange::Handshakes TestTlsExchange::handshakes(const QString &portKey) {
+  const QStringList words = control(QStringLiteral("handshakes ") + portKey).split(QLatin1Char(' '));
+  Handshakes counts;
+  if (words.size() == 4 && words.at(0) == QLatin1String("ok")) {
+    counts.completed = words.at(1).toInt();
+    counts.failed = words.at(2).toInt();
+    counts.resumed = words.at(3).toInt();
+  }
+  return counts;
+}
 
 void TestTlsExchange::addUser(QString *name, QString *password, quint32 *id) {
   const QString answer = standin::addUser(m_ready, QStringLiteral("user-"), name, password);
@@ -182,24 +211,44 @@ void TestTlsExchange::logonRefused() {
 
 void TestTlsExchange::certificateRejected_data() {
   QTest::addColumn<QString>("portKey");
-  QTest::newRow("certificate for another host") << QStringLiteral("wrong_host_port");
-  QTest::newRow("untrusted authority") << QStringLiteral("untrusted_port");
-  QTest::newRow("expired certificate") << QStringLiteral("expired_port");
+  // What the log says, as the TLS library words it, for the host name and for its address.
+  QTest::addColumn<QString>("byName");
+  QTest::addColumn<QString>("byAddress");
+  const QString mismatch = QStringLiteral("certificate verify failed: hostname mismatch");
+  const QString addressMismatch = QStringLiteral("certificate verify failed: IP address mismatch");
+  const QString untrusted = QStringLiteral("certificate verify failed: unable to get local issuer certificate");
+  const QString expired = QStringLiteral("certificate verify failed: certificate has expired");
+  QTest::newRow("certificate for another host") << "wrong_host_port" << mismatch << addressMismatch;
+  QTest::newRow("untrusted authority") << "untrusted_port" << untrusted << untrusted;
+  QTest::newRow("expired certificate") << "expired_port" << expired << expired;
+  QTest::newRow("host named only in the common name") << "cn_only_port" << mismatch << addressMismatch;
 }
 
+// The handshake itself fails: the server counts each attempt as a failed handshake, never a
+// completed one, so a check made only after the handshake would not pass this test.
 void TestTlsExchange::certificateRejected() {
   QFETCH(QString, portKey);
+  QFETCH(QString, byName);
+  QFETCH(QString, byAddress);
   QString name, password;
   addUser(&name, &password);
+  const Handshakes before = handshakes(portKey);
+  QVERIFY(before.completed >= 0);
   QVERIFY(setServerPort(m_ready.value(portKey).toInt()));
   for (const char *host : {"localhost", "127.0.0.1"}) {
     setServerHost(host);
+    const QString reason = QLatin1String(host) == QLatin1String("localhost") ? byName : byAddress;
+    AceLogCapture log;
     const Outcome reply = logon(name, password);
     QVERIFY2(!reply.done, host);
     QCOMPARE(reply.major, common::UnsetEr);
     QCOMPARE(reply.minor, common::UnsetEr);
     QCOMPARE(sessionId(), 0);
+    QVERIFY2(log.text().contains(reason), qPrintable(log.text()));
+    QVERIFY2(!log.text().contains(QLatin1String("Unknown error")), qPrintable(log.text()));
   }
+  QTRY_COMPARE_WITH_TIMEOUT(handshakes(portKey).failed, before.failed + 2, 5000);
+  QCOMPARE(handshakes(portKey).completed, before.completed);
 }
 
 void TestTlsExchange::connectionRefused() {
@@ -252,11 +301,30 @@ void TestTlsExchange::faults() {
   }
 }
 
-void TestTlsExchange::stallTimesOut() {
+void TestTlsExchange::timeOuts_data() {
+  QTest::addColumn<QString>("fault");
+  QTest::addColumn<int>("readTimeout");
+  QTest::addColumn<int>("exchangeTimeout");
+  QTest::addColumn<int>("bound");  // the time-out that ends the exchange
+  // The server says nothing for 60 s: the read time-out ends the wait.
+  QTest::newRow("silent reply, read time-out") << "stall" << 800 << 0 << 800;
+  QTest::newRow("silent reply, deadline first") << "stall" << 30000 << 800 << 800;
+  // A byte every 0.2 s never leaves the reader waiting for a whole second: only the deadline
+  // ends the exchange, long before the reply would have trickled in whole.
+  QTest::newRow("reply trickling in") << "trickle" << 1000 << 1200 << 1200;
+}
+
+// Whatever the peer does, the exchange ends by its time-outs and fails like a short read.
+void TestTlsExchange::timeOuts() {
+  QFETCH(QString, fault);
+  QFETCH(int, readTimeout);
+  QFETCH(int, exchangeTimeout);
+  QFETCH(int, bound);
   QString name, password;
   addUser(&name, &password);
-  QCOMPARE(control(QStringLiteral("fault stall")), QStringLiteral("ok"));
-  setReadTimeout(800);
+  QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+  setReadTimeout(readTimeout);
+  setExchangeTimeout(exchangeTimeout);
 
   QElapsedTimer timer;
   timer.start();
@@ -265,11 +333,13 @@ void TestTlsExchange::stallTimesOut() {
   QVERIFY(!reply.done);
   QCOMPARE(reply.major, common::UnsetEr);
   QCOMPARE(reply.minor, common::UnsetEr);
-  QVERIFY2(elapsed >= 700 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+  QVERIFY(reply.reply.empty());
+  QCOMPARE(sessionId(), 0);
+  QVERIFY2(elapsed >= bound - 100 && elapsed < bound + 10000, qPrintable(QString::number(elapsed)));
 }
 
 // A peer that takes the connection but never answers the handshake: the connect time-out
-// bounds the wait.
+// bounds the wait, and the log says it timed out.
 void TestTlsExchange::silentHandshakeTimesOut() {
   ACE_SOCK_Acceptor acceptor;
   ACE_INET_Addr any(static_cast<u_short>(0), "127.0.0.1");
@@ -279,6 +349,7 @@ void TestTlsExchange::silentHandshakeTimesOut() {
   QVERIFY(setServerPort(bound.get_port_number()));
   setConnectTimeout(800);
 
+  AceLogCapture log;
   QElapsedTimer timer;
   timer.start();
   const Outcome reply = exchange(common::SelectUser, "x");
@@ -287,6 +358,78 @@ void TestTlsExchange::silentHandshakeTimesOut() {
   QVERIFY(!reply.done);
   QCOMPARE(reply.major, common::UnsetEr);
   QVERIFY2(elapsed >= 700 && elapsed < 20000, qPrintable(QString::number(elapsed)));
+  QVERIFY2(log.text().contains(QLatin1String(": timed out")), qPrintable(log.text()));
+}
+
+// The session of a full handshake is offered again to the same server (host name and port)
+// only, and none is offered after log-off clears the session registry. The server answers
+// each logon after counting its handshake, so the counts are final when the reply is in.
+void TestTlsExchange::sessionsResumedBySameServerOnly() {
+  QString name, password;
+  addUser(&name, &password);
+  Registry *registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+  registry->clear();
+
+  struct Step {
+    const char *what;
+    const char *host;
+    bool logOffFirst;
+    bool resumed;
+  };
+  const Step steps[] = {
+      {"first connection", "localhost", false, false},
+      {"same server again", "localhost", false, true},
+      {"and again", "localhost", false, true},
+      {"same port under its address", "127.0.0.1", false, false},
+      {"the address again", "127.0.0.1", false, true},
+      {"after log-off", "localhost", true, false},
+      {"after log-off, again", "localhost", false, true},
+      {"the address after log-off", "127.0.0.1", false, false},
+  };
+  for (const Step &step : steps) {
+    if (step.logOffFirst) {
+      registry->clear();
+    }
+    setServerHost(step.host);
+    const Handshakes before = handshakes(QStringLiteral("port"));
+    const Outcome reply = logon(name, password);
+    QVERIFY2(reply.done && reply.major == common::NoEr, step.what);
+    const Handshakes after = handshakes(QStringLiteral("port"));
+    QVERIFY2(after.completed == before.completed + 1, step.what);
+    QVERIFY2(after.resumed == before.resumed + (step.resumed ? 1 : 0), step.what);
+  }
+  registry->clear();
+}
+
+// A resumed handshake brings no certificate, so the TLS library checks nothing; the client
+// verifies the chain kept with the session again. Here the authority stops being trusted
+// after the session was made: the resumption succeeds on the wire, the connection is
+// refused all the same, and the session is forgotten.
+void TestTlsExchange::resumedSessionVerifiedAgain() {
+  QString name, password;
+  addUser(&name, &password);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+  QVERIFY(logon(name, password).done);
+
+  SSL_CTX *context = ACE_SSL_Context::instance()->context();
+  X509_STORE *trusted = SSL_CTX_get_cert_store(context);
+  X509_STORE_up_ref(trusted);
+  SSL_CTX_set_cert_store(context, X509_STORE_new());
+  const Handshakes before = handshakes(QStringLiteral("port"));
+  AceLogCapture log;
+  const Outcome refused = logon(name, password);
+  SSL_CTX_set_cert_store(context, trusted);
+
+  QVERIFY(!refused.done);
+  QCOMPARE(refused.major, common::UnsetEr);
+  QVERIFY2(log.text().contains(QLatin1String("was not accepted: unable to get local issuer certificate")),
+           qPrintable(log.text()));
+  QTRY_COMPARE_WITH_TIMEOUT(handshakes(QStringLiteral("port")).resumed, before.resumed + 1, 5000);
+
+  const Outcome again = logon(name, password);
+  QVERIFY(again.done);
+  QCOMPARE(handshakes(QStringLiteral("port")).resumed, before.resumed + 1);
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
 }
 
 QTEST_GUILESS_MAIN(TestTlsExchange)

@@ -302,7 +302,7 @@ void TestMessage::authenticationCodeReadAndIgnored() {
   Message message(4433, "localhost");
   QCOMPARE(message.connect(), 0);
   QCOMPARE(message.receive(), 0);
-  QCOMPARE(message.MessageHmac::length(), 20u);
+  QCOMPARE(message.MessageHmac::length(), 0u);  // read past, never kept
   QVERIFY(message.decrypt(keyBytes(SessionKey)) > 0);
   QCOMPARE(message.MessageBody::text(), std::string("body after an authentication code"));
   QVERIFY(message.MessageCode::text().empty());

@@ -3,8 +3,11 @@
 
 #include "cryptographer.h"
 #include "inprocessserver.h"
+#include "networksettings.h"
 #include "serverrequest.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
@@ -77,6 +80,9 @@ private slots:
 
   void failures_data();
   void failures();
+
+  void timeOutSettings_data();
+  void timeOutSettings();
 };
 
 void TestServerRequest::init() {
@@ -318,6 +324,45 @@ void TestServerRequest::failures() {
   QCOMPARE(sessionId(), 300);
   QCOMPARE(server.connections().size(), std::size_t(1));
   QVERIFY(server.connections().front()->closed);
+}
+
+void TestServerRequest::timeOutSettings_data() {
+  QTest::addColumn<QString>("text");  // the [NetworkSettings] group of the settings file
+  QTest::addColumn<int>("connect");
+  QTest::addColumn<int>("read");
+  QTest::addColumn<int>("exchange");
+  QTest::newRow("none set") << QString() << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout;
+  QTest::newRow("all three") << "ConnectTimeout=1500\nReadTimeout=2500\nExchangeTimeout=60000\n" << 1500 << 2500
+                             << 60000;
+  QTest::newRow("the exchange only") << "ExchangeTimeout=45000\n" << DefaultConnectTimeout << DefaultReadTimeout
+                                     << 45000;
+  QTest::newRow("zero") << "ExchangeTimeout=0\n" << DefaultConnectTimeout << DefaultReadTimeout
+                        << DefaultExchangeTimeout;
+  QTest::newRow("negative") << "ExchangeTimeout=-5\n" << DefaultConnectTimeout << DefaultReadTimeout
+                            << DefaultExchangeTimeout;
+  QTest::newRow("not a number") << "ExchangeTimeout=soon\n" << DefaultConnectTimeout << DefaultReadTimeout
+                                << DefaultExchangeTimeout;
+}
+
+void TestServerRequest::timeOutSettings() {
+  QFETCH(QString, text);
+  QFETCH(int, connect);
+  QFETCH(int, read);
+  QFETCH(int, exchange);
+  QTemporaryDir folder;
+  QVERIFY(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("client.ini"));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("[NetworkSettings]\n" + text.toUtf8());
+  file.close();
+  setConnectTimeout(1);
+  setReadTimeout(1);
+  setExchangeTimeout(1);
+  loadNetworkTimeouts(QSettings(path, QSettings::IniFormat));
+  QCOMPARE(connectTimeout(), connect);
+  QCOMPARE(readTimeout(), read);
+  QCOMPARE(exchangeTimeout(), exchange);
 }
 
 QTEST_GUILESS_MAIN(TestServerRequest)
