@@ -349,7 +349,8 @@ void MessageEditorView::saveMessage() {
   const std::string bytes = bodyBytes();
   if (bytes.size() > std::size_t{MaximumBodyBytes}) {
     Prompter::warning(nullptr, QCoreApplication::applicationName(),
-                      tr("MessageContainsExcessCharacters").arg(bytes.size() - std::size_t{MaximumBodyBytes}));
+                      tr("MessageContainsExcessCharacters").arg(bytes.size() - std::size_t{MaximumBodyBytes}),
+                      QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }
   m_message.set_message_body(bytes);

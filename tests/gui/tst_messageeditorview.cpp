@@ -170,6 +170,8 @@ private slots:
   void subject();
   void updateReplies_data();
   void updateReplies();
+  void subjectsAndNamesShownAsTyped_data();
+  void subjectsAndNamesShownAsTyped();
   void send_data();
   void send();
   void closing_data();
@@ -723,6 +725,45 @@ void TestMessageEditorView::discard() {
     QVERIFY(document->isModified());
   }
   QVERIFY(MessageEditorView::discardingView == nullptr);
+}
+
+void TestMessageEditorView::subjectsAndNamesShownAsTyped_data() {
+  QTest::addColumn<QString>("place");
+  QTest::addColumn<QString>("shown");             // the question as seen
+  QTest::addColumn<QString>("shownInformative");  // the text under it as seen
+  QTest::newRow("discarding") << "discard" << QStringLiteral("Are you sure you want to delete this message?")
+                              << HostileText;
+  QTest::newRow("closing with unsaved changes")
+      << "close" << QStringLiteral("Do you want to save changes you made to %1?").arg(HostileText) << QString();
+  // The catalogue's question is rich on purpose; the document's name under it is not.
+  QTest::newRow("creating keys for an attached document")
+      << "keys"
+      << QCoreApplication::translate("MessageEditorView", "CreateDocumentKeysForMessageUsersConfirmation")
+             .replace(QStringLiteral("<br>"), QStringLiteral("\n"))
+      << HostileText;
+}
+
+void TestMessageEditorView::subjectsAndNamesShownAsTyped() {
+  QFETCH(QString, place);
+  const std::string hostile = HostileText.toStdString();
+  m_attached = {document(7, hostile.c_str())};
+  m_lacking[7] = {user(Bob)};
+  vorn::Message opened = ownMessage();
+  opened.set_message_subject(hostile);
+  MessageEditorView *window = open(opened);
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Draft "));
+  Prompter::setNextAnswer(place == QLatin1String("keys") ? QMessageBox::No : QMessageBox::Cancel);
+  if (place == QLatin1String("discard"))
+    child<QPushButton>(window, "discardButton")->click();
+  else if (place == QLatin1String("close"))
+    QVERIFY(!window->close());
+  else
+    child<QToolButton>(window, "verifyDocumentsButton")->click();
+
+  QVERIFY(!Prompter::prompts().isEmpty());
+  const Prompter::Prompt asked = Prompter::prompts().last();
+  QTEST(shownText(asked.text, asked.textFormat), "shown");
+  QTEST(shownText(asked.informative, asked.informativeFormat), "shownInformative");
 }
 
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow_data() {
