@@ -2936,6 +2936,10 @@
         <translation>The key is not active at this time.</translation>
     </message>
     <message>
+        <source>ConditionKeyUnreadable</source>
+        <translation>The key cannot be opened: some of its settings cannot be read.</translation>
+    </message>
+    <message>
         <source>ConditionKeyViewPermissionDenied</source>
         <translation>The view pemission of the key has been disabled.</translation>
     </message>
