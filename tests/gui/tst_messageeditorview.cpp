@@ -170,6 +170,8 @@ private slots:
   void subject();
   void updateReplies_data();
   void updateReplies();
+  void updatesFromElsewhereAreTakenOver_data();
+  void updatesFromElsewhereAreTakenOver();
   void subjectsAndNamesShownAsTyped_data();
   void subjectsAndNamesShownAsTyped();
   void send_data();
@@ -625,6 +627,50 @@ void TestMessageEditorView::updateReplies() {
   }
   QCOMPARE(body->isModified(), modifiedAfter);
   QCOMPARE(window->windowTitle().contains(QLatin1Char('*')), modifiedAfter);
+}
+
+void TestMessageEditorView::updatesFromElsewhereAreTakenOver_data() {
+  QTest::addColumn<int>("minor");
+  QTest::addColumn<uint>("folder");
+  QTest::addColumn<uint>("permissions");
+  QTest::addColumn<uint>("properties");
+  QTest::newRow("moved by the message browser") << int(common::MoveMessage) << 9u << 0x7Fu << 1u;
+  QTest::newRow("permissions saved by the message browser") << int(common::NoOp) << 0u << 0x3Fu << 1u;
+  QTest::newRow("unopened mark cleared by the message browser") << int(common::NoOp) << 0u << 0x7Fu << 0u;
+}
+
+// The next save keeps what the other window stored; the subject and body stay this window's.
+void TestMessageEditorView::updatesFromElsewhereAreTakenOver() {
+  QFETCH(int, minor);
+  QFETCH(uint, folder);
+  QFETCH(uint, permissions);
+  QFETCH(uint, properties);
+  vorn::Message opened = ownMessage();
+  opened.set_message_message_folder_id(0);
+  opened.set_message_properties(1);
+  MessageEditorView *window = open(opened);
+
+  vorn::UpdateMessageRequest elsewhere;
+  *elsewhere.mutable_message() = opened;
+  elsewhere.mutable_message()->set_message_subject("Stale subject");
+  elsewhere.mutable_message()->set_message_body("<p>Stale body</p>");
+  elsewhere.mutable_message()->set_message_message_folder_id(folder);
+  elsewhere.mutable_message()->mutable_message_security_descriptor()->set_permissions(permissions);
+  elsewhere.mutable_message()->set_message_properties(properties);
+  window->receiveReply(common::UpdateMessage, common::Opcode(minor), elsewhere.SerializeAsString(), common::NoEr,
+                       common::NoEr, std::string());
+
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Edited "));
+  action(window, "Save")->trigger();
+  const std::vector<Sent> updates = sentOf(common::UpdateMessage);
+  QCOMPARE(updates.size(), std::size_t{1});
+  const vorn::Message saved = parsed<vorn::UpdateMessageRequest>(updates.front().request).message();
+  QCOMPARE(saved.message_message_folder_id(), folder);
+  QCOMPARE(saved.message_security_descriptor().permissions(), permissions);
+  QCOMPARE(saved.message_properties(), properties);
+  QCOMPARE(saved.message_subject(), std::string("Plans"));
+  QVERIFY(saved.message_body().find("Edited") != std::string::npos);
+  QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), QStringLiteral("Plans"));
 }
 
 void TestMessageEditorView::send_data() {
