@@ -3725,6 +3725,10 @@
         <translation>A passcode cannot be empty.</translation>
     </message>
     <message>
+        <source>PasscodeCannotBeKeptWarning</source>
+        <translation>The passcode cannot be protected on this computer, so the key cannot be made. Please contact your Quorvane Administrator.</translation>
+    </message>
+    <message>
         <source>PasscodeHasBeenEntered</source>
         <translation>A passcode has been successfully validated and associated with the key.</translation>
     </message>
