@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prompter.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -109,6 +111,16 @@ inline QString shownText(const QString &text, Qt::TextFormat format) {
 }
 
 inline QString shownText(const QLabel *label) { return shownText(label->text(), label->textFormat()); }
+
+// The texts of the warnings the scripted prompter was asked to show, in order.
+inline QStringList warningTexts() {
+  QStringList texts;
+  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
+    if (prompt.kind == Prompter::Kind::Warning)
+      texts << prompt.text;
+  }
+  return texts;
+}
 
 // The first argument of each emission a spy caught, as an int (the modes a mode signal entered).
 inline QList<int> modes(const QSignalSpy &spy) {

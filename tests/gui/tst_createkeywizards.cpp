@@ -610,11 +610,7 @@ void TestCreateKeyWizards::finishNeedsAPasscodeThatCanBeKept() {
 
   QCOMPARE(accepted.count(), finished ? 1 : 0);
   QCOMPARE(wizard->isVisible(), !finished);
-  QStringList warnings;
-  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
-    if (prompt.kind == Prompter::Kind::Warning)
-      warnings << prompt.text;
-  }
+  const QStringList warnings = warningTexts();
   QCOMPARE(warnings.size(), finished ? 0 : 1);
   if (!finished)
     QVERIFY2(warnings.first().startsWith(QLatin1String("The passcode cannot be protected")),

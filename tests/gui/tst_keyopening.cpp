@@ -5,6 +5,7 @@
 #include "abstractviewwindow.h"
 #include "clock.h"
 #include "cryptographer.h"
+#include "guitestsupport.h"
 #include "keyopening.h"
 #include "passcodedialog.h"
 #include "prompter.h"
@@ -353,12 +354,7 @@ void TestKeyOpening::unreadableKeyIsRefused() {
   QCOMPARE(padRan, padRuns);
   QVERIFY(m_sent.empty());
   QVERIFY(QApplication::overrideCursor() == nullptr);
-  QStringList warnings;
-  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
-    if (prompt.kind == Prompter::Kind::Warning)
-      warnings << prompt.text;
-  }
-  QCOMPARE(warnings, QStringList{"ConditionKeyUnreadable"});
+  QCOMPARE(warningTexts(), QStringList{"ConditionKeyUnreadable"});
 }
 
 void TestKeyOpening::folderKey_data() {

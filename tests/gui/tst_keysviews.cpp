@@ -511,12 +511,7 @@ void TestKeysViews::unreadableKeyIsRefused() {
     QFAIL(error.what());
   }
   QVERIFY(m_sent.empty());
-  QStringList warnings;
-  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
-    if (prompt.kind == Prompter::Kind::Warning)
-      warnings << prompt.text;
-  }
-  QCOMPARE(warnings, QStringList{"ConditionKeyUnreadable"});
+  QCOMPARE(warningTexts(), QStringList{"ConditionKeyUnreadable"});
 }
 
 void TestKeysViews::openFolder() {

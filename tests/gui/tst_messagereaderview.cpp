@@ -681,12 +681,7 @@ void TestMessageReaderView::unreadableAttachmentKeyIsRefused() {
   }
   QVERIFY(m_sent.empty());
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-  QStringList warnings;
-  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
-    if (prompt.kind == Prompter::Kind::Warning)
-      warnings << prompt.text;
-  }
-  QCOMPARE(warnings, QStringList{"ConditionKeyUnreadable"});
+  QCOMPARE(warningTexts(), QStringList{"ConditionKeyUnreadable"});
   QCOMPARE(plan->font().weight(), int(QFont::Bold));  // still not opened
 }
 
