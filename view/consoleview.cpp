@@ -66,7 +66,8 @@ QWidget *desktopScreen() {
   QT_WARNING_POP
 }
 
-// The words of the personal dictionary that a log-off could not store, per server and user.
+// The words of the personal dictionary that a log-off could not bring to the server, per
+// server and user.
 QString unstoredWordsKey(std::uint32_t userId) {
   return QStringLiteral("PersonalDictionary/%1/%2/UnstoredWords")
       .arg(QString::fromStdString(serverHost()))
@@ -401,16 +402,23 @@ void ConsoleView::saveDictionary() {
       continue;
     WaitCursor waitCursor;
     ServerRequest exchange(common::InsertDictionary, common::NoOp, bytes);
-    const bool answered = executeExchange(exchange);
+    executeExchange(exchange);
     waitCursor.release();
-    if (answered && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr)
-      continue;
     if (entry.word().empty())
       continue;  // stores nothing either way
+    // Error codes came back: the server has answered, and a word it refused would be refused
+    // again at every log-off.
+    if (exchange.majorErcode() != common::UnsetEr) {
+      if (exchange.majorErcode() != common::NoEr || exchange.minorErcode() != common::NoEr)
+        ACE_ERROR((LM_WARNING,
+                   ACE_TEXT("[%N:%l] a personal dictionary word was not stored: the server refused it (error codes "
+                            "%d and %d); it is dropped\n"),
+                   static_cast<int>(exchange.majorErcode()), static_cast<int>(exchange.minorErcode())));
+      continue;
+    }
     ACE_ERROR((LM_WARNING,
-               ACE_TEXT("[%N:%l] a personal dictionary word was not stored (error codes %d and %d); it is kept for "
-                        "the next log-off\n"),
-               static_cast<int>(exchange.majorErcode()), static_cast<int>(exchange.minorErcode())));
+               ACE_TEXT("[%N:%l] a personal dictionary word was not stored: it did not reach the server; it is "
+                        "kept for the next log-off\n")));
     unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));
   }
 

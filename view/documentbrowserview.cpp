@@ -442,16 +442,7 @@ void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode) {
     m_pasteItemAction->setEnabled(clipboardHoldsDocument());
 }
 
-// A key whose dates or hours cannot be read, or whose stored passcode is malformed, makes
-// the checks throw: the opening stops there, with a line in the log.
-bool DocumentBrowserView::mayOpen(const std::function<bool()> &check) {
-  try {
-    return check();
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    return false;
-  }
-}
+bool DocumentBrowserView::mayOpen(const std::function<bool()> &check) { return KeyOpening::guarded(this, check); }
 
 // --- listings ----------------------------------------------------------------------------------
 

@@ -118,8 +118,8 @@ private:
   // Whether the window acts on a listing reply: only as the active window, after the
   // pending events have run.
   bool actsOnListingReply();
-  // Runs a key check; a check that throws counts as a refusal.
-  static bool mayOpen(const std::function<bool()> &check);
+  // Runs a key check; a check that throws counts as a refusal, of which the user is told.
+  bool mayOpen(const std::function<bool()> &check);
   // Whether a folder key lets its holder search the folder's documents.
   static bool mayBeSearched(const FolderKey &folderKey);
   // The parents of folders as this window lists them: the main pane's items first (the newest

@@ -464,7 +464,8 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
   if (body.size() > MaximumBodySize) {
     const QString excess = QString::number(body.size() - MaximumBodySize);
     Prompter::warning(nullptr, QCoreApplication::applicationName(),
-                      tr("DocumentContainsExcessCharacters").arg(excess));
+                      tr("DocumentContainsExcessCharacters").arg(excess), QMessageBox::Ok, QMessageBox::NoButton,
+                      Qt::RichText);
     return;
   }
   UpdateDocumentRequest request;

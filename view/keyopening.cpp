@@ -14,6 +14,7 @@
 
 #include "updatedocumentkeyrequest.pb.h"
 
+#include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -22,6 +23,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <exception>
 #include <memory>
 
 namespace {
@@ -137,7 +139,7 @@ SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key) {
 }
 
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor) {
-  if (!mayOpenDocumentKey(window, key))
+  if (!guarded(window, [&] { return mayOpenDocumentKey(window, key); }))
     return;
   std::unique_ptr<WaitCursor> cursor;
   if (waitCursor)
@@ -154,6 +156,16 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
     opened->set_document_key_properties(key.document_key_properties() & ~UnopenedMark);
     emit window->deliverRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
   }
+}
+
+bool guarded(QWidget *parent, const std::function<bool()> &checks) {
+  try {
+    return checks();
+  } catch (const std::exception &error) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] a key cannot be opened: %C\n"), error.what()));
+  }
+  Prompter::warning(parent, QObject::tr("AccessDenied"), QObject::tr("ConditionKeyUnreadable"), QMessageBox::Ok);
+  return false;
 }
 
 }  // namespace KeyOpening

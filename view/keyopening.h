@@ -5,6 +5,7 @@
 #include "selectdocumentrequest.pb.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AbstractViewWindow;
@@ -35,10 +36,16 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 // the key pins. The request carries a copy of the whole key.
 SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key);
 
-// The document-key flow: the checks, then the document's select and, when the key has not
-// been opened before, the update that clears its unopened mark, both sent by the window with
-// the purpose tag OpenDocumentKey. With waitCursor the wait cursor shows from just before the
-// select until the update has been sent.
+// The document-key flow: the checks (guarded, below), then the document's select and, when the
+// key has not been opened before, the update that clears its unopened mark, both sent by the
+// window with the purpose tag OpenDocumentKey. With waitCursor the wait cursor shows from just
+// before the select until the update has been sent.
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);
+
+// Runs a key's checks for the window that opens it. A key whose dates or hours cannot be read,
+// or whose stored verifier is malformed, makes them throw: the opening then stops there, with
+// a line in the log and a warning telling the user that the key cannot be opened. True when
+// the checks let the opening go on.
+bool guarded(QWidget *parent, const std::function<bool()> &checks);
 
 }  // namespace KeyOpening

@@ -731,7 +731,7 @@ void MessageBrowserView::saveAllMessages() {
     return;
   QMessageBox box(QMessageBox::Question, tr("SaveModifiedPermissionsConfirmationWindowTitle"),
                   tr("SaveModifiedPermissionsConfirmation"), QMessageBox::Yes | QMessageBox::No, this);
-  box.setInformativeText(subjects.join(QStringLiteral("<br>")));
+  box.setInformativeText(subjects.join(QLatin1Char('\n')));
   box.setDefaultButton(QMessageBox::No);
   if (Prompter::exec(box) != QMessageBox::Yes)
     return;

@@ -271,6 +271,8 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
     QMessageBox box(QMessageBox::Question, tr("CreateDocumentKeysForMessageUsersConfirmationWindowTitle"),
                     tr("CreateDocumentKeysForMessageUsersConfirmation"), QMessageBox::Yes | QMessageBox::No, this);
     box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/document_empty_keys_ok.png")));
+    // The catalogue's question carries line breaks; the document's name under it is plain.
+    box.setTextFormat(Qt::RichText);
     box.setInformativeText(name);
     box.setDefaultButton(QMessageBox::No);
     if (Prompter::exec(box) != QMessageBox::Yes)

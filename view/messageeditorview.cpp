@@ -351,7 +351,8 @@ void MessageEditorView::saveMessage() {
   const std::string bytes = bodyBytes();
   if (bytes.size() > std::size_t{MaximumBodyBytes}) {
     Prompter::warning(nullptr, QCoreApplication::applicationName(),
-                      tr("MessageContainsExcessCharacters").arg(bytes.size() - std::size_t{MaximumBodyBytes}));
+                      tr("MessageContainsExcessCharacters").arg(bytes.size() - std::size_t{MaximumBodyBytes}),
+                      QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }
   m_message.set_message_body(bytes);
@@ -437,6 +438,7 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode,
       vorn::UpdateMessageRequest parsed;
       if (!parsed.ParseFromString(request) || parsed.message().message_id() != m_message.message_id())
         break;
+      takeOverOutsideFields(parsed.message());
       m_subjectLineEdit->setText(subject());
       // The mark goes only when the server now holds the body the editor shows: a subject
       // change or another window's update of the message leaves unsaved edits marked.
@@ -451,6 +453,19 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode,
   }
   if (discardingView == this)
     discardingView = nullptr;
+}
+
+// The message browser moves a message and changes its permissions and its unopened mark by
+// sending its own copy of the record: what such an update stored is taken over, so that this
+// window's next save does not put the old folder, permissions or mark back. The subject and
+// the body are this window's own and stay as they are here.
+void MessageEditorView::takeOverOutsideFields(const vorn::Message &updated) {
+  if (updated.has_message_message_folder_id())
+    m_message.set_message_message_folder_id(updated.message_message_folder_id());
+  if (updated.has_message_security_descriptor())
+    *m_message.mutable_message_security_descriptor() = updated.message_security_descriptor();
+  if (updated.has_message_properties())
+    m_message.set_message_properties(updated.message_properties());
 }
 
 // --- reader pane and routing ----------------------------------------------------------------

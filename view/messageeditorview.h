@@ -124,6 +124,8 @@ protected:
 
 private:
   void setupAddresseeToolBar();
+  // Takes over the folder, permissions and mark that an update of this message stored.
+  void takeOverOutsideFields(const vorn::Message &updated);
   // Shows the parent message with its chain in the reader pane under the boxes' states.
   void showParentMessage();
   // Routes the window's seven signals and Select All, Find and Replace to one pane.

@@ -55,6 +55,8 @@ UrlDockWidget::UrlDockWidget(QWidget *parent)
       removeButton(iconButton("document_attachment_delete.png")),
       closeButton(iconButton("close.png")) {
   descriptionLabel->setObjectName(QStringLiteral("DescriptionLabel"));
+  // A description is written by any holder of a key with the update permission: shown as typed.
+  descriptionLabel->setTextFormat(Qt::PlainText);
   descriptionLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   loadButton->setObjectName(QStringLiteral("LoadButton"));
   addButton->setObjectName(QStringLiteral("AddButton"));

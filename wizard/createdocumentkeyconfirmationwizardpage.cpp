@@ -3,6 +3,7 @@
 #include "createdocumentkeywizard.h"
 #include "documentkeyreader.h"
 #include "keysummary.h"
+#include "keytemplatefields.h"
 #include "selectdocumentkeyuserwizardpage.h"
 #include "selectdocumentversionwizardpage.h"
 #include "wizardlook.h"
@@ -68,6 +69,8 @@ CreateDocumentKeyConfirmationWizardPage::CreateDocumentKeyConfirmationWizardPage
 CreateDocumentKeyConfirmationWizardPage::~CreateDocumentKeyConfirmationWizardPage() = default;
 
 void CreateDocumentKeyConfirmationWizardPage::cleanupPage() {}
+
+bool CreateDocumentKeyConfirmationWizardPage::validatePage() { return KeyTemplateFields::passcodeCanBeKept(*m_wizard); }
 
 void CreateDocumentKeyConfirmationWizardPage::initializePage() {
   const KeySummary::Text text = [](const char *key) { return tr(key); };

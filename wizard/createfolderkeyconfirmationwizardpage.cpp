@@ -3,6 +3,7 @@
 #include "createfolderkeywizard.h"
 #include "folderkeyreader.h"
 #include "keysummary.h"
+#include "keytemplatefields.h"
 #include "selectfolderkeyuserwizardpage.h"
 #include "wizardlook.h"
 
@@ -50,6 +51,8 @@ CreateFolderKeyConfirmationWizardPage::CreateFolderKeyConfirmationWizardPage(Cre
 CreateFolderKeyConfirmationWizardPage::~CreateFolderKeyConfirmationWizardPage() = default;
 
 void CreateFolderKeyConfirmationWizardPage::cleanupPage() {}
+
+bool CreateFolderKeyConfirmationWizardPage::validatePage() { return KeyTemplateFields::passcodeCanBeKept(*m_wizard); }
 
 void CreateFolderKeyConfirmationWizardPage::initializePage() {
   const KeySummary::Text text = [](const char *key) { return tr(key); };

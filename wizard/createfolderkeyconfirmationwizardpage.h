@@ -18,6 +18,8 @@ public:
   void initializePage() override;
   // Going Back does nothing.
   void cleanupPage() override;
+  // Finish: only when the chosen passcode can be kept with the keys.
+  bool validatePage() override;
 
 private:
   CreateFolderKeyWizard *m_wizard;

@@ -1,10 +1,13 @@
 #include "keytemplatefields.h"
 
 #include "cryptographer.h"
+#include "prompter.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+
+#include <QCoreApplication>
 
 #include <exception>
 
@@ -26,6 +29,16 @@ std::string passcodeVerifier(const QWizard &wizard, bool *failed) {
       *failed = true;
     return std::string();
   }
+}
+
+bool passcodeCanBeKept(QWizard &wizard) {
+  bool failed = false;
+  passcodeVerifier(wizard, &failed);
+  if (!failed)
+    return true;
+  Prompter::warning(&wizard, QCoreApplication::translate("QObject", "Warning"),
+                    QCoreApplication::translate("QWizardPage", "PasscodeCannotBeKeptWarning"));
+  return false;
 }
 
 }  // namespace KeyTemplateFields

@@ -96,6 +96,10 @@ void writeLimits(const QWizard &wizard, Writer &writer) {
 // cannot be turned into a verifier.
 std::string passcodeVerifier(const QWizard &wizard, bool *failed);
 
+// Before the wizard finishes: true when the passcode the user chose (if any) can be turned into
+// its verifier. Otherwise the user is told that the key cannot be made, and the wizard stays.
+bool passcodeCanBeKept(QWizard &wizard);
+
 // One key per user item, in list order: the template that buildTemplate(bool *passcodeFailed)
 // makes, the document or folder that setItem writes, and the user the item holds. No keys when
 // there is no item or when the template's passcode could not be turned into a verifier; the

@@ -34,6 +34,10 @@ constexpr int RequiredClasses = 3;
 // The symbol class; the double quote and the apostrophe are not in it.
 const QString Symbols = QStringLiteral("!#$%&()*+,-./:;<=>?@[\\]^_{|}~`");
 
+// A check box reads a single "&" as the mark of its shortcut key: the "&" of a requirement
+// (one of the symbols) is doubled so that it shows.
+QString checkBoxText(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
 const char *const RedLight = ":icons/32x32/trafficlight_red.png";
 const char *const YellowLight = ":icons/32x32/trafficlight_yellow.png";
 const char *const GreenLight = ":icons/32x32/trafficlight_green.png";
@@ -175,7 +179,7 @@ ResetPasswordReinitializeWizardPage::ResetPasswordReinitializeWizardPage(QWidget
   m_uppercaseCheckBox->setObjectName(QStringLiteral("uppercaseRequirement"));
   m_numberCheckBox->setObjectName(QStringLiteral("numberRequirement"));
   m_symbolCheckBox->setObjectName(QStringLiteral("symbolRequirement"));
-  m_lengthCheckBox->setText(tr("PasswordLengthRequirement"));
+  m_lengthCheckBox->setText(checkBoxText(tr("PasswordLengthRequirement")));
   for (QCheckBox *box : {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox,
                          m_symbolCheckBox}) {
     box->setEnabled(false);
@@ -223,10 +227,10 @@ void ResetPasswordReinitializeWizardPage::resetRequirements() {
   for (QCheckBox *box : {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox,
                          m_symbolCheckBox})
     box->setChecked(false);
-  m_lowercaseCheckBox->setText(tr("PasswordLowercaseRequirement"));
-  m_uppercaseCheckBox->setText(tr("PasswordUppercaseRequirement"));
-  m_numberCheckBox->setText(tr("PasswordNumberRequirement"));
-  m_symbolCheckBox->setText(tr("PasswordSymbolRequirement"));
+  m_lowercaseCheckBox->setText(checkBoxText(tr("PasswordLowercaseRequirement")));
+  m_uppercaseCheckBox->setText(checkBoxText(tr("PasswordUppercaseRequirement")));
+  m_numberCheckBox->setText(checkBoxText(tr("PasswordNumberRequirement")));
+  m_symbolCheckBox->setText(checkBoxText(tr("PasswordSymbolRequirement")));
 }
 
 void ResetPasswordReinitializeWizardPage::initializePage() {
@@ -259,7 +263,7 @@ void ResetPasswordReinitializeWizardPage::newPasswordTextChanged(const QString &
   // all four every class, is worded as optional.
   const int present = classes.count();
   const auto word = [present](bool has, const QString &required, const QString &optional) {
-    return (present == 4 || (present == 3 && !has)) ? optional : required;
+    return checkBoxText((present == 4 || (present == 3 && !has)) ? optional : required);
   };
   m_lowercaseCheckBox->setText(word(classes.lowercase, tr("PasswordLowercaseRequirement"),
                                     tr("PasswordLowercaseRequirementOptional")));

@@ -154,6 +154,11 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
           &RestoreDocumentSelectDocumentWizardPage::toDateTimeChanged);
   connect(m_documentsTableWidget, &QTableWidget::itemClicked, this,
           &RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked);
+  connect(m_documentsTableWidget, &QTableWidget::currentItemChanged, this,
+          &RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentItemChanged);
+  // A click makes the row current before it selects it: Next follows the selection too.
+  connect(m_documentsTableWidget, &QTableWidget::itemSelectionChanged, this,
+          &RestoreDocumentSelectDocumentWizardPage::completeChanged);
   connect(m_revisionsListWidget, &QListWidget::itemDoubleClicked, this,
           &RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClicked);
 }
@@ -233,15 +238,25 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
 }
 
 void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QTableWidgetItem *tableWidgetItem) {
+  listRevisionsOf(tableWidgetItem);
+}
+
+// The keyboard moves the current row without a click: the revisions follow it.
+void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetCurrentItemChanged(QTableWidgetItem *current) {
+  listRevisionsOf(current);
+}
+
+void RestoreDocumentSelectDocumentWizardPage::listRevisionsOf(QTableWidgetItem *tableWidgetItem) {
+  const std::uint32_t documentId = tableWidgetItem != nullptr ? idOf(tableWidgetItem->data(DocumentIdRole)) : 0;
+  QListWidgetItem *listed = m_revisionsListWidget->item(0);
+  if (documentId != 0 && listed != nullptr && idOf(listed->data(DocumentIdRole)) == documentId)
+    return;
   m_originalFolderRadioButton->setEnabled(true);
   m_originalFolderRadioButton->setChecked(true);
   m_selectedFolderRadioButton->setEnabled(true);
   m_revisionsListWidget->clear();
-  if (tableWidgetItem != nullptr) {
-    const std::uint32_t documentId = idOf(tableWidgetItem->data(DocumentIdRole));
-    if (documentId != 0)
-      selectDocumentRevisions(documentId, m_revisionsListWidget);
-  }
+  if (documentId != 0)
+    selectDocumentRevisions(documentId, m_revisionsListWidget);
   emit completeChanged();
 }
 
@@ -333,8 +348,9 @@ bool RestoreDocumentSelectDocumentWizardPage::selectedItems(QTableWidgetItem **d
   QListWidgetItem *q = revisions.first();
   bool folderOk = false;
   p->data(DocumentFolderIdRole).toUInt(&folderOk);
-  if (idOf(p->data(DocumentIdRole)) == 0 || p->data(DocumentNameRole).toString().isEmpty() || !folderOk ||
-      q->data(RevisionSysEndRole).toString().isEmpty())
+  const std::uint32_t documentId = idOf(p->data(DocumentIdRole));
+  if (documentId == 0 || p->data(DocumentNameRole).toString().isEmpty() || !folderOk ||
+      q->data(RevisionSysEndRole).toString().isEmpty() || idOf(q->data(DocumentIdRole)) != documentId)
     return false;
   *document = p;
   *revision = q;

@@ -14,8 +14,8 @@ class QTableWidget;
 class QTableWidgetItem;
 
 // The restore wizard's choice of the document: the documents of the user that no longer
-// exist and were deleted inside a time window, the revisions of the one clicked (a
-// double-click shows a revision read-only), and whether the document goes back to the folder
+// exist and were deleted inside a time window, the revisions of the current one, whether
+// reached by mouse or keyboard (a double-click shows a revision read-only), and whether the document goes back to the folder
 // that held it or to a folder picked on the next page. Every query is a direct select over
 // the history of the document table.
 class RestoreDocumentSelectDocumentWizardPage : public QWizardPage {
@@ -43,16 +43,20 @@ private slots:
   void fromDateTimeChanged(const QDateTime &dateTime);
   void toDateTimeChanged(const QDateTime &dateTime);
   void documentsTableWidgetItemClicked(QTableWidgetItem *tableWidgetItem);
+  void documentsTableWidgetCurrentItemChanged(QTableWidgetItem *current);
 
 private:
   // Fills the table with the documents deleted between from and to (UTC texts), newest
   // deletion first.
   void selectDeletedDocuments(const std::string &from, const std::string &to, QTableWidget *table);
   void addDeletedDocumentRows(const std::string &reply, QTableWidget *table);
+  // Lists the revisions of the row's document unless the list already shows them.
+  void listRevisionsOf(QTableWidgetItem *tableWidgetItem);
   // Lists the revisions of the document, newest first, and makes the newest current.
   void selectDocumentRevisions(std::uint32_t documentId, QListWidget *list);
   void addDocumentRevisionItems(const std::string &reply, QListWidget *list);
-  // The first selected row's item and revision, when both exist and carry their data.
+  // The first selected row's item and revision, when both exist, carry their data and belong
+  // to one document.
   bool selectedItems(QTableWidgetItem **document, QListWidgetItem **revision) const;
 
   QDateTimeEdit *m_fromDateTimeEdit;

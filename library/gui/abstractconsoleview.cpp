@@ -158,9 +158,9 @@ void AbstractConsoleView::processAuthenticateUserReply(common::Opcode, common::O
   const LogonOutcome outcome = failedLogon(majorErcode, minorErcode);
   const QString title = QObject::tr("AuthenticateUser");
   if (outcome.kind == BoxKind::Warning)
-    Prompter::warning(this, title, outcome.text, QMessageBox::Ok);
+    Prompter::warning(this, title, outcome.text, QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
   else
-    Prompter::critical(this, title, outcome.text, QMessageBox::Ok);
+    Prompter::critical(this, title, outcome.text, QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
 }
 
 void AbstractConsoleView::logOn() {

@@ -57,6 +57,7 @@ void AbstractMainWindow::helpAbout() {
   }
   QMessageBox box(QMessageBox::NoIcon, QObject::tr("AboutVorn"), QObject::tr("VornCopyrightNotice"),
                   QMessageBox::Ok, this);
+  box.setTextFormat(Qt::RichText);
   box.setDetailedText(licenseText);
   Prompter::exec(box);
 }

@@ -2936,6 +2936,10 @@
         <translation>The key is not active at this time.</translation>
     </message>
     <message>
+        <source>ConditionKeyUnreadable</source>
+        <translation>The key cannot be opened: some of its settings cannot be read.</translation>
+    </message>
+    <message>
         <source>ConditionKeyViewPermissionDenied</source>
         <translation>The view pemission of the key has been disabled.</translation>
     </message>
@@ -3719,6 +3723,10 @@
     <message>
         <source>PasscodeCannotBeEmptyWarning</source>
         <translation>A passcode cannot be empty.</translation>
+    </message>
+    <message>
+        <source>PasscodeCannotBeKeptWarning</source>
+        <translation>The passcode cannot be protected on this computer, so the key cannot be made. Please contact your Quorvane Administrator.</translation>
     </message>
     <message>
         <source>PasscodeHasBeenEntered</source>

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "prompter.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QList>
 #include <QListWidget>
 #include <QSettings>
@@ -10,6 +13,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -90,6 +94,32 @@ T *requiredChild(const QObject *parent, const QString &name) {
   if (found == nullptr)
     qFatal("no child %s", qPrintable(name));
   return found;
+}
+
+// Text that a record or a user wrote, made of markup: shown as typed, it stays these characters.
+inline const QString HostileText =
+    QStringLiteral("<b>x</b><img src=x><a href=\"https://example.org\">y</a>");
+
+// What a label or message box shows of a text in a format: rich text as the plain text of its
+// document, plain text as it is; for automatic text the toolkit's guess decides.
+inline QString shownText(const QString &text, Qt::TextFormat format) {
+  if (format == Qt::PlainText || (format == Qt::AutoText && !Qt::mightBeRichText(text)))
+    return text;
+  QTextDocument document;
+  document.setHtml(text);
+  return document.toPlainText();
+}
+
+inline QString shownText(const QLabel *label) { return shownText(label->text(), label->textFormat()); }
+
+// The texts of the warnings the scripted prompter was asked to show, in order.
+inline QStringList warningTexts() {
+  QStringList texts;
+  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
+    if (prompt.kind == Prompter::Kind::Warning)
+      texts << prompt.text;
+  }
+  return texts;
 }
 
 // The first argument of each emission a spy caught, as an int (the modes a mode signal entered).

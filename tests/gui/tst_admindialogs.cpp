@@ -167,6 +167,7 @@ void TestAdminDialogs::editDirectory_data() {
   QTest::newRow("an existing directory") << "third" << true << "third" << false;
   QTest::newRow("relative to the current directory") << "rel" << true << "rel" << false;
   QTest::newRow("a directory that does not exist") << "missing" << true << "" << true;
+  QTest::newRow("a missing directory named with markup") << "markup" << true << "" << true;
   QTest::newRow("an empty name") << "" << true << "" << false;
   QTest::newRow("its own text") << "own" << true << "" << false;
   QTest::newRow("the text of another entry") << "second" << true << "" << false;
@@ -190,6 +191,8 @@ void TestAdminDialogs::editDirectory() {
       return third;
     if (text == QLatin1String("missing"))
       return missing;
+    if (text == QLatin1String("markup"))
+      return QDir(m_home->path()).filePath(HostileText);
     if (text == QLatin1String("own"))
       return m_first;
     if (text == QLatin1String("second"))
@@ -217,6 +220,8 @@ void TestAdminDialogs::editDirectory() {
     QCOMPARE(prompts.last().title, QStringLiteral("Warning"));
     QCOMPARE(prompts.last().text,
              QStringLiteral("You have entered the name of a directory that does not currently exist."));
+    // The name as typed under it, never read as markup.
+    QCOMPARE(shownText(prompts.last().informative, prompts.last().informativeFormat), resolve(typed));
   }
 }
 

@@ -98,9 +98,11 @@ bool keyIsZero() {
 }
 
 // The server behind the console's direct exchanges: it answers the dictionary select with
-// its stored words and writes down every insert.
+// its stored words and writes down every insert; the words it refuses are answered with an
+// error and not stored.
 struct DictionaryServer {
   QStringList stored;
+  QStringList refused;
   bool garbledSelect = false;
   int selects = 0;
   SelectDictionaryRequest lastSelect;
@@ -133,6 +135,12 @@ struct DictionaryServer {
       } else if (request.majorOpcode == common::InsertDictionary) {
         InsertDictionaryRequest insert;
         insert.ParseFromArray(request.body.constData(), request.body.size());
+        if (refused.contains(QString::fromStdString(insert.dictionary().dictionary_word()))) {
+          reply.majorErcode = common::DatabaseExecuteStatementEr;
+          reply.minorErcode = common::DatabaseEr;
+          reply.seal(SessionKey);
+          return reply.encode();
+        }
         inserts.push_back(insert.dictionary());
         busCallsAtInsert.push_back(bus != nullptr ? bus->calls.size() : 0);
       }
@@ -235,6 +243,8 @@ private slots:
 
   void dictionaryLoadFailuresAddNothing();
   void unstoredWordsAreKeptForTheNextLogOff();
+  void onlyWordsThatNeverReachedTheServerAreKept_data();
+  void onlyWordsThatNeverReachedTheServerAreKept();
 
 private:
   QAction *action(const QString &text) const;
@@ -932,6 +942,48 @@ void TestConsoleView::unstoredWordsAreKeptForTheNextLogOff() {
   m_console->logOn();
   QCOMPARE(registry()->userId(), UserId + 1);
   QVERIFY(spellChecker()->dictionaryEntries().empty());
+}
+
+void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept_data() {
+  QTest::addColumn<bool>("reachable");
+  QTest::addColumn<QStringList>("refused");  // by the server
+  QTest::addColumn<QStringList>("kept");     // for the next log-off
+  QTest::addColumn<int>("refusedLines");     // in the program's log
+
+  QTest::newRow("both refused") << true << QStringList{"quokka", "zebra"} << QStringList() << 2;
+  QTest::newRow("one refused, one stored") << true << QStringList{"zebra"} << QStringList() << 1;
+  QTest::newRow("server unreachable") << false << QStringList() << QStringList{"quokka", "zebra"} << 0;
+}
+
+// A word the server refused would be refused again: it is logged and dropped, never retried.
+void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
+  QFETCH(bool, reachable);
+  QFETCH(QStringList, refused);
+  QFETCH(QStringList, kept);
+  QFETCH(int, refusedLines);
+  logOn();
+  addWord("zebra");
+  addWord("quokka");
+  m_dictionary.refused = refused;
+  m_server->setRefuseConnections(!reachable);
+  m_exchange->answer(common::NoEr, common::NoEr, std::string());
+  {
+    AceLogCapture log;
+    QVERIFY(m_console->logOff());
+    QCOMPARE(log.lines().filter(QStringLiteral("the server refused it")).size(), refusedLines);
+    QVERIFY(!log.text().contains(QStringLiteral("zebra")));
+  }
+  QCOMPARE(Prompter::prompts().size(), 1);  // the logon only
+
+  // The next session of that user offers again only the kept words.
+  m_server->setRefuseConnections(false);
+  m_dictionary.refused.clear();
+  logOn();
+  QStringList offered;
+  for (const DictionaryEntry &entry : spellChecker()->dictionaryEntries())
+    offered << QString::fromStdString(entry.word());
+  offered.sort();
+  QCOMPARE(offered, kept);
 }
 
 WEBENGINE_TEST_MAIN(TestConsoleView)

@@ -196,6 +196,8 @@ private slots:
   void revision();
   void passcode();
   void passcodeWithoutDigestSuffix();
+  void finishNeedsAPasscodeThatCanBeKept_data();
+  void finishNeedsAPasscodeThatCanBeKept();
   void documentKeysPerUser();
   void folderKeysPerUser();
   void userPageExclusions_data();
@@ -570,6 +572,50 @@ void TestCreateKeyWizards::passcodeWithoutDigestSuffix() {
   folder.setField(QStringLiteral("passcode"), QStringLiteral("2468"));
   folder.setField(QStringLiteral("passcodeIsValid"), true);
   QVERIFY(folder.folderKeys().empty());
+}
+
+void TestCreateKeyWizards::finishNeedsAPasscodeThatCanBeKept_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::addColumn<bool>("digestSuffix");  // this computer can turn a passcode into its verifier
+  QTest::addColumn<bool>("finished");
+  for (bool folderKind : {false, true}) {
+    const char *kind = folderKind ? "folder key" : "document key";
+    QTest::addRow("%s, verifier made", kind) << folderKind << true << true;
+    QTest::addRow("%s, verifier cannot be made", kind) << folderKind << false << false;
+  }
+}
+
+// Finish with a passcode that cannot be kept: the user is told and the wizard stays open,
+// rather than ending as if keys had been made.
+void TestCreateKeyWizards::finishNeedsAPasscodeThatCanBeKept() {
+  QFETCH(bool, folderKind);
+  QFETCH(bool, digestSuffix);
+  QFETCH(bool, finished);
+  std::unique_ptr<QWizard> wizard;
+  if (folderKind) {
+    auto *folder = new CreateFolderKeyWizard(FolderId, QStringLiteral("Projects"));
+    folder->selectFolderKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(makeUser(200, "Adams", "Ann"));
+    wizard.reset(folder);
+  } else {
+    auto *document = new CreateDocumentKeyWizard(DocumentId, QStringLiteral("Plan"));
+    document->selectDocumentKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(makeUser(200, "Adams", "Ann"));
+    wizard.reset(document);
+  }
+  goToLastPage(*wizard);
+  wizard->setField(QStringLiteral("passcode"), QStringLiteral("2468"));
+  wizard->setField(QStringLiteral("passcodeIsValid"), true);
+  if (!digestSuffix)
+    ACE_Singleton<Cryptographer, ACE_Null_Mutex>::close();
+  QSignalSpy accepted(wizard.get(), &QDialog::accepted);
+  wizard->button(QWizard::FinishButton)->click();
+
+  QCOMPARE(accepted.count(), finished ? 1 : 0);
+  QCOMPARE(wizard->isVisible(), !finished);
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), finished ? 0 : 1);
+  if (!finished)
+    QVERIFY2(warnings.first().startsWith(QLatin1String("The passcode cannot be protected")),
+             qPrintable(warnings.first()));
 }
 
 void TestCreateKeyWizards::documentKeysPerUser() {

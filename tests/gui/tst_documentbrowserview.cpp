@@ -211,6 +211,8 @@ private slots:
   void rename();
   void deleteItems_data();
   void deleteItems();
+  void deleteQuestionShowsTheNameAsTyped_data();
+  void deleteQuestionShowsTheNameAsTyped();
   void copyAndPaste();
   void pasteIgnoresOtherClipboardData();
   void pasteWithNothingSelected_data();
@@ -697,6 +699,29 @@ void TestDocumentBrowserView::deleteItems() {
   // The window itself says nothing about a refusal.
   QCOMPARE(Prompter::prompts().size(), 1);
   QCOMPARE(window->mainPane()->count(), removed ? 1 : 2);
+}
+
+void TestDocumentBrowserView::deleteQuestionShowsTheNameAsTyped_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::newRow("folder") << true;
+  QTest::newRow("document") << false;
+}
+
+void TestDocumentBrowserView::deleteQuestionShowsTheNameAsTyped() {
+  QFETCH(bool, folderKind);
+  DocumentBrowserView *window = newWindow();
+  const std::string name = HostileText.toStdString();
+  showHome(window, {folder(31, 0, name.c_str())}, {document(90, 0, name.c_str())});
+  m_bus->sent.clear();
+  Prompter::setNextAnswer(QMessageBox::Cancel);
+  window->mainPane()->setCurrentItem(window->mainPane()->item(folderKind ? 0 : 1));
+  action(window, "DeleteItem")->trigger();
+
+  QCOMPARE(Prompter::prompts().size(), 1);
+  const Prompter::Prompt asked = Prompter::prompts().first();
+  QCOMPARE(shownText(asked.informative, asked.informativeFormat), HostileText);
+  QCOMPARE(shownText(asked.text, asked.textFormat), asked.text);
+  QVERIFY(m_bus->sent.empty());
 }
 
 void TestDocumentBrowserView::copyAndPaste() {

@@ -193,6 +193,8 @@ private slots:
   void webPageDrops();
   void editDescription_data();
   void editDescription();
+  void outsideTextShownAsTyped_data();
+  void outsideTextShownAsTyped();
   void setButtonEnabledRange();
   void toolButtonDragCondition_data();
   void toolButtonDragCondition();
@@ -1320,6 +1322,48 @@ void TestDocumentEditorView::editDescription() {
     QCOMPARE(update.document_webpage().document_webpage_description(), description.toStdString());
     QCOMPARE(update.document_webpage().document_webpage_url(), std::string("https://example.org/page"));
   }
+}
+
+void TestDocumentEditorView::outsideTextShownAsTyped_data() {
+  QTest::addColumn<QString>("place");
+  QTest::newRow("the close question naming the document") << "close";
+  QTest::newRow("a web page's description written by a key holder") << "listed";
+  QTest::newRow("a web page's description as typed here") << "edited";
+}
+
+void TestDocumentEditorView::outsideTextShownAsTyped() {
+  QFETCH(QString, place);
+  Document record = makeDocument(Me, All);
+  record.set_document_name(HostileText.toStdString());
+  EditorWindow *window = newWindow(record);
+  if (place == QLatin1String("close")) {
+    edit(window);
+    Prompter::setNextAnswer(QMessageBox::Cancel);
+    QVERIFY(!window->close());
+    QCOMPARE(Prompter::prompts().size(), 1);
+    const Prompter::Prompt asked = Prompter::prompts().first();
+    QCOMPARE(shownText(asked.text, asked.textFormat),
+             QStringLiteral("Do you want to save changes you made to %1?").arg(HostileText));
+    return;
+  }
+  UrlDockWidget *dock = window->urlDock();
+  Url page(QStringLiteral("https://example.org/page"));
+  page.setDescription(place == QLatin1String("listed") ? HostileText : QStringLiteral("Old"));
+  dock->addUrl(page);
+  QListWidget *list = dock->urlListWidget();
+  list->item(0)->setSelected(true);
+  if (place == QLatin1String("listed")) {
+    emit list->itemClicked(list->item(0));
+  } else {
+    Prompter::setNextDialog([](QDialog &dialog) {
+      qobject_cast<QInputDialog *>(&dialog)->setTextValue(HostileText);
+      return int(QDialog::Accepted);
+    });
+    window->urlButton("EditButton")->click();
+  }
+  const QLabel *label = dock->findChild<QLabel *>(QStringLiteral("DescriptionLabel"));
+  QVERIFY(label != nullptr);
+  QCOMPARE(shownText(label), HostileText);
 }
 
 void TestDocumentEditorView::setButtonEnabledRange() {

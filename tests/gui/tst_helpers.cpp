@@ -140,8 +140,12 @@ void TestHelpers::formatPersonName_data() {
                                   << "Anna Smith";
   QTest::newRow("with middle") << QByteArray("Anna") << QByteArray("Maria") << QByteArray("Smith")
                                << "Smith, Anna Maria" << "Anna Maria Smith";
-  QTest::newRow("no last") << QByteArray("Anna") << QByteArray("Maria") << QByteArray() << "" << "";
-  QTest::newRow("no first") << QByteArray() << QByteArray("M") << QByteArray("Smith") << "" << "";
+  // A missing part leaves out its separator: the parts that exist still show.
+  QTest::newRow("no last") << QByteArray("Anna") << QByteArray("Maria") << QByteArray() << "Anna Maria" << "";
+  QTest::newRow("no first") << QByteArray() << QByteArray("M") << QByteArray("Smith") << "Smith, M" << "";
+  QTest::newRow("last only") << QByteArray() << QByteArray() << QByteArray("Smith") << "Smith" << "";
+  QTest::newRow("first only") << QByteArray("Anna") << QByteArray() << QByteArray() << "Anna" << "";
+  QTest::newRow("no name at all") << QByteArray() << QByteArray() << QByteArray() << "" << "";
   QTest::newRow("untrimmed and utf-8") << QByteArray(" J\xc3\xb6rg") << QByteArray() << QByteArray("M\xc3\xbcller ")
                                        << QString::fromUtf8("M\xc3\xbcller ,  J\xc3\xb6rg")
                                        << QString::fromUtf8(" J\xc3\xb6rg M\xc3\xbcller ");

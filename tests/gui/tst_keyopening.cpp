@@ -5,6 +5,7 @@
 #include "abstractviewwindow.h"
 #include "clock.h"
 #include "cryptographer.h"
+#include "guitestsupport.h"
 #include "keyopening.h"
 #include "passcodedialog.h"
 #include "prompter.h"
@@ -99,7 +100,8 @@ private slots:
   void waitCursorCoversBothRequests();
   void selectRequest_data();
   void selectRequest();
-  void malformedVerifierThrows();
+  void unreadableKeyIsRefused_data();
+  void unreadableKeyIsRefused();
   void folderKey_data();
   void folderKey();
 
@@ -342,14 +344,43 @@ void TestKeyOpening::selectRequest() {
   QCOMPARE(request.document_key().SerializeAsString(), key.SerializeAsString());
 }
 
-void TestKeyOpening::malformedVerifierThrows() {
+void TestKeyOpening::unreadableKeyIsRefused_data() {
+  QTest::addColumn<QString>("expiration");
+  QTest::addColumn<QString>("sessionDate");
+  QTest::addColumn<QString>("verifier");
+  QTest::addColumn<bool>("padRuns");
+
+  const QString usable = QStringLiteral("2030-01-01 00:00:00.000000000000");
+  QTest::newRow("unreadable expiration date") << "soon" << "" << "" << false;
+  QTest::newRow("unreadable session date") << usable << "after lunch" << "" << false;
+  QTest::newRow("verifier of the wrong size") << usable << "" << "0123456789" << true;
+}
+
+// The checks throw on such a key: the opening stops with a warning, and nothing is sent.
+void TestKeyOpening::unreadableKeyIsRefused() {
+  QFETCH(QString, expiration);
+  QFETCH(QString, sessionDate);
+  QFETCH(QString, verifier);
+  QFETCH(bool, padRuns);
   DocumentKey key = usableDocumentKey();
-  key.mutable_document_key_security_descriptor()->set_password("0123456789");
+  key.set_document_key_properties(1);
+  SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+  descriptor->set_expiration_date(expiration.toStdString());
+  descriptor->set_session_date(sessionDate.toStdString());
+  descriptor->set_session_duration(60);
+  descriptor->set_password(verifier.toStdString());
   bool padRan = false;
   typeNextPasscode(QStringLiteral("1"), &padRan);
-  QVERIFY_EXCEPTION_THROWN(KeyOpening::openDocumentKey(m_window, key), CryptoLengthError);
-  QVERIFY(padRan);
+
+  try {
+    KeyOpening::openDocumentKey(m_window, key, true);
+  } catch (const std::exception &error) {
+    QFAIL(error.what());
+  }
+  QCOMPARE(padRan, padRuns);
   QVERIFY(m_sent.empty());
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  QCOMPARE(warningTexts(), QStringList{"ConditionKeyUnreadable"});
 }
 
 void TestKeyOpening::folderKey_data() {

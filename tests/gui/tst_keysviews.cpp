@@ -154,6 +154,8 @@ private slots:
   void unopenedMarkFollowsTheUpdateReplies();
   void openDocument_data();
   void openDocument();
+  void unreadableKeyIsRefused_data();
+  void unreadableKeyIsRefused();
   void openFolder();
   void windowTexts_data();
   void windowTexts();
@@ -476,6 +478,40 @@ void TestKeysViews::openDocument() {
   for (const Prompter::Prompt &prompt : Prompter::prompts())
     warnings << prompt.text;
   QCOMPARE(warnings, refusal.isEmpty() ? QStringList() : QStringList{refusal});
+}
+
+void TestKeysViews::unreadableKeyIsRefused_data() {
+  QTest::addColumn<QString>("expiration");
+  QTest::addColumn<QString>("verifier");
+  QTest::newRow("unreadable expiration date") << "soon" << "";
+  QTest::newRow("verifier of the wrong size") << "2030-01-01 00:00:00.000000000000" << "0123456789";
+}
+
+// The key's checks cannot read it: the user is told, nothing is sent, no error leaves the slot.
+void TestKeysViews::unreadableKeyIsRefused() {
+  QFETCH(QString, expiration);
+  QFETCH(QString, verifier);
+  DocumentKey damaged = heldDocumentKey(32, "2026-03-01 08:00:00.000000000000", 1);
+  damaged.mutable_document_key_security_descriptor()->set_expiration_date(expiration.toStdString());
+  damaged.mutable_document_key_security_descriptor()->set_password(verifier.toStdString());
+  SelectDocumentKeyReply reply;
+  *reply.add_document_key() = damaged;
+  answerWith(reply);
+  DocumentKeysView view;
+  record(&view);
+  QTreeView *tree = treeOf(&view);
+  tree->selectionModel()->setCurrentIndex(tree->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+  Prompter::setNextDialog([](QDialog &) { return int(QDialog::Accepted); });  // the passcode pad
+  // The typed passcode's digest can be made: only the stored verifier is at fault.
+  QVERIFY(cryptographer()->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C"));
+
+  try {
+    view.openDocument();
+  } catch (const std::exception &error) {
+    QFAIL(error.what());
+  }
+  QVERIFY(m_sent.empty());
+  QCOMPARE(warningTexts(), QStringList{"ConditionKeyUnreadable"});
 }
 
 void TestKeysViews::openFolder() {

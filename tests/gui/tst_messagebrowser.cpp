@@ -236,6 +236,8 @@ private slots:
   void deleteMessage_data();
   void deleteMessage();
   void deletingFolders();
+  void subjectsAndNamesShownAsTyped_data();
+  void subjectsAndNamesShownAsTyped();
   void viewPermissionsExpandsRows();
   void saveEditedPermissions();
   void saveAllAsksFirst_data();
@@ -846,6 +848,43 @@ void TestMessageBrowser::deletingFolders() {
   QVERIFY(window->reader()->toPlainText().isEmpty());
   QCOMPARE(window->mainPane()->messageFolderId(), 0u);
   QCOMPARE(messagesSelected.count() + folderSelected.count(), 0);
+}
+
+void TestMessageBrowser::subjectsAndNamesShownAsTyped_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("shown");  // the informative text under the question, as seen
+  QTest::newRow("deleting another user's message") << "Delete Message..." << HostileText;
+  QTest::newRow("saving all edited permissions") << "Save All..."
+                                                 << HostileText + QLatin1Char('\n') + HostileText + " 2";
+  QTest::newRow("deleting a folder") << "Delete Message Folder..." << HostileText + " 3";
+}
+
+void TestMessageBrowser::subjectsAndNamesShownAsTyped() {
+  QFETCH(QString, action);
+  QFETCH(QString, shown);
+  const std::string hostile = HostileText.toStdString();
+  m_bus.received[0].set_message_subject(hostile);
+  m_bus.authored[0].set_message_subject(hostile);
+  m_bus.authored[1].set_message_subject(hostile + " 2");
+  m_bus.folders.push_back(folder(7, 0, (hostile + " 3").c_str()));
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  if (action == QLatin1String("Save All...")) {
+    QAbstractItemModel *model = window->mainPane()->model();
+    QVERIFY(model->setData(permissionRow(window, 11, 1), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model->setData(permissionRow(window, 13, 0), Qt::Unchecked, Qt::CheckStateRole));
+  }
+  click(window, rowOf(window, 12));
+  if (action == QLatin1String("Delete Message Folder..."))
+    selectFolder(window, 7);
+  m_bus.sent.clear();
+  actionNamed(window, action)->trigger();
+
+  QCOMPARE(Prompter::prompts().size(), 1);
+  const Prompter::Prompt asked = Prompter::prompts().first();
+  QCOMPARE(shownText(asked.text, asked.textFormat), asked.text);
+  QCOMPARE(shownText(asked.informative, asked.informativeFormat), shown);
+  QVERIFY(m_bus.sent.empty());  // declined
 }
 
 void TestMessageBrowser::viewPermissionsExpandsRows() {

@@ -176,6 +176,10 @@ private slots:
   void subject();
   void updateReplies_data();
   void updateReplies();
+  void updatesFromElsewhereAreTakenOver_data();
+  void updatesFromElsewhereAreTakenOver();
+  void subjectsAndNamesShownAsTyped_data();
+  void subjectsAndNamesShownAsTyped();
   void send_data();
   void send();
   void closing_data();
@@ -643,6 +647,50 @@ void TestMessageEditorView::updateReplies() {
   QCOMPARE(window->windowTitle().contains(QLatin1Char('*')), modifiedAfter);
 }
 
+void TestMessageEditorView::updatesFromElsewhereAreTakenOver_data() {
+  QTest::addColumn<int>("minor");
+  QTest::addColumn<uint>("folder");
+  QTest::addColumn<uint>("permissions");
+  QTest::addColumn<uint>("properties");
+  QTest::newRow("moved by the message browser") << int(common::MoveMessage) << 9u << 0x7Fu << 1u;
+  QTest::newRow("permissions saved by the message browser") << int(common::NoOp) << 0u << 0x3Fu << 1u;
+  QTest::newRow("unopened mark cleared by the message browser") << int(common::NoOp) << 0u << 0x7Fu << 0u;
+}
+
+// The next save keeps what the other window stored; the subject and body stay this window's.
+void TestMessageEditorView::updatesFromElsewhereAreTakenOver() {
+  QFETCH(int, minor);
+  QFETCH(uint, folder);
+  QFETCH(uint, permissions);
+  QFETCH(uint, properties);
+  vorn::Message opened = ownMessage();
+  opened.set_message_message_folder_id(0);
+  opened.set_message_properties(1);
+  MessageEditorView *window = open(opened);
+
+  vorn::UpdateMessageRequest elsewhere;
+  *elsewhere.mutable_message() = opened;
+  elsewhere.mutable_message()->set_message_subject("Stale subject");
+  elsewhere.mutable_message()->set_message_body("<p>Stale body</p>");
+  elsewhere.mutable_message()->set_message_message_folder_id(folder);
+  elsewhere.mutable_message()->mutable_message_security_descriptor()->set_permissions(permissions);
+  elsewhere.mutable_message()->set_message_properties(properties);
+  window->receiveReply(common::UpdateMessage, common::Opcode(minor), elsewhere.SerializeAsString(), common::NoEr,
+                       common::NoEr, std::string());
+
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Edited "));
+  action(window, "Save")->trigger();
+  const std::vector<Sent> updates = sentOf(common::UpdateMessage);
+  QCOMPARE(updates.size(), std::size_t{1});
+  const vorn::Message saved = parsed<vorn::UpdateMessageRequest>(updates.front().request).message();
+  QCOMPARE(saved.message_message_folder_id(), folder);
+  QCOMPARE(saved.message_security_descriptor().permissions(), permissions);
+  QCOMPARE(saved.message_properties(), properties);
+  QCOMPARE(saved.message_subject(), std::string("Plans"));
+  QVERIFY(saved.message_body().find("Edited") != std::string::npos);
+  QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), QStringLiteral("Plans"));
+}
+
 void TestMessageEditorView::send_data() {
   QTest::addColumn<bool>("edited");
   QTest::addColumn<bool>("refused");
@@ -741,6 +789,45 @@ void TestMessageEditorView::discard() {
     QVERIFY(document->isModified());
   }
   QVERIFY(MessageEditorView::discardingView == nullptr);
+}
+
+void TestMessageEditorView::subjectsAndNamesShownAsTyped_data() {
+  QTest::addColumn<QString>("place");
+  QTest::addColumn<QString>("shown");             // the question as seen
+  QTest::addColumn<QString>("shownInformative");  // the text under it as seen
+  QTest::newRow("discarding") << "discard" << QStringLiteral("Are you sure you want to delete this message?")
+                              << HostileText;
+  QTest::newRow("closing with unsaved changes")
+      << "close" << QStringLiteral("Do you want to save changes you made to %1?").arg(HostileText) << QString();
+  // The catalogue's question is rich on purpose; the document's name under it is not.
+  QTest::newRow("creating keys for an attached document")
+      << "keys"
+      << QCoreApplication::translate("MessageEditorView", "CreateDocumentKeysForMessageUsersConfirmation")
+             .replace(QStringLiteral("<br>"), QStringLiteral("\n"))
+      << HostileText;
+}
+
+void TestMessageEditorView::subjectsAndNamesShownAsTyped() {
+  QFETCH(QString, place);
+  const std::string hostile = HostileText.toStdString();
+  m_attached = {document(7, hostile.c_str())};
+  m_lacking[7] = {user(Bob)};
+  vorn::Message opened = ownMessage();
+  opened.set_message_subject(hostile);
+  MessageEditorView *window = open(opened);
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Draft "));
+  Prompter::setNextAnswer(place == QLatin1String("keys") ? QMessageBox::No : QMessageBox::Cancel);
+  if (place == QLatin1String("discard"))
+    child<QPushButton>(window, "discardButton")->click();
+  else if (place == QLatin1String("close"))
+    QVERIFY(!window->close());
+  else
+    child<QToolButton>(window, "verifyDocumentsButton")->click();
+
+  QVERIFY(!Prompter::prompts().isEmpty());
+  const Prompter::Prompt asked = Prompter::prompts().last();
+  QTEST(shownText(asked.text, asked.textFormat), "shown");
+  QTEST(shownText(asked.informative, asked.informativeFormat), "shownInformative");
 }
 
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow_data() {

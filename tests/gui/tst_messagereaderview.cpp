@@ -7,6 +7,7 @@
 
 #include "cannedrequests.h"
 #include "clock.h"
+#include "cryptographer.h"
 #include "directserver.h"
 #include "guitestsupport.h"
 #include "itemdatarole.h"
@@ -168,6 +169,8 @@ private slots:
   void editorOpensOnTheInsertReply();
   void openAttachment_data();
   void openAttachment();
+  void unreadableAttachmentKeyIsRefused_data();
+  void unreadableAttachmentKeyIsRefused();
   void keyUpdatesRefreshTheItem_data();
   void keyUpdatesRefreshTheItem();
   void filtersGateActionsAndText_data();
@@ -645,6 +648,41 @@ void TestMessageReaderView::openAttachment() {
   QCOMPARE(plan->font().weight(), int(stillNew ? QFont::Bold : QFont::Normal));
   QCOMPARE(qvariant_cast<DocumentKey>(plan->data(DocumentKeyDataRole)).document_key_properties() & 1u,
            stillNew ? 1u : 0u);
+}
+
+void TestMessageReaderView::unreadableAttachmentKeyIsRefused_data() {
+  QTest::addColumn<QString>("expiration");
+  QTest::addColumn<QString>("verifier");
+  QTest::newRow("unreadable expiration date") << "soon" << "";
+  QTest::newRow("verifier of the wrong size") << "2030-01-01 00:00:00.000000000000" << "0123456789";
+}
+
+// The key's checks cannot read it: the user is told, nothing is sent, no error leaves the slot.
+void TestMessageReaderView::unreadableAttachmentKeyIsRefused() {
+  QFETCH(QString, expiration);
+  QFETCH(QString, verifier);
+  DocumentKey key = attachedKey(31, "Plan", 1);
+  key.mutable_document_key_security_descriptor()->set_expiration_date(expiration.toStdString());
+  key.mutable_document_key_security_descriptor()->set_password(verifier.toStdString());
+  m_keys = {key};
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  QListWidget *keys = window->documentKeyList();
+  QListWidgetItem *plan = keys->findItems(QStringLiteral("Plan"), Qt::MatchExactly).value(0);
+  QVERIFY(plan != nullptr);
+  Prompter::setNextDialog([](QDialog &) { return int(QDialog::Accepted); });  // the passcode pad
+  // The typed passcode's digest can be made: only the stored verifier is at fault.
+  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  QVERIFY(cryptographer->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C"));
+
+  try {
+    emit keys->itemDoubleClicked(plan);
+  } catch (const std::exception &error) {
+    QFAIL(error.what());
+  }
+  QVERIFY(m_sent.empty());
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+  QCOMPARE(warningTexts(), QStringList{"ConditionKeyUnreadable"});
+  QCOMPARE(plan->font().weight(), int(QFont::Bold));  // still not opened
 }
 
 void TestMessageReaderView::keyUpdatesRefreshTheItem_data() {

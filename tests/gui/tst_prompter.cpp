@@ -1,3 +1,4 @@
+#include "guitestsupport.h"
 #include "prompter.h"
 
 #include <QApplication>
@@ -6,6 +7,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
+
+// Asks one question carrying the given text; what the user sees is then in the last prompt.
+using Asking = std::function<void(const QString &text)>;
+Q_DECLARE_METATYPE(Asking)
 
 class TestPrompter : public QObject {
   Q_OBJECT
@@ -20,6 +27,10 @@ private slots:
   void dialogsRunTheScript();
   void switchingScriptingClearsEverything();
   void unscriptedCallShowsTheBox();
+  void outsideTextShownAsTyped_data();
+  void outsideTextShownAsTyped();
+  void catalogueMarkupOnRequest();
+  void unscriptedBoxShowsOutsideTextAsTyped();
 };
 
 void TestPrompter::cleanup() { Prompter::setScripted(false); }
@@ -118,6 +129,84 @@ void TestPrompter::unscriptedCallShowsTheBox() {
   });
   QCOMPARE(Prompter::question(nullptr, QStringLiteral("Title"), QStringLiteral("Really?")), QMessageBox::Yes);
   QVERIFY(shown);
+}
+
+void TestPrompter::outsideTextShownAsTyped_data() {
+  QTest::addColumn<Asking>("ask");
+  QTest::addColumn<QString>("shown");             // the main text as the user sees it
+  QTest::addColumn<QString>("shownInformative");  // the informative text as the user sees it
+
+  const QString question = QStringLiteral("Delete this?");
+  QTest::newRow("information") << Asking([](const QString &text) { Prompter::information(nullptr, {}, text); })
+                               << HostileText << QString();
+  QTest::newRow("question") << Asking([](const QString &text) { Prompter::question(nullptr, {}, text); })
+                            << HostileText << QString();
+  QTest::newRow("warning") << Asking([](const QString &text) { Prompter::warning(nullptr, {}, text); })
+                           << HostileText << QString();
+  QTest::newRow("critical") << Asking([](const QString &text) { Prompter::critical(nullptr, {}, text); })
+                            << HostileText << QString();
+  QTest::newRow("own box, main text") << Asking([](const QString &text) {
+    QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel);
+    Prompter::exec(box);
+  }) << HostileText << QString();
+  QTest::newRow("own box, informative text") << Asking([question](const QString &text) {
+    QMessageBox box(QMessageBox::Question, QString(), question, QMessageBox::Ok | QMessageBox::Cancel);
+    box.setInformativeText(text);
+    Prompter::exec(box);
+  }) << question << HostileText;
+  // Catalogue markup above, the record's name below it: the name still shows as typed.
+  QTest::newRow("own box, informative under a rich question") << Asking([](const QString &text) {
+    QMessageBox box(QMessageBox::Question, QString(), QStringLiteral("Create keys?<br><br>For:"),
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::RichText);
+    box.setInformativeText(text);
+    Prompter::exec(box);
+  }) << QStringLiteral("Create keys?\n\nFor:") << HostileText;
+  QTest::newRow("save before closing") << Asking([](const QString &text) {
+    Prompter::saveBeforeClosing(nullptr, QStringLiteral("Save changes to %1?").arg(text), [] {}, [] { return false; });
+  }) << QStringLiteral("Save changes to %1?").arg(HostileText) << QString();
+}
+
+void TestPrompter::outsideTextShownAsTyped() {
+  QFETCH(Asking, ask);
+  Prompter::setScripted(true);
+  ask(HostileText);
+  QCOMPARE(Prompter::prompts().size(), 1);
+  const Prompter::Prompt prompt = Prompter::prompts().first();
+  QTEST(shownText(prompt.text, prompt.textFormat), "shown");
+  QTEST(shownText(prompt.informative, prompt.informativeFormat), "shownInformative");
+}
+
+void TestPrompter::catalogueMarkupOnRequest() {
+  Prompter::setScripted(true);
+  Prompter::warning(nullptr, QString(), QStringLiteral("Too long.<br />Delete %1 characters.").arg(12),
+                    QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+  QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("<p><b>About</b></p>"), QMessageBox::Ok);
+  box.setTextFormat(Qt::RichText);
+  Prompter::exec(box);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 2);
+  QCOMPARE(prompts.at(0).textFormat, Qt::RichText);
+  QCOMPARE(shownText(prompts.at(0).text, prompts.at(0).textFormat), QStringLiteral("Too long.\nDelete 12 characters."));
+  QCOMPARE(shownText(prompts.at(1).text, prompts.at(1).textFormat), QStringLiteral("About"));
+}
+
+void TestPrompter::unscriptedBoxShowsOutsideTextAsTyped() {
+  QString shown;
+  QString shownInformative;
+  QTimer::singleShot(0, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr)
+      return;
+    shown = shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+    shownInformative = shownText(box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")));
+    box->button(QMessageBox::Cancel)->click();
+  });
+  QMessageBox box(QMessageBox::Question, QString(), HostileText, QMessageBox::Ok | QMessageBox::Cancel);
+  box.setInformativeText(HostileText);
+  QCOMPARE(Prompter::exec(box), int(QMessageBox::Cancel));
+  QCOMPARE(shown, HostileText);
+  QCOMPARE(shownInformative, HostileText);
 }
 
 QTEST_MAIN(TestPrompter)

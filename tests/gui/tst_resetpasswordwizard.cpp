@@ -26,6 +26,17 @@
 
 namespace {
 
+// The text a button shows: a single "&" only marks the shortcut key, "&&" shows one "&".
+QString shownButtonText(const QString &text) {
+  QString shown;
+  for (int at = 0; at < text.size(); ++at) {
+    if (text.at(at) == QLatin1Char('&') && ++at == text.size())
+      break;
+    shown += text.at(at);
+  }
+  return shown;
+}
+
 constexpr std::uint32_t UserId = 4242;
 const char *const UserName = "alice";
 const char *const CurrentPassword = "Old-pass1";
@@ -232,8 +243,13 @@ void TestResetPasswordWizard::indicator() {
     QVERIFY2(!checkBox->isEnabled(), box.name);
     QCOMPARE(checkBox->isChecked(), checked.contains(box.mark));
     const bool worded = optional.contains(box.mark);
-    QVERIFY2(checkBox->text().startsWith(QLatin1String(worded ? box.optionalText : box.required)),
-             qPrintable(checkBox->text()));
+    const QString shown = shownButtonText(checkBox->text());
+    QVERIFY2(shown.startsWith(QLatin1String(worded ? box.optionalText : box.required)), qPrintable(shown));
+    // The list of symbols shows every one of them, the ampersand too.
+    if (box.mark == QLatin1Char('!') && !worded)
+      QVERIFY2(shown.endsWith(QStringLiteral("!  #  $  %  &  (  )  *  +  ,  -  .  /  :  ;  <  =  >  ?  @  [  \\  ]  ^  "
+                                            "_  {  |  }  ~  `")),
+               qPrintable(shown));
   }
   QCOMPARE(edit(*wizard, "confirmNewPassword")->isEnabled(), confirmEnabled);
 }

@@ -162,6 +162,9 @@ private slots:
   void dateWindow();
   void revisionsAndFormerFolder_data();
   void revisionsAndFormerFolder();
+  void revisionsFollowTheCurrentRow_data();
+  void revisionsFollowTheCurrentRow();
+  void revisionOfAnotherDocumentIsNotTaken();
   void formerFolderVanished();
   void revisionPreview();
   void folderHasDocumentNamed_data();
@@ -391,6 +394,69 @@ void TestRestoreDocumentWizard::revisionsAndFormerFolder() {
   } else {
     QVERIFY(Prompter::prompts().isEmpty());
   }
+}
+
+void TestRestoreDocumentWizard::revisionsFollowTheCurrentRow_data() {
+  QTest::addColumn<QString>("move");  // how the current row goes from "Plan" to "Notes"
+  QTest::newRow("arrow key") << "Down";
+  QTest::newRow("page down key") << "PageDown";
+  QTest::newRow("typing the name's first letter") << "N";
+  QTest::newRow("current cell set") << "cell";
+  QTest::newRow("click on the other column") << "click";
+}
+
+// However the current row moves, the list shows its document's revisions, and Next takes that
+// document with one of its own revisions.
+void TestRestoreDocumentWizard::revisionsFollowTheCurrentRow() {
+  QFETCH(QString, move);
+  auto wizard = wizardOnDocumentPage();
+  clickDocument(*wizard, QStringLiteral("Plan"));
+  QTableWidget *documents = table(*wizard);
+  QCOMPARE(documents->currentRow(), 0);
+  QCOMPARE(revisions(*wizard)->count(), 2);
+
+  if (move == QLatin1String("Down"))
+    QTest::keyClick(documents, Qt::Key_Down);
+  else if (move == QLatin1String("PageDown"))
+    QTest::keyClick(documents, Qt::Key_PageDown);
+  else if (move == QLatin1String("N"))
+    QTest::keyClicks(documents, move);
+  else if (move == QLatin1String("cell"))
+    documents->setCurrentCell(1, 0);
+  else
+    QTest::mouseClick(documents->viewport(), Qt::LeftButton, {},
+                      documents->visualItemRect(documents->item(1, 1)).center());
+  QCOMPARE(documents->currentRow(), 1);
+
+  const std::string notesEnd = m_records.deleted[0].revisions.front();
+  QListWidget *list = revisions(*wizard);
+  QCOMPARE(list->count(), 1);
+  QCOMPARE(list->item(0)->data(1001).toUInt(), 12u);
+  QCOMPARE(list->item(0)->data(1002).toString().toStdString(), notesEnd);
+  QVERIFY(wizard->button(QWizard::NextButton)->isEnabled());
+  wizard->next();
+  QCOMPARE(wizard->currentId(), int(RestoreDocumentWizard::ConfirmationPage));
+  QCOMPARE(wizard->documentId(), 12u);
+  QCOMPARE(wizard->documentName(), QStringLiteral("Notes"));
+  QCOMPARE(wizard->documentSysEnd().toStdString(), notesEnd);
+}
+
+// The selection can leave the row whose revisions are listed (a control-click): the page is
+// then not complete, and Next takes nothing.
+void TestRestoreDocumentWizard::revisionOfAnotherDocumentIsNotTaken() {
+  auto wizard = wizardOnDocumentPage();
+  clickDocument(*wizard, QStringLiteral("Plan"));
+  QTableWidget *documents = table(*wizard);
+  documents->selectionModel()->select(documents->model()->index(1, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QCOMPARE(documents->selectedItems().first()->text(), QStringLiteral("Notes"));
+  QCOMPARE(revisions(*wizard)->item(0)->data(1001).toUInt(), 11u);
+
+  auto *page = wizard->findChild<RestoreDocumentSelectDocumentWizardPage *>();
+  QVERIFY(!page->isComplete());
+  QVERIFY(!page->validatePage());
+  QCOMPARE(wizard->documentId(), 0u);
+  QCOMPARE(wizard->documentSysEnd(), QString());
 }
 
 void TestRestoreDocumentWizard::formerFolderVanished() {

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <ace/Null_Mutex.h>
@@ -113,6 +114,8 @@ private slots:
   void removeGroupItem();
   void updateGroupItem();
   void memberItems();
+  void namesShownAsTyped_data();
+  void namesShownAsTyped();
 
 private:
   UserGroupBrowserView *open();
@@ -339,6 +342,39 @@ void TestUserGroupPanes::memberItems() {
   QCOMPARE(main->count(), 0);
   QVERIFY(QMetaObject::invokeMethod(main, "userListWidgetItemSelectionChanged"));
   QCOMPARE(modes(mainModes).last(), 5);
+}
+
+void TestUserGroupPanes::namesShownAsTyped_data() {
+  QTest::addColumn<bool>("member");
+  QTest::addColumn<QString>("shown");             // the question as seen
+  QTest::addColumn<QString>("shownInformative");  // the name under it as seen
+  QTest::newRow("removing a member") << true << QStringLiteral("Remove this user from %1?").arg(HostileText)
+                                     << QStringLiteral("Chen, %1").arg(HostileText);
+  QTest::newRow("deleting a group") << false << QStringLiteral("Are you sure you want to delete this user group?")
+                                    << HostileText;
+}
+
+void TestUserGroupPanes::namesShownAsTyped() {
+  QFETCH(bool, member);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  const std::string hostile = HostileText.toStdString();
+  m_directory.groups[0] = userGroup(11, hostile.c_str());
+  UserGroupBrowserView *window = open();
+  UserGroupSidePaneTreeWidget *side = window->sidePane();
+  side->topLevelItem(0)->setSelected(true);
+  if (member)
+    QVERIFY(QMetaObject::invokeMethod(window, "deleteUser", Q_ARG(UserGroup, m_directory.groups[0]),
+                                      Q_ARG(User, user(100002, hostile.c_str(), "Chen"))));
+  else
+    QVERIFY(QMetaObject::invokeMethod(side, "deleteUserGroup"));
+  QCoreApplication::removeTranslator(&translator);
+
+  QCOMPARE(Prompter::prompts().size(), 1);
+  const Prompter::Prompt asked = Prompter::prompts().first();
+  QTEST(shownText(asked.text, asked.textFormat), "shown");
+  QTEST(shownText(asked.informative, asked.informativeFormat), "shownInformative");
 }
 
 QTEST_MAIN(TestUserGroupPanes)

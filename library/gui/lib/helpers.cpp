@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTextStream>
@@ -48,13 +49,17 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date) {
 }
 
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
-  if (firstName.empty() || lastName.empty())
-    return QString();
-  const QString first = QString::fromStdString(firstName);
-  const QString last = QString::fromStdString(lastName);
-  if (middleName.empty())
-    return QStringLiteral("%1, %2").arg(last, first);
-  return QStringLiteral("%1, %2 %3").arg(last, first, QString::fromStdString(middleName));
+  QStringList given;
+  for (const std::string *part : {&firstName, &middleName}) {
+    if (!part->empty())
+      given << QString::fromStdString(*part);
+  }
+  QStringList parts;
+  if (!lastName.empty())
+    parts << QString::fromStdString(lastName);
+  if (!given.isEmpty())
+    parts << given.join(QLatin1Char(' '));
+  return parts.join(QStringLiteral(", "));
 }
 
 QString formatPersonFullName(const std::string &firstName, const std::string &middleName,

@@ -40,7 +40,8 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 // meta tag); UTF-8 when they name none, since that is what the server's texts are.
 QString decodeHtmlBytes(const std::string &bytes);
 
-// "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); empty when the first or last name is.
+// "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); a missing part is left out with its
+// separator ("Smith", "Anna Maria"), so that only a person without any name gives the empty text.
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName);
 // "Anna Smith" or "Anna Maria Smith"; empty when the first or last name is.
 QString formatPersonFullName(const std::string &firstName, const std::string &middleName,

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
 
 #include <deque>
 #include <utility>
@@ -52,16 +54,57 @@ QMessageBox::StandardButton scriptedButton(QMessageBox::StandardButtons buttons)
   return QMessageBox::NoButton;
 }
 
-using BoxFunction = QMessageBox::StandardButton (*)(QWidget *, const QString &, const QString &,
-                                                    QMessageBox::StandardButtons, QMessageBox::StandardButton);
+// Record and typed text is shown as typed: a main text that its maker left to the toolkit's
+// guess is plain, and the informative text (a name or subject under the question) always is.
+void showAsTyped(QMessageBox &box) {
+  if (box.textFormat() == Qt::AutoText)
+    box.setTextFormat(Qt::PlainText);
+  if (auto *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+    informative->setTextFormat(Qt::PlainText);
+}
 
-QMessageBox::StandardButton messageBox(Prompter::Kind kind, BoxFunction show, QWidget *parent, const QString &title,
-                                       const QString &text, QMessageBox::StandardButtons buttons,
-                                       QMessageBox::StandardButton defaultButton) {
+// Runs a box, or under scripting records it as it would be shown and takes the scripted
+// button; returns what exec returns.
+int run(Prompter::Kind kind, QMessageBox &box) {
+  showAsTyped(box);
   if (!script().scripted)
-    return show(parent, title, text, buttons, defaultButton);
-  record(kind, title, text, QString(), buttons);
-  return scriptedButton(buttons);
+    return box.exec();
+  const QLabel *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+  Prompter::Prompt prompt{kind, box.windowTitle(), box.text(), box.detailedText()};
+  prompt.buttons = box.standardButtons();
+  prompt.informative = box.informativeText();
+  prompt.textFormat = box.textFormat();
+  prompt.informativeFormat = informative != nullptr ? informative->textFormat() : Qt::PlainText;
+  script().prompts.append(prompt);
+  return scriptedButton(box.standardButtons());
+}
+
+// The toolkit's own message box functions, but with the text in the given format.
+QMessageBox::StandardButton messageBox(Prompter::Kind kind, QMessageBox::Icon icon, QWidget *parent,
+                                       const QString &title, const QString &text,
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton, Qt::TextFormat format) {
+  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+  box.setTextFormat(format);
+  // The buttons in their enumeration order; the default is the one asked for, else the first
+  // that accepts.
+  for (uint mask = QMessageBox::FirstButton; mask <= QMessageBox::LastButton; mask <<= 1) {
+    const auto standard = static_cast<QMessageBox::StandardButton>(mask);
+    if (!buttons.testFlag(standard))
+      continue;
+    QPushButton *button = box.addButton(standard);
+    if (box.defaultButton() != nullptr)
+      continue;
+    if ((defaultButton == QMessageBox::NoButton && box.buttonRole(button) == QMessageBox::AcceptRole) ||
+        (defaultButton != QMessageBox::NoButton && standard == defaultButton))
+      box.setDefaultButton(button);
+  }
+  const int answer = run(kind, box);
+  if (script().scripted)
+    return static_cast<QMessageBox::StandardButton>(answer);
+  if (answer == -1)
+    return QMessageBox::Cancel;
+  return box.standardButton(box.clickedButton());
 }
 
 QString fileName(Prompter::Kind kind, const QString &caption) {
@@ -75,34 +118,29 @@ QString fileName(Prompter::Kind kind, const QString &caption) {
 
 QMessageBox::StandardButton Prompter::information(QWidget *parent, const QString &title, const QString &text,
                                                   QMessageBox::StandardButtons buttons,
-                                                  QMessageBox::StandardButton defaultButton) {
-  return messageBox(Kind::Information, &QMessageBox::information, parent, title, text, buttons, defaultButton);
+                                                  QMessageBox::StandardButton defaultButton, Qt::TextFormat format) {
+  return messageBox(Kind::Information, QMessageBox::Information, parent, title, text, buttons, defaultButton, format);
 }
 
 QMessageBox::StandardButton Prompter::question(QWidget *parent, const QString &title, const QString &text,
                                                QMessageBox::StandardButtons buttons,
-                                               QMessageBox::StandardButton defaultButton) {
-  return messageBox(Kind::Question, &QMessageBox::question, parent, title, text, buttons, defaultButton);
+                                               QMessageBox::StandardButton defaultButton, Qt::TextFormat format) {
+  return messageBox(Kind::Question, QMessageBox::Question, parent, title, text, buttons, defaultButton, format);
 }
 
 QMessageBox::StandardButton Prompter::warning(QWidget *parent, const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons,
-                                              QMessageBox::StandardButton defaultButton) {
-  return messageBox(Kind::Warning, &QMessageBox::warning, parent, title, text, buttons, defaultButton);
+                                              QMessageBox::StandardButton defaultButton, Qt::TextFormat format) {
+  return messageBox(Kind::Warning, QMessageBox::Warning, parent, title, text, buttons, defaultButton, format);
 }
 
 QMessageBox::StandardButton Prompter::critical(QWidget *parent, const QString &title, const QString &text,
                                                QMessageBox::StandardButtons buttons,
-                                               QMessageBox::StandardButton defaultButton) {
-  return messageBox(Kind::Critical, &QMessageBox::critical, parent, title, text, buttons, defaultButton);
+                                               QMessageBox::StandardButton defaultButton, Qt::TextFormat format) {
+  return messageBox(Kind::Critical, QMessageBox::Critical, parent, title, text, buttons, defaultButton, format);
 }
 
-int Prompter::exec(QMessageBox &box) {
-  if (!script().scripted)
-    return box.exec();
-  record(Kind::MessageBox, box.windowTitle(), box.text(), box.detailedText(), box.standardButtons());
-  return scriptedButton(box.standardButtons());
-}
+int Prompter::exec(QMessageBox &box) { return run(Kind::MessageBox, box); }
 
 int Prompter::exec(QDialog &dialog) {
   if (!script().scripted)

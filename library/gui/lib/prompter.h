@@ -15,35 +15,50 @@ class QWidget;
 // dialog. A test switches scripting on and queues the answers: a scripted call shows nothing,
 // records what was asked (prompts()) and returns the next queued answer of its kind, or the
 // declining answer (Cancel / Escape button, empty name, not ok, Rejected) when none is queued.
+//
+// Text from a record, another user or the keyboard is shown as typed, never read as markup: a
+// message box's main text is plain unless its maker asks for rich text (the catalogue's own
+// markup, into which outside text goes only escaped), and its informative text is always plain.
 class Prompter {
 public:
   enum class Kind { Information, Question, Warning, Critical, MessageBox, OpenFileName, SaveFileName,
                     ExistingDirectory, Text, Integer, Dialog };
 
   // What a scripted call was asked: the window title, the text or label, and the detailed text
-  // and the buttons offered of a message box (empty for other kinds).
+  // and the buttons offered of a message box (empty for other kinds); for a message box also its
+  // informative text and the formats in which the box shows its text and informative text.
   struct Prompt {
     Kind kind;
     QString title;
     QString text;
     QString detail;
-    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+    QString informative = QString();
+    Qt::TextFormat textFormat = Qt::PlainText;
+    Qt::TextFormat informativeFormat = Qt::PlainText;
   };
 
+  // The four boxes show their text plain; a caller whose catalogue text carries markup on
+  // purpose passes Qt::RichText.
   static QMessageBox::StandardButton information(QWidget *parent, const QString &title, const QString &text,
                                                  QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                                 Qt::TextFormat format = Qt::PlainText);
   static QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                              Qt::TextFormat format = Qt::PlainText);
   static QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const QString &text,
                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                             Qt::TextFormat format = Qt::PlainText);
   static QMessageBox::StandardButton critical(QWidget *parent, const QString &title, const QString &text,
                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                              QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                              Qt::TextFormat format = Qt::PlainText);
   // A message box the caller built (About with its detailed text); returns what exec returns
-  // (the standard button clicked).
+  // (the standard button clicked). A main text left at Qt::AutoText is shown plain; the caller
+  // sets Qt::RichText on the box for catalogue markup.
   static int exec(QMessageBox &box);
   // Any modal dialog; returns QDialog::Accepted or Rejected (or the dialog's own result).
   static int exec(QDialog &dialog);
@@ -59,8 +74,9 @@ public:
                      int minimum = -2147483647, int maximum = 2147483647, int step = 1, bool *ok = nullptr);
 
   // The question before a window with unsaved changes closes (Save, Discard, Cancel; Save the
-  // default), titled with the application name. True when the window may close: Discard, or
-  // Save after which unsaved() is false (the save's replies have come back by then).
+  // default), titled with the application name; its text, which names the record, is shown
+  // plain. True when the window may close: Discard, or Save after which unsaved() is false
+  // (the save's replies have come back by then).
   static bool saveBeforeClosing(QWidget *parent, const QString &text, const std::function<void()> &save,
                                 const std::function<bool()> &unsaved);
   // The same question when the window must close whatever the answer (its session has run

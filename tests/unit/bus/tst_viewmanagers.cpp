@@ -14,6 +14,7 @@
 #include "messagebrowserview.h"
 #include "messageeditorview.h"
 #include "messagereaderview.h"
+#include "prompter.h"
 #include "scriptedexchange.h"
 #include "securitydescriptorbits.h"
 #include "settings.h"
@@ -164,6 +165,8 @@ void TestViewManagers::init() {
   Settings().setValue(QStringLiteral("WebBrowser/Options/HomePageCustomUrl"), QStringLiteral("https://127.0.0.1:1/"));
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  // A window may tell the user something (a bare folder key cannot be opened): no box waits.
+  Prompter::setScripted(true);
   m_app = new ApplicationComponent();
   // Nothing here should reach a server; an exchange would answer with no reply.
   m_exchange = new ScriptedExchange();
@@ -183,6 +186,7 @@ void TestViewManagers::cleanup() {
   }
   delete m_app;
   m_app = nullptr;
+  Prompter::setScripted(false);
 }
 
 void TestViewManagers::consoleOnApplicationStarted_data() {
