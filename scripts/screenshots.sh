@@ -69,6 +69,8 @@ for _ in $(seq 50); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
   sleep 0.2
 done
+# An X server already on that display would be driven instead of ours: stop.
+kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshots.sh: display $display is taken; set SCREEN_DISPLAY" >&2; exit 1; }
 
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home/tmp \
   SSL_CERT_FILE=$state/ca.pem "$client" >"$state/client.log" 2>&1 &
