@@ -60,11 +60,13 @@ void loadTimeZones() {
   }
 }
 
+// The checker is built on a worker thread while the first window comes up; its first use
+// waits for it.
 void loadSpellChecker(QTemporaryFile &dictionary, QTemporaryFile &affix) {
   SpellChecker *checker = ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance();
   checker->setDictionaryPath(readTemporaryFileText(QString::fromLatin1(DictionaryResource), dictionary).toStdString());
   checker->setAffixPath(readTemporaryFileText(QString::fromLatin1(AffixResource), affix).toStdString());
-  checker->load();
+  checker->loadInBackground();
 }
 
 // The deployment settings of the server exchange: connection time-outs and the two digest
@@ -143,5 +145,7 @@ int applicationMain(int argc, char *argv[]) {
   // Destroys the bus (the clock is stopped first) and every window; then the temporary
   // copies and the translator go.
   delete application;
+  // A checker still being built reads the copies: they go only once it is done.
+  ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->finishLoading();
   return exitCode;
 }

@@ -10,3 +10,11 @@ target_link_libraries(QuorvaneClient PRIVATE applicationmain resources)
 client_target_defaults(QuorvaneClient)
 set_target_properties(QuorvaneClient PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/application)
 add_dependencies(QuorvaneClient content_rcc)
+
+# The web browser module beside the program, loaded when the first web browser window opens.
+# It takes the rest of the client from the program, which exports its symbols for it.
+add_library(QuorvaneWebBrowser MODULE $<TARGET_OBJECTS:webbrowser>)
+target_link_libraries(QuorvaneWebBrowser PRIVATE Qt5::WebEngineWidgets)
+set_target_properties(QuorvaneWebBrowser PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/application)
+set_target_properties(QuorvaneClient PROPERTIES ENABLE_EXPORTS ON)
+add_dependencies(QuorvaneClient QuorvaneWebBrowser)

@@ -36,6 +36,22 @@ AUDITED_SEVERITIES = (1, 4, 7)
 AUDITS = sum((1 << n) | (1 << (n + 10)) for n in AUDITED_SEVERITIES)
 DB_NAME = "server.sqlite3"
 
+# The bodies that show most of what the editor and the reader can show.
+PLAN_FINAL = (
+    "<html><body><h2>Project plan</h2>"
+    "<p>Final version: the budget, the milestones and who owns each of them.</p>"
+    "<h3>Milestones</h3><ul>"
+    "<li><b>March</b>: requirements signed off (product owner)</li>"
+    "<li><b>May</b>: first release to the pilot group (pilot team)</li>"
+    "<li><b>September</b>: rollout to every office (operations)</li></ul>"
+    "<h3>Budget</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"4\">"
+    "<tr><th>Item</th><th>Amount</th></tr><tr><td>Staff</td><td>120,000</td></tr>"
+    "<tr><td>Licences</td><td>18,500</td></tr><tr><td>Training</td><td>9,000</td></tr></table>"
+    "<p><i>Owners report their progress every second Friday.</i></p></body></html>")
+WELCOME_ANSWER = (
+    "<p>Thanks, I am reading the plan now.</p><p>Two questions before Friday:</p>"
+    "<ol><li>Who signs off the requirements?</li><li>Is the training budget per office?</li></ol>")
+
 
 class DemoError(Exception):
     pass
@@ -117,8 +133,7 @@ def build(store, digests, users):
                       description="What we do and when")
     s.save(first, plan, "Project plan",
            "<html><body><p>Plan, second draft with the budget.</p></body></html>")
-    s.save(first, plan, "Project plan",
-           "<html><body><p>Plan, final: budget, milestones and owners.</p></body></html>")
+    s.save(first, plan, "Project plan", PLAN_FINAL)
     report = s.document(first, "Quarterly report", reports,
                         "<html><body><p>Q1 figures.</p></body></html>")
     s.save(first, report, "Quarterly report",
@@ -157,7 +172,7 @@ def build(store, digests, users):
     work = s.message_folder(second, "Work")
     welcome = s.message(first, "Welcome", "<p>Welcome aboard. The plan is attached.</p>",
                         to=[second], cc=ids[2:], attachments=[plan])
-    answer = s.message(second, "RE: Welcome", "<p>Thanks, reading it now.</p>", to=[first],
+    answer = s.message(second, "RE: Welcome", WELCOME_ANSWER, to=[first],
                        parent=welcome, relation=1, permissions=0x307)
     s.message(first, "RE: RE: Welcome", "<p>Questions welcome.</p>", to=[second],
               parent=answer, relation=1, permissions=0x307)

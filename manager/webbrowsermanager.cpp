@@ -1,8 +1,10 @@
 #include "webbrowsermanager.h"
 
-#include "webbrowserview.h"
+#include "abstractmainwindow.h"
+#include "webbrowsermodule.h"
 
 #include <QUrl>
+#include <QVariant>
 
 WebBrowserManager::WebBrowserManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}
@@ -12,7 +14,9 @@ WebBrowserManager::~WebBrowserManager() = default;
 void WebBrowserManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &request) {
   switch (majorOpcode) {
   case common::OpenWebBrowser: {
-    auto *view = new WebBrowserView();
+    AbstractMainWindow *view = webbrowsermodule::newWebBrowserView();
+    if (view == nullptr)
+      break;
     attachView(view);
     view->show();
     break;
@@ -31,14 +35,18 @@ void WebBrowserManager::receiveRequest(common::Opcode majorOpcode, common::Opcod
 void WebBrowserManager::openUrl(const std::string &request) {
   // The payload is UTF-8 text; a zero byte ends it.
   const QUrl url(QString::fromUtf8(request.c_str()), QUrl::TolerantMode);
-  const QList<WebBrowserView *> open =
-      findViews<WebBrowserView>([&url](WebBrowserView *view) { return view->url() == url; });
+  // The window's class is the web browser module's: its address is reached as a property.
+  const QList<AbstractMainWindow *> open = findViews<AbstractMainWindow>([&url](AbstractMainWindow *view) {
+    return webbrowsermodule::isWebBrowserView(view) && view->property("url").toUrl() == url;
+  });
   if (!open.isEmpty()) {
     raiseView(open.first());
     return;
   }
-  auto *view = new WebBrowserView();
+  AbstractMainWindow *view = webbrowsermodule::newWebBrowserView();
+  if (view == nullptr)
+    return;
   attachView(view);
-  view->setUrl(url);
+  view->setProperty("url", url);
   view->show();
 }

@@ -12,7 +12,6 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
 state=${DEVSERVER_STATE:-$top/devserver/var}
-python=/usr/bin/python3
 demo_users=(alice bob carol)
 
 "$top/scripts/install-deps.sh"
@@ -21,55 +20,25 @@ BUILD_DIR=$build "$top/scripts/build.sh"
 client=$build/application/QuorvaneClient
 [[ -x $client ]] || { echo "run.sh: no client at $client" >&2; exit 1; }
 
-mkdir -p "$state"
-chmod 700 "$state"
-
-# The digest suffixes: made once per state folder and given to both sides.
+source "$top/scripts/standin.sh"
+standin_prepare "$state"
 shared=$state/client-settings.ini
-if [[ ! -s $shared ]]; then
-  suffix() { od -An -N16 -tx1 /dev/urandom | tr -d ' \n' | tr 'a-f' 'A-F'; }
-  (umask 077 && printf '[Security]\nPasswordDigestSuffix=%s\nUserNameDigestSuffix=%s\n' "$(suffix)" "$(suffix)" \
-    >"$shared")
-fi
 
-# The demo database, on first use. The passwords are generated here, handed to the demo maker
-# inside this process (never on a command line) and shown once; only verifiers are stored.
+# The demo database, on first use, with generated passwords shown only this once.
 if [[ ! -e $state/server.sqlite3 ]]; then
-  if ! "$python" - "$top/devserver" "$state" "$shared" "${demo_users[@]}" <<'PY'; then
-import contextlib, io, secrets, sys
-
-devserver, state, shared, users = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-sys.path.insert(0, devserver)
-import demo
-
-passwords = {name: secrets.token_urlsafe(12) for name in users}
-arguments = ["--state-dir", state, "--client-settings", shared]
-for name in users:
-    arguments += ["--user", "%s:%s" % (name, passwords[name])]
-report = io.StringIO()
-with contextlib.redirect_stdout(report):
-    status = demo.main(arguments)
-if status != 0:
-    sys.exit(status)
-print("The demo database is ready. Its users and their passwords (shown only this once):")
-for name in users:
-    print("    %-8s %s" % (name, passwords[name]))
-PY
-    rm -f "$state/server.sqlite3" "$state/server.sqlite3-wal" "$state/server.sqlite3-shm"
-    echo "run.sh: the demo database could not be made" >&2
-    exit 1
-  fi
+  passwords=$(standin_demo "$state" "${demo_users[@]}") || exit 1
+  echo "The demo database is ready. Its users and their passwords (shown only this once):"
+  printf '%s\n' "$passwords" | while read -r name password; do printf '    %-8s %s\n' "$name" "$password"; done
 fi
 
 # The server, on loopback; stopped however this script ends.
-stop_server() { "$python" "$top/devserver/fixture.py" stop --state-dir "$state" >/dev/null 2>&1 || true; }
-trap stop_server EXIT
-"$python" "$top/devserver/fixture.py" start --state-dir "$state" --client-settings "$shared" >/dev/null
-port=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["port"])' "$state/ready.json")
+trap 'standin_stop "$state"' EXIT
+standin_start "$state"
+port=$(standin_port "$state")
 
 # The client's settings: where the server is and the suffixes it shares; nothing else changes.
 settings=${XDG_CONFIG_HOME:-$HOME/.config}/Keltorin/QuorvaneClient.conf
-"$python" - "$settings" "$shared" "$port" <<'PY'
+"$standin_python" - "$settings" "$shared" "$port" <<'PY'
 import os, sys
 
 path, shared, port = sys.argv[1], sys.argv[2], sys.argv[3]

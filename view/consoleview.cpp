@@ -23,7 +23,7 @@
 #include "sqltext.h"
 #include "timezonedatabase.h"
 #include "usergroupbrowserview.h"
-#include "webbrowserview.h"
+#include "webbrowsermodule.h"
 #include "wireformat.h"
 
 #include "authenticateuserrequest.pb.h"
@@ -91,7 +91,7 @@ OpenWindow classify(QWidget *window) {
       qobject_cast<FolderKeyringView *>(window) || qobject_cast<MessageEditorView *>(window))
     return OpenWindow::Editing;
   if (qobject_cast<UserGroupBrowserView *>(window) || qobject_cast<DocumentBrowserView *>(window) ||
-      qobject_cast<WebBrowserView *>(window) || qobject_cast<DocumentKeysView *>(window) ||
+      webbrowsermodule::isWebBrowserView(window) || qobject_cast<DocumentKeysView *>(window) ||
       qobject_cast<FolderKeysView *>(window) || qobject_cast<MessageBrowserView *>(window) ||
       qobject_cast<MessageReaderView *>(window))
     return OpenWindow::Browsing;

@@ -6,6 +6,7 @@
 #include "settings.h"
 #include "url.h"
 #include "urltoolbutton.h"
+#include "webbrowsermodule.h"
 #include "webbrowseroptionsdialog.h"
 #include "webenginepage.h"
 #include "webengineview.h"
@@ -30,6 +31,10 @@
 namespace {
 
 constexpr int NoticeMilliseconds = 5000;
+
+// The program makes its web browser windows through this, once this code is loaded.
+[[maybe_unused]] const bool registered =
+    webbrowsermodule::registerFactory([]() -> AbstractMainWindow * { return new WebBrowserView(); });
 
 }  // namespace
 

@@ -87,6 +87,20 @@ def add_user(store, digests, name, password):
     return store.insert(storage.USER, user)
 
 
+def set_audits(store, digests, name, audits):
+    """Set the audit flags of a user's descriptor, as an administrator would.  Returns the
+    user id, or None when no user has that name."""
+    with store.transaction() as db:
+        user = storage.fetch_one(db, storage.USER, user_name=digests.user_name_digest(name))
+        if user is None:
+            return None
+        user.user_security_descriptor.audits = audits
+        descriptor = storage.message_to_row(storage.USER, user)["user_security_descriptor"]
+        storage.update_row(db, storage.USER, {"user_id": user.user_id},
+                           {"user_security_descriptor": descriptor})
+        return user.user_id
+
+
 def set_home_group(store, user_id, last_name, first_name, group_name, middle_name=None):
     """Give a user names (the middle name only when given) and a home group (made when no
     group has that name) with a key to it, as an administrator would.  Returns the group id,

@@ -346,6 +346,14 @@ class Server:
             if len(args) != 1 or args[0] not in self.roles:
                 return "error usage: handshakes " + "|".join(sorted(self.roles))
             return "ok %d %d %d" % self.handshakes.of(self.roles[args[0]])
+        if verb == "audits":
+            if len(args) != 2 or not args[1].isdigit() or int(args[1]) > 0xFFFFFFFF:
+                return "error usage: audits NAME FLAGS"
+            user_id = operations.set_audits(self.store, self.digests, args[0], int(args[1]))
+            if user_id is None:
+                return "error no such user"
+            log.info("control: audit flags of user %d set", user_id)
+            return "ok %d" % user_id
         if verb == "fault":
             if len(args) != 1 or args[0] not in FAULTS:
                 return "error usage: fault " + "|".join(FAULTS)

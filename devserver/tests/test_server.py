@@ -521,6 +521,22 @@ class ControlTest(ServerCase):
         self.assertEqual(rows, [(first + n, author, "Message %d" % (n + 1), recipient, 0, 1)
                                 for n in range(3)])
 
+    def test_audit_flags(self):
+        user_id = int(self.server.control("adduser ivan Ivan-pass")[0].split()[1])
+        answers = self.server.control("audits nobody 6", "audits ivan", "audits ivan -1",
+                                      "audits ivan 4294967296", "audits ivan x",
+                                      "audits ivan 2097150")
+        self.assertEqual(answers[0], "error no such user")
+        for answer in answers[1:5]:
+            self.assertTrue(answer.startswith("error usage"), answer)
+        self.assertEqual(answers[5], "ok %d" % user_id)
+        # The logon reply carries the flags; the password still holds.
+        _, auth, _ = self.logon("ivan", "Ivan-pass")
+        self.assertEqual(auth.user.user_security_descriptor.audits, 2097150)
+        self.assertEqual(self.server.control("audits ivan 0"), ["ok %d" % user_id])
+        _, auth, _ = self.logon("ivan", "Ivan-pass")
+        self.assertEqual(auth.user.user_security_descriptor.audits, 0)
+
     def test_log_holds_no_secrets(self):
         self.server.add_user("heidi", "Hunter2-pass")
         self.logon("heidi", "Hunter2-pass")

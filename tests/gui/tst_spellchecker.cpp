@@ -1,4 +1,5 @@
 #include "acelogcapture.h"
+#include "dictionaryfixture.h"
 #include "spellchecker.h"
 
 #include <ace/Null_Mutex.h>
@@ -26,6 +27,9 @@ private slots:
   void toDictionary();
   void failedLoadIsReported_data();
   void failedLoadIsReported();
+  void backgroundLoadIsWholeAtFirstUse_data();
+  void backgroundLoadIsWholeAtFirstUse();
+  void destroyedWhileBuilding();
 
 private:
   SpellChecker *loadedChecker();
@@ -34,7 +38,14 @@ private:
   QTemporaryDir m_folder;
   QString m_dictionary;
   QString m_affix;
+  QString m_largeDictionary;
 };
+
+namespace {
+
+const int LargeDictionaryWords = 200000;
+
+}  // namespace
 
 namespace {
 
@@ -57,6 +68,8 @@ void TestSpellChecker::initTestCase() {
   m_affix = writeFile(QStringLiteral("small.aff"), "SET UTF-8\nTRY esianrtolcdugmphbyfvkwz\xc3\xaf\n");
   m_dictionary = writeFile(QStringLiteral("small.dic"), "4\nhello\nworld\nna\xc3\xafve\ncolour\n");
   QVERIFY(!m_affix.isEmpty() && !m_dictionary.isEmpty());
+  m_largeDictionary = m_folder.filePath(QStringLiteral("large.dic"));
+  QVERIFY(dictionaryfixture::writeGeneratedDictionary(m_largeDictionary, LargeDictionaryWords, "hello\n"));
 }
 
 void TestSpellChecker::cleanup() { ACE_Singleton<SpellChecker, ACE_Null_Mutex>::close(); }
@@ -170,16 +183,79 @@ void TestSpellChecker::failedLoadIsReported() {
   QFETCH(QString, reported);
   writeFile(QStringLiteral("empty.dic"), QByteArray());
 
-  SpellChecker checker;
-  checker.setDictionaryPath(dictionary.isEmpty() ? std::string() : m_folder.filePath(dictionary).toStdString());
-  checker.setAffixPath(affix.isEmpty() ? std::string() : m_folder.filePath(affix).toStdString());
-  checker.addDictionaryEntry(DictionaryEntry("pending"));
-  AceLogCapture log;
-  QVERIFY(!checker.load());
-  QVERIFY2(log.text().contains(reported), qPrintable(log.text()));
-  // The checker exists all the same and the personal dictionary was emptied.
-  QVERIFY(checker.hunspell() != nullptr);
-  QVERIFY(checker.dictionaryEntries().empty());
+  for (const bool background : {false, true}) {
+    SpellChecker checker;
+    checker.setDictionaryPath(dictionary.isEmpty() ? std::string() : m_folder.filePath(dictionary).toStdString());
+    checker.setAffixPath(affix.isEmpty() ? std::string() : m_folder.filePath(affix).toStdString());
+    checker.addDictionaryEntry(DictionaryEntry("pending"));
+    AceLogCapture log;
+    // A load in the background reports before it returns, as a load does.
+    QVERIFY(!(background ? checker.loadInBackground() : checker.load()));
+    QVERIFY2(log.text().contains(reported), qPrintable(log.text()));
+    // The checker exists all the same and the personal dictionary was emptied.
+    QVERIFY(checker.hunspell() != nullptr);
+    QVERIFY(checker.dictionaryEntries().empty());
+  }
+}
+
+void TestSpellChecker::backgroundLoadIsWholeAtFirstUse_data() {
+  QTest::addColumn<bool>("loadedBefore");  // a checker given an extra word is there already
+  QTest::addColumn<QString>("then");       // what follows the background load before the first use
+
+  QTest::newRow("first load, then use") << false << "";
+  QTest::newRow("reload, then use") << true << "";
+  QTest::newRow("load while building") << true << "load";
+  QTest::newRow("second background load while building") << false << "background load";
+  QTest::newRow("waited for, then use") << true << "finish";
+}
+
+void TestSpellChecker::backgroundLoadIsWholeAtFirstUse() {
+  QFETCH(bool, loadedBefore);
+  QFETCH(QString, then);
+
+  SpellChecker *checker = ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance();
+  checker->setDictionaryPath(m_largeDictionary.toStdString());
+  checker->setAffixPath(m_affix.toStdString());
+  if (loadedBefore) {
+    QVERIFY(checker->load());
+    checker->hunspell()->add(std::string("zorp"));
+  }
+  checker->addDictionaryEntry(DictionaryEntry("pending"));
+
+  QVERIFY(checker->loadInBackground());
+  // The personal dictionary is emptied before the call returns.
+  QVERIFY(checker->dictionaryEntries().empty());
+  if (then == QLatin1String("load"))
+    QVERIFY(checker->load());
+  else if (then == QLatin1String("background load"))
+    QVERIFY(checker->loadInBackground());
+  else if (then == QLatin1String("finish"))
+    checker->finishLoading();
+
+  // The first use sees the whole dictionary, to its last word, and nothing of the checker
+  // before.
+  Hunspell *hunspell = checker->hunspell();
+  QVERIFY(hunspell != nullptr);
+  QVERIFY(hunspell->spell(std::string("hello")));
+  QVERIFY(hunspell->spell(dictionaryfixture::generatedWord(0).toStdString()));
+  QVERIFY(hunspell->spell(dictionaryfixture::generatedWord(LargeDictionaryWords - 1).toStdString()));
+  QVERIFY(!hunspell->spell(dictionaryfixture::generatedWord(LargeDictionaryWords).toStdString()));
+  QVERIFY(!hunspell->spell(std::string("zorp")));
+  QCOMPARE(checker->hunspell(), hunspell);
+}
+
+void TestSpellChecker::destroyedWhileBuilding() {
+  // The checker being built is waited for and dropped; the files may go afterwards.
+  QTemporaryDir folder;
+  const QString dictionary = folder.filePath(QStringLiteral("large.dic"));
+  QVERIFY(QFile::copy(m_largeDictionary, dictionary));
+  {
+    SpellChecker checker;
+    checker.setDictionaryPath(dictionary.toStdString());
+    checker.setAffixPath(m_affix.toStdString());
+    QVERIFY(checker.loadInBackground());
+  }
+  QVERIFY(folder.remove());
 }
 
 QTEST_MAIN(TestSpellChecker)

@@ -3,6 +3,7 @@
 // the insert-table dialog's width list.
 
 #include "acelogcapture.h"
+#include "dictionaryfixture.h"
 #include "guitestsupport.h"
 #include "inserttabledialog.h"
 #include "prompter.h"
@@ -190,6 +191,7 @@ private slots:
   void spellCheck_data();
   void spellCheck();
   void spellCheckWithoutCheckerStopsWithoutSuggestions();
+  void firstSpellCheckUsesTheDictionaryLoadedInBackground();
   void longCorrectDocumentIsWalkedWithoutRecursion();
 
   void insertTableDialogDefaults();
@@ -781,6 +783,27 @@ void TestTextEditor::spellCheckWithoutCheckerStopsWithoutSuggestions() {
   QVERIFY(!button(dialog, QStringLiteral("Change"))->isEnabled());
   button(dialog, QStringLiteral("Ignore All"))->click();
   QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("world"));
+}
+
+void TestTextEditor::firstSpellCheckUsesTheDictionaryLoadedInBackground() {
+  // A dictionary that takes a while to build, started in the background as at start-up and
+  // checked against at once: the walk accepts its first and last words.
+  const int words = 200000;
+  const QString dictionary = m_dictionaryFolder.filePath(QStringLiteral("large.dic"));
+  QVERIFY(dictionaryfixture::writeGeneratedDictionary(dictionary, words, "hello\n"));
+  SpellCheckerSingleton::close();
+  SpellChecker *checker = SpellCheckerSingleton::instance();
+  checker->setDictionaryPath(dictionary.toStdString());
+  checker->setAffixPath(m_affix.toStdString());
+  QVERIFY(checker->loadInBackground());
+
+  TextEditor editor;
+  editor.setPlainText(QStringLiteral("%1 hello %2 helo")
+                          .arg(QString::fromLatin1(dictionaryfixture::generatedWord(0)),
+                               QString::fromLatin1(dictionaryfixture::generatedWord(words - 1))));
+  SpellCheckerDialog dialog(&editor, &editor);
+  QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("helo"));
+  QVERIFY(!dialog.findChild<QListWidget *>()->findItems(QStringLiteral("hello"), Qt::MatchExactly).isEmpty());
 }
 
 void TestTextEditor::longCorrectDocumentIsWalkedWithoutRecursion() {

@@ -2,6 +2,7 @@
 
 #include "dictionaryentry.h"
 
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -11,7 +12,8 @@ class Hunspell;
 // The process-wide spell checker: one Hunspell checker built from a dictionary and an affix
 // file (UTF-8), and the personal dictionary of words the user added since logon that are not
 // yet stored on the server. Reached through ACE_Singleton<SpellChecker, ACE_Null_Mutex>; tests
-// start afresh with its close(). GUI thread only.
+// start afresh with its close(). GUI thread only: a load may build the checker on a worker
+// thread of its own, but nothing outside this class ever sees a checker before it is built.
 class SpellChecker {
 public:
   using Entries = std::unordered_set<DictionaryEntry, DictionaryEntryHash>;
@@ -33,8 +35,16 @@ public:
   // the checker then knows no word.
   bool load();
 
-  // The current checker; null before the first load.
-  Hunspell *hunspell() const { return m_hunspell.get(); }
+  // As load(), but the checker is built on a worker thread and the call returns at once (the
+  // files are checked, and the personal dictionary emptied, before it returns). The first
+  // later call of hunspell(), load() or finishLoading() waits until the checker is built.
+  bool loadInBackground();
+
+  // Waits for a checker that a background load is still building.
+  void finishLoading() const;
+
+  // The current checker, once it is completely built; null before the first load.
+  Hunspell *hunspell() const;
 
   // Keeps a copy of the entry unless one with the same word is already kept.
   void addDictionaryEntry(const DictionaryEntry &entry);
@@ -43,6 +53,8 @@ public:
 private:
   std::string m_dictionaryPath;
   std::string m_affixPath;
-  std::unique_ptr<Hunspell> m_hunspell;
+  // The checker that a background load is building; it becomes m_hunspell when it is done.
+  mutable std::future<std::unique_ptr<Hunspell>> m_pending;
+  mutable std::unique_ptr<Hunspell> m_hunspell;
   Entries m_entries;
 };

@@ -1,0 +1,140 @@
+// Bodies into the document editor: the document editor window opened on a document of 1 MiB
+// and of 8 MiB (the largest body) and shown, against QTextDocument::setHtml of the same text
+// alone (with its decoding from UTF-8).
+//
+//   editor_bench [STATE_DIR]
+//
+// Needs no server (STATE_DIR is accepted and not used). Runs on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise; settings go to the toolkit's test store.
+
+#include "documenteditorview.h"
+#include "registry.h"
+
+#include "document.pb.h"
+#include "securitydescriptor.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const double Target = 1.2;
+
+double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A body of `size` bytes as the editor saves them: a rich-text page of paragraphs with bold,
+// italic and coloured runs, list items and a small table now and then, and non-ASCII letters.
+std::string body(std::size_t size) {
+  const std::string head = "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/"
+                           "strict.dtd\">\n<html><head><meta name=\"qrichtext\" content=\"1\" /><meta "
+                           "http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" /></head><body "
+                           "style=\" font-family:'Verdana'; font-size:10pt;\">\n";
+  const std::string tail = "</body></html>";
+  const std::string pieces[] = {
+      "<p style=\"margin-top:0px; margin-bottom:0px;\">The quarterly figures show a steady rise in <span "
+      "style=\" font-weight:600;\">revenue</span> across every region, with the caf\xc3\xa9 chain in "
+      "Z\xc3\xbcrich ahead of plan.</p>\n",
+      "<p style=\"margin-top:0px; margin-bottom:0px;\"><span style=\" font-style:italic;\">Note:</span> the "
+      "figures are provisional until the audit closes; <span style=\" color:#aa0000;\">do not "
+      "forward</span>.</p>\n",
+      "<ul style=\"margin-top: 0px; margin-bottom: 0px;\"><li>Review the supplier contracts</li><li>Agree the "
+      "travel budget</li><li>Plan the na\xc3\xafve user study</li></ul>\n",
+      "<table border=\"1\" cellspacing=\"2\" cellpadding=\"0\"><tr><td><p>Region</p></td><td><p>Q1</p></td>"
+      "<td><p>Q2</p></td></tr><tr><td><p>North</p></td><td><p>1,204</p></td><td><p>1,377</p></td></tr></table>\n",
+  };
+  std::string html = head;
+  for (std::size_t i = 0; html.size() + tail.size() < size; ++i) {
+    const std::string &piece = pieces[i % 10 == 9 ? 3 : i % 3];
+    if (html.size() + piece.size() + tail.size() > size)
+      break;
+    html += piece;
+  }
+  html.append(size - html.size() - tail.size(), ' ');
+  return html + tail;
+}
+
+Document documentWith(const std::string &html) {
+  Document document;
+  document.set_document_id(42);
+  document.set_document_user_id(7);
+  document.set_document_name("Quarterly report");
+  document.set_document_body(html);
+  SecurityDescriptor *descriptor = document.mutable_document_security_descriptor();
+  descriptor->set_active(1);
+  descriptor->set_permissions(0x7ff);
+  descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
+  return document;
+}
+
+struct Row {
+  double editor = 1e30;
+  double floor = 1e30;
+};
+
+Row measure(std::size_t size, int rounds) {
+  const std::string html = body(size);
+  const Document document = documentWith(html);
+  Row row;
+  for (int round = 0; round < rounds; ++round) {
+    {
+      const auto start = Clock::now();
+      QTextDocument text;
+      text.setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
+      row.floor = std::min(row.floor, milliseconds(Clock::now() - start));
+    }
+    {
+      const auto start = Clock::now();
+      DocumentEditorView window(document);
+      window.show();
+      QCoreApplication::processEvents();
+      row.editor = std::min(row.editor, milliseconds(Clock::now() - start));
+    }
+  }
+  return row;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication application(argc, argv);
+  // The owner of the document is logged on: the window shows it as its own.
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(7);
+
+  std::printf("Bodies into the document editor window, opened and shown, against QTextDocument::setHtml alone "
+              "(ms; best of rounds)\n");
+  std::printf("%-10s %7s %14s %14s %7s  %s\n", "body", "rounds", "editor (ms)", "setHtml (ms)", "ratio", "target");
+  bool met = true;
+  const struct {
+    const char *name;
+    std::size_t size;
+    int rounds;
+  } sizes[] = {{"1 MiB", std::size_t(1) << 20, 7}, {"8 MiB", std::size_t(8) << 20, 3}};
+  for (const auto &size : sizes) {
+    const Row row = measure(size.size, size.rounds);
+    const double ratio = row.editor / row.floor;
+    met = met && ratio <= Target;
+    std::printf("%-10s %7d %14.1f %14.1f %7.2f  <= %.1f %s\n", size.name, size.rounds, row.editor, row.floor, ratio,
+                Target, ratio <= Target ? "met" : "NOT met");
+  }
+  std::printf("target: every ratio <= %.1f: %s\n", Target, met ? "met" : "NOT met");
+  return 0;
+}

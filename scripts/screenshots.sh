@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Takes the screenshots that the README shows: the console with its log, the document browser,
+# the document editor and the message reader, as a user sees them against the stand-in
+# server's demo data. Run it again when the windows change.
+#
+# Installs what is missing (the build's packages, and Xvfb, xdotool, ImageMagick and optipng),
+# builds, makes a fresh server state under build/screenshots-state with the demo database
+# (alice, bob and carol, with generated passwords that only this script sees), lets alice's
+# actions be audited so that the console's log shows them, and starts the server and the
+# client on an X display of its own. It logs on as alice, opens each window in turn, captures
+# it and writes docs/screenshots/*.png. Menus are driven from the keyboard, lists by typing
+# an item's name; the first row of a side pane is clicked where it stands in a window of the
+# size below. Each window is waited for by its title, so a change that breaks a step stops
+# the script with the step named.
+#
+#   BUILD_DIR       the build folder (default: build/)
+#   SCREEN_DISPLAY  the X display number to use (default: 99)
+set -euo pipefail
+shopt -s inherit_errexit
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+state=$build/screenshots-state
+out=$top/docs/screenshots
+display=:${SCREEN_DISPLAY:-99}
+window_size=(900 560)
+source "$top/scripts/standin.sh"
+
+"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" xvfb xdotool imagemagick optipng
+BUILD_DIR=$build "$top/scripts/build.sh" >/dev/null
+client=$build/application/QuorvaneClient
+
+# Everything this script starts is stopped however it ends.
+xvfb_pid=
+client_pid=
+cleanup() {
+  [[ -n $client_pid ]] && kill "$client_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  standin_stop "$state"
+}
+trap cleanup EXIT
+
+# A fresh server with the demo data; alice audits everything (audit and detail bits 1 to 20).
+standin_stop "$state"
+rm -rf "$state"
+standin_prepare "$state"
+passwords=$(standin_demo "$state" alice bob carol)
+password=
+while read -r name secret; do
+  [[ $name == alice ]] && password=$secret
+done < <(printf '%s\n' "$passwords")
+unset passwords
+standin_start "$state"
+standin_control "$state" "audits alice 2097150" >/dev/null
+
+# The client's own home, settings and temporary folders, its settings pointing at the server.
+home=$state/client
+mkdir -p "$home/.config/Keltorin" "$home/tmp" "$home/runtime"
+chmod 700 "$home/runtime"
+{
+  printf '[NetworkSettings]\nServerName=localhost\nServerPort=%s\n\n' "$(standin_port "$state")"
+  cat "$state/client-settings.ini"
+} >"$home/.config/Keltorin/QuorvaneClient.conf"
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.2
+done
+# An X server already on that display would be driven instead of ours: stop.
+kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshots.sh: display $display is taken; set SCREEN_DISPLAY" >&2; exit 1; }
+
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home/tmp \
+  SSL_CERT_FILE=$state/ca.pem "$client" >"$state/client.log" 2>&1 &
+client_pid=$!
+
+# The id of the visible window whose title matches, once it shows (at most 30 s).
+window() {
+  local id
+  if ! id=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -1); then
+    import -window root "$state/failure.png" || true
+    echo "screenshots.sh: no window titled like '$1' ($2); the screen is in $state/failure.png" >&2
+    exit 1
+  fi
+  echo "$id"
+}
+
+# The window of that title, at the screenshots' size, raised and with the keyboard focus.
+bring_up() {
+  local id
+  id=$(window "$1" "$2")
+  xdotool windowsize "$id" "${window_size[@]}" windowraise "$id"
+  xdotool windowfocus --sync "$id"
+  sleep 1
+  echo "$id"
+}
+
+# menu MENU_INDEX DOWN... : opens the menu bar's menu at that index from the keyboard, then
+# presses each of the keys given and Return.
+menu() {
+  local index=$1
+  shift
+  xdotool key alt
+  sleep 0.3
+  for ((i = 0; i < index; ++i)); do xdotool key Right; done
+  xdotool key Down "$@" Return
+  sleep 1
+}
+
+# capture ID NAME: the window's picture as docs/screenshots/NAME.png, as small as it goes.
+capture() {
+  xdotool windowraise "$1"
+  sleep 1
+  import -window "$1" "$out/$2.png"
+  optipng -quiet -o5 -strip all "$out/$2.png"
+}
+
+mkdir -p "$out"
+
+# The console: its log on, then the logon as alice.
+console=$(bring_up '^Console$' "the console at start")
+menu 2                      # View > View Log
+menu 0                      # File > Log On...
+dialog=$(window '^Log On$' "the logon dialog")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 20 alice
+xdotool key Tab
+printf '%s' "$password" | xdotool type --delay 20 --file -
+unset password
+# Under Xvfb the first Return after typing is sometimes lost: it is pressed until the dialog goes.
+for _ in 1 2 3; do
+  sleep 1
+  xdotool search --onlyvisible --name '^Log On$' >/dev/null || break
+  xdotool windowfocus --sync "$dialog" key Return
+done
+window '^Console \[' "the console after the logon" >/dev/null
+
+# The document browser: the home folder, then Projects.
+menu 0 Down Right Down Down # File > New > Document Browser
+browser=$(bring_up '^Document Browser' "the document browser")
+xdotool mousemove --window "$browser" 70 76 click 1   # the side pane's first row: Home Folder
+sleep 2
+xdotool mousemove --window "$browser" 600 500 click 1 # the main pane
+xdotool type --delay 30 Projects
+xdotool key Return
+sleep 2
+
+# The document editor on "Project plan", opened from the browser.
+xdotool mousemove --window "$browser" 600 500 click 1
+sleep 1.5
+xdotool type --delay 30 'Project plan'
+xdotool key Return
+editor=$(bring_up '^Project plan' "the document editor")
+capture "$editor" document-editor
+capture "$browser" document-browser
+
+# The message browser and a reader on the reply that bob sent.
+xdotool windowfocus --sync "$console"
+menu 0 Down Right Down      # File > New > Message Browser
+messages=$(bring_up '^Message Browser' "the message browser")
+xdotool mousemove --window "$messages" 70 71 click 1  # the side pane's first row: Messages
+sleep 2
+# The list's second row, which is bob's reply (rows chosen from the keyboard do not enable the
+# message commands: it is clicked).
+xdotool mousemove --window "$messages" 440 112 click 1
+sleep 1
+menu 1                      # Edit > Edit Message
+reader=$(bring_up '^RE: Welcome' "the message reader")
+capture "$reader" message-reader
+
+capture "$console" console
+echo "screenshots.sh: wrote $(cd "$out" && echo *.png) in docs/screenshots"
