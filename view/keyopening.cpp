@@ -17,7 +17,6 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -98,12 +97,7 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key) {
   const FolderKeyValidator validator(key, timeZones());
   if (!acceptConditions(parent, validator.conditions()))
     return false;
-  const std::string verifier = FolderKeyReader(key).password();
-  if (!acceptPasscode(parent, verifier))
-    return false;
-  if (!verifier.empty())
-    QCoreApplication::processEvents();
-  return true;
+  return acceptPasscode(parent, FolderKeyReader(key).password());
 }
 
 SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key) {

@@ -28,7 +28,7 @@ bool acceptPasscode(QWidget *parent, const std::string &verifier);
 
 // The conditions of a document key now, then its passcode.
 bool mayOpenDocumentKey(QWidget *parent, const DocumentKey &key);
-// The same for a folder key; after a good passcode the pending events run before it returns.
+// The same for a folder key.
 bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 
 // The select of the document a key opens: the current row, or the past row of the revision

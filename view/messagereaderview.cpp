@@ -322,14 +322,10 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
 
 void MessageReaderView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                                      const std::string &reply) {
-  const QPointer<MessageReaderView> self(this);
-  QCoreApplication::processEvents();
-  if (self.isNull())
-    return;
   switch (majorOpcode) {
     case common::InsertMessage:
-      // Only the window the user works in created the message it answers.
-      if (QApplication::activeWindow() == this)
+      // Only the window that created the message opens it: the one still sending the insert.
+      if (isOwnRequest(majorOpcode, minorOpcode, request))
         openInsertedMessage(reply);
       break;
     case common::UpdateDocumentKey:
@@ -366,7 +362,7 @@ vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield
 void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   // The reply, and with it the editor window, comes back before the emission returns.
   const QPointer<MessageReaderView> self(this);
-  emit deliverRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
+  deliverOwnRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
   if (!self.isNull())
     close();
 }

@@ -171,7 +171,7 @@ private slots:
   void optionsQuestion();
   void optionsChangedReplacesBars();
   void revisionHistory();
-  void revisionHistoryNeedsActiveWindow();
+  void revisionHistoryWhileAnotherWindowIsActive();
   void revisionClickOutcomes_data();
   void revisionClickOutcomes();
 
@@ -822,7 +822,7 @@ void TestDocumentEditorView::revisionHistory() {
   QCOMPARE(versions->count(), 2);
 }
 
-void TestDocumentEditorView::revisionHistoryNeedsActiveWindow() {
+void TestDocumentEditorView::revisionHistoryWhileAnotherWindowIsActive() {
   m_server->setHandler([](const DirectServer::Request &) {
     DirectServer::Reply reply;
     reply.body = revisions().SerializeAsString();
@@ -830,10 +830,13 @@ void TestDocumentEditorView::revisionHistoryNeedsActiveWindow() {
   });
   EditorWindow *window = newWindow(makeDocument(Me, All));
   window->show();
-  QApplication::setActiveWindow(nullptr);
+  // The list answers the window's own query: it is shown whichever window is active.
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
   window->revisionDock()->toggleViewAction()->trigger();
   QCOMPARE(m_server->requests().size(), std::size_t(1));
-  QCOMPARE(window->revisionList()->count(), 0);
+  QCOMPARE(window->revisionList()->count(), 2);
 }
 
 void TestDocumentEditorView::revisionClickOutcomes_data() {

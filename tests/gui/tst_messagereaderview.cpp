@@ -170,6 +170,8 @@ private slots:
   void openAttachment();
   void keyUpdatesRefreshTheItem_data();
   void keyUpdatesRefreshTheItem();
+  void repliesRunNoPendingEvents_data();
+  void repliesRunNoPendingEvents();
   void filtersGateActionsAndText_data();
   void filtersGateActionsAndText();
   void chainCacheIsShownOnce();
@@ -532,8 +534,9 @@ void TestMessageReaderView::editorOpensOnTheInsertReply_data() {
   QTest::addColumn<bool>("garbled");
   QTest::addColumn<bool>("opened");
 
+  // The reply to the window's own insert opens the editor whichever window is active.
   QTest::newRow("active window") << true << int(common::NoEr) << false << true;
-  QTest::newRow("another window active") << false << int(common::NoEr) << false << false;
+  QTest::newRow("another window active") << false << int(common::NoEr) << false << true;
   QTest::newRow("refused") << true << int(common::DatabaseEr) << false << false;
   QTest::newRow("unreadable reply") << true << int(common::NoEr) << true << false;
 }
@@ -563,6 +566,9 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
       sender->receiveReply(sent.major, sent.minor, sent.request, static_cast<common::Ercode>(ercode), common::NoEr,
                            replyBytes);
   };
+  // The insert reply of another window's request, arriving first, opens nothing here.
+  window->receiveReply(common::InsertMessage, common::NoOp, std::string(), common::NoEr, common::NoEr, replyBytes);
+  QVERIFY(m_sent.empty());
   window->replyToAllButton()->click();
 
   QList<int> majors;
@@ -691,6 +697,26 @@ void TestMessageReaderView::keyUpdatesRefreshTheItem() {
   }
   QCOMPARE(refreshed, weights != QList<int>({QFont::Normal, QFont::Bold}));
   QVERIFY(m_sent.empty());
+}
+
+void TestMessageReaderView::repliesRunNoPendingEvents_data() {
+  QTest::addColumn<int>("major");
+  QTest::newRow("another window's save") << int(common::UpdateDocument);
+  QTest::newRow("an insert") << int(common::InsertMessage);
+  QTest::newRow("a key update") << int(common::UpdateDocumentKey);
+}
+
+// Input that waits while another window's request is exchanged (keys typed into an editor
+// during its save) runs after the reply has been handled, never inside the reader's handling.
+void TestMessageReaderView::repliesRunNoPendingEvents() {
+  QFETCH(int, major);
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  bool ran = false;
+  QTimer::singleShot(0, window, [&ran] { ran = true; });
+  window->receiveReply(static_cast<common::Opcode>(major), common::NoOp, std::string("request"), common::NoEr,
+                       common::NoEr, std::string());
+  QVERIFY(!ran);
+  QTRY_VERIFY(ran);
 }
 
 // --- filters -----------------------------------------------------------------------------------
