@@ -36,8 +36,8 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key);
 
 // The document-key flow: the checks, then the document's select and, when the key has not
-// been opened before, the update that clears its unopened mark, both sent by the window with
-// the purpose tag OpenDocumentKey. With waitCursor the wait cursor shows from just before the
+// been opened before and the select succeeded, the update that clears its unopened mark, both
+// sent by the window with the purpose tag OpenDocumentKey. With waitCursor the wait cursor shows from just before the
 // select until the update has been sent.
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);
 

@@ -593,18 +593,25 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
 void TestMessageReaderView::openAttachment_data() {
   QTest::addColumn<uint>("active");
   QTest::addColumn<uint>("properties");
+  QTest::addColumn<int>("selectErcode");  // of the document select's reply
   QTest::addColumn<QList<int>>("sent");
   QTest::addColumn<QString>("refusal");
 
-  QTest::newRow("not opened yet") << uint(AllActiveBits) << 1u
+  QTest::newRow("not opened yet") << uint(AllActiveBits) << 1u << int(common::NoEr)
                                   << QList<int>{common::SelectDocument, common::UpdateDocumentKey} << "";
-  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << QList<int>{common::SelectDocument} << "";
-  QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << QList<int>{} << "ConditionKeyNotActive";
+  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << int(common::NoEr)
+                                 << QList<int>{common::SelectDocument} << "";
+  QTest::newRow("refused select keeps the mark")
+      << uint(AllActiveBits) << 1u << int(common::ServiceBadDocumentKeyIdEr) << QList<int>{common::SelectDocument}
+      << "";
+  QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << int(common::NoEr) << QList<int>{}
+                                << "ConditionKeyNotActive";
 }
 
 void TestMessageReaderView::openAttachment() {
   QFETCH(uint, active);
   QFETCH(uint, properties);
+  QFETCH(int, selectErcode);
   QFETCH(QList<int>, sent);
   QFETCH(QString, refusal);
 
@@ -612,13 +619,15 @@ void TestMessageReaderView::openAttachment() {
   key.mutable_document_key_security_descriptor()->set_active(active);
   m_keys = {key, attachedKey(32, "Other", 0)};
   MessageReaderView *window = newWindow(shownMessage(0x1));
-  // The bus answers the key update as the server does, and notes the wait cursor.
+  // The bus answers the select and the key update as the server does, and notes the wait
+  // cursor.
   QList<bool> waiting;
-  m_bus = [&waiting](MessageReaderView *sender, const Sent &each) {
+  m_bus = [&waiting, selectErcode](MessageReaderView *sender, const Sent &each) {
     waiting << (QGuiApplication::overrideCursor() != nullptr &&
                 QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    if (each.major == common::UpdateDocumentKey)
-      sender->receiveReply(each.major, each.minor, each.request, common::NoEr, common::NoEr, std::string());
+    const common::Ercode ercode =
+        each.major == common::SelectDocument ? static_cast<common::Ercode>(selectErcode) : common::NoEr;
+    sender->receiveReply(each.major, each.minor, each.request, ercode, common::NoEr, std::string());
   };
 
   QListWidget *keys = window->documentKeyList();
@@ -647,7 +656,7 @@ void TestMessageReaderView::openAttachment() {
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 
   // Once opened, the key is no longer shown as new.
-  const bool stillNew = refusal.isEmpty() ? false : (properties & 1u) != 0;
+  const bool stillNew = (properties & 1u) != 0 && !sent.contains(common::UpdateDocumentKey);
   QCOMPARE(plan->font().weight(), int(stillNew ? QFont::Bold : QFont::Normal));
   QCOMPARE(qvariant_cast<DocumentKey>(plan->data(DocumentKeyDataRole)).document_key_properties() & 1u,
            stillNew ? 1u : 0u);
