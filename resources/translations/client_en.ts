@@ -543,6 +543,10 @@
 <context>
     <name>AbstractTextReader</name>
     <message>
+        <source>ExportFailedWarning</source>
+        <translation>The file could not be written (%1); nothing was exported.</translation>
+    </message>
+    <message>
         <source>ExportToPdfFile</source>
         <translation>Export to PDF File</translation>
     </message>

@@ -169,13 +169,17 @@ void TestTextWidgets::exportReportsThePlainTextLength_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<uint>("expected");
-  QTest::addColumn<bool>("written");
+  QTest::addColumn<bool>("written");  // also: reported for the audit, and no warning shown
   QTest::newRow("empty text file") << false << QString() << "out.txt" << 0u << true;
   QTest::newRow("two paragraphs as text") << false << "ab\nc" << "out.txt" << 4u << true;
   QTest::newRow("non-ascii as text") << false << QString::fromUtf8("\xc3\xa9t\xc3\xa9") << "out.txt" << 3u << true;
-  QTest::newRow("unknown suffix still reported") << false << "ab\nc" << "out.unknownsuffix" << 4u << false;
+  QTest::newRow("unknown suffix written as text") << false << "ab\nc" << "out.unknownsuffix" << 4u << true;
+  QTest::newRow("no suffix written as text") << false << "ab\nc" << "out" << 4u << true;
+  QTest::newRow("html suffix written as text") << false << "<b>x</b>" << "out.html" << 8u << true;
+  QTest::newRow("text into a missing folder") << false << "ab\nc" << "missing/out.txt" << 0u << false;
   QTest::newRow("empty pdf") << true << QString() << "out.pdf" << 0u << true;
   QTest::newRow("two paragraphs as pdf") << true << "ab\nc" << "out.pdf" << 4u << true;
+  QTest::newRow("pdf into a missing folder") << true << "ab\nc" << "missing/out.pdf" << 0u << false;
 }
 
 void TestTextWidgets::exportReportsThePlainTextLength() {
@@ -195,13 +199,21 @@ void TestTextWidgets::exportReportsThePlainTextLength() {
   else
     reader.exportToTextFile(QStringLiteral("Start"));
 
+  // Only what was written is reported; a failure is told under the export's title.
   QSignalSpy &spy = pdf ? pdfSpy : textSpy;
-  QCOMPARE(spy.count(), 1);
-  QCOMPARE(spy.at(0).at(0).toUInt(), expected);
+  QCOMPARE(spy.count(), written ? 1 : 0);
+  if (written)
+    QCOMPARE(spy.at(0).at(0).toUInt(), expected);
   QCOMPARE((pdf ? textSpy : pdfSpy).count(), 0);
-  QCOMPARE(Prompter::prompts().size(), 1);
+  const QString title = pdf ? QStringLiteral("ExportToPdfFile") : QStringLiteral("ExportToTextFile");
+  QCOMPARE(Prompter::prompts().size(), written ? 1 : 2);
   QCOMPARE(Prompter::prompts().at(0).kind, Prompter::Kind::SaveFileName);
-  QCOMPARE(Prompter::prompts().at(0).title, pdf ? QStringLiteral("ExportToPdfFile") : QStringLiteral("ExportToTextFile"));
+  QCOMPARE(Prompter::prompts().at(0).title, title);
+  if (!written) {
+    QCOMPARE(Prompter::prompts().at(1).kind, Prompter::Kind::Warning);
+    QCOMPARE(Prompter::prompts().at(1).title, title);
+    QVERIFY(Prompter::prompts().at(1).text.startsWith(QLatin1String("ExportFailedWarning")));
+  }
   QCOMPARE(QFile::exists(path), written);
   if (written) {
     QFile file(path);
