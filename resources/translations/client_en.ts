@@ -3733,6 +3733,10 @@
         <translation>The passcodes you entered do not match.</translation>
     </message>
     <message>
+        <source>PasswordNotChangedWarning</source>
+        <translation>Your password has not been changed: %1.</translation>
+    </message>
+    <message>
         <source>PreviousVersion</source>
         <translation>&amp;Previous version</translation>
     </message>
@@ -4231,6 +4235,10 @@
         <translation>service no data found error</translation>
     </message>
     <message>
+        <source>ServiceNoReplyErMsg</source>
+        <translation>no reply was received from the server</translation>
+    </message>
+    <message>
         <source>ServiceNoUserFoundErMsg</source>
         <translation>service no user found error</translation>
     </message>
@@ -4463,6 +4471,13 @@
     </message>
 </context>
 <context>
+    <name>SelectDocumentsWidget</name>
+    <message>
+        <source>IncludeFolderFailedWarning</source>
+        <translation>The documents of a folder could not be fetched: %1. The folder stays in the list.</translation>
+    </message>
+</context>
+<context>
     <name>SelectFolderKeyPermissionsWizardPage</name>
     <message>
         <source>PermissionSearchFolderContents</source>
@@ -4492,6 +4507,13 @@
     <message>
         <source>Name</source>
         <translation>select user</translation>
+    </message>
+</context>
+<context>
+    <name>SelectUsersWidget</name>
+    <message>
+        <source>IncludeGroupFailedWarning</source>
+        <translation>The users of a group could not be fetched: %1. The group stays in the list.</translation>
     </message>
 </context>
 <context>
@@ -4687,6 +4709,10 @@
 <context>
     <name>UserGroupBrowserView</name>
     <message>
+        <source>DeleteUserGroupFailedWarning</source>
+        <translation>The user group has not been deleted: %1.</translation>
+    </message>
+    <message>
         <source>DeleteUserGroupStatusTip</source>
         <translation>Delete the selected group</translation>
     </message>
@@ -4711,6 +4737,10 @@
         <translation>Edit Group&lt;p&gt;&lt;small&gt;Edit the properties of the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
     </message>
     <message>
+        <source>InsertUserGroupFailedWarning</source>
+        <translation>The user group has not been created: %1.</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation>New</translation>
     </message>
@@ -4729,6 +4759,10 @@
     <message>
         <source>NewUserToolTip</source>
         <translation>Add User&lt;p&gt;&lt;small&gt;Add one or more users to the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>UpdateUserGroupFailedWarning</source>
+        <translation>The user group has not been changed: %1.</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "helpers.h"
 
+#include "log/logevent.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -87,4 +89,10 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
 QString decodeHtmlBytes(const std::string &bytes) {
   const QByteArray html = QByteArray::fromStdString(bytes);
   return QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html);
+}
+
+QString errorCodeText(common::Ercode ercode) {
+  const char *key = ercode == common::ServiceNoReplyEr ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceNoReplyErMsg")
+                                                       : ReplyLogEvent::errorMessageKey(ercode);
+  return QCoreApplication::translate("ReplyLogEvent", key);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buscodes.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -50,3 +52,7 @@ QString formatPersonFullName(const std::string &firstName, const std::string &mi
 // "QDateTimeFormat" ("yyyy-MM-dd HH:mm:ss") and parsed; the time spec is given to the result
 // without conversion. Invalid for empty or unparsable text.
 QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec);
+
+// What a refused or unanswered request tells the user: the catalogue's message of the error
+// code (the server's codes 3 to 44), that no reply arrived, or that the error is unknown.
+QString errorCodeText(common::Ercode ercode);
