@@ -191,17 +191,20 @@ void TestHelpers::dayRangeUtc_data() {
   QTest::addColumn<QByteArray>("zone");
   QTest::addColumn<QDate>("date");
   QTest::addColumn<QDateTime>("start");
-  QTest::addColumn<QDateTime>("end");
+  QTest::addColumn<QDateTime>("end");  // the next day's start, not in the range
 
   QTest::newRow("UTC+2") << QByteArray("Africa/Cairo") << QDate(2021, 1, 15)
                          << QDateTime(QDate(2021, 1, 14), QTime(22, 0), Qt::UTC)
-                         << QDateTime(QDate(2021, 1, 15), QTime(21, 59, 59, 999), Qt::UTC);
+                         << QDateTime(QDate(2021, 1, 15), QTime(22, 0), Qt::UTC);
   QTest::newRow("UTC") << QByteArray("UTC") << QDate(2020, 2, 29) << QDateTime(QDate(2020, 2, 29), QTime(0, 0), Qt::UTC)
-                       << QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59, 999), Qt::UTC);
-  // The day daylight saving starts has 23 hours; the range still ends one day after its start.
+                       << QDateTime(QDate(2020, 3, 1), QTime(0, 0), Qt::UTC);
+  // The day daylight saving starts has 23 hours, the day it ends 25: the range is the local day.
   QTest::newRow("spring forward") << QByteArray("America/New_York") << QDate(2019, 3, 10)
                                   << QDateTime(QDate(2019, 3, 10), QTime(5, 0), Qt::UTC)
-                                  << QDateTime(QDate(2019, 3, 11), QTime(4, 59, 59, 999), Qt::UTC);
+                                  << QDateTime(QDate(2019, 3, 11), QTime(4, 0), Qt::UTC);
+  QTest::newRow("fall back") << QByteArray("America/New_York") << QDate(2019, 11, 3)
+                             << QDateTime(QDate(2019, 11, 3), QTime(4, 0), Qt::UTC)
+                             << QDateTime(QDate(2019, 11, 4), QTime(5, 0), Qt::UTC);
 }
 
 void TestHelpers::dayRangeUtc() {

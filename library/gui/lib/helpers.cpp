@@ -44,9 +44,9 @@ QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile
 }
 
 std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date) {
-  const QDateTime start = QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC();
-  const QDateTime end = start.addDays(1).addMSecs(-1);
-  return {start, end};
+  // The next midnight is taken in local time too: a day that changes the clock is not 24 hours.
+  return {QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC(),
+          QDateTime(date.addDays(1), QTime(0, 0), Qt::LocalTime).toUTC()};
 }
 
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {

@@ -34,8 +34,8 @@ private:
 // opened. The temporary file stays open and in existence as long as the caller keeps it.
 QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile);
 
-// The local calendar day of date as a UTC range: local midnight, and one day less one
-// millisecond later.
+// The local calendar day of date as a half-open UTC range: its local midnight, and the next
+// day's local midnight (not in the day), so every instant of the day lies in it.
 std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 
 // HTML bytes as text, decoded by the charset they name (a byte-order mark or a content-type
