@@ -139,6 +139,8 @@ private slots:
   void find();
   void findAllHighlightsAndDestructionRestores();
   void replace();
+  void replaceOnlyFoundText_data();
+  void replaceOnlyFoundText();
   void replaceAll_data();
   void replaceAll();
   void destructionRestoresTheCursorThroughEdits();
@@ -923,6 +925,47 @@ void TestTextWidgets::replace() {
   part<QLineEdit>(dialog, "findWhat")->clear();
   dialog.replace();
   QCOMPARE(edit.toPlainText(), QStringLiteral("1 two "));
+}
+
+void TestTextWidgets::replaceOnlyFoundText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("findWhat");
+  QTest::addColumn<int>("anchor");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<bool>("wholeWords");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("the found text") << "one two one" << "one" << 0 << 3 << false << false << "1 two one";
+  QTest::newRow("selected backwards") << "one two one" << "one" << 3 << 0 << false << false << "1 two one";
+  QTest::newRow("another word") << "one two one" << "one" << 4 << 7 << false << false << "one two one";
+  QTest::newRow("part of a match") << "one two one" << "one" << 0 << 2 << false << false << "one two one";
+  QTest::newRow("a match and more") << "one two one" << "one" << 0 << 4 << false << false << "one two one";
+  QTest::newRow("other case, case-sensitive") << "One two" << "one" << 0 << 3 << true << false << "One two";
+  QTest::newRow("other case, case-insensitive") << "One two" << "one" << 0 << 3 << false << false << "1 two";
+  QTest::newRow("inside a word, whole words") << "someone" << "one" << 4 << 7 << false << true << "someone";
+  QTest::newRow("inside a word") << "someone" << "one" << 4 << 7 << false << false << "some1";
+}
+
+// Replace changes the selection only when it is what the search finds.
+void TestTextWidgets::replaceOnlyFoundText() {
+  QFETCH(QString, text);
+  QFETCH(QString, findWhat);
+  QFETCH(int, anchor);
+  QFETCH(int, position);
+  QFETCH(bool, caseSensitive);
+  QFETCH(bool, wholeWords);
+  QFETCH(QString, expected);
+  QTextEdit edit;
+  edit.setPlainText(text);
+  ReplaceDialog dialog(&edit, &edit);
+  part<QLineEdit>(dialog, "findWhat")->setText(findWhat);
+  part<QLineEdit>(dialog, "replaceWith")->setText(QStringLiteral("1"));
+  part<QRadioButton>(dialog, caseSensitive ? "caseSensitive" : "caseInsensitive")->setChecked(true);
+  part<QCheckBox>(dialog, "wholeWords")->setChecked(wholeWords);
+  select(edit, anchor, position);
+  part<QPushButton>(dialog, "replace")->click();
+  QCOMPARE(edit.toPlainText(), expected);
 }
 
 void TestTextWidgets::replaceAll_data() {
