@@ -498,11 +498,11 @@ void DocumentEditorView::closeEvent(QCloseEvent *event) {
 // --- clipboard, export and print -------------------------------------------------------------
 
 void DocumentEditorView::exportDocumentToTextFile() {
-  emit exportToTextFile(QString::fromStdString(documentRecord.document_name()));
+  emit exportToTextFile(proposedFileName(QString::fromStdString(documentRecord.document_name())));
 }
 
 void DocumentEditorView::exportDocumentToPdfFile() {
-  emit exportToPdfFile(QString::fromStdString(documentRecord.document_name()));
+  emit exportToPdfFile(proposedFileName(QString::fromStdString(documentRecord.document_name())));
 }
 
 void DocumentEditorView::printDocument() { emit print(QString::fromStdString(documentRecord.document_name())); }

@@ -419,11 +419,11 @@ void MessageReaderView::messageReaderContextMenuEvent(const QPoint &pos) {
 // --- export, print, copy and their audit -------------------------------------------------------
 
 void MessageReaderView::exportMessageToTextFile() {
-  emit exportToTextFile(QString::fromStdString(m_message.message_subject()));
+  emit exportToTextFile(proposedFileName(QString::fromStdString(m_message.message_subject())));
 }
 
 void MessageReaderView::exportMessageToPdfFile() {
-  emit exportToPdfFile(QString::fromStdString(m_message.message_subject()));
+  emit exportToPdfFile(proposedFileName(QString::fromStdString(m_message.message_subject())));
 }
 
 void MessageReaderView::printMessage() { emit print(QString::fromStdString(m_message.message_subject())); }

@@ -158,6 +158,8 @@ private slots:
   void permissions();
   void auditedOperations_data();
   void auditedOperations();
+  void exportProposesAPlainFileName_data();
+  void exportProposesAPlainFileName();
   void save_data();
   void save();
   void updateFromElsewhereKeepsTheMark();
@@ -421,6 +423,25 @@ void TestDocumentEditorView::auditedOperations() {
   // The record as opened, not the edited body.
   QCOMPARE(audit.document().SerializeAsString(), window->document().SerializeAsString());
   QCOMPARE(audit.document().document_body(), std::string(Body));
+}
+
+void TestDocumentEditorView::exportProposesAPlainFileName_data() {
+  QTest::addColumn<bool>("pdf");
+  QTest::newRow("text file") << false;
+  QTest::newRow("PDF file") << true;
+}
+
+// A document's name never proposes another folder to write into.
+void TestDocumentEditorView::exportProposesAPlainFileName() {
+  QFETCH(bool, pdf);
+  Document document = makeDocument(Me, All);
+  document.set_document_name("../../home/me/.profile");
+  EditorWindow *window = newWindow(document);
+  window->disconnect(window->editorWidget());
+  QSignalSpy proposed(window, pdf ? SIGNAL(exportToPdfFile(QString)) : SIGNAL(exportToTextFile(QString)));
+  (pdf ? window->exportPdf() : window->exportText())->trigger();
+  QCOMPARE(proposed.count(), 1);
+  QCOMPARE(proposed.at(0).at(0).toString(), QStringLiteral(".._.._home_me_.profile"));
 }
 
 // --- saving --------------------------------------------------------------------------------------

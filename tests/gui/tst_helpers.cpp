@@ -24,6 +24,8 @@ private slots:
   void parseSqlDateTime();
   void dayRangeUtc_data();
   void dayRangeUtc();
+  void proposedFileName_data();
+  void proposedFileName();
 };
 
 namespace {
@@ -215,6 +217,28 @@ void TestHelpers::dayRangeUtc() {
   QTEST(range.first, "start");
   QTEST(range.second, "end");
   QCOMPARE(range.first.timeSpec(), Qt::UTC);
+}
+
+void TestHelpers::proposedFileName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("proposed");
+  QTest::newRow("plain") << "Plan 2026" << "Plan 2026";
+  QTest::newRow("non-ASCII kept") << QString::fromUtf8("B\xc3\xbc" "cher") << QString::fromUtf8("B\xc3\xbc" "cher");
+  QTest::newRow("dots kept") << "v1.2 notes." << "v1.2 notes.";
+  QTest::newRow("climbing with slashes") << "../../home/me/.profile" << ".._.._home_me_.profile";
+  QTest::newRow("climbing with backslashes") << "..\\..\\Startup\\run.cmd" << ".._.._Startup_run.cmd";
+  QTest::newRow("absolute") << "/etc/passwd" << "_etc_passwd";
+  QTest::newRow("drive") << "C:notes" << "C_notes";
+  QTest::newRow("reserved characters") << "a*b?c\"d<e>f|g" << "a_b_c_d_e_f_g";
+  QTest::newRow("control characters") << QString::fromUtf8("a\nb\tc\x01") << "a_b_c_";
+  QTest::newRow("parent alone") << ".." << "";
+  QTest::newRow("current alone") << "." << "";
+  QTest::newRow("empty") << "" << "";
+}
+
+void TestHelpers::proposedFileName() {
+  QFETCH(QString, name);
+  QTEST(::proposedFileName(name), "proposed");
 }
 
 QTEST_MAIN(TestHelpers)

@@ -178,6 +178,8 @@ private slots:
   void contextMenu();
   void auditRequests_data();
   void auditRequests();
+  void exportProposesAPlainFileName_data();
+  void exportProposesAPlainFileName();
   void copyReportsTheSelection();
 
 private:
@@ -811,6 +813,27 @@ void TestMessageReaderView::contextMenu() {
 }
 
 // --- export, print, copy and the audit ---------------------------------------------------------
+
+void TestMessageReaderView::exportProposesAPlainFileName_data() {
+  QTest::addColumn<QString>("action");
+  QTest::newRow("text file") << "ExportToTextFile";
+  QTest::newRow("PDF file") << "ExportToPdfFile";
+}
+
+// Another user's subject never proposes a folder to write into.
+void TestMessageReaderView::exportProposesAPlainFileName() {
+  QFETCH(QString, action);
+  vorn::Message message = shownMessage(ViewAndUse);
+  message.set_message_subject("..\\..\\Startup\\run.cmd");
+  MessageReaderView *window = newWindow(message);
+  window->textFileCheckBox()->setChecked(true);
+  window->pdfFileCheckBox()->setChecked(true);
+  QSignalSpy proposed(window, action == QLatin1String("ExportToTextFile") ? SIGNAL(exportToTextFile(QString))
+                                                                          : SIGNAL(exportToPdfFile(QString)));
+  actionNamed(window, action)->trigger();
+  QCOMPARE(proposed.count(), 1);
+  QCOMPARE(proposed.at(0).at(0).toString(), QStringLiteral(".._.._Startup_run.cmd"));
+}
 
 void TestMessageReaderView::auditRequests_data() {
   QTest::addColumn<QString>("action");

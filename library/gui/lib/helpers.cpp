@@ -96,3 +96,15 @@ QString errorCodeText(common::Ercode ercode) {
                                                        : ReplyLogEvent::errorMessageKey(ercode);
   return QCoreApplication::translate("ReplyLogEvent", key);
 }
+
+QString proposedFileName(const QString &name) {
+  static const QString refused = QStringLiteral("/\\:*?\"<>|");
+  QString result = name;
+  for (QChar &c : result) {
+    if (c.category() == QChar::Other_Control || refused.contains(c))
+      c = QLatin1Char('_');
+  }
+  if (result == QLatin1String(".") || result == QLatin1String(".."))
+    return QString();
+  return result;
+}

@@ -56,3 +56,8 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec);
 // What a refused or unanswered request tells the user: the catalogue's message of the error
 // code (the server's codes 3 to 44), that no reply arrived, or that the error is unknown.
 QString errorCodeText(common::Ercode ercode);
+
+// A record's name or subject made fit to be proposed as a file name: path separators, the
+// other characters that file systems refuse and control characters become underscores, so
+// the name cannot point into another folder; "." and ".." give the empty name.
+QString proposedFileName(const QString &name);
