@@ -313,7 +313,7 @@
     </message>
     <message>
         <source>FormatItalicToolTip</source>
-        <translation>Format Italic&lt;p&gt;&lt;small&gt;Make the selected text talic.&lt;/small&gt;&lt;/p&gt;</translation>
+        <translation>Format Italic&lt;p&gt;&lt;small&gt;Make the selected text italic.&lt;/small&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>FormatUnderlineStatusTip</source>
@@ -845,7 +845,7 @@
     </message>
     <message>
         <source>TranslationR</source>
-        <translation>The document key&apos;s expiration date will be %1, tommorrow.&lt;br /&gt;</translation>
+        <translation>The document key&apos;s expiration date will be %1, tomorrow.&lt;br /&gt;</translation>
     </message>
     <message>
         <source>TranslationS</source>
@@ -940,7 +940,7 @@
     </message>
     <message>
         <source>TranslationR</source>
-        <translation>The folder key&apos;s expiration date will be %1, tommorrow.&lt;br /&gt;</translation>
+        <translation>The folder key&apos;s expiration date will be %1, tomorrow.&lt;br /&gt;</translation>
     </message>
     <message>
         <source>TranslationS</source>
@@ -4567,7 +4567,7 @@
     </message>
     <message>
         <source>Translation1</source>
-        <translation>The expiration date of the key will be %1, tommorrow.&lt;br /&gt;</translation>
+        <translation>The expiration date of the key will be %1, tomorrow.&lt;br /&gt;</translation>
     </message>
     <message>
         <source>TranslationN</source>
