@@ -75,26 +75,29 @@ std::string contentSearchClause(const QString &text, const std::string &column, 
 std::string dateSearchClause(const QDate &date, const std::string &column, int predicate) {
   if (!date.isValid())
     return std::string();
+  // The day is half-open, from its midnight up to the next one, so that a time in its last
+  // second, fractions included, still belongs to it.
   const auto range = dayRangeUtc(date);
   const QString format = dateTimeFormat();
   const std::string start = literal(range.first.toString(format));
-  const std::string end = literal(range.second.toString(format));
-  const std::string day = sqlFragment("(%1% %2% %3% %4% %5%)", column, "BETWEEN", start, "AND", end);
+  const std::string next = literal(range.second.toString(format));
   const std::string before = sqlFragment("(%1% %2% %3%)", column, "<", start);
-  const std::string after = sqlFragment("(%1% %2% %3%)", column, ">", end);
+  const std::string fromStart = sqlFragment("(%1% %2% %3%)", column, ">=", start);
+  const std::string untilNext = sqlFragment("(%1% %2% %3%)", column, "<", next);
+  const std::string after = sqlFragment("(%1% %2% %3%)", column, ">=", next);
   switch (static_cast<SearchDatePredicate>(predicate)) {
   case SearchDatePredicate::Equal:
-    return day;
+    return sqlFragment("(%1% %2% %3%)", fromStart, "AND", untilNext);
   case SearchDatePredicate::NotEqual:
-    return sqlFragment("(%1% %2% %3% %4% %5% %6%)", column, "NOT", "BETWEEN", start, "AND", end);
+    return sqlFragment("(%1% %2% %3%)", before, "OR", after);
   case SearchDatePredicate::LessThan:
     return before;
   case SearchDatePredicate::GreaterThan:
     return after;
   case SearchDatePredicate::LessThanOrEqual:
-    return sqlFragment("(%1% %2% %3%)", before, "OR", day);
+    return untilNext;
   case SearchDatePredicate::GreaterThanOrEqual:
-    return sqlFragment("(%1% %2% %3%)", after, "OR", day);
+    return fromStart;
   }
   return std::string();
 }

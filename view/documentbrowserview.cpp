@@ -357,7 +357,7 @@ void DocumentBrowserView::clearMainPane() {
 
 template <class Request>
 void DocumentBrowserView::send(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request) {
-  emit deliverRequest(majorOpcode, minorOpcode, request.SerializeAsString());
+  deliverOwnRequest(majorOpcode, minorOpcode, request.SerializeAsString());
 }
 
 void DocumentBrowserView::noItemSelected() {
@@ -782,17 +782,7 @@ void DocumentBrowserView::receiveEvent(common::Evcode majorEvcode, common::Evcod
     m_sessionDuration->tick();
 }
 
-bool DocumentBrowserView::actsOnListingReply() {
-  const QPointer<DocumentBrowserView> self(this);
-  QCoreApplication::processEvents();
-  return self && QApplication::activeWindow() == this;
-}
-
-void DocumentBrowserView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                       const std::string &request, common::Ercode majorErcode,
-                                       common::Ercode minorErcode, const std::string &reply) {
-  if (majorErcode != common::NoEr || minorErcode != common::NoEr)
-    return;
+bool DocumentBrowserView::isListingReply(common::Opcode majorOpcode) {
   switch (majorOpcode) {
     case common::SelectDocumentKey:
     case common::SelectDocument:
@@ -800,12 +790,18 @@ void DocumentBrowserView::receiveReply(common::Opcode majorOpcode, common::Opcod
     case common::SelectFolder:
     case common::SelectGroupKey:
     case common::SelectUser:
-      if (!actsOnListingReply())
-        return;
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+// Failed replies change nothing here (receiveError is the base's). A listing goes only to the
+// window whose request it answers, which is still inside the emission of that request.
+void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                       const std::string &request, const std::string &reply) {
+  if (isListingReply(majorOpcode) && !isOwnRequest(majorOpcode, minorOpcode, request))
+    return;
 
   switch (majorOpcode) {
     case common::DeleteDocument: {

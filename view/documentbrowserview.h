@@ -57,9 +57,8 @@ signals:
 public slots:
   void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
                     const std::string &event = std::string()) override;
-  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
+  void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), const std::string &reply = std::string()) override;
 
   void openHomeFolder();
   void openHomeGroups();
@@ -115,9 +114,8 @@ private:
   bool confirmDeletion(const QString &title, const QString &icon, const QString &text, const QString &name);
   template <class Request>
   void send(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request);
-  // Whether the window acts on a listing reply: only as the active window, after the
-  // pending events have run.
-  bool actsOnListingReply();
+  // Whether a reply fills the main pane: those the window acts on only when it asked for them.
+  static bool isListingReply(common::Opcode majorOpcode);
   // Runs a key check; a check that throws counts as a refusal, of which the user is told.
   bool mayOpen(const std::function<bool()> &check);
   // Whether a folder key lets its holder search the folder's documents.

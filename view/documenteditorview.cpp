@@ -428,10 +428,9 @@ void DocumentEditorView::receiveEvent(common::Evcode majorEvcode, common::Evcode
     applyOptions();
 }
 
-void DocumentEditorView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                      const std::string &request, common::Ercode majorErcode,
-                                      common::Ercode minorErcode, const std::string &) {
-  if (majorOpcode != common::UpdateDocument || majorErcode != common::NoEr || minorErcode != common::NoEr)
+void DocumentEditorView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, const std::string &) {
+  if (majorOpcode != common::UpdateDocument)
     return;
   UpdateDocumentRequest update;
   if (!update.ParseFromString(request) || update.document().document_id() != documentRecord.document_id())
@@ -439,14 +438,13 @@ void DocumentEditorView::receiveReply(common::Opcode majorOpcode, common::Opcode
   // Another window's update of this document (a rename from the document browser) must not
   // unmark edits that were never saved: only the reply to this window's own save counts. A
   // rename is taken over, so that the next save does not put the old name back.
-  if (lastSaveRequest.empty() || request != lastSaveRequest) {
+  if (!isOwnRequest(majorOpcode, minorOpcode, request)) {
     if (minorOpcode == common::RenameDocument && !update.document().document_name().empty()) {
       documentRecord.set_document_name(update.document().document_name());
       showTitle(bodyDocument->isModified());
     }
     return;
   }
-  lastSaveRequest.clear();
   showTitle(false);
   bodyDocument->setModified(false);
   if (minorOpcode == common::SaveOnClose)
@@ -476,8 +474,7 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
   std::string bytes;
   if (!request.SerializeToString(&bytes))
     return;
-  lastSaveRequest = bytes;
-  emit deliverRequest(common::UpdateDocument, minorOpcode, bytes);
+  deliverOwnRequest(common::UpdateDocument, minorOpcode, bytes);
 }
 
 void DocumentEditorView::modificationChanged(bool changed) { showTitle(changed); }
@@ -510,11 +507,11 @@ void DocumentEditorView::closeEvent(QCloseEvent *event) {
 // --- clipboard, export and print -------------------------------------------------------------
 
 void DocumentEditorView::exportDocumentToTextFile() {
-  emit exportToTextFile(QString::fromStdString(documentRecord.document_name()));
+  emit exportToTextFile(proposedFileName(QString::fromStdString(documentRecord.document_name())));
 }
 
 void DocumentEditorView::exportDocumentToPdfFile() {
-  emit exportToPdfFile(QString::fromStdString(documentRecord.document_name()));
+  emit exportToPdfFile(proposedFileName(QString::fromStdString(documentRecord.document_name())));
 }
 
 void DocumentEditorView::printDocument() { emit print(QString::fromStdString(documentRecord.document_name())); }
@@ -678,8 +675,6 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
 }
 
 void DocumentEditorView::fillRevisionList(const SelectDocumentReply &reply) {
-  if (QApplication::activeWindow() != this)
-    return;
   const QString format = QCoreApplication::translate("QApplication", "QDateTimeFormat");
   for (const Document &revision : reply.document()) {
     const QDateTime modified = parseSqlDateTime(revision.document_modification_date(), Qt::UTC);

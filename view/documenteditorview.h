@@ -56,10 +56,10 @@ public slots:
   // windows of the user's own documents.
   void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
                     const std::string &event = std::string()) override;
-  // Only the successful reply to this window's own save is acted on.
-  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
+  // A successful update of this document: the reply to this window's own save clears the
+  // modified mark; another window's rename is taken over.
+  void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
+                    const std::string &request = std::string(), const std::string &reply = std::string()) override;
 
 private slots:
   void exportDocumentToTextFile();
@@ -135,6 +135,4 @@ private:
   TextDocument *revisionDocument;
   SecurityDescriptor revisionDescriptor;
   QAction *optionsAction;
-  // The bytes of the last save this window sent: only the reply to it clears the mark.
-  std::string lastSaveRequest;
 };

@@ -18,7 +18,6 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-#include <QCoreApplication>
 #include <QDialog>
 #include <QObject>
 #include <QPointer>
@@ -102,12 +101,7 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key) {
   const FolderKeyValidator validator(key, timeZones());
   if (!acceptConditions(parent, validator.conditions()))
     return false;
-  const std::string verifier = FolderKeyReader(key).password();
-  if (!acceptPasscode(parent, verifier))
-    return false;
-  if (!verifier.empty())
-    QCoreApplication::processEvents();
-  return true;
+  return acceptPasscode(parent, FolderKeyReader(key).password());
 }
 
 SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key) {
@@ -146,15 +140,16 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
     cursor = std::make_unique<WaitCursor>();
   // The replies are handled before the emission returns; the window may be gone by then.
   const QPointer<AbstractViewWindow> sender(window);
-  emit window->deliverRequest(common::SelectDocument, common::OpenDocumentKey,
-                              selectDocumentKeyRequest(key).SerializeAsString());
-  // The mark goes whatever the select's reply said.
-  if (sender && (key.document_key_properties() & UnopenedMark) != 0) {
+  const bool selected = window->deliverOwnRequest(common::SelectDocument, common::OpenDocumentKey,
+                                                  selectDocumentKeyRequest(key).SerializeAsString());
+  // The key counts as opened only when its document came: a refused or unanswered select
+  // leaves the mark.
+  if (selected && sender && (key.document_key_properties() & UnopenedMark) != 0) {
     UpdateDocumentKeyRequest update;
     DocumentKey *opened = update.mutable_document_key();
     opened->CopyFrom(key);
     opened->set_document_key_properties(key.document_key_properties() & ~UnopenedMark);
-    emit window->deliverRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
+    window->deliverOwnRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
   }
 }
 

@@ -29,7 +29,7 @@ bool acceptPasscode(QWidget *parent, const std::string &verifier);
 
 // The conditions of a document key now, then its passcode.
 bool mayOpenDocumentKey(QWidget *parent, const DocumentKey &key);
-// The same for a folder key; after a good passcode the pending events run before it returns.
+// The same for a folder key.
 bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 
 // The select of the document a key opens: the current row, or the past row of the revision
@@ -37,9 +37,9 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key);
 
 // The document-key flow: the checks (guarded, below), then the document's select and, when the
-// key has not been opened before, the update that clears its unopened mark, both sent by the
-// window with the purpose tag OpenDocumentKey. With waitCursor the wait cursor shows from just
-// before the select until the update has been sent.
+// key has not been opened before and the select succeeded, the update that clears its unopened
+// mark, both sent by the window with the purpose tag OpenDocumentKey. With waitCursor the wait
+// cursor shows from just before the select until the update has been sent.
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);
 
 // Runs a key's checks for the window that opens it. A key whose dates or hours cannot be read,

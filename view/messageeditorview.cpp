@@ -585,9 +585,9 @@ void MessageEditorView::messageReaderContextMenuEvent(const QPoint &pos) {
 
 // --- export, print, clipboard and their audit requests --------------------------------------
 
-void MessageEditorView::exportMessageToTextFile() { emit exportToTextFile(subject()); }
+void MessageEditorView::exportMessageToTextFile() { emit exportToTextFile(proposedFileName(subject())); }
 
-void MessageEditorView::exportMessageToPdfFile() { emit exportToPdfFile(subject()); }
+void MessageEditorView::exportMessageToPdfFile() { emit exportToPdfFile(proposedFileName(subject())); }
 
 void MessageEditorView::printMessage() { emit print(subject()); }
 

@@ -323,14 +323,10 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
 
 void MessageReaderView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                                      const std::string &reply) {
-  const QPointer<MessageReaderView> self(this);
-  QCoreApplication::processEvents();
-  if (self.isNull())
-    return;
   switch (majorOpcode) {
     case common::InsertMessage:
-      // Only the window the user works in created the message it answers.
-      if (QApplication::activeWindow() == this)
+      // Only the window that created the message opens it: the one still sending the insert.
+      if (isOwnRequest(majorOpcode, minorOpcode, request))
         openInsertedMessage(reply);
       break;
     case common::UpdateDocumentKey:
@@ -367,7 +363,7 @@ vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield
 void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   // The reply, and with it the editor window, comes back before the emission returns.
   const QPointer<MessageReaderView> self(this);
-  emit deliverRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
+  deliverOwnRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
   if (!self.isNull())
     close();
 }
@@ -424,11 +420,11 @@ void MessageReaderView::messageReaderContextMenuEvent(const QPoint &pos) {
 // --- export, print, copy and their audit -------------------------------------------------------
 
 void MessageReaderView::exportMessageToTextFile() {
-  emit exportToTextFile(QString::fromStdString(m_message.message_subject()));
+  emit exportToTextFile(proposedFileName(QString::fromStdString(m_message.message_subject())));
 }
 
 void MessageReaderView::exportMessageToPdfFile() {
-  emit exportToPdfFile(QString::fromStdString(m_message.message_subject()));
+  emit exportToPdfFile(proposedFileName(QString::fromStdString(m_message.message_subject())));
 }
 
 void MessageReaderView::printMessage() { emit print(QString::fromStdString(m_message.message_subject())); }

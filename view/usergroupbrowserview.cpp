@@ -172,7 +172,7 @@ template <class Request>
 void UserGroupBrowserView::sendRequest(common::Opcode majorOpcode, const Request &request) {
   std::string bytes;
   if (request.SerializeToString(&bytes))
-    emit deliverRequest(majorOpcode, common::NoOp, bytes);
+    deliverOwnRequest(majorOpcode, common::NoOp, bytes);
 }
 
 void UserGroupBrowserView::newUserGroup() {
@@ -291,6 +291,30 @@ void UserGroupBrowserView::updateUserGroup(const UpdateUserGroupReply &reply) {
   }
   for (ACE_UINT32 id : reply.delete_user_id())
     emit removeUserItem(id);
+}
+
+void UserGroupBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                        const std::string &request, common::Ercode majorErcode,
+                                        common::Ercode minorErcode, const std::string &) {
+  const char *text = nullptr;
+  switch (majorOpcode) {
+  case common::InsertUserGroup:
+    text = QT_TR_NOOP("InsertUserGroupFailedWarning");
+    break;
+  case common::UpdateUserGroup:
+    text = QT_TR_NOOP("UpdateUserGroupFailedWarning");
+    break;
+  case common::DeleteUserGroup:
+    text = QT_TR_NOOP("DeleteUserGroupFailedWarning");
+    break;
+  default:
+    return;
+  }
+  if (!isOwnRequest(majorOpcode, minorOpcode, request))
+    return;
+  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  Prompter::warning(this, QObject::tr("UserGroupBrowserWindowTitle"), tr(text).arg(errorCodeText(failure)),
+                    QMessageBox::Ok);
 }
 
 void UserGroupBrowserView::processReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,

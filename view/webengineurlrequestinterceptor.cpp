@@ -1,10 +1,16 @@
 #include "webengineurlrequestinterceptor.h"
 
+#include <QStringList>
 #include <QWebEngineUrlRequestInfo>
 
 namespace {
 
-bool isPlainHttp(const QUrl &url) { return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0; }
+// The schemes a page may use: encrypted transports, and content that the page holds itself.
+bool hasAllowedScheme(const QUrl &url) {
+  static const QStringList allowed{QStringLiteral("https"), QStringLiteral("wss"), QStringLiteral("data"),
+                                   QStringLiteral("blob"), QStringLiteral("about")};
+  return allowed.contains(url.scheme(), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -27,7 +33,7 @@ bool WebEngineUrlRequestInterceptor::blocks(const QUrl &firstPartyUrl, const QUr
     emit firstPartyUrlInvalid(firstPartyUrl);
     return true;
   }
-  if (firstPartyGiven && isPlainHttp(firstPartyUrl)) {
+  if (firstPartyGiven && !hasAllowedScheme(firstPartyUrl)) {
     emit firstPartyUrlInvalidScheme(firstPartyUrl);
     return true;
   }
@@ -35,7 +41,7 @@ bool WebEngineUrlRequestInterceptor::blocks(const QUrl &firstPartyUrl, const QUr
     emit requestUrlInvalid(requestUrl);
     return true;
   }
-  if (requestGiven && isPlainHttp(requestUrl)) {
+  if (requestGiven && !hasAllowedScheme(requestUrl)) {
     emit requestUrlInvalidScheme(requestUrl);
     return true;
   }

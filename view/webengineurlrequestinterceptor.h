@@ -4,9 +4,9 @@
 #include <QWebEngineUrlRequestInterceptor>
 
 // The request filter of a web browser page: the built-in browser works over https only, so a
-// request whose first-party URL or request URL is invalid or plain http is blocked. Empty URLs
-// and every other scheme (https, data, blob, ...) pass. Each refusal and each accepted
-// request is announced by a signal naming the URL concerned.
+// request whose first-party URL or request URL is invalid or has a scheme other than https,
+// wss, data, blob and about (plain http and ws, file, ftp, ...) is blocked. Empty URLs pass.
+// Each refusal and each accepted request is announced by a signal naming the URL concerned.
 class WebEngineUrlRequestInterceptor : public QWebEngineUrlRequestInterceptor {
   Q_OBJECT
 

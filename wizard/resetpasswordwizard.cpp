@@ -1,6 +1,7 @@
 #include "resetpasswordwizard.h"
 
 #include "cryptographer.h"
+#include "helpers.h"
 #include "prompter.h"
 #include "registry.h"
 #include "wizardexchange.h"
@@ -96,11 +97,19 @@ ResetPasswordWizard::ResetPasswordWizard(QWidget *parent) : QWizard(parent) {
 
 ResetPasswordWizard::~ResetPasswordWizard() = default;
 
-bool ResetPasswordWizard::updatePassword(const std::string &verifier) {
+bool ResetPasswordWizard::updatePassword(const std::string &verifier, common::Ercode *failure) {
   UpdateUserRequest request;
   request.mutable_user()->set_user_id(registry()->userId());
   request.mutable_user()->mutable_user_security_descriptor()->set_password(verifier);
-  return exchangeRequest(common::UpdateUser, common::NoOp, request).succeeded();
+  WaitCursor waitCursor;
+  const WizardExchangeResult result = exchangeRequest(common::UpdateUser, common::NoOp, request);
+  if (result.succeeded())
+    return true;
+  if (failure != nullptr)
+    *failure = !result.answered                       ? common::ServiceNoReplyEr
+               : result.majorErcode != common::NoEr ? result.majorErcode
+                                                     : result.minorErcode;
+  return false;
 }
 
 ResetPasswordIntroductionWizardPage::ResetPasswordIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {
@@ -315,15 +324,22 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
     return false;
   }
 
+  // The page stays with its input; the user is told why and may commit again.
+  const auto notChanged = [this](common::Ercode failure) {
+    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"),
+                      pageText("PasswordNotChangedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
+    return false;
+  };
   std::string verifier;
   try {
     verifier = cryptographer()->makeVerifier(digest);
   } catch (const std::exception &error) {
     ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] no verifier for the new password: %C\n"), error.what()));
-    return false;
+    return notChanged(common::UnsetEr);
   }
-  if (!ResetPasswordWizard::updatePassword(verifier))
-    return false;
+  common::Ercode failure = common::UnsetEr;
+  if (!ResetPasswordWizard::updatePassword(verifier, &failure))
+    return notChanged(failure);
   registry()->setPassword(verifier);
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buscodes.h"
+
 #include <QWizard>
 #include <QWizardPage>
 
@@ -23,9 +25,10 @@ public:
   explicit ResetPasswordWizard(QWidget *parent = nullptr);
   ~ResetPasswordWizard() override;
 
-  // Sends the verifier as the logged-on user's new password in one direct exchange; true
-  // when the server answered with success.
-  static bool updatePassword(const std::string &verifier);
+  // Sends the verifier as the logged-on user's new password in one direct exchange under the
+  // wait cursor; true when the server answered with success. Otherwise failure, when given,
+  // takes the error code to report (ServiceNoReplyEr when no reply arrived).
+  static bool updatePassword(const std::string &verifier, common::Ercode *failure = nullptr);
 };
 
 class ResetPasswordIntroductionWizardPage : public QWizardPage {

@@ -6,12 +6,15 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentWriter>
+
+#include <functional>
 
 AbstractTextReader::AbstractTextReader(QWidget *parent) : QTextEdit(parent) {
   setFocusPolicy(Qt::ClickFocus);
@@ -24,6 +27,20 @@ namespace {
 
 // What every document-wide report counts: the 16-bit characters of the whole plain text.
 uint plainTextLength(const QTextDocument *document) { return static_cast<uint>(document->toPlainText().size()); }
+
+// Writes the file whole or not at all: true when every byte reached it. A failed export is
+// told to the user, titled as the export, and nothing is reported to be audited.
+bool exported(QWidget *parent, const QString &title, const QString &fileName,
+              const std::function<void(QSaveFile &)> &write) {
+  QSaveFile file(fileName);
+  if (file.open(QIODevice::WriteOnly)) {
+    write(file);
+    if (file.commit())
+      return true;
+  }
+  Prompter::warning(parent, title, AbstractTextReader::tr("ExportFailedWarning").arg(file.errorString()));
+  return false;
+}
 
 }  // namespace
 
@@ -38,10 +55,10 @@ void AbstractTextReader::exportToTextFile(QString pathName) {
       Prompter::saveFileName(this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
   if (fileName.isEmpty())
     return;
-  // No format given: the writer takes it from the suffix (plain UTF-8 text for ".txt").
-  QTextDocumentWriter writer(fileName);
-  writer.write(document());
-  emit exportBytesToTextFile(plainTextLength(document()));
+  // Plain UTF-8 text whatever the name's suffix, so a typed name never picks another format.
+  const QString text = document()->toPlainText();
+  if (exported(this, tr("ExportToTextFile"), fileName, [&text](QSaveFile &file) { file.write(text.toUtf8()); }))
+    emit exportBytesToTextFile(static_cast<uint>(text.size()));
 }
 
 void AbstractTextReader::exportToPdfFile(QString pathName) {
@@ -49,11 +66,18 @@ void AbstractTextReader::exportToPdfFile(QString pathName) {
       Prompter::saveFileName(this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
   if (fileName.isEmpty())
     return;
+  // The pages of a high-resolution PDF printer with its defaults, written through a device
+  // that tells whether every byte arrived.
   QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFileName(fileName);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  document()->print(&printer);
-  emit exportBytesToPdfFile(plainTextLength(document()));
+  const auto write = [this, &printer](QSaveFile &file) {
+    QPdfWriter pdf(&file);
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    document()->print(&pdf);
+  };
+  if (exported(this, tr("ExportToPdfFile"), fileName, write))
+    emit exportBytesToPdfFile(plainTextLength(document()));
 }
 
 void AbstractTextReader::print(QString) {

@@ -1,15 +1,67 @@
 #include "abstractviewwindow.h"
 
+#include <QPointer>
+
+// One request of the window's own: what identifies its replies, and how they came back.
+struct AbstractViewWindow::OwnRequest {
+  common::Opcode majorOpcode;
+  common::Opcode minorOpcode;
+  const std::string &request;
+  bool succeeded = false;
+
+  bool isAnsweredBy(common::Opcode major, common::Opcode minor, const std::string &bytes) const {
+    return major == majorOpcode && minor == minorOpcode && bytes == request;
+  }
+};
+
+// Keeps an own request on its window's list for as long as its emission runs, also when an
+// exception leaves the emission or the window goes meanwhile.
+class AbstractViewWindow::OwnRequestScope {
+public:
+  OwnRequestScope(AbstractViewWindow *window, OwnRequest *request) : m_window(window) {
+    window->m_ownRequests.push_back(request);
+  }
+  ~OwnRequestScope() {
+    if (m_window)
+      m_window->m_ownRequests.pop_back();
+  }
+  OwnRequestScope(const OwnRequestScope &) = delete;
+  OwnRequestScope &operator=(const OwnRequestScope &) = delete;
+
+private:
+  QPointer<AbstractViewWindow> m_window;
+};
+
 AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
 
 AbstractViewWindow::~AbstractViewWindow() = default;
+
+bool AbstractViewWindow::deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                           const std::string &request) {
+  OwnRequest own{majorOpcode, minorOpcode, request};
+  const OwnRequestScope scope(this, &own);
+  emit deliverRequest(majorOpcode, minorOpcode, request);
+  return own.succeeded;
+}
+
+bool AbstractViewWindow::isOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request) const {
+  for (const OwnRequest *own : m_ownRequests)
+    if (own->isAnsweredBy(majorOpcode, minorOpcode, request))
+      return true;
+  return false;
+}
 
 void AbstractViewWindow::receiveEvent(common::Evcode, common::Evcode, const std::string &) {}
 
 void AbstractViewWindow::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                       const std::string &request, common::Ercode majorErcode,
                                       common::Ercode minorErcode, const std::string &reply) {
-  if (majorErcode == common::NoEr && minorErcode == common::NoEr)
+  const bool succeeded = majorErcode == common::NoEr && minorErcode == common::NoEr;
+  for (OwnRequest *own : m_ownRequests)
+    if (own->isAnsweredBy(majorOpcode, minorOpcode, request))
+      own->succeeded = succeeded;
+  if (succeeded)
     processReply(majorOpcode, minorOpcode, request, reply);
   else
     receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);

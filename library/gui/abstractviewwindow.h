@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <string>
+#include <vector>
 
 // The view side of the bus contract, base of every view window: a top-level main window that
 // a view manager attaches to the executive connector. Every reply that comes up reaches it; a
@@ -17,6 +18,16 @@ class AbstractViewWindow : public QMainWindow, public IComponent {
 public:
   explicit AbstractViewWindow(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~AbstractViewWindow() override;
+
+  // Emits deliverRequest as a request of this window's own. The exchange is synchronous, so
+  // its replies come back while the emission runs; meanwhile isOwnRequest recognises them.
+  // True when a reply to it reached this window with both error codes 1 (replies are noted as
+  // they pass AbstractViewWindow::receiveReply). The window may be gone when this returns.
+  bool deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+
+  // Whether a reply that came back with these opcodes and request bytes answers this window:
+  // true exactly while the window's own emission of that request is in progress.
+  bool isOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request) const;
 
 signals:
   void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
@@ -31,7 +42,8 @@ public slots:
   // Does nothing.
   void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
                     const std::string &event = std::string()) override;
-  // Both error codes 1: processReply; otherwise receiveError with all six values.
+  // Notes the reply of an own request in progress; then, both error codes 1: processReply;
+  // otherwise receiveError with all six values. An override passes every reply on to this.
   void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
                     common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
@@ -45,4 +57,11 @@ public slots:
   // A successful reply; the default ignores it.
   virtual void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                             const std::string &request = std::string(), const std::string &reply = std::string());
+
+private:
+  struct OwnRequest;
+  class OwnRequestScope;
+
+  // The window's own emissions in progress, the innermost last.
+  std::vector<OwnRequest *> m_ownRequests;
 };

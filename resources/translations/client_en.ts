@@ -313,7 +313,7 @@
     </message>
     <message>
         <source>FormatItalicToolTip</source>
-        <translation>Format Italic&lt;p&gt;&lt;small&gt;Make the selected text talic.&lt;/small&gt;&lt;/p&gt;</translation>
+        <translation>Format Italic&lt;p&gt;&lt;small&gt;Make the selected text italic.&lt;/small&gt;&lt;/p&gt;</translation>
     </message>
     <message>
         <source>FormatUnderlineStatusTip</source>
@@ -542,6 +542,10 @@
 </context>
 <context>
     <name>AbstractTextReader</name>
+    <message>
+        <source>ExportFailedWarning</source>
+        <translation>The file could not be written (%1); nothing was exported.</translation>
+    </message>
     <message>
         <source>ExportToPdfFile</source>
         <translation>Export to PDF File</translation>
@@ -841,7 +845,7 @@
     </message>
     <message>
         <source>TranslationR</source>
-        <translation>The document key&apos;s expiration date will be %1, tommorrow.&lt;br /&gt;</translation>
+        <translation>The document key&apos;s expiration date will be %1, tomorrow.&lt;br /&gt;</translation>
     </message>
     <message>
         <source>TranslationS</source>
@@ -936,7 +940,7 @@
     </message>
     <message>
         <source>TranslationR</source>
-        <translation>The folder key&apos;s expiration date will be %1, tommorrow.&lt;br /&gt;</translation>
+        <translation>The folder key&apos;s expiration date will be %1, tomorrow.&lt;br /&gt;</translation>
     </message>
     <message>
         <source>TranslationS</source>
@@ -3737,6 +3741,10 @@
         <translation>The passcodes you entered do not match.</translation>
     </message>
     <message>
+        <source>PasswordNotChangedWarning</source>
+        <translation>Your password has not been changed: %1.</translation>
+    </message>
+    <message>
         <source>PreviousVersion</source>
         <translation>&amp;Previous version</translation>
     </message>
@@ -4235,6 +4243,10 @@
         <translation>service no data found error</translation>
     </message>
     <message>
+        <source>ServiceNoReplyErMsg</source>
+        <translation>no reply was received from the server</translation>
+    </message>
+    <message>
         <source>ServiceNoUserFoundErMsg</source>
         <translation>service no user found error</translation>
     </message>
@@ -4467,6 +4479,13 @@
     </message>
 </context>
 <context>
+    <name>SelectDocumentsWidget</name>
+    <message>
+        <source>IncludeFolderFailedWarning</source>
+        <translation>The documents of a folder could not be fetched: %1. The folder stays in the list.</translation>
+    </message>
+</context>
+<context>
     <name>SelectFolderKeyPermissionsWizardPage</name>
     <message>
         <source>PermissionSearchFolderContents</source>
@@ -4496,6 +4515,13 @@
     <message>
         <source>Name</source>
         <translation>select user</translation>
+    </message>
+</context>
+<context>
+    <name>SelectUsersWidget</name>
+    <message>
+        <source>IncludeGroupFailedWarning</source>
+        <translation>The users of a group could not be fetched: %1. The group stays in the list.</translation>
     </message>
 </context>
 <context>
@@ -4549,7 +4575,7 @@
     </message>
     <message>
         <source>Translation1</source>
-        <translation>The expiration date of the key will be %1, tommorrow.&lt;br /&gt;</translation>
+        <translation>The expiration date of the key will be %1, tomorrow.&lt;br /&gt;</translation>
     </message>
     <message>
         <source>TranslationN</source>
@@ -4691,6 +4717,10 @@
 <context>
     <name>UserGroupBrowserView</name>
     <message>
+        <source>DeleteUserGroupFailedWarning</source>
+        <translation>The user group has not been deleted: %1.</translation>
+    </message>
+    <message>
         <source>DeleteUserGroupStatusTip</source>
         <translation>Delete the selected group</translation>
     </message>
@@ -4715,6 +4745,10 @@
         <translation>Edit Group&lt;p&gt;&lt;small&gt;Edit the properties of the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
     </message>
     <message>
+        <source>InsertUserGroupFailedWarning</source>
+        <translation>The user group has not been created: %1.</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation>New</translation>
     </message>
@@ -4733,6 +4767,10 @@
     <message>
         <source>NewUserToolTip</source>
         <translation>Add User&lt;p&gt;&lt;small&gt;Add one or more users to the selected group.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>UpdateUserGroupFailedWarning</source>
+        <translation>The user group has not been changed: %1.</translation>
     </message>
 </context>
 <context>

@@ -962,7 +962,7 @@ void TestCreateKeyWizards::summaryUsersAndDates() {
            QStringLiteral("<FONT COLOR=\"RED\">The document key's expiration date will be Friday, May 1, 2026, "
                           "today.</FONT><br />"));
   QCOMPARE(KeySummary::expiration(QDate(2026, 5, 2), text),
-           QStringLiteral("The document key's expiration date will be Saturday, May 2, 2026, tommorrow.<br />"));
+           QStringLiteral("The document key's expiration date will be Saturday, May 2, 2026, tomorrow.<br />"));
   QCOMPARE(KeySummary::expiration(QDate(2026, 4, 28), text),
            QStringLiteral("The document key's expiration date will be Tuesday, April 28, 2026, in -3 days.<br />"));
 }

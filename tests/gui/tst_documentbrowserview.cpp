@@ -99,10 +99,14 @@ public:
   }
 
   std::vector<Sent> sent;
+  // Runs inside every exchange, before the reply comes back (input arriving meanwhile).
+  std::function<void()> duringExchange;
 
 private:
   void deliver(common::Opcode major, common::Opcode minor, const std::string &request) {
     sent.push_back({major, minor, request});
+    if (duringExchange)
+      duringExchange();
     common::Ercode ercode = common::NoEr;
     std::string reply;
     const auto scripted = m_script.find({major, minor});
@@ -201,6 +205,8 @@ private slots:
   void freshWindow();
   void homeFolderListing_data();
   void homeFolderListing();
+  void inputDuringAnExchangeWaits();
+  void folderKeyListsInAWindowNotYetActive();
   void groupsAndMembers();
   void userListsMyKeys();
   void openingDocumentsAndKeyrings();
@@ -340,6 +346,7 @@ void TestDocumentBrowserView::homeFolderListing_data() {
   QTest::newRow("the sender is active") << "sender";
   QTest::newRow("another browser is active") << "browser";
   QTest::newRow("another window is active") << "other";
+  QTest::newRow("no window is active") << "none";
 }
 
 void TestDocumentBrowserView::homeFolderListing() {
@@ -363,7 +370,8 @@ void TestDocumentBrowserView::homeFolderListing() {
   QCoreApplication::processEvents();
   QApplication::setActiveWindow(active == "sender"    ? static_cast<QWidget *>(window)
                                 : active == "browser" ? static_cast<QWidget *>(other)
-                                                      : &elsewhere);
+                                : active == "other"   ? &elsewhere
+                                                      : nullptr);
   clickSide(window, QStringLiteral("HomeFolder"));
 
   QCOMPARE(m_bus->sent.size(), std::size_t{2});
@@ -373,12 +381,21 @@ void TestDocumentBrowserView::homeFolderListing() {
            std::string("folder_user_id = 7 AND folder_parent_id = 0"));
   QCOMPARE(m_bus->sent[1].major, common::SelectDocument);
   QCOMPARE(m_bus->sent[1].minor, common::OpenFolder);
-  // The listing goes to the active browser only, whoever sent it.
+  // The listing goes to the browser that asked for it, whichever window is active.
   const QStringList listed{"Projects", "Personal", "Plan"};
-  QCOMPARE(texts(*window->mainPane()), active == "sender" ? listed : QStringList());
-  QCOMPARE(texts(*other->mainPane()), active == "browser" ? listed : QStringList());
+  QCOMPARE(texts(*window->mainPane()), listed);
+  QCOMPARE(texts(*other->mainPane()), QStringList());
   QCOMPARE(window->currentFolderId(), std::optional<std::uint32_t>(0));
   QCOMPARE(enabledActions(window), (QStringList{"NewFolder", "NewDocument", "FolderDocumentSearchItem"}));
+  // A listing reply that this window did not ask for adds nothing, active or not.
+  SelectFolderReply stray;
+  *stray.add_folder() = folder(35, 0, "Stray");
+  window->receiveReply(common::SelectFolder, common::OpenFolder, m_bus->sent[0].request, common::NoEr, common::NoEr,
+                       stray.SerializeAsString());
+  other->receiveReply(common::SelectFolder, common::OpenFolder, m_bus->sent[0].request, common::NoEr, common::NoEr,
+                      stray.SerializeAsString());
+  QCOMPARE(texts(*window->mainPane()), listed);
+  QCOMPARE(texts(*other->mainPane()), QStringList());
 
   if (active != "sender")
     return;
@@ -811,6 +828,66 @@ void TestDocumentBrowserView::pasteWithNothingSelected() {
   }
   emit window->mainPane()->noItemSelected();
   QCOMPARE(action(window, "PasteItem")->isEnabled(), enabled);
+}
+
+// A click that arrives while a listing is exchanged waits until the listing is complete: it
+// neither moves the listing into another browser nor runs a second listing inside the first.
+void TestDocumentBrowserView::inputDuringAnExchangeWaits() {
+  DocumentBrowserView *window = newWindow();
+  DocumentBrowserView *other = newWindow();
+  SelectFolderReply folders;
+  *folders.add_folder() = folder(31, 0, "Projects");
+  SelectDocumentReply documents;
+  *documents.add_document() = document(90, 0, "Plan");
+  SelectGroupKeyReply groups;
+  *groups.add_group_key() = groupKey(61, "Team");
+  m_bus->script(common::SelectFolder, common::OpenFolder, folders.SerializeAsString());
+  m_bus->script(common::SelectDocument, common::OpenFolder, documents.SerializeAsString());
+  m_bus->script(common::SelectGroupKey, common::NoOp, groups.SerializeAsString());
+  // During the first exchange the user clicks Home Groups in the same window and then the
+  // other browser, which the window system activates.
+  bool clicked = false;
+  m_bus->duringExchange = [this, window, other, &clicked] {
+    if (clicked)
+      return;
+    clicked = true;
+    QTimer::singleShot(0, window, [this, window] { clickSide(window, QStringLiteral("HomeGroups")); });
+    QTimer::singleShot(0, other, [other] { QApplication::setActiveWindow(other); });
+  };
+  QApplication::setActiveWindow(window);
+  clickSide(window, QStringLiteral("HomeFolder"));
+
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Projects", "Plan"}));
+  QCOMPARE(texts(*other->mainPane()), QStringList());
+  // Then the click runs, as a listing of its own.
+  QTRY_COMPARE(m_bus->sent.size(), std::size_t{3});
+  QCOMPARE(m_bus->sent[2].major, common::SelectGroupKey);
+  QCOMPARE(texts(*window->mainPane()), QStringList{"Team"});
+  QCOMPARE(texts(*other->mainPane()), QStringList());
+  m_bus->duringExchange = nullptr;
+}
+
+// The manager opens a browser for a folder key of the Folder Keys window before the window
+// system has activated it: the key's listing still fills it.
+void TestDocumentBrowserView::folderKeyListsInAWindowNotYetActive() {
+  QWidget folderKeysWindow;
+  folderKeysWindow.show();
+  QCoreApplication::processEvents();
+  QApplication::setActiveWindow(&folderKeysWindow);
+  DocumentBrowserView *window = newWindow(false);
+  QApplication::setActiveWindow(&folderKeysWindow);
+  SelectFolderKeyReply folderKeys;
+  *folderKeys.add_folder_key() = folderKey(45, "Below");
+  SelectDocumentKeyReply documentKeys;
+  *documentKeys.add_document_key() = documentKey(91, "Inside");
+  m_bus->script(common::SelectFolderKey, common::ListFolderKeys, folderKeys.SerializeAsString());
+  m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, documentKeys.SerializeAsString());
+  const FolderKey key = folderKey(44, "Shared");
+  emit window->addFolderKeyShortcutItem(key);
+  window->openFolderKey(key);
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Below", "Inside"}));
 }
 
 void TestDocumentBrowserView::twoBrowsersFollowEachOther() {

@@ -161,6 +161,8 @@ private slots:
   void auditedOperations();
   void everyClipboardWayIsAudited_data();
   void everyClipboardWayIsAudited();
+  void exportProposesAPlainFileName_data();
+  void exportProposesAPlainFileName();
   void save_data();
   void save();
   void updateFromElsewhereKeepsTheMark();
@@ -176,7 +178,7 @@ private slots:
   void optionsQuestion();
   void optionsChangedReplacesBars();
   void revisionHistory();
-  void revisionHistoryNeedsActiveWindow();
+  void revisionHistoryWhileAnotherWindowIsActive();
   void revisionClickOutcomes_data();
   void revisionClickOutcomes();
 
@@ -488,6 +490,25 @@ void TestDocumentEditorView::everyClipboardWayIsAudited() {
   QVERIFY(record.ParseFromString(m_sent[0].request));
   QCOMPARE(record.size(), size);
   QCOMPARE(record.document().document_id(), DocumentId);
+}
+
+void TestDocumentEditorView::exportProposesAPlainFileName_data() {
+  QTest::addColumn<bool>("pdf");
+  QTest::newRow("text file") << false;
+  QTest::newRow("PDF file") << true;
+}
+
+// A document's name never proposes another folder to write into.
+void TestDocumentEditorView::exportProposesAPlainFileName() {
+  QFETCH(bool, pdf);
+  Document document = makeDocument(Me, All);
+  document.set_document_name("../../home/me/.profile");
+  EditorWindow *window = newWindow(document);
+  window->disconnect(window->editorWidget());
+  QSignalSpy proposed(window, pdf ? SIGNAL(exportToPdfFile(QString)) : SIGNAL(exportToTextFile(QString)));
+  (pdf ? window->exportPdf() : window->exportText())->trigger();
+  QCOMPARE(proposed.count(), 1);
+  QCOMPARE(proposed.at(0).at(0).toString(), QStringLiteral(".._.._home_me_.profile"));
 }
 
 // --- saving --------------------------------------------------------------------------------------
@@ -949,7 +970,7 @@ void TestDocumentEditorView::revisionHistory() {
   QCOMPARE(versions->count(), 2);
 }
 
-void TestDocumentEditorView::revisionHistoryNeedsActiveWindow() {
+void TestDocumentEditorView::revisionHistoryWhileAnotherWindowIsActive() {
   m_server->setHandler([](const DirectServer::Request &) {
     DirectServer::Reply reply;
     reply.body = revisions().SerializeAsString();
@@ -957,10 +978,13 @@ void TestDocumentEditorView::revisionHistoryNeedsActiveWindow() {
   });
   EditorWindow *window = newWindow(makeDocument(Me, All));
   window->show();
-  QApplication::setActiveWindow(nullptr);
+  // The list answers the window's own query: it is shown whichever window is active.
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
   window->revisionDock()->toggleViewAction()->trigger();
   QCOMPARE(m_server->requests().size(), std::size_t(1));
-  QCOMPARE(window->revisionList()->count(), 0);
+  QCOMPARE(window->revisionList()->count(), 2);
 }
 
 void TestDocumentEditorView::revisionClickOutcomes_data() {

@@ -24,6 +24,8 @@ private slots:
   void parseSqlDateTime();
   void dayRangeUtc_data();
   void dayRangeUtc();
+  void proposedFileName_data();
+  void proposedFileName();
 };
 
 namespace {
@@ -195,17 +197,20 @@ void TestHelpers::dayRangeUtc_data() {
   QTest::addColumn<QByteArray>("zone");
   QTest::addColumn<QDate>("date");
   QTest::addColumn<QDateTime>("start");
-  QTest::addColumn<QDateTime>("end");
+  QTest::addColumn<QDateTime>("end");  // the next day's start, not in the range
 
   QTest::newRow("UTC+2") << QByteArray("Africa/Cairo") << QDate(2021, 1, 15)
                          << QDateTime(QDate(2021, 1, 14), QTime(22, 0), Qt::UTC)
-                         << QDateTime(QDate(2021, 1, 15), QTime(21, 59, 59, 999), Qt::UTC);
+                         << QDateTime(QDate(2021, 1, 15), QTime(22, 0), Qt::UTC);
   QTest::newRow("UTC") << QByteArray("UTC") << QDate(2020, 2, 29) << QDateTime(QDate(2020, 2, 29), QTime(0, 0), Qt::UTC)
-                       << QDateTime(QDate(2020, 2, 29), QTime(23, 59, 59, 999), Qt::UTC);
-  // The day daylight saving starts has 23 hours; the range still ends one day after its start.
+                       << QDateTime(QDate(2020, 3, 1), QTime(0, 0), Qt::UTC);
+  // The day daylight saving starts has 23 hours, the day it ends 25: the range is the local day.
   QTest::newRow("spring forward") << QByteArray("America/New_York") << QDate(2019, 3, 10)
                                   << QDateTime(QDate(2019, 3, 10), QTime(5, 0), Qt::UTC)
-                                  << QDateTime(QDate(2019, 3, 11), QTime(4, 59, 59, 999), Qt::UTC);
+                                  << QDateTime(QDate(2019, 3, 11), QTime(4, 0), Qt::UTC);
+  QTest::newRow("fall back") << QByteArray("America/New_York") << QDate(2019, 11, 3)
+                             << QDateTime(QDate(2019, 11, 3), QTime(4, 0), Qt::UTC)
+                             << QDateTime(QDate(2019, 11, 4), QTime(5, 0), Qt::UTC);
 }
 
 void TestHelpers::dayRangeUtc() {
@@ -216,6 +221,28 @@ void TestHelpers::dayRangeUtc() {
   QTEST(range.first, "start");
   QTEST(range.second, "end");
   QCOMPARE(range.first.timeSpec(), Qt::UTC);
+}
+
+void TestHelpers::proposedFileName_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QString>("proposed");
+  QTest::newRow("plain") << "Plan 2026" << "Plan 2026";
+  QTest::newRow("non-ASCII kept") << QString::fromUtf8("B\xc3\xbc" "cher") << QString::fromUtf8("B\xc3\xbc" "cher");
+  QTest::newRow("dots kept") << "v1.2 notes." << "v1.2 notes.";
+  QTest::newRow("climbing with slashes") << "../../home/me/.profile" << ".._.._home_me_.profile";
+  QTest::newRow("climbing with backslashes") << "..\\..\\Startup\\run.cmd" << ".._.._Startup_run.cmd";
+  QTest::newRow("absolute") << "/etc/passwd" << "_etc_passwd";
+  QTest::newRow("drive") << "C:notes" << "C_notes";
+  QTest::newRow("reserved characters") << "a*b?c\"d<e>f|g" << "a_b_c_d_e_f_g";
+  QTest::newRow("control characters") << QString::fromUtf8("a\nb\tc\x01") << "a_b_c_";
+  QTest::newRow("parent alone") << ".." << "";
+  QTest::newRow("current alone") << "." << "";
+  QTest::newRow("empty") << "" << "";
+}
+
+void TestHelpers::proposedFileName() {
+  QFETCH(QString, name);
+  QTEST(::proposedFileName(name), "proposed");
 }
 
 QTEST_MAIN(TestHelpers)

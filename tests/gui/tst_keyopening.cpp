@@ -98,6 +98,8 @@ private slots:
   void documentKey_data();
   void documentKey();
   void waitCursorCoversBothRequests();
+  void markStaysWhenTheSelectFails_data();
+  void markStaysWhenTheSelectFails();
   void selectRequest_data();
   void selectRequest();
   void unreadableKeyIsRefused_data();
@@ -108,6 +110,7 @@ private slots:
 private:
   AbstractViewWindow *m_window = nullptr;
   std::vector<Sent> m_sent;
+  int m_selectAnswer = int(common::NoEr);
 };
 
 void TestKeyOpening::initTestCase() {
@@ -119,9 +122,14 @@ void TestKeyOpening::init() {
   Prompter::setScripted(true);
   m_sent.clear();
   m_window = new AbstractViewWindow();
+  m_selectAnswer = int(common::NoEr);
+  // The bus answers at once, the document select with m_selectAnswer (0: no reply at all).
   connect(m_window, &AbstractViewWindow::deliverRequest, this,
           [this](common::Opcode major, common::Opcode minor, const std::string &request) {
             m_sent.push_back(Sent{major, minor, request, QApplication::overrideCursor() != nullptr});
+            const int answer = major == common::SelectDocument ? m_selectAnswer : int(common::NoEr);
+            if (answer != 0)
+              m_window->receiveReply(major, minor, request, common::Ercode(answer));
           });
 }
 
@@ -287,6 +295,30 @@ void TestKeyOpening::waitCursorCoversBothRequests() {
   QVERIFY(m_sent[0].waitCursor);
   QVERIFY(m_sent[1].waitCursor);
   QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestKeyOpening::markStaysWhenTheSelectFails_data() {
+  QTest::addColumn<int>("answer");  // the select's major error code; 0 when nothing comes back
+  QTest::addColumn<bool>("cleared");
+
+  QTest::newRow("document selected") << int(common::NoEr) << true;
+  QTest::newRow("select refused") << int(common::ServiceBadDocumentKeyIdEr) << false;
+  QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << false;
+  QTest::newRow("nothing comes back") << 0 << false;
+}
+
+// The unopened mark goes only with a document that came: a failed select sends no update.
+void TestKeyOpening::markStaysWhenTheSelectFails() {
+  QFETCH(int, answer);
+  QFETCH(bool, cleared);
+  m_selectAnswer = answer;
+  DocumentKey key = usableDocumentKey();
+  key.set_document_key_properties(1);
+  KeyOpening::openDocumentKey(m_window, key);
+  QCOMPARE(int(m_sent.size()), cleared ? 2 : 1);
+  QCOMPARE(m_sent[0].major, common::SelectDocument);
+  if (cleared)
+    QCOMPARE(m_sent[1].major, common::UpdateDocumentKey);
 }
 
 void TestKeyOpening::selectRequest_data() {

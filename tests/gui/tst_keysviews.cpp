@@ -204,9 +204,11 @@ void TestKeysViews::cleanup() {
 }
 
 void TestKeysViews::record(AbstractViewWindow *window) {
+  // The bus answers at once with success, as the server does for a usable key.
   connect(window, &AbstractViewWindow::deliverRequest, this,
-          [this](common::Opcode major, common::Opcode minor, const std::string &request) {
+          [this, window](common::Opcode major, common::Opcode minor, const std::string &request) {
             m_sent.push_back(Sent{major, minor, request});
+            window->receiveReply(major, minor, request);
           });
 }
 

@@ -211,6 +211,8 @@ private slots:
   void noParentNeverLeavesTheEditor();
   void commandsGoToTheFocusedPane_data();
   void commandsGoToTheFocusedPane();
+  void exportProposesAPlainFileName_data();
+  void exportProposesAPlainFileName();
   void audits_data();
   void audits();
   void cutIsAuditedAsACopy();
@@ -1370,6 +1372,25 @@ void TestMessageEditorView::noParentNeverLeavesTheEditor() {
   QVERIFY(action(window, "Paste")->isEnabled());
   QVERIFY(action(window, "Print")->isEnabled());
   QCOMPARE(directCount(common::SelectMessage), 0);
+}
+
+void TestMessageEditorView::exportProposesAPlainFileName_data() {
+  QTest::addColumn<QString>("key");
+  QTest::newRow("text file") << "ExportToTextFile";
+  QTest::newRow("PDF file") << "ExportToPdfFile";
+}
+
+// A subject never proposes a folder to write into.
+void TestMessageEditorView::exportProposesAPlainFileName() {
+  QFETCH(QString, key);
+  vorn::Message message = ownMessage();
+  message.set_message_subject("/etc/cron.d/job");
+  MessageEditorView *window = open(message);
+  QSignalSpy proposed(window, key == QLatin1String("ExportToTextFile") ? SIGNAL(exportToTextFile(QString))
+                                                                       : SIGNAL(exportToPdfFile(QString)));
+  action(window, key.toLatin1().constData())->trigger();
+  QCOMPARE(proposed.count(), 1);
+  QCOMPARE(proposed.at(0).at(0).toString(), QStringLiteral("_etc_cron.d_job"));
 }
 
 void TestMessageEditorView::commandsGoToTheFocusedPane_data() {

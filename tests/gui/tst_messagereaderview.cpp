@@ -173,12 +173,16 @@ private slots:
   void unreadableAttachmentKeyIsRefused();
   void keyUpdatesRefreshTheItem_data();
   void keyUpdatesRefreshTheItem();
+  void repliesRunNoPendingEvents_data();
+  void repliesRunNoPendingEvents();
   void filtersGateActionsAndText_data();
   void filtersGateActionsAndText();
   void chainCacheIsShownOnce();
   void contextMenu();
   void auditRequests_data();
   void auditRequests();
+  void exportProposesAPlainFileName_data();
+  void exportProposesAPlainFileName();
   void copyReportsTheSelection();
 
 private:
@@ -535,8 +539,9 @@ void TestMessageReaderView::editorOpensOnTheInsertReply_data() {
   QTest::addColumn<bool>("garbled");
   QTest::addColumn<bool>("opened");
 
+  // The reply to the window's own insert opens the editor whichever window is active.
   QTest::newRow("active window") << true << int(common::NoEr) << false << true;
-  QTest::newRow("another window active") << false << int(common::NoEr) << false << false;
+  QTest::newRow("another window active") << false << int(common::NoEr) << false << true;
   QTest::newRow("refused") << true << int(common::DatabaseEr) << false << false;
   QTest::newRow("unreadable reply") << true << int(common::NoEr) << true << false;
 }
@@ -566,6 +571,9 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
       sender->receiveReply(sent.major, sent.minor, sent.request, static_cast<common::Ercode>(ercode), common::NoEr,
                            replyBytes);
   };
+  // The insert reply of another window's request, arriving first, opens nothing here.
+  window->receiveReply(common::InsertMessage, common::NoOp, std::string(), common::NoEr, common::NoEr, replyBytes);
+  QVERIFY(m_sent.empty());
   window->replyToAllButton()->click();
 
   QList<int> majors;
@@ -590,18 +598,25 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
 void TestMessageReaderView::openAttachment_data() {
   QTest::addColumn<uint>("active");
   QTest::addColumn<uint>("properties");
+  QTest::addColumn<int>("selectErcode");  // of the document select's reply
   QTest::addColumn<QList<int>>("sent");
   QTest::addColumn<QString>("refusal");
 
-  QTest::newRow("not opened yet") << uint(AllActiveBits) << 1u
+  QTest::newRow("not opened yet") << uint(AllActiveBits) << 1u << int(common::NoEr)
                                   << QList<int>{common::SelectDocument, common::UpdateDocumentKey} << "";
-  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << QList<int>{common::SelectDocument} << "";
-  QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << QList<int>{} << "ConditionKeyNotActive";
+  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << int(common::NoEr)
+                                 << QList<int>{common::SelectDocument} << "";
+  QTest::newRow("refused select keeps the mark")
+      << uint(AllActiveBits) << 1u << int(common::ServiceBadDocumentKeyIdEr) << QList<int>{common::SelectDocument}
+      << "";
+  QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << int(common::NoEr) << QList<int>{}
+                                << "ConditionKeyNotActive";
 }
 
 void TestMessageReaderView::openAttachment() {
   QFETCH(uint, active);
   QFETCH(uint, properties);
+  QFETCH(int, selectErcode);
   QFETCH(QList<int>, sent);
   QFETCH(QString, refusal);
 
@@ -609,13 +624,15 @@ void TestMessageReaderView::openAttachment() {
   key.mutable_document_key_security_descriptor()->set_active(active);
   m_keys = {key, attachedKey(32, "Other", 0)};
   MessageReaderView *window = newWindow(shownMessage(0x1));
-  // The bus answers the key update as the server does, and notes the wait cursor.
+  // The bus answers the select and the key update as the server does, and notes the wait
+  // cursor.
   QList<bool> waiting;
-  m_bus = [&waiting](MessageReaderView *sender, const Sent &each) {
+  m_bus = [&waiting, selectErcode](MessageReaderView *sender, const Sent &each) {
     waiting << (QGuiApplication::overrideCursor() != nullptr &&
                 QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    if (each.major == common::UpdateDocumentKey)
-      sender->receiveReply(each.major, each.minor, each.request, common::NoEr, common::NoEr, std::string());
+    const common::Ercode ercode =
+        each.major == common::SelectDocument ? static_cast<common::Ercode>(selectErcode) : common::NoEr;
+    sender->receiveReply(each.major, each.minor, each.request, ercode, common::NoEr, std::string());
   };
 
   QListWidget *keys = window->documentKeyList();
@@ -644,7 +661,7 @@ void TestMessageReaderView::openAttachment() {
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 
   // Once opened, the key is no longer shown as new.
-  const bool stillNew = refusal.isEmpty() ? false : (properties & 1u) != 0;
+  const bool stillNew = (properties & 1u) != 0 && !sent.contains(common::UpdateDocumentKey);
   QCOMPARE(plan->font().weight(), int(stillNew ? QFont::Bold : QFont::Normal));
   QCOMPARE(qvariant_cast<DocumentKey>(plan->data(DocumentKeyDataRole)).document_key_properties() & 1u,
            stillNew ? 1u : 0u);
@@ -731,6 +748,26 @@ void TestMessageReaderView::keyUpdatesRefreshTheItem() {
   QVERIFY(m_sent.empty());
 }
 
+void TestMessageReaderView::repliesRunNoPendingEvents_data() {
+  QTest::addColumn<int>("major");
+  QTest::newRow("another window's save") << int(common::UpdateDocument);
+  QTest::newRow("an insert") << int(common::InsertMessage);
+  QTest::newRow("a key update") << int(common::UpdateDocumentKey);
+}
+
+// Input that waits while another window's request is exchanged (keys typed into an editor
+// during its save) runs after the reply has been handled, never inside the reader's handling.
+void TestMessageReaderView::repliesRunNoPendingEvents() {
+  QFETCH(int, major);
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  bool ran = false;
+  QTimer::singleShot(0, window, [&ran] { ran = true; });
+  window->receiveReply(static_cast<common::Opcode>(major), common::NoOp, std::string("request"), common::NoEr,
+                       common::NoEr, std::string());
+  QVERIFY(!ran);
+  QTRY_VERIFY(ran);
+}
+
 // --- filters -----------------------------------------------------------------------------------
 
 void TestMessageReaderView::filtersGateActionsAndText_data() {
@@ -814,6 +851,27 @@ void TestMessageReaderView::contextMenu() {
 }
 
 // --- export, print, copy and the audit ---------------------------------------------------------
+
+void TestMessageReaderView::exportProposesAPlainFileName_data() {
+  QTest::addColumn<QString>("action");
+  QTest::newRow("text file") << "ExportToTextFile";
+  QTest::newRow("PDF file") << "ExportToPdfFile";
+}
+
+// Another user's subject never proposes a folder to write into.
+void TestMessageReaderView::exportProposesAPlainFileName() {
+  QFETCH(QString, action);
+  vorn::Message message = shownMessage(ViewAndUse);
+  message.set_message_subject("..\\..\\Startup\\run.cmd");
+  MessageReaderView *window = newWindow(message);
+  window->textFileCheckBox()->setChecked(true);
+  window->pdfFileCheckBox()->setChecked(true);
+  QSignalSpy proposed(window, action == QLatin1String("ExportToTextFile") ? SIGNAL(exportToTextFile(QString))
+                                                                          : SIGNAL(exportToPdfFile(QString)));
+  actionNamed(window, action)->trigger();
+  QCOMPARE(proposed.count(), 1);
+  QCOMPARE(proposed.at(0).at(0).toString(), QStringLiteral(".._.._Startup_run.cmd"));
+}
 
 void TestMessageReaderView::auditRequests_data() {
   QTest::addColumn<QString>("action");

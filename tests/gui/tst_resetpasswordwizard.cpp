@@ -17,6 +17,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTranslator>
@@ -360,15 +361,20 @@ void TestResetPasswordWizard::commitStoresTheVerifier() {
 void TestResetPasswordWizard::updateFailureKeepsThePage_data() {
   QTest::addColumn<bool>("unreachable");
   QTest::addColumn<bool>("randomFails");  // no salt for the verifier
-  QTest::newRow("refused by the server") << false << false;
-  QTest::newRow("server unreachable") << true << false;
-  QTest::newRow("random generator fails") << false << true;
+  QTest::addColumn<QString>("said");      // why, in the warning
+  QTest::newRow("refused by the server") << false << false << "service bad password error";
+  QTest::newRow("server unreachable") << true << false << "no reply was received from the server";
+  QTest::newRow("random generator fails") << false << true << "unknown error";
 }
 
 void TestResetPasswordWizard::updateFailureKeepsThePage() {
   QFETCH(bool, unreachable);
   QFETCH(bool, randomFails);
-  m_server->setHandler([](const DirectServer::Request &) {
+  QFETCH(QString, said);
+  QList<bool> waiting;  // whether the wait cursor showed during each exchange
+  m_server->setHandler([&waiting](const DirectServer::Request &) {
+    waiting << (QGuiApplication::overrideCursor() != nullptr &&
+                QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
     return DirectServer::Reply{int(common::ServiceBadPasswordEr), int(common::NoEr), std::string()};
   });
   m_server->setRefuseConnections(unreachable);
@@ -383,8 +389,12 @@ void TestResetPasswordWizard::updateFailureKeepsThePage() {
       failing = std::make_unique<testsupport::FailingRandom>();
     wizard->next();
   }
+  // The page stays and says why; the wait cursor showed during the exchange and is gone.
   QCOMPARE(wizard->currentId(), int(ResetPasswordWizard::ReinitializePage));
-  QVERIFY(Prompter::prompts().isEmpty());
+  QCOMPARE(warnings(),
+           QStringList(QStringLiteral("Reset Password Settings: Your password has not been changed: %1.").arg(said)));
+  QCOMPARE(waiting, unreachable || randomFails ? QList<bool>() : QList<bool>{true});
+  QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   QCOMPARE(registry()->password(), verifier);
   QCOMPARE(this->light(*wizard), QString::fromLatin1(Green));
   QCOMPARE(m_server->requests().size(), std::size_t{unreachable || randomFails ? 0u : 1u});

@@ -31,6 +31,7 @@ private slots:
   void everyLibraryIconRenders();
   void dictionaryChecksEnglish();
   void timeZoneTable();
+  void catalogueTranslates_data();
   void catalogueTranslates();
 
 private:
@@ -201,11 +202,32 @@ void TestResources::timeZoneTable() {
   QVERIFY(text.contains("\"America/New_York\""));
 }
 
+void TestResources::catalogueTranslates_data() {
+  QTest::addColumn<QByteArray>("context");
+  QTest::addColumn<QByteArray>("key");
+  QTest::addColumn<QString>("english");
+  QTest::newRow("tool bar") << QByteArray("QToolBar") << QByteArray("StandardToolbar") << "Standard Toolbar";
+  QTest::newRow("date format") << QByteArray("QApplication") << QByteArray("QDateTimeFormat")
+                               << "yyyy-MM-dd HH:mm:ss";
+  QTest::newRow("italic tool tip") << QByteArray("AbstractTextEditorView") << QByteArray("FormatItalicToolTip")
+                                   << "Format Italic<p><small>Make the selected text italic.</small></p>";
+  QTest::newRow("document key expires tomorrow")
+      << QByteArray("CreateDocumentKeyConfirmationWizardPage") << QByteArray("TranslationR")
+      << "The document key's expiration date will be %1, tomorrow.<br />";
+  QTest::newRow("folder key expires tomorrow")
+      << QByteArray("CreateFolderKeyConfirmationWizardPage") << QByteArray("TranslationR")
+      << "The folder key's expiration date will be %1, tomorrow.<br />";
+  QTest::newRow("set expiration tomorrow") << QByteArray("SetExpirationDateConfirmationWizardPage")
+                                           << QByteArray("Translation1")
+                                           << "The expiration date of the key will be %1, tomorrow.<br />";
+}
+
 void TestResources::catalogueTranslates() {
+  QFETCH(QByteArray, context);
+  QFETCH(QByteArray, key);
   QTranslator translator;
   QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
-  QCOMPARE(translator.translate("QToolBar", "StandardToolbar"), QStringLiteral("Standard Toolbar"));
-  QCOMPARE(translator.translate("QApplication", "QDateTimeFormat"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  QTEST(translator.translate(context.constData(), key.constData()), "english");
 }
 
 QTEST_MAIN(TestResources)

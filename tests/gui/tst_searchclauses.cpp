@@ -54,8 +54,15 @@ void setAllOf(QDialog *dialog, bool allOf) {
   buttons.at(allOf ? 0 : 1)->setChecked(true);
 }
 
-// 5 March 2019 in Berlin (UTC+1).
-const std::string March5 = "BETWEEN '2019-03-04 23:00:00' AND '2019-03-05 22:59:59'";
+// 5 March 2019 in Berlin (UTC+1): from its midnight up to, not including, the next one.
+const std::string March5Start = "'2019-03-04 23:00:00'";
+const std::string March6Start = "'2019-03-05 23:00:00'";
+std::string onMarch5(const std::string &c) {
+  return "((" + c + " >= " + March5Start + ") AND (" + c + " < " + March6Start + "))";
+}
+std::string notOnMarch5(const std::string &c) {
+  return "((" + c + " < " + March5Start + ") OR (" + c + " >= " + March6Start + "))";
+}
 
 }  // namespace
 
@@ -130,16 +137,22 @@ void TestSearchClauses::date_data() {
   QTest::addColumn<int>("predicate");
   QTest::addColumn<std::string>("expected");
   const std::string c = "document_creation_date";
-  QTest::newRow("equal") << QDate(2019, 3, 5) << 0 << "(" + c + " " + March5 + ")";
-  QTest::newRow("not equal") << QDate(2019, 3, 5) << 1 << "(" + c + " NOT " + March5 + ")";
-  QTest::newRow("less") << QDate(2019, 3, 5) << 2 << "(" + c + " < '2019-03-04 23:00:00')";
-  QTest::newRow("greater") << QDate(2019, 3, 5) << 3 << "(" + c + " > '2019-03-05 22:59:59')";
-  QTest::newRow("less or equal") << QDate(2019, 3, 5) << 4
-                                 << "((" + c + " < '2019-03-04 23:00:00') OR (" + c + " " + March5 + "))";
-  QTest::newRow("greater or equal") << QDate(2019, 3, 5) << 5
-                                    << "((" + c + " > '2019-03-05 22:59:59') OR (" + c + " " + March5 + "))";
+  const std::string fromStart = "(" + c + " >= " + March5Start + ")";
+  const std::string beforeStart = "(" + c + " < " + March5Start + ")";
+  const std::string untilNext = "(" + c + " < " + March6Start + ")";
+  const std::string fromNext = "(" + c + " >= " + March6Start + ")";
+  // A time in the day's last second, 22:59:59.5 UTC, lies inside every form that holds the day.
+  QTest::newRow("equal") << QDate(2019, 3, 5) << 0 << onMarch5(c);
+  QTest::newRow("not equal") << QDate(2019, 3, 5) << 1 << notOnMarch5(c);
+  QTest::newRow("less") << QDate(2019, 3, 5) << 2 << beforeStart;
+  QTest::newRow("greater") << QDate(2019, 3, 5) << 3 << fromNext;
+  QTest::newRow("less or equal") << QDate(2019, 3, 5) << 4 << untilNext;
+  QTest::newRow("greater or equal") << QDate(2019, 3, 5) << 5 << fromStart;
   QTest::newRow("summer time") << QDate(2019, 7, 1) << 0
-                               << "(" + c + " BETWEEN '2019-06-30 22:00:00' AND '2019-07-01 21:59:59')";
+                               << "((" + c + " >= '2019-06-30 22:00:00') AND (" + c + " < '2019-07-01 22:00:00'))";
+  QTest::newRow("the day summer time ends has 25 hours")
+      << QDate(2019, 10, 27) << 0
+      << "((" + c + " >= '2019-10-26 22:00:00') AND (" + c + " < '2019-10-27 23:00:00'))";
   QTest::newRow("predicate 6") << QDate(2019, 3, 5) << 6 << std::string();
   QTest::newRow("null date") << QDate() << 0 << std::string();
 }
@@ -215,7 +228,7 @@ void TestSearchClauses::documentRowsClause_data() {
       << std::string("((document_name LIKE 'Report%') AND ((CONTAINS(document_body, 'budget') = 1)))");
   QTest::newRow("name and modified, any of")
       << QVector<SearchRow>{row(0, 0, "Plan"), row(3, 0, "ignored")} << false
-      << "((document_name = 'Plan') OR (document_modification_date " + March5 + "))";
+      << "((document_name = 'Plan') OR " + onMarch5("document_modification_date") + ")";
   QTest::newRow("created, the text ignored")
       << QVector<SearchRow>{row(2, 2, "Plan")} << true << std::string("((document_creation_date < '2019-03-04 23:00:00'))");
   QTest::newRow("empty content is skipped") << QVector<SearchRow>{row(1, 0, "")} << true << std::string();
@@ -250,7 +263,7 @@ void TestSearchClauses::messageRowsClause_data() {
       << std::string("((VARCHAR(message_subject) LIKE 'Re%') OR ((CONTAINS(message_body, 'budget') = 1)))");
   QTest::newRow("created and modified")
       << QVector<SearchRow>{row(3, 0, ""), row(4, 1, "")} << true
-      << "((message_creation_date " + March5 + ") AND (message_modification_date NOT " + March5 + "))";
+      << "(" + onMarch5("message_creation_date") + " AND " + notOnMarch5("message_modification_date") + ")";
   QTest::newRow("subject 5 is skipped") << QVector<SearchRow>{row(5, 0, "x")} << true << std::string();
 }
 

@@ -4,6 +4,7 @@
 
 #include "directserver.h"
 #include "guitestsupport.h"
+#include "prompter.h"
 #include "selectdocumentsdialog.h"
 #include "selectdocumentswidget.h"
 
@@ -68,6 +69,7 @@ struct FolderStore {
   std::vector<Entry> folders;
   std::vector<Entry> documents;
   bool garbled = false;
+  std::uint32_t refusedFolder = 0;  // its document select is refused with a database error
   std::vector<SelectFolderRequest> folderSelects;
   std::vector<SelectDocumentRequest> documentSelects;
 
@@ -100,6 +102,11 @@ struct FolderStore {
           QRegularExpression(QStringLiteral("^\\(document_user_id = (\\d+)\\) AND \\(document_folder_id = (\\d+)\\)"))
               .match(QString::fromStdString(clause));
       const std::set<std::uint32_t> excluded = notInIds(clause);
+      if (where.hasMatch() && where.captured(2).toUInt() == refusedFolder) {
+        reply.majorErcode = common::DatabaseEr;
+        reply.body = SelectDocumentReply().SerializeAsString();
+        return reply;
+      }
       SelectDocumentReply rows;
       for (const Entry &entry : documents) {
         if (where.hasMatch() && where.captured(1).toUInt() == Me && where.captured(2).toUInt() == entry.parent &&
@@ -152,6 +159,7 @@ private slots:
   void failedListings();
   void include_data();
   void include();
+  void failedInclude_data();
   void failedInclude();
   void addAndRemove();
   void addDropsAnAlreadyChosenCandidate();
@@ -186,6 +194,7 @@ void TestSelectDocuments::initTestCase() {
 }
 
 void TestSelectDocuments::init() {
+  Prompter::setScripted(true);
   m_store = FolderStore();
   m_store.folders = {{10, 0, "Reports"}, {11, 0, "Archive"}, {12, 0, "Letters"},
                      {20, 10, "2023"},   {21, 10, "2024"},   {30, 20, "Q1"}};
@@ -203,6 +212,7 @@ void TestSelectDocuments::init() {
 void TestSelectDocuments::cleanup() {
   m_host.reset();
   m_server.reset();
+  Prompter::setScripted(false);
 }
 
 void TestSelectDocuments::select(QListWidget *list, const QStringList &names) {
@@ -546,17 +556,51 @@ void TestSelectDocuments::include() {
   }
 }
 
+void TestSelectDocuments::failedInclude_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QStringList>("included");
+  QTest::addColumn<QStringList>("foldersAfter");
+  QTest::addColumn<QStringList>("offered");
+  QTest::addColumn<QString>("said");  // the catalogue's message of the failure
+  QTest::addColumn<QList<int>>("lastModes");
+
+  const QStringList all{"Archive", "Letters", "Reports"};
+  QTest::newRow("no exchange") << "unreachable" << QStringList{"Reports"} << all << QStringList()
+                               << "no reply was received from the server" << QList<int>{5, 7};
+  QTest::newRow("refused by the server") << "refused" << QStringList{"Reports"} << all << QStringList()
+                                         << "database error" << QList<int>{5, 7};
+  QTest::newRow("reply does not parse") << "garbled" << QStringList{"Reports"} << all << QStringList()
+                                        << "proto parse from string error" << QList<int>{5, 7};
+  QTest::newRow("one of two refused") << "refused" << QStringList{"Reports", "Letters"}
+                                      << QStringList{"Archive", "Letters"} << QStringList{"Budget", "Summary"}
+                                      << "database error" << QList<int>{5, 8};
+}
+
+// A folder whose documents could not be fetched stays in the list, and the user is told why.
 void TestSelectDocuments::failedInclude() {
+  QFETCH(QString, failure);
+  QFETCH(QStringList, included);
+  QFETCH(QStringList, foldersAfter);
+  QFETCH(QStringList, offered);
+  QFETCH(QString, said);
+  QFETCH(QList<int>, lastModes);
   m_widget->setUserId(Me);
   m_widget->init();
-  m_server->setRefuseConnections(true);
+  m_server->setRefuseConnections(failure == QLatin1String("unreachable"));
+  m_store.garbled = failure == QLatin1String("garbled");
+  m_store.refusedFolder = failure == QLatin1String("refused") ? (included.contains(QStringLiteral("Letters")) ? 12 : 10) : 0;
   QSignalSpy spy(m_widget, &SelectDocumentsWidget::setMode);
-  select(folders(), {QStringLiteral("Reports")});
+  select(folders(), included);
   click("includeButton");
-  QCOMPARE(candidates()->count(), 0);
-  QCOMPARE(texts(folders()), (QStringList{QStringLiteral("Archive"), QStringLiteral("Letters")}));
-  QCOMPARE(modes(spy).mid(modes(spy).size() - 2), (QList<int>{5, 7}));
+  QCOMPARE(texts(candidates()), offered);
+  QCOMPARE(texts(folders()), foldersAfter);
+  QCOMPARE(modes(spy).mid(modes(spy).size() - 2), lastModes);
   QVERIFY(QApplication::overrideCursor() == nullptr);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
+  QCOMPARE(prompts[0].text,
+           QStringLiteral("The documents of a folder could not be fetched: %1. The folder stays in the list.").arg(said));
 }
 
 void TestSelectDocuments::addAndRemove() {

@@ -6,6 +6,7 @@
 #include "cryptographer.h"
 #include "guitestsupport.h"
 #include "inprocessserver.h"
+#include "prompter.h"
 #include "selectusersdialog.h"
 #include "selectuserswidget.h"
 #include "serverrequest.h"
@@ -81,6 +82,7 @@ struct DirectoryServer {
   std::map<std::uint32_t, std::vector<User>> homeMembers;
   std::map<std::uint32_t, std::vector<User>> userGroupMembers;
   bool garbled = false;
+  std::uint32_t refusedGroup = 0;  // its member select is refused with a database error
   std::vector<SelectGroupRequest> groupSelects;
   std::vector<SelectUserGroupRequest> userGroupSelects;
   std::vector<SelectUserRequest> userSelects;
@@ -125,6 +127,8 @@ struct DirectoryServer {
         const bool home = select.table_name(0) == "vorn_user";
         const std::uint32_t group = equalsId(select.sql_clauses().where_clause(0));
         const std::set<std::uint32_t> excluded = notInIds(select.sql_clauses().where_clause(1));
+        if (group == refusedGroup)
+          reply.majorErcode = common::DatabaseEr;
         SelectUserReply rows;
         for (const User &member : (home ? homeMembers : userGroupMembers)[group]) {
           if (excluded.count(member.user_id()) == 0)
@@ -176,6 +180,8 @@ private slots:
   void preselectedUsers();
   void failedListings_data();
   void failedListings();
+  void failedInclude_data();
+  void failedInclude();
   void unknownGroupItem();
   void dialog();
 
@@ -205,6 +211,7 @@ void TestSelectUsers::initTestCase() {
 }
 
 void TestSelectUsers::init() {
+  Prompter::setScripted(true);
   resetServerRequestState();
   setServerHost("directory.test");
   QVERIFY(setServerPort(4433));
@@ -227,6 +234,7 @@ void TestSelectUsers::init() {
 void TestSelectUsers::cleanup() {
   m_host.reset();
   m_server.reset();
+  Prompter::setScripted(false);
 }
 
 void TestSelectUsers::selectAll(QListWidget *list, const QStringList &names) const {
@@ -518,6 +526,52 @@ void TestSelectUsers::failedListings() {
   QCOMPARE(modes(spy).last(), 2);
   QVERIFY(child<QRadioButton>("userGroupsButton")->isChecked());
   QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestSelectUsers::failedInclude_data() {
+  QTest::addColumn<QString>("failure");
+  QTest::addColumn<QStringList>("included");
+  QTest::addColumn<QStringList>("groupsAfter");
+  QTest::addColumn<QStringList>("offered");
+  QTest::addColumn<QString>("said");  // the catalogue's message of the failure
+
+  const QStringList both{"Guests", "Staff"};
+  QTest::newRow("no exchange") << "unreachable" << QStringList{"Staff"} << both << QStringList()
+                               << "no reply was received from the server";
+  QTest::newRow("refused by the server") << "refused" << QStringList{"Staff"} << both << QStringList()
+                                         << "database error";
+  QTest::newRow("reply does not parse") << "garbled" << QStringList{"Staff"} << both << QStringList()
+                                        << "proto parse from string error";
+  QTest::newRow("one of two refused") << "refused" << both << QStringList{"Staff"}
+                                      << QStringList{"Chen, Carol", "Diaz, Dan"} << "database error";
+}
+
+// A group whose users could not be fetched stays in the list, and the user is told why.
+void TestSelectUsers::failedInclude() {
+  QFETCH(QString, failure);
+  QFETCH(QStringList, included);
+  QFETCH(QStringList, groupsAfter);
+  QFETCH(QStringList, offered);
+  QFETCH(QString, said);
+  m_widget->setUserId(Me, true);
+  m_widget->init();
+  m_server->setRefuseConnections(failure == QLatin1String("unreachable"));
+  m_directory.garbled = failure == QLatin1String("garbled");
+  m_directory.refusedGroup = failure == QLatin1String("refused") ? 2 : 0;
+  selectAll(groups(), included);
+  child<QPushButton>("includeButton")->click();
+  QStringList listed = texts(groups());
+  listed.sort();
+  QCOMPARE(listed, groupsAfter);
+  QStringList candidateNames = texts(candidates());
+  candidateNames.sort();
+  QCOMPARE(candidateNames, offered);
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
+  QCOMPARE(prompts[0].text,
+           QStringLiteral("The users of a group could not be fetched: %1. The group stays in the list.").arg(said));
 }
 
 void TestSelectUsers::unknownGroupItem() {

@@ -320,7 +320,7 @@ void TestSetWizards::expirationDate_data() {
   QTest::newRow("1 week") << "OneWeekExpirationDate" << 0
                           << "The expiration date of the key will be Friday, January 22, 2021, in 7 days.";
   QTest::newRow("tomorrow") << "SelectExpirationDate" << 1
-                            << "The expiration date of the key will be Saturday, January 16, 2021, tommorrow.";
+                            << "The expiration date of the key will be Saturday, January 16, 2021, tomorrow.";
   QTest::newRow("30 days") << "SelectExpirationDate" << 30
                            << "The expiration date of the key will be Sunday, February 14, 2021, in 30 days.";
 }

@@ -438,7 +438,7 @@ void TestTextEditorView::actionTexts_data() {
   QTest::newRow("Bold") << "Bold" << "Bold" << "Format Bold<p><small>Make the selected text bold.</small></p>"
                         << "Make the selected text bold." << true;
   QTest::newRow("Italic") << "Italic" << "Italic"
-                          << "Format Italic<p><small>Make the selected text talic.</small></p>"
+                          << "Format Italic<p><small>Make the selected text italic.</small></p>"
                           << "Make the selected text italic." << true;
   QTest::newRow("Underline") << "Underline" << "Underline"
                              << "Underline<p><small>Underline the selected text.</small></p>"

@@ -159,6 +159,8 @@ private slots:
   void find();
   void findAllHighlightsAndDestructionRestores();
   void replace();
+  void replaceOnlyFoundText_data();
+  void replaceOnlyFoundText();
   void replaceAll_data();
   void replaceAll();
   void destructionRestoresTheCursorThroughEdits();
@@ -189,13 +191,17 @@ void TestTextWidgets::exportReportsThePlainTextLength_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("fileName");
   QTest::addColumn<uint>("expected");
-  QTest::addColumn<bool>("written");
+  QTest::addColumn<bool>("written");  // also: reported for the audit, and no warning shown
   QTest::newRow("empty text file") << false << QString() << "out.txt" << 0u << true;
   QTest::newRow("two paragraphs as text") << false << "ab\nc" << "out.txt" << 4u << true;
   QTest::newRow("non-ascii as text") << false << QString::fromUtf8("\xc3\xa9t\xc3\xa9") << "out.txt" << 3u << true;
-  QTest::newRow("unknown suffix still reported") << false << "ab\nc" << "out.unknownsuffix" << 4u << false;
+  QTest::newRow("unknown suffix written as text") << false << "ab\nc" << "out.unknownsuffix" << 4u << true;
+  QTest::newRow("no suffix written as text") << false << "ab\nc" << "out" << 4u << true;
+  QTest::newRow("html suffix written as text") << false << "<b>x</b>" << "out.html" << 8u << true;
+  QTest::newRow("text into a missing folder") << false << "ab\nc" << "missing/out.txt" << 0u << false;
   QTest::newRow("empty pdf") << true << QString() << "out.pdf" << 0u << true;
   QTest::newRow("two paragraphs as pdf") << true << "ab\nc" << "out.pdf" << 4u << true;
+  QTest::newRow("pdf into a missing folder") << true << "ab\nc" << "missing/out.pdf" << 0u << false;
 }
 
 void TestTextWidgets::exportReportsThePlainTextLength() {
@@ -215,13 +221,21 @@ void TestTextWidgets::exportReportsThePlainTextLength() {
   else
     reader.exportToTextFile(QStringLiteral("Start"));
 
+  // Only what was written is reported; a failure is told under the export's title.
   QSignalSpy &spy = pdf ? pdfSpy : textSpy;
-  QCOMPARE(spy.count(), 1);
-  QCOMPARE(spy.at(0).at(0).toUInt(), expected);
+  QCOMPARE(spy.count(), written ? 1 : 0);
+  if (written)
+    QCOMPARE(spy.at(0).at(0).toUInt(), expected);
   QCOMPARE((pdf ? textSpy : pdfSpy).count(), 0);
-  QCOMPARE(Prompter::prompts().size(), 1);
+  const QString title = pdf ? QStringLiteral("ExportToPdfFile") : QStringLiteral("ExportToTextFile");
+  QCOMPARE(Prompter::prompts().size(), written ? 1 : 2);
   QCOMPARE(Prompter::prompts().at(0).kind, Prompter::Kind::SaveFileName);
-  QCOMPARE(Prompter::prompts().at(0).title, pdf ? QStringLiteral("ExportToPdfFile") : QStringLiteral("ExportToTextFile"));
+  QCOMPARE(Prompter::prompts().at(0).title, title);
+  if (!written) {
+    QCOMPARE(Prompter::prompts().at(1).kind, Prompter::Kind::Warning);
+    QCOMPARE(Prompter::prompts().at(1).title, title);
+    QVERIFY(Prompter::prompts().at(1).text.startsWith(QLatin1String("ExportFailedWarning")));
+  }
   QCOMPARE(QFile::exists(path), written);
   if (written) {
     QFile file(path);
@@ -1070,6 +1084,47 @@ void TestTextWidgets::replace() {
   part<QLineEdit>(dialog, "findWhat")->clear();
   dialog.replace();
   QCOMPARE(edit.toPlainText(), QStringLiteral("1 two "));
+}
+
+void TestTextWidgets::replaceOnlyFoundText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("findWhat");
+  QTest::addColumn<int>("anchor");
+  QTest::addColumn<int>("position");
+  QTest::addColumn<bool>("caseSensitive");
+  QTest::addColumn<bool>("wholeWords");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("the found text") << "one two one" << "one" << 0 << 3 << false << false << "1 two one";
+  QTest::newRow("selected backwards") << "one two one" << "one" << 3 << 0 << false << false << "1 two one";
+  QTest::newRow("another word") << "one two one" << "one" << 4 << 7 << false << false << "one two one";
+  QTest::newRow("part of a match") << "one two one" << "one" << 0 << 2 << false << false << "one two one";
+  QTest::newRow("a match and more") << "one two one" << "one" << 0 << 4 << false << false << "one two one";
+  QTest::newRow("other case, case-sensitive") << "One two" << "one" << 0 << 3 << true << false << "One two";
+  QTest::newRow("other case, case-insensitive") << "One two" << "one" << 0 << 3 << false << false << "1 two";
+  QTest::newRow("inside a word, whole words") << "someone" << "one" << 4 << 7 << false << true << "someone";
+  QTest::newRow("inside a word") << "someone" << "one" << 4 << 7 << false << false << "some1";
+}
+
+// Replace changes the selection only when it is what the search finds.
+void TestTextWidgets::replaceOnlyFoundText() {
+  QFETCH(QString, text);
+  QFETCH(QString, findWhat);
+  QFETCH(int, anchor);
+  QFETCH(int, position);
+  QFETCH(bool, caseSensitive);
+  QFETCH(bool, wholeWords);
+  QFETCH(QString, expected);
+  QTextEdit edit;
+  edit.setPlainText(text);
+  ReplaceDialog dialog(&edit, &edit);
+  part<QLineEdit>(dialog, "findWhat")->setText(findWhat);
+  part<QLineEdit>(dialog, "replaceWith")->setText(QStringLiteral("1"));
+  part<QRadioButton>(dialog, caseSensitive ? "caseSensitive" : "caseInsensitive")->setChecked(true);
+  part<QCheckBox>(dialog, "wholeWords")->setChecked(wholeWords);
+  select(edit, anchor, position);
+  part<QPushButton>(dialog, "replace")->click();
+  QCOMPARE(edit.toPlainText(), expected);
 }
 
 void TestTextWidgets::replaceAll_data() {

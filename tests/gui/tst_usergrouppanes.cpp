@@ -17,7 +17,11 @@
 #include "selectuserreply.pb.h"
 #include "selectuserrequest.pb.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -116,6 +120,8 @@ private slots:
   void memberItems();
   void namesShownAsTyped_data();
   void namesShownAsTyped();
+  void refusedChangesAreTold_data();
+  void refusedChangesAreTold();
 
 private:
   UserGroupBrowserView *open();
@@ -375,6 +381,70 @@ void TestUserGroupPanes::namesShownAsTyped() {
   const Prompter::Prompt asked = Prompter::prompts().first();
   QTEST(shownText(asked.text, asked.textFormat), "shown");
   QTEST(shownText(asked.informative, asked.informativeFormat), "shownInformative");
+}
+
+void TestUserGroupPanes::refusedChangesAreTold_data() {
+  QTest::addColumn<QString>("action");  // the status tip of the window's action that sends the change
+  QTest::addColumn<int>("ercode");
+  QTest::addColumn<QString>("text");
+
+  QTest::newRow("create refused") << "Create a new group" << int(common::ServiceBadUserGroupIdEr)
+                                  << "The user group has not been created: service bad user group id error.";
+  QTest::newRow("change refused") << "Edit the properties of a group" << int(common::DatabaseEr)
+                                  << "The user group has not been changed: database error.";
+  QTest::newRow("delete unanswered") << "Delete the selected group" << int(common::ServiceNoReplyEr)
+                                     << "The user group has not been deleted: no reply was received from the server.";
+}
+
+// A change this window sent and the server refused (or never answered) is told, and the
+// lists stay as they were; the same failed reply of another window's request says nothing.
+void TestUserGroupPanes::refusedChangesAreTold() {
+  QFETCH(QString, action);
+  QFETCH(int, ercode);
+  QFETCH(QString, text);
+  QTranslator english;
+  QVERIFY(english.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&english);
+  const auto removeEnglish = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+
+  UserGroupBrowserView *window = open();
+  std::vector<std::string> sent;
+  connect(window, &AbstractViewWindow::deliverRequest, this,
+          [window, ercode, &sent](common::Opcode major, common::Opcode minor, const std::string &request) {
+            sent.push_back(request);
+            window->receiveReply(major, minor, request, common::Ercode(ercode), common::NoEr, std::string());
+          });
+  window->sidePane()->topLevelItem(0)->setSelected(true);
+  const QStringList groups = texts(window->sidePane());
+  Prompter::setNextDialog([](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>(QStringLiteral("groupNameEdit"))->setText(QStringLiteral("Renamed"));
+    return int(QDialog::Accepted);
+  });
+  Prompter::setNextAnswer(QMessageBox::Ok);
+  QAction *trigger = nullptr;
+  for (QAction *each : window->findChildren<QAction *>())
+    if (each->statusTip() == action)
+      trigger = each;
+  QVERIFY(trigger != nullptr);
+  trigger->trigger();
+
+  QCOMPARE(sent.size(), std::size_t{1});
+  QCOMPARE(texts(window->sidePane()), groups);
+  QList<Prompter::Prompt> warnings;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    if (prompt.kind == Prompter::Kind::Warning)
+      warnings << prompt;
+  QCOMPARE(warnings.size(), 1);
+  QCOMPARE(warnings[0].title, QStringLiteral("My Groups"));
+  QCOMPARE(warnings[0].text, text);
+
+  // The same refusal of a request the window did not send passes in silence.
+  window->receiveReply(common::UpdateUserGroup, common::NoOp, sent[0], common::Ercode(ercode));
+  window->receiveReply(common::DeleteUserGroup, common::NoOp, sent[0], common::Ercode(ercode));
+  int after = 0;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    after += prompt.kind == Prompter::Kind::Warning ? 1 : 0;
+  QCOMPARE(after, 1);
 }
 
 QTEST_MAIN(TestUserGroupPanes)

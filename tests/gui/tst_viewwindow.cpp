@@ -26,6 +26,7 @@ struct Call {
   common::Ercode majorEr = common::UnsetEr;
   common::Ercode minorEr = common::UnsetEr;
   std::string reply;
+  bool own = false;  // whether the window took it for the reply to a request of its own
 };
 
 }  // namespace
@@ -39,11 +40,13 @@ public:
 
   void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override {
-    calls.append(Call{QStringLiteral("error"), majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply});
+    calls.append(Call{QStringLiteral("error"), majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply,
+                      isOwnRequest(majorOpcode, minorOpcode, request)});
   }
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                     const std::string &reply) override {
-    calls.append(Call{QStringLiteral("process"), majorOpcode, minorOpcode, request, common::NoEr, common::NoEr, reply});
+    calls.append(Call{QStringLiteral("process"), majorOpcode, minorOpcode, request, common::NoEr, common::NoEr, reply,
+                      isOwnRequest(majorOpcode, minorOpcode, request)});
   }
 
   QList<Call> calls;
@@ -88,6 +91,8 @@ private slots:
   void replyDispatch();
   void repliesArriveThroughTheExecutiveConnector();
   void requestWithMajorOpcodeOnly();
+  void ownRequests_data();
+  void ownRequests();
   void answersTheInterfaceCast();
   void furniture();
   void minimumSizeAndDeleteOnClose();
@@ -178,6 +183,50 @@ void TestViewWindow::requestWithMajorOpcodeOnly() {
   QCOMPARE(std::get<0>(sent.first()), common::SelectDocument);
   QCOMPARE(std::get<1>(sent.first()), common::NoOp);
   QCOMPARE(std::get<2>(sent.first()), std::string());
+}
+
+void TestViewWindow::ownRequests_data() {
+  QTest::addColumn<int>("majorErcode");  // of the reply; 0 for no reply at all
+  QTest::addColumn<bool>("succeeded");
+
+  QTest::newRow("success") << int(common::NoEr) << true;
+  QTest::newRow("refused") << int(common::DatabaseEr) << false;
+  QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << false;
+  QTest::newRow("nothing comes back") << 0 << false;
+}
+
+// Two windows on one bus: the reply to one window's request is that window's own while its
+// emission runs, and the other window's never; a reply with other bytes answers neither.
+void TestViewWindow::ownRequests() {
+  QFETCH(int, majorErcode);
+  QFETCH(bool, succeeded);
+
+  Connector executive;
+  RecordingView sender;
+  RecordingView other;
+  QVERIFY(bus::attachAbove(&executive, &sender));
+  QVERIFY(bus::attachAbove(&executive, &other));
+  connect(&executive, &Connector::deliverRequest,
+          [&](common::Opcode major, common::Opcode minor, const std::string &request) {
+            executive.receiveReply(major, minor, "other bytes", common::NoEr, common::NoEr, "r");
+            if (majorErcode != 0)
+              executive.receiveReply(major, minor, request, common::Ercode(majorErcode), common::NoEr, "r");
+          });
+
+  QCOMPARE(sender.deliverOwnRequest(common::SelectFolder, common::OpenFolder, "q"), succeeded);
+  QCOMPARE(sender.calls.size(), majorErcode != 0 ? 2 : 1);
+  QVERIFY(!sender.calls.at(0).own);
+  if (majorErcode != 0)
+    QVERIFY(sender.calls.at(1).own);
+  for (const Call &call : other.calls)
+    QVERIFY(!call.own);
+  // Once the emission has returned the same reply is nobody's.
+  QVERIFY(!sender.isOwnRequest(common::SelectFolder, common::OpenFolder, "q"));
+  sender.receiveReply(common::SelectFolder, common::OpenFolder, "q");
+  QVERIFY(!sender.calls.last().own);
+  // A request emitted past deliverOwnRequest is not taken for the window's own either.
+  emit sender.deliverRequest(common::SelectFolder, common::OpenFolder, "q");
+  QVERIFY(!sender.calls.last().own);
 }
 
 void TestViewWindow::answersTheInterfaceCast() {

@@ -231,6 +231,21 @@ void TestWebBrowserView::filterBlocksWhatIsNotHttps_data() {
   QTest::newRow("invalid first party before http request")
       << invalid << http << true << QStringLiteral("firstPartyUrlInvalid") << invalid;
   QTest::newRow("invalid request") << https << invalid << true << QStringLiteral("requestUrlInvalid") << invalid;
+  // Only https, wss, data, blob and about pass; every other scheme is refused like http.
+  QTest::newRow("wss request") << https << QUrl(QStringLiteral("wss://127.0.0.1:1/socket")) << false << accept
+                               << https;
+  QTest::newRow("about request") << https << QUrl(QStringLiteral("about:blank")) << false << accept << https;
+  QTest::newRow("about first party") << QUrl(QStringLiteral("about:blank")) << https << false << accept
+                                     << QUrl(QStringLiteral("about:blank"));
+  const QString refused = QStringLiteral("requestUrlInvalidScheme");
+  for (const char *other : {"ws://127.0.0.1:1/socket", "ftp://127.0.0.1:1/file", "file:///etc/passwd",
+                            "gopher://127.0.0.1:1/", "javascript:alert(1)", "qrc:/icons/32x32/copy.png"}) {
+    const QUrl url(QString::fromLatin1(other));
+    QTest::newRow(other) << https << url << true << refused << url;
+  }
+  const QUrl fileFirstParty(QStringLiteral("file:///tmp/page.html"));
+  QTest::newRow("file first party") << fileFirstParty << https << true << QStringLiteral("firstPartyUrlInvalidScheme")
+                                    << fileFirstParty;
 }
 
 void TestWebBrowserView::filterBlocksWhatIsNotHttps() {

@@ -24,10 +24,14 @@ inline bool executeExchange(ServerRequest &exchange) {
 // One blocking exchange of the caller's own, past the bus: serialises the request and
 // exchanges it with the given opcodes under the wait cursor. False when serialising or the
 // exchange fails; a failure of the cipher library is logged and counts as a failed exchange.
-// The reply's error codes are not examined. The wait cursor goes in every case.
+// The reply's error codes are not examined, but ercode, when given, takes the first of them
+// that is not 1 (1 when both are; ServiceNoReplyEr when no reply arrived). The wait cursor
+// goes in every case.
 template <class Request>
 bool directExchange(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request,
-                    std::string *replyBytes) {
+                    std::string *replyBytes, common::Ercode *ercode = nullptr) {
+  if (ercode != nullptr)
+    *ercode = common::ServiceNoReplyEr;
   std::string bytes;
   if (!request.SerializeToString(&bytes))
     return false;
@@ -36,6 +40,8 @@ bool directExchange(common::Opcode majorOpcode, common::Opcode minorOpcode, cons
   if (!executeExchange(exchange))
     return false;
   *replyBytes = exchange.reply();
+  if (ercode != nullptr)
+    *ercode = exchange.majorErcode() != common::NoEr ? exchange.majorErcode() : exchange.minorErcode();
   return true;
 }
 
@@ -50,4 +56,16 @@ bool directSelect(common::Opcode majorOpcode, common::Opcode minorOpcode, const 
 template <class Request, class Reply>
 bool directSelect(common::Opcode majorOpcode, const Request &request, Reply *reply) {
   return directSelect(majorOpcode, common::NoOp, request, reply);
+}
+
+// A select whose refusal counts as a failure too: NoEr when a reply arrived with both error
+// codes 1 and parsed; otherwise the code to report (the server's, ServiceNoReplyEr when no
+// reply arrived, ProtoParseFromStringEr when it did not parse).
+template <class Request, class Reply>
+common::Ercode checkedSelect(common::Opcode majorOpcode, const Request &request, Reply *reply) {
+  std::string bytes;
+  common::Ercode ercode = common::ServiceNoReplyEr;
+  if (!directExchange(majorOpcode, common::NoOp, request, &bytes, &ercode) || ercode != common::NoEr)
+    return ercode;
+  return reply->ParseFromString(bytes) ? common::NoEr : common::ProtoParseFromStringEr;
 }

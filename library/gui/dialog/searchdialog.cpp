@@ -234,10 +234,19 @@ void ReplaceDialog::setupLayout() {
 }
 
 void ReplaceDialog::replace() {
-  if (m_findWhatLineEdit->text().isEmpty())
+  const QString text = m_findWhatLineEdit->text();
+  if (text.isEmpty())
     return;
   QTextCursor cursor = m_textEdit->textCursor();
   if (cursor.isNull() || !cursor.hasSelection())
+    return;
+  // Only found text is replaced: the selection must be a match of the search as it is set now
+  // (text, case and whole words), not whatever the user selected since.
+  QTextCursor from(m_textEdit->document());
+  from.setPosition(cursor.selectionStart());
+  const QTextCursor match = m_textEdit->document()->find(text, from, forwardFindFlags());
+  if (match.isNull() || match.selectionStart() != cursor.selectionStart() ||
+      match.selectionEnd() != cursor.selectionEnd())
     return;
   cursor.insertText(m_replaceWithLineEdit->text());
   m_textEdit->setTextCursor(cursor);

@@ -3,7 +3,9 @@
 #include "buscodes.h"
 #include "cannedrequests.h"
 #include "directselect.h"
+#include "helpers.h"
 #include "mode.h"
+#include "prompter.h"
 #include "selectionlists.h"
 #include "sqltext.h"
 
@@ -292,17 +294,20 @@ std::string SelectDocumentsWidget::documentsWhereClause(ACE_UINT32 userId, const
                      "document_folder_id", folderId, "document_id", excluded);
 }
 
-void SelectDocumentsWidget::includeFolder(const Folder &folder) {
+common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
   SelectDocumentReply reply;
-  if (!directSelect(common::SelectDocument,
-                    makeSelectDocumentRequest(documentsWhereClause(m_userId, folder, m_excludedDocumentIds),
-                                              "document_name", "vorn_document"),
-                    &reply))
-    return;
+  const common::Ercode failure = checkedSelect(
+      common::SelectDocument,
+      makeSelectDocumentRequest(documentsWhereClause(m_userId, folder, m_excludedDocumentIds), "document_name",
+                                "vorn_document"),
+      &reply);
+  if (failure != common::NoEr)
+    return failure;
   for (const Document &document : reply.document()) {
     if (!isSelectedDocument(document))
       addUnselectedDocumentItem(document);
   }
+  return common::NoEr;
 }
 
 bool SelectDocumentsWidget::isSelectedDocument(const Document &document) const {
@@ -330,11 +335,13 @@ void SelectDocumentsWidget::include() {
   const QList<QListWidgetItem *> items = m_foldersListWidget->selectedItems();
   if (items.isEmpty())
     return;
-  for (QListWidgetItem *item : items)
-    includeFolder(itemRecord<Folder>(item, FolderDataRole));
-  qDeleteAll(items);
+  const common::Ercode failure =
+      includeItems(items, [this](QListWidgetItem *item) { return includeFolder(itemRecord<Folder>(item, FolderDataRole)); });
   emit setMode(m_foldersListWidget->count() > 0 ? 5 : 6);
   emit setMode(m_unselectedDocumentsListWidget->count() > 0 ? 8 : 7);
+  if (failure != common::NoEr)
+    Prompter::warning(this, window()->windowTitle(), tr("IncludeFolderFailedWarning").arg(errorCodeText(failure)),
+                      QMessageBox::Ok);
 }
 
 void SelectDocumentsWidget::includeAll() {

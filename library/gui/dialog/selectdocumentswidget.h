@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buscodes.h"
+
 #include "document.pb.h"
 #include "documents.pb.h"
 #include "folder.pb.h"
@@ -74,7 +76,8 @@ private slots:
 private:
   void registerModes();
   void selectFolder(ACE_UINT32 parentFolderId);
-  void includeFolder(const Folder &folder);
+  // Lists the folder's documents among the candidates: NoEr, or the code of the failure.
+  common::Ercode includeFolder(const Folder &folder);
   // The where clause of the user's documents in folder, leaving out the excluded ids.
   static std::string documentsWhereClause(ACE_UINT32 userId, const Folder &folder,
                                           const std::set<ACE_UINT32> &excludedDocumentIds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "buscodes.h"
 #include "sharedicon.h"
 
 #include <QDialog>
@@ -42,6 +43,22 @@ bool listHoldsRecord(const QListWidget *list, int role, Predicate same) {
       return true;
   }
   return false;
+}
+
+// The fetching half of Include: runs fetch on each item (NoEr, or the error code of its
+// failure). A fetched item leaves its list; one whose fetch failed stays, so the user can try
+// it again. Returns the first failure's code, NoEr when there was none.
+template <class Fetch>
+common::Ercode includeItems(const QList<QListWidgetItem *> &items, Fetch fetch) {
+  common::Ercode firstFailure = common::NoEr;
+  for (QListWidgetItem *item : items) {
+    const common::Ercode failure = fetch(item);
+    if (failure == common::NoEr)
+      delete item;
+    else if (firstFailure == common::NoEr)
+      firstFailure = failure;
+  }
+  return firstFailure;
 }
 
 // One of the six list buttons (Include, Add, Remove and their All forms), with its icon (a

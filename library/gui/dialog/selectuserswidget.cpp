@@ -4,6 +4,7 @@
 #include "grouprecordmetatypes.h"
 #include "helpers.h"
 #include "mode.h"
+#include "prompter.h"
 #include "selectionlists.h"
 #include "sqltext.h"
 
@@ -306,18 +307,18 @@ void SelectUsersWidget::selectedUsersListWidgetItemSelectionChanged() {
   emit setMode(m_selectedUsersListWidget->selectedItems().isEmpty() ? 13 : 14);
 }
 
-void SelectUsersWidget::includeHomeGroup(const Group &group) {
-  includeMembers("vorn_user", "user_group_id", group.group_id());
+common::Ercode SelectUsersWidget::includeHomeGroup(const Group &group) {
+  return includeMembers("vorn_user", "user_group_id", group.group_id());
 }
 
-void SelectUsersWidget::includeUserGroup(const UserGroup &userGroup) {
-  includeMembers(sqlFragment("%1% join %2% on %3% = %4%", "vorn_user", "vorn_user_group_user", "user_id",
+common::Ercode SelectUsersWidget::includeUserGroup(const UserGroup &userGroup) {
+  return includeMembers(sqlFragment("%1% join %2% on %3% = %4%", "vorn_user", "vorn_user_group_user", "user_id",
                              "user_group_user_user_id"),
                  "user_group_user_user_group_group_id", userGroup.user_group_group_id());
 }
 
-void SelectUsersWidget::includeMembers(const std::string &tableName, const std::string &groupColumn,
-                                       ACE_UINT32 groupId) {
+common::Ercode SelectUsersWidget::includeMembers(const std::string &tableName, const std::string &groupColumn,
+                                                 ACE_UINT32 groupId) {
   SelectUserRequest request;
   request.add_table_name(tableName);
   UserColumns *columns = request.mutable_user_columns();
@@ -334,12 +335,14 @@ void SelectUsersWidget::includeMembers(const std::string &tableName, const std::
   clauses->add_order_by_clause("user_middle_name");
   clauses->add_order_by_clause("user_first_name");
   SelectUserReply reply;
-  if (!directSelect(common::SelectUser, request, &reply))
-    return;
+  const common::Ercode failure = checkedSelect(common::SelectUser, request, &reply);
+  if (failure != common::NoEr)
+    return failure;
   for (const User &user : reply.user()) {
     if (!isUnselectedUser(user) && !isSelectedUser(user))
       addUnselectedUserItem(user);
   }
+  return common::NoEr;
 }
 
 bool SelectUsersWidget::isSelectedUser(const User &user) const {
@@ -361,19 +364,20 @@ void SelectUsersWidget::include() {
   if (items.isEmpty())
     return;
   const int candidates = m_unselectedUsersListWidget->count();
-  for (QListWidgetItem *item : items) {
-    if (item->type() == GroupItemType) {
-      includeHomeGroup(itemRecord<Group>(item, GroupDataRole));
-    } else if (item->type() == UserGroupItemType) {
-      includeUserGroup(itemRecord<UserGroup>(item, UserGroupDataRole));
-    } else {
-      ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("QListWidgetItem type unknown.")));
-    }
-  }
-  qDeleteAll(items);
+  const common::Ercode failure = includeItems(items, [this](QListWidgetItem *item) {
+    if (item->type() == GroupItemType)
+      return includeHomeGroup(itemRecord<Group>(item, GroupDataRole));
+    if (item->type() == UserGroupItemType)
+      return includeUserGroup(itemRecord<UserGroup>(item, UserGroupDataRole));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("QListWidgetItem type unknown.")));
+    return common::NoEr;
+  });
   emit setMode(m_userGroupsListWidget->count() > 0 ? 5 : 6);
   if (m_unselectedUsersListWidget->count() > candidates)
     emit setMode(8);
+  if (failure != common::NoEr)
+    Prompter::warning(this, window()->windowTitle(), tr("IncludeGroupFailedWarning").arg(errorCodeText(failure)),
+                      QMessageBox::Ok);
 }
 
 void SelectUsersWidget::includeAll() {

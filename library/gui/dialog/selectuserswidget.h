@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buscodes.h"
+
 #include "group.pb.h"
 #include "user.pb.h"
 #include "usergroup.pb.h"
@@ -72,9 +74,10 @@ private slots:
 
 private:
   void registerModes();
-  void includeHomeGroup(const Group &group);
-  void includeUserGroup(const UserGroup &userGroup);
-  void includeMembers(const std::string &tableName, const std::string &groupColumn, ACE_UINT32 groupId);
+  // Each lists a group's users among the candidates: NoEr, or the code of the failure.
+  common::Ercode includeHomeGroup(const Group &group);
+  common::Ercode includeUserGroup(const UserGroup &userGroup);
+  common::Ercode includeMembers(const std::string &tableName, const std::string &groupColumn, ACE_UINT32 groupId);
   bool isSelectedUser(const User &user) const;
   bool isUnselectedUser(const User &user) const;
   void addUnselectedUserItem(const User &user);

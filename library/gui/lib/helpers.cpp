@@ -1,5 +1,7 @@
 #include "helpers.h"
 
+#include "log/logevent.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -43,9 +45,9 @@ QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile
 }
 
 std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date) {
-  const QDateTime start = QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC();
-  const QDateTime end = start.addDays(1).addMSecs(-1);
-  return {start, end};
+  // The next midnight is taken in local time too: a day that changes the clock is not 24 hours.
+  return {QDateTime(date, QTime(0, 0), Qt::LocalTime).toUTC(),
+          QDateTime(date.addDays(1), QTime(0, 0), Qt::LocalTime).toUTC()};
 }
 
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
@@ -92,4 +94,22 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
 QString decodeHtmlBytes(const std::string &bytes) {
   const QByteArray html = QByteArray::fromStdString(bytes);
   return QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html);
+}
+
+QString errorCodeText(common::Ercode ercode) {
+  const char *key = ercode == common::ServiceNoReplyEr ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceNoReplyErMsg")
+                                                       : ReplyLogEvent::errorMessageKey(ercode);
+  return QCoreApplication::translate("ReplyLogEvent", key);
+}
+
+QString proposedFileName(const QString &name) {
+  static const QString refused = QStringLiteral("/\\:*?\"<>|");
+  QString result = name;
+  for (QChar &c : result) {
+    if (c.category() == QChar::Other_Control || refused.contains(c))
+      c = QLatin1Char('_');
+  }
+  if (result == QLatin1String(".") || result == QLatin1String(".."))
+    return QString();
+  return result;
 }

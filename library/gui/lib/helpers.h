@@ -1,5 +1,7 @@
 #pragma once
 
+#include "buscodes.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -32,8 +34,8 @@ private:
 // opened. The temporary file stays open and in existence as long as the caller keeps it.
 QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile);
 
-// The local calendar day of date as a UTC range: local midnight, and one day less one
-// millisecond later.
+// The local calendar day of date as a half-open UTC range: its local midnight, and the next
+// day's local midnight (not in the day), so every instant of the day lies in it.
 std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 
 // HTML bytes as text, decoded by the charset they name (a byte-order mark or a content-type
@@ -51,3 +53,12 @@ QString formatPersonFullName(const std::string &firstName, const std::string &mi
 // "QDateTimeFormat" ("yyyy-MM-dd HH:mm:ss") and parsed; the time spec is given to the result
 // without conversion. Invalid for empty or unparsable text.
 QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec);
+
+// What a refused or unanswered request tells the user: the catalogue's message of the error
+// code (the server's codes 3 to 44), that no reply arrived, or that the error is unknown.
+QString errorCodeText(common::Ercode ercode);
+
+// A record's name or subject made fit to be proposed as a file name: path separators, the
+// other characters that file systems refuse and control characters become underscores, so
+// the name cannot point into another folder; "." and ".." give the empty name.
+QString proposedFileName(const QString &name);
