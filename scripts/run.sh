@@ -14,6 +14,8 @@ build=${BUILD_DIR:-$top/build}
 state=${DEVSERVER_STATE:-$top/devserver/var}
 python=/usr/bin/python3
 demo_users=(alice bob carol)
+# The stand-in's own modules, run from its package folder.
+standin() { PYTHONPATH="$top/devserver" "$python" "$@"; }
 
 "$top/scripts/install-deps.sh"
 BUILD_DIR=$build "$top/scripts/build.sh"
@@ -35,26 +37,7 @@ fi
 # The demo database, on first use. The passwords are generated here, handed to the demo maker
 # inside this process (never on a command line) and shown once; only verifiers are stored.
 if [[ ! -e $state/server.sqlite3 ]]; then
-  if ! "$python" - "$top/devserver" "$state" "$shared" "${demo_users[@]}" <<'PY'; then
-import contextlib, io, secrets, sys
-
-devserver, state, shared, users = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-sys.path.insert(0, devserver)
-import demo
-
-passwords = {name: secrets.token_urlsafe(12) for name in users}
-arguments = ["--state-dir", state, "--client-settings", shared]
-for name in users:
-    arguments += ["--user", "%s:%s" % (name, passwords[name])]
-report = io.StringIO()
-with contextlib.redirect_stdout(report):
-    status = demo.main(arguments)
-if status != 0:
-    sys.exit(status)
-print("The demo database is ready. Its users and their passwords (shown only this once):")
-for name in users:
-    print("    %-8s %s" % (name, passwords[name]))
-PY
+  if ! standin -m standin.demousers "$state" "$shared" "${demo_users[@]}"; then
     rm -f "$state/server.sqlite3" "$state/server.sqlite3-wal" "$state/server.sqlite3-shm"
     echo "run.sh: the demo database could not be made" >&2
     exit 1
@@ -69,49 +52,7 @@ port=$("$python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["port"
 
 # The client's settings: where the server is and the suffixes it shares; nothing else changes.
 settings=${XDG_CONFIG_HOME:-$HOME/.config}/Keltorin/QuorvaneClient.conf
-"$python" - "$settings" "$shared" "$port" <<'PY'
-import os, sys
-
-path, shared, port = sys.argv[1], sys.argv[2], sys.argv[3]
-suffixes = {}
-with open(shared, encoding="utf-8") as fh:
-    for line in fh:
-        key, sep, value = line.strip().partition("=")
-        if sep:
-            suffixes[key] = value
-wanted = [("NetworkSettings", "ServerName", "localhost"), ("NetworkSettings", "ServerPort", port),
-          ("Security", "PasswordDigestSuffix", suffixes["PasswordDigestSuffix"]),
-          ("Security", "UserNameDigestSuffix", suffixes["UserNameDigestSuffix"])]
-
-lines = []
-if os.path.exists(path):
-    with open(path, encoding="utf-8") as fh:
-        lines = fh.read().splitlines()
-for section, key, value in wanted:
-    header = "[%s]" % section
-    if header not in lines:
-        if lines and lines[-1] != "":
-            lines.append("")
-        lines += [header, "%s=%s" % (key, value)]
-        continue
-    start = lines.index(header) + 1
-    end = start
-    while end < len(lines) and not lines[end].startswith("["):
-        end += 1
-    for i in range(start, end):
-        if lines[i].partition("=")[0].strip() == key:
-            lines[i] = "%s=%s" % (key, value)
-            break
-    else:
-        at = end
-        while at > start and lines[at - 1] == "":
-            at -= 1
-        lines.insert(at, "%s=%s" % (key, value))
-os.makedirs(os.path.dirname(path), exist_ok=True)
-with open(path + ".new", "w", encoding="utf-8") as fh:
-    fh.write("\n".join(lines) + "\n")
-os.replace(path + ".new", path)
-PY
+standin -m standin.clientini "$settings" "$shared" "$port"
 
 echo "Stand-in server on localhost port $port. Demo users: ${demo_users[*]}."
 echo "Log on with File > Log On...; closing the console window stops the server."
