@@ -37,49 +37,9 @@ SELECTS = {
     Opcode.SelectDocumentWebpage: "SelectDocumentWebpage",
 }
 
-# opcode: (operation name in lower case with underscores, has a reply message)
-WRITES = {
-    Opcode.InsertDictionary: ("insert_dictionary", False),
-    Opcode.InsertDocumentKey: ("insert_document_key", True),
-    Opcode.InsertDocument: ("insert_document", True),
-    Opcode.InsertFolderKey: ("insert_folder_key", True),
-    Opcode.InsertFolder: ("insert_folder", True),
-    Opcode.InsertMessageDocument: ("insert_message_document", True),
-    Opcode.InsertMessageFolder: ("insert_message_folder", True),
-    Opcode.InsertMessage: ("insert_message", True),
-    Opcode.InsertMessageUser: ("insert_message_user", True),
-    Opcode.InsertUserGroup: ("insert_user_group", True),
-    Opcode.InsertDocumentWebpage: ("insert_document_webpage", False),
-    Opcode.UpdateDocumentKey: ("update_document_key", True),
-    Opcode.UpdateDocument: ("update_document", True),
-    Opcode.UpdateFolderKey: ("update_folder_key", True),
-    Opcode.UpdateFolder: ("update_folder", True),
-    Opcode.UpdateMessageFolder: ("update_message_folder", True),
-    Opcode.UpdateMessage: ("update_message", True),
-    Opcode.UpdateMessageUser: ("update_message_user", True),
-    Opcode.UpdateUserGroup: ("update_user_group", True),
-    Opcode.UpdateUser: ("update_user", True),
-    Opcode.UpdateDocumentWebpage: ("update_document_webpage", True),
-    Opcode.DeleteDocumentKey: ("delete_document_key", True),
-    Opcode.DeleteDocument: ("delete_document", True),
-    Opcode.DeleteFolderKey: ("delete_folder_key", True),
-    Opcode.DeleteFolder: ("delete_folder", True),
-    Opcode.DeleteMessageDocument: ("delete_message_document", True),
-    Opcode.DeleteMessageFolder: ("delete_message_folder", True),
-    Opcode.DeleteMessage: ("delete_message", True),
-    Opcode.DeleteMessageUser: ("delete_message_user", True),
-    Opcode.DeleteUserGroup: ("delete_user_group", True),
-    Opcode.DeleteDocumentWebpage: ("delete_document_webpage", True),
-}
-
-
 def message_class(name):
     """The class of a request or reply message by its name, e.g. "SelectDocumentRequest"."""
     return schema.message_class(name.lower(), name)
-
-
-def _camel(operation):
-    return "".join(part.capitalize() for part in operation.split("_"))
 
 
 class Operation:
@@ -143,9 +103,8 @@ def operations(store):
     out[Opcode.SelectMessageChain] = Operation(Opcode.SelectMessageChain,
                                                "SelectMessageChainRequest",
                                                "SelectMessageChainReply", select_chain(store))
-    layer = DataLayer(store)
-    for opcode, (operation, has_reply) in WRITES.items():
-        name = _camel(operation)
+    for opcode, (run, has_reply) in DataLayer(store).handlers().items():
+        name = Opcode(opcode).name
         out[opcode] = Operation(opcode, name + "Request", name + "Reply" if has_reply else None,
-                                getattr(layer, operation))
+                                run)
     return out
