@@ -9,12 +9,13 @@ empty body.  A body that does not parse answers ProtoParseFromStringEr.
 """
 
 import logging
+from typing import Dict, Optional, Tuple
 
 from google.protobuf.message import DecodeError
 
 from . import diag, query, schema, storage
 from .codes import Ercode, Opcode
-from .writes import DataLayer
+from .writes import DataLayer, Handler
 
 log = logging.getLogger("standin.service")
 
@@ -37,7 +38,7 @@ SELECTS = {
     Opcode.SelectDocumentWebpage: "SelectDocumentWebpage",
 }
 
-def message_class(name):
+def message_class(name: str) -> type:
     """The class of a request or reply message by its name, e.g. "SelectDocumentRequest"."""
     return schema.message_class(name.lower(), name)
 
@@ -45,13 +46,14 @@ def message_class(name):
 class Operation:
     """One opcode: how to parse its request, make its reply and carry it out."""
 
-    def __init__(self, opcode, request_name, reply_name, run):
+    def __init__(self, opcode: int, request_name: str, reply_name: Optional[str],
+                 run: Handler) -> None:
         self.opcode = Opcode(opcode)
         self.request_cls = message_class(request_name)
         self.reply_cls = message_class(reply_name) if reply_name else None
         self.run = run  # (user id, request, reply or None) -> None
 
-    def __call__(self, user_id, body):
+    def __call__(self, user_id: int, body: bytes) -> Tuple[Ercode, bytes]:
         """(major error code, reply body) for one request body."""
         request = self.request_cls()
         try:
@@ -75,7 +77,7 @@ class Operation:
         return Ercode.NoEr, reply.SerializeToString()
 
 
-def select_chain(store):
+def select_chain(store: storage.Storage) -> Handler:
     """The chain of a message: that message, then its parent, and so on up to the first."""
 
     def run(_user, request, reply):
@@ -94,7 +96,7 @@ def select_chain(store):
     return run
 
 
-def operations(store):
+def operations(store: storage.Storage) -> Dict[Opcode, Operation]:
     """{opcode: Operation} of every data operation the server answers."""
     out = {}
     for opcode, name in SELECTS.items():

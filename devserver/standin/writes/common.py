@@ -2,8 +2,10 @@
 the merge of an update into a stored record, and the look-ups that refuse."""
 
 import re
+from typing import Any, Dict, Optional, Set
 
 from google.protobuf.descriptor import FieldDescriptor
+from google.protobuf.message import Message
 
 from .. import diag, storage
 from ..codes import Ercode
@@ -37,7 +39,8 @@ FIXED = {
 }
 
 
-def changes(table, old, new, fixed=None, only=None):
+def changes(table: storage.Table, old: Message, new: Message, fixed: Optional[Set[str]] = None,
+            only: Optional[Set[str]] = None) -> Dict[str, Any]:
     """{column: stored value} of the fields present in new, except the fixed ones (or only
     those in only); an embedded descriptor is merged attribute by attribute into old's."""
     fixed = FIXED.get(table.name, set()) if fixed is None else fixed
@@ -54,7 +57,7 @@ def changes(table, old, new, fixed=None, only=None):
     return out
 
 
-def copy_record(table, source, fixed):
+def copy_record(table: storage.Table, source: Message, fixed: Set[str]) -> Message:
     """A new record with the fields of source that are not fixed."""
     record = table.cls()
     for field, value in source.ListFields():

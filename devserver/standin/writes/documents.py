@@ -1,5 +1,9 @@
 """Documents, their keys and their web pages."""
 
+from typing import Optional
+
+from google.protobuf.message import Message
+
 from .. import storage
 from ..codes import Ercode
 from ..diag import refuse
@@ -13,7 +17,7 @@ class DocumentWrites(Writes):
 
     # Documents -----------------------------------------------------------------------------
 
-    def insert_document(self, user, request, reply):
+    def insert_document(self, user: int, request: Message, reply: Optional[Message]) -> None:
         sent = request.document
         with self.store.transaction() as db:
             now = self.store.now()
@@ -62,14 +66,14 @@ class DocumentWrites(Writes):
         document.document_modification_date = now
         return document
 
-    def update_document(self, user, request, reply):
+    def update_document(self, user: int, request: Message, reply: Optional[Message]) -> None:
         reply.document_modification_date = self._update_revision(
             user, DOCUMENT, request.document, "document", own=self._updatable_document,
             name_field="document_name", bad_name=Ercode.ServiceBadNameEr,
             container_field="document_folder_id", own_container=self._own_folder)
 
 
-    def delete_document(self, user, request, _reply):
+    def delete_document(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """The document leaves its history behind; its keys and web pages go with it."""
         with self.store.transaction() as db:
             old = self._own_document(db, user, request.document.document_id)
@@ -82,7 +86,7 @@ class DocumentWrites(Writes):
 
     # Document keys -------------------------------------------------------------------------
 
-    def insert_document_key(self, user, request, _reply):
+    def insert_document_key(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         sent = request.document_key
         with self.store.transaction() as db:
             self._own_document(db, user, sent.document_key_document_id)
@@ -107,7 +111,7 @@ class DocumentWrites(Writes):
             return key, False
         raise refuse(Ercode.ServiceBadDocumentKeyIdEr)
 
-    def update_document_key(self, user, request, _reply):
+    def update_document_key(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         sent = request.document_key
         with self.store.transaction() as db:
             key, granted = self._document_key(db, user, sent)
@@ -117,7 +121,7 @@ class DocumentWrites(Writes):
                 "document_key_document_id": key.document_key_document_id,
                 "document_key_user_id": key.document_key_user_id}, values)
 
-    def delete_document_key(self, user, request, _reply):
+    def delete_document_key(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         with self.store.transaction() as db:
             key, granted = self._document_key(db, user, request.document_key)
             if not granted:
@@ -128,7 +132,8 @@ class DocumentWrites(Writes):
 
     # Document web pages --------------------------------------------------------------------
 
-    def insert_document_webpage(self, user, request, _reply):
+    def insert_document_webpage(self, user: int, request: Message,
+                                _reply: Optional[Message]) -> None:
         sent = request.document_webpage
         with self.store.transaction() as db:
             self._updatable_document(db, user, sent.document_webpage_document_id)
@@ -145,7 +150,8 @@ class DocumentWrites(Writes):
             raise refuse(Ercode.ServiceNoDataFoundEr)
         return page
 
-    def update_document_webpage(self, user, request, _reply):
+    def update_document_webpage(self, user: int, request: Message,
+                                _reply: Optional[Message]) -> None:
         sent = request.document_webpage
         with self.store.transaction() as db:
             page = self._webpage(db, user, sent)
@@ -154,7 +160,8 @@ class DocumentWrites(Writes):
                 "document_webpage_url": page.document_webpage_url},
                 changes(DOCUMENT_WEBPAGE, page, sent))
 
-    def delete_document_webpage(self, user, request, _reply):
+    def delete_document_webpage(self, user: int, request: Message,
+                                _reply: Optional[Message]) -> None:
         sent = request.document_webpage
         with self.store.transaction() as db:
             page = self._webpage(db, user, sent)

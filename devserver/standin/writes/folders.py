@@ -1,5 +1,9 @@
 """Folders and folder keys."""
 
+from typing import Optional
+
+from google.protobuf.message import Message
+
 from .. import diag, storage
 from ..codes import Ercode
 from ..diag import Refusal, refuse
@@ -12,7 +16,7 @@ class FolderWrites(Writes):
 
     # Folders -------------------------------------------------------------------------------
 
-    def insert_folder(self, user, request, reply):
+    def insert_folder(self, user: int, request: Message, reply: Optional[Message]) -> None:
         sent = request.folder
         with self.store.transaction() as db:
             folder = copy_record(FOLDER, sent, {"folder_id"})
@@ -24,7 +28,7 @@ class FolderWrites(Writes):
             self._insert(db, FOLDER, folder)
         reply.folder.CopyFrom(folder)
 
-    def update_folder(self, user, request, _reply):
+    def update_folder(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         sent = request.folder
         with self.store.transaction() as db:
             old = self._own_folder(db, user, sent.folder_id)
@@ -39,7 +43,7 @@ class FolderWrites(Writes):
                                 values["folder_parent_id"], Ercode.ServiceBadFolderIdEr)
             storage.update_row(db, FOLDER, {"folder_id": old.folder_id}, values)
 
-    def delete_folder(self, user, request, _reply):
+    def delete_folder(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """Refused while sub-folders or documents are in it; its keys go with it."""
         with self.store.transaction() as db:
             old = self._own_folder(db, user, request.folder.folder_id)
@@ -53,7 +57,7 @@ class FolderWrites(Writes):
 
     # Folder keys ---------------------------------------------------------------------------
 
-    def insert_folder_key(self, user, request, _reply):
+    def insert_folder_key(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         sent = request.folder_key
         with self.store.transaction() as db:
             if self._own_folder(db, user, sent.folder_key_folder_id) is None:
@@ -74,7 +78,7 @@ class FolderWrites(Writes):
             raise refuse(Ercode.ServiceBadFolderKeyIdEr)
         return key
 
-    def update_folder_key(self, user, request, _reply):
+    def update_folder_key(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         sent = request.folder_key
         with self.store.transaction() as db:
             key = self._granted_folder_key(db, user, sent)
@@ -82,7 +86,7 @@ class FolderWrites(Writes):
                 "folder_key_folder_id": key.folder_key_folder_id,
                 "folder_key_user_id": key.folder_key_user_id}, changes(FOLDER_KEY, key, sent))
 
-    def delete_folder_key(self, user, request, _reply):
+    def delete_folder_key(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         with self.store.transaction() as db:
             key = self._granted_folder_key(db, user, request.folder_key)
             storage.delete_rows(db, FOLDER_KEY, folder_key_folder_id=key.folder_key_folder_id,

@@ -1,5 +1,9 @@
 """Messages, recipient rows, attachment rows and message folders."""
 
+from typing import Optional
+
+from google.protobuf.message import Message
+
 from .. import diag, storage
 from ..codes import Ercode
 from ..diag import Refusal, refuse
@@ -40,7 +44,7 @@ class MessageWrites(Writes):
         row.message_document_document_name = document.document_name
         return row
 
-    def insert_message(self, user, request, reply):
+    def insert_message(self, user: int, request: Message, reply: Optional[Message]) -> None:
         sent = request.message
         with self.store.transaction() as db:
             now = self.store.now()
@@ -90,14 +94,14 @@ class MessageWrites(Writes):
             raise refuse(Ercode.ServiceBadMessageIdEr)
         return message
 
-    def update_message(self, user, request, reply):
+    def update_message(self, user: int, request: Message, reply: Optional[Message]) -> None:
         reply.message_modification_date = self._update_revision(
             user, MESSAGE, request.message, "message",
             own=lambda db, author, message_id: (self._own_message(db, author, message_id), None),
             name_field="message_subject", bad_name=Ercode.ServiceBadMessageSubjectEr,
             container_field="message_message_folder_id", own_container=self._own_message_folder)
 
-    def delete_message(self, user, request, _reply):
+    def delete_message(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """Refused while a message answers it; its recipient and attachment rows go with it."""
         with self.store.transaction() as db:
             old = self._own_message(db, user, request.message.message_id)
@@ -111,7 +115,7 @@ class MessageWrites(Writes):
 
     # Recipient rows ------------------------------------------------------------------------
 
-    def insert_message_user(self, user, request, _reply):
+    def insert_message_user(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         sent = request.message_user
         with self.store.transaction() as db:
             self._own_message(db, user, sent.message_user_message_id,
@@ -128,7 +132,7 @@ class MessageWrites(Writes):
             raise refuse(Ercode.ServiceBadMessageUserMessageIdEr)
         return row
 
-    def update_message_user(self, user, request, _reply):
+    def update_message_user(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """A recipient files the message (folder) and marks it (properties) for themself."""
         sent = request.message_user
         with self.store.transaction() as db:
@@ -143,7 +147,7 @@ class MessageWrites(Writes):
                 "message_user_message_id": row.message_user_message_id,
                 "message_user_user_id": row.message_user_user_id}, values)
 
-    def delete_message_user(self, user, request, _reply):
+    def delete_message_user(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """The recipient drops the message for themself, or the author drops a recipient."""
         sent = request.message_user
         with self.store.transaction() as db:
@@ -157,7 +161,8 @@ class MessageWrites(Writes):
 
     # Attachment rows -----------------------------------------------------------------------
 
-    def insert_message_document(self, user, request, _reply):
+    def insert_message_document(self, user: int, request: Message,
+                                _reply: Optional[Message]) -> None:
         sent = request.message_document
         with self.store.transaction() as db:
             self._own_message(db, user, sent.message_document_message_id,
@@ -166,7 +171,8 @@ class MessageWrites(Writes):
                                        sent.message_document_document_id, self.store.now())
             self._insert(db, MESSAGE_DOCUMENT, row)
 
-    def delete_message_document(self, user, request, _reply):
+    def delete_message_document(self, user: int, request: Message,
+                                _reply: Optional[Message]) -> None:
         sent = request.message_document
         with self.store.transaction() as db:
             self._own_message(db, user, sent.message_document_message_id,
@@ -179,7 +185,7 @@ class MessageWrites(Writes):
 
     # Message folders -----------------------------------------------------------------------
 
-    def insert_message_folder(self, user, request, reply):
+    def insert_message_folder(self, user: int, request: Message, reply: Optional[Message]) -> None:
         sent = request.message_folder
         with self.store.transaction() as db:
             folder = copy_record(MESSAGE_FOLDER, sent, {"message_folder_id",
@@ -195,7 +201,8 @@ class MessageWrites(Writes):
             self._insert(db, MESSAGE_FOLDER, folder)
         reply.message_folder.CopyFrom(folder)
 
-    def update_message_folder(self, user, request, _reply):
+    def update_message_folder(self, user: int, request: Message,
+                              _reply: Optional[Message]) -> None:
         sent = request.message_folder
         with self.store.transaction() as db:
             old = self._own_message_folder(db, user, sent.message_folder_id)
@@ -214,7 +221,8 @@ class MessageWrites(Writes):
             storage.update_row(db, MESSAGE_FOLDER, {"message_folder_id": old.message_folder_id},
                                values)
 
-    def delete_message_folder(self, user, request, _reply):
+    def delete_message_folder(self, user: int, request: Message,
+                              _reply: Optional[Message]) -> None:
         """Refused while the user's messages, received or written, or folders are in it."""
         with self.store.transaction() as db:
             old = self._own_message_folder(db, user, request.message_folder.message_folder_id)

@@ -1,5 +1,9 @@
 """A user's dictionary words, user groups and password."""
 
+from typing import Optional
+
+from google.protobuf.message import Message
+
 from .. import storage
 from ..codes import Ercode
 from ..diag import refuse
@@ -12,7 +16,7 @@ class UserWrites(Writes):
 
     # Personal dictionary -------------------------------------------------------------------
 
-    def insert_dictionary(self, user, request, _reply):
+    def insert_dictionary(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         entry = DICTIONARY.cls()
         entry.CopyFrom(request.dictionary)
         self._owner_field(entry, "dictionary_user_id", user)
@@ -26,10 +30,11 @@ class UserWrites(Writes):
 
     # User groups ---------------------------------------------------------------------------
 
-    def insert_user_group(self, user, request, reply):
+    def insert_user_group(self, user: int, request: Message, reply: Optional[Message]) -> None:
         sent = request.user_group
         with self.store.transaction() as db:
-            group = copy_record(USER_GROUP, sent, {"user_group_group_id", "user_group_creation_date"})
+            group = copy_record(USER_GROUP, sent,
+                                {"user_group_group_id", "user_group_creation_date"})
             self._owner_field(group, "user_group_user_id", user)
             if not group.user_group_name.strip():
                 raise refuse(Ercode.ServiceBadNameEr)
@@ -44,7 +49,7 @@ class UserWrites(Writes):
             raise refuse(Ercode.ServiceBadUserGroupIdEr)
         return group
 
-    def update_user_group(self, user, request, reply):
+    def update_user_group(self, user: int, request: Message, reply: Optional[Message]) -> None:
         """Name and description, and the members named in the two lists; the reply names
         the users actually added and removed."""
         sent = request.user_group
@@ -75,7 +80,7 @@ class UserWrites(Writes):
                         user_group_user_user_id=member):
                     reply.delete_user_id.append(member)
 
-    def delete_user_group(self, user, request, _reply):
+    def delete_user_group(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         with self.store.transaction() as db:
             group = self._own_user_group(db, user, request.user_group.user_group_group_id)
             storage.delete_rows(db, USER_GROUP_USER,
@@ -84,7 +89,7 @@ class UserWrites(Writes):
 
     # Users ---------------------------------------------------------------------------------
 
-    def update_user(self, user, request, _reply):
+    def update_user(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """Only the logged-on user's own password verifier changes; nothing else of a user."""
         sent = request.user
         if sent.user_id != user:
