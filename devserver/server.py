@@ -1,62 +1,16 @@
 #!/usr/bin/env python3
-"""Stand-in content server, in the foreground.
+"""Stand-in content server, in the foreground (see standin/foreground.py).
 
-  python3 devserver/server.py --state-dir DIR --client-settings INI [--port P] [--host H]
-
-Writes DIR/ready.json once it listens; stops on Ctrl-C or SIGTERM.
+The same as `python3 -m standin server ...` run in this directory.
 """
 
-import argparse
-import logging
-import os
-import signal
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from standin import interpreter  # noqa: E402
+from standin import interpreter
 
 interpreter.ensure()
 
-from standin import settings  # noqa: E402
-from standin.schema import SchemaError  # noqa: E402
-
-
-def main(argv=None):
-    parser = argparse.ArgumentParser(description="Stand-in content server (development peer).")
-    parser.add_argument("--state-dir", required=True,
-                        help="directory for certificates, the database, the log and ready.json")
-    parser.add_argument("--client-settings", required=True,
-                        help="the client's settings file ([Security] digest suffixes)")
-    parser.add_argument("--port", type=int, default=0, help="main TLS port (default: a free one)")
-    parser.add_argument("--host", default="127.0.0.1", help="address to listen on")
-    args = parser.parse_args(argv)
-
-    logging.basicConfig(stream=sys.stderr, level=logging.INFO,
-                        format="%(asctime)s %(levelname)s [%(threadName)s] %(message)s")
-    from standin.serving import Server
-
-    server = Server(args.state_dir, args.client_settings, host=args.host, port=args.port)
-
-    def on_signal(signum, _frame):
-        logging.getLogger("standin").info("signal %d, stopping", signum)
-        server.stopping.set()
-
-    signal.signal(signal.SIGTERM, on_signal)
-    signal.signal(signal.SIGINT, on_signal)
-    try:
-        ready = server.start()
-    except (settings.SettingsError, SchemaError, OSError) as exc:
-        logging.getLogger("standin").error("cannot start: %s", exc)
-        server.stop()
-        return 1
-    print("listening on %s port %d (control port %d); CA %s"
-          % (args.host, ready["port"], ready["control_port"], ready["ca"]), flush=True)
-    while not server.stopping.wait(1.0):
-        pass
-    server.stop()
-    return 0
-
+from standin.foreground import main  # noqa: E402
 
 if __name__ == "__main__":
     sys.exit(main())

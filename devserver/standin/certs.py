@@ -16,6 +16,7 @@ server certificate is within a day of its end.
 import datetime
 import ipaddress
 import os
+from typing import Tuple
 
 from cryptography import x509
 from cryptography.hazmat.primitives import hashes, serialization
@@ -27,14 +28,14 @@ LEAVES = ("server", "wrong-host", "untrusted", "expired", "cn-only")
 
 
 class CertificateSet:
-    def __init__(self, state_dir):
+    def __init__(self, state_dir: str) -> None:
         self.state_dir = os.path.abspath(state_dir)
         self.tls_dir = os.path.join(self.state_dir, "tls")
         self.ca = os.path.join(self.state_dir, "ca.pem")
         self.ca_key = os.path.join(self.tls_dir, "ca.key")
         self.untrusted_ca = os.path.join(self.tls_dir, "untrusted-ca.pem")
 
-    def chain(self, leaf):
+    def chain(self, leaf: str) -> Tuple[str, str]:
         """(certificate file, key file) of a leaf in LEAVES."""
         return (os.path.join(self.tls_dir, leaf + ".pem"),
                 os.path.join(self.tls_dir, leaf + ".key"))
@@ -53,12 +54,12 @@ class CertificateSet:
         soon = _now() + datetime.timedelta(days=1)
         return cert.not_valid_after > soon.replace(tzinfo=None)
 
-    def ensure(self):
+    def ensure(self) -> "CertificateSet":
         if not self._current():
             self.make()
         return self
 
-    def make(self):
+    def make(self) -> None:
         os.makedirs(self.tls_dir, mode=0o700, exist_ok=True)
         if os.path.exists(self.ca):
             os.remove(self.ca)

@@ -7,6 +7,7 @@ vector enter the cipher; the last four travel on the wire without effect.
 import hashlib
 import hmac
 import secrets
+from typing import Optional, Tuple, Union
 
 from cryptography.exceptions import InvalidTag
 from cryptography.hazmat.primitives.ciphers.aead import AESGCM
@@ -29,15 +30,15 @@ def _as_bytes(text):
     return text.encode("utf-8") if isinstance(text, str) else bytes(text)
 
 
-def hex_upper(data):
+def hex_upper(data: Union[bytes, bytearray]) -> str:
     return bytes(data).hex().upper()
 
 
-def sha256_hex(text):
+def sha256_hex(text: Union[bytes, str]) -> str:
     return hex_upper(hashlib.sha256(_as_bytes(text)).digest())
 
 
-def pbkdf2_hex(password, salt):
+def pbkdf2_hex(password: Union[bytes, str], salt: Union[bytes, str]) -> str:
     """PBKDF2-HMAC-SHA1, 4096 iterations, 16 bytes of output as 32 hex characters."""
     return hex_upper(hashlib.pbkdf2_hmac("sha1", _as_bytes(password), _as_bytes(salt),
                                          PBKDF2_ITERATIONS, PBKDF2_LENGTH))
@@ -46,18 +47,19 @@ def pbkdf2_hex(password, salt):
 class Digests:
     """The two digests of typed texts; the suffixes come from the deployment's settings."""
 
-    def __init__(self, password_suffix, user_name_suffix):
+    def __init__(self, password_suffix: Union[bytes, str],
+                 user_name_suffix: Union[bytes, str]) -> None:
         self._password_suffix = _as_bytes(password_suffix)
         self._user_name_suffix = _as_bytes(user_name_suffix)
 
-    def password_digest(self, text):
+    def password_digest(self, text: Union[bytes, str]) -> str:
         return sha256_hex(_as_bytes(text) + self._password_suffix)
 
-    def user_name_digest(self, text):
+    def user_name_digest(self, text: Union[bytes, str]) -> str:
         return sha256_hex(_as_bytes(text) + self._user_name_suffix)
 
 
-def make_verifier(digest):
+def make_verifier(digest: Union[bytes, str]) -> str:
     """32 hex characters of random salt followed by PBKDF2 of the digest with that salt text."""
     digest = _as_bytes(digest)
     if len(digest) != DIGEST_SIZE:
@@ -66,7 +68,7 @@ def make_verifier(digest):
     return salt + pbkdf2_hex(digest, salt)
 
 
-def check_verifier(digest, verifier):
+def check_verifier(digest: Union[bytes, str], verifier: Union[bytes, str]) -> bool:
     digest = _as_bytes(digest)
     verifier = _as_bytes(verifier)
     if len(digest) != DIGEST_SIZE:
@@ -84,14 +86,14 @@ def _check_key_iv(key, iv):
         raise CryptoLengthError("initialisation vector must be 16 bytes")
 
 
-def aes_gcm_encrypt(key, iv, plaintext):
+def aes_gcm_encrypt(key: bytes, iv: bytes, plaintext: bytes) -> Tuple[bytes, bytes]:
     """Return (ciphertext, tag); the ciphertext is as long as the plaintext."""
     _check_key_iv(key, iv)
     sealed = AESGCM(bytes(key)).encrypt(bytes(iv[:_GCM_NONCE_SIZE]), bytes(plaintext), None)
     return sealed[:-TAG_SIZE], sealed[-TAG_SIZE:]
 
 
-def aes_gcm_decrypt(key, iv, ciphertext, tag):
+def aes_gcm_decrypt(key: bytes, iv: bytes, ciphertext: bytes, tag: bytes) -> Optional[bytes]:
     """Return the plaintext, or None when the tag does not verify."""
     _check_key_iv(key, iv)
     if len(tag) != TAG_SIZE:
@@ -103,9 +105,9 @@ def aes_gcm_decrypt(key, iv, ciphertext, tag):
         return None
 
 
-def new_iv():
+def new_iv() -> bytes:
     return secrets.token_bytes(IV_SIZE)
 
 
-def new_key():
+def new_key() -> bytes:
     return secrets.token_bytes(KEY_SIZE)

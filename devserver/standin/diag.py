@@ -7,6 +7,7 @@ rows still refer to, which the client recognises.
 """
 
 import sqlite3
+from typing import Any, Optional, Tuple
 
 from .codes import Ercode
 
@@ -24,13 +25,14 @@ DUPLICATE = (-803, "23505")
 
 
 class Refusal(Exception):
-    def __init__(self, ercode, condition=None, message=""):
+    def __init__(self, ercode: int, condition: Optional[Tuple[int, str]] = None,
+                 message: str = "") -> None:
         super().__init__(message or Ercode(ercode).name)
         self.ercode = Ercode(ercode)
         self.sqlc, self.sqls = condition if condition else (0, "")
         self.sqlm = message
 
-    def fill(self, diag):
+    def fill(self, diag: Any) -> None:
         diag.sqlc = self.sqlc
         if self.sqls:
             diag.sqls = self.sqls
@@ -38,16 +40,16 @@ class Refusal(Exception):
             diag.sqlm = self.sqlm
 
 
-def refuse(ercode, message=""):
+def refuse(ercode: int, message: str = "") -> Refusal:
     """A refusal that concerns a record's identity or value, not the SQL."""
     return Refusal(ercode, None, message)
 
 
-def prepare_error(condition, message):
+def prepare_error(condition: Tuple[int, str], message: str) -> Refusal:
     return Refusal(Ercode.DatabasePrepareStatementEr, condition, message)
 
 
-def from_sqlite(exc):
+def from_sqlite(exc: sqlite3.Error) -> Refusal:
     """The refusal for an error SQLite raised while running a select."""
     text = str(exc)
     lowered = text.lower()

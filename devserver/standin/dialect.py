@@ -22,7 +22,9 @@ quotes stays a value whatever it holds.
 
 import html
 import re
+import sqlite3
 import time
+from typing import Any, Callable, List, Optional
 
 from .timetext import normalize
 
@@ -46,11 +48,11 @@ _TOKEN = re.compile(r"""
 class Token:
     __slots__ = ("kind", "text")
 
-    def __init__(self, kind, text):
+    def __init__(self, kind: str, text: str) -> None:
         self.kind = kind
         self.text = text
 
-    def word(self):
+    def word(self) -> Optional[str]:
         """The upper-case text of an identifier, else None."""
         return self.text.upper() if self.kind == "id" else None
 
@@ -58,7 +60,7 @@ class Token:
         return "Token(%s, %r)" % (self.kind, self.text)
 
 
-def tokenize(text):
+def tokenize(text: str) -> List["Token"]:
     """Tokens of one fragment; DialectError for anything outside the dialect."""
     tokens = []
     pos = 0
@@ -88,7 +90,7 @@ def tokenize(text):
     return tokens
 
 
-def render(tokens):
+def render(tokens: List["Token"]) -> str:
     return "".join(t.text for t in tokens)
 
 
@@ -144,12 +146,12 @@ def _rewrite_now(tokens, now_text):
     return out
 
 
-def rewrite(tokens, now_text):
+def rewrite(tokens: List["Token"], now_text: str) -> List["Token"]:
     """The tokens of a fragment with the dialect's forms replaced by SQLite's."""
     return _rewrite_attributes(_rewrite_now(tokens, now_text))
 
 
-def translate(fragment, now_text):
+def translate(fragment: str, now_text: str) -> str:
     """The SQLite text of one clause fragment written in the client's dialect."""
     return render(rewrite(tokenize(fragment), now_text))
 
@@ -166,18 +168,18 @@ def _as_int(value):
     return int(str(value).strip())
 
 
-def fn_bitand(a, b):
+def fn_bitand(a: Any, b: Any) -> Optional[int]:
     a, b = _as_int(a), _as_int(b)
     if a is None or b is None:
         return None
     return a & b
 
 
-def fn_integer(value):
+def fn_integer(value: Any) -> Optional[int]:
     return _as_int(value)
 
 
-def fn_varchar(value):
+def fn_varchar(value: Any) -> Optional[str]:
     if value is None:
         return None
     if isinstance(value, bytes):
@@ -185,7 +187,7 @@ def fn_varchar(value):
     return str(value)
 
 
-def fn_timestamp(value):
+def fn_timestamp(value: Any) -> Optional[str]:
     if value is None:
         return None
     return normalize(fn_varchar(value))
@@ -195,12 +197,12 @@ _TAG = re.compile(r"<[^>]*>")
 _TERM = re.compile(r'"([^"]*)"|(\S+)')
 
 
-def plain_text(markup):
+def plain_text(markup: str) -> str:
     """The text of an HTML body: tags dropped, entities read, case folded."""
     return html.unescape(_TAG.sub(" ", markup)).casefold()
 
 
-def fn_contains(column, search):
+def fn_contains(column: Any, search: Any) -> int:
     """1 when every word (or "quoted phrase") of search occurs in column, case folded."""
     if column is None or search is None:
         return 0
@@ -237,7 +239,8 @@ _SQLITE_RECURSIVE = 33
 TABLE_PREFIX = "vorn_"
 
 
-def authorize(action, arg1, arg2, _database, _trigger):
+def authorize(action: int, arg1: Optional[str], arg2: Optional[str],
+              _database: Optional[str], _trigger: Optional[str]) -> int:
     """One read-only select over the record tables: reads of vorn_ tables, the allowed
     functions and recursive common table expressions; nothing else."""
     if action == _SQLITE_SELECT:
@@ -261,7 +264,7 @@ class Deadline:
         return 1 if self.until is not None and time.monotonic() > self.until else 0
 
 
-def install(db, deadline):
+def install(db: sqlite3.Connection, deadline: Callable[[], int]) -> None:
     """Prepare a reading connection: functions, case-sensitive LIKE, time limit, authorizer."""
     for name, (arity, fn) in FUNCTIONS.items():
         db.create_function(name, arity, fn, deterministic=True)

@@ -6,7 +6,9 @@ vector, tag, encrypted body ("code") and plain body, each exactly its length.
 """
 
 import datetime
+import socket
 import struct
+from typing import Callable, Optional, Tuple
 
 from . import crypto
 
@@ -57,14 +59,14 @@ class Envelope:
         self.code = b""
         self.body = bytes(body)
 
-    def stamp(self, now=None):
+    def stamp(self, now: Optional[datetime.datetime] = None) -> None:
         now = now or datetime.datetime.now(datetime.timezone.utc)
         self.year, self.month, self.day = now.year, now.month, now.day
         self.hours, self.minutes, self.seconds = now.hour, now.minute, now.second
 
     # Body cipher -------------------------------------------------------------------------
 
-    def encrypt(self, key):
+    def encrypt(self, key: bytes) -> bool:
         """Move the body into the code under the key with a fresh IV; an empty body stays."""
         if not self.body:
             return True
@@ -73,7 +75,7 @@ class Envelope:
         self.body = b""
         return True
 
-    def decrypt(self, key):
+    def decrypt(self, key: bytes) -> bool:
         """Move the code into the body; False when the tag does not verify."""
         if not self.code:
             return True
@@ -88,7 +90,7 @@ class Envelope:
 
     # Wire form ---------------------------------------------------------------------------
 
-    def header_bytes(self):
+    def header_bytes(self) -> bytes:
         return HEADER.pack(
             _u32(self.version), _u32(self.session_id), *(_u32(w) for w in self.fixed),
             _u32(self.major_opcode), _u32(self.minor_opcode),
@@ -97,7 +99,7 @@ class Envelope:
             int(self.hours), int(self.minutes), int(self.seconds),
             len(self.hmac), len(self.iv), len(self.tag), len(self.code), len(self.body))
 
-    def encode(self):
+    def encode(self) -> bytes:
         return b"".join((self.header_bytes(), self.hmac, self.iv, self.tag, self.code, self.body))
 
     @staticmethod
@@ -105,7 +107,7 @@ class Envelope:
         return value - (1 << 32) if value & 0x80000000 else value
 
     @classmethod
-    def decode_header(cls, data):
+    def decode_header(cls, data: bytes) -> Tuple["Envelope", Tuple[int, ...]]:
         """Return (envelope without parts, the five part lengths)."""
         if len(data) != HEADER_SIZE:
             raise ShortRead("header needs %d bytes, got %d" % (HEADER_SIZE, len(data)))
@@ -121,7 +123,7 @@ class Envelope:
         return env, tuple(f[15:20])
 
     @staticmethod
-    def check_lengths(lengths, max_part=MAX_PART_SIZE):
+    def check_lengths(lengths: Tuple[int, ...], max_part: int = MAX_PART_SIZE) -> None:
         _, iv_len, tag_len, _, _ = lengths
         if iv_len != crypto.IV_SIZE:
             raise BadLength("initialisation vector length %d" % iv_len)
@@ -132,7 +134,8 @@ class Envelope:
                 raise BadLength("part length %d exceeds %d" % (n, max_part))
 
     @classmethod
-    def read(cls, read_exact, max_part=MAX_PART_SIZE, on_header=None):
+    def read(cls, read_exact: Callable[[int], bytes], max_part: int = MAX_PART_SIZE,
+             on_header: Optional[Callable[["Envelope"], None]] = None) -> "Envelope":
         """Read one envelope through read_exact(n); on_header(env) sees the header first."""
         env, lengths = cls.decode_header(read_exact(HEADER_SIZE))
         if on_header is not None:
@@ -142,7 +145,7 @@ class Envelope:
         return env
 
     @classmethod
-    def decode(cls, data, max_part=MAX_PART_SIZE):
+    def decode(cls, data: bytes, max_part: int = MAX_PART_SIZE) -> "Envelope":
         view = memoryview(bytes(data))
         pos = 0
 
@@ -160,7 +163,7 @@ class Envelope:
         return env
 
 
-def socket_reader(sock):
+def socket_reader(sock: socket.socket) -> Callable[[int], bytes]:
     """read_exact over a (TLS) socket: exactly n bytes, or ShortRead at end of stream."""
 
     def read_exact(n):

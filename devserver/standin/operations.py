@@ -14,8 +14,9 @@ import logging
 import secrets
 import threading
 import time
+from typing import Optional
 
-from google.protobuf.message import DecodeError
+from google.protobuf.message import DecodeError, Message
 
 from . import crypto, schema, service, storage
 from .codes import Ercode, Opcode
@@ -32,7 +33,7 @@ ACTIVE_ALWAYS = (1 << 20) - 1
 class Session:
     __slots__ = ("session_id", "user_id", "key", "started")
 
-    def __init__(self, session_id, user_id, key):
+    def __init__(self, session_id: int, user_id: int, key: bytes) -> None:
         self.session_id = session_id
         self.user_id = user_id
         self.key = key
@@ -44,7 +45,7 @@ class Sessions:
         self._lock = threading.Lock()
         self._by_id = {}
 
-    def open(self, user_id):
+    def open(self, user_id: int) -> Session:
         with self._lock:
             while True:
                 session_id = secrets.randbelow(0x7FFFFFFF) + 1
@@ -54,16 +55,16 @@ class Sessions:
             self._by_id[session_id] = session
             return session
 
-    def get(self, session_id):
+    def get(self, session_id: int) -> Optional[Session]:
         with self._lock:
             return self._by_id.get(session_id)
 
-    def close(self, session_id):
+    def close(self, session_id: int) -> Optional[Session]:
         with self._lock:
             return self._by_id.pop(session_id, None)
 
 
-def new_user(user_name_digest, verifier):
+def new_user(user_name_digest: str, verifier: str) -> Message:
     """A user record with the stand-in's defaults: active at all times, never expiring."""
     user = schema.message_class("user", "User")()
     user.user_name = user_name_digest
@@ -80,7 +81,8 @@ def new_user(user_name_digest, verifier):
     return user
 
 
-def add_user(store, digests, name, password):
+def add_user(store: storage.Storage, digests: crypto.Digests, name: str,
+             password: str) -> Optional[int]:
     """Store a user under the digest of the name and the verifier of the password's digest."""
     user = new_user(digests.user_name_digest(name),
                     crypto.make_verifier(digests.password_digest(password)))
@@ -101,7 +103,8 @@ def set_audits(store, digests, name, audits):
         return user.user_id
 
 
-def set_home_group(store, user_id, last_name, first_name, group_name, middle_name=None):
+def set_home_group(store: storage.Storage, user_id: int, last_name: str, first_name: str,
+                   group_name: str, middle_name: Optional[str] = None) -> Optional[int]:
     """Give a user names (the middle name only when given) and a home group (made when no
     group has that name) with a key to it, as an administrator would.  Returns the group id,
     or None when there is no such user."""
@@ -133,13 +136,13 @@ class Reply:
 
     __slots__ = ("envelope", "key")
 
-    def __init__(self, envelope, key):
+    def __init__(self, envelope: Envelope, key: bytes) -> None:
         self.envelope = envelope
         self.key = key
 
 
 class Dispatcher:
-    def __init__(self, store, sessions):
+    def __init__(self, store: storage.Storage, sessions: Sessions) -> None:
         self.store = store
         self.sessions = sessions
         # Handlers of opcodes that need a session: opcode -> callable(request, session) -> Reply
@@ -174,7 +177,7 @@ class Dispatcher:
             return False
         return request.decrypt(key)
 
-    def handle(self, request):
+    def handle(self, request: Envelope) -> Optional[Reply]:
         """Return the Reply to send, or None when nothing is sent back."""
         op = request.major_opcode
         if op == Opcode.AuthenticateUser:

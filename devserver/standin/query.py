@@ -22,8 +22,10 @@ current rows only.
 """
 
 import sqlite3
+from typing import Any, List, Sequence, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
+from google.protobuf.message import Message
 
 from . import diag, dialect, storage
 from .codes import Ercode
@@ -37,7 +39,7 @@ _UINT32_MAX = 0xFFFFFFFF
 class Statement:
     __slots__ = ("sql", "paths")
 
-    def __init__(self, sql, paths):
+    def __init__(self, sql: str, paths: List[Tuple[str, ...]]) -> None:
         self.sql = sql
         self.paths = paths
 
@@ -53,7 +55,7 @@ def _elements(items):
     return [item for item in items if item.strip()]
 
 
-def selected_expressions(selector):
+def selected_expressions(selector: Message) -> List[Tuple[Tuple[str, ...], str]]:
     """[(path, expression)] of the set fields of a column selector, in field order; the
     path is (field,) or (descriptor field, attribute)."""
     out = []
@@ -69,7 +71,7 @@ def selected_expressions(selector):
 
 # The period -------------------------------------------------------------------------------
 
-def parse_period(text):
+def parse_period(text: str) -> Tuple[str, str, str]:
     """(kind, start, end) of "system_time FROM 'a' TO 'b'" or "... BETWEEN 'a' AND 'b'";
     the bounds may also be written TIMESTAMP('a')."""
     try:
@@ -103,7 +105,7 @@ def parse_period(text):
         raise diag.prepare_error(diag.BAD_PERIOD, str(exc)) from None
 
 
-def period_source(table, period):
+def period_source(table: storage.Table, period: Tuple[str, str, str]) -> str:
     """The sub-select of the rows of a system-versioned table within the period."""
     kind, start, end = period
     # Bounds are normalised texts (digits, blanks, '-', ':' and '.'), safe as literals.
@@ -164,7 +166,8 @@ def _table_element(text, now_text, period):
 
 # Composition ------------------------------------------------------------------------------
 
-def compose(table_names, selector, clauses, now_text):
+def compose(table_names: Sequence[str], selector: Message, clauses: Message,
+            now_text: str) -> "Statement":
     """The statement for one select request (table_name list, column selector, SqlClauses)."""
     columns = selected_expressions(selector)
     if not columns:
@@ -243,7 +246,8 @@ def _convert(field, value):
                        "%s cannot hold a value" % field.name)
 
 
-def fill_record(record, paths, values):
+def fill_record(record: Message, paths: Sequence[Tuple[str, ...]],
+                values: Sequence[Any]) -> Message:
     """Set the record's fields by name from one result row."""
     for path, value in zip(paths, values):
         if value is None:
@@ -266,7 +270,7 @@ def fill_record(record, paths, values):
     return record
 
 
-def run(store, request, reply):
+def run(store: storage.Storage, request: Message, reply: Message) -> Message:
     """Answer one select request: the reply's records (field 11) and its diagnostic."""
     selector = getattr(request, request.DESCRIPTOR.fields_by_number[11].name)
     statement = compose(request.table_name, selector, request.sql_clauses, store.now())

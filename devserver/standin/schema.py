@@ -12,6 +12,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+from types import ModuleType
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEVSERVER_DIR = os.path.dirname(HERE)
@@ -55,7 +56,7 @@ def _protoc():
     return found
 
 
-def generate(schema_dir=SCHEMA_DIR, gen_dir=GEN_DIR):
+def generate(schema_dir: str = SCHEMA_DIR, gen_dir: str = GEN_DIR) -> str:
     """Bring gen_dir up to date with the schema files; return gen_dir."""
     files = _schema_files(schema_dir)
     os.makedirs(gen_dir, exist_ok=True)
@@ -86,7 +87,7 @@ def generate(schema_dir=SCHEMA_DIR, gen_dir=GEN_DIR):
 _ready = False
 
 
-def load():
+def load() -> None:
     """Generate when needed and put the generated modules on the import path."""
     global _ready
     if not _ready:
@@ -96,11 +97,11 @@ def load():
         _ready = True
 
 
-def module(file_stem):
+def module(file_stem: str) -> ModuleType:
     """The generated module of one schema file, e.g. module("authenticateuserrequest")."""
     load()
     return importlib.import_module(file_stem + "_pb2")
 
 
-def message_class(file_stem, name):
+def message_class(file_stem: str, name: str) -> type:
     return getattr(module(file_stem), name)

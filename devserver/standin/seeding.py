@@ -6,6 +6,10 @@ and the "not yet opened" bits are what a client would find.  Groups and group ke
 no client operation writes, go straight into their tables.
 """
 
+from typing import Iterable, Optional, Tuple
+
+from google.protobuf.message import Message
+
 from . import operations, service, storage
 from .codes import Ercode, Opcode
 from .timetext import OPEN_END
@@ -22,11 +26,11 @@ class SeedError(RuntimeError):
     pass
 
 
-def request(name):
+def request(name: str) -> Message:
     return service.message_class(name)()
 
 
-def new_item_descriptor(descriptor, permissions):
+def new_item_descriptor(descriptor: Message, permissions: int) -> None:
     """The descriptor the client gives a new document or folder."""
     descriptor.active = ALL_TIMES
     descriptor.active_from = descriptor.active_to = "12:00 AM"
@@ -38,8 +42,9 @@ def new_item_descriptor(descriptor, permissions):
     descriptor.expiration_action = 1
 
 
-def key_descriptor(descriptor, permissions, expiration=OPEN_END, passcode_verifier="",
-                   active=ALL_TIMES, session_duration=0):
+def key_descriptor(descriptor: Message, permissions: int, expiration: str = OPEN_END,
+                   passcode_verifier: str = "", active: int = ALL_TIMES,
+                   session_duration: int = 0) -> None:
     """The descriptor the create-key wizards build."""
     descriptor.active = active
     descriptor.active_region = ""
@@ -53,11 +58,11 @@ def key_descriptor(descriptor, permissions, expiration=OPEN_END, passcode_verifi
 
 
 class Seeder:
-    def __init__(self, store):
+    def __init__(self, store: storage.Storage) -> None:
         self.store = store
         self.ops = service.operations(store)
 
-    def call(self, user, opcode, req):
+    def call(self, user: int, opcode: Opcode, req: Message) -> Optional[Message]:
         """Run one operation as user; the reply, or SeedError when it is refused."""
         operation = self.ops[opcode]
         ercode, body = operation(user, req.SerializeToString())
@@ -71,8 +76,9 @@ class Seeder:
 
     # Accounts (no client operation writes them) ------------------------------------------
 
-    def user(self, name_digest, verifier, last_name, first_name, middle_name="",
-             group_id=None, active=True, description="", audits=0):
+    def user(self, name_digest: str, verifier: str, last_name: str, first_name: str,
+             middle_name: str = "", group_id: Optional[int] = None, active: bool = True,
+             description: str = "", audits: int = 0) -> int:
         record = operations.new_user(name_digest, verifier)
         record.user_security_descriptor.audits = audits
         record.user_last_name = last_name
@@ -85,13 +91,13 @@ class Seeder:
             record.user_security_descriptor.active &= ~1
         return self.store.insert(storage.USER, record)
 
-    def group(self, name, description=""):
+    def group(self, name: str, description: str = "") -> int:
         record = storage.GROUP.cls()
         record.group_name = name
         record.group_description = description
         return self.store.insert(storage.GROUP, record)
 
-    def group_key(self, group_id, holder, description=""):
+    def group_key(self, group_id: int, holder: int, description: str = "") -> None:
         record = storage.GROUP_KEY.cls()
         record.group_key_group_id = group_id
         record.group_key_user_id = holder
@@ -102,7 +108,7 @@ class Seeder:
 
     # Folders and documents -------------------------------------------------------------------
 
-    def folder(self, user, name, parent=0, description=""):
+    def folder(self, user: int, name: str, parent: int = 0, description: str = "") -> int:
         req = request("InsertFolderRequest")
         req.folder.folder_user_id = user
         req.folder.folder_parent_id = parent
@@ -111,7 +117,8 @@ class Seeder:
         new_item_descriptor(req.folder.folder_security_descriptor, FOLDER_PERMISSIONS)
         return self.call(user, Opcode.InsertFolder, req).folder.folder_id
 
-    def document(self, user, name, folder=0, body=None, description=""):
+    def document(self, user: int, name: str, folder: int = 0, body: Optional[str] = None,
+                 description: str = "") -> int:
         """A new document; with a body, a first save follows (a second revision)."""
         req = request("InsertDocumentRequest")
         req.document.document_user_id = user
@@ -124,7 +131,7 @@ class Seeder:
             self.save(user, document_id, name, body)
         return document_id
 
-    def save(self, user, document_id, name, body):
+    def save(self, user: int, document_id: int, name: str, body: str) -> str:
         """The editor window's save; returns the new modification date."""
         req = request("UpdateDocumentRequest")
         req.document.document_id = document_id
@@ -132,13 +139,14 @@ class Seeder:
         req.document.document_body = body
         return self.call(user, Opcode.UpdateDocument, req).document_modification_date
 
-    def delete_document(self, user, document_id):
+    def delete_document(self, user: int, document_id: int) -> None:
         req = request("DeleteDocumentRequest")
         req.document.document_id = document_id
         self.call(user, Opcode.DeleteDocument, req)
 
-    def document_key(self, owner, document_id, document_name, holder, permissions=0xFFF,
-                     expiration=OPEN_END, revision=OPEN_END, passcode_verifier=""):
+    def document_key(self, owner: int, document_id: int, document_name: str, holder: int,
+                     permissions: int = 0xFFF, expiration: str = OPEN_END,
+                     revision: str = OPEN_END, passcode_verifier: str = "") -> None:
         req = request("InsertDocumentKeyRequest")
         key = req.document_key
         key.document_key_document_id = document_id
@@ -149,8 +157,8 @@ class Seeder:
                        passcode_verifier)
         self.call(owner, Opcode.InsertDocumentKey, req)
 
-    def folder_key(self, owner, folder_id, folder_name, holder, permissions=0x41,
-                   expiration=OPEN_END):
+    def folder_key(self, owner: int, folder_id: int, folder_name: str, holder: int,
+                   permissions: int = 0x41, expiration: str = OPEN_END) -> None:
         req = request("InsertFolderKeyRequest")
         key = req.folder_key
         key.folder_key_folder_id = folder_id
@@ -161,7 +169,7 @@ class Seeder:
 
     # Messages ------------------------------------------------------------------------------
 
-    def message_folder(self, user, name):
+    def message_folder(self, user: int, name: str) -> int:
         req = request("InsertMessageFolderRequest")
         folder = req.message_folder
         folder.message_folder_user_id = user
@@ -178,8 +186,10 @@ class Seeder:
         descriptor.expiration_action = 0
         return self.call(user, Opcode.InsertMessageFolder, req).message_folder.message_folder_id
 
-    def message(self, user, subject, body="", to=(), cc=(), bcc=(), parent=0, relation=0,
-                folder=0, permissions=MESSAGE_PERMISSIONS, attachments=()):
+    def message(self, user: int, subject: str, body: str = "", to: Iterable[int] = (),
+                cc: Iterable[int] = (), bcc: Iterable[int] = (), parent: int = 0,
+                relation: int = 0, folder: int = 0, permissions: int = MESSAGE_PERMISSIONS,
+                attachments: Iterable[int] = ()) -> int:
         req = request("InsertMessageRequest")
         message = req.message
         message.message_user_id = user
@@ -208,7 +218,7 @@ class Seeder:
             req.message_document.add().message_document_document_id = document_id
         return self.call(user, Opcode.InsertMessage, req).message.message_id
 
-    def received_messages(self, author, recipient, count):
+    def received_messages(self, author: int, recipient: int, count: int) -> Tuple[int, int]:
         """count messages from author to recipient (TO), subjects "Message 1" and on; the
         first and last message ids."""
         if author == recipient:
@@ -218,7 +228,7 @@ class Seeder:
                for number in range(1, count + 1)]
         return ids[0], ids[-1]
 
-    def file_received(self, user, message_id, folder):
+    def file_received(self, user: int, message_id: int, folder: int) -> None:
         """A recipient files a received message into one of their message folders."""
         req = request("UpdateMessageUserRequest")
         row = req.message_user
@@ -229,7 +239,8 @@ class Seeder:
 
     # User groups and the dictionary ----------------------------------------------------------
 
-    def user_group(self, owner, name, members=(), description=""):
+    def user_group(self, owner: int, name: str, members: Iterable[int] = (),
+                   description: str = "") -> int:
         req = request("InsertUserGroupRequest")
         req.user_group.user_group_user_id = owner
         req.user_group.user_group_name = name
@@ -243,7 +254,7 @@ class Seeder:
             self.call(owner, Opcode.UpdateUserGroup, update)
         return group_id
 
-    def word(self, user, word):
+    def word(self, user: int, word: str) -> None:
         req = request("InsertDictionaryRequest")
         req.dictionary.dictionary_user_id = user
         req.dictionary.dictionary_word = word

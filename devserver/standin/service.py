@@ -9,12 +9,13 @@ empty body.  A body that does not parse answers ProtoParseFromStringEr.
 """
 
 import logging
+from typing import Dict, Optional, Tuple
 
 from google.protobuf.message import DecodeError
 
 from . import diag, query, schema, storage
 from .codes import Ercode, Opcode
-from .writes import DataLayer
+from .writes import DataLayer, Handler
 
 log = logging.getLogger("standin.service")
 
@@ -37,61 +38,22 @@ SELECTS = {
     Opcode.SelectDocumentWebpage: "SelectDocumentWebpage",
 }
 
-# opcode: (operation name in lower case with underscores, has a reply message)
-WRITES = {
-    Opcode.InsertDictionary: ("insert_dictionary", False),
-    Opcode.InsertDocumentKey: ("insert_document_key", True),
-    Opcode.InsertDocument: ("insert_document", True),
-    Opcode.InsertFolderKey: ("insert_folder_key", True),
-    Opcode.InsertFolder: ("insert_folder", True),
-    Opcode.InsertMessageDocument: ("insert_message_document", True),
-    Opcode.InsertMessageFolder: ("insert_message_folder", True),
-    Opcode.InsertMessage: ("insert_message", True),
-    Opcode.InsertMessageUser: ("insert_message_user", True),
-    Opcode.InsertUserGroup: ("insert_user_group", True),
-    Opcode.InsertDocumentWebpage: ("insert_document_webpage", False),
-    Opcode.UpdateDocumentKey: ("update_document_key", True),
-    Opcode.UpdateDocument: ("update_document", True),
-    Opcode.UpdateFolderKey: ("update_folder_key", True),
-    Opcode.UpdateFolder: ("update_folder", True),
-    Opcode.UpdateMessageFolder: ("update_message_folder", True),
-    Opcode.UpdateMessage: ("update_message", True),
-    Opcode.UpdateMessageUser: ("update_message_user", True),
-    Opcode.UpdateUserGroup: ("update_user_group", True),
-    Opcode.UpdateUser: ("update_user", True),
-    Opcode.UpdateDocumentWebpage: ("update_document_webpage", True),
-    Opcode.DeleteDocumentKey: ("delete_document_key", True),
-    Opcode.DeleteDocument: ("delete_document", True),
-    Opcode.DeleteFolderKey: ("delete_folder_key", True),
-    Opcode.DeleteFolder: ("delete_folder", True),
-    Opcode.DeleteMessageDocument: ("delete_message_document", True),
-    Opcode.DeleteMessageFolder: ("delete_message_folder", True),
-    Opcode.DeleteMessage: ("delete_message", True),
-    Opcode.DeleteMessageUser: ("delete_message_user", True),
-    Opcode.DeleteUserGroup: ("delete_user_group", True),
-    Opcode.DeleteDocumentWebpage: ("delete_document_webpage", True),
-}
-
-
-def message_class(name):
+def message_class(name: str) -> type:
     """The class of a request or reply message by its name, e.g. "SelectDocumentRequest"."""
     return schema.message_class(name.lower(), name)
-
-
-def _camel(operation):
-    return "".join(part.capitalize() for part in operation.split("_"))
 
 
 class Operation:
     """One opcode: how to parse its request, make its reply and carry it out."""
 
-    def __init__(self, opcode, request_name, reply_name, run):
+    def __init__(self, opcode: int, request_name: str, reply_name: Optional[str],
+                 run: Handler) -> None:
         self.opcode = Opcode(opcode)
         self.request_cls = message_class(request_name)
         self.reply_cls = message_class(reply_name) if reply_name else None
         self.run = run  # (user id, request, reply or None) -> None
 
-    def __call__(self, user_id, body):
+    def __call__(self, user_id: int, body: bytes) -> Tuple[Ercode, bytes]:
         """(major error code, reply body) for one request body."""
         request = self.request_cls()
         try:
@@ -115,7 +77,7 @@ class Operation:
         return Ercode.NoEr, reply.SerializeToString()
 
 
-def select_chain(store):
+def select_chain(store: storage.Storage) -> Handler:
     """The chain of a message: that message, then its parent, and so on up to the first."""
 
     def run(_user, request, reply):
@@ -134,7 +96,7 @@ def select_chain(store):
     return run
 
 
-def operations(store):
+def operations(store: storage.Storage) -> Dict[Opcode, Operation]:
     """{opcode: Operation} of every data operation the server answers."""
     out = {}
     for opcode, name in SELECTS.items():
@@ -143,9 +105,8 @@ def operations(store):
     out[Opcode.SelectMessageChain] = Operation(Opcode.SelectMessageChain,
                                                "SelectMessageChainRequest",
                                                "SelectMessageChainReply", select_chain(store))
-    layer = DataLayer(store)
-    for opcode, (operation, has_reply) in WRITES.items():
-        name = _camel(operation)
+    for opcode, (run, has_reply) in DataLayer(store).handlers().items():
+        name = Opcode(opcode).name
         out[opcode] = Operation(opcode, name + "Request", name + "Reply" if has_reply else None,
-                                getattr(layer, operation))
+                                run)
     return out

@@ -13,6 +13,7 @@ import socket
 import ssl
 import threading
 import time
+from typing import Any, Dict, Optional, Tuple
 
 from . import certs, crypto, operations, seeding, settings
 from .envelope import Envelope, EnvelopeError, socket_reader
@@ -39,12 +40,12 @@ class HandshakeCounts:
         self._lock = threading.Lock()
         self._counts = {}
 
-    def count(self, role, outcome):
+    def count(self, role: str, outcome: str) -> None:
         with self._lock:
             counts = self._counts.setdefault(role, {"completed": 0, "failed": 0, "resumed": 0})
             counts[outcome] += 1
 
-    def of(self, role):
+    def of(self, role: str) -> Tuple[int, int, int]:
         with self._lock:
             counts = self._counts.get(role, {"completed": 0, "failed": 0, "resumed": 0})
             return counts["completed"], counts["failed"], counts["resumed"]
@@ -57,18 +58,18 @@ class FaultQueue:
         self._lock = threading.Lock()
         self._queue = collections.deque()
 
-    def push(self, name):
+    def push(self, name: str) -> None:
         if name not in FAULTS:
             raise ValueError(name)
         with self._lock:
             self._queue.append(name)
 
-    def take(self):
+    def take(self) -> Optional[str]:
         with self._lock:
             return self._queue.popleft() if self._queue else None
 
 
-def apply_fault(reply, fault):
+def apply_fault(reply: operations.Reply, fault: Optional[str]) -> Tuple[bytes, bool]:
     """Encrypt the reply (unless plain-body) and return the bytes to send, and whether to
     close abruptly after them."""
     env = reply.envelope
@@ -116,7 +117,8 @@ def _tls_context(cert, key):
 
 
 class Server:
-    def __init__(self, state_dir, client_settings, host="127.0.0.1", port=0):
+    def __init__(self, state_dir: str, client_settings: str, host: str = "127.0.0.1",
+                 port: int = 0) -> None:
         self.state_dir = os.path.abspath(state_dir)
         self.client_settings = client_settings
         self.host = host
@@ -136,7 +138,7 @@ class Server:
 
     # Start and stop ----------------------------------------------------------------------
 
-    def start(self):
+    def start(self) -> Dict[str, Any]:
         os.makedirs(self.state_dir, exist_ok=True)
         _write_text(self.path("server.pid"), "%d\n" % os.getpid())
         self.digests = crypto.Digests(*settings.digest_suffixes(self.client_settings))
@@ -162,7 +164,7 @@ class Server:
         log.info("ready: %s", json.dumps(ready))
         return ready
 
-    def stop(self):
+    def stop(self) -> None:
         self.stopping.set()
         for thread in self._threads:
             thread.join(timeout=2)
@@ -174,7 +176,7 @@ class Server:
             _remove_if_ours(self.path(name))
         log.info("stopped")
 
-    def path(self, name):
+    def path(self, name: str) -> str:
         return os.path.join(self.state_dir, name)
 
     def _serve(self, sock, accept, args):
@@ -308,7 +310,7 @@ class Server:
         except OSError as exc:
             log.info("control: %s", exc)
 
-    def command(self, line):
+    def command(self, line: str) -> str:
         words = line.split()
         if not words:
             return "error empty command"

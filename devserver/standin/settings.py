@@ -5,6 +5,7 @@ hexadecimal characters.  There are no built-in values.
 """
 
 import re
+from typing import Dict, Tuple
 
 SECTION = "Security"
 PASSWORD_KEY = "PasswordDigestSuffix"
@@ -16,7 +17,7 @@ class SettingsError(ValueError):
     pass
 
 
-def read_ini(path):
+def read_ini(path: str) -> Dict[str, Dict[str, str]]:
     """Parse an INI file as QSettings writes it: {section: {key: value}}; keys keep their case."""
     sections = {}
     current = sections.setdefault("General", {})
@@ -38,7 +39,7 @@ def read_ini(path):
     return sections
 
 
-def digest_suffixes(path):
+def digest_suffixes(path: str) -> Tuple[str, str]:
     """Return (password suffix, user-name suffix); SettingsError names what is wrong, never a value."""
     try:
         section = read_ini(path).get(SECTION, {})

@@ -27,8 +27,10 @@ import sqlite3
 import threading
 import time
 import urllib.parse
+from typing import Any, Dict, Iterable, Iterator, List, Optional, Sequence, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
+from google.protobuf.message import Message
 
 from . import dialect, schema, timetext
 
@@ -55,8 +57,9 @@ class Table:
     """How one record is kept: its table, its class, the identity the server assigns
     (`key`, or None) and the columns that name one row (`primary`)."""
 
-    def __init__(self, name, file_stem, message, key=None, primary=None, first_id=1,
-                 unique=(), history=None):
+    def __init__(self, name: str, file_stem: str, message: str, key: Optional[str] = None,
+                 primary: Optional[Sequence[str]] = None, first_id: int = 1,
+                 unique: Iterable[str] = (), history: Optional[str] = None) -> None:
         self.name = name
         self.file_stem = file_stem
         self.message = message
@@ -67,13 +70,13 @@ class Table:
         self.history = history
 
     @property
-    def cls(self):
+    def cls(self) -> type:
         return schema.message_class(self.file_stem, self.message)
 
-    def fields(self):
+    def fields(self) -> Sequence[Any]:
         return self.cls.DESCRIPTOR.fields
 
-    def field_names(self):
+    def field_names(self) -> List[str]:
         return [f.name for f in self.fields()]
 
     def __repr__(self):
@@ -128,11 +131,11 @@ PASSWORD_TABLE = "standin_user_password"
 PASSWORD_PATH = ("user_security_descriptor", "password")
 
 
-def quote(identifier):
+def quote(identifier: str) -> str:
     return '"%s"' % identifier.replace('"', '""')
 
 
-def message_to_dict(msg):
+def message_to_dict(msg: Message) -> Dict[str, Any]:
     out = {}
     for field, value in msg.ListFields():
         if field.type == FieldDescriptor.TYPE_MESSAGE:
@@ -147,7 +150,7 @@ def message_to_dict(msg):
     return out
 
 
-def dict_to_message(data, msg):
+def dict_to_message(data: Dict[str, Any], msg: Message) -> Message:
     fields = msg.DESCRIPTOR.fields_by_name
     for name, value in data.items():
         field = fields.get(name)
@@ -166,11 +169,11 @@ def dict_to_message(data, msg):
     return msg
 
 
-def descriptor_json(data):
+def descriptor_json(data: Dict[str, Any]) -> str:
     return json.dumps(data, sort_keys=True, separators=(",", ":"))
 
 
-def message_to_row(table, msg):
+def message_to_row(table: "Table", msg: Message) -> Dict[str, Any]:
     """{column: value} for every field of the record; None for an unset field.  A user's
     password verifier is left out (it is kept apart)."""
     row = {}
@@ -187,7 +190,7 @@ def message_to_row(table, msg):
     return row
 
 
-def row_to_message(table, row):
+def row_to_message(table: "Table", row: sqlite3.Row) -> Message:
     msg = table.cls()
     for field in table.fields():
         value = row[field.name]
@@ -200,7 +203,7 @@ def row_to_message(table, row):
     return msg
 
 
-def create_table_sql(table):
+def create_table_sql(table: "Table") -> str:
     columns = []
     single_key = table.primary == (table.key,) and table.key is not None
     for field in table.fields():
@@ -243,7 +246,7 @@ def _with_password(db, table, msg):
     return msg
 
 
-def fetch(db, table, **where):
+def fetch(db: sqlite3.Connection, table: "Table", **where: Any) -> List[Message]:
     """Records of table whose columns equal the given values, in primary-key order."""
     clause, values = _where(table, where)
     order = ", ".join(quote(c) for c in table.primary) or "rowid"
@@ -252,18 +255,18 @@ def fetch(db, table, **where):
     return [_with_password(db, table, row_to_message(table, r)) for r in rows]
 
 
-def fetch_one(db, table, **where):
+def fetch_one(db: sqlite3.Connection, table: "Table", **where: Any) -> Optional[Message]:
     found = fetch(db, table, **where)
     return found[0] if found else None
 
 
-def count(db, table, **where):
+def count(db: sqlite3.Connection, table: "Table", **where: Any) -> int:
     clause, values = _where(table, where)
     return db.execute("SELECT COUNT(*) FROM %s%s" % (quote(table.name), clause),
                       values).fetchone()[0]
 
 
-def next_id(db, table):
+def next_id(db: sqlite3.Connection, table: "Table") -> int:
     top = 0
     for name in (table.name, table.history):
         if name:
@@ -273,7 +276,7 @@ def next_id(db, table):
     return max(table.first_id, top + 1)
 
 
-def insert_row(db, table, msg):
+def insert_row(db: sqlite3.Connection, table: "Table", msg: Message) -> Optional[int]:
     """Store a record; an unset identity gets the next free id (never one a past row
     holds).  Returns the id, or None for a table without one."""
     row = message_to_row(table, msg)
@@ -292,7 +295,8 @@ def insert_row(db, table, msg):
     return row[table.key] if table.key else None
 
 
-def update_row(db, table, where, values):
+def update_row(db: sqlite3.Connection, table: "Table", where: Dict[str, Any],
+               values: Dict[str, Any]) -> None:
     """Set the columns in values (already in stored form) on the rows matching where."""
     if not values:
         return 0
@@ -303,14 +307,15 @@ def update_row(db, table, where, values):
     return db.execute(sql, list(values.values()) + params).rowcount
 
 
-def delete_rows(db, table, **where):
+def delete_rows(db: sqlite3.Connection, table: "Table", **where: Any) -> None:
     clause, values = _where(table, where)
     if not clause:
         raise StorageError("refusing to delete every row of %s" % table.name)
     return db.execute("DELETE FROM %s%s" % (quote(table.name), clause), values).rowcount
 
 
-def close_period(db, table, where, moment):
+def close_period(db: sqlite3.Connection, table: "Table", where: Dict[str, Any],
+                 moment: str) -> None:
     """Copy the current rows matching where into the history table, ending at moment."""
     history = HISTORY[table.name]
     columns = ", ".join(quote(c) for c in table.field_names() if c != "sys_end")
@@ -320,13 +325,13 @@ def close_period(db, table, where, moment):
         [moment] + values)
 
 
-def set_password(db, user_id, verifier):
+def set_password(db: sqlite3.Connection, user_id: int, verifier: str) -> None:
     db.execute("INSERT OR REPLACE INTO %s (user_id, password) VALUES (?, ?)" % PASSWORD_TABLE,
                (user_id, verifier))
 
 
 class Storage:
-    def __init__(self, path, clock=None):
+    def __init__(self, path: str, clock: Optional[Any] = None) -> None:
         self.path = path
         self.read_seconds = READ_SECONDS
         self.now = clock or timetext.Clock()
@@ -360,13 +365,13 @@ class Storage:
                    "json_remove(user_security_descriptor, '$.password') "
                    "WHERE json_extract(user_security_descriptor, '$.password') IS NOT NULL")
 
-    def close(self):
+    def close(self) -> None:
         with self._lock:
             self._reader.close()
             self._db.close()
 
     @contextlib.contextmanager
-    def transaction(self):
+    def transaction(self) -> Iterator[sqlite3.Connection]:
         with self._lock:
             self._db.execute("BEGIN IMMEDIATE")
             try:
@@ -376,7 +381,8 @@ class Storage:
                 raise
             self._db.execute("COMMIT")
 
-    def read(self, sql, params=()):
+    def read(self, sql: str,
+             params: Sequence[Any] = ()) -> Tuple[List[str], List[Sequence[Any]]]:
         """Run one select on the read-only connection: (column names, rows); a statement
         that runs longer than read_seconds is stopped."""
         with self._lock:
@@ -389,19 +395,19 @@ class Storage:
                 self._deadline.until = None
         return names, rows
 
-    def insert(self, table, msg):
+    def insert(self, table: "Table", msg: Message) -> Optional[int]:
         """Store a record; an unset identity gets the next free id. Returns the id."""
         with self.transaction() as db:
             return insert_row(db, table, msg)
 
-    def find(self, table, column, value):
+    def find(self, table: "Table", column: str, value: Any) -> List[Message]:
         """Records whose column equals value, by ascending identity."""
         if column not in table.cls.DESCRIPTOR.fields_by_name:
             raise StorageError("%s has no column %s" % (table.name, column))
         with self._lock:
             return fetch(self._db, table, **{column: value})
 
-    def columns(self, table):
+    def columns(self, table: "Table") -> List[str]:
         with self._lock:
             return [r["name"] for r in self._db.execute(
                 "PRAGMA table_info(%s)" % quote(table.name))]

@@ -9,6 +9,7 @@ end of a period is "9999-12-31 00:00:00.000000000000" and the earliest time
 import datetime
 import re
 import threading
+from typing import Callable, Optional
 
 OPEN_END = "9999-12-31 00:00:00.000000000000"
 EARLIEST = "1753-01-01 00:00:00.000000000000"
@@ -23,14 +24,14 @@ class TimeTextError(ValueError):
     pass
 
 
-def utc_text(moment):
+def utc_text(moment: datetime.datetime) -> str:
     """The stored text of an aware or naive-UTC datetime (microseconds, then six zeros)."""
     if moment.tzinfo is not None:
         moment = moment.astimezone(datetime.timezone.utc).replace(tzinfo=None)
     return moment.strftime("%Y-%m-%d %H:%M:%S.%f") + "000000"
 
 
-def normalize(text):
+def normalize(text: object) -> str:
     """The stored form of a date or date-time text: "2019-03-04 10:11:12.5" becomes
     "2019-03-04 10:11:12.500000000000", "2019-03-04" its midnight."""
     match = _FORM.fullmatch(str(text).strip())
@@ -50,7 +51,7 @@ class Clock:
     """Now in UTC as stored text, strictly increasing from one call to the next, so that
     the period that one write closes never has the same start as the next one's."""
 
-    def __init__(self, now=None):
+    def __init__(self, now: Optional[Callable[[], datetime.datetime]] = None) -> None:
         self._now = now or (lambda: datetime.datetime.now(datetime.timezone.utc))
         self._lock = threading.Lock()
         self._last = None

@@ -9,13 +9,11 @@ import sys
 import tempfile
 import time
 
-DEVSERVER = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-if DEVSERVER not in sys.path:
-    sys.path.insert(0, DEVSERVER)
+from standin import crypto, schema
+from standin.codes import Opcode
+from standin.envelope import Envelope, EnvelopeError, socket_reader
 
-from standin import crypto, schema  # noqa: E402
-from standin.codes import Opcode  # noqa: E402
-from standin.envelope import Envelope, EnvelopeError, socket_reader  # noqa: E402
+DEVSERVER = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 FIXTURE = os.path.join(DEVSERVER, "fixture.py")
 DEMO = os.path.join(DEVSERVER, "demo.py")
