@@ -79,11 +79,7 @@ SelectDocumentRequest ownDocuments(std::uint32_t me, std::uint32_t folderId) {
   SelectDocumentRequest request;
   request.add_table_name("vorn_document");
   DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id("document_id");
-  columns->set_document_user_id("document_user_id");
-  columns->set_document_folder_id("document_folder_id");
-  columns->set_document_name("document_name");
-  columns->set_document_description("document_description");
+  selectDocumentPlaceColumns(columns);
   selectOwnDocumentDescriptor(columns);
   request.mutable_sql_clauses()->add_where_clause(sqlFragment(TwoEqualsTemplate, "document_user_id", formatInteger(me),
                                                               "document_folder_id", formatInteger(folderId)));
@@ -150,11 +146,7 @@ SelectDocumentRequest document(std::uint32_t documentId) {
   SelectDocumentRequest request;
   request.add_table_name("vorn_document");
   DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id("document_id");
-  columns->set_document_user_id("document_user_id");
-  columns->set_document_folder_id("document_folder_id");
-  columns->set_document_name("document_name");
-  columns->set_document_description("document_description");
+  selectDocumentPlaceColumns(columns);
   columns->set_document_body("document_body");
   columns->set_document_body_format("document_body_format");
   selectOwnDocumentDescriptor(columns);

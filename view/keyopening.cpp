@@ -1,6 +1,7 @@
 #include "keyopening.h"
 
 #include "abstractviewwindow.h"
+#include "cannedrequests.h"
 #include "cryptographer.h"
 #include "documentkeyreader.h"
 #include "documentkeyvalidator.h"
@@ -108,11 +109,7 @@ SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key) {
   SelectDocumentRequest request;
   request.add_table_name("vorn_document");
   DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id("document_id");
-  columns->set_document_user_id("document_user_id");
-  columns->set_document_folder_id("document_folder_id");
-  columns->set_document_name("document_name");
-  columns->set_document_description("document_description");
+  selectDocumentPlaceColumns(columns);
   columns->set_sys_start("sys_start");
   columns->set_sys_end("sys_end");
   columns->set_document_body("document_body");

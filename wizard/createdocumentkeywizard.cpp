@@ -5,16 +5,9 @@
 #include "documentkeywriter.h"
 #include "keytemplatefields.h"
 #include "securitydescriptorbits.h"
-#include "selectactivedayswizardpage.h"
-#include "selectactivehourswizardpage.h"
-#include "selectactivemonthswizardpage.h"
-#include "selectactivestatuswizardpage.h"
 #include "selectdocumentkeypermissionswizardpage.h"
 #include "selectdocumentkeyuserwizardpage.h"
 #include "selectdocumentversionwizardpage.h"
-#include "selectexpirationdatewizardpage.h"
-#include "selectpasscodewizardpage.h"
-#include "selectsessiondurationwizardpage.h"
 #include "wizardlook.h"
 
 #include <QCoreApplication>
@@ -57,21 +50,15 @@ CreateDocumentKeyWizard::CreateDocumentKeyWizard(std::uint32_t documentId, const
       m_introductionWizardPage(new CreateDocumentKeyIntroductionWizardPage(this)),
       m_selectDocumentVersionWizardPage(new SelectDocumentVersionWizardPage(this, documentId)),
       m_selectDocumentKeyPermissionsWizardPage(new SelectDocumentKeyPermissionsWizardPage(this)),
-      m_selectActiveStatusWizardPage(new SelectActiveStatusWizardPage(this)),
-      m_selectActiveMonthsWizardPage(new SelectActiveMonthsWizardPage(this)),
-      m_selectActiveDaysWizardPage(new SelectActiveDaysWizardPage(this)),
-      m_selectActiveHoursWizardPage(new SelectActiveHoursWizardPage(this)),
-      m_selectSessionDurationWizardPage(new SelectSessionDurationWizardPage(this)),
-      m_selectExpirationDateWizardPage(new SelectExpirationDateWizardPage(this)),
-      m_selectPasscodeWizardPage(new SelectPasscodeWizardPage(this)),
+      m_templatePages(this),
       m_selectDocumentKeyUserWizardPage(new SelectDocumentKeyUserWizardPage(this)),
       m_confirmationWizardPage(new CreateDocumentKeyConfirmationWizardPage(this)) {
   setUpWizard(this, QCoreApplication::translate("QWizard", "CreateDocumentKeyWizardTitle"),
               QStringLiteral(":icons/32x32/key_add.png"), QSize(800, 600),
-              {m_introductionWizardPage, m_selectDocumentVersionWizardPage, m_selectDocumentKeyPermissionsWizardPage,
-               m_selectActiveStatusWizardPage, m_selectActiveMonthsWizardPage, m_selectActiveDaysWizardPage,
-               m_selectActiveHoursWizardPage, m_selectSessionDurationWizardPage, m_selectExpirationDateWizardPage,
-               m_selectPasscodeWizardPage, m_selectDocumentKeyUserWizardPage, m_confirmationWizardPage});
+              QList<QWizardPage *>{m_introductionWizardPage, m_selectDocumentVersionWizardPage,
+                                   m_selectDocumentKeyPermissionsWizardPage} +
+                  m_templatePages.pages() +
+                  QList<QWizardPage *>{m_selectDocumentKeyUserWizardPage, m_confirmationWizardPage});
 }
 
 CreateDocumentKeyWizard::~CreateDocumentKeyWizard() = default;

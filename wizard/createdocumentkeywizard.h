@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documentkey.pb.h"
+#include "keytemplatepages.h"
 
 #include <QString>
 #include <QWizard>
@@ -10,16 +11,9 @@
 #include <vector>
 
 class CreateDocumentKeyConfirmationWizardPage;
-class SelectActiveDaysWizardPage;
-class SelectActiveHoursWizardPage;
-class SelectActiveMonthsWizardPage;
-class SelectActiveStatusWizardPage;
 class SelectDocumentKeyPermissionsWizardPage;
 class SelectDocumentKeyUserWizardPage;
 class SelectDocumentVersionWizardPage;
-class SelectExpirationDateWizardPage;
-class SelectPasscodeWizardPage;
-class SelectSessionDurationWizardPage;
 
 // The first page of the create-document-key wizard: a title and two pictures.
 class CreateDocumentKeyIntroductionWizardPage : public QWizardPage {
@@ -61,13 +55,7 @@ private:
   CreateDocumentKeyIntroductionWizardPage *m_introductionWizardPage;
   SelectDocumentVersionWizardPage *m_selectDocumentVersionWizardPage;
   SelectDocumentKeyPermissionsWizardPage *m_selectDocumentKeyPermissionsWizardPage;
-  SelectActiveStatusWizardPage *m_selectActiveStatusWizardPage;
-  SelectActiveMonthsWizardPage *m_selectActiveMonthsWizardPage;
-  SelectActiveDaysWizardPage *m_selectActiveDaysWizardPage;
-  SelectActiveHoursWizardPage *m_selectActiveHoursWizardPage;
-  SelectSessionDurationWizardPage *m_selectSessionDurationWizardPage;
-  SelectExpirationDateWizardPage *m_selectExpirationDateWizardPage;
-  SelectPasscodeWizardPage *m_selectPasscodeWizardPage;
+  KeyTemplatePages m_templatePages;
   SelectDocumentKeyUserWizardPage *m_selectDocumentKeyUserWizardPage;
   CreateDocumentKeyConfirmationWizardPage *m_confirmationWizardPage;
 };

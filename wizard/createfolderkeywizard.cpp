@@ -4,15 +4,8 @@
 #include "folderkeyreader.h"
 #include "folderkeywriter.h"
 #include "keytemplatefields.h"
-#include "selectactivedayswizardpage.h"
-#include "selectactivehourswizardpage.h"
-#include "selectactivemonthswizardpage.h"
-#include "selectactivestatuswizardpage.h"
-#include "selectexpirationdatewizardpage.h"
 #include "selectfolderkeypermissionswizardpage.h"
 #include "selectfolderkeyuserwizardpage.h"
-#include "selectpasscodewizardpage.h"
-#include "selectsessiondurationwizardpage.h"
 #include "wizardlook.h"
 
 #include <QCoreApplication>
@@ -33,21 +26,14 @@ CreateFolderKeyWizard::CreateFolderKeyWizard(std::uint32_t folderId, const QStri
       m_folderName(folderName),
       m_introductionWizardPage(new CreateFolderKeyIntroductionWizardPage(this)),
       m_selectFolderKeyPermissionsWizardPage(new SelectFolderKeyPermissionsWizardPage(this)),
-      m_selectActiveStatusWizardPage(new SelectActiveStatusWizardPage(this)),
-      m_selectActiveMonthsWizardPage(new SelectActiveMonthsWizardPage(this)),
-      m_selectActiveDaysWizardPage(new SelectActiveDaysWizardPage(this)),
-      m_selectActiveHoursWizardPage(new SelectActiveHoursWizardPage(this)),
-      m_selectSessionDurationWizardPage(new SelectSessionDurationWizardPage(this)),
-      m_selectExpirationDateWizardPage(new SelectExpirationDateWizardPage(this)),
-      m_selectPasscodeWizardPage(new SelectPasscodeWizardPage(this)),
+      m_templatePages(this),
       m_selectFolderKeyUserWizardPage(new SelectFolderKeyUserWizardPage(this)),
       m_confirmationWizardPage(new CreateFolderKeyConfirmationWizardPage(this)) {
   setUpWizard(this, QCoreApplication::translate("QWizard", "CreateFolderKeyWizardTitle"),
               QStringLiteral(":icons/32x32/folder_key.png"), QSize(800, 600),
-              {m_introductionWizardPage, m_selectFolderKeyPermissionsWizardPage, m_selectActiveStatusWizardPage,
-               m_selectActiveMonthsWizardPage, m_selectActiveDaysWizardPage, m_selectActiveHoursWizardPage,
-               m_selectSessionDurationWizardPage, m_selectExpirationDateWizardPage, m_selectPasscodeWizardPage,
-               m_selectFolderKeyUserWizardPage, m_confirmationWizardPage});
+              QList<QWizardPage *>{m_introductionWizardPage, m_selectFolderKeyPermissionsWizardPage} +
+                  m_templatePages.pages() +
+                  QList<QWizardPage *>{m_selectFolderKeyUserWizardPage, m_confirmationWizardPage});
 }
 
 CreateFolderKeyWizard::~CreateFolderKeyWizard() = default;

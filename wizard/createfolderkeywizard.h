@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folderkey.pb.h"
+#include "keytemplatepages.h"
 
 #include <QString>
 #include <QWizard>
@@ -10,15 +11,8 @@
 #include <vector>
 
 class CreateFolderKeyConfirmationWizardPage;
-class SelectActiveDaysWizardPage;
-class SelectActiveHoursWizardPage;
-class SelectActiveMonthsWizardPage;
-class SelectActiveStatusWizardPage;
-class SelectExpirationDateWizardPage;
 class SelectFolderKeyPermissionsWizardPage;
 class SelectFolderKeyUserWizardPage;
-class SelectPasscodeWizardPage;
-class SelectSessionDurationWizardPage;
 
 // The first page of the create-folder-key wizard: a title and two pictures.
 class CreateFolderKeyIntroductionWizardPage : public QWizardPage {
@@ -58,13 +52,7 @@ private:
   QString m_folderName;
   CreateFolderKeyIntroductionWizardPage *m_introductionWizardPage;
   SelectFolderKeyPermissionsWizardPage *m_selectFolderKeyPermissionsWizardPage;
-  SelectActiveStatusWizardPage *m_selectActiveStatusWizardPage;
-  SelectActiveMonthsWizardPage *m_selectActiveMonthsWizardPage;
-  SelectActiveDaysWizardPage *m_selectActiveDaysWizardPage;
-  SelectActiveHoursWizardPage *m_selectActiveHoursWizardPage;
-  SelectSessionDurationWizardPage *m_selectSessionDurationWizardPage;
-  SelectExpirationDateWizardPage *m_selectExpirationDateWizardPage;
-  SelectPasscodeWizardPage *m_selectPasscodeWizardPage;
+  KeyTemplatePages m_templatePages;
   SelectFolderKeyUserWizardPage *m_selectFolderKeyUserWizardPage;
   CreateFolderKeyConfirmationWizardPage *m_confirmationWizardPage;
 };

@@ -8,7 +8,7 @@
 #include <QWizardPage>
 
 void setUpWizard(QWizard *wizard, const QString &title, const QString &icon, const QSize &minimumSize,
-                 std::initializer_list<QWizardPage *> pages) {
+                 const QList<QWizardPage *> &pages) {
   wizard->setWindowTitle(title);
   wizard->setWindowIcon(QIcon(icon));
   wizard->setWizardStyle(QWizard::ModernStyle);

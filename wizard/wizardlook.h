@@ -1,9 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QString>
-
-#include <initializer_list>
 
 class QTextEdit;
 class QWizard;
@@ -15,7 +14,7 @@ class QWizardPage;
 // Title, window icon, the modern style, a minimum size and the pages in the order given
 // (ids from 0).
 void setUpWizard(QWizard *wizard, const QString &title, const QString &icon, const QSize &minimumSize,
-                 std::initializer_list<QWizardPage *> pages);
+                 const QList<QWizardPage *> &pages);
 
 // A page's title, subtitle and logo picture.
 void setPageHeading(QWizardPage *page, const QString &title, const QString &subTitle, const QString &logo);

@@ -68,6 +68,14 @@ void selectDescriptorAttributes(SecurityDescriptorColumns *columns, const std::s
   }
 }
 
+void selectDocumentPlaceColumns(DocumentColumns *columns) {
+  columns->set_document_id("document_id");
+  columns->set_document_user_id("document_user_id");
+  columns->set_document_folder_id("document_folder_id");
+  columns->set_document_name("document_name");
+  columns->set_document_description("document_description");
+}
+
 void selectAllMessageColumns(vorn::MessageColumns *columns) {
   columns->set_message_id("message_id");
   columns->set_message_user_id("message_user_id");
@@ -128,11 +136,7 @@ SelectDocumentRequest makeSelectDocumentRequest(const std::string &where, const 
   SelectDocumentRequest request;
   appendClauses(request, where, orderBy, tableName);
   DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id("document_id");
-  columns->set_document_user_id("document_user_id");
-  columns->set_document_folder_id("document_folder_id");
-  columns->set_document_name("document_name");
-  columns->set_document_description("document_description");
+  selectDocumentPlaceColumns(columns);
   columns->set_document_properties("document_properties");
   columns->set_document_creation_date("document_creation_date");
   columns->set_document_modification_date("document_modification_date");

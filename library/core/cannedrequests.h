@@ -26,6 +26,9 @@ vorn::InsertMessageRequest makeInsertMessageRequest();
 void selectDescriptorAttributes(SecurityDescriptorColumns *columns, const std::string &column,
                                 std::initializer_list<const char *> attributes);
 
+// The columns that identify a document and place it: id, owner, folder, name and description.
+void selectDocumentPlaceColumns(DocumentColumns *columns);
+
 // The whole message: every column, the sender's names and the nine descriptor attributes.
 void selectAllMessageColumns(vorn::MessageColumns *columns);
 

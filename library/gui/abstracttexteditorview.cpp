@@ -80,19 +80,37 @@ AbstractTextEditorView::AbstractTextEditorView(QWidget *parent)
   m_formatMenuAction = menuBar()->addMenu(m_formatMenu);
   m_tableMenuAction = menuBar()->addMenu(m_tableMenu);
 
-  m_insertTextListCircleAction = editorAction(this, "list_style_bullets.png", tr("TextListCircle"));
-  m_insertTextListDiscAction = editorAction(this, "dark_grey/list_style_bullets.png", tr("TextListDisc"));
-  m_insertTextListSquareAction =
-      editorAction(this, "blue_dark_grey/list_style_bullets.png", tr("TextListSquare"));
-  m_insertTextListDecimalAction = editorAction(this, "list_style_numbered.png", tr("TextListDecimal"));
-  m_insertTextListUpperAlphaAction =
-      editorAction(this, "green_dark_grey/list_style_numbered.png", tr("TextListUpperAlpha"));
-  m_insertTextListLowerAlphaAction =
-      editorAction(this, "orange_dark_grey/list_style_numbered.png", tr("TextListLowerAlpha"));
-  m_insertTextListUpperRomanAction =
-      editorAction(this, "green_dark_grey/list_style_roman.png", tr("TextListUpperRoman"));
-  m_insertTextListLowerRomanAction =
-      editorAction(this, "orange_dark_grey/list_style_roman.png", tr("TextListLowerRoman"));
+  // The eight list styles in menu order: each has an action that inserts a list of the style
+  // and an action in the list group that gives the current list the style, both with the same
+  // icon and text.
+  const struct {
+    QAction *AbstractTextEditorView::*insertAction;
+    QAction *AbstractTextEditorView::*styleAction;
+    const char *icon;
+    const char *text;
+  } listStyleActions[] = {
+      {&AbstractTextEditorView::m_insertTextListCircleAction, &AbstractTextEditorView::m_textListCircleAction,
+       "list_style_bullets.png", QT_TR_NOOP("TextListCircle")},
+      {&AbstractTextEditorView::m_insertTextListDiscAction, &AbstractTextEditorView::m_textListDiscAction,
+       "dark_grey/list_style_bullets.png", QT_TR_NOOP("TextListDisc")},
+      {&AbstractTextEditorView::m_insertTextListSquareAction, &AbstractTextEditorView::m_textListSquareAction,
+       "blue_dark_grey/list_style_bullets.png", QT_TR_NOOP("TextListSquare")},
+      {&AbstractTextEditorView::m_insertTextListDecimalAction, &AbstractTextEditorView::m_textListDecimalAction,
+       "list_style_numbered.png", QT_TR_NOOP("TextListDecimal")},
+      {&AbstractTextEditorView::m_insertTextListUpperAlphaAction, &AbstractTextEditorView::m_textListUpperAlphaAction,
+       "green_dark_grey/list_style_numbered.png", QT_TR_NOOP("TextListUpperAlpha")},
+      {&AbstractTextEditorView::m_insertTextListLowerAlphaAction, &AbstractTextEditorView::m_textListLowerAlphaAction,
+       "orange_dark_grey/list_style_numbered.png", QT_TR_NOOP("TextListLowerAlpha")},
+      {&AbstractTextEditorView::m_insertTextListUpperRomanAction, &AbstractTextEditorView::m_textListUpperRomanAction,
+       "green_dark_grey/list_style_roman.png", QT_TR_NOOP("TextListUpperRoman")},
+      {&AbstractTextEditorView::m_insertTextListLowerRomanAction, &AbstractTextEditorView::m_textListLowerRomanAction,
+       "orange_dark_grey/list_style_roman.png", QT_TR_NOOP("TextListLowerRoman")},
+  };
+  m_noTextListAction = editorAction(m_textListGroup, "text.png", tr("NoTextList"));
+  for (const auto &entry : listStyleActions) {
+    this->*entry.insertAction = editorAction(this, entry.icon, tr(entry.text));
+    this->*entry.styleAction = editorAction(m_textListGroup, entry.icon, tr(entry.text));
+  }
   m_insertHorizontalRulerAction = editorAction(this, "code_line.png", tr("InsertHorizontalRuler"));
   m_insertTableAction = editorAction(this, "table.png", tr("InsertTable"));
   m_insertPictureAction = editorAction(this, "photo_landscape.png", tr("InsertPicture"));
@@ -101,21 +119,6 @@ AbstractTextEditorView::AbstractTextEditorView(QWidget *parent)
                             m_insertTextListLowerAlphaAction, m_insertTextListUpperRomanAction,
                             m_insertTextListLowerRomanAction, m_insertHorizontalRulerAction, m_insertTableAction,
                             m_insertPictureAction});
-
-  m_noTextListAction = editorAction(m_textListGroup, "text.png", tr("NoTextList"));
-  m_textListCircleAction = editorAction(m_textListGroup, "list_style_bullets.png", tr("TextListCircle"));
-  m_textListDiscAction = editorAction(m_textListGroup, "dark_grey/list_style_bullets.png", tr("TextListDisc"));
-  m_textListSquareAction =
-      editorAction(m_textListGroup, "blue_dark_grey/list_style_bullets.png", tr("TextListSquare"));
-  m_textListDecimalAction = editorAction(m_textListGroup, "list_style_numbered.png", tr("TextListDecimal"));
-  m_textListUpperAlphaAction =
-      editorAction(m_textListGroup, "green_dark_grey/list_style_numbered.png", tr("TextListUpperAlpha"));
-  m_textListLowerAlphaAction =
-      editorAction(m_textListGroup, "orange_dark_grey/list_style_numbered.png", tr("TextListLowerAlpha"));
-  m_textListUpperRomanAction =
-      editorAction(m_textListGroup, "green_dark_grey/list_style_roman.png", tr("TextListUpperRoman"));
-  m_textListLowerRomanAction =
-      editorAction(m_textListGroup, "orange_dark_grey/list_style_roman.png", tr("TextListLowerRoman"));
 
   m_insertRowsAction = editorAction(this, "table_selection_row.png", tr("InsertRows"));
   m_insertColumnsAction = editorAction(this, "table_selection_column.png", tr("InsertColumns"));
