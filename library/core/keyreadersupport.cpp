@@ -9,11 +9,43 @@
 #include <boost/format.hpp>
 
 #include <locale>
+#include <regex>
+#include <stdexcept>
 #include <sstream>
 
+namespace {
+
+// The shapes of the texts handed to the date library, so that every number it reads is
+// digits alone.
+const char *const DateShape = R"(\d{1,4}-\d{1,2}-\d{1,2})";
+const char *const TimeShape = R"(\d{1,2}:\d{1,2}(:\d{1,2}(\.\d{1,12})?)?)";
+
+const std::string &checked(const std::string &text, const std::regex &shape) {
+  if (!std::regex_match(text, shape))
+    throw std::invalid_argument("not a date or time text");
+  return text;
+}
+
+}  // namespace
+
+boost::gregorian::date readDate(const std::string &text) {
+  // The date library reads the date part and leaves the rest.
+  static const std::regex shape(std::string(DateShape) + "( .*)?");
+  return boost::gregorian::from_simple_string(checked(text, shape));
+}
+
+boost::posix_time::ptime readDateTime(const std::string &text) {
+  static const std::regex shape(std::string(DateShape) + " " + TimeShape);
+  return boost::posix_time::time_from_string(checked(text, shape));
+}
+
+boost::posix_time::time_duration readTimeOfDay(const std::string &text) {
+  static const std::regex shape(TimeShape);
+  return boost::posix_time::duration_from_string(checked(text, shape));
+}
+
 std::string formatTimeOfDay(const std::string &timeOfDay) {
-  const boost::posix_time::ptime time =
-      boost::posix_time::time_from_string(boost::str(boost::format("%1% %2%") % "2001-01-01" % timeOfDay));
+  const boost::posix_time::ptime time = readDateTime(boost::str(boost::format("%1% %2%") % "2001-01-01" % timeOfDay));
   std::ostringstream out;
   out.imbue(std::locale(std::locale::classic(), new boost::posix_time::time_facet("%I:%M %p")));
   out << time;
@@ -37,7 +69,7 @@ std::string nameLastFirst(const std::string &first, const std::string &middle, c
 }
 
 std::string dateText(const std::string &dateTime, const char *format) {
-  const boost::gregorian::date date = boost::gregorian::from_simple_string(dateTime);
+  const boost::gregorian::date date = readDate(dateTime);
   std::ostringstream out;
   out.imbue(std::locale(std::locale::classic(), new boost::gregorian::date_facet(format)));
   out << date;

@@ -4,11 +4,25 @@
 
 #include "securitydescriptor.pb.h"
 
+#include <boost/date_time/gregorian/greg_date.hpp>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+
+// The date and time texts of a key as the date library reads them: a date ("2019-05-01", the
+// date part of a date-time text such as "2019-05-01 10:00:00.000000000000"), a date-time
+// ("2019-05-01 10:00:00", up to twelve digits of fraction) and a time of day ("08:00:00", "08:00").
+// A text of another shape (the date as 1-4, 1-2 and 1-2 digits joined by "-", the time as
+// two or three fields of 1-2 digits joined by ":") throws std::invalid_argument before the library
+// sees it, since the library's reading of numbers goes wrong on other characters; a text of
+// that shape that is still no date or time throws the library's own exception.
+boost::gregorian::date readDate(const std::string &text);
+boost::posix_time::ptime readDateTime(const std::string &text);
+boost::posix_time::time_duration readTimeOfDay(const std::string &text);
 
 // A time of day ("hh:mm:ss") on the 12-hour clock: "08:00 AM", "05:30 PM". Throws the date
 // library's exception when the text is not a time of day.
@@ -28,7 +42,7 @@ std::string nameLastFirst(const std::string &first, const std::string &middle, c
                           bool hasMiddle);
 
 // The date part (year, month and day) of a date-time text in the given date format. Throws
-// the date library's exception when the text does not begin with a valid date.
+// as readDate when the text does not begin with a valid date.
 std::string dateText(const std::string &dateTime, const char *format);
 
 // "08:00 AM - 05:00 PM", or empty when the hours are not restricted.

@@ -18,8 +18,8 @@ bool outsideActiveHours(const std::string &from, const std::string &to,
   const local_date_time now(Clock::universalTime(), zone);
   const boost::posix_time::ptime nowLocal = now.local_time();
   const boost::gregorian::date day = nowLocal.date();
-  const boost::posix_time::time_duration fromTime = boost::posix_time::duration_from_string(from);
-  const boost::posix_time::time_duration toTime = boost::posix_time::duration_from_string(to);
+  const boost::posix_time::time_duration fromTime = readTimeOfDay(from);
+  const boost::posix_time::time_duration toTime = readTimeOfDay(to);
   const local_date_time start(day, fromTime, zone, local_date_time::NOT_DATE_TIME_ON_ERROR);
   const local_date_time end(day, toTime, zone, local_date_time::NOT_DATE_TIME_ON_ERROR);
   return nowLocal < start.local_time() || end.local_time() < nowLocal;
@@ -52,12 +52,12 @@ KeyValidator<Reader>::KeyValidator(const Reader &reader, const boost::local_time
   const std::string sessionDate = reader.sessionDate();
   if (duration != 0 && !sessionDate.empty()) {
     const boost::posix_time::ptime end =
-        boost::posix_time::time_from_string(sessionDate) + boost::posix_time::seconds(duration);
+        readDateTime(sessionDate) + boost::posix_time::seconds(duration);
     if (end < Clock::universalTime())
       addCondition(SessionExpired);
   }
 
-  const boost::gregorian::date expiration = boost::gregorian::from_simple_string(reader.expirationDate());
+  const boost::gregorian::date expiration = readDate(reader.expirationDate());
   if (Clock::universalTime().date() >= expiration)
     addCondition(KeyExpired);
 }

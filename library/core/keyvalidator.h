@@ -8,8 +8,9 @@
 
 // Evaluates a key once, when constructed, into a word of KeyCondition flags; 0 means the key
 // may be used now. The month and weekday follow the computer's own clock; the active hours
-// are counted in the key's region. Texts the date library cannot read (hours, session date,
-// expiration date) and a clock the C runtime cannot convert throw; nothing is caught here.
+// are counted in the key's region. Hours, session date and expiration date that are no such
+// texts (readDate and its kin, keyreadersupport.h) and a clock the C runtime cannot convert
+// throw; nothing is caught here.
 template <typename Reader>
 class KeyValidator {
 public:

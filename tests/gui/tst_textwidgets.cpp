@@ -887,14 +887,19 @@ void TestTextWidgets::contextMenuShowsTheHostActions() {
   AbstractTextEditorView host;
   host.pasteAction()->setEnabled(false);
   AbstractTextEditor editor(&host);
+  // The menu and its separator go when the menu closes: what they show is read while open.
   QList<QAction *> shown;
+  bool separatorShown = false;
   QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), editor.mapToGlobal(QPoint(1, 1)));
   QVERIFY(withPopupMenu([&] { QApplication::sendEvent(editor.viewport(), &event); },
-                        [&](QMenu *menu) { shown = menu->actions(); }));
+                        [&](QMenu *menu) {
+                          shown = menu->actions();
+                          separatorShown = shown.size() > 2 && shown.at(2)->isSeparator();
+                        }));
   QCOMPARE(shown.size(), 6);
   QCOMPARE(shown.at(0), host.undoAction());
   QCOMPARE(shown.at(1), host.redoAction());
-  QVERIFY(shown.at(2)->isSeparator());
+  QVERIFY(separatorShown);
   QCOMPARE(shown.at(3), host.cutAction());
   QCOMPARE(shown.at(4), host.copyAction());
   QCOMPARE(shown.at(5), host.pasteAction());

@@ -7,8 +7,10 @@
 #include <QtTest>
 
 #include <boost/date_time/gregorian/gregorian.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <functional>
+#include <sstream>
 #include <stdexcept>
 
 using keytest::openDescriptor;
@@ -28,6 +30,8 @@ private slots:
   void revisionText_data();
   void revisionText();
   void dateTexts();
+  void readDateAndTimeTexts_data();
+  void readDateAndTimeTexts();
   void unreadableDatesThrow_data();
   void unreadableDatesThrow();
   void unreadableHoursThrow_data();
@@ -170,12 +174,58 @@ void TestKeyReaders::dateTexts() {
   QCOMPARE(FolderKeyReader(keytest::folderKey(descriptor)).expirationDateText(), std::string("05/01/19"));
 }
 
+void TestKeyReaders::readDateAndTimeTexts_data() {
+  QTest::addColumn<QString>("kind");  // date, date-time or time
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("outcome");  // what was read, "refused" or "library refuses"
+  const QString stamp = QStringLiteral("2019-05-01 10:00:00.000000000000");
+  QTest::newRow("date of a date-time") << "date" << stamp << "2019-May-01";
+  QTest::newRow("date alone") << "date" << "2019-5-1" << "2019-May-01";
+  QTest::newRow("date-time") << "date-time" << stamp << "2019-May-01 10:00:00";
+  QTest::newRow("time of day") << "time" << "08:30:00" << "08:30:00";
+  QTest::newRow("month 13") << "date" << "2019-13-01" << "library refuses";
+  QTest::newRow("month name") << "date" << "2019-May-01" << "refused";
+  QTest::newRow("control character in the year") << "date" << QString::fromLatin1("\b00000-01-01") << "refused";
+  QTest::newRow("control character in a date-time")
+      << "date-time" << QString::fromLatin1("2019-05-01 10:\b00000:00") << "refused";
+  QTest::newRow("plus sign inside a time") << "time" << "08:3+000:00" << "refused";
+  QTest::newRow("ISO separator") << "date-time" << "2019-05-01T10:00:00" << "refused";
+  QTest::newRow("space inside a time field") << "time" << "00:0 0:00" << "refused";
+  QTest::newRow("date-time with a fraction") << "date-time" << "2019-05-01 10:00:00.5" << "2019-May-01 10:00:00.500000";
+  QTest::newRow("hours past the day") << "time" << "25:61:00" << "26:01:00";
+}
+
+// The texts reach the date library only in the shapes of dates and times.
+void TestKeyReaders::readDateAndTimeTexts() {
+  QFETCH(QString, kind);
+  QFETCH(QString, text);
+  QFETCH(QString, outcome);
+  const std::string bytes = text.toStdString();
+  std::ostringstream read;
+  try {
+    if (kind == QLatin1String("date"))
+      read << readDate(bytes);
+    else if (kind == QLatin1String("date-time"))
+      read << readDateTime(bytes);
+    else
+      read << readTimeOfDay(bytes);
+  } catch (const std::invalid_argument &) {
+    read << "refused";
+  } catch (const std::exception &) {
+    read << "library refuses";
+  }
+  QCOMPARE(QString::fromStdString(read.str()), outcome);
+}
+
 void TestKeyReaders::unreadableDatesThrow_data() {
   QTest::addColumn<QString>("text");
   QTest::newRow("empty") << "";
   QTest::newRow("month 13") << "2019-13-01 00:00:00.000000000000";
   QTest::newRow("30 February") << "2019-02-30 00:00:00.000000000000";
   QTest::newRow("not a number") << "abcd-01-01 00:00:00.000000000000";
+  // A control character among digits made the date library's number reading overflow.
+  QTest::newRow("control character in the year") << QString::fromLatin1("\b00000-01-01 00:00:00.000000000000");
+  QTest::newRow("control character in the day") << QString::fromLatin1("2019-01-\b00000 00:00:00.000000000000");
 }
 
 void TestKeyReaders::unreadableDatesThrow() {
@@ -196,6 +246,8 @@ void TestKeyReaders::unreadableHoursThrow_data() {
   QTest::newRow("empty") << "";
   QTest::newRow("12-hour text") << "5 PM";
   QTest::newRow("not a number") << "ab:cd:ef";
+  QTest::newRow("control character in the minutes") << QString::fromLatin1("17:\b00000:00");
+  QTest::newRow("control character in the seconds") << QString::fromLatin1("17:00:\b00000");
 }
 
 void TestKeyReaders::unreadableHoursThrow() {

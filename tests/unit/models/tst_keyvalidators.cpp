@@ -140,6 +140,13 @@ void TestKeyValidators::unreadableTextsThrow_data() {
   QTest::newRow("empty expiration") << "00:00:00" << "00:00:00" << 0u << "" << "";
   QTest::newRow("month 13") << "00:00:00" << "00:00:00" << 0u << "" << "2020-13-01 00:00:00.000000000000";
   QTest::newRow("year 1399") << "00:00:00" << "00:00:00" << 0u << "" << "1399-01-01 00:00:00.000000000000";
+  // A control character among digits made the date library's number reading overflow.
+  QTest::newRow("control character in the hours")
+      << QString::fromLatin1("08:\b00000:00") << "17:00:00" << 0u << "" << never;
+  QTest::newRow("control character in the session date")
+      << "00:00:00" << "00:00:00" << 60u << QString::fromLatin1("\b00000-01-15 10:00:00") << never;
+  QTest::newRow("control character in the expiration")
+      << "00:00:00" << "00:00:00" << 0u << "" << QString::fromLatin1("2020-01-\b00000 00:00:00.000000000000");
 }
 
 void TestKeyValidators::unreadableTextsThrow() {

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (tests/fuzz) with clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer into ${BUILD_DIR:-build-fuzz} and runs each for a given time or
+# number of executions, starting from its committed corpus. Prints, per target, the
+# executions, the seconds and the findings.
+#
+#   bash scripts/fuzz.sh [-t seconds | -r runs] [-j parallel] [target...]
+#
+#   -t  seconds per target (default 60)
+#   -r  executions per target instead of a time
+#   -j  targets run at once (default 1); the build uses JOBS (default: the processors)
+#   targets: envelope servercomponent windowreplies keys htmlbody (default: all)
+#
+# A run stops at its first finding (a crash, a sanitizer report, a leak, an input that runs
+# too long): the input is kept as <build>/findings/<target>/<kind>-<sha1> and the script
+# fails. New inputs that reach new code gather in <build>/corpus/<target>; the committed
+# corpora are only read. The log of each run is <build>/logs/<target>.log.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build-fuzz}
+jobs=${JOBS:-$(nproc)}
+seconds=60
+runs=
+parallel=1
+while getopts "t:r:j:" option; do
+  case $option in
+    t) seconds=$OPTARG ;;
+    r) runs=$OPTARG ;;
+    j) parallel=$OPTARG ;;
+    *) sed -n '2,20p' "$0"; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(envelope servercomponent windowreplies keys htmlbody)
+
+corpus_of() {
+  if [ "$1" = envelope ]; then echo "$top/tests/fuzz/corpus"; else echo "$top/tests/fuzz/corpora/$1"; fi
+}
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCLIENT_FUZZ=ON >/dev/null
+cmake --build "$build" --parallel "$jobs" --target "${targets[@]/#/fuzz_}"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# The windows target keeps its windows for the whole run (building one costs far more than a
+# reply), so memory grows between inputs by design: its leaks are looked for at exit only.
+options_of() {
+  if [ "$1" = windowreplies ]; then echo -detect_leaks=0; fi
+}
+
+run_target() {
+  local target=$1
+  local work=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
+  mkdir -p "$work" "$findings" "$build/logs"
+  local limit=(-max_total_time="$seconds")
+  [ -z "$runs" ] || limit=(-runs="$runs")
+  # The working corpus first: new inputs are written there, the committed one is only read.
+  # shellcheck disable=SC2046
+  "$build/tests/fuzz/fuzz_$target" "${limit[@]}" $(options_of "$target") -print_final_stats=1 -timeout=25 -rss_limit_mb=4096 \
+    -artifact_prefix="$findings/" "$work" "$(corpus_of "$target")" >"$log" 2>&1 || true
+}
+
+start=$(date +%s)
+for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_target "$target" &
+done
+wait
+
+status=0
+printf '%-16s %12s %9s %9s\n' target executions seconds findings
+for target in "${targets[@]}"; do
+  log=$build/logs/$target.log
+  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+  found=$(find "$build/findings/$target" -type f -newermt "@$start" | wc -l)
+  if ! grep -q '^Done [0-9]* runs' "$log" && [ "$found" -eq 0 ]; then
+    found="?"  # the run ended without its summary: see the log
+  fi
+  printf '%-16s %12s %9s %9s\n' "$target" "${executions:-?}" "${time:-?}" "$found"
+  [ "$found" = 0 ] || status=1
+done
+exit $status

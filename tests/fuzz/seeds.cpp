@@ -1,0 +1,445 @@
+// Writes the seed inputs of the reply, key and body fuzz targets: replies as the stand-in
+// server gives them, with the records, keys and bodies a real session holds and the refusals
+// and broken exchanges it can meet. Usage: fuzz_seeds <folder>; the seeds go to
+// <folder>/<target>/<name> (the committed corpora are tests/fuzz/corpora/<target>).
+
+#include "replyscript.h"
+#include "securitydescriptorbits.h"
+
+#include "authenticateuserreply.pb.h"
+#include "deletemessageuserreply.pb.h"
+#include "documentkey.pb.h"
+#include "folderkey.pb.h"
+#include "insertdocumentreply.pb.h"
+#include "insertfolderreply.pb.h"
+#include "insertmessagefolderreply.pb.h"
+#include "insertmessagereply.pb.h"
+#include "insertusergroupreply.pb.h"
+#include "selectdictionaryreply.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentwebpagereply.pb.h"
+#include "selectfolderkeyreply.pb.h"
+#include "selectfolderreply.pb.h"
+#include "selectgroupkeyreply.pb.h"
+#include "selectmessagechainreply.pb.h"
+#include "selectmessagefolderreply.pb.h"
+#include "selectmessagereply.pb.h"
+#include "selectmessageuserreply.pb.h"
+#include "selectusergroupreply.pb.h"
+#include "selectuserreply.pb.h"
+#include "updatemessageuserreply.pb.h"
+#include "updateusergroupreply.pb.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The user of the fuzz targets' sessions, and another user.
+constexpr std::uint32_t Me = 100007;
+constexpr std::uint32_t Other = 100005;
+
+// A verifier as the server stores it: 32 characters of salt, 32 of stretched digest.
+const std::string Verifier = "0123456789ABCDEF0123456789ABCDEF" "FEDCBA9876543210FEDCBA9876543210";
+
+ScriptedReply answered(const google::protobuf::MessageLite &reply) {
+  ScriptedReply outcome;
+  outcome.bytes = reply.SerializeAsString();
+  return outcome;
+}
+
+ScriptedReply refused(common::Ercode majorErcode, const std::string &bytes = std::string()) {
+  ScriptedReply outcome;
+  outcome.majorErcode = majorErcode;
+  outcome.minorErcode = common::NoEr;
+  outcome.bytes = bytes;
+  return outcome;
+}
+
+ScriptedReply broken(ScriptedReply::Kind kind) {
+  ScriptedReply outcome;
+  outcome.kind = kind;
+  outcome.majorErcode = kind == ScriptedReply::BrokenAfterHeader ? common::DatabaseExecuteStatementEr : common::UnsetEr;
+  outcome.minorErcode = kind == ScriptedReply::BrokenAfterHeader ? common::NoEr : common::UnsetEr;
+  return outcome;
+}
+
+class Writer {
+public:
+  explicit Writer(fs::path folder) : m_folder(std::move(folder)) {}
+
+  void script(const std::string &target, const std::string &name, unsigned selector,
+              std::vector<ScriptedReply> replies) {
+    ReplyScript script;
+    script.selector = selector;
+    script.replies = std::move(replies);
+    raw(target, name, script.write());
+  }
+
+  void raw(const std::string &target, const std::string &name, const std::string &bytes) {
+    fs::create_directories(m_folder / target);
+    std::ofstream out(m_folder / target / name, std::ios::binary);
+    out << bytes;
+  }
+
+private:
+  fs::path m_folder;
+};
+
+// --- records ----------------------------------------------------------------------------------
+
+SecurityDescriptor usable(std::uint32_t permissions) {
+  SecurityDescriptor descriptor;
+  descriptor.set_active(0xfffff);
+  descriptor.set_active_from(DateTimeText::Midnight);
+  descriptor.set_active_to(DateTimeText::Midnight);
+  descriptor.set_permissions(permissions);
+  descriptor.set_session_duration(0);
+  descriptor.set_expiration_date(DateTimeText::OpenEnd);
+  return descriptor;
+}
+
+// The descriptors a key meets: usable, office hours in a region, a session and a passcode,
+// expired, and dates and hours the date library cannot read.
+std::vector<SecurityDescriptor> descriptors(std::uint32_t permissions) {
+  std::vector<SecurityDescriptor> all(6, usable(permissions));
+  all[1].set_active_from("08:00:00");
+  all[1].set_active_to("17:30:00");
+  all[1].set_active_region("America/New_York");
+  all[1].set_active(0x1 | 0x3e00 | 0xfff00000);
+  all[2].set_session_date("2026-06-17 11:00:00.000000000000");
+  all[2].set_session_duration(5400);
+  all[2].set_password(Verifier);
+  all[3].set_expiration_date("2020-01-01 00:00:00.000000000000");
+  all[3].set_active(0);
+  all[4].set_expiration_date("31/12/9999");
+  all[4].set_active_from("25:61:00");
+  all[4].set_active_to("08:00:00");
+  all[4].set_active_region("Europe/Berlin");
+  all[5].set_session_date("yesterday");
+  all[5].set_session_duration(60);
+  all[5].set_password("short");
+  return all;
+}
+
+DocumentKey documentKey(std::uint32_t documentId, const SecurityDescriptor &descriptor) {
+  DocumentKey key;
+  key.set_document_key_document_id(documentId);
+  key.set_document_key_user_id(Me);
+  key.set_document_key_user_last_name("Brooks");
+  key.set_document_key_user_first_name("Bob");
+  key.set_document_key_user_middle_name("B.");
+  key.set_document_key_description("read the plan");
+  key.set_document_key_properties(1);
+  key.set_document_key_creation_date("2026-01-02 03:04:05.000000000000");
+  *key.mutable_document_key_security_descriptor() = descriptor;
+  key.set_document_key_document_name("Plan " + std::to_string(documentId));
+  key.set_document_key_document_revision(documentId % 2 ? DateTimeText::OpenEnd : "2026-02-03 04:05:06.000000000000");
+  return key;
+}
+
+FolderKey folderKey(std::uint32_t folderId, const SecurityDescriptor &descriptor) {
+  FolderKey key;
+  key.set_folder_key_folder_id(folderId);
+  key.set_folder_key_user_id(Me);
+  key.set_folder_key_user_last_name("Brooks");
+  key.set_folder_key_user_first_name("Bob");
+  key.set_folder_key_description("the shared folder");
+  key.set_folder_key_properties(1);
+  key.set_folder_key_creation_date("2026-01-02 03:04:05.000000000000");
+  *key.mutable_folder_key_security_descriptor() = descriptor;
+  key.set_folder_key_folder_name("Shared " + std::to_string(folderId));
+  return key;
+}
+
+User user(std::uint32_t id, const std::string &last, const std::string &first, const std::string &middle = {}) {
+  User record;
+  record.set_user_id(id);
+  record.set_user_name(first + last);
+  record.set_user_last_name(last);
+  record.set_user_first_name(first);
+  if (!middle.empty())
+    record.set_user_middle_name(middle);
+  record.set_user_description("the " + first);
+  return record;
+}
+
+vorn::Message message(std::uint32_t id, std::uint32_t author, std::uint32_t folder) {
+  vorn::Message record;
+  record.set_message_id(id);
+  record.set_message_user_id(author);
+  record.set_message_user_last_name("Chen");
+  record.set_message_user_first_name("Carol");
+  record.set_message_message_folder_id(folder);
+  record.set_message_parent_id(id > 1 ? id - 1 : 0);
+  record.set_message_subject("Subject <b>" + std::to_string(id) + "</b>");
+  record.set_message_properties(1);
+  record.set_message_creation_date("2026-03-04 05:06:07.000000000000");
+  record.set_message_modification_date(DateTimeText::Earliest);
+  record.set_message_body("<p>Hello <i>there</i> 100%</p>");
+  *record.mutable_message_security_descriptor() = usable(0xff);
+  record.set_message_chain_cache("<p>earlier</p>");
+  return record;
+}
+
+// --- the server component -----------------------------------------------------------------------
+
+void serverComponentSeeds(Writer &out) {
+  const std::string target = "servercomponent";
+  enum { Logon, Select, Delete, Update };
+
+  AuthenticateUserReply logon;
+  for (std::uint32_t i = 0; i < 16; ++i)
+    logon.add_ekey(0x10 + i * 7);
+  *logon.mutable_user() = user(Me, "Adams", "Alice");
+  logon.mutable_user()->mutable_user_security_descriptor()->set_password(Verifier);
+  logon.mutable_user()->mutable_user_security_descriptor()->set_audits(0x1f);
+  out.script(target, "logon", Logon, {answered(logon)});
+  AuthenticateUserReply shortKey = logon;
+  shortKey.mutable_ekey()->RemoveLast();
+  out.script(target, "logon-fifteen-key-elements", Logon, {answered(shortKey)});
+  AuthenticateUserReply wideKey = logon;
+  wideKey.set_ekey(3, 0xfffffff0u);
+  out.script(target, "logon-key-element-past-a-byte", Logon, {answered(wideKey)});
+  out.script(target, "logon-refused", Logon, {refused(common::ServiceBadPasswordEr)});
+  out.script(target, "logon-no-reply", Logon, {broken(ScriptedReply::NoHeader)});
+
+  // The listing: one message of the user's, two of others', each with the user's own row.
+  vorn::SelectMessageReply listing;
+  *listing.add_message() = message(1, Me, 0);
+  *listing.add_message() = message(2, Other, 0);
+  *listing.add_message() = message(3, Other, 4);
+  auto rows = [](std::vector<std::uint32_t> ids) {
+    SelectMessageUserReply reply;
+    for (std::uint32_t id : ids) {
+      MessageUser *row = reply.add_message_user();
+      row->set_message_user_message_id(id);
+      row->set_message_user_user_id(Me);
+      row->set_message_user_message_folder_id(5);
+      row->set_message_user_properties(1);
+    }
+    return reply;
+  };
+  out.script(target, "select-row-per-message", Select, {answered(listing), answered(rows({2})), answered(rows({3}))});
+  out.script(target, "select-rows-in-one-reply", Select, {answered(listing), answered(rows({2, 3}))});
+  out.script(target, "select-no-row", Select,
+             {answered(listing), refused(common::ServiceNoDataFoundEr), answered(rows({3}))});
+  out.script(target, "select-row-refused", Select, {answered(listing), refused(common::DatabaseEr)});
+  out.script(target, "select-row-broken", Select, {answered(listing), broken(ScriptedReply::BrokenAfterHeader)});
+  out.script(target, "select-row-cipher-failure", Select, {answered(listing), broken(ScriptedReply::CipherFailure)});
+  out.script(target, "select-refused", Select, {refused(common::DatabaseExecuteStatementEr)});
+
+  DeleteMessageUserReply deleted;
+  deleted.mutable_sql_diag_rec()->set_sqlc(0);
+  deleted.mutable_sql_diag_rec()->set_sqlm("1 row deleted");
+  out.script(target, "delete-recipient-row", Delete, {answered(deleted)});
+  out.script(target, "delete-recipient-row-refused", Delete, {refused(common::DatabaseEr, deleted.SerializeAsString())});
+  UpdateMessageUserReply updated;
+  updated.mutable_sql_diag_rec()->set_sqlc(-532);
+  updated.mutable_sql_diag_rec()->set_sqls("23504");
+  out.script(target, "update-recipient-row", Update, {answered(updated)});
+  out.script(target, "update-recipient-row-no-reply", Update, {broken(ScriptedReply::NoHeader)});
+}
+
+// --- the windows ----------------------------------------------------------------------------------
+
+void windowSeeds(Writer &out) {
+  const std::string target = "windowreplies";
+  // The scenarios, in the order of the fuzz target's table.
+  enum {
+    Folders, Documents, FolderKeys, DocumentKeys, GroupKeys, Users, InsertDocument, InsertFolder,
+    MessageFolders, Messages, InsertMessageFolder, InsertMessage, UserGroupsOpen, UserGroupsChange,
+    HeldDocumentKeys, HeldFolderKeys, MessageReader, DocumentEditor, Dictionary
+  };
+
+  SelectFolderReply folders;
+  for (std::uint32_t id : {11, 12, 11}) {
+    Folder *folder = folders.add_folder();
+    folder->set_folder_id(id);
+    folder->set_folder_user_id(Me);
+    folder->set_folder_name("Folder <i>" + std::to_string(id) + "</i>");
+    *folder->mutable_folder_security_descriptor() = usable(0x7f);
+  }
+  out.script(target, "document-browser-folders", Folders, {answered(folders)});
+
+  SelectDocumentReply documents;
+  for (std::uint32_t id : {21, 22}) {
+    Document *document = documents.add_document();
+    document->set_document_id(id);
+    document->set_document_user_id(Me);
+    document->set_document_folder_id(0);
+    document->set_document_name("Document " + std::to_string(id));
+    document->set_document_body("<html><body><p>Body</p></body></html>");
+    *document->mutable_document_security_descriptor() = usable(0xfff);
+  }
+  out.script(target, "document-browser-documents", Documents, {answered(documents)});
+
+  SelectFolderKeyReply folderKeys;
+  std::uint32_t id = 30;
+  for (const SecurityDescriptor &descriptor : descriptors(0x7f))
+    *folderKeys.add_folder_key() = folderKey(++id, descriptor);
+  out.script(target, "document-browser-folder-keys", FolderKeys, {answered(folderKeys)});
+  SelectDocumentKeyReply documentKeys;
+  for (const SecurityDescriptor &descriptor : descriptors(0xfff))
+    *documentKeys.add_document_key() = documentKey(++id, descriptor);
+  out.script(target, "document-browser-document-keys", DocumentKeys, {answered(documentKeys)});
+  out.script(target, "document-browser-document-keys-refused", DocumentKeys,
+             {refused(common::DatabaseEr, documentKeys.SerializeAsString())});
+
+  SelectGroupKeyReply groupKeys;
+  for (std::uint32_t group : {41, 42}) {
+    GroupKey *key = groupKeys.add_group_key();
+    key->set_group_key_group_id(group);
+    key->set_group_key_user_id(Me);
+    key->set_group_key_group_name("Group " + std::to_string(group));
+    *key->mutable_group_key_security_descriptor() = usable(0x3);
+  }
+  out.script(target, "document-browser-group-keys", GroupKeys, {answered(groupKeys)});
+
+  SelectUserReply users;
+  *users.add_user() = user(Me, "Adams", "Alice");
+  *users.add_user() = user(Other, "Brooks", "Bob", "B.");
+  *users.add_user() = user(100009, "", "Nobody");
+  out.script(target, "document-browser-users", Users, {answered(users)});
+
+  InsertDocumentReply insertedDocument;
+  insertedDocument.mutable_document()->set_document_id(51);
+  out.script(target, "document-browser-insert-document", InsertDocument, {answered(insertedDocument)});
+  InsertFolderReply insertedFolder;
+  insertedFolder.mutable_folder()->set_folder_id(52);
+  out.script(target, "document-browser-insert-folder", InsertFolder, {answered(insertedFolder)});
+
+  SelectMessageFolderReply messageFolders;
+  for (std::uint32_t folder : {4, 5}) {
+    MessageFolder *record = messageFolders.add_message_folder();
+    record->set_message_folder_id(folder);
+    record->set_message_folder_user_id(Me);
+    record->set_message_folder_parent_id(folder == 5 ? 4 : 0);
+    record->set_message_folder_name("Box " + std::to_string(folder));
+  }
+  out.script(target, "message-browser-folders", MessageFolders, {answered(messageFolders)});
+
+  vorn::SelectMessageReply messages;
+  *messages.add_message() = message(2, Other, 0);
+  *messages.add_message() = message(3, Me, 4);
+  vorn::SelectMessageChainReply chain;
+  *chain.add_message() = message(1, Other, 0);
+  SelectUserReply recipients;
+  *recipients.add_user() = user(Me, "Adams", "Alice");
+  out.script(target, "message-browser-messages", Messages,
+             {answered(messages), answered(chain), answered(recipients), answered(recipients)});
+
+  InsertMessageFolderReply insertedMessageFolder;
+  insertedMessageFolder.mutable_message_folder()->set_message_folder_id(6);
+  insertedMessageFolder.mutable_message_folder()->set_message_folder_name("New box");
+  out.script(target, "message-browser-insert-folder", InsertMessageFolder, {answered(insertedMessageFolder)});
+  vorn::InsertMessageReply insertedMessage;
+  *insertedMessage.mutable_message() = message(7, Me, 0);
+  out.script(target, "message-browser-insert-message", InsertMessage, {answered(insertedMessage)});
+
+  SelectUserGroupReply groups;
+  for (std::uint32_t group : {61, 62}) {
+    UserGroup *record = groups.add_user_group();
+    record->set_user_group_group_id(group);
+    record->set_user_group_user_id(Me);
+    record->set_user_group_name("Team " + std::to_string(group));
+    record->set_user_group_creation_date("2026-01-02 03:04:05.000000000000");
+  }
+  InsertUserGroupReply insertedGroup;
+  insertedGroup.mutable_user_group()->set_user_group_group_id(63);
+  insertedGroup.mutable_user_group()->set_user_group_name("Crew");
+  UpdateUserGroupReply changedGroup;
+  changedGroup.add_insert_user_id(Other);
+  changedGroup.add_delete_user_id(Me);
+  out.script(target, "user-group-browser-opens", UserGroupsOpen, {answered(groups), answered(users)});
+  out.script(target, "user-group-browser-changes", UserGroupsChange,
+             {answered(insertedGroup), answered(users), answered(changedGroup), answered(users)});
+
+  out.script(target, "document-keys-window", HeldDocumentKeys, {answered(documentKeys)});
+  out.script(target, "folder-keys-window", HeldFolderKeys, {answered(folderKeys)});
+
+  vorn::SelectMessageReply opened;
+  *opened.add_message() = message(2, Other, 0);
+  out.script(target, "message-reader", MessageReader,
+             {answered(opened), answered(documentKeys), answered(insertedMessage)});
+
+  SelectDocumentReply edited;
+  *edited.add_document() = documents.document(0);
+  edited.mutable_document(0)->set_document_body(
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+      "<body><p>caf\xe9</p><table><tr><td>1</td></tr></table></body></html>");
+  SelectDocumentWebpageReply pages;
+  for (const char *address : {"https://a.example.org/", "http://plain.example.org/", "not an address"}) {
+    DocumentWebpage *page = pages.add_document_webpage();
+    page->set_document_webpage_document_id(21);
+    page->set_document_webpage_url(address);
+    page->set_document_webpage_description(std::string("About <b>") + address);
+  }
+  out.script(target, "document-editor-web-pages", DocumentEditor, {answered(edited), answered(pages)});
+
+  SelectDictionaryReply dictionary;
+  for (const char *word : {"quorvane", "na\xc3\xafve", "", "two words"}) {
+    ::Dictionary *row = dictionary.add_dictionary();
+    row->set_dictionary_user_id(Me);
+    row->set_dictionary_word(word);
+  }
+  out.script(target, "console-dictionary", Dictionary, {answered(dictionary)});
+}
+
+// --- keys, regions and bodies ------------------------------------------------------------------------
+
+void keySeeds(Writer &out) {
+  const std::string target = "keys";
+  int n = 0;
+  for (const SecurityDescriptor &descriptor : descriptors(0xfff)) {
+    // Selector: the kind (0 document, 1 folder), a step of the clock, the passcode check.
+    const unsigned step = 3 * static_cast<unsigned>(n * 5);
+    const unsigned check = descriptor.password().empty() ? 0 : 0x80;
+    out.raw(target, "document-key-" + std::to_string(n),
+            std::string(1, static_cast<char>(step | check)) + documentKey(21, descriptor).SerializeAsString());
+    out.raw(target, "folder-key-" + std::to_string(n),
+            std::string(1, static_cast<char>((step + 1) | check)) + folderKey(31, descriptor).SerializeAsString());
+    ++n;
+  }
+  // Regions: two bytes of time of day, then the name.
+  for (std::string region : {"America/New_York", "Europe/Berlin", "Australia/Lord_Howe", "UTC", "Nowhere/Else"}) {
+    const std::string bytes = std::string("\x02\x08\x1e", 3) + region;
+    std::replace(region.begin(), region.end(), '/', '-');
+    out.raw(target, "region-" + region, bytes);
+  }
+}
+
+void bodySeeds(Writer &out) {
+  const std::string target = "htmlbody";
+  out.raw(target, "utf8", "<html><body><p>na\xc3\xafve <b>bold</b></p><hr><br></body></html>");
+  out.raw(target, "latin1-meta",
+          "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+          "<body>caf\xe9</body></html>");
+  out.raw(target, "utf16-bom", std::string("\xff\xfe<\0p\0>\0x\0<\0/\0p\0>\0", 16));
+  out.raw(target, "table-image-list",
+          "<table border=1><tr><td colspan=2>a</td></tr><tr><td>b</td><td><img src=\":/icons/x.png\" "
+          "width=16></td></tr></table><ul><li>one<li>two</ul><a href=\"https://example.org\">link</a>");
+  out.raw(target, "plain", "just text, no markup");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+    return 2;
+  }
+  Writer out{fs::path(argv[1])};
+  serverComponentSeeds(out);
+  windowSeeds(out);
+  keySeeds(out);
+  bodySeeds(out);
+  return 0;
+}
