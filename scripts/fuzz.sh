@@ -4,30 +4,33 @@
 # number of executions, starting from its committed corpus. Prints, per target, the
 # executions, the seconds and the findings.
 #
-#   bash scripts/fuzz.sh [-t seconds | -r runs] [-j parallel] [target...]
+#   bash scripts/fuzz.sh [-t seconds | -r runs] [-w workers] [-j parallel] [target...]
 #
 #   -t  seconds per target (default 60)
-#   -r  executions per target instead of a time
+#   -r  executions per target instead of a time, shared out among its workers
+#   -w  fuzzing processes per target (default 1), sharing one working corpus
 #   -j  targets run at once (default 1); the build uses JOBS (default: the processors)
 #   targets: envelope servercomponent windowreplies keys htmlbody (default: all)
 #
-# A run stops at its first finding (a crash, a sanitizer report, a leak, an input that runs
-# too long): the input is kept as <build>/findings/<target>/<kind>-<sha1> and the script
+# A process stops at its first finding (a crash, a sanitizer report, a leak, an input that
+# runs too long): the input is kept as <build>/findings/<target>/<kind>-<sha1> and the script
 # fails. New inputs that reach new code gather in <build>/corpus/<target>; the committed
-# corpora are only read. The log of each run is <build>/logs/<target>.log.
+# corpora are only read. The logs of a target's processes are <build>/logs/<target>/*.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-fuzz}
 jobs=${JOBS:-$(nproc)}
 seconds=60
 runs=
+workers=1
 parallel=1
-while getopts "t:r:j:" option; do
+while getopts "t:r:w:j:" option; do
   case $option in
     t) seconds=$OPTARG ;;
     r) runs=$OPTARG ;;
+    w) workers=$OPTARG ;;
     j) parallel=$OPTARG ;;
-    *) sed -n '2,20p' "$0"; exit 2 ;;
+    *) sed -n '2,21p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -54,14 +57,20 @@ options_of() {
 
 run_target() {
   local target=$1
-  local work=$build/corpus/$target findings=$build/findings/$target log=$build/logs/$target.log
-  mkdir -p "$work" "$findings" "$build/logs"
+  local work=$build/corpus/$target findings=$build/findings/$target logs=$build/logs/$target
+  rm -rf "$logs"
+  mkdir -p "$work" "$findings" "$logs"
   local limit=(-max_total_time="$seconds")
-  [ -z "$runs" ] || limit=(-runs="$runs")
+  [ -z "$runs" ] || limit=(-runs=$(((runs + workers - 1) / workers)))
   # The working corpus first: new inputs are written there, the committed one is only read.
-  # shellcheck disable=SC2046
-  "$build/tests/fuzz/fuzz_$target" "${limit[@]}" $(options_of "$target") -print_final_stats=1 -timeout=25 -rss_limit_mb=4096 \
-    -artifact_prefix="$findings/" "$work" "$(corpus_of "$target")" >"$log" 2>&1 || true
+  local worker
+  for ((worker = 0; worker < workers; ++worker)); do
+    # shellcheck disable=SC2046
+    "$build/tests/fuzz/fuzz_$target" "${limit[@]}" $(options_of "$target") -print_final_stats=1 -timeout=25 \
+      -rss_limit_mb=4096 -artifact_prefix="$findings/" "$work" "$(corpus_of "$target")" \
+      >"$logs/$worker.log" 2>&1 &
+  done
+  wait
 }
 
 start=$(date +%s)
@@ -74,14 +83,20 @@ wait
 status=0
 printf '%-16s %12s %9s %9s\n' target executions seconds findings
 for target in "${targets[@]}"; do
-  log=$build/logs/$target.log
-  executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
-  found=$(find "$build/findings/$target" -type f -newermt "@$start" | wc -l)
-  if ! grep -q '^Done [0-9]* runs' "$log" && [ "$found" -eq 0 ]; then
-    found="?"  # the run ended without its summary: see the log
-  fi
-  printf '%-16s %12s %9s %9s\n' "$target" "${executions:-?}" "${time:-?}" "$found"
+  logs=$build/logs/$target
+  executions=0 time=0 found=0
+  for log in "$logs"/*.log; do
+    run=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    took=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+    if [ -z "$took" ]; then
+      found="?"  # a process ended without its summary: see its log
+    fi
+    executions=$((executions + ${run:-0}))
+    [ "${took:-0}" -le "$time" ] || time=$took
+  done
+  new=$(find "$build/findings/$target" -type f -newermt "@$start" | wc -l)
+  [ "$found" = "?" ] && [ "$new" -eq 0 ] || found=$new
+  printf '%-16s %12s %9s %9s\n' "$target" "$executions" "$time" "$found"
   [ "$found" = 0 ] || status=1
 done
 exit $status

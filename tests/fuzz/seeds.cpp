@@ -370,11 +370,6 @@ void windowSeeds(Writer &out) {
   out.script(target, "message-reader", MessageReader,
              {answered(opened), answered(documentKeys), answered(insertedMessage)});
 
-  SelectDocumentReply edited;
-  *edited.add_document() = documents.document(0);
-  edited.mutable_document(0)->set_document_body(
-      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
-      "<body><p>caf\xe9</p><table><tr><td>1</td></tr></table></body></html>");
   SelectDocumentWebpageReply pages;
   for (const char *address : {"https://a.example.org/", "http://plain.example.org/", "not an address"}) {
     DocumentWebpage *page = pages.add_document_webpage();
@@ -382,7 +377,20 @@ void windowSeeds(Writer &out) {
     page->set_document_webpage_url(address);
     page->set_document_webpage_description(std::string("About <b>") + address);
   }
-  out.script(target, "document-editor-web-pages", DocumentEditor, {answered(edited), answered(pages)});
+  SelectDocumentReply revisions;
+  for (const char *start : {"2026-02-03 04:05:06.000000000000", "not a date"}) {
+    Document *revision = revisions.add_document();
+    revision->set_document_id(21);
+    revision->set_document_name("Plan");
+    revision->set_document_modification_date(start);
+    revision->set_sys_start(start);
+  }
+  SelectDocumentReply revisionBody;
+  revisionBody.add_document()->set_document_body(
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\"></head>"
+      "<body><p>caf\xe9</p><table><tr><td>1</td></tr></table></body></html>");
+  out.script(target, "document-editor-web-pages-and-revisions", DocumentEditor,
+             {answered(pages), answered(revisions), answered(revisionBody)});
 
   SelectDictionaryReply dictionary;
   for (const char *word : {"quorvane", "na\xc3\xafve", "", "two words"}) {

@@ -3,7 +3,8 @@
 // with the records, its insert replies; the message browser's folders, messages (with the
 // message chain of a clicked message) and insert replies; the user-group browser's groups,
 // members, insert and update replies; the held keys windows; the message reader's attached
-// document keys; the document editor's web pages; and the console's personal dictionary.
+// document keys and its insert reply; the document editor's web pages, revision history and
+// a past revision's body; and the console's personal dictionary.
 //
 // The input is a reply script (replyscript.h). Its selector picks the scenario (a window and
 // what it is asked); every reply the window then gets, whether it comes up the bus or answers
@@ -34,6 +35,7 @@
 
 #include "insertdocumentrequest.pb.h"
 #include "insertfolderrequest.pb.h"
+#include "securitydescriptorbits.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectusergroupreply.pb.h"
@@ -50,6 +52,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QListWidget>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -147,17 +150,22 @@ void activate(QWidget &window) { QApplication::setActiveWindow(&window); }
 // building a window costs many times what handling a reply does. It is built with no replies
 // at hand, so that what it loads as it opens takes none of the script's, whichever input
 // comes first. Each scenario first brings its window back to where a user would start.
-template <class Window>
-Window &kept() {
+template <class Window, class Make>
+Window &kept(Make make) {
   static QPointer<Window> window;
   if (window.isNull()) {
     std::deque<ScriptedReply> script;
     script.swap(pending());
-    window = new Window();
+    window = make();
     script.swap(pending());
   }
   activate(*window);
   return *window;
+}
+
+template <class Window>
+Window &kept() {
+  return kept<Window>([] { return new Window(); });
 }
 
 // --- the document browser -------------------------------------------------------------------
@@ -310,17 +318,29 @@ void messageReader() {
   deliverAll(window, common::InsertMessage, common::NoOp);
 }
 
-// A document editor opened on the first document of a select, showing its web pages.
+// The owner's document editor: its web pages listed as the dock opens, its past revisions as
+// the revision history opens, and the first revision's body as it is clicked.
 void documentEditor() {
-  SelectDocumentReply select;
-  Document document;
-  if (select.ParseFromString(nextReply().bytes) && select.document_size() > 0)
-    document = select.document(0);
-  DocumentEditorView window(document);
-  activate(window);
-  if (auto *dock = window.findChild<QDockWidget *>(QStringLiteral("UrlAttachmentsDockWidget")); dock != nullptr) {
-    dock->hide();
+  DocumentEditorView &window = kept<DocumentEditorView>([] {
+    Document document;
+    document.set_document_id(21);
+    document.set_document_user_id(Me);
+    document.set_document_name("Plan");
+    SecurityDescriptor *descriptor = document.mutable_document_security_descriptor();
+    descriptor->set_active(0xfffff);
+    descriptor->set_permissions(0xfff);
+    descriptor->set_expiration_date(DateTimeText::OpenEnd);
+    return new DocumentEditorView(document);
+  });
+  for (const char *name : {"UrlAttachmentsDockWidget", "RevisionHistoryDockWidget"}) {
+    auto *dock = window.findChild<QDockWidget *>(QLatin1String(name));
+    if (dock == nullptr)
+      continue;
+    // Closing the dock empties its list; opening it asks the server.
+    dock->toggleViewAction()->setChecked(false);
     dock->toggleViewAction()->trigger();
+    if (auto *revisions = qobject_cast<QListWidget *>(dock->widget()); revisions != nullptr && revisions->count() > 0)
+      emit revisions->itemClicked(revisions->item(0));
   }
 }
 
