@@ -51,8 +51,10 @@ export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0${L
 
 # The windows target keeps its windows for the whole run (building one costs far more than a
 # reply), so memory grows between inputs by design: its leaks are looked for at exit only.
+# A target with a dictionary (tests/fuzz/dictionaries/<target>.dict) gets its words spliced in.
 options_of() {
   if [ "$1" = windowreplies ]; then echo -detect_leaks=0; fi
+  if [ -f "$top/tests/fuzz/dictionaries/$1.dict" ]; then echo "-dict=$top/tests/fuzz/dictionaries/$1.dict"; fi
 }
 
 run_target() {

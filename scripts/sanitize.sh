@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (CLIENT_ASAN) into
 # ${BUILD_DIR:-build-asan} and runs every test there. Any report fails the test that made it:
 # a memory error or undefined behaviour stops the program, and leaks are checked at exit
-# against the suppressions of what the toolkit and its libraries keep for the process's life
+# against the suppressions of what the toolkit and its libraries never free
 # (scripts/lsan.supp). Extra arguments go to ctest (e.g. -R tst_message).
 #
 # Not part of CI: the sanitized build and run take several times as long as the plain ones.

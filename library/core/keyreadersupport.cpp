@@ -9,19 +9,45 @@
 #include <boost/format.hpp>
 
 #include <locale>
-#include <regex>
 #include <stdexcept>
 #include <sstream>
 
 namespace {
 
-// The shapes of the texts handed to the date library, so that every number it reads is
-// digits alone.
-const char *const DateShape = R"(\d{1,4}-\d{1,2}-\d{1,2})";
-const char *const TimeShape = R"(\d{1,2}:\d{1,2}(:\d{1,2}(\.\d{1,12})?)?)";
+// Reads 1 to most digits at the position.
+bool digits(const std::string &text, std::size_t &at, std::size_t most) {
+  const std::size_t start = at;
+  while (at < text.size() && at - start < most && text[at] >= '0' && text[at] <= '9')
+    ++at;
+  return at > start;
+}
 
-const std::string &checked(const std::string &text, const std::regex &shape) {
-  if (!std::regex_match(text, shape))
+bool separator(const std::string &text, std::size_t &at, char c) {
+  if (at >= text.size() || text[at] != c)
+    return false;
+  ++at;
+  return true;
+}
+
+// The shapes of the texts handed to the date library, so that every number it reads is
+// digits alone: "yyyy-mm-dd" and "hh:mm[:ss[.ffffffffffff]]", with 1 to 4, 2 and 12 digits.
+bool dateShape(const std::string &text, std::size_t &at) {
+  return digits(text, at, 4) && separator(text, at, '-') && digits(text, at, 2) && separator(text, at, '-') &&
+         digits(text, at, 2);
+}
+
+bool timeShape(const std::string &text, std::size_t &at) {
+  if (!digits(text, at, 2) || !separator(text, at, ':') || !digits(text, at, 2))
+    return false;
+  if (at == text.size())
+    return true;
+  if (!separator(text, at, ':') || !digits(text, at, 2))
+    return false;
+  return at == text.size() || (separator(text, at, '.') && digits(text, at, 12));
+}
+
+const std::string &checked(const std::string &text, bool shaped) {
+  if (!shaped)
     throw std::invalid_argument("not a date or time text");
   return text;
 }
@@ -30,18 +56,20 @@ const std::string &checked(const std::string &text, const std::regex &shape) {
 
 boost::gregorian::date readDate(const std::string &text) {
   // The date library reads the date part and leaves the rest.
-  static const std::regex shape(std::string(DateShape) + "( .*)?");
-  return boost::gregorian::from_simple_string(checked(text, shape));
+  std::size_t at = 0;
+  return boost::gregorian::from_simple_string(
+      checked(text, dateShape(text, at) && (at == text.size() || text[at] == ' ')));
 }
 
 boost::posix_time::ptime readDateTime(const std::string &text) {
-  static const std::regex shape(std::string(DateShape) + " " + TimeShape);
-  return boost::posix_time::time_from_string(checked(text, shape));
+  std::size_t at = 0;
+  return boost::posix_time::time_from_string(checked(
+      text, dateShape(text, at) && separator(text, at, ' ') && timeShape(text, at) && at == text.size()));
 }
 
 boost::posix_time::time_duration readTimeOfDay(const std::string &text) {
-  static const std::regex shape(TimeShape);
-  return boost::posix_time::duration_from_string(checked(text, shape));
+  std::size_t at = 0;
+  return boost::posix_time::duration_from_string(checked(text, timeShape(text, at) && at == text.size()));
 }
 
 std::string formatTimeOfDay(const std::string &timeOfDay) {

@@ -87,6 +87,15 @@ ScriptedReply nextReply() {
   return reply;
 }
 
+// The windows' own exchanges are answered from the script.
+DirectServer &directServer() {
+  static DirectServer server([](const DirectServer::Request &) {
+    const ScriptedReply next = nextReply();
+    return DirectServer::Reply{next.majorErcode, next.minorErcode, next.bytes};
+  });
+  return server;
+}
+
 void setUp() {
   static QApplication *application = nullptr;
   if (application != nullptr)
@@ -119,11 +128,7 @@ void setUp() {
   spellChecker()->setAffixPath((home.path() + QStringLiteral("/fuzz.aff")).toStdString());
   spellChecker()->load();
   Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 6, 17), boost::posix_time::hours(12)));
-  // The windows' own exchanges are answered from the script.
-  static DirectServer server([](const DirectServer::Request &) {
-    const ScriptedReply next = nextReply();
-    return DirectServer::Reply{next.majorErcode, next.minorErcode, next.bytes};
-  });
+  directServer();
 }
 
 // One reply up the bus to a window, as the answer to the request it names.
@@ -389,5 +394,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Prompter::setScripted(true);
   Scenarios[script.selector % std::size(Scenarios)]();
   pending().clear();
+  directServer().clearRequests();
   return 0;
 }
