@@ -5,12 +5,12 @@
 
 #include "clock.h"
 #include "cryptographer.h"
+#include "directserver.h"
 #include "documentkeysitemmodel.h"
 #include "documentkeysview.h"
 #include "folderkeysitemmodel.h"
 #include "folderkeysview.h"
 #include "guitestsupport.h"
-#include "inprocessserver.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -39,13 +39,9 @@
 
 #include <memory>
 
-using testsupport::InProcessServer;
-using testsupport::WireEnvelope;
-
 namespace {
 
 constexpr std::uint32_t UserId = 4242;
-const QByteArray SessionKey = QByteArray::fromHex("00112233445566778899aabbccddeeff");
 constexpr std::uint32_t AllActiveBits = 0xFFFFF;
 
 Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
@@ -97,23 +93,13 @@ struct HeldKeysServer {
   };
   std::vector<Received> received;
 
-  InProcessServer::Answer answer() {
-    return [this](const QByteArray &sent) {
-      WireEnvelope request;
-      if (!WireEnvelope::decode(sent, request) || !request.open(SessionKey))
-        return QByteArray();
-      received.push_back(Received{request.majorOpcode, request.minorOpcode, request.body});
-      if (mode == Mode::NoReply)
-        return QByteArray();
-      WireEnvelope answer;
-      answer.majorOpcode = request.majorOpcode;
-      answer.minorOpcode = request.minorOpcode;
-      answer.majorErcode = common::NoEr;
-      answer.minorErcode = common::NoEr;
-      answer.sessionId = request.sessionId;
-      answer.body = mode == Mode::Garbled ? QByteArray("\x5a\x07\x01", 3) : QByteArray::fromStdString(reply);
-      answer.seal(SessionKey);
-      return answer.encode();
+  DirectServer::Handler handler() {
+    return [this](const DirectServer::Request &request) {
+      received.push_back(Received{request.majorOpcode, request.minorOpcode, QByteArray::fromStdString(request.body)});
+      DirectServer::Reply answer;
+      answer.silent = mode == Mode::NoReply;
+      answer.body = mode == Mode::Garbled ? std::string("\x5a\x07\x01", 3) : reply;
+      return answer;
     };
   }
 };
@@ -167,7 +153,7 @@ private:
 
   std::unique_ptr<TemporaryHome> m_home;
   HeldKeysServer m_keys;
-  std::unique_ptr<InProcessServer> m_server;
+  std::unique_ptr<DirectServer> m_server;
   std::vector<Sent> m_sent;
 };
 
@@ -180,11 +166,10 @@ void TestKeysViews::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
-  std::copy(SessionKey.cbegin(), SessionKey.cend(), reinterpret_cast<char *>(cryptographer()->key()));
+  m_keys = HeldKeysServer();
+  m_server = std::make_unique<DirectServer>(m_keys.handler());
   setServerHost("keys.example");
   QVERIFY(setServerPort(8443));
-  m_keys = HeldKeysServer();
-  m_server = std::make_unique<InProcessServer>(m_keys.answer());
   m_sent.clear();
 }
 

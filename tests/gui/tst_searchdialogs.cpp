@@ -6,11 +6,10 @@
 // Runs with TZ=Europe/Berlin (set by ctest), so that local dates differ from UTC ones.
 
 #include "abstractsearcheditor.h"
-#include "cryptographer.h"
+#include "directserver.h"
 #include "documentsearchtableview.h"
 #include "folderdocumentsearchdialog.h"
 #include "folderkeydocumentsearchdialog.h"
-#include "inprocessserver.h"
 #include "itemdatarole.h"
 #include "messagesearchdialog.h"
 #include "messagesearchtableview.h"
@@ -33,17 +32,12 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <cstring>
 #include <deque>
 #include <memory>
-
-using testsupport::InProcessServer;
-using testsupport::WireEnvelope;
 
 namespace {
 
 constexpr std::uint32_t UserId = 100;
-const QByteArray ZeroKey(16, '\0');
 const std::string NeverModified = "1753-01-01 00:00:00.000000000000";
 
 // One request as the server saw it.
@@ -58,25 +52,15 @@ struct Seen {
 class ScriptedServer {
 public:
   ScriptedServer()
-      : m_server([this](const QByteArray &bytes) {
-          WireEnvelope request;
-          if (!WireEnvelope::decode(bytes, request) || !request.open(ZeroKey))
-            return QByteArray();
-          seen.push_back(Seen{request.majorOpcode, request.minorOpcode, request.body.toStdString()});
-          if (replies.empty())
-            return QByteArray();
-          const QByteArray body = replies.front();
-          replies.pop_front();
-          if (body.isNull())
-            return QByteArray();
-          WireEnvelope reply;
-          reply.majorOpcode = request.majorOpcode;
-          reply.minorOpcode = request.minorOpcode;
-          reply.majorErcode = 1;
-          reply.minorErcode = 1;
-          reply.body = body;
-          reply.seal(ZeroKey);
-          return reply.encode();
+      : m_server([this](const DirectServer::Request &request) {
+          seen.push_back(Seen{request.majorOpcode, request.minorOpcode, request.body});
+          DirectServer::Reply reply;
+          reply.silent = replies.empty() || replies.front().isNull();
+          if (!replies.empty()) {
+            reply.body = replies.front().toStdString();
+            replies.pop_front();
+          }
+          return reply;
         }) {}
 
   template <typename Reply>
@@ -91,7 +75,7 @@ public:
   std::deque<QByteArray> replies;
 
 private:
-  InProcessServer m_server;
+  DirectServer m_server;
 };
 
 Document document(std::uint32_t id, const std::string &name, const std::string &created, const std::string &modified,
@@ -202,11 +186,10 @@ void TestSearchDialogs::initTestCase() {
 void TestSearchDialogs::init() {
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
-  std::memset(ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->key(), 0, Cryptographer::KeySize);
   resetServerRequestState();
+  m_server = std::make_unique<ScriptedServer>();
   setServerHost("server.invalid");
   QVERIFY(setServerPort(4433));
-  m_server = std::make_unique<ScriptedServer>();
   m_folder = Folder();
   m_folderKey = FolderKey();
 }

@@ -3,9 +3,8 @@
 // the lists and the state of its buttons.
 
 #include "acelogcapture.h"
-#include "cryptographer.h"
+#include "directserver.h"
 #include "guitestsupport.h"
-#include "inprocessserver.h"
 #include "prompter.h"
 #include "selectusersdialog.h"
 #include "selectuserswidget.h"
@@ -31,19 +30,12 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <ace/Null_Mutex.h>
-#include <ace/Singleton.h>
-
 #include <map>
 #include <memory>
 #include <set>
 
-using testsupport::InProcessServer;
-using testsupport::WireEnvelope;
-
 namespace {
 
-const QByteArray SessionKey = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
 constexpr std::uint32_t Me = 100000;
 
 User user(std::uint32_t id, const char *first, const char *last) {
@@ -87,20 +79,13 @@ struct DirectoryServer {
   std::vector<SelectUserGroupRequest> userGroupSelects;
   std::vector<SelectUserRequest> userSelects;
 
-  InProcessServer::Answer answer() {
-    return [this](const QByteArray &sent) {
-      WireEnvelope request;
-      if (!WireEnvelope::decode(sent, request) || !request.open(SessionKey))
-        return QByteArray();
-      WireEnvelope reply;
-      reply.majorOpcode = request.majorOpcode;
-      reply.minorOpcode = request.minorOpcode;
-      reply.majorErcode = common::NoEr;
-      reply.minorErcode = common::NoEr;
+  DirectServer::Handler handler() {
+    return [this](const DirectServer::Request &request) {
+      DirectServer::Reply reply;
       std::string body;
       if (request.majorOpcode == common::SelectGroup) {
         SelectGroupRequest select;
-        select.ParseFromArray(request.body.constData(), request.body.size());
+        select.ParseFromString(request.body);
         groupSelects.push_back(select);
         const std::set<std::uint32_t> excluded = notInIds(select.sql_clauses().where_clause(1));
         SelectGroupReply rows;
@@ -111,7 +96,7 @@ struct DirectoryServer {
         body = rows.SerializeAsString();
       } else if (request.majorOpcode == common::SelectUserGroup) {
         SelectUserGroupRequest select;
-        select.ParseFromArray(request.body.constData(), request.body.size());
+        select.ParseFromString(request.body);
         userGroupSelects.push_back(select);
         const std::set<std::uint32_t> excluded = notInIds(select.sql_clauses().where_clause(1));
         SelectUserGroupReply rows;
@@ -122,7 +107,7 @@ struct DirectoryServer {
         body = rows.SerializeAsString();
       } else if (request.majorOpcode == common::SelectUser) {
         SelectUserRequest select;
-        select.ParseFromArray(request.body.constData(), request.body.size());
+        select.ParseFromString(request.body);
         userSelects.push_back(select);
         const bool home = select.table_name(0) == "vorn_user";
         const std::uint32_t group = equalsId(select.sql_clauses().where_clause(0));
@@ -136,9 +121,8 @@ struct DirectoryServer {
         }
         body = rows.SerializeAsString();
       }
-      reply.body = garbled ? QByteArray("\x0a\x09\x01", 3) : QByteArray::fromStdString(body);
-      reply.seal(SessionKey);
-      return reply.encode();
+      reply.body = garbled ? std::string("\x0a\x09\x01", 3) : body;
+      return reply;
     };
   }
 };
@@ -198,7 +182,7 @@ private:
 
   QTranslator m_translator;
   DirectoryServer m_directory;
-  std::unique_ptr<InProcessServer> m_server;
+  std::unique_ptr<DirectServer> m_server;
   std::unique_ptr<QWidget> m_host;
   SelectUsersWidget *m_widget = nullptr;
 };
@@ -206,15 +190,11 @@ private:
 void TestSelectUsers::initTestCase() {
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
-  std::copy(SessionKey.begin(), SessionKey.end(),
-            ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->key());
 }
 
 void TestSelectUsers::init() {
   Prompter::setScripted(true);
   resetServerRequestState();
-  setServerHost("directory.test");
-  QVERIFY(setServerPort(4433));
   m_directory = DirectoryServer();
   m_directory.homeGroups = {group(2, "Staff"), group(3, "Guests")};
   m_directory.userGroups = {userGroup(7, "Team"), userGroup(8, "Board")};
@@ -223,7 +203,9 @@ void TestSelectUsers::init() {
   m_directory.homeMembers[3] = {user(100002, "Carol", "Chen"), user(100003, "Dan", "Diaz")};
   m_directory.userGroupMembers[7] = {user(100003, "Dan", "Diaz")};
   m_directory.userGroupMembers[8] = {user(100001, "Bob", "Brooks"), user(100004, "Eve", "Evans")};
-  m_server = std::make_unique<InProcessServer>(m_directory.answer());
+  m_server = std::make_unique<DirectServer>(m_directory.handler());
+  setServerHost("directory.test");
+  QVERIFY(setServerPort(4433));
 
   // The widget's controls live in the window that installs its layout, as in the dialog.
   m_host = std::make_unique<QWidget>();

@@ -2,10 +2,9 @@
 // the group load, the mode numbers the panes emit, and how the items follow the window's
 // add, remove and update signals.
 
-#include "cryptographer.h"
+#include "directserver.h"
 #include "grouprecordmetatypes.h"
 #include "guitestsupport.h"
-#include "inprocessserver.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -31,12 +30,8 @@
 
 #include <memory>
 
-using testsupport::InProcessServer;
-using testsupport::WireEnvelope;
-
 namespace {
 
-const QByteArray SessionKey = QByteArray::fromHex("a0a1a2a3a4a5a6a7a8a9aaabacadaeaf");
 constexpr std::uint32_t Me = 100007;
 
 UserGroup userGroup(std::uint32_t id, const char *name, const char *description = "") {
@@ -65,20 +60,13 @@ struct PaneServer {
   std::vector<SelectUserGroupRequest> groupSelects;
   std::vector<SelectUserRequest> userSelects;
 
-  InProcessServer::Answer answer() {
-    return [this](const QByteArray &sent) {
-      WireEnvelope request;
-      if (!WireEnvelope::decode(sent, request) || !request.open(SessionKey))
-        return QByteArray();
-      WireEnvelope reply;
-      reply.majorOpcode = request.majorOpcode;
-      reply.minorOpcode = request.minorOpcode;
-      reply.majorErcode = common::NoEr;
-      reply.minorErcode = common::NoEr;
+  DirectServer::Handler handler() {
+    return [this](const DirectServer::Request &request) {
+      DirectServer::Reply reply;
       std::string body;
       if (request.majorOpcode == common::SelectUserGroup) {
         SelectUserGroupRequest select;
-        select.ParseFromArray(request.body.constData(), request.body.size());
+        select.ParseFromString(request.body);
         groupSelects.push_back(select);
         SelectUserGroupReply rows;
         for (const UserGroup &each : groups)
@@ -86,16 +74,15 @@ struct PaneServer {
         body = rows.SerializeAsString();
       } else if (request.majorOpcode == common::SelectUser) {
         SelectUserRequest select;
-        select.ParseFromArray(request.body.constData(), request.body.size());
+        select.ParseFromString(request.body);
         userSelects.push_back(select);
         SelectUserReply rows;
         for (const User &each : users)
           *rows.add_user() = each;
         body = rows.SerializeAsString();
       }
-      reply.body = garbled ? QByteArray("\x0a\x09\x01", 3) : QByteArray::fromStdString(body);
-      reply.seal(SessionKey);
-      return reply.encode();
+      reply.body = garbled ? std::string("\x0a\x09\x01", 3) : body;
+      return reply;
     };
   }
 };
@@ -128,14 +115,12 @@ private:
 
   std::unique_ptr<TemporaryHome> m_home;
   PaneServer m_directory;
-  std::unique_ptr<InProcessServer> m_server;
+  std::unique_ptr<DirectServer> m_server;
   QPointer<UserGroupBrowserView> m_window;
 };
 
 void TestUserGroupPanes::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
-  std::copy(SessionKey.begin(), SessionKey.end(),
-            ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->key());
 }
 
 void TestUserGroupPanes::init() {
@@ -143,12 +128,12 @@ void TestUserGroupPanes::init() {
   Prompter::setScripted(true);
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
   resetServerRequestState();
-  setServerHost("groups.test");
-  QVERIFY(setServerPort(4433));
   m_directory = PaneServer();
   m_directory.groups = {userGroup(11, "Board", "the board"), userGroup(12, "Crew"), userGroup(13, "Team")};
   m_directory.users = {user(100001, "Bob", "Brooks"), user(100002, "Carol", "Chen")};
-  m_server = std::make_unique<InProcessServer>(m_directory.answer());
+  m_server = std::make_unique<DirectServer>(m_directory.handler());
+  setServerHost("groups.test");
+  QVERIFY(setServerPort(4433));
 }
 
 void TestUserGroupPanes::cleanup() {

@@ -29,6 +29,8 @@ public:
     int majorErcode = 1;
     int minorErcode = 1;
     std::string body;
+    // Nothing comes back at all, as from a server that cannot be reached.
+    bool silent = false;
   };
   using Handler = std::function<Reply(const Request &)>;
 
@@ -46,6 +48,8 @@ public:
       Request seen{request.majorOpcode, request.minorOpcode, request.body.toStdString()};
       state->requests.push_back(seen);
       const Reply answer = state->handler ? state->handler(seen) : Reply();
+      if (answer.silent)
+        return QByteArray();
       testsupport::WireEnvelope reply;
       reply.sessionId = request.sessionId;
       reply.majorOpcode = request.majorOpcode;
@@ -63,6 +67,10 @@ public:
   void clearRequests() { m_state->requests.clear(); }
   // No connection succeeds while set.
   void setRefuseConnections(bool refuse) { m_server->setRefuseConnections(refuse); }
+  // Every connection an exchange made, refused ones included.
+  const std::vector<std::shared_ptr<testsupport::InProcessConnection>> &connections() const {
+    return m_server->connections();
+  }
 
 private:
   struct State {
