@@ -100,11 +100,7 @@ private:
 };
 
 void TestAdminActions::initTestCase() {
-  m_home = std::make_unique<TemporaryHome>();
-  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
-  QCoreApplication::installTranslator(&m_translator);
-  m_ready = standin::readReadyAndTrustCa();
-  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
+  standin::setUpProgram(m_home, m_translator, m_ready);
 }
 
 void TestAdminActions::init() {

@@ -172,12 +172,8 @@ private:
 };
 
 void TestDocumentEditorStandIn::initTestCase() {
-  m_home = std::make_unique<TemporaryHome>();
-  // Installed only where a text of the catalogue matters: elsewhere the windows show keys.
-  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  standin::setUpProgram(m_home, m_translator, m_ready, standin::Catalogue::LoadedOnly);
   Prompter::setScripted(true);
-  m_ready = standin::readReadyAndTrustCa();
-  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
 }
 
 void TestDocumentEditorStandIn::init() {

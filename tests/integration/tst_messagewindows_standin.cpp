@@ -193,11 +193,8 @@ private:
 };
 
 void TestMessageWindowsStandin::initTestCase() {
-  m_home = std::make_unique<TemporaryHome>();
-  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
-  QCoreApplication::installTranslator(&m_translator);
-  m_ready = standin::readReadyAndTrustCa();
-  QVERIFY2(!m_ready.isEmpty(), "the stand-in server's ready.json cannot be read");
+  if (!standin::setUpProgram(m_home, m_translator, m_ready))
+    return;
   QVERIFY(standin::useDictionary(m_files.path(), "1\nhello\n"));
 }
 

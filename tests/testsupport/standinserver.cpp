@@ -1,6 +1,7 @@
 #include "standinserver.h"
 
 #include "cryptographer.h"
+#include "guitestsupport.h"
 #include "prompter.h"
 #include "registry.h"
 #include "securitydescriptorbits.h"
@@ -38,6 +39,19 @@ QJsonObject readReadyAndTrustCa() {
   if (!ready.isEmpty())
     qputenv("SSL_CERT_FILE", QFile::encodeName(ready.value(QStringLiteral("ca")).toString()));
   return ready;
+}
+
+bool setUpProgram(std::unique_ptr<TemporaryHome> &home, QTranslator &translator, QJsonObject &ready,
+                  Catalogue catalogue) {
+  home = std::make_unique<TemporaryHome>();
+  [&] {
+    QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+    if (catalogue == Catalogue::Installed)
+      QCoreApplication::installTranslator(&translator);
+    ready = readReadyAndTrustCa();
+    QVERIFY2(!ready.isEmpty(), "the stand-in server's ready.json cannot be read");
+  }();
+  return !QTest::currentTestFailed();
 }
 
 QString control(const QJsonObject &ready, const QString &command) {

@@ -9,10 +9,14 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QTranslator>
 #include <QWidget>
 #include <QtTest>
 
+#include <memory>
 #include <string>
+
+class TemporaryHome;
 
 // A participant of the bus that keeps the last reply that reaches it.
 class LastReply : public Component {
@@ -49,6 +53,17 @@ namespace standin {
 // names, its certificate authority trusted (SSL_CERT_FILE); an empty object when it cannot be
 // read. To be called before the first TLS context exists.
 QJsonObject readReadyAndTrustCa();
+
+// Whether a test program installs the English catalogue for all its cases, or only loads it and
+// installs it where a text of the catalogue matters (elsewhere the windows show keys).
+enum class Catalogue { Installed, LoadedOnly };
+
+// What a test program of the windows sets up once, from its initTestCase: a private home
+// folder and settings store, the English catalogue, and the fixture's ready.json with its
+// certificate authority trusted. Fails the running test and returns false when the catalogue
+// or the ready file cannot be read.
+bool setUpProgram(std::unique_ptr<TemporaryHome> &home, QTranslator &translator, QJsonObject &ready,
+                  Catalogue catalogue = Catalogue::Installed);
 
 // Sends one line to the control port and returns the one-line answer (empty when the
 // port cannot be reached).
