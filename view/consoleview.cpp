@@ -1,6 +1,7 @@
 #include "consoleview.h"
 
 #include "cryptographer.h"
+#include "dictionaryrequests.h"
 #include "directselect.h"
 #include "documentbrowserview.h"
 #include "documenteditorview.h"
@@ -20,7 +21,6 @@
 #include "serverrequest.h"
 #include "settings.h"
 #include "spellchecker.h"
-#include "sqltext.h"
 #include "timezonedatabase.h"
 #include "usergroupbrowserview.h"
 #include "webbrowsermodule.h"
@@ -33,7 +33,6 @@
 #include "insertdictionaryrequest.pb.h"
 #include "insertdocumentrequest.pb.h"
 #include "selectdictionaryreply.pb.h"
-#include "selectdictionaryrequest.pb.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
@@ -357,19 +356,8 @@ void ConsoleView::loadDictionary() {
   if (checker == nullptr || userId == 0)
     return;
 
-  SelectDictionaryRequest request;
-  request.add_table_name("vorn_dictionary");
-  DictionaryColumns *columns = request.mutable_dictionary_columns();
-  columns->set_dictionary_user_id("dictionary_user_id");
-  columns->set_dictionary_word("dictionary_word");
-  columns->set_dictionary_definition("dictionary_definition");
-  columns->set_dictionary_access("dictionary_access");
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment("%1% = %2%", "dictionary_user_id", formatInteger(userId)));
-  request.mutable_sql_clauses()->add_order_by_clause("dictionary_word");
-
   std::string bytes;
-  if (serializeMessage(request, bytes)) {
+  if (serializeMessage(selectDictionaryWordsOf(userId), bytes)) {
     WaitCursor waitCursor;
     ServerRequest exchange(common::SelectDictionary, common::NoOp, bytes);
     SelectDictionaryReply reply;

@@ -1,13 +1,12 @@
 #include "documentkeysview.h"
 
-#include "cannedrequests.h"
 #include "directselect.h"
 #include "documentkeysitemmodel.h"
 #include "keyopening.h"
+#include "keyrequests.h"
 #include "keytreeviews.h"
 #include "registry.h"
 #include "settings.h"
-#include "sqltext.h"
 #include "treeitem.h"
 
 #include "selectdocumentkeyreply.pb.h"
@@ -33,37 +32,6 @@ QFont keyFont(std::uint32_t properties) {
 }
 
 }  // namespace
-
-SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId) {
-  SelectDocumentKeyRequest request;
-  request.add_table_name("vorn_document_key");
-  request.add_table_name("vorn_document");
-  request.add_table_name("vorn_user");
-
-  DocumentKeyColumns *columns = request.mutable_document_key_columns();
-  columns->set_document_key_document_id("document_key_document_id");
-  columns->set_document_key_user_id("document_key_user_id");
-  columns->set_document_key_properties("document_key_properties");
-  columns->set_document_key_creation_date("document_key_creation_date");
-  columns->set_document_key_document_revision("document_key_document_revision");
-  columns->set_document_key_document_name("document_name");
-  // The names of the document's owner.
-  columns->set_document_key_user_last_name("user_last_name");
-  columns->set_document_key_user_first_name("user_first_name");
-  columns->set_document_key_user_middle_name("user_middle_name");
-  const std::string descriptor = "document_key_security_descriptor";
-  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), descriptor,
-                             {"active", "active_region", "active_from", "active_to", "password", "permissions",
-                              "session_duration", "expiration_date"});
-
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "document_key_user_id", formatInteger(userId)));
-  clauses->add_where_clause(sqlFragment("%1%..%2% > %3%", descriptor, "expiration_date", Sql::NowUtc));
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "document_key_document_id", "document_id"));
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "document_user_id", "user_id"));
-  clauses->add_order_by_clause("document_key_creation_date");
-  return request;
-}
 
 DocumentKeysView::DocumentKeysView(QWidget *parent)
     : HeldKeysView({"DocumentKeysView", "OpenDocument", "DocumentKeysViewTitle", ":icons/32x32/document_text_lock.png",

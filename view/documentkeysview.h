@@ -3,14 +3,6 @@
 #include "documentkeysitemmodel.h"
 #include "heldkeysview.h"
 
-#include "selectdocumentkeyrequest.pb.h"
-
-#include <cstdint>
-
-// The select of the unexpired document keys a user holds, each with its document's name and
-// the document owner's names, oldest key first.
-SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId);
-
 // The document keys the logged-on user holds ("My Document Keyring"), from which a document
 // opens through its key. A key not opened yet is shown in bold until it is.
 class DocumentKeysView : public HeldKeysView {

@@ -1,12 +1,11 @@
 #include "folderkeysview.h"
 
-#include "cannedrequests.h"
 #include "directselect.h"
 #include "folderkeysitemmodel.h"
+#include "keyrequests.h"
 #include "keytreeviews.h"
 #include "registry.h"
 #include "settings.h"
-#include "sqltext.h"
 #include "treeitem.h"
 
 #include "openfolderkeyrequest.pb.h"
@@ -17,35 +16,6 @@
 
 #include <QAction>
 #include <QIcon>
-
-SelectFolderKeyRequest selectHeldFolderKeysRequest(std::uint32_t userId) {
-  SelectFolderKeyRequest request;
-  request.add_table_name("vorn_folder_key");
-  request.add_table_name("vorn_folder");
-  request.add_table_name("vorn_user");
-
-  FolderKeyColumns *columns = request.mutable_folder_key_columns();
-  columns->set_folder_key_folder_id("folder_key_folder_id");
-  columns->set_folder_key_user_id("folder_key_user_id");
-  columns->set_folder_key_creation_date("folder_key_creation_date");
-  columns->set_folder_key_folder_name("folder_name");
-  // The names of the folder's owner.
-  columns->set_folder_key_user_last_name("user_last_name");
-  columns->set_folder_key_user_first_name("user_first_name");
-  columns->set_folder_key_user_middle_name("user_middle_name");
-  const std::string descriptor = "folder_key_security_descriptor";
-  selectDescriptorAttributes(columns->mutable_folder_key_security_descriptor(), descriptor,
-                             {"active", "active_region", "active_from", "active_to", "password", "permissions",
-                              "session_duration", "expiration_date"});
-
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "folder_key_user_id", formatInteger(userId)));
-  clauses->add_where_clause(sqlFragment("%1%..%2% > %3%", descriptor, "expiration_date", Sql::NowUtc));
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "folder_key_folder_id", "folder_id"));
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "folder_user_id", "user_id"));
-  clauses->add_order_by_clause("folder_key_creation_date");
-  return request;
-}
 
 FolderKeysView::FolderKeysView(QWidget *parent)
     : HeldKeysView({"FolderKeysView", "OpenFolder", "FolderKeysViewTitle", ":icons/32x32/folder_document_lock.png",

@@ -3,14 +3,6 @@
 #include "folderkeysitemmodel.h"
 #include "heldkeysview.h"
 
-#include "selectfolderkeyrequest.pb.h"
-
-#include <cstdint>
-
-// The select of the unexpired folder keys a user holds, each with its folder's name and the
-// folder owner's names, oldest key first.
-SelectFolderKeyRequest selectHeldFolderKeysRequest(std::uint32_t userId);
-
 // The folder keys the logged-on user holds ("My Folder Keyring"). Opening a key opens a new
 // document browser at that folder key, which checks the key itself.
 class FolderKeysView : public HeldKeysView {

@@ -1,16 +1,15 @@
 #include "keyopening.h"
 
 #include "abstractviewwindow.h"
-#include "cannedrequests.h"
 #include "cryptographer.h"
 #include "documentkeyreader.h"
 #include "documentkeyvalidator.h"
 #include "folderkeyreader.h"
 #include "folderkeyvalidator.h"
 #include "helpers.h"
+#include "keyrequests.h"
 #include "passcodedialog.h"
 #include "prompter.h"
-#include "sqltext.h"
 #include "timezonedatabase.h"
 
 #include "updatedocumentkeyrequest.pb.h"
@@ -31,18 +30,8 @@ namespace {
 // The unopened mark of a key's properties.
 constexpr std::uint32_t UnopenedMark = 0x1;
 
-const char *const OpenEnd = DateTimeText::OpenEnd;
-const char *const HistoryStart = DateTimeText::Earliest;
-
 boost::local_time::tz_database &timeZones() {
   return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database();
-}
-
-// The text between the quotes of an SQL string literal: the value with its inner quotes
-// doubled, for templates that quote it themselves.
-std::string quotedText(const std::string &value) {
-  const std::string literal = sqlLiteral(value);
-  return literal.substr(1, literal.size() - 2);
 }
 
 }  // namespace
@@ -105,30 +94,6 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key) {
   return acceptPasscode(parent, FolderKeyReader(key).password());
 }
 
-SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key) {
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  DocumentColumns *columns = request.mutable_document_columns();
-  selectDocumentPlaceColumns(columns);
-  columns->set_sys_start("sys_start");
-  columns->set_sys_end("sys_end");
-  columns->set_document_body("document_body");
-  request.mutable_document_key()->CopyFrom(key);
-
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  const std::string documentId = formatInteger(key.document_key_document_id());
-  if (key.has_document_key_document_revision() && key.document_key_document_revision() != OpenEnd) {
-    // The past row whose period starts at the pinned revision, over the whole history.
-    clauses->set_for_clause(sqlFragment("%1% FROM '%2%' TO '%3%'", "system_time", HistoryStart, OpenEnd));
-    clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%('%5%') AND %6% <> '%7%'", "document_id",
-                                          documentId, "sys_start", "TIMESTAMP",
-                                          quotedText(key.document_key_document_revision()), "sys_end", OpenEnd));
-  } else {
-    clauses->add_where_clause(sqlFragment("%1% = %2%", "document_id", documentId));
-  }
-  return request;
-}
-
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor) {
   if (!guarded(window, [&] { return mayOpenDocumentKey(window, key); }))
     return;
@@ -138,7 +103,7 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
   // The replies are handled before the emission returns; the window may be gone by then.
   const QPointer<AbstractViewWindow> sender(window);
   const bool selected = window->deliverOwnRequest(common::SelectDocument, common::OpenDocumentKey,
-                                                  selectDocumentKeyRequest(key).SerializeAsString());
+                                                  selectDocumentOfKey(key).SerializeAsString());
   // The key counts as opened only when its document came: a refused or unanswered select
   // leaves the mark.
   if (selected && sender && (key.document_key_properties() & UnopenedMark) != 0) {

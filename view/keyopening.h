@@ -2,7 +2,6 @@
 
 #include "documentkey.pb.h"
 #include "folderkey.pb.h"
-#include "selectdocumentrequest.pb.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,10 +30,6 @@ bool acceptPasscode(QWidget *parent, const std::string &verifier);
 bool mayOpenDocumentKey(QWidget *parent, const DocumentKey &key);
 // The same for a folder key.
 bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
-
-// The select of the document a key opens: the current row, or the past row of the revision
-// the key pins. The request carries a copy of the whole key.
-SelectDocumentRequest selectDocumentKeyRequest(const DocumentKey &key);
 
 // The document-key flow: the checks (guarded, below), then the document's select and, when the
 // key has not been opened before and the select succeeded, the update that clears its unopened

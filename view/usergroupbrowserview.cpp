@@ -1,6 +1,5 @@
 #include "usergroupbrowserview.h"
 
-#include "cannedrequests.h"
 #include "creategroupdialog.h"
 #include "directselect.h"
 #include "editgroupdialog.h"
@@ -11,13 +10,12 @@
 #include "selectusersdialog.h"
 #include "serverrequest.h"
 #include "settings.h"
-#include "sqltext.h"
+#include "usergrouprequests.h"
 
 #include "deleteusergrouprequest.pb.h"
 #include "insertusergroupreply.pb.h"
 #include "insertusergrouprequest.pb.h"
 #include "selectuserreply.pb.h"
-#include "selectuserrequest.pb.h"
 
 #include <QAction>
 #include <QIcon>
@@ -31,8 +29,6 @@
 namespace {
 
 std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
-
-const char *const MemberOrder[] = {"user_last_name", "user_middle_name", "user_first_name"};
 
 }  // namespace
 
@@ -253,15 +249,8 @@ void UserGroupBrowserView::deleteUserGroup(const UserGroup &userGroup) {
 }
 
 std::vector<User> UserGroupBrowserView::selectMembers(ACE_UINT32 userGroupId) {
-  SelectUserRequest request = makeSelectUserRequest(
-      sqlFragment("(%1% = %2%)", "user_group_user_user_group_group_id", formatInteger(std::uint32_t{userGroupId})),
-      MemberOrder[0],
-      sqlFragment("%1% join %2% on %3% = %4%", "vorn_user", "vorn_user_group_user", "user_id",
-                  "user_group_user_user_id"));
-  request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[1]);
-  request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[2]);
   SelectUserReply reply;
-  if (!directSelect(common::SelectUser, request, &reply))
+  if (!directSelect(common::SelectUser, selectUserGroupMembers(userGroupId), &reply))
     return {};
   return std::vector<User>(reply.user().begin(), reply.user().end());
 }
@@ -273,18 +262,9 @@ void UserGroupBrowserView::userGroupSelected(const UserGroup &userGroup) {
 
 void UserGroupBrowserView::updateUserGroup(const UpdateUserGroupReply &reply) {
   if (reply.insert_user_id_size() > 0) {
-    std::string ids;
-    for (ACE_UINT32 id : reply.insert_user_id()) {
-      if (!ids.empty())
-        ids += ',';
-      ids += formatInteger(std::uint32_t{id});
-    }
-    SelectUserRequest request =
-        makeSelectUserRequest(sqlFragment("(%1% IN (%2%))", "user_id", ids), MemberOrder[0], "vorn_user");
-    request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[1]);
-    request.mutable_sql_clauses()->add_order_by_clause(MemberOrder[2]);
+    const std::vector<std::uint32_t> ids(reply.insert_user_id().begin(), reply.insert_user_id().end());
     SelectUserReply users;
-    if (directSelect(common::SelectUser, request, &users)) {
+    if (directSelect(common::SelectUser, selectUsersById(ids), &users)) {
       for (const User &user : users.user())
         emit addUserItem(user);
     }

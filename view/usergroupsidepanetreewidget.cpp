@@ -9,10 +9,9 @@
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "sharedicon.h"
-#include "sqltext.h"
+#include "usergrouprequests.h"
 
 #include "selectusergroupreply.pb.h"
-#include "selectusergrouprequest.pb.h"
 
 #include <QMessageBox>
 #include <QTreeWidgetItem>
@@ -51,20 +50,9 @@ UserGroupSidePaneTreeWidget::UserGroupSidePaneTreeWidget(QWidget *parent)
 UserGroupSidePaneTreeWidget::~UserGroupSidePaneTreeWidget() = default;
 
 void UserGroupSidePaneTreeWidget::loadUserGroups() {
-  SelectUserGroupRequest request;
-  request.add_table_name("vorn_user_group");
-  UserGroupColumns *columns = request.mutable_user_group_columns();
-  columns->set_user_group_group_id("user_group_group_id");
-  columns->set_user_group_user_id("user_group_user_id");
-  columns->set_user_group_name("user_group_name");
-  columns->set_user_group_description("user_group_description");
-  columns->set_user_group_creation_date("user_group_creation_date");
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment("%1% = %2%", "user_group_user_id", formatInteger(userId)));
-  request.mutable_sql_clauses()->add_order_by_clause(sqlFragment("%1%", "user_group_name"));
   SelectUserGroupReply reply;
-  if (!directSelect(common::SelectUserGroup, request, &reply))
+  if (!directSelect(common::SelectUserGroup, selectOwnedUserGroups(userId), &reply))
     return;
   for (const UserGroup &userGroup : reply.user_group())
     addTopLevelItem(makeUserGroupItem(userGroup));

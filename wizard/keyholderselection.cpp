@@ -1,10 +1,8 @@
 #include "keyholderselection.h"
 
-#include "cannedrequests.h"
 #include "helpers.h"
 #include "registry.h"
 #include "selectuserswidget.h"
-#include "sqltext.h"
 #include "wizardexchange.h"
 
 #include "selectuserreply.pb.h"
@@ -12,17 +10,10 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
-const KeyHolderTable DocumentKeyHolders = {"vorn_document_key", "document_key_user_id", "document_key_document_id"};
-const KeyHolderTable FolderKeyHolders = {"vorn_folder_key", "folder_key_user_id", "folder_key_folder_id"};
-
-void prepareKeyUserSelection(SelectUsersWidget &widget, const KeyHolderTable &table, std::uint32_t objectId) {
-  const std::string condition = sqlFragment("(%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%))", "user_id",
-                                            table.userColumn, table.tableName, table.objectColumn,
-                                            formatInteger(objectId));
-  const SelectUserRequest request = makeSelectUserRequest(condition, "user_last_name", "vorn_user");
+void prepareKeyUserSelection(SelectUsersWidget &widget, const SelectUserRequest &holders) {
   {
     WaitCursor waitCursor;
-    const WizardExchangeResult result = exchangeRequest(common::SelectUser, common::NoOp, request);
+    const WizardExchangeResult result = exchangeRequest(common::SelectUser, common::NoOp, holders);
     SelectUserReply reply;
     if (result.answered && reply.ParseFromString(result.reply)) {
       for (const User &user : reply.user())

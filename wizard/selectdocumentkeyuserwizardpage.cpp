@@ -2,6 +2,7 @@
 
 #include "createdocumentkeywizard.h"
 #include "keyholderselection.h"
+#include "keyrequests.h"
 #include "selectuserswidget.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ SelectDocumentKeyUserWizardPage::SelectDocumentKeyUserWizardPage(CreateDocumentK
   setSubTitle(QCoreApplication::translate("QWizardPage", "SelectDocumentKeyUserWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/users.png")));
   setLayout(m_selectUsersWidget->buttonLayout());
-  prepareKeyUserSelection(*m_selectUsersWidget, DocumentKeyHolders, wizard->documentId());
+  prepareKeyUserSelection(*m_selectUsersWidget, selectDocumentKeyHolders(wizard->documentId()));
   connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &SelectDocumentKeyUserWizardPage::setMode);
 }
 

@@ -2,6 +2,7 @@
 
 #include "createfolderkeywizard.h"
 #include "keyholderselection.h"
+#include "keyrequests.h"
 #include "selectuserswidget.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ SelectFolderKeyUserWizardPage::SelectFolderKeyUserWizardPage(CreateFolderKeyWiza
   setSubTitle(QCoreApplication::translate("QWizardPage", "SelectFolderKeyUserWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/users.png")));
   setLayout(m_selectUsersWidget->buttonLayout());
-  prepareKeyUserSelection(*m_selectUsersWidget, FolderKeyHolders, wizard->folderId());
+  prepareKeyUserSelection(*m_selectUsersWidget, selectFolderKeyHolders(wizard->folderId()));
   connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &SelectFolderKeyUserWizardPage::setMode);
 }
 

@@ -1,12 +1,14 @@
 // Opening a document or folder through a key: the condition check and the refusal it shows,
-// the passcode pad and its check, the document select (current row or pinned revision) and
-// the update that clears the unopened mark, and what is sent in each case.
+// the passcode pad and its check, the document select and the update that clears the unopened
+// mark, and what is sent in each case. The select's texts (current row or pinned revision) are
+// checked in tst_keyrequests.
 
 #include "abstractviewwindow.h"
 #include "clock.h"
 #include "cryptographer.h"
 #include "guitestsupport.h"
 #include "keyopening.h"
+#include "keyrequests.h"
 #include "passcodedialog.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
@@ -100,8 +102,6 @@ private slots:
   void waitCursorCoversBothRequests();
   void markStaysWhenTheSelectFails_data();
   void markStaysWhenTheSelectFails();
-  void selectRequest_data();
-  void selectRequest();
   void unreadableKeyIsRefused_data();
   void unreadableKeyIsRefused();
   void folderKey_data();
@@ -260,6 +260,7 @@ void TestKeyOpening::documentKey() {
     SelectDocumentRequest select;
     QVERIFY(select.ParseFromString(m_sent[0].request));
     QCOMPARE(select.document_key().SerializeAsString(), key.SerializeAsString());
+    QCOMPARE(m_sent[0].request, selectDocumentOfKey(key).SerializeAsString());
     QVERIFY(!m_sent[0].waitCursor);
   }
   if (sent == 2) {
@@ -319,61 +320,6 @@ void TestKeyOpening::markStaysWhenTheSelectFails() {
   QCOMPARE(m_sent[0].major, common::SelectDocument);
   if (cleared)
     QCOMPARE(m_sent[1].major, common::UpdateDocumentKey);
-}
-
-void TestKeyOpening::selectRequest_data() {
-  QTest::addColumn<bool>("hasRevision");
-  QTest::addColumn<QString>("revision");
-  QTest::addColumn<QString>("where");
-  QTest::addColumn<QString>("period");
-
-  const QString history = QStringLiteral("system_time FROM '1753-01-01 00:00:00.000000000000' TO "
-                                         "'9999-12-31 00:00:00.000000000000'");
-  QTest::newRow("no revision") << false << "" << "document_id = 41" << "";
-  QTest::newRow("current revision") << true << "9999-12-31 00:00:00.000000000000" << "document_id = 41" << "";
-  QTest::newRow("pinned revision")
-      << true << "2024-03-01 09:30:00.000000000000"
-      << "document_id = 41 AND sys_start = TIMESTAMP('2024-03-01 09:30:00.000000000000') AND "
-         "sys_end <> '9999-12-31 00:00:00.000000000000'"
-      << history;
-  QTest::newRow("a quote in the revision is doubled")
-      << true << "2024-03-01' OR '1'='1"
-      << "document_id = 41 AND sys_start = TIMESTAMP('2024-03-01'' OR ''1''=''1') AND "
-         "sys_end <> '9999-12-31 00:00:00.000000000000'"
-      << history;
-}
-
-void TestKeyOpening::selectRequest() {
-  QFETCH(bool, hasRevision);
-  QFETCH(QString, revision);
-  QFETCH(QString, where);
-  QFETCH(QString, period);
-
-  DocumentKey key = usableDocumentKey();
-  if (hasRevision)
-    key.set_document_key_document_revision(revision.toStdString());
-  else
-    key.clear_document_key_document_revision();
-
-  const SelectDocumentRequest request = KeyOpening::selectDocumentKeyRequest(key);
-  QCOMPARE(request.table_name_size(), 1);
-  QCOMPARE(request.table_name(0), std::string("vorn_document"));
-  const DocumentColumns &columns = request.document_columns();
-  for (const std::string &name : {columns.document_id(), columns.document_user_id(), columns.document_folder_id(),
-                                  columns.document_name(), columns.document_description(), columns.sys_start(),
-                                  columns.sys_end(), columns.document_body()})
-    QVERIFY(!name.empty());
-  QCOMPARE(columns.document_folder_id(), std::string("document_folder_id"));
-  QCOMPARE(columns.document_body(), std::string("document_body"));
-  // Neither the body format nor the document's own descriptor: the key's descriptor rules.
-  QVERIFY(!columns.has_document_body_format());
-  QVERIFY(!columns.has_document_security_descriptor());
-  QVERIFY(!columns.has_document_properties());
-  QCOMPARE(request.sql_clauses().where_clause_size(), 1);
-  QCOMPARE(QString::fromStdString(request.sql_clauses().where_clause(0)), where);
-  QCOMPARE(QString::fromStdString(request.sql_clauses().for_clause()), period);
-  QCOMPARE(request.sql_clauses().has_for_clause(), !period.isEmpty());
-  QCOMPARE(request.document_key().SerializeAsString(), key.SerializeAsString());
 }
 
 void TestKeyOpening::unreadableKeyIsRefused_data() {

@@ -1,7 +1,7 @@
-// The document and folder keys windows: the select of the held keys, loading it by a direct
-// exchange (answered in-process), the rows and their look, failed loads, refresh and the view
-// reset, the unopened mark following the update replies, opening a document or folder, and
-// each window's own texts.
+// The document and folder keys windows: loading the held keys by a direct exchange (answered
+// in-process), the rows and their look, failed loads, refresh and the view reset, the unopened
+// mark following the update replies, opening a document or folder, and each window's own texts.
+// The exact texts of the held-keys selects are checked in tst_keyrequests.
 
 #include "clock.h"
 #include "cryptographer.h"
@@ -11,6 +11,7 @@
 #include "folderkeysitemmodel.h"
 #include "folderkeysview.h"
 #include "guitestsupport.h"
+#include "keyrequests.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -130,8 +131,6 @@ private slots:
   void init();
   void cleanup();
 
-  void heldKeysSelects_data();
-  void heldKeysSelects();
   void loadsTheHeldDocumentKeys();
   void failedLoadShowsAnEmptyList_data();
   void failedLoadShowsAnEmptyList();
@@ -197,93 +196,6 @@ void TestKeysViews::record(AbstractViewWindow *window) {
           });
 }
 
-void TestKeysViews::heldKeysSelects_data() {
-  QTest::addColumn<bool>("folder");
-  QTest::addColumn<QStringList>("tables");
-  QTest::addColumn<QStringList>("where");
-  QTest::addColumn<QString>("order");
-
-  QTest::newRow("document keys")
-      << false << QStringList{"vorn_document_key", "vorn_document", "vorn_user"}
-      << QStringList{"document_key_user_id = 4242",
-                     "document_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE",
-                     "document_key_document_id = document_id", "document_user_id = user_id"}
-      << "document_key_creation_date";
-  QTest::newRow("folder keys")
-      << true << QStringList{"vorn_folder_key", "vorn_folder", "vorn_user"}
-      << QStringList{"folder_key_user_id = 4242",
-                     "folder_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE",
-                     "folder_key_folder_id = folder_id", "folder_user_id = user_id"}
-      << "folder_key_creation_date";
-}
-
-void TestKeysViews::heldKeysSelects() {
-  QFETCH(bool, folder);
-  QFETCH(QStringList, tables);
-  QFETCH(QStringList, where);
-  QFETCH(QString, order);
-
-  auto list = [](const auto &repeated) {
-    QStringList texts;
-    for (const std::string &text : repeated)
-      texts << QString::fromStdString(text);
-    return texts;
-  };
-  QStringList gotTables, gotWhere, gotOrder;
-  SecurityDescriptorColumns descriptor;
-  QString prefix;
-  if (folder) {
-    const SelectFolderKeyRequest request = selectHeldFolderKeysRequest(UserId);
-    gotTables = list(request.table_name());
-    gotWhere = list(request.sql_clauses().where_clause());
-    gotOrder = list(request.sql_clauses().order_by_clause());
-    const FolderKeyColumns &columns = request.folder_key_columns();
-    QCOMPARE(columns.folder_key_folder_id(), std::string("folder_key_folder_id"));
-    QCOMPARE(columns.folder_key_user_id(), std::string("folder_key_user_id"));
-    QCOMPARE(columns.folder_key_creation_date(), std::string("folder_key_creation_date"));
-    QCOMPARE(columns.folder_key_folder_name(), std::string("folder_name"));
-    QCOMPARE(columns.folder_key_user_last_name(), std::string("user_last_name"));
-    QCOMPARE(columns.folder_key_user_first_name(), std::string("user_first_name"));
-    QCOMPARE(columns.folder_key_user_middle_name(), std::string("user_middle_name"));
-    QVERIFY(!columns.has_folder_key_properties());
-    QVERIFY(!columns.has_folder_key_description());
-    QVERIFY(!request.has_folder_id() && !request.has_folder_name());
-    descriptor = columns.folder_key_security_descriptor();
-    prefix = QStringLiteral("folder_key_security_descriptor..");
-  } else {
-    const SelectDocumentKeyRequest request = selectHeldDocumentKeysRequest(UserId);
-    gotTables = list(request.table_name());
-    gotWhere = list(request.sql_clauses().where_clause());
-    gotOrder = list(request.sql_clauses().order_by_clause());
-    const DocumentKeyColumns &columns = request.document_key_columns();
-    QCOMPARE(columns.document_key_document_id(), std::string("document_key_document_id"));
-    QCOMPARE(columns.document_key_user_id(), std::string("document_key_user_id"));
-    QCOMPARE(columns.document_key_properties(), std::string("document_key_properties"));
-    QCOMPARE(columns.document_key_creation_date(), std::string("document_key_creation_date"));
-    QCOMPARE(columns.document_key_document_revision(), std::string("document_key_document_revision"));
-    QCOMPARE(columns.document_key_document_name(), std::string("document_name"));
-    QCOMPARE(columns.document_key_user_last_name(), std::string("user_last_name"));
-    QCOMPARE(columns.document_key_user_first_name(), std::string("user_first_name"));
-    QCOMPARE(columns.document_key_user_middle_name(), std::string("user_middle_name"));
-    QVERIFY(!columns.has_document_key_description());
-    QVERIFY(!request.has_document_id() && !request.has_document_name());
-    descriptor = columns.document_key_security_descriptor();
-    prefix = QStringLiteral("document_key_security_descriptor..");
-  }
-  QCOMPARE(gotTables, tables);
-  QCOMPARE(gotWhere, where);
-  QCOMPARE(gotOrder, QStringList{order});
-  QCOMPARE(QString::fromStdString(descriptor.active()), prefix + "active");
-  QCOMPARE(QString::fromStdString(descriptor.active_region()), prefix + "active_region");
-  QCOMPARE(QString::fromStdString(descriptor.active_from()), prefix + "active_from");
-  QCOMPARE(QString::fromStdString(descriptor.active_to()), prefix + "active_to");
-  QCOMPARE(QString::fromStdString(descriptor.password()), prefix + "password");
-  QCOMPARE(QString::fromStdString(descriptor.permissions()), prefix + "permissions");
-  QCOMPARE(QString::fromStdString(descriptor.session_duration()), prefix + "session_duration");
-  QCOMPARE(QString::fromStdString(descriptor.expiration_date()), prefix + "expiration_date");
-  QVERIFY(!descriptor.has_audits() && !descriptor.has_expiration_action());
-}
-
 void TestKeysViews::loadsTheHeldDocumentKeys() {
   SelectDocumentKeyReply reply;
   *reply.add_document_key() = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 0);
@@ -330,6 +242,7 @@ void TestKeysViews::failedLoadShowsAnEmptyList() {
   QCOMPARE(m_keys.received.size(), std::size_t{1});
   QCOMPARE(m_keys.received[0].major, int(common::SelectFolderKey));
   QCOMPARE(m_keys.received[0].minor, int(common::OpenFolderKeys));
+  QCOMPARE(m_keys.received[0].body.toStdString(), selectHeldFolderKeysRequest(UserId).SerializeAsString());
   QCOMPARE(treeOf(&view)->model()->rowCount(), 0);
   QVERIFY(Prompter::prompts().isEmpty());
   // Refresh tries again.

@@ -6,14 +6,11 @@
 #include "mode.h"
 #include "prompter.h"
 #include "selectionlists.h"
-#include "sqltext.h"
+#include "usergrouprequests.h"
 
 #include "selectgroupreply.pb.h"
-#include "selectgrouprequest.pb.h"
 #include "selectusergroupreply.pb.h"
-#include "selectusergrouprequest.pb.h"
 #include "selectuserreply.pb.h"
-#include "selectuserrequest.pb.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -37,17 +34,6 @@ constexpr int UserGroupItemType = 2014;
 constexpr int GroupDataRole = 261;
 constexpr int UserDataRole = 263;
 constexpr int UserGroupDataRole = 267;
-
-// "(column NOT IN (0,1,...))" of the ids, in ascending order.
-std::string notInClause(const std::string &column, const std::set<ACE_UINT32> &ids) {
-  std::string list;
-  for (ACE_UINT32 id : ids) {
-    if (!list.empty())
-      list += ',';
-    list += formatInteger(std::uint32_t{id});
-  }
-  return sqlFragment("(%1% NOT IN (%2%))", column, list);
-}
 
 // A user as both user lists show one: the formatted name and the user icon.
 QListWidgetItem *userItem(const User &user) {
@@ -243,19 +229,8 @@ void SelectUsersWidget::selectHomeGroups(bool checked) {
   m_unselectedUsersListWidget->clear();
   // Ids up to 99999 belong to the system's own accounts, which hold no home groups.
   if (m_userId > 99999) {
-    SelectGroupRequest request;
-    request.add_table_name(
-        sqlFragment("%1% join %2% on %3% = %4%", "vorn_group", "vorn_group_key", "group_id", "group_key_group_id"));
-    GroupColumns *columns = request.mutable_group_columns();
-    columns->set_group_id("group_id");
-    columns->set_group_name("group_name");
-    columns->set_group_description("group_description");
-    SqlClauses *clauses = request.mutable_sql_clauses();
-    clauses->add_where_clause(sqlFragment("(%1% = %2%)", "group_key_user_id", formatInteger(std::uint32_t{m_userId})));
-    clauses->add_where_clause(notInClause("group_id", m_excludedHomeGroupIds));
-    clauses->add_order_by_clause("group_name");
     SelectGroupReply reply;
-    if (directSelect(common::SelectGroup, request, &reply)) {
+    if (directSelect(common::SelectGroup, selectHomeGroupsOfKeyHolder(m_userId, m_excludedHomeGroupIds), &reply)) {
       for (const Group &group : reply.group())
         m_userGroupsListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/users.png"),
                                                    QString::fromStdString(group.group_name()), GroupItemType,
@@ -271,21 +246,8 @@ void SelectUsersWidget::selectUserGroups(bool checked) {
   m_userGroupsListWidget->clear();
   m_unselectedUsersListWidget->clear();
   if (m_userId > 99999) {
-    SelectUserGroupRequest request;
-    request.add_table_name("vorn_user_group");
-    UserGroupColumns *columns = request.mutable_user_group_columns();
-    columns->set_user_group_group_id("user_group_group_id");
-    columns->set_user_group_user_id("user_group_user_id");
-    columns->set_user_group_name("user_group_name");
-    columns->set_user_group_description("user_group_description");
-    columns->set_user_group_creation_date("user_group_creation_date");
-    SqlClauses *clauses = request.mutable_sql_clauses();
-    clauses->add_where_clause(
-        sqlFragment("(%1% = %2%)", "user_group_user_id", formatInteger(std::uint32_t{m_userId})));
-    clauses->add_where_clause(notInClause("user_group_group_id", m_excludedUserGroupIds));
-    clauses->add_order_by_clause("user_group_name");
     SelectUserGroupReply reply;
-    if (directSelect(common::SelectUserGroup, request, &reply)) {
+    if (directSelect(common::SelectUserGroup, selectOwnedUserGroupsExcept(m_userId, m_excludedUserGroupIds), &reply)) {
       for (const UserGroup &userGroup : reply.user_group())
         m_userGroupsListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/users_star.png"),
                                                    QString::fromStdString(userGroup.user_group_name()),
@@ -308,32 +270,14 @@ void SelectUsersWidget::selectedUsersListWidgetItemSelectionChanged() {
 }
 
 common::Ercode SelectUsersWidget::includeHomeGroup(const Group &group) {
-  return includeMembers("vorn_user", "user_group_id", group.group_id());
+  return includeMembers(selectHomeGroupMembersExcept(group.group_id(), m_excludedUserIds));
 }
 
 common::Ercode SelectUsersWidget::includeUserGroup(const UserGroup &userGroup) {
-  return includeMembers(sqlFragment("%1% join %2% on %3% = %4%", "vorn_user", "vorn_user_group_user", "user_id",
-                             "user_group_user_user_id"),
-                 "user_group_user_user_group_group_id", userGroup.user_group_group_id());
+  return includeMembers(selectUserGroupMembersExcept(userGroup.user_group_group_id(), m_excludedUserIds));
 }
 
-common::Ercode SelectUsersWidget::includeMembers(const std::string &tableName, const std::string &groupColumn,
-                                                 ACE_UINT32 groupId) {
-  SelectUserRequest request;
-  request.add_table_name(tableName);
-  UserColumns *columns = request.mutable_user_columns();
-  columns->set_user_id("user_id");
-  columns->set_user_group_id("user_group_id");
-  columns->set_user_last_name("user_last_name");
-  columns->set_user_first_name("user_first_name");
-  columns->set_user_middle_name("user_middle_name");
-  columns->set_user_description("user_description");
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(sqlFragment("(%1% = %2%)", groupColumn, formatInteger(std::uint32_t{groupId})));
-  clauses->add_where_clause(notInClause("user_id", m_excludedUserIds));
-  clauses->add_order_by_clause("user_last_name");
-  clauses->add_order_by_clause("user_middle_name");
-  clauses->add_order_by_clause("user_first_name");
+common::Ercode SelectUsersWidget::includeMembers(const SelectUserRequest &request) {
   SelectUserReply reply;
   const common::Ercode failure = checkedSelect(common::SelectUser, request, &reply);
   if (failure != common::NoEr)

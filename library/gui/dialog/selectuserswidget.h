@@ -3,6 +3,7 @@
 #include "buscodes.h"
 
 #include "group.pb.h"
+#include "selectuserrequest.pb.h"
 #include "user.pb.h"
 #include "usergroup.pb.h"
 #include "users.pb.h"
@@ -77,7 +78,7 @@ private:
   // Each lists a group's users among the candidates: NoEr, or the code of the failure.
   common::Ercode includeHomeGroup(const Group &group);
   common::Ercode includeUserGroup(const UserGroup &userGroup);
-  common::Ercode includeMembers(const std::string &tableName, const std::string &groupColumn, ACE_UINT32 groupId);
+  common::Ercode includeMembers(const SelectUserRequest &request);
   bool isSelectedUser(const User &user) const;
   bool isUnselectedUser(const User &user) const;
   void addUnselectedUserItem(const User &user);

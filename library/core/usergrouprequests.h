@@ -1,0 +1,32 @@
+#pragma once
+
+#include "selectgrouprequest.pb.h"
+#include "selectusergrouprequest.pb.h"
+#include "selectuserrequest.pb.h"
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+// Requests about users, home groups and user groups. Ids enter the clauses as their decimal
+// text; an id list is written in ascending order (sets) or as given (vectors), joined by ",".
+// Members are ordered by last, middle and first name.
+
+// The home groups whose group key the user holds, except the excluded groups, by name.
+SelectGroupRequest selectHomeGroupsOfKeyHolder(std::uint32_t userId, const std::set<std::uint32_t> &excludedGroupIds);
+
+// The user groups the user owns, by name.
+SelectUserGroupRequest selectOwnedUserGroups(std::uint32_t userId);
+// The same except the excluded user groups; the owner clause is bracketed.
+SelectUserGroupRequest selectOwnedUserGroupsExcept(std::uint32_t userId,
+                                                   const std::set<std::uint32_t> &excludedUserGroupIds);
+
+// The members of a user group.
+SelectUserRequest selectUserGroupMembers(std::uint32_t userGroupId);
+// The same except the excluded users.
+SelectUserRequest selectUserGroupMembersExcept(std::uint32_t userGroupId, const std::set<std::uint32_t> &excludedUserIds);
+// The users of a home group except the excluded users.
+SelectUserRequest selectHomeGroupMembersExcept(std::uint32_t groupId, const std::set<std::uint32_t> &excludedUserIds);
+
+// The users with the given ids.
+SelectUserRequest selectUsersById(const std::vector<std::uint32_t> &userIds);
