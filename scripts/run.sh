@@ -38,49 +38,7 @@ port=$(standin_port "$state")
 
 # The client's settings: where the server is and the suffixes it shares; nothing else changes.
 settings=${XDG_CONFIG_HOME:-$HOME/.config}/Keltorin/QuorvaneClient.conf
-"$standin_python" - "$settings" "$shared" "$port" <<'PY'
-import os, sys
-
-path, shared, port = sys.argv[1], sys.argv[2], sys.argv[3]
-suffixes = {}
-with open(shared, encoding="utf-8") as fh:
-    for line in fh:
-        key, sep, value = line.strip().partition("=")
-        if sep:
-            suffixes[key] = value
-wanted = [("NetworkSettings", "ServerName", "localhost"), ("NetworkSettings", "ServerPort", port),
-          ("Security", "PasswordDigestSuffix", suffixes["PasswordDigestSuffix"]),
-          ("Security", "UserNameDigestSuffix", suffixes["UserNameDigestSuffix"])]
-
-lines = []
-if os.path.exists(path):
-    with open(path, encoding="utf-8") as fh:
-        lines = fh.read().splitlines()
-for section, key, value in wanted:
-    header = "[%s]" % section
-    if header not in lines:
-        if lines and lines[-1] != "":
-            lines.append("")
-        lines += [header, "%s=%s" % (key, value)]
-        continue
-    start = lines.index(header) + 1
-    end = start
-    while end < len(lines) and not lines[end].startswith("["):
-        end += 1
-    for i in range(start, end):
-        if lines[i].partition("=")[0].strip() == key:
-            lines[i] = "%s=%s" % (key, value)
-            break
-    else:
-        at = end
-        while at > start and lines[at - 1] == "":
-            at -= 1
-        lines.insert(at, "%s=%s" % (key, value))
-os.makedirs(os.path.dirname(path), exist_ok=True)
-with open(path + ".new", "w", encoding="utf-8") as fh:
-    fh.write("\n".join(lines) + "\n")
-os.replace(path + ".new", path)
-PY
+PYTHONPATH=$standin_devserver "$standin_python" -m standin.clientini "$settings" "$shared" "$port"
 
 echo "Stand-in server on localhost port $port. Demo users: ${demo_users[*]}."
 echo "Log on with File > Log On...; closing the console window stops the server."

@@ -27,25 +27,8 @@ standin_prepare() {
 standin_demo() {
   local state=$1
   shift
-  if ! "$standin_python" - "$standin_devserver" "$state" "$state/client-settings.ini" "$@" <<'PY'; then
-import contextlib, io, secrets, sys
-
-devserver, state, shared, users = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
-sys.path.insert(0, devserver)
-import demo
-
-passwords = {name: secrets.token_urlsafe(12) for name in users}
-arguments = ["--state-dir", state, "--client-settings", shared]
-for name in users:
-    arguments += ["--user", "%s:%s" % (name, passwords[name])]
-report = io.StringIO()
-with contextlib.redirect_stdout(report):
-    status = demo.main(arguments)
-if status != 0:
-    sys.exit(status)
-for name in users:
-    print(name, passwords[name])
-PY
+  local shared=$state/client-settings.ini
+  if ! PYTHONPATH=$standin_devserver "$standin_python" -m standin.demousers "$state" "$shared" "$@"; then
     rm -f "$state/server.sqlite3" "$state/server.sqlite3-wal" "$state/server.sqlite3-shm"
     echo "${0##*/}: the demo database could not be made" >&2
     return 1

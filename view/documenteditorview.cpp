@@ -13,6 +13,7 @@
 #include "settings.h"
 #include "sqltext.h"
 #include "textdocument.h"
+#include "textpanewiring.h"
 #include "urldockwidget.h"
 
 #include "deletedocumentwebpagerequest.pb.h"
@@ -167,13 +168,8 @@ void DocumentEditorView::setupFileMenu() {
   connect(m_exportToPdfFileAction, &QAction::triggered, this, &DocumentEditorView::exportDocumentToPdfFile);
   connect(m_printAction, &QAction::triggered, this, &DocumentEditorView::printDocument);
   connect(m_printPreviewAction, &QAction::triggered, this, &DocumentEditorView::printPreviewDocument);
-  connect(this, &DocumentEditorView::exportToTextFile, editor, &DocumentEditor::exportToTextFile);
-  connect(this, &DocumentEditorView::exportToPdfFile, editor, &DocumentEditor::exportToPdfFile);
-  connect(this, &DocumentEditorView::print, editor, &DocumentEditor::print);
-  connect(this, &DocumentEditorView::printPreview, editor, qOverload<QString>(&DocumentEditor::printPreview));
-  connect(editor, &DocumentEditor::exportBytesToTextFile, this, &DocumentEditorView::exportBytesToTextFile);
-  connect(editor, &DocumentEditor::exportBytesToPdfFile, this, &DocumentEditorView::exportBytesToPdfFile);
-  connect(editor, &DocumentEditor::printBytes, this, &DocumentEditorView::printBytes);
+  TextPaneWiring::forwardExportAndPrint(this, editor);
+  TextPaneWiring::reportExportAndPrint(editor, this);
 }
 
 void DocumentEditorView::setupEditMenu() {
@@ -181,12 +177,8 @@ void DocumentEditorView::setupEditMenu() {
   connect(m_cutAction, &QAction::triggered, this, &DocumentEditorView::cutDocumentToClipboard);
   connect(m_copyAction, &QAction::triggered, this, &DocumentEditorView::copyDocumentToClipboard);
   connect(m_pasteAction, &QAction::triggered, this, &DocumentEditorView::pasteDocumentFromClipboard);
-  connect(this, &DocumentEditorView::cutToClipboard, editor, &DocumentEditor::cutToClipboard);
-  connect(this, &DocumentEditorView::copyToClipboard, editor, &DocumentEditor::copyToClipboard);
-  connect(this, &DocumentEditorView::pasteFromClipboard, editor, &DocumentEditor::pasteFromClipboard);
-  connect(editor, &DocumentEditor::cutBytesToClipboard, this, &DocumentEditorView::cutBytesToClipboard);
-  connect(editor, &DocumentEditor::copyBytesToClipboard, this, &DocumentEditorView::copyBytesToClipboard);
-  connect(editor, &DocumentEditor::pasteBytesFromClipboard, this, &DocumentEditorView::pasteBytesFromClipboard);
+  TextPaneWiring::forwardClipboard(this, editor);
+  TextPaneWiring::reportClipboard(editor, this);
 }
 
 void DocumentEditorView::setupViewMenu() {

@@ -29,6 +29,8 @@ class UrlDockWidget;
 // status bar; and the options that place the tool bars and docks.
 class DocumentEditorView : public TextEditorView<DocumentEditor> {
   Q_OBJECT
+  // Connects the editor's amount signals to the private slots of the same names.
+  friend struct TextPaneWiring;
 
 public:
   // The window keeps its own copy of the document; the record's descriptor gives the

@@ -10,6 +10,7 @@
 #include "settings.h"
 #include "sqltext.h"
 #include "textdocument.h"
+#include "textpanewiring.h"
 #include "textreader.h"
 #include "windowactions.h"
 
@@ -214,11 +215,8 @@ void MessageEditorView::setupFileMenu() {
   connect(m_exportToPdfFileAction, &QAction::triggered, this, &MessageEditorView::exportMessageToPdfFile);
   connect(m_printAction, &QAction::triggered, this, &MessageEditorView::printMessage);
   connect(m_printPreviewAction, &QAction::triggered, this, &MessageEditorView::printPreviewMessage);
-  for (AbstractTextReader *pane : {static_cast<AbstractTextReader *>(editor), static_cast<AbstractTextReader *>(m_reader)}) {
-    connect(pane, &AbstractTextReader::exportBytesToTextFile, this, &MessageEditorView::exportBytesToTextFile);
-    connect(pane, &AbstractTextReader::exportBytesToPdfFile, this, &MessageEditorView::exportBytesToPdfFile);
-    connect(pane, &AbstractTextReader::printBytes, this, &MessageEditorView::printBytes);
-  }
+  for (AbstractTextReader *pane : std::initializer_list<AbstractTextReader *>{editor, m_reader})
+    TextPaneWiring::reportExportAndPrint(pane, this);
 }
 
 void MessageEditorView::setupEditMenu() {
@@ -226,9 +224,7 @@ void MessageEditorView::setupEditMenu() {
   connect(m_cutAction, &QAction::triggered, this, &MessageEditorView::cutMessageToClipboard);
   connect(m_copyAction, &QAction::triggered, this, &MessageEditorView::copyMessageToClipboard);
   connect(m_pasteAction, &QAction::triggered, this, &MessageEditorView::pasteMessageFromClipboard);
-  connect(editor, &AbstractTextEditor::cutBytesToClipboard, this, &MessageEditorView::cutBytesToClipboard);
-  connect(editor, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
-  connect(editor, &AbstractTextEditor::pasteBytesFromClipboard, this, &MessageEditorView::pasteBytesFromClipboard);
+  TextPaneWiring::reportClipboard(editor, this);
   connect(m_reader, &AbstractTextReader::copyBytesToClipboard, this, &MessageEditorView::copyBytesToClipboard);
 }
 
@@ -501,13 +497,8 @@ void MessageEditorView::connectTextEditor(bool connectPane) {
   disconnectPanes();
   if (!connectPane)
     return;
-  connect(this, &MessageEditorView::exportToTextFile, editor, &AbstractTextReader::exportToTextFile);
-  connect(this, &MessageEditorView::exportToPdfFile, editor, &AbstractTextReader::exportToPdfFile);
-  connect(this, &MessageEditorView::print, editor, &AbstractTextReader::print);
-  connect(this, &MessageEditorView::printPreview, editor, qOverload<QString>(&AbstractTextReader::printPreview));
-  connect(this, &MessageEditorView::cutToClipboard, editor, &AbstractTextEditor::cutToClipboard);
-  connect(this, &MessageEditorView::copyToClipboard, editor, &AbstractTextReader::copyToClipboard);
-  connect(this, &MessageEditorView::pasteFromClipboard, editor, &AbstractTextEditor::pasteFromClipboard);
+  TextPaneWiring::forwardExportAndPrint(this, editor);
+  TextPaneWiring::forwardClipboard(this, editor);
   connect(m_selectAllAction, &QAction::triggered, editor, &QTextEdit::selectAll);
   connect(m_findAction, &QAction::triggered, editor, &AbstractTextReader::findText);
   connect(m_replaceAction, &QAction::triggered, editor, &TextEditor::replaceText);
@@ -517,10 +508,7 @@ void MessageEditorView::connectMessageReader(bool connectPane) {
   disconnectPanes();
   if (!connectPane)
     return;
-  connect(this, &MessageEditorView::exportToTextFile, m_reader, &AbstractTextReader::exportToTextFile);
-  connect(this, &MessageEditorView::exportToPdfFile, m_reader, &AbstractTextReader::exportToPdfFile);
-  connect(this, &MessageEditorView::print, m_reader, &AbstractTextReader::print);
-  connect(this, &MessageEditorView::printPreview, m_reader, qOverload<QString>(&AbstractTextReader::printPreview));
+  TextPaneWiring::forwardExportAndPrint(this, m_reader);
   connect(this, &MessageEditorView::copyToClipboard, m_reader, &AbstractTextReader::copyToClipboard);
   connect(m_selectAllAction, &QAction::triggered, m_reader, &QTextEdit::selectAll);
   connect(m_findAction, &QAction::triggered, m_reader, &AbstractTextReader::findText);

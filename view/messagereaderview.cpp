@@ -8,6 +8,7 @@
 #include "keyopening.h"
 #include "listitemrecords.h"
 #include "recorditemindex.h"
+#include "textpanewiring.h"
 #include "messagereader.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -222,13 +223,8 @@ void MessageReaderView::setupFileMenu() {
   connect(m_exportToPdfFileAction, &QAction::triggered, this, &MessageReaderView::exportMessageToPdfFile);
   connect(m_printAction, &QAction::triggered, this, &MessageReaderView::printMessage);
   connect(m_printPreviewAction, &QAction::triggered, this, &MessageReaderView::printPreviewMessage);
-  connect(this, &MessageReaderView::exportToTextFile, m_reader, &AbstractTextReader::exportToTextFile);
-  connect(this, &MessageReaderView::exportToPdfFile, m_reader, &AbstractTextReader::exportToPdfFile);
-  connect(this, &MessageReaderView::print, m_reader, &AbstractTextReader::print);
-  connect(this, &MessageReaderView::printPreview, m_reader, qOverload<QString>(&AbstractTextReader::printPreview));
-  connect(m_reader, &AbstractTextReader::exportBytesToTextFile, this, &MessageReaderView::exportBytesToTextFile);
-  connect(m_reader, &AbstractTextReader::exportBytesToPdfFile, this, &MessageReaderView::exportBytesToPdfFile);
-  connect(m_reader, &AbstractTextReader::printBytes, this, &MessageReaderView::printBytes);
+  TextPaneWiring::forwardExportAndPrint(this, m_reader);
+  TextPaneWiring::reportExportAndPrint(m_reader, this);
 }
 
 void MessageReaderView::setupEditMenu() {

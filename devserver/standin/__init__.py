@@ -15,7 +15,7 @@ Modules:
   query        selects composed from select requests, reply records filled by name
   writes       inserts, updates and deletes with their access checks, by record family
   foreground, fixture, demo   the commands (python3 -m standin ...)
-  demousers, clientini        the demo users and the client settings of scripts/run.sh
+  demousers, clientini        the demo users and the client settings of scripts/
   service      the data operations by major opcode
   seeding      filling a database through those operations (demo, tests)
   operations   the logon, sessions and the dispatch of requests by major opcode

@@ -1,9 +1,11 @@
-"""The demo database with generated passwords, shown once.
+"""The demo database with generated passwords.
 
   python3 -m standin.demousers STATE_DIR CLIENT_SETTINGS NAME...
 
 The passwords are made here and handed to the demo maker inside this process, never on a
-command line; only their verifiers are stored.  Prints each user with the password.
+command line; only their verifiers are stored.  Prints one line "NAME PASSWORD" a user on
+standard output and nothing else (the demo maker's report is dropped); the caller decides
+how to show them.  Exits with the demo maker's status when the database cannot be made.
 """
 
 import contextlib
@@ -36,9 +38,8 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
         status = demo.main(demo_arguments(state, shared, users, passwords))
     if status != 0:
         return status
-    print("The demo database is ready. Its users and their passwords (shown only this once):")
     for name in users:
-        print("    %-8s %s" % (name, passwords[name]))
+        print(name, passwords[name])
     return 0
 
 

@@ -200,6 +200,28 @@ class RefusalTest(WriteCase):
                  "document_webpage_document_id": fx.bob_notes,
                  "document_webpage_url": "https://example.org/"}),
              Ercode.ServiceBadDocumentIdEr, None),
+            ("rename another user's folder", b, Opcode.UpdateFolder,
+             make("UpdateFolderRequest", folder={"folder_id": fx.personal, "folder_name": "Mine"}),
+             Ercode.ServiceBadFolderIdEr, None),
+            ("a folder renamed to blanks", a, Opcode.UpdateFolder,
+             make("UpdateFolderRequest", folder={"folder_id": fx.personal, "folder_name": "  "}),
+             Ercode.ServiceBadNameEr, None),
+            ("rename another user's message folder", b, Opcode.UpdateMessageFolder,
+             make("UpdateMessageFolderRequest", message_folder={
+                 "message_folder_id": fx.drafts, "message_folder_name": "Mine"}),
+             Ercode.ServiceBadMessageFolderIdEr, None),
+            ("a message folder renamed to blanks", a, Opcode.UpdateMessageFolder,
+             make("UpdateMessageFolderRequest", message_folder={
+                 "message_folder_id": fx.drafts, "message_folder_name": " "}),
+             Ercode.ServiceBadMessageFolderNameEr, None),
+            ("move a message folder into another user's", a, Opcode.UpdateMessageFolder,
+             make("UpdateMessageFolderRequest", message_folder={
+                 "message_folder_id": fx.drafts, "message_folder_parent_id": fx.kept}),
+             Ercode.ServiceBadMessageFolderParentIdEr, None),
+            ("move a message folder into itself", a, Opcode.UpdateMessageFolder,
+             make("UpdateMessageFolderRequest", message_folder={
+                 "message_folder_id": fx.drafts, "message_folder_parent_id": fx.drafts}),
+             Ercode.ServiceBadMessageFolderParentIdEr, None),
             ("a body that does not parse", a, Opcode.InsertFolder, b"\xff\xff\xff",
              Ercode.ProtoParseFromStringEr, None),
         ]
@@ -459,6 +481,24 @@ class ServerFilledTest(WriteCase):
                 "message_folder_name": "Later"})).message_folder
         self.assertEqual(self.one(storage.MESSAGE_FOLDER,
                                   message_folder_id=mfolder.message_folder_id), mfolder)
+
+    def test_folders_of_both_trees_take_a_new_name_and_parent(self):
+        fx = self.fx
+        later = self.ok(fx.alice, Opcode.InsertMessageFolder, make(
+            "InsertMessageFolderRequest", message_folder={
+                "message_folder_user_id": fx.alice, "message_folder_name": "Later"}))
+        cases = [("folder", Opcode.UpdateFolder, "UpdateFolderRequest", storage.FOLDER,
+                  fx.personal, fx.projects),
+                 ("message_folder", Opcode.UpdateMessageFolder, "UpdateMessageFolderRequest",
+                  storage.MESSAGE_FOLDER, later.message_folder.message_folder_id, fx.drafts)]
+        for prefix, opcode, request, table, moved, parent in cases:
+            with self.subTest(prefix):
+                self.ok(fx.alice, opcode, make(request, **{prefix: {
+                    prefix + "_id": moved, prefix + "_name": "Renamed",
+                    prefix + "_parent_id": parent}}))
+                row = self.one(table, **{prefix + "_id": moved})
+                self.assertEqual((getattr(row, prefix + "_name"),
+                                  getattr(row, prefix + "_parent_id")), ("Renamed", parent))
 
     def test_user_group_member_lists(self):
         fx = self.fx

@@ -187,3 +187,21 @@ class Writes:
             values.update({prefix + "_modification_date": now, "sys_start": now})
             storage.update_row(db, table, {key: getattr(old, key)}, values)
         return now
+
+    def _update_tree_folder(self, user, table, sent, prefix, *, own, bad_id, bad_name,
+                            bad_parent):
+        """Renames or moves one of the user's folders in either folder tree: a blank name is
+        refused, and so is a parent that is not the user's or that lies below the folder."""
+        key, name, parent_key = prefix + "_id", prefix + "_name", prefix + "_parent_id"
+        with self.store.transaction() as db:
+            old = own(db, user, getattr(sent, key), bad_id)
+            if old is None:
+                raise refuse(bad_id)
+            values = changes(table, old, sent)
+            if name in values and not values[name].strip():
+                raise refuse(bad_name)
+            if parent_key in values:
+                parent = values[parent_key]
+                own(db, user, parent, bad_parent)
+                self._not_below(db, table, key, parent_key, getattr(old, key), parent, bad_parent)
+            storage.update_row(db, table, {key: getattr(old, key)}, values)

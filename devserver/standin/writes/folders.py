@@ -29,19 +29,10 @@ class FolderWrites(Writes):
         reply.folder.CopyFrom(folder)
 
     def update_folder(self, user: int, request: Message, _reply: Optional[Message]) -> None:
-        sent = request.folder
-        with self.store.transaction() as db:
-            old = self._own_folder(db, user, sent.folder_id)
-            if old is None:
-                raise refuse(Ercode.ServiceBadFolderIdEr)
-            values = changes(FOLDER, old, sent)
-            if "folder_name" in values and not values["folder_name"].strip():
-                raise refuse(Ercode.ServiceBadNameEr)
-            if "folder_parent_id" in values:
-                self._own_folder(db, user, values["folder_parent_id"])
-                self._not_below(db, FOLDER, "folder_id", "folder_parent_id", old.folder_id,
-                                values["folder_parent_id"], Ercode.ServiceBadFolderIdEr)
-            storage.update_row(db, FOLDER, {"folder_id": old.folder_id}, values)
+        self._update_tree_folder(user, FOLDER, request.folder, "folder", own=self._own_folder,
+                                 bad_id=Ercode.ServiceBadFolderIdEr,
+                                 bad_name=Ercode.ServiceBadNameEr,
+                                 bad_parent=Ercode.ServiceBadFolderIdEr)
 
     def delete_folder(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """Refused while sub-folders or documents are in it; its keys go with it."""

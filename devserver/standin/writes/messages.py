@@ -203,23 +203,11 @@ class MessageWrites(Writes):
 
     def update_message_folder(self, user: int, request: Message,
                               _reply: Optional[Message]) -> None:
-        sent = request.message_folder
-        with self.store.transaction() as db:
-            old = self._own_message_folder(db, user, sent.message_folder_id)
-            if old is None:
-                raise refuse(Ercode.ServiceBadMessageFolderIdEr)
-            values = changes(MESSAGE_FOLDER, old, sent)
-            if "message_folder_name" in values and not values["message_folder_name"].strip():
-                raise refuse(Ercode.ServiceBadMessageFolderNameEr)
-            if "message_folder_parent_id" in values:
-                parent = values["message_folder_parent_id"]
-                self._own_message_folder(db, user, parent,
-                                         Ercode.ServiceBadMessageFolderParentIdEr)
-                self._not_below(db, MESSAGE_FOLDER, "message_folder_id",
-                                "message_folder_parent_id", old.message_folder_id, parent,
-                                Ercode.ServiceBadMessageFolderParentIdEr)
-            storage.update_row(db, MESSAGE_FOLDER, {"message_folder_id": old.message_folder_id},
-                               values)
+        self._update_tree_folder(user, MESSAGE_FOLDER, request.message_folder, "message_folder",
+                                 own=self._own_message_folder,
+                                 bad_id=Ercode.ServiceBadMessageFolderIdEr,
+                                 bad_name=Ercode.ServiceBadMessageFolderNameEr,
+                                 bad_parent=Ercode.ServiceBadMessageFolderParentIdEr)
 
     def delete_message_folder(self, user: int, request: Message,
                               _reply: Optional[Message]) -> None:
