@@ -12,15 +12,7 @@ namespace {
 
 const char *const JoinTemplate = "%1% join %2% on %3% = %4%";
 const char *const EqualsTemplate = "%1% = %2%";
-const char *const TwoEqualsTemplate = "%1% = %2% AND %3% = %4%";
 const char *const HolderNamesOrder = "%1%, %2%, %3%";
-
-// The descriptor attributes of my own documents.
-void selectOwnDocumentDescriptor(DocumentColumns *columns) {
-  selectDescriptorAttributes(columns->mutable_document_security_descriptor(), "document_security_descriptor",
-                   {"active", "active_from", "active_to", "password", "permissions", "session_duration",
-                    "expiration_date", "expiration_action"});
-}
 
 // What every key listing needs to judge and show a key.
 const std::initializer_list<const char *> KeyAttributes = {"active",           "active_region",  "active_from",
@@ -68,24 +60,6 @@ SelectDocumentKeyRequest documentKeyListing(const std::string &where) {
 }
 
 }  // namespace
-
-SelectFolderRequest ownFolders(std::uint32_t me, std::uint32_t folderId) {
-  return makeSelectFolderRequest(
-      sqlFragment(TwoEqualsTemplate, "folder_user_id", formatInteger(me), "folder_parent_id", formatInteger(folderId)),
-      "folder_name", "vorn_folder");
-}
-
-SelectDocumentRequest ownDocuments(std::uint32_t me, std::uint32_t folderId) {
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  DocumentColumns *columns = request.mutable_document_columns();
-  selectDocumentPlaceColumns(columns);
-  selectOwnDocumentDescriptor(columns);
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment(TwoEqualsTemplate, "document_user_id", formatInteger(me),
-                                                              "document_folder_id", formatInteger(folderId)));
-  request.mutable_sql_clauses()->add_order_by_clause("document_name");
-  return request;
-}
 
 SelectGroupKeyRequest groupKeys(std::uint32_t me) {
   SelectGroupKeyRequest request;
@@ -140,19 +114,6 @@ SelectDocumentKeyRequest folderKeyDocumentKeys(std::uint32_t folderId, std::uint
   return documentKeyListing(sqlFragment("%1% = %2% AND %3% = %4% AND %5%..%6% > %7%", "document_folder_id",
                                         formatInteger(folderId), "document_key_user_id", formatInteger(me),
                                         "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
-}
-
-SelectDocumentRequest document(std::uint32_t documentId) {
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  DocumentColumns *columns = request.mutable_document_columns();
-  selectDocumentPlaceColumns(columns);
-  columns->set_document_body("document_body");
-  columns->set_document_body_format("document_body_format");
-  selectOwnDocumentDescriptor(columns);
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "document_id", formatInteger(documentId)));
-  return request;
 }
 
 SelectDocumentKeyRequest documentKeyring(const Document &document) {

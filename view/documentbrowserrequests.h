@@ -3,21 +3,16 @@
 #include "document.pb.h"
 #include "folder.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
-#include "selectdocumentrequest.pb.h"
 #include "selectfolderkeyrequest.pb.h"
-#include "selectfolderrequest.pb.h"
 #include "selectgroupkeyrequest.pb.h"
 #include "selectuserrequest.pb.h"
 
 #include <cstdint>
 
-// The selects with which the document browser lists what it shows and opens documents and
-// keyrings. Every id enters a clause as its decimal text; no typed text enters any clause.
+// The selects with which the document browser lists the keys and group members it shows and
+// opens keyrings (its folders and documents: documentrequests.h). Every id enters a clause as
+// its decimal text; no typed text enters any clause.
 namespace DocumentBrowserRequests {
-
-// The sub-folders and the documents of one of my folders (0: my home folder).
-SelectFolderRequest ownFolders(std::uint32_t me, std::uint32_t folderId);
-SelectDocumentRequest ownDocuments(std::uint32_t me, std::uint32_t folderId);
 
 // The group keys I hold.
 SelectGroupKeyRequest groupKeys(std::uint32_t me);
@@ -32,9 +27,6 @@ SelectDocumentKeyRequest userDocumentKeys(std::uint32_t userId, std::uint32_t me
 // My unexpired keys to the sub-folders and documents of a folder reached through a key.
 SelectFolderKeyRequest folderKeyFolderKeys(std::uint32_t folderId, std::uint32_t me);
 SelectDocumentKeyRequest folderKeyDocumentKeys(std::uint32_t folderId, std::uint32_t me);
-
-// One of my documents, with its body, for the editor window.
-SelectDocumentRequest document(std::uint32_t documentId);
 
 // The keys granted on a document or folder, with the holders' names; the request carries
 // the document's or folder's id and name for the keyring window.

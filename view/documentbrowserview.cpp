@@ -2,6 +2,7 @@
 
 #include "documentbrowserrequests.h"
 #include "documentkeywriter.h"
+#include "documentrequests.h"
 #include "folderdocumentsearchdialog.h"
 #include "folderkeydocumentsearchdialog.h"
 #include "folderkeyreader.h"
@@ -450,10 +451,11 @@ void DocumentBrowserView::openFolder(const Folder &folder) {
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
-  send(common::SelectFolder, common::OpenFolder, DocumentBrowserRequests::ownFolders(me(), folder.folder_id()));
+  send(common::SelectFolder, common::OpenFolder, DocumentRequests::selectFoldersOfFolder(me(), folder.folder_id()));
   if (!self)
     return;
-  send(common::SelectDocument, common::OpenFolder, DocumentBrowserRequests::ownDocuments(me(), folder.folder_id()));
+  send(common::SelectDocument, common::OpenFolder,
+       DocumentRequests::selectDocumentsOfFolder(me(), folder.folder_id()));
 }
 
 void DocumentBrowserView::openHomeFolder() {
@@ -529,7 +531,8 @@ void DocumentBrowserView::openDocumentKey(const DocumentKey &documentKey) {
 }
 
 void DocumentBrowserView::openDocument(const Document &document) {
-  send(common::SelectDocument, common::OpenDocument, DocumentBrowserRequests::document(document.document_id()));
+  send(common::SelectDocument, common::OpenDocument,
+       DocumentRequests::selectDocumentWithBody(document.document_id()));
 }
 
 void DocumentBrowserView::openDocumentKeyring(const Document &document) {

@@ -7,6 +7,7 @@
 #include "helpers.h"
 #include "prompter.h"
 #include "registry.h"
+#include "revisionrequests.h"
 #include "securitydescriptorbits.h"
 #include "serverrequest.h"
 #include "sessionduration.h"
@@ -644,23 +645,8 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
   revisionDock->activateWindow();
   revisionDock->raise();
 
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id("document_id");
-  columns->set_document_name("document_name");
-  columns->set_document_modification_date("document_modification_date");
-  columns->set_sys_start("sys_start");
-  columns->set_sys_end("sys_end");
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->set_for_clause(sqlFragment("%1% FROM %2% TO %3%", "system_time", sqlLiteral(DateTimeText::Earliest),
-                                      sqlLiteral(DateTimeText::OpenEnd)));
-  clauses->add_where_clause(sqlFragment("(%1% = %2%) AND (%3% = %4%) AND (%5% <> %6%) AND (%7% > %8%)",
-                                        "document_user_id", formatInteger(loggedOnUserId()), "document_id",
-                                        formatInteger(documentRecord.document_id()), "sys_end",
-                                        sqlLiteral(DateTimeText::OpenEnd), "document_modification_date",
-                                        sqlLiteral(DateTimeText::Earliest)));
-  clauses->add_order_by_clause(sqlFragment("%1% DESC", "sys_start"));
+  const SelectDocumentRequest request =
+      RevisionRequests::selectRevisionHistory(loggedOnUserId(), documentRecord.document_id());
   SelectDocumentReply reply;
   if (directSelect(common::SelectDocument, common::ListRevisions, request, &reply))
     fillRevisionList(reply);
@@ -685,16 +671,8 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
   if (listWidgetItem == nullptr)
     return;
   const std::string start = listWidgetItem->data(Qt::UserRole).toString().toStdString();
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  request.mutable_document_columns()->set_document_body("document_body");
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->set_for_clause(
-      sqlFragment("%1% BETWEEN %2% AND %3%", "system_time", sqlLiteral(start), sqlLiteral(start)));
-  clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", "document_user_id",
-                                        formatInteger(loggedOnUserId()), "document_id",
-                                        formatInteger(documentRecord.document_id()), "sys_end",
-                                        sqlLiteral(DateTimeText::OpenEnd)));
+  const SelectDocumentRequest request =
+      RevisionRequests::selectRevisionBody(loggedOnUserId(), documentRecord.document_id(), start);
   std::string replyBytes;
   if (!directExchange(common::SelectDocument, common::ShowRevision, request, &replyBytes))
     return;

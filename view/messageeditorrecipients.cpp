@@ -7,6 +7,7 @@
 #include "createdocumentkeywizard.h"
 #include "directselect.h"
 #include "documentbrowserrequests.h"
+#include "documentrequests.h"
 #include "listitemrecords.h"
 #include "messageeditorview.h"
 #include "prompter.h"
@@ -239,7 +240,8 @@ void MessageEditorView::openDocument(QListWidgetItem *item) {
   if (item == nullptr)
     return;
   const Document document = ListItemRecords::recordOf<Document>(item, DocumentDataRole);
-  deliver(common::SelectDocument, common::OpenDocument, DocumentBrowserRequests::document(document.document_id()));
+  deliver(common::SelectDocument, common::OpenDocument,
+          DocumentRequests::selectDocumentWithBody(document.document_id()));
 }
 
 // --- document keys --------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "prompter.h"
 #include "registry.h"
 #include "restoredocumentwizard.h"
-#include "sqltext.h"
+#include "revisionrequests.h"
 #include "wizardexchange.h"
 
 #include "selectdocumentreply.pb.h"
@@ -29,45 +29,9 @@
 
 namespace {
 
-// The fixed SQL words and names of the page's queries.
-namespace Name {
-const char *const And = "AND";
-const char *const Between = "BETWEEN";
-const char *const Desc = "DESC";
-const char *const From = "FROM";
-const char *const In = "IN";
-const char *const Max = "MAX";
-const char *const Not = "NOT";
-const char *const Select = "SELECT";
-const char *const To = "TO";
-const char *const SysEnd = "sys_end";
-const char *const SysStart = "sys_start";
-const char *const SystemTime = "system_time";
-const char *const DocumentTable = "vorn_document";
-const char *const DocumentId = "document_id";
-const char *const DocumentUserId = "document_user_id";
-const char *const OpenEnd = "9999-12-31 00:00:00.000000000000";
-const char *const Earliest = "1753-01-01 00:00:00.000000000000";
-}  // namespace Name
-
-const char *const HistoryTable = "vorn_document_history";
 const char *const DisplayFormat = "yyyy-MM-dd HH:mm:ss";
 
-std::string loggedOnUser() {
-  return formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
-}
-
-// Every row of the table's history takes part.
-std::string wholeHistory() {
-  return sqlFragment("%1% %2% %3% %4% %5%", Name::SystemTime, Name::From, sqlLiteral(Name::Earliest), Name::To,
-                     sqlLiteral(Name::OpenEnd));
-}
-
-// The past row of the document that ended at sysEnd.
-std::string pastRow(std::uint32_t documentId, const std::string &sysEnd) {
-  return sqlFragment("(%1% = %2%) %3% (%4% = %5%) %6% (%7% = %8%)", Name::DocumentUserId, loggedOnUser(), Name::And,
-                     Name::DocumentId, formatInteger(documentId), Name::And, Name::SysEnd, sqlLiteral(sysEnd));
-}
+std::uint32_t loggedOnUser() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
 
 std::string utcText(const QDateTime &dateTime) {
   return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
@@ -177,22 +141,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage() {
 
 void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::string &from, const std::string &to,
                                                                      QTableWidget *table) {
-  SelectDocumentRequest request;
-  request.add_table_name(Name::DocumentTable);
-  DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id(Name::DocumentId);
-  columns->set_sys_end(sqlFragment("%1%(%2%)", Name::Max, Name::SysEnd));
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->set_for_clause(wholeHistory());
-  // The inner select has no period: it sees the current documents only, so only the
-  // documents that no longer exist remain.
-  clauses->add_where_clause(sqlFragment("(%1% = %2%) %3% %4% %5% %6% (%7% %8% %9% %10%)", Name::DocumentUserId,
-                                        loggedOnUser(), Name::And, Name::DocumentId, Name::Not, Name::In,
-                                        Name::Select, Name::DocumentId, Name::From, Name::DocumentTable));
-  clauses->add_group_by_clause(sqlFragment("%1%", Name::DocumentId));
-  clauses->add_having_clause(sqlFragment("%1%(%2%) %3% %4% %5% %6%", Name::Max, Name::SysEnd, Name::Between,
-                                         sqlLiteral(from), Name::And, sqlLiteral(to)));
-  clauses->add_order_by_clause(sqlFragment("%1% %2%", Name::DocumentId, Name::Desc));
+  const SelectDocumentRequest request = RevisionRequests::selectDeletedDocuments(loggedOnUser(), from, to);
 
   WaitCursor waitCursor;
   const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
@@ -212,11 +161,8 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
   table->setRowCount(reply.document_size());
   for (int row = 0; row < reply.document_size(); ++row) {
     const Document &deleted = reply.document(row);
-    SelectDocumentRequest request;
-    request.add_table_name(HistoryTable);
-    request.mutable_document_columns()->set_document_folder_id("document_folder_id");
-    request.mutable_document_columns()->set_document_name("document_name");
-    request.mutable_sql_clauses()->add_where_clause(pastRow(deleted.document_id(), deleted.sys_end()));
+    const SelectDocumentRequest request =
+        RevisionRequests::selectPlaceOfEndedRevision(loggedOnUser(), deleted.document_id(), deleted.sys_end());
     const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
     SelectDocumentReply last;
     if (!result.answered || !last.ParseFromString(result.reply) || last.document_size() != 1)
@@ -261,15 +207,7 @@ void RestoreDocumentSelectDocumentWizardPage::listRevisionsOf(QTableWidgetItem *
 }
 
 void RestoreDocumentSelectDocumentWizardPage::selectDocumentRevisions(std::uint32_t documentId, QListWidget *list) {
-  SelectDocumentRequest request;
-  request.add_table_name(Name::DocumentTable);
-  request.mutable_document_columns()->set_document_id(Name::DocumentId);
-  request.mutable_document_columns()->set_sys_end(Name::SysEnd);
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->set_for_clause(wholeHistory());
-  clauses->add_where_clause(sqlFragment("(%1% = %2%) %3% (%4% = %5%)", Name::DocumentUserId, loggedOnUser(),
-                                        Name::And, Name::DocumentId, formatInteger(documentId)));
-  clauses->add_order_by_clause(sqlFragment("%1% %2%", Name::SysStart, Name::Desc));
+  const SelectDocumentRequest request = RevisionRequests::selectRevisionEnds(loggedOnUser(), documentId);
 
   WaitCursor waitCursor;
   const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
@@ -302,11 +240,8 @@ void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClick
   if (documentId == 0 || sysEnd.isEmpty())
     return;
 
-  SelectDocumentRequest request;
-  request.add_table_name(HistoryTable);
-  request.mutable_document_columns()->set_document_name("document_name");
-  request.mutable_document_columns()->set_document_body("document_body");
-  request.mutable_sql_clauses()->add_where_clause(pastRow(documentId, sysEnd.toStdString()));
+  const SelectDocumentRequest request =
+      RevisionRequests::selectEndedRevision(loggedOnUser(), documentId, sysEnd.toStdString());
   const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;
   if (!result.answered || !reply.ParseFromString(result.reply) || reply.document_size() != 1)

@@ -1,13 +1,12 @@
 #include "restoredocumentselectfolderwizardpage.h"
 
-#include "cannedrequests.h"
+#include "documentrequests.h"
 #include "helpers.h"
 #include "itemdatarole.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "restoredocumentwizard.h"
-#include "sqltext.h"
 #include "wizardexchange.h"
 
 #include "selectfolderreply.pb.h"
@@ -24,12 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The fixed column names of the listing.
-namespace Name {
-const char *const FolderUserId = "folder_user_id";
-const char *const FolderParentId = "folder_parent_id";
-}  // namespace Name
 
 // The list item type of a folder.
 constexpr int FolderItemType = 2002;
@@ -81,11 +74,8 @@ RestoreDocumentSelectFolderWizardPage::~RestoreDocumentSelectFolderWizardPage() 
 
 void RestoreDocumentSelectFolderWizardPage::showFolder(std::uint32_t folderId) {
   m_folderListWidget->clear();
-  const std::string userId = formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
-  const SelectFolderRequest request =
-      makeSelectFolderRequest(sqlFragment("%1% = %2% AND %3% = %4%", Name::FolderUserId, userId,
-                                          Name::FolderParentId, formatInteger(folderId)),
-                              "folder_name", "vorn_folder");
+  const SelectFolderRequest request = DocumentRequests::selectFoldersOfFolder(
+      ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), folderId);
   WaitCursor waitCursor;
   const WizardExchangeResult result = exchangeRequest(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;

@@ -1,10 +1,10 @@
 #include "restoredocumentwizard.h"
 
+#include "documentrequests.h"
 #include "helpers.h"
 #include "registry.h"
 #include "restoredocumentselectdocumentwizardpage.h"
 #include "restoredocumentselectfolderwizardpage.h"
-#include "sqltext.h"
 #include "wizardexchange.h"
 
 #include "selectdocumentreply.pb.h"
@@ -23,19 +23,7 @@
 
 namespace {
 
-// The fixed words and names of the two look-ups.
-namespace Name {
-const char *const And = "AND";
-const char *const FolderId = "folder_id";
-const char *const FolderUserId = "folder_user_id";
-const char *const DocumentUserId = "document_user_id";
-const char *const DocumentFolderId = "document_folder_id";
-const char *const DocumentName = "document_name";
-}  // namespace Name
-
-std::string loggedOnUser() {
-  return formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
-}
+std::uint32_t loggedOnUser() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
 
 QString pageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
 
@@ -98,15 +86,7 @@ bool hasCompleteSelection(const QWizard *wizard) {
 }
 
 Folder findFolder(std::uint32_t folderId) {
-  SelectFolderRequest request;
-  request.add_table_name("vorn_folder");
-  FolderColumns *columns = request.mutable_folder_columns();
-  columns->set_folder_id("folder_id");
-  columns->set_folder_parent_id("folder_parent_id");
-  columns->set_folder_name("folder_name");
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% %3% %4% = %5%", Name::FolderUserId,
-                                                              loggedOnUser(), Name::And, Name::FolderId,
-                                                              formatInteger(folderId)));
+  const SelectFolderRequest request = DocumentRequests::selectFolderOfUser(loggedOnUser(), folderId);
   WaitCursor waitCursor;
   const WizardExchangeResult result = exchangeRequest(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;
@@ -116,13 +96,8 @@ Folder findFolder(std::uint32_t folderId) {
 }
 
 bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName) {
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  request.mutable_document_columns()->set_document_id("document_id");
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment("%1% = %2% %3% %4% = %5% %6% %7% = %8%", Name::DocumentUserId, loggedOnUser(), Name::And,
-                  Name::DocumentFolderId, formatInteger(folderId), Name::And, Name::DocumentName,
-                  sqlLiteral(documentName.toUtf8().toStdString())));
+  const SelectDocumentRequest request =
+      DocumentRequests::selectDocumentsNamed(loggedOnUser(), folderId, documentName.toUtf8().toStdString());
   WaitCursor waitCursor;
   const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;

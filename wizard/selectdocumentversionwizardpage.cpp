@@ -3,8 +3,7 @@
 #include "helpers.h"
 #include "registry.h"
 #include "revisionhistorylistwidget.h"
-#include "securitydescriptorbits.h"
-#include "sqltext.h"
+#include "revisionrequests.h"
 #include "wizardexchange.h"
 
 #include "selectdocumentreply.pb.h"
@@ -22,16 +21,6 @@
 #include <QWizard>
 
 namespace {
-
-namespace Name {
-const char *const DocumentTable = "vorn_document";
-const char *const DocumentId = "document_id";
-const char *const DocumentUserId = "document_user_id";
-const char *const SysStart = "sys_start";
-const char *const SysEnd = "sys_end";
-const char *const SystemTime = "system_time";
-const char *const Earliest = "1753-01-01 00:00:00.000000000000";
-}  // namespace Name
 
 const char *const RevisionIcon = ":icons/32x32/document_empty_clock_back.png";
 // Date, time and six fractional digits of a start of validity.
@@ -105,21 +94,9 @@ void SelectDocumentVersionWizardPage::toggleCurrentVersion(bool state) {
 bool SelectDocumentVersionWizardPage::fillRevisionList() {
   m_revisionListWidget->clear();
 
-  SelectDocumentRequest request;
-  request.add_table_name(Name::DocumentTable);
-  DocumentColumns *columns = request.mutable_document_columns();
-  columns->set_document_id(Name::DocumentId);
-  columns->set_sys_start(Name::SysStart);
-  columns->set_sys_end(Name::SysEnd);
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->set_for_clause(sqlFragment("%1% FROM %2% TO %3%", Name::SystemTime, sqlLiteral(Name::Earliest),
-                                      sqlLiteral(DateTimeText::OpenEnd)));
   // The document's rows of the logged-on user that are no longer current.
-  clauses->add_where_clause(
-      sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", Name::DocumentUserId,
-                  formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()), Name::DocumentId,
-                  formatInteger(m_documentId), Name::SysEnd, sqlLiteral(DateTimeText::OpenEnd)));
-  clauses->add_order_by_clause(sqlFragment("%1% DESC", Name::SysStart));
+  const SelectDocumentRequest request = RevisionRequests::selectPastVersions(
+      ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), m_documentId);
 
   WizardExchangeResult result;
   {

@@ -132,13 +132,6 @@ void TestDocumentBrowserPanes::requestClauses_data() {
   };
   const QString keyExpiry = QStringLiteral("..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE");
 
-  QTest::newRow("home folder's folders") << describe(ownFolders(Me, 0))
-                                         << QStringList{"vorn_folder", "folder_user_id = 7 AND folder_parent_id = 0",
-                                                        "folder_name", "1 1 1 0"};
-  QTest::newRow("folder's documents") << describe(ownDocuments(Me, 31))
-                                      << QStringList{"vorn_document",
-                                                     "document_user_id = 7 AND document_folder_id = 31",
-                                                     "document_name", "1 1 1 0"};
   QTest::newRow("group keys") << describe(groupKeys(Me))
                               << QStringList{"vorn_group_key join vorn_group on group_key_group_id = group_id",
                                              "group_key_user_id = 7", "group_name", "1 1 1 0"};
@@ -172,8 +165,6 @@ void TestDocumentBrowserPanes::requestClauses_data() {
              "vorn_document_key join vorn_document on document_key_document_id = document_id",
              "document_folder_id = 44 AND document_key_user_id = 7 AND document_key_security_descriptor" + keyExpiry,
              "document_name", "1 1 1 0"};
-  QTest::newRow("a document") << describe(document(90))
-                              << QStringList{"vorn_document", "document_id = 90", "", "1 1 0 0"};
   QTest::newRow("a document's keyring") << describe(documentKeyring(browsertest::document(90, 0, "Plan")))
                                         << QStringList{
                                                "vorn_document_key join vorn_user on document_key_user_id = user_id",
@@ -207,15 +198,6 @@ void TestDocumentBrowserPanes::keyListingsAskForTheKeyDescriptor() {
   QCOMPARE(folders.folder_key_columns().folder_key_folder_name(), std::string("folder_name"));
   QCOMPARE(folders.folder_key_columns().folder_key_security_descriptor().password(),
            std::string("folder_key_security_descriptor..password"));
-
-  // Opening a document asks for its body; listing documents does not.
-  QVERIFY(DocumentBrowserRequests::document(90).document_columns().has_document_body());
-  QVERIFY(!DocumentBrowserRequests::ownDocuments(Me, 0).document_columns().has_document_body());
-  QCOMPARE(DocumentBrowserRequests::ownDocuments(Me, 0)
-               .document_columns()
-               .document_security_descriptor()
-               .expiration_action(),
-           std::string("document_security_descriptor..expiration_action"));
 }
 
 void TestDocumentBrowserPanes::keyringRequestsNameTheirWindow() {

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include "cannedrequests.h"
+#include "requestfields.h"
 #include "wireformat.h"
 
 #include <google/protobuf/descriptor.h>
@@ -16,22 +17,6 @@ using google::protobuf::FieldDescriptor;
 using google::protobuf::Message;
 
 namespace {
-
-// "field=expression" for every set text field, descending into the descriptor selector
-// as "descriptor.attribute=expression", in field-number order.
-QStringList setFields(const Message &message, const QString &prefix = QString()) {
-  QStringList fields;
-  std::vector<const FieldDescriptor *> present;
-  message.GetReflection()->ListFields(message, &present);
-  for (const FieldDescriptor *field : present) {
-    const QString name = prefix + QString::fromStdString(field->name());
-    if (field->type() == FieldDescriptor::TYPE_MESSAGE)
-      fields += setFields(message.GetReflection()->GetMessage(message, field), name + '.');
-    else
-      fields << name + '=' + QString::fromStdString(message.GetReflection()->GetString(message, field));
-  }
-  return fields;
-}
 
 QStringList asList(const google::protobuf::RepeatedPtrField<std::string> &texts) {
   QStringList list;

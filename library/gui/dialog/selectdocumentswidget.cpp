@@ -3,11 +3,11 @@
 #include "buscodes.h"
 #include "cannedrequests.h"
 #include "directselect.h"
+#include "documentrequests.h"
 #include "helpers.h"
 #include "mode.h"
 #include "prompter.h"
 #include "selectionlists.h"
-#include "sqltext.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -264,11 +264,8 @@ void SelectDocumentsWidget::selectFolder(ACE_UINT32 parentFolderId) {
   m_unselectedDocumentsListWidget->clear();
   m_foldersListWidget->clear();
 
-  const std::string where = sqlFragment("%1% = %2% AND %3% = %4%", "folder_user_id",
-                                        formatInteger(std::uint32_t{m_userId}), "folder_parent_id",
-                                        formatInteger(std::uint32_t{parentFolderId}));
   SelectFolderReply reply;
-  if (directSelect(common::SelectFolder, makeSelectFolderRequest(where, "folder_name", "vorn_folder"), &reply)) {
+  if (directSelect(common::SelectFolder, DocumentRequests::selectFoldersOfFolder(m_userId, parentFolderId), &reply)) {
     for (const Folder &folder : reply.folder())
       m_foldersListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/folder.png"),
                                               QString::fromStdString(folder.folder_name()), FolderItemType,
@@ -280,18 +277,7 @@ void SelectDocumentsWidget::selectFolder(ACE_UINT32 parentFolderId) {
 
 std::string SelectDocumentsWidget::documentsWhereClause(ACE_UINT32 userId, const Folder &folder,
                                                         const std::set<ACE_UINT32> &excludedDocumentIds) {
-  const std::string user = formatInteger(std::uint32_t{userId});
-  const std::string folderId = formatInteger(std::uint32_t{folder.folder_id()});
-  if (excludedDocumentIds.empty())
-    return sqlFragment("(%1% = %2%) AND (%3% = %4%)", "document_user_id", user, "document_folder_id", folderId);
-  std::string excluded;
-  for (ACE_UINT32 id : excludedDocumentIds) {
-    if (!excluded.empty())
-      excluded += ", ";
-    excluded += formatInteger(std::uint32_t{id});
-  }
-  return sqlFragment("(%1% = %2%) AND (%3% = %4%) AND (%5% NOT IN (%6%))", "document_user_id", user,
-                     "document_folder_id", folderId, "document_id", excluded);
+  return DocumentRequests::documentsOfFolderExcept(userId, folder.folder_id(), excludedDocumentIds);
 }
 
 common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "selectdocumentrequest.pb.h"
+#include "selectfolderrequest.pb.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+// The selects of a user's own folders and documents, as they are now (the history of a
+// document is asked for in revisionrequests.h). Ids enter a clause as their decimal text and
+// a name only as an SQL literal.
+namespace DocumentRequests {
+
+// The sub-folders of one of a user's folders (0: the home folder), by name, with the canned
+// folder columns.
+SelectFolderRequest selectFoldersOfFolder(std::uint32_t userId, std::uint32_t parentFolderId);
+
+// The documents of one of a user's folders (0: the home folder), by name: the place columns
+// and the descriptor, no body.
+SelectDocumentRequest selectDocumentsOfFolder(std::uint32_t userId, std::uint32_t folderId);
+
+// One document with its body and descriptor, for an editor window.
+SelectDocumentRequest selectDocumentWithBody(std::uint32_t documentId);
+
+// The where text of the documents of one of a user's folders, the excluded ids left out
+// ("(document_user_id = U) AND (document_folder_id = F)", then "AND (document_id NOT IN (...))"
+// when any id is excluded).
+std::string documentsOfFolderExcept(std::uint32_t userId, std::uint32_t folderId,
+                                    const std::set<std::uint32_t> &excludedDocumentIds);
+
+// A user's folder of that id: its id, parent and name.
+SelectFolderRequest selectFolderOfUser(std::uint32_t userId, std::uint32_t folderId);
+
+// The ids of a user's current documents of that name (UTF-8) in one folder (0: the home folder).
+SelectDocumentRequest selectDocumentsNamed(std::uint32_t userId, std::uint32_t folderId, const std::string &name);
+
+}  // namespace DocumentRequests
