@@ -7,12 +7,12 @@
 #include "deletemessagerequest.pb.h"
 #include "deletemessageuserreply.pb.h"
 #include "deletemessageuserrequest.pb.h"
+#include "messagerequests.h"
 #include "registry.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessageuserreply.pb.h"
 #include "selectmessageuserrequest.pb.h"
 #include "serverrequest.h"
-#include "sqltext.h"
 #include "updatemessagereply.pb.h"
 #include "updatemessagerequest.pb.h"
 #include "updatemessageuserreply.pb.h"
@@ -39,20 +39,6 @@ bool succeeded(common::Ercode majorErcode, common::Ercode minorErcode) {
 }
 
 bool ownedByUser(const vorn::Message &message) { return message.message_user_id() == registry()->userId(); }
-
-// The user's own rows of a chunk of messages: each row's message id, folder and properties.
-SelectMessageUserRequest perUserQuery(const std::vector<std::uint32_t> &messageIds) {
-  SelectMessageUserRequest query;
-  query.add_table_name("vorn_message_user");
-  MessageUserColumns *columns = query.mutable_message_user_columns();
-  columns->set_message_user_message_id("message_user_message_id");
-  columns->set_message_user_message_folder_id("message_user_message_folder_id");
-  columns->set_message_user_properties("message_user_properties");
-  query.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% AND %3% IN (%4%)", "message_user_user_id",
-                                                            formatInteger(registry()->userId()),
-                                                            "message_user_message_id", formatIntegerList(messageIds)));
-  return query;
-}
 
 // Parses the reply of a per-user operation and serialises the reply of the message operation
 // in its place: a copy of the diagnostic record and nothing else.
@@ -325,7 +311,7 @@ std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const vorn::Se
 bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds,
                                      std::map<std::uint32_t, MessageUser> &found) {
   std::string queryBytes;
-  if (!serializeMessage(perUserQuery(messageIds), queryBytes))
+  if (!serializeMessage(selectMessageUserRows(registry()->userId(), messageIds), queryBytes))
     return false;
   const ExchangeResult result = exchange(common::SelectMessageUser, common::NoOp, queryBytes);
   if (!result.completed)

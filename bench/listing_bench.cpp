@@ -22,6 +22,7 @@
 #include "standinserver.h"
 
 #include "cannedrequests.h"
+#include "messagerequests.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
@@ -256,15 +257,7 @@ public:
 
 // The message browser's select of the messages the user received.
 std::string receivedSelect(std::uint32_t userId) {
-  vorn::SelectMessageRequest request;
-  request.add_table_name(sqlFragment("%1% JOIN %2% ON %3% = %4% JOIN %5% ON %6% = %7%", "vorn_message",
-                                     "vorn_message_user", "message_id", "message_user_message_id", "vorn_user",
-                                     "message_user_id", "user_id"));
-  selectAllMessageColumns(request.mutable_message_columns());
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment("%1% = %2%", "message_user_user_id", formatInteger(userId)));
-  request.mutable_sql_clauses()->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
-  return request.SerializeAsString();
+  return selectReceivedMessagesWhere(messagesReceivedBy(userId)).SerializeAsString();
 }
 
 bool seedMessages(const QJsonObject &ready, const QString &author, const QString &recipient, int count) {

@@ -16,10 +16,10 @@ std::string DocumentSearchDialog::whereClause() const {
   for (const SearchRow &row : readSearchRows(*m_searchTable->standardItemModel())) {
     switch (static_cast<DocumentSearchSubject>(row.subject)) {
     case DocumentSearchSubject::DocumentName:
-      conditions.push_back(documentNameSearchClause(row.text, row.predicate));
+      conditions.push_back(documentNameSearchClause(row.text.toStdString(), row.predicate));
       break;
     case DocumentSearchSubject::DocumentContent:
-      conditions.push_back(contentSearchClause(row.text, "document_body", row.predicate));
+      conditions.push_back(contentSearchClause(row.text.toStdString(), "document_body", row.predicate));
       break;
     case DocumentSearchSubject::DocumentCreationDate:
       conditions.push_back(dateSearchClause(row.date, "document_creation_date", row.predicate));

@@ -1,11 +1,10 @@
 #include "folderkeydocumentsearchdialog.h"
 
-#include "cannedrequests.h"
 #include "directselect.h"
 #include "itemdatarole.h"
 #include "recordmetatypes.h"
 #include "registry.h"
-#include "sqltext.h"
+#include "searchrequests.h"
 
 #include "selectdocumentkeyreply.pb.h"
 
@@ -14,8 +13,6 @@
 
 namespace {
 
-// Permission bit 6 of a document key: the holder may search the document.
-constexpr std::uint32_t SearchPermission = 1u << 6;
 // Bit 0 of a key's properties: the key has not been opened yet.
 constexpr std::uint32_t NotYetOpened = 1u;
 
@@ -39,18 +36,8 @@ void FolderKeyDocumentSearchDialog::search() {
   const std::string rows = whereClause();
   if (!rows.empty()) {
     const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
-    const std::string table = sqlFragment("%1% JOIN %2% on %3% = %4%", "vorn_document_key", "vorn_document",
-                                          "document_id", "document_key_document_id");
-    SelectDocumentKeyRequest request = makeSelectDocumentKeyRequest(rows, "document_name", table);
-    SqlClauses *clauses = request.mutable_sql_clauses();
-    const std::string permission = formatInteger(SearchPermission);
-    clauses->add_where_clause(sqlFragment("BITAND(CAST(%1%..%2% AS INTEGER),%3%)=%4%",
-                                          "document_key_security_descriptor", "permissions", permission, permission));
-    clauses->add_where_clause(sqlFragment("%1% = %2%", "document_key_user_id", formatInteger(userId)));
-    clauses->add_where_clause(
-        sqlFragment("%1% = %2%", "document_folder_id", formatInteger(m_folderKey.folder_key_folder_id())));
-    clauses->add_where_clause(
-        sqlFragment("%1%..%2% > %3%", "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
+    const SelectDocumentKeyRequest request =
+        selectFolderKeyDocumentsMatching(userId, m_folderKey.folder_key_folder_id(), rows);
 
     SelectDocumentKeyReply reply;
     if (directSelect(common::SelectDocumentKey, common::SearchFolderKey, request, &reply)) {

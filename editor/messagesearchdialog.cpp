@@ -1,13 +1,11 @@
 #include "messagesearchdialog.h"
 
-#include "cannedrequests.h"
 #include "directselect.h"
 #include "itemdatarole.h"
 #include "messagesearcheditor.h"
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "searchclauses.h"
-#include "sqltext.h"
 
 #include "selectmessagereply.pb.h"
 
@@ -16,18 +14,9 @@
 
 namespace {
 
-// Permission bit 7 of a message: a recipient may find it by searching.
-constexpr std::uint32_t SearchPermission = 1u << 7;
-
 std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
 
 }  // namespace
-
-vorn::SelectMessageRequest makeMessageSearchRequest() {
-  vorn::SelectMessageRequest request;
-  selectAllMessageColumns(request.mutable_message_columns());
-  return request;
-}
 
 MessageSearchDialog::MessageSearchDialog(QWidget *parent) : AbstractSearchDialog<MessageSearchTableView>(parent) {
   setWindowTitle(tr("WindowTitle"));
@@ -44,13 +33,13 @@ std::string MessageSearchDialog::whereClause() const {
   for (const SearchRow &row : readSearchRows(*m_searchTable->standardItemModel())) {
     switch (static_cast<MessageSearchSubject>(row.subject)) {
     case MessageSearchSubject::MessageFrom:
-      conditions.push_back(messageFromSearchClause(row.text, row.predicate));
+      conditions.push_back(messageFromSearchClause(row.text.toStdString(), row.predicate));
       break;
     case MessageSearchSubject::MessageSubject:
-      conditions.push_back(messageSubjectSearchClause(row.text, row.predicate));
+      conditions.push_back(messageSubjectSearchClause(row.text.toStdString(), row.predicate));
       break;
     case MessageSearchSubject::MessageContent:
-      conditions.push_back(contentSearchClause(row.text, "message_body", row.predicate));
+      conditions.push_back(contentSearchClause(row.text.toStdString(), "message_body", row.predicate));
       break;
     case MessageSearchSubject::MessageCreationDate:
       conditions.push_back(dateSearchClause(row.date, "message_creation_date", row.predicate));
@@ -78,30 +67,11 @@ void MessageSearchDialog::search() {
 }
 
 void MessageSearchDialog::searchOwnMessages() {
-  const std::uint32_t userId = loggedOnUserId();
-  vorn::SelectMessageRequest request = makeMessageSearchRequest();
-  request.add_table_name(
-      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id", "user_id"));
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(sqlFragment("%1% = %2%", "message_user_id", formatInteger(userId)));
-  clauses->add_where_clause(whereClause());
-  clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
-  appendMessages(request, true);
+  appendMessages(selectOwnMessagesMatching(loggedOnUserId(), whereClause()), true);
 }
 
 void MessageSearchDialog::searchReceivedMessages() {
-  vorn::SelectMessageRequest request = makeMessageSearchRequest();
-  request.add_table_name(sqlFragment("%1% JOIN %2% ON %3% = %4% JOIN %5% ON %6% = %7%", "vorn_message",
-                                     "vorn_message_user", "message_id", "message_user_message_id", "vorn_user",
-                                     "message_user_id", "user_id"));
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  const std::string permission = formatInteger(SearchPermission);
-  clauses->add_where_clause(sqlFragment("%1% = %2% AND BITAND(CAST(%3%..%4% AS INTEGER),%5%)=%6%",
-                                        "message_user_user_id", formatInteger(loggedOnUserId()),
-                                        "message_security_descriptor", "permissions", permission, permission));
-  clauses->add_where_clause(whereClause());
-  clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
-  appendMessages(request, false);
+  appendMessages(selectReceivedMessagesMatching(loggedOnUserId(), whereClause()), false);
 }
 
 void MessageSearchDialog::appendMessages(const vorn::SelectMessageRequest &request, bool ownMessages) {

@@ -4,12 +4,10 @@
 #include "messagesearchtableview.h"
 
 #include "messages.pb.h"
+#include "searchrequests.h"
 #include "selectmessagerequest.pb.h"
 
 #include <string>
-
-// A select of messages with the author's names joined from vorn_user; no table, no clauses.
-vorn::SelectMessageRequest makeMessageSearchRequest();
 
 // Searches the messages the user wrote and those the user received with the right to search
 // them, by author, subject, content and dates, in one result list.

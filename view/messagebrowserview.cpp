@@ -1,16 +1,15 @@
 #include "messagebrowserview.h"
 
-#include "cannedrequests.h"
 #include "messagebrowseroptionsdialog.h"
 #include "messagesearchdialog.h"
 #include "createmessagedialog.h"
 #include "messageitemmodel.h"
+#include "messagerequests.h"
 #include "messagewriter.h"
 #include "prompter.h"
 #include "registry.h"
 #include "serverrequest.h"
 #include "settings.h"
-#include "sqltext.h"
 #include "textdocument.h"
 #include "textreader.h"
 #include "treeitem.h"
@@ -55,29 +54,10 @@ constexpr std::uint32_t UnopenedMark = 1;
 
 std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
 
-std::string userIdText() { return formatInteger(loggedOnUserId()); }
-
 QAction *newAction(const char *icon, const QString &text, QObject *parent) {
   auto *action = new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
   action->setShortcut(QKeySequence());
   return action;
-}
-
-// The nine descriptor attributes asked for with every folder and message.
-void fillDescriptorColumns(SecurityDescriptorColumns *columns, const std::string &descriptor) {
-  selectDescriptorAttributes(columns, descriptor,
-                             {"active", "active_from", "active_to", "audits", "password", "permissions",
-                              "session_duration", "expiration_date", "expiration_action"});
-}
-
-vorn::SelectMessageRequest messageSelect(const std::string &tables, const std::string &where) {
-  vorn::SelectMessageRequest request;
-  request.add_table_name(tables);
-  selectAllMessageColumns(request.mutable_message_columns());
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(where);
-  clauses->add_order_by_clause(sqlFragment("%1% %2%", "message_creation_date", "DESC"));
-  return request;
 }
 
 }  // namespace
@@ -340,34 +320,15 @@ void MessageBrowserView::deliver(common::Opcode majorOpcode, common::Opcode mino
 }
 
 void MessageBrowserView::selectMessageFolders(const std::string &where) {
-  SelectMessageFolderRequest request;
-  request.add_table_name("vorn_message_folder");
-  MessageFolderColumns *columns = request.mutable_message_folder_columns();
-  columns->set_message_folder_id("message_folder_id");
-  columns->set_message_folder_user_id("message_folder_user_id");
-  columns->set_message_folder_parent_id("message_folder_parent_id");
-  columns->set_message_folder_name("message_folder_name");
-  columns->set_message_folder_description("message_folder_description");
-  columns->set_message_folder_properties("message_folder_properties");
-  columns->set_message_folder_creation_date("message_folder_creation_date");
-  fillDescriptorColumns(columns->mutable_message_folder_security_descriptor(), "message_folder_security_descriptor");
-  request.mutable_sql_clauses()->add_where_clause(where);
-  deliver(common::SelectMessageFolder, common::NoOp, request);
+  deliver(common::SelectMessageFolder, common::NoOp, selectMessageFoldersWhere(where));
 }
 
 void MessageBrowserView::selectReceivedMessages(const std::string &where) {
-  deliver(common::SelectMessage, common::NoOp,
-          messageSelect(sqlFragment("%1% JOIN %2% ON %3% = %4% JOIN %5% ON %6% = %7%", "vorn_message",
-                                    "vorn_message_user", "message_id", "message_user_message_id", "vorn_user",
-                                    "message_user_id", "user_id"),
-                        where));
+  deliver(common::SelectMessage, common::NoOp, selectReceivedMessagesWhere(where));
 }
 
 void MessageBrowserView::selectAuthoredMessages(const std::string &where) {
-  deliver(common::SelectMessage, common::NoOp,
-          messageSelect(sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id",
-                                    "user_id"),
-                        where));
+  deliver(common::SelectMessage, common::NoOp, selectAuthoredMessagesWhere(where));
 }
 
 void MessageBrowserView::sortMainPane() {
@@ -550,17 +511,14 @@ void MessageBrowserView::messagesSelected() {
   m_mainPane->proxyModel()->sort(-1);
   saveAllMessages();
   emit resetPanes();
-  const std::string user = userIdText();
-  selectMessageFolders(sqlFragment("%1% = %2% AND %3% = %4%", "message_folder_user_id", user,
-                                   "message_folder_parent_id", formatInteger(0)));
+  const std::uint32_t user = loggedOnUserId();
+  selectMessageFolders(topMessageFoldersOf(user));
   if (MessageBrowserOptionsDialog::activationMode() == 1) {
-    selectReceivedMessages(sqlFragment("%1% = %2% AND %3% = %4%", "message_user_user_id", user,
-                                       "message_user_message_folder_id", formatInteger(0)));
-    selectAuthoredMessages(
-        sqlFragment("%1% = %2% AND %3% = %4%", "message_user_id", user, "message_message_folder_id", formatInteger(0)));
+    selectReceivedMessages(messagesReceivedInFolder(user, 0));
+    selectAuthoredMessages(unfiledMessagesAuthoredBy(user));
   } else {
-    selectReceivedMessages(sqlFragment("%1% = %2%", "message_user_user_id", user));
-    selectAuthoredMessages(sqlFragment("%1% = %2%", "message_user_id", user));
+    selectReceivedMessages(messagesReceivedBy(user));
+    selectAuthoredMessages(messagesAuthoredBy(user));
   }
   sortMainPane();
 }
@@ -571,10 +529,9 @@ void MessageBrowserView::messageFolderItemSelected(MessageFolder messageFolder) 
   saveAllMessages();
   emit resetMainPane(messageFolder.message_folder_id());
   emit resetMessageViewerPane();
-  const std::string folder = formatInteger(messageFolder.message_folder_id());
-  selectReceivedMessages(sqlFragment("%1% = %2% AND %3% = %4%", "message_user_user_id", userIdText(),
-                                     "message_user_message_folder_id", folder));
-  selectAuthoredMessages(sqlFragment("%1% = %2%", "message_message_folder_id", folder));
+  const std::uint32_t folder = messageFolder.message_folder_id();
+  selectReceivedMessages(messagesReceivedInFolder(loggedOnUserId(), folder));
+  selectAuthoredMessages(messagesAuthoredInFolder(folder));
   sortMainPane();
 }
 

@@ -3,20 +3,19 @@
 
 #include "messageeditorrecipients.h"
 
-#include "cannedrequests.h"
 #include "createdocumentkeywizard.h"
 #include "directselect.h"
 #include "documentbrowserrequests.h"
 #include "documentrequests.h"
 #include "listitemrecords.h"
 #include "messageeditorview.h"
+#include "messagerequests.h"
 #include "prompter.h"
 #include "registry.h"
 #include "selectdocumentkeyuserwizardpage.h"
 #include "selectdocumentsdialog.h"
 #include "selectusersdialog.h"
 #include "selectuserswidget.h"
-#include "sqltext.h"
 
 #include "documentkeyvalidator.h"
 
@@ -52,12 +51,6 @@ std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>:
 // The conditions after which a key opens nothing until its grantor changes it.
 constexpr std::uint32_t LastingRefusals = KeyNotActive | KeyExpired | NoPermission;
 
-// "(user IN the recipients of the message)" for the column that holds the user's id.
-std::string recipientsOf(std::uint32_t messageId, const char *userColumn) {
-  return sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%)", userColumn, "message_user_user_id",
-                     "vorn_message_user", "message_user_message_id", formatInteger(messageId));
-}
-
 std::vector<User> sortedByUserId(const Users &users) {
   std::vector<User> sorted(users.user().begin(), users.user().end());
   std::sort(sorted.begin(), sorted.end(), lessByUserId);
@@ -83,12 +76,7 @@ RecipientChanges recipientChanges(const Users &chosen, const Users &current) {
 }
 
 Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId) {
-  const std::string recipients = recipientsOf(messageId, "user_id");
-  const std::string keyless =
-      sqlFragment("%1% NOT IN (SELECT %2% FROM %3% WHERE %4% = %5%)", "user_id", "document_key_user_id",
-                  "vorn_document_key", "document_key_document_id", formatInteger(documentId));
-  const SelectUserRequest request =
-      makeSelectUserRequest(sqlFragment("(%1%) AND (%2%)", recipients, keyless), "user_last_name", "vorn_user");
+  const SelectUserRequest request = selectRecipientsLackingDocumentKey(messageId, documentId);
   SelectUserReply reply;
   Users users;
   if (directSelect(common::SelectUser, request, &reply)) {
@@ -100,7 +88,7 @@ Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t docum
 
 Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document) {
   SelectDocumentKeyRequest request = DocumentBrowserRequests::documentKeyring(document);
-  request.mutable_sql_clauses()->add_where_clause(recipientsOf(messageId, "document_key_user_id"));
+  request.mutable_sql_clauses()->add_where_clause(recipientsOfMessage(messageId, "document_key_user_id"));
   SelectDocumentKeyReply reply;
   Users users;
   if (!directSelect(common::SelectDocumentKey, request, &reply))
@@ -189,11 +177,7 @@ void MessageEditorView::addDocumentItem(const Document &document) {
 }
 
 void MessageEditorView::listAttachedDocuments() {
-  const SelectDocumentRequest request = makeSelectDocumentRequest(
-      sqlFragment("%1% = %2%", "message_document_message_id", formatInteger(m_message.message_id())),
-      "document_name",
-      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message_document", "vorn_document",
-                  "message_document_document_id", "document_id"));
+  const SelectDocumentRequest request = selectAttachedDocuments(m_message.message_id());
   SelectDocumentReply reply;
   if (!directSelect(common::SelectDocument, request, &reply))
     return;

@@ -1,14 +1,13 @@
 #include "messageeditorview.h"
 
-#include "cannedrequests.h"
 #include "directselect.h"
 #include "helpers.h"
 #include "listitemrecords.h"
+#include "messagerequests.h"
 #include "recorditemindex.h"
 #include "prompter.h"
 #include "serverrequest.h"
 #include "settings.h"
-#include "sqltext.h"
 #include "textdocument.h"
 #include "textpanewiring.h"
 #include "textreader.h"
@@ -469,9 +468,7 @@ void MessageEditorView::takeOverOutsideFields(const vorn::Message &updated) {
 void MessageEditorView::showParentMessage() {
   if (m_message.message_parent_id() == 0)
     return;
-  const vorn::SelectMessageRequest request = makeSelectMessageRequest(
-      sqlFragment("%1% = %2%", "message_id", formatInteger(m_message.message_parent_id())), "message_subject",
-      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id", "user_id"));
+  const vorn::SelectMessageRequest request = selectParentMessage(m_message.message_parent_id());
   vorn::SelectMessageReply reply;
   if (!directSelect(common::SelectMessage, request, &reply) || reply.message_size() != 1)
     return;

@@ -10,12 +10,12 @@
 #include "recorditemindex.h"
 #include "textpanewiring.h"
 #include "messagereader.h"
+#include "messagerequests.h"
 #include "recordmetatypes.h"
 #include "registry.h"
 #include "securitydescriptorbits.h"
 #include "serverrequest.h"
 #include "settings.h"
-#include "sqltext.h"
 #include "textreader.h"
 #include "windowactions.h"
 
@@ -72,34 +72,6 @@ void addRecipient(vorn::InsertMessageRequest &request, std::uint32_t userId, Mes
 }
 
 }  // namespace
-
-SelectDocumentKeyRequest makeSelectMessageDocumentKeysRequest(std::uint32_t userId, std::uint32_t messageId) {
-  SelectDocumentKeyRequest request;
-  request.add_table_name(sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_document_key", "vorn_document",
-                                     "document_key_document_id", "document_id"));
-
-  DocumentKeyColumns *columns = request.mutable_document_key_columns();
-  columns->set_document_key_document_id("document_key_document_id");
-  columns->set_document_key_user_id("document_key_user_id");
-  columns->set_document_key_properties("document_key_properties");
-  columns->set_document_key_creation_date("document_key_creation_date");
-  columns->set_document_key_document_revision("document_key_document_revision");
-  columns->set_document_key_document_name("document_name");
-  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
-                             {"active_from", "active", "active_to", "active_region", "password", "permissions",
-                              "session_duration", "expiration_date"});
-
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(sqlFragment("(%1% = %2%)", "document_key_user_id", formatInteger(userId)));
-  // Keys not yet expired.
-  clauses->add_where_clause(
-      sqlFragment("(%1%..%2% > %3%)", "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
-  // Documents attached to the message.
-  clauses->add_where_clause(sqlFragment("(%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%))", "document_key_document_id",
-                                        "message_document_document_id", "vorn_message_document",
-                                        "message_document_message_id", formatInteger(messageId)));
-  return request;
-}
 
 MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *parent)
     : AbstractMainWindow(parent),

@@ -23,10 +23,6 @@ class QPushButton;
 class QToolBar;
 class RecordItemIndex;
 
-// The select of a user's unexpired keys to the documents attached to a message, each key
-// named after its document.
-SelectDocumentKeyRequest makeSelectMessageDocumentKeysRequest(std::uint32_t userId, std::uint32_t messageId);
-
 // The read-only window of one message another user wrote to the logged-on user: the message
 // with its chain of earlier messages, the author and the other recipients, the subject and the
 // user's keys to the attached documents. From here the user replies to the author, replies to

@@ -3,10 +3,10 @@
 #include "directselect.h"
 #include "helpers.h"
 #include "messagereader.h"
+#include "messagerequests.h"
 #include "registry.h"
 #include "securitydescriptorbits.h"
 #include "serverrequest.h"
-#include "sqltext.h"
 #include "textdocument.h"
 #include "textreader.h"
 #include "wireformat.h"
@@ -199,27 +199,10 @@ bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, boo
 }
 
 Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf) {
-  SelectUserRequest request;
-  request.add_table_name("vorn_user");
-  UserColumns *columns = request.mutable_user_columns();
-  columns->set_user_id("user_id");
-  columns->set_user_name("user_name");
-  columns->set_user_last_name("user_last_name");
-  columns->set_user_first_name("user_first_name");
-  columns->set_user_middle_name("user_middle_name");
-  columns->set_user_description("user_description");
-  SqlClauses *clauses = request.mutable_sql_clauses();
-  clauses->add_where_clause(sqlFragment("(BITAND(%1%(%2%..%3%), %4%) = %5%)", "INTEGER", "user_security_descriptor",
-                                        "active", formatInteger(1), formatInteger(1)));
-  if (excludeSelf)
-    clauses->add_where_clause(
-        sqlFragment("%1% <> %2%", "user_id",
-                    formatInteger(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId())));
-  clauses->add_where_clause(sqlFragment("(%1% > %2%)", "user_id", formatInteger(99999)));
-  clauses->add_where_clause(sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5% AND %6% = %7%)", "user_id",
-                                        "message_user_user_id", "vorn_message_user", "message_user_message_id",
-                                        formatInteger(message.message_id()), "message_user_field",
-                                        formatInteger(static_cast<std::int32_t>(field))));
+  const std::optional<std::uint32_t> excluded =
+      excludeSelf ? std::optional<std::uint32_t>(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId())
+                  : std::nullopt;
+  const SelectUserRequest request = selectMessageRecipients(message.message_id(), field, excluded);
 
   Users users;
   std::string requestBytes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "searchpredicates.h"
+
 #include <QDate>
 #include <QStringList>
 #include <QWidget>
@@ -16,20 +18,6 @@ enum SearchDataRole : int {
   SearchPredicateRole = 258,  // int: position in the subject's predicate list
   SearchTextRole = 259,       // QString, without surrounding white space
   SearchDateRole = 260        // QDate
-};
-
-// Predicates of a text subject (names, subjects).
-enum class SearchTextPredicate : int { Equal = 0, NotEqual = 1, Like = 2, NotLike = 3 };
-// Predicates of a content subject (bodies).
-enum class SearchContentPredicate : int { Contains = 0 };
-// Predicates of a date subject.
-enum class SearchDatePredicate : int {
-  Equal = 0,
-  NotEqual = 1,
-  LessThan = 2,
-  GreaterThan = 3,
-  LessThanOrEqual = 4,
-  GreaterThanOrEqual = 5
 };
 
 // One criterion of a search, edited in place in a search table: a subject box, a predicate

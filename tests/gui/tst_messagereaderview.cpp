@@ -13,6 +13,7 @@
 #include "itemdatarole.h"
 #include "itemtype.h"
 #include "messagereaderview.h"
+#include "messagerequests.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"
@@ -156,8 +157,6 @@ private slots:
   void init();
   void cleanup();
 
-  void documentKeysRequest_data();
-  void documentKeysRequest();
   void header_data();
   void header();
   void menusAndBars();
@@ -279,60 +278,6 @@ int TestMessageReaderView::countRequests(common::Opcode major) const {
   for (const DirectServer::Request &request : m_server->requests())
     count += request.majorOpcode == int(major) ? 1 : 0;
   return count;
-}
-
-// --- the key select ----------------------------------------------------------------------------
-
-void TestMessageReaderView::documentKeysRequest_data() {
-  QTest::addColumn<uint>("userId");
-  QTest::addColumn<uint>("messageId");
-  QTest::addColumn<QStringList>("where");
-
-  QTest::newRow("small ids") << uint(Me) << 70u
-                             << QStringList{"(document_key_user_id = 100001)",
-                                            "(document_key_security_descriptor..expiration_date > "
-                                            "CURRENT_TIMESTAMP - CURRENT_TIMEZONE)",
-                                            "(document_key_document_id IN (SELECT message_document_document_id "
-                                            "FROM vorn_message_document WHERE message_document_message_id = 70))"};
-  QTest::newRow("ids past the signed range")
-      << 4294967295u << 3000000000u
-      << QStringList{"(document_key_user_id = 4294967295)",
-                     "(document_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE)",
-                     "(document_key_document_id IN (SELECT message_document_document_id FROM "
-                     "vorn_message_document WHERE message_document_message_id = 3000000000))"};
-}
-
-void TestMessageReaderView::documentKeysRequest() {
-  QFETCH(uint, userId);
-  QFETCH(uint, messageId);
-  QFETCH(QStringList, where);
-
-  const SelectDocumentKeyRequest request = makeSelectMessageDocumentKeysRequest(userId, messageId);
-  QCOMPARE(list(request.table_name()),
-           QStringList{"vorn_document_key JOIN vorn_document ON document_key_document_id = document_id"});
-  QCOMPARE(list(request.sql_clauses().where_clause()), where);
-  QVERIFY(request.sql_clauses().order_by_clause().empty());
-  QVERIFY(!request.has_document_id() && !request.has_document_name());
-
-  const DocumentKeyColumns &columns = request.document_key_columns();
-  QCOMPARE(columns.document_key_document_id(), std::string("document_key_document_id"));
-  QCOMPARE(columns.document_key_user_id(), std::string("document_key_user_id"));
-  QCOMPARE(columns.document_key_properties(), std::string("document_key_properties"));
-  QCOMPARE(columns.document_key_creation_date(), std::string("document_key_creation_date"));
-  QCOMPARE(columns.document_key_document_revision(), std::string("document_key_document_revision"));
-  QCOMPARE(columns.document_key_document_name(), std::string("document_name"));
-  QVERIFY(!columns.has_document_key_user_last_name() && !columns.has_document_key_description());
-  const SecurityDescriptorColumns &descriptor = columns.document_key_security_descriptor();
-  const std::string prefix = "document_key_security_descriptor..";
-  QCOMPARE(descriptor.active_from(), prefix + "active_from");
-  QCOMPARE(descriptor.active(), prefix + "active");
-  QCOMPARE(descriptor.active_to(), prefix + "active_to");
-  QCOMPARE(descriptor.active_region(), prefix + "active_region");
-  QCOMPARE(descriptor.password(), prefix + "password");
-  QCOMPARE(descriptor.permissions(), prefix + "permissions");
-  QCOMPARE(descriptor.session_duration(), prefix + "session_duration");
-  QCOMPARE(descriptor.expiration_date(), prefix + "expiration_date");
-  QVERIFY(!descriptor.has_audits() && !descriptor.has_expiration_action());
 }
 
 // --- construction ------------------------------------------------------------------------------

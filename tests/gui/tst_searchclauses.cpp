@@ -1,6 +1,6 @@
-// The SQL text of the search criteria: each condition builder by predicate, typed values as
-// string literals, dates as the local day in UTC, and the rows clause of the document and
-// message search dialogs built from the criteria table's rows.
+// The search criteria as the dialogs read them: dates as the local day in UTC, and the rows
+// clause of the document and message search dialogs built from the criteria table's rows (the
+// condition texts themselves are checked in tests/unit/tst_searchrequests).
 //
 // Runs with TZ=Europe/Berlin (set by ctest): UTC+1 in winter, UTC+2 in summer.
 
@@ -70,67 +70,13 @@ class TestSearchClauses : public QObject {
   Q_OBJECT
 
 private slots:
-  void documentName_data();
-  void documentName();
-  void content_data();
-  void content();
   void date_data();
   void date();
-  void messageFrom_data();
-  void messageFrom();
-  void messageSubject_data();
-  void messageSubject();
   void documentRowsClause_data();
   void documentRowsClause();
   void messageRowsClause_data();
   void messageRowsClause();
 };
-
-void TestSearchClauses::documentName_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("predicate");
-  QTest::addColumn<std::string>("expected");
-  QTest::newRow("equal") << "Plan" << 0 << std::string("(document_name = 'Plan')");
-  QTest::newRow("quote doubled") << "O'Brien" << 0 << std::string("(document_name = 'O''Brien')");
-  QTest::newRow("injection stays a value") << "x' OR '1'='1" << 0
-                                           << std::string("(document_name = 'x'' OR ''1''=''1')");
-  QTest::newRow("not equal") << "Plan" << 1 << std::string("(document_name <> 'Plan')");
-  QTest::newRow("like keeps wildcards") << "Report%" << 2 << std::string("(document_name LIKE 'Report%')");
-  QTest::newRow("not like") << "a_b" << 3 << std::string("(document_name NOT LIKE 'a_b')");
-  QTest::newRow("non-ASCII") << QString::fromUtf8("Bücher") << 0
-                             << std::string("(document_name = 'B\xc3\xbc" "cher')");
-  QTest::newRow("empty text") << "" << 0 << std::string();
-  QTest::newRow("predicate 4") << "Plan" << 4 << std::string();
-  QTest::newRow("predicate -1") << "Plan" << -1 << std::string();
-}
-
-void TestSearchClauses::documentName() {
-  QFETCH(QString, text);
-  QFETCH(int, predicate);
-  QFETCH(std::string, expected);
-  QCOMPARE(documentNameSearchClause(text, predicate), expected);
-}
-
-void TestSearchClauses::content_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("column");
-  QTest::addColumn<int>("predicate");
-  QTest::addColumn<std::string>("expected");
-  QTest::newRow("document") << "budget" << "document_body" << 0
-                            << std::string("((CONTAINS(document_body, 'budget') = 1))");
-  QTest::newRow("message quote") << "it's" << "message_body" << 0
-                                 << std::string("((CONTAINS(message_body, 'it''s') = 1))");
-  QTest::newRow("empty text") << "" << "document_body" << 0 << std::string();
-  QTest::newRow("predicate 1") << "budget" << "document_body" << 1 << std::string();
-}
-
-void TestSearchClauses::content() {
-  QFETCH(QString, text);
-  QFETCH(QString, column);
-  QFETCH(int, predicate);
-  QFETCH(std::string, expected);
-  QCOMPARE(contentSearchClause(text, column.toStdString(), predicate), expected);
-}
 
 void TestSearchClauses::date_data() {
   QTest::addColumn<QDate>("date");
@@ -164,57 +110,6 @@ void TestSearchClauses::date() {
   QCOMPARE(dateSearchClause(date, "document_creation_date", predicate), expected);
 }
 
-void TestSearchClauses::messageFrom_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("predicate");
-  QTest::addColumn<std::string>("expected");
-  QTest::newRow("equal") << "O'Neil" << 0
-                         << std::string("((user_last_name = 'O''Neil') OR (user_first_name = 'O''Neil') OR "
-                                        "(user_middle_name = 'O''Neil'))");
-  // A missing name part is no match, so the negations hold for it.
-  QTest::newRow("not equal") << "Ann" << 1
-                             << std::string("(((user_last_name IS NULL) OR (user_last_name <> 'Ann')) AND "
-                                            "((user_first_name IS NULL) OR (user_first_name <> 'Ann')) AND "
-                                            "((user_middle_name IS NULL) OR (user_middle_name <> 'Ann')))");
-  QTest::newRow("like") << "A%" << 2
-                        << std::string("((VARCHAR(user_last_name) LIKE 'A%') OR (VARCHAR(user_first_name) LIKE "
-                                       "'A%') OR (VARCHAR(user_middle_name) LIKE 'A%'))");
-  QTest::newRow("not like") << "A%" << 3
-                            << std::string("(((user_last_name IS NULL) OR (VARCHAR(user_last_name) NOT LIKE 'A%')) "
-                                           "AND ((user_first_name IS NULL) OR (VARCHAR(user_first_name) NOT LIKE "
-                                           "'A%')) AND ((user_middle_name IS NULL) OR (VARCHAR(user_middle_name) "
-                                           "NOT LIKE 'A%')))");
-  QTest::newRow("empty text") << "" << 0 << std::string();
-  QTest::newRow("predicate 4") << "Ann" << 4 << std::string();
-}
-
-void TestSearchClauses::messageFrom() {
-  QFETCH(QString, text);
-  QFETCH(int, predicate);
-  QFETCH(std::string, expected);
-  QCOMPARE(messageFromSearchClause(text, predicate), expected);
-}
-
-void TestSearchClauses::messageSubject_data() {
-  QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("predicate");
-  QTest::addColumn<std::string>("expected");
-  QTest::newRow("equal") << "Lunch?" << 0 << std::string("(message_subject = 'Lunch?')");
-  QTest::newRow("not equal") << "Lunch?" << 1 << std::string("(message_subject <> 'Lunch?')");
-  QTest::newRow("like") << "Re%" << 2 << std::string("(VARCHAR(message_subject) LIKE 'Re%')");
-  QTest::newRow("not like") << "Re%" << 3 << std::string("(VARCHAR(message_subject) NOT LIKE 'Re%')");
-  QTest::newRow("quote") << "Bob's" << 0 << std::string("(message_subject = 'Bob''s')");
-  QTest::newRow("empty text") << "" << 2 << std::string();
-  QTest::newRow("predicate 9") << "x" << 9 << std::string();
-}
-
-void TestSearchClauses::messageSubject() {
-  QFETCH(QString, text);
-  QFETCH(int, predicate);
-  QFETCH(std::string, expected);
-  QCOMPARE(messageSubjectSearchClause(text, predicate), expected);
-}
-
 void TestSearchClauses::documentRowsClause_data() {
   QTest::addColumn<QVector<SearchRow>>("rows");
   QTest::addColumn<bool>("allOf");
@@ -223,6 +118,8 @@ void TestSearchClauses::documentRowsClause_data() {
   QTest::newRow("no rows") << QVector<SearchRow>{} << true << std::string();
   QTest::newRow("single row") << QVector<SearchRow>{row(0, 0, "Plan")} << true
                               << std::string("((document_name = 'Plan'))");
+  QTest::newRow("non-ASCII text") << QVector<SearchRow>{row(0, 0, QString::fromUtf8("B\xc3\xbc" "cher"))} << true
+                                 << std::string("((document_name = 'B\xc3\xbc" "cher'))");
   QTest::newRow("name and content, all of")
       << QVector<SearchRow>{row(0, 2, "Report%"), row(1, 0, "budget")} << true
       << std::string("((document_name LIKE 'Report%') AND ((CONTAINS(document_body, 'budget') = 1)))");

@@ -19,6 +19,7 @@
 #include "messageeditorrecipients.h"
 #include "messageeditorview.h"
 #include "messagereaderview.h"
+#include "messagerequests.h"
 #include "prompter.h"
 #include "recordmetatypes.h"
 #include "registry.h"

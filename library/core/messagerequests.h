@@ -1,0 +1,58 @@
+#pragma once
+
+#include "messageuser.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectmessagefolderrequest.pb.h"
+#include "selectmessagerequest.pb.h"
+#include "selectmessageuserrequest.pb.h"
+#include "selectuserrequest.pb.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The selects about messages: their folders, the messages a user received or wrote, a
+// message's recipients, attachments and the keys to them, and a user's own rows of messages.
+// Ids enter the texts as decimal numbers; nothing typed by a user enters them.
+
+// Where texts of the message browser's selects.
+// The user's top-level message folders.
+std::string topMessageFoldersOf(std::uint32_t userId);
+// Every message the user received.
+std::string messagesReceivedBy(std::uint32_t userId);
+// The messages the user received and filed in the folder (0: not filed in any).
+std::string messagesReceivedInFolder(std::uint32_t userId, std::uint32_t folderId);
+// Every message the user wrote.
+std::string messagesAuthoredBy(std::uint32_t userId);
+// The messages the user wrote and filed in no folder.
+std::string unfiledMessagesAuthoredBy(std::uint32_t userId);
+// The written messages filed in the folder.
+std::string messagesAuthoredInFolder(std::uint32_t folderId);
+
+// The message folders that satisfy where: their columns and the nine descriptor attributes.
+SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where);
+// The received messages that satisfy where, each with its sender's names, newest first.
+vorn::SelectMessageRequest selectReceivedMessagesWhere(const std::string &where);
+// The written messages that satisfy where, each with its author's names, newest first.
+vorn::SelectMessageRequest selectAuthoredMessagesWhere(const std::string &where);
+
+// The message a reply answers, with its author's names.
+vorn::SelectMessageRequest selectParentMessage(std::uint32_t parentId);
+
+// "column IN (the recipients of the message)", for the column that holds a user's id.
+std::string recipientsOfMessage(std::uint32_t messageId, const std::string &userColumn);
+// The message's active recipients in one field (To, Cc, Bcc), past the built-in accounts,
+// without the excluded user when one is given.
+SelectUserRequest selectMessageRecipients(std::uint32_t messageId, MessageUser::ufield field,
+                                          std::optional<std::uint32_t> excludedUserId);
+// The message's recipients that hold no key to the document, by last name.
+SelectUserRequest selectRecipientsLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId);
+// The documents attached to the message, by name.
+SelectDocumentRequest selectAttachedDocuments(std::uint32_t messageId);
+// The user's unexpired keys to the documents attached to the message.
+SelectDocumentKeyRequest makeSelectMessageDocumentKeysRequest(std::uint32_t userId, std::uint32_t messageId);
+
+// The user's own rows of the messages: each row's message id, folder and properties.
+SelectMessageUserRequest selectMessageUserRows(std::uint32_t userId, const std::vector<std::uint32_t> &messageIds);
