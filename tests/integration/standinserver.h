@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
 #include <string>
 
 // A participant of the bus that keeps the last reply that reaches it.
@@ -53,6 +55,11 @@ QJsonObject readReadyAndTrustCa();
 // Sends one line to the control port and returns the one-line answer (empty when the
 // port cannot be reached).
 QString control(const QJsonObject &ready, const QString &command);
+
+// Moves the stand-in's clock on by the seconds, instead of waiting for its stored times to
+// differ, and returns its time afterwards (UTC); not_a_date_time when the answer is not "ok".
+// A test that moves it sends "clock system" when it ends.
+boost::posix_time::ptime advanceClock(const QJsonObject &ready, int seconds);
 
 // Adds a user with a fresh name and password, both starting with prefix, and returns the
 // server's answer ("ok ID" on success).
