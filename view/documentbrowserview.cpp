@@ -1,5 +1,6 @@
 #include "documentbrowserview.h"
 
+#include "clocktime.h"
 #include "documentbrowserrequests.h"
 #include "documentkeywriter.h"
 #include "documentrequests.h"
@@ -733,7 +734,7 @@ void DocumentBrowserView::pasteItem() {
     return;
   const QString name = QStringLiteral("%1 - Copy (%2)")
                            .arg(QString::fromStdString(copied.document_name()),
-                                QTime::currentTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+                                ClockTime::currentDateTime().time().toString(QStringLiteral("hh:mm:ss.zzz")));
   InsertDocumentRequest request;
   Document *document = request.mutable_document();
   document->set_document_id(copied.document_id());

@@ -1,5 +1,6 @@
 #include "keysummary.h"
 
+#include "clocktime.h"
 #include "itemdatarole.h"
 #include "recordmetatypes.h"
 #include "selectexpirationdatewizardpage.h"
@@ -57,7 +58,7 @@ QString expiration(const QDate &date, const Text &text) {
   try {
     today = SelectExpirationDateWizardPage::today();
   } catch (const std::exception &) {
-    today = QDate::currentDate();
+    today = ClockTime::currentDate();
   }
   const auto days = static_cast<std::int32_t>(today.daysTo(date));
   const QString dateText = QLocale::c().toString(date, QStringLiteral("dddd, MMMM d, yyyy"));

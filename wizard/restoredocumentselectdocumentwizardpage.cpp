@@ -1,5 +1,6 @@
 #include "restoredocumentselectdocumentwizardpage.h"
 
+#include "clocktime.h"
 #include "documentrevisiondialog.h"
 #include "helpers.h"
 #include "prompter.h"
@@ -58,7 +59,7 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
   setSubTitle(QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectDocumentWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/recycle.png")));
 
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = ClockTime::currentDateTime();
   for (QDateTimeEdit *edit : {m_fromDateTimeEdit, m_toDateTimeEdit}) {
     edit->setMaximumDateTime(now);
     edit->setCalendarPopup(true);

@@ -92,8 +92,8 @@ def _prepare(state_dir, replace):
     return path
 
 
-def _day(days_from_now):
-    moment = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(days=days_from_now)
+def _day(store, days_from_now):
+    moment = store.now.moment() + datetime.timedelta(days=days_from_now)
     return moment.strftime("%Y-%m-%d") + " 00:00:00.000000000000"
 
 
@@ -148,19 +148,19 @@ def build(store: storage.Storage, digests: crypto.Digests,
                "<html><body><p>Some notes, more of them.</p></body></html>")
         s.document(user_id, "Ideas", s.folder(user_id, "Personal"))
         s.document_key(user_id, document, "Notes of %s" % name.capitalize(), first,
-                       permissions=0x041, expiration=_day(90))
+                       permissions=0x041, expiration=_day(store, 90))
 
     # Keys the first user grants.
     with store.transaction() as db:
         first_report = min(r.sys_start for r in storage.fetch(
             db, storage.DOCUMENT_HISTORY, document_id=report) if r.document_body)
     for holder in others:
-        s.document_key(first, plan, "Project plan", holder, expiration=_day(30))
-        s.folder_key(first, projects, "Projects", holder, expiration=_day(30))
+        s.document_key(first, plan, "Project plan", holder, expiration=_day(store, 30))
+        s.folder_key(first, projects, "Projects", holder, expiration=_day(store, 30))
     s.document_key(first, report, "Quarterly report", second, permissions=0x041,
                    revision=first_report)
     s.document_key(first, notes, "Meeting notes", second, permissions=0x001,
-                   expiration=_day(-1))
+                   expiration=_day(store, -1))
 
     # Messages: a welcome with the plan attached, a chain of replies, filed copies.
     archive = s.message_folder(first, "Archive")

@@ -163,11 +163,11 @@ class Dispatcher:
             return self.reply(request, ercode, body=body, key=session.key)
         return handle
 
-    @staticmethod
-    def reply(request, ercode, body=b"", key=ZERO_KEY, session_id=None, minor=Ercode.NoEr):
+    def reply(self, request, ercode, body=b"", key=ZERO_KEY, session_id=None, minor=Ercode.NoEr):
         env = Envelope(major_opcode=request.major_opcode, minor_opcode=request.minor_opcode,
                        session_id=request.session_id if session_id is None else session_id,
-                       major_ercode=int(ercode), minor_ercode=int(minor), body=body)
+                       major_ercode=int(ercode), minor_ercode=int(minor), body=body,
+                       now=self.store.now.moment())
         return Reply(env, key)
 
     @staticmethod

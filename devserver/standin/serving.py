@@ -15,7 +15,7 @@ import threading
 import time
 from typing import Any, Dict, Optional, Tuple
 
-from . import certs, crypto, operations, seeding, settings
+from . import certs, crypto, operations, seeding, settings, timetext
 from .envelope import Envelope, EnvelopeError, socket_reader
 from .storage import DuplicateError, Storage
 
@@ -356,6 +356,8 @@ class Server:
                 return "error no such user"
             log.info("control: audit flags of user %d set", user_id)
             return "ok %d" % user_id
+        if verb == "clock":
+            return self._clock_command(args)
         if verb == "fault":
             if len(args) != 1 or args[0] not in FAULTS:
                 return "error usage: fault " + "|".join(FAULTS)
@@ -363,6 +365,30 @@ class Server:
             log.info("control: fault %s queued", args[0])
             return "ok"
         return "error unknown command"
+
+    def _clock_command(self, args) -> str:
+        """`clock`, `clock set DATE [TIME]`, `clock advance SECONDS`, `clock system`: the
+        clock of the stored times and the envelope headers; answers its time."""
+        clock = self.store.now
+        try:
+            if not args:
+                moment = clock.moment()
+            elif args[0] == "set" and len(args) in (2, 3):
+                moment = clock.set(timetext.parse(" ".join(args[1:])))
+            elif args[0] == "advance" and len(args) == 2:
+                moment = clock.advance(float(args[1]))
+            elif args[0] == "system" and len(args) == 1:
+                moment = clock.system()
+            else:
+                return "error usage: clock [set DATE [TIME] | advance SECONDS | system]"
+        except timetext.ClockError as exc:
+            return "error %s" % exc
+        except ValueError:
+            return "error usage: clock [set DATE [TIME] | advance SECONDS | system]"
+        text = timetext.utc_text(moment)
+        if args:
+            log.info("control: clock %s, now %s", args[0], text)
+        return "ok " + text
 
 
 def _write_text(path, text):

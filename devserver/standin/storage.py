@@ -331,7 +331,7 @@ def set_password(db: sqlite3.Connection, user_id: int, verifier: str) -> None:
 
 
 class Storage:
-    def __init__(self, path: str, clock: Optional[Any] = None) -> None:
+    def __init__(self, path: str, clock: Optional[timetext.Clock] = None) -> None:
         self.path = path
         self.read_seconds = READ_SECONDS
         self.now = clock or timetext.Clock()

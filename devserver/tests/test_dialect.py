@@ -146,6 +146,48 @@ class TimeTextTest(unittest.TestCase):
         self.assertEqual(clock(), "2021-06-01 08:00:00.250001000000")
         self.assertEqual(len(clock()), 32)
 
+    def test_clock_is_set_and_moved_on_but_never_back(self):
+        system = [datetime.datetime(2021, 6, 1, 10, 0, 0)]
+        clock = timetext.Clock(lambda: system[0])
+        second = datetime.timedelta(seconds=1)
+        self.assertEqual(clock.set(datetime.datetime(2030, 1, 2, 3, 4, 5)),
+                         datetime.datetime(2030, 1, 2, 3, 4, 5))
+        # It runs on from the time set at the computer's pace.
+        system[0] += second
+        self.assertEqual(clock(), "2030-01-02 03:04:06.000000000000")
+        self.assertEqual(clock.advance(2.5), datetime.datetime(2030, 1, 2, 3, 4, 8, 500000))
+        self.assertEqual(clock(), "2030-01-02 03:04:08.500000000000")
+        # Reading it takes no stamp; the next stamp still comes after the last one.
+        self.assertEqual(clock.moment(), datetime.datetime(2030, 1, 2, 3, 4, 8, 500000))
+        self.assertEqual(clock(), "2030-01-02 03:04:08.500001000000")
+        cases = [
+            ("before the last stamp", lambda: clock.set(datetime.datetime(2030, 1, 2, 3, 4, 8))),
+            ("a negative advance", lambda: clock.advance(-1)),
+            ("not a number", lambda: clock.advance(float("nan"))),
+            ("past the open end", lambda: clock.advance(1e12)),
+            ("to the open end", lambda: clock.set(datetime.datetime(9999, 12, 30))),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                with self.assertRaises(timetext.ClockError):
+                    change()
+                self.assertEqual(clock.moment(), datetime.datetime(2030, 1, 2, 3, 4, 8, 500001))
+        # Back on the computer's clock, it stamps just after the last time until that passes.
+        self.assertEqual(clock.system(), datetime.datetime(2030, 1, 2, 3, 4, 8, 500001))
+        self.assertEqual(clock(), "2030-01-02 03:04:08.500002000000")
+        system[0] = datetime.datetime(2030, 1, 2, 3, 5, 0)
+        self.assertEqual(clock(), "2030-01-02 03:05:00.000000000000")
+        # A fresh clock takes any time in range, earlier than the computer's too.
+        fresh = timetext.Clock(lambda: system[0])
+        fresh.set(datetime.datetime(1999, 12, 31, 23, 59, 59))
+        self.assertEqual(fresh(), "1999-12-31 23:59:59.000000000000")
+        # Moving on counts from the clock's time, even while it waits for the computer's.
+        fresh.system()
+        system[0] = datetime.datetime(1999, 12, 31, 23, 59, 58)
+        self.assertEqual(fresh.advance(1), datetime.datetime(2000, 1, 1, 0, 0, 0))
+        with self.assertRaises(timetext.ClockError):
+            timetext.Clock().set(datetime.datetime(1753, 1, 1, 12))
+
 
 if __name__ == "__main__":
     unittest.main()

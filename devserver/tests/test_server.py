@@ -552,6 +552,54 @@ class ControlTest(ServerCase):
             self.assertEqual(sock.recv(100), b"error unknown command\n")
 
 
+class ClockTest(ServerCase):
+    """The control port's clock: the times the server stores and stamps its replies with."""
+
+    def insert_document(self, session):
+        logon, key = session
+        insert = service.message_class("InsertDocumentRequest")()
+        insert.document.document_name = "Dated"
+        raw = self.server.exchange(session_request(Opcode.InsertDocument, logon.session_id, key,
+                                                   insert.SerializeToString()))
+        self.assertEqual(raw.major_ercode, Ercode.NoEr)
+        self.assertTrue(raw.decrypt(key))
+        reply = service.message_class("InsertDocumentReply")()
+        reply.ParseFromString(raw.body)
+        return reply.document.document_creation_date
+
+    def test_set_and_advance(self):
+        self.server.add_user("tilda", "Tilda-pass")
+        set_answer, = self.server.control("clock set 2031-05-06 07:08:09")
+        self.assertTrue(set_answer.startswith("ok 2031-05-06 07:08:09."), set_answer)
+        logon, _, key = self.logon("tilda", "Tilda-pass")
+        # The reply's header carries the clock's time (it runs on from the time set).
+        self.assertEqual((logon.year, logon.month, logon.day, logon.hours, logon.minutes),
+                         (2031, 5, 6, 7, 8))
+        self.assertIn(logon.seconds, range(9, 15))
+        created = self.insert_document((logon, key))
+        self.assertTrue(created.startswith("2031-05-06 07:08:"), created)
+        moved, = self.server.control("clock advance 3600")
+        self.assertTrue(moved.startswith("ok 2031-05-06 08:08:"), moved)
+        later = self.insert_document((logon, key))
+        self.assertTrue(later.startswith("2031-05-06 08:08:"), later)
+        self.assertGreater(later, moved[3:])
+        read, = self.server.control("clock")
+        self.assertGreaterEqual(read[3:], later)
+
+        answers = self.server.control(
+            "clock set 2031-05-06 07:00:00", "clock advance -1", "clock advance 1e300",
+            "clock set 9999-12-30", "clock set 2031-02-30 00:00:00", "clock set", "clock advance",
+            "clock advance soon", "clock stop", "clock system now")
+        self.assertEqual(answers[:2], ["error the clock does not go back"] * 2)
+        self.assertEqual(answers[2:4], ["error the clock stays within 1753-01-02 to 9999-12-29"] * 2)
+        for answer in answers[4:]:
+            self.assertTrue(answer.startswith("error usage: clock"), answer)
+        # Back on the computer's clock, which is behind: stamps stay after the last one.
+        back, = self.server.control("clock system")
+        self.assertTrue(back.startswith("ok 2031-05-06 08:08:"), back)
+        self.assertGreater(self.insert_document((logon, key)), later)
+
+
 class FixtureTest(unittest.TestCase):
     def test_stop_without_a_server(self):
         with tempfile.TemporaryDirectory() as tmp:

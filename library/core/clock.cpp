@@ -20,6 +20,13 @@ boost::posix_time::ptime universalTime() {
   return boost::posix_time::second_clock::universal_time();
 }
 
+boost::posix_time::ptime preciseUniversalTime() {
+  const boost::posix_time::ptime fixed = fixedTime();
+  if (!fixed.is_not_a_date_time())
+    return fixed;
+  return boost::posix_time::microsec_clock::universal_time();
+}
+
 boost::posix_time::ptime localTime() {
   return boost::date_time::c_local_adjustor<boost::posix_time::ptime>::utc_to_local(universalTime());
 }

@@ -207,6 +207,8 @@ void AbstractConsoleView::receiveEvent(common::Evcode majorEvcode, common::Evcod
 }
 
 void AbstractConsoleView::appendLogLine(const QString &line) {
+  // The wall-clock time, not Clock's: a log line tells when it really arrived, also while a
+  // test fixes "now".
   const QString stamp = QLocale::system().toString(QDateTime::currentDateTime(), QStringLiteral("MMM dd hh:mm:ss"));
 
   QScrollBar *scroll = m_logView->verticalScrollBar();

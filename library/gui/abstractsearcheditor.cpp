@@ -1,5 +1,6 @@
 #include "abstractsearcheditor.h"
 
+#include "clocktime.h"
 #include "mode.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ AbstractSearchEditor::AbstractSearchEditor(QWidget *parent)
       m_subjectBox(new QComboBox),
       m_predicateBox(new QComboBox),
       m_textField(new QLineEdit),
-      m_dateField(new QDateEdit(QDate::currentDate())),
+      m_dateField(new QDateEdit(ClockTime::currentDate())),
       m_mode(new Mode(this)) {
   AbstractSearchEditor::setupLayout();
 }
@@ -56,7 +57,7 @@ void AbstractSearchEditor::setupLayout() {
   m_predicateBox->setFrame(false);
   m_predicateBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
-  m_dateField->setMaximumDate(QDate::currentDate());
+  m_dateField->setMaximumDate(ClockTime::currentDate());
   m_dateField->setCalendarPopup(true);
   m_dateField->setDisplayFormat(dateFormat());
 

@@ -1,4 +1,5 @@
 #include "message.h"
+#include "clock.h"
 
 #include "cryptographer.h"
 #include "networksettings.h"
@@ -6,7 +7,6 @@
 #include <ace/CDR_Stream.h>
 #include <ace/Log_Msg.h>
 #include <ace/Message_Block.h>
-#include <ace/OS_NS_time.h>
 
 #include <algorithm>
 #include <cstring>
@@ -45,17 +45,17 @@ bool readPart(ServerTransport &transport, std::vector<char> &chunk, std::uint32_
 }  // namespace
 
 MessageHeader::MessageHeader() {
-  const time_t now = ACE_OS::time(nullptr);
-  struct tm utc;
-  if (now == static_cast<time_t>(-1) || ACE_OS::gmtime_r(&now, &utc) == nullptr) {
-    throw std::runtime_error("could not convert calendar time to UTC time");
-  }
-  m_year = utc.tm_year + 1900;
-  m_month = utc.tm_mon + 1;
-  m_day = utc.tm_mday;
-  m_hours = utc.tm_hour;
-  m_minutes = utc.tm_min;
-  m_seconds = utc.tm_sec;
+  // The clock throws std::runtime_error("could not convert calendar time to UTC time") when
+  // the C runtime cannot convert the system clock.
+  const boost::posix_time::ptime now = Clock::universalTime();
+  const boost::gregorian::date date = now.date();
+  const boost::posix_time::time_duration time = now.time_of_day();
+  m_year = date.year();
+  m_month = date.month();
+  m_day = date.day();
+  m_hours = time.hours();
+  m_minutes = time.minutes();
+  m_seconds = time.seconds();
 }
 
 MessageHeader::~MessageHeader() = default;

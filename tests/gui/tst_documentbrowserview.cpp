@@ -50,7 +50,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTimer>
@@ -759,11 +758,18 @@ void TestDocumentBrowserView::copyAndPaste() {
   QVERIFY(action(other, "PasteItem")->isEnabled());
   m_bus->sent.clear();
 
-  // Pasting in another browser, twice.
-  action(other, "PasteItem")->trigger();
-  action(other, "PasteItem")->trigger();
+  // Pasting in another browser, twice: each copy is named with the clock's local time of its
+  // paste, to the millisecond.
+  const QList<int> milliseconds = {250, 1750};
+  QStringList copyNames;
+  for (int each : milliseconds) {
+    Clock::setFixedTime(fixedNow() + boost::posix_time::milliseconds(each));
+    action(other, "PasteItem")->trigger();
+    const QDateTime pasted = QDateTime(QDate(2026, 6, 17), QTime(12, 0), Qt::UTC).addMSecs(each).toLocalTime();
+    copyNames << QStringLiteral("Plan - Copy (%1)").arg(pasted.toString(QStringLiteral("hh:mm:ss.zzz")));
+  }
+  Clock::setFixedTime(fixedNow());
   QCOMPARE(m_bus->sent.size(), std::size_t{2});
-  const QRegularExpression copyName(QStringLiteral("^Plan - Copy \\(\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d\\)$"));
   for (const Sent &each : m_bus->sent) {
     QCOMPARE(each.major, common::InsertDocument);
     QCOMPARE(each.minor, common::CopyDocument);
@@ -771,7 +777,7 @@ void TestDocumentBrowserView::copyAndPaste() {
     QCOMPARE(sent.document_id(), 90u);
     QCOMPARE(sent.document_user_id(), Me);
     QCOMPARE(sent.document_folder_id(), 0u);
-    QVERIFY2(copyName.match(QString::fromStdString(sent.document_name())).hasMatch(), sent.document_name().c_str());
+    QCOMPARE(QString::fromStdString(sent.document_name()), copyNames.takeFirst());
     QVERIFY(!sent.has_document_description());
     QVERIFY(!sent.has_document_security_descriptor());
   }

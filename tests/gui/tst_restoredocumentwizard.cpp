@@ -3,6 +3,7 @@
 // that no longer exists, the same-name refusal, the read-only preview of a revision, the
 // folder page's Back, Home and Forward, and the confirmation text.
 
+#include "clock.h"
 #include "directserver.h"
 #include "guitestsupport.h"
 #include "itemdatarole.h"
@@ -17,6 +18,8 @@
 #include "selectdocumentrequest.pb.h"
 #include "selectfolderreply.pb.h"
 #include "selectfolderrequest.pb.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -156,6 +159,7 @@ private slots:
   void cleanup();
 
   void deletedDocumentsQuery();
+  void windowEndsAtTheClocksNow();
   void deletedDocumentsNewestFirst();
   void nothingDeleted();
   void dateWindow_data();
@@ -210,6 +214,7 @@ void TestRestoreDocumentWizard::init() {
 
 void TestRestoreDocumentWizard::cleanup() {
   m_server.reset();
+  Clock::setFixedTime(boost::posix_time::not_a_date_time);
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   Prompter::setScripted(false);
 }
@@ -269,6 +274,22 @@ void TestRestoreDocumentWizard::deletedDocumentsQuery() {
            std::string("(document_user_id = 31) AND (document_id = 12) AND "
                        "(sys_end = '2024-03-01 10:00:00.000000000000')"));
   QCOMPARE(m_server->requests().size(), std::size_t{3});
+}
+
+void TestRestoreDocumentWizard::windowEndsAtTheClocksNow() {
+  Clock::setFixedTime(boost::posix_time::time_from_string("2024-03-03 01:02:03"));
+  auto wizard = wizardOnDocumentPage();
+  const auto *from = wizard->findChild<QDateTimeEdit *>("fromDateTimeEdit");
+  const auto *to = wizard->findChild<QDateTimeEdit *>("toDateTimeEdit");
+  // Tokyo time (UTC+9).
+  QCOMPARE(to->dateTime(), QDateTime(QDate(2024, 3, 3), QTime(10, 2, 3)));
+  QCOMPARE(from->dateTime(), QDateTime(QDate(2024, 3, 2), QTime(10, 2, 3)));
+  QCOMPARE(to->maximumDateTime(), to->dateTime());
+  QCOMPARE(from->maximumDateTime(), to->dateTime());
+  SelectDocumentRequest select;
+  QVERIFY(select.ParseFromString(m_server->requests().front().body));
+  QCOMPARE(select.sql_clauses().having_clause(0),
+           std::string("MAX(sys_end) BETWEEN '2024-03-02 01:02:03.000' AND '2024-03-03 01:02:03.000'"));
 }
 
 void TestRestoreDocumentWizard::deletedDocumentsNewestFirst() {

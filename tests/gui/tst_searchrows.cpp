@@ -3,6 +3,7 @@
 // the text or the date field, and what the user sets reaches the row's four roles.
 
 #include "abstractsearcheditor.h"
+#include "clock.h"
 #include "documentsearcheditor.h"
 #include "documentsearchtableview.h"
 #include "messagesearcheditor.h"
@@ -19,6 +20,9 @@
 #include <memory>
 
 namespace {
+
+// Today on the fixed clock (the test runs on UTC).
+const QDate Today(2026, 6, 15);
 
 QStringList warnings;
 QtMessageHandler previousHandler = nullptr;
@@ -124,11 +128,13 @@ private:
 void TestSearchRows::init() {
   warnings.clear();
   previousHandler = qInstallMessageHandler(collectWarnings);
+  Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 6, 15), boost::posix_time::hours(12)));
   m_table = std::make_unique<Table>();
 }
 
 void TestSearchRows::cleanup() {
   m_table.reset();
+  Clock::setFixedTime(boost::posix_time::not_a_date_time);
   qInstallMessageHandler(previousHandler);
 }
 
@@ -225,7 +231,8 @@ void TestSearchRows::newEditorDefaults() {
   QCOMPARE(editor->subject(), 0);
   QCOMPARE(editor->predicate(), 0);
   QCOMPARE(editor->text(), QString());
-  QCOMPARE(editor->date(), QDate::currentDate());
+  QCOMPARE(editor->date(), Today);
+  QCOMPARE(parts.date->maximumDate(), Today);
   QVERIFY(!parts.text->isHidden());
   QVERIFY(parts.date->isHidden());
   QCOMPARE(parts.date->displayFormat(), QStringLiteral("yyyy-MM-dd"));
@@ -351,8 +358,8 @@ void TestSearchRows::textAndDateSetters() {
   QCOMPARE(warnings, QStringList{QStringLiteral("AbstractSearchEditor::setDate(): invalid date")});
 
   // No date after today can be entered.
-  editor.setDate(QDate::currentDate().addDays(3));
-  QCOMPARE(editor.date(), QDate::currentDate());
+  editor.setDate(Today.addDays(3));
+  QCOMPARE(editor.date(), Today);
 }
 
 void TestSearchRows::untouchedRowHasNoRoles() {
@@ -373,7 +380,7 @@ void TestSearchRows::textReachesRowOnlyWhenEditingEnds() {
   QCOMPARE(index.data(SearchSubjectRole).toInt(), 0);
   QCOMPARE(index.data(SearchPredicateRole).toInt(), 0);
   QCOMPARE(index.data(SearchTextRole).toString(), QStringLiteral("budget"));
-  QCOMPARE(index.data(SearchDateRole).toDate(), QDate::currentDate());
+  QCOMPARE(index.data(SearchDateRole).toDate(), Today);
 
   // The field now shows the row's trimmed text; typing more writes nothing until it is left.
   QCOMPARE(parts.text->text(), QStringLiteral("budget"));
@@ -462,7 +469,7 @@ void TestSearchRows::partialRowLeavesEditorAlone() {
   QCOMPARE(index.data(SearchSubjectRole).toInt(), 0);
   QCOMPARE(index.data(SearchPredicateRole).toInt(), 0);
   QCOMPARE(index.data(SearchTextRole).toString(), QString());
-  QCOMPARE(index.data(SearchDateRole).toDate(), QDate::currentDate());
+  QCOMPARE(index.data(SearchDateRole).toDate(), Today);
 }
 
 void TestSearchRows::geometryFollowsOption() {

@@ -7,6 +7,7 @@
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
 #include "applicationcomponent.h"
+#include "clock.h"
 #include "consoleview.h"
 #include "cryptographer.h"
 #include "guitestsupport.h"
@@ -90,6 +91,11 @@ private:
   // it finishes.
   void runRestoreWizard(const std::function<bool(QWizard &)> &steps);
 
+  // Moves the stand-in's clock a second on, so that what it stores next is dated apart from
+  // what it stored before, and fixes the client's clock at the same time, where the restore
+  // wizard's window of deletion times then ends.
+  void passTime();
+
   std::unique_ptr<TemporaryHome> m_home;
   QTranslator m_translator;
   QJsonObject m_ready;
@@ -115,6 +121,8 @@ void TestAdminActions::cleanup() {
   standin::deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
+  standin::control(m_ready, QStringLiteral("clock system"));
+  Clock::setFixedTime(boost::posix_time::not_a_date_time);
   Prompter::setScripted(false);
 }
 
@@ -208,6 +216,12 @@ std::map<std::uint32_t, Stored> TestAdminActions::currentDocuments() {
   return out;
 }
 
+void TestAdminActions::passTime() {
+  const boost::posix_time::ptime now = standin::advanceClock(m_ready, 1);
+  QVERIFY(!now.is_not_a_date_time());
+  Clock::setFixedTime(now);
+}
+
 void TestAdminActions::runRestoreWizard(const std::function<bool(QWizard &)> &steps) {
   QAction *restore = action(QStringLiteral("Restore Document..."));
   QVERIFY(restore != nullptr && restore->isEnabled());
@@ -262,9 +276,9 @@ void TestAdminActions::restoreIntoTheFormerFolder() {
   const std::uint32_t kept = insertDocument(reports, "Kept", "<p>Kept</p>");
   QVERIFY(alpha != 0 && beta != 0 && kept != 0);
   deleteDocument(alpha);
-  QTest::qWait(1100);
+  passTime();
   deleteDocument(beta);
-  QTest::qWait(1100);
+  passTime();
 
   QStringList listed;
   int revisions = 0;
@@ -305,7 +319,7 @@ void TestAdminActions::restoreAnOlderRevisionIntoAChosenFolder() {
   updateBody(alpha, "<p>Alpha two</p>");
   updateBody(alpha, "<p>Alpha three</p>");
   deleteDocument(alpha);
-  QTest::qWait(1100);
+  passTime();
 
   QStringList ends;
   runRestoreWizard([&](QWizard &wizard) {
@@ -341,7 +355,7 @@ void TestAdminActions::sameNameIsRefused() {
   deleteDocument(gone);
   const std::uint32_t current = insertDocument(reports, "O'Neil's plan", "<p>new</p>");
   QVERIFY(current != 0);
-  QTest::qWait(1100);
+  passTime();
 
   int formerPage = -1;
   int chosenPage = -1;

@@ -22,6 +22,8 @@
 #include <QSpinBox>
 #include <QUuid>
 
+#include <boost/date_time/posix_time/posix_time.hpp>
+
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -69,6 +71,18 @@ QString control(const QJsonObject &ready, const QString &command) {
     answer.append(c);
   stream.close();
   return QString::fromUtf8(answer);
+}
+
+boost::posix_time::ptime advanceClock(const QJsonObject &ready, int seconds) {
+  const QString answer = control(ready, QStringLiteral("clock advance %1").arg(seconds));
+  if (!answer.startsWith(QLatin1String("ok ")))
+    return boost::posix_time::not_a_date_time;
+  try {
+    // The stored form has twelve fractional digits; the first six are microseconds.
+    return boost::posix_time::time_from_string(answer.mid(3, 26).toStdString());
+  } catch (const std::exception &) {
+    return boost::posix_time::not_a_date_time;
+  }
 }
 
 QString addUser(const QJsonObject &ready, const QString &prefix, QString *name, QString *password) {

@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+
 #include <memory>
 #include <string>
 
@@ -68,6 +70,11 @@ bool setUpProgram(std::unique_ptr<TemporaryHome> &home, QTranslator &translator,
 // Sends one line to the control port and returns the one-line answer (empty when the
 // port cannot be reached).
 QString control(const QJsonObject &ready, const QString &command);
+
+// Moves the stand-in's clock on by the seconds, instead of waiting for its stored times to
+// differ, and returns its time afterwards (UTC); not_a_date_time when the answer is not "ok".
+// A test that moves it sends "clock system" when it ends.
+boost::posix_time::ptime advanceClock(const QJsonObject &ready, int seconds);
 
 // Adds a user with a fresh name and password, both starting with prefix, and returns the
 // server's answer ("ok ID" on success).

@@ -1,10 +1,13 @@
 // The envelope: bytes on the wire, header decoding, length checks, short replies, body
 // encryption and tampering.
 
+#include "clock.h"
 #include "cryptographer.h"
 #include "inprocessserver.h"
 #include "message.h"
 #include "networksettings.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QDateTime>
 #include <QtEndian>
@@ -49,6 +52,8 @@ class TestMessage : public QObject {
   Q_OBJECT
 
 private slots:
+  void cleanup();
+
   void emptyEnvelope();
   void hundredByteRequest();
   void headerFieldsLittleEndian();
@@ -70,8 +75,11 @@ private slots:
   void tamper();
 };
 
+void TestMessage::cleanup() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
+
 void TestMessage::emptyEnvelope() {
   InProcessServer server;
+  Clock::setFixedTime(boost::posix_time::time_from_string("2026-03-07 23:59:58"));
   Message message(4433, "localhost");
   QCOMPARE(message.encrypt(keyBytes(SessionKey)), 1);
   const QByteArray wire = sent(message, server);
@@ -97,8 +105,7 @@ void TestMessage::emptyEnvelope() {
   // The date and time are the UTC clock's when the envelope was made.
   const QDateTime stamp(QDate(envelope.year, envelope.month, envelope.day),
                         QTime(int(envelope.hours), int(envelope.minutes), int(envelope.seconds)), Qt::UTC);
-  QVERIFY(stamp.isValid());
-  QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTimeUtc())) <= 5);
+  QCOMPARE(stamp, QDateTime(QDate(2026, 3, 7), QTime(23, 59, 58), Qt::UTC));
 }
 
 void TestMessage::hundredByteRequest() {

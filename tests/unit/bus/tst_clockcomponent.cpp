@@ -55,11 +55,12 @@ void TestClockComponent::startStopAndOtherRequests() {
 }
 
 void TestClockComponent::restartMovesTheNextTick() {
-  // The timer may move a timeout by 5% of its interval; the margins allow for it.
+  // The timer may move a timeout by 5% of its interval; the margins allow for it. Under load a
+  // fixed wait may outlast the whole interval (the next one has begun): the remainder is read
+  // until it has fallen.
   ClockComponent clock(nullptr, 1000);
   clock.receiveRequest(common::StartClock);
-  QTest::qWait(300);
-  QVERIFY2(clock.remainingTime() < 800, qPrintable(QString::number(clock.remainingTime())));
+  QTRY_VERIFY2(clock.remainingTime() < 800, qPrintable(QString::number(clock.remainingTime())));
   clock.receiveRequest(common::StartClock);
   // The next tick is a full interval from the second start.
   QVERIFY2(clock.remainingTime() > 900, qPrintable(QString::number(clock.remainingTime())));
