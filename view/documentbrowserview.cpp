@@ -1,7 +1,6 @@
 #include "documentbrowserview.h"
 
 #include "clocktime.h"
-#include "documentbrowserrequests.h"
 #include "documentkeywriter.h"
 #include "documentrequests.h"
 #include "folderdocumentsearchdialog.h"
@@ -12,12 +11,14 @@
 #include "itemdatarole.h"
 #include "itemtype.h"
 #include "keyopening.h"
+#include "keyrequests.h"
 #include "prompter.h"
 #include "registry.h"
 #include "securitydescriptorbits.h"
 #include "serverrequest.h"
 #include "sessionduration.h"
 #include "settings.h"
+#include "usergrouprequests.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "deletefolderrequest.pb.h"
@@ -478,7 +479,7 @@ void DocumentBrowserView::openHomeGroups() {
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
-  send(common::SelectGroupKey, common::NoOp, DocumentBrowserRequests::groupKeys(me()));
+  send(common::SelectGroupKey, common::NoOp, selectGroupKeysOfHolder(me()));
   if (!self)
     return;
   setActionStates({{m_newFolderAction, false},
@@ -492,18 +493,18 @@ void DocumentBrowserView::openHomeGroups() {
 void DocumentBrowserView::openGroupKey(const GroupKey &groupKey) {
   m_sessionDuration->stop();
   clearMainPane();
-  send(common::SelectUser, common::NoOp, DocumentBrowserRequests::groupMembers(groupKey.group_key_group_id(), me()));
+  send(common::SelectUser, common::NoOp, selectActiveHomeGroupMembersOtherThan(groupKey.group_key_group_id(), me()));
 }
 
 void DocumentBrowserView::openUser(const User &user) {
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
-  send(common::SelectFolderKey, common::ListFolderKeys, DocumentBrowserRequests::userFolderKeys(user.user_id(), me()));
+  send(common::SelectFolderKey, common::ListFolderKeys, selectHeldKeysToTopFoldersOfUser(user.user_id(), me()));
   if (!self)
     return;
   send(common::SelectDocumentKey, common::ListDocumentKeys,
-       DocumentBrowserRequests::userDocumentKeys(user.user_id(), me()));
+       selectHeldKeysToTopDocumentsOfUser(user.user_id(), me()));
 }
 
 void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
@@ -514,11 +515,11 @@ void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
     return;
   m_folderDocumentSearchAction->setEnabled(mayBeSearched(folderKey));
   const std::uint32_t folderId = folderKey.folder_key_folder_id();
-  send(common::SelectFolderKey, common::ListFolderKeys, DocumentBrowserRequests::folderKeyFolderKeys(folderId, me()));
+  send(common::SelectFolderKey, common::ListFolderKeys, selectHeldKeysToSubfolders(folderId, me()));
   if (!self)
     return;
   send(common::SelectDocumentKey, common::ListDocumentKeys,
-       DocumentBrowserRequests::folderKeyDocumentKeys(folderId, me()));
+       selectHeldKeysToDocumentsOfFolder(folderId, me()));
   if (!self)
     return;
   m_sessionDuration->start(FolderKeyReader(folderKey).sessionDuration());
@@ -537,11 +538,11 @@ void DocumentBrowserView::openDocument(const Document &document) {
 }
 
 void DocumentBrowserView::openDocumentKeyring(const Document &document) {
-  send(common::SelectDocumentKey, common::OpenDocumentKeyring, DocumentBrowserRequests::documentKeyring(document));
+  send(common::SelectDocumentKey, common::OpenDocumentKeyring, selectDocumentKeyring(document));
 }
 
 void DocumentBrowserView::openFolderKeyring(const Folder &folder) {
-  send(common::SelectFolderKey, common::OpenFolderKeyring, DocumentBrowserRequests::folderKeyring(folder));
+  send(common::SelectFolderKey, common::OpenFolderKeyring, selectFolderKeyring(folder));
 }
 
 bool DocumentBrowserView::mayBeSearched(const FolderKey &folderKey) {

@@ -2,6 +2,7 @@
 
 #include "directselect.h"
 #include "documenteditoroptionsdialog.h"
+#include "documentrequests.h"
 #include "documentkeyreader.h"
 #include "documentkeywriter.h"
 #include "helpers.h"
@@ -12,7 +13,6 @@
 #include "serverrequest.h"
 #include "sessionduration.h"
 #include "settings.h"
-#include "sqltext.h"
 #include "textdocument.h"
 #include "textpanewiring.h"
 #include "urldockwidget.h"
@@ -563,15 +563,7 @@ void DocumentEditorView::setupUrlDock() {
 void DocumentEditorView::toggleUrlAttachments(bool checked) {
   if (!checked)
     return;
-  SelectDocumentWebpageRequest request;
-  request.add_table_name("vorn_document_webpage");
-  DocumentWebpageColumns *columns = request.mutable_document_webpage_columns();
-  columns->set_document_webpage_document_id("document_webpage_document_id");
-  columns->set_document_webpage_url("document_webpage_url");
-  columns->set_document_webpage_description("document_webpage_description");
-  columns->set_document_webpage_properties("document_webpage_properties");
-  request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment("%1% = %2%", "document_webpage_document_id", formatInteger(documentRecord.document_id())));
+  const SelectDocumentWebpageRequest request = DocumentRequests::selectWebpagesOfDocument(documentRecord.document_id());
   std::string reply;
   if (directExchange(common::SelectDocumentWebpage, common::NoOp, request, &reply))
     fillUrlList(reply);

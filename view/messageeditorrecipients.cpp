@@ -5,8 +5,8 @@
 
 #include "createdocumentkeywizard.h"
 #include "directselect.h"
-#include "documentbrowserrequests.h"
 #include "documentrequests.h"
+#include "keyrequests.h"
 #include "listitemrecords.h"
 #include "messageeditorview.h"
 #include "messagerequests.h"
@@ -87,7 +87,7 @@ Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t docum
 }
 
 Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document) {
-  SelectDocumentKeyRequest request = DocumentBrowserRequests::documentKeyring(document);
+  SelectDocumentKeyRequest request = selectDocumentKeyring(document);
   request.mutable_sql_clauses()->add_where_clause(recipientsOfMessage(messageId, "document_key_user_id"));
   SelectDocumentKeyReply reply;
   Users users;

@@ -89,4 +89,17 @@ SelectDocumentRequest selectDocumentsNamed(std::uint32_t userId, std::uint32_t f
   return request;
 }
 
+SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId) {
+  SelectDocumentWebpageRequest request;
+  request.add_table_name("vorn_document_webpage");
+  DocumentWebpageColumns *columns = request.mutable_document_webpage_columns();
+  columns->set_document_webpage_document_id("document_webpage_document_id");
+  columns->set_document_webpage_url("document_webpage_url");
+  columns->set_document_webpage_description("document_webpage_description");
+  columns->set_document_webpage_properties("document_webpage_properties");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(EqualsTemplate, "document_webpage_document_id", formatInteger(documentId)));
+  return request;
+}
+
 }  // namespace DocumentRequests

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "selectdocumentrequest.pb.h"
+#include "selectdocumentwebpagerequest.pb.h"
 #include "selectfolderrequest.pb.h"
 
 #include <cstdint>
@@ -34,5 +35,8 @@ SelectFolderRequest selectFolderOfUser(std::uint32_t userId, std::uint32_t folde
 
 // The ids of a user's current documents of that name (UTF-8) in one folder (0: the home folder).
 SelectDocumentRequest selectDocumentsNamed(std::uint32_t userId, std::uint32_t folderId, const std::string &name);
+
+// The web pages attached to a document: their document id, address, description and properties.
+SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId);
 
 }  // namespace DocumentRequests

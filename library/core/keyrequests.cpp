@@ -4,6 +4,7 @@
 #include "securitydescriptorbits.h"
 #include "sqltext.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -35,10 +36,56 @@ void addHeldKeyClauses(SqlClauses *clauses, const HeldKeyNames &names, std::uint
 }
 
 // The eight descriptor attributes a held key is checked by.
+const std::initializer_list<const char *> KeyAttributes = {"active",           "active_region",  "active_from",
+                                                           "active_to",        "password",       "permissions",
+                                                           "session_duration", "expiration_date"};
+
 void selectHeldKeyDescriptor(SecurityDescriptorColumns *columns, const char *descriptor) {
-  selectDescriptorAttributes(columns, descriptor,
-                             {"active", "active_region", "active_from", "active_to", "password", "permissions",
-                              "session_duration", "expiration_date"});
+  selectDescriptorAttributes(columns, descriptor, KeyAttributes);
+}
+
+const char *const JoinTemplate = "%1% join %2% on %3% = %4%";
+const char *const EqualsTemplate = "%1% = %2%";
+const char *const HolderNamesOrder = "%1%, %2%, %3%";
+
+// The columns every key listing of the document browser needs to judge and show a key.
+void completeDocumentKeyColumns(DocumentKeyColumns *columns) {
+  columns->set_document_key_properties("document_key_properties");
+  columns->set_document_key_document_revision("document_key_document_revision");
+  selectHeldKeyDescriptor(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor");
+}
+
+void completeFolderKeyColumns(FolderKeyColumns *columns) {
+  selectHeldKeyDescriptor(columns->mutable_folder_key_security_descriptor(), "folder_key_security_descriptor");
+}
+
+// A key listing: the keys joined with what they open, named after it.
+SelectFolderKeyRequest folderKeyListing(const std::string &where) {
+  SelectFolderKeyRequest request;
+  request.add_table_name(
+      sqlFragment(JoinTemplate, "vorn_folder_key", "vorn_folder", "folder_key_folder_id", "folder_id"));
+  FolderKeyColumns *columns = request.mutable_folder_key_columns();
+  columns->set_folder_key_folder_id("folder_key_folder_id");
+  columns->set_folder_key_user_id("folder_key_user_id");
+  columns->set_folder_key_folder_name("folder_name");
+  completeFolderKeyColumns(columns);
+  request.mutable_sql_clauses()->add_where_clause(where);
+  request.mutable_sql_clauses()->add_order_by_clause("folder_name");
+  return request;
+}
+
+SelectDocumentKeyRequest documentKeyListing(const std::string &where) {
+  SelectDocumentKeyRequest request;
+  request.add_table_name(
+      sqlFragment(JoinTemplate, "vorn_document_key", "vorn_document", "document_key_document_id", "document_id"));
+  DocumentKeyColumns *columns = request.mutable_document_key_columns();
+  columns->set_document_key_document_id("document_key_document_id");
+  columns->set_document_key_user_id("document_key_user_id");
+  columns->set_document_key_document_name("document_name");
+  completeDocumentKeyColumns(columns);
+  request.mutable_sql_clauses()->add_where_clause(where);
+  request.mutable_sql_clauses()->add_order_by_clause("document_name");
+  return request;
 }
 
 // The users, by last name, among the holders of the keys on one document or folder.
@@ -51,6 +98,16 @@ SelectUserRequest selectKeyHolders(const char *tableName, const char *userColumn
 
 }  // namespace
 
+void selectDocumentKeyColumns(DocumentKeyColumns *columns) {
+  columns->set_document_key_document_id("document_key_document_id");
+  columns->set_document_key_user_id("document_key_user_id");
+  columns->set_document_key_properties("document_key_properties");
+  columns->set_document_key_creation_date("document_key_creation_date");
+  columns->set_document_key_document_revision("document_key_document_revision");
+  columns->set_document_key_document_name("document_name");
+  selectHeldKeyDescriptor(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor");
+}
+
 SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId) {
   SelectDocumentKeyRequest request;
   request.add_table_name("vorn_document_key");
@@ -58,17 +115,11 @@ SelectDocumentKeyRequest selectHeldDocumentKeysRequest(std::uint32_t userId) {
   request.add_table_name("vorn_user");
 
   DocumentKeyColumns *columns = request.mutable_document_key_columns();
-  columns->set_document_key_document_id("document_key_document_id");
-  columns->set_document_key_user_id("document_key_user_id");
-  columns->set_document_key_properties("document_key_properties");
-  columns->set_document_key_creation_date("document_key_creation_date");
-  columns->set_document_key_document_revision("document_key_document_revision");
-  columns->set_document_key_document_name("document_name");
+  selectDocumentKeyColumns(columns);
   // The names of the document's owner.
   columns->set_document_key_user_last_name("user_last_name");
   columns->set_document_key_user_first_name("user_first_name");
   columns->set_document_key_user_middle_name("user_middle_name");
-  selectHeldKeyDescriptor(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor");
 
   addHeldKeyClauses(request.mutable_sql_clauses(),
                     {"document_key_user_id", "document_key_security_descriptor", "document_key_document_id",
@@ -133,4 +184,83 @@ SelectUserRequest selectDocumentKeyHolders(std::uint32_t documentId) {
 
 SelectUserRequest selectFolderKeyHolders(std::uint32_t folderId) {
   return selectKeyHolders("vorn_folder_key", "folder_key_user_id", "folder_key_folder_id", folderId);
+}
+
+SelectGroupKeyRequest selectGroupKeysOfHolder(std::uint32_t holderId) {
+  SelectGroupKeyRequest request;
+  request.add_table_name(sqlFragment(JoinTemplate, "vorn_group_key", "vorn_group", "group_key_group_id", "group_id"));
+  GroupKeyColumns *columns = request.mutable_group_key_columns();
+  columns->set_group_key_group_id("group_key_group_id");
+  columns->set_group_key_user_id("group_key_user_id");
+  columns->set_group_key_description("group_key_description");
+  columns->set_group_key_properties("group_key_properties");
+  columns->set_group_key_group_name("group_name");
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment(EqualsTemplate, "group_key_user_id", formatInteger(holderId)));
+  request.mutable_sql_clauses()->add_order_by_clause("group_name");
+  return request;
+}
+
+SelectFolderKeyRequest selectHeldKeysToTopFoldersOfUser(std::uint32_t ownerId, std::uint32_t holderId) {
+  return folderKeyListing(sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7%..%8% > %9%", "folder_user_id",
+                                      formatInteger(ownerId), "folder_parent_id", formatInteger(std::uint32_t{0}),
+                                      "folder_key_user_id", formatInteger(holderId), "folder_key_security_descriptor",
+                                      "expiration_date", Sql::NowUtc));
+}
+
+SelectDocumentKeyRequest selectHeldKeysToTopDocumentsOfUser(std::uint32_t ownerId, std::uint32_t holderId) {
+  return documentKeyListing(sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7%..%8% > %9%", "document_user_id",
+                                        formatInteger(ownerId), "document_folder_id", formatInteger(std::uint32_t{0}),
+                                        "document_key_user_id", formatInteger(holderId), "document_key_security_descriptor",
+                                        "expiration_date", Sql::NowUtc));
+}
+
+SelectFolderKeyRequest selectHeldKeysToSubfolders(std::uint32_t folderId, std::uint32_t holderId) {
+  return folderKeyListing(sqlFragment("%1% = %2% AND %3% = %4% AND %5%..%6% > %7%", "folder_parent_id",
+                                      formatInteger(folderId), "folder_key_user_id", formatInteger(holderId),
+                                      "folder_key_security_descriptor", "expiration_date", Sql::NowUtc));
+}
+
+SelectDocumentKeyRequest selectHeldKeysToDocumentsOfFolder(std::uint32_t folderId, std::uint32_t holderId) {
+  return documentKeyListing(sqlFragment("%1% = %2% AND %3% = %4% AND %5%..%6% > %7%", "document_folder_id",
+                                        formatInteger(folderId), "document_key_user_id", formatInteger(holderId),
+                                        "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
+}
+
+SelectDocumentKeyRequest selectDocumentKeyring(const Document &document) {
+  SelectDocumentKeyRequest request;
+  request.set_document_id(document.document_id());
+  request.set_document_name(document.document_name());
+  request.add_table_name(
+      sqlFragment(JoinTemplate, "vorn_document_key", "vorn_user", "document_key_user_id", "user_id"));
+  DocumentKeyColumns *columns = request.mutable_document_key_columns();
+  columns->set_document_key_document_id("document_key_document_id");
+  columns->set_document_key_user_id("document_key_user_id");
+  columns->set_document_key_user_last_name("user_last_name");
+  columns->set_document_key_user_first_name("user_first_name");
+  columns->set_document_key_user_middle_name("user_middle_name");
+  completeDocumentKeyColumns(columns);
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(EqualsTemplate, "document_key_document_id", formatInteger(document.document_id())));
+  request.mutable_sql_clauses()->add_order_by_clause(
+      sqlFragment(HolderNamesOrder, "user_last_name", "user_middle_name", "user_first_name"));
+  return request;
+}
+
+SelectFolderKeyRequest selectFolderKeyring(const Folder &folder) {
+  SelectFolderKeyRequest request;
+  request.set_folder_id(folder.folder_id());
+  request.set_folder_name(folder.folder_name());
+  request.add_table_name(sqlFragment(JoinTemplate, "vorn_folder_key", "vorn_user", "folder_key_user_id", "user_id"));
+  FolderKeyColumns *columns = request.mutable_folder_key_columns();
+  columns->set_folder_key_folder_id("folder_key_folder_id");
+  columns->set_folder_key_user_id("folder_key_user_id");
+  columns->set_folder_key_user_last_name("user_last_name");
+  columns->set_folder_key_user_first_name("user_first_name");
+  columns->set_folder_key_user_middle_name("user_middle_name");
+  completeFolderKeyColumns(columns);
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(EqualsTemplate, "folder_key_folder_id", formatInteger(folder.folder_id())));
+  request.mutable_sql_clauses()->add_order_by_clause(
+      sqlFragment(HolderNamesOrder, "user_last_name", "user_middle_name", "user_first_name"));
+  return request;
 }

@@ -1,15 +1,19 @@
 #pragma once
 
+#include "document.pb.h"
 #include "documentkey.pb.h"
+#include "folder.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
 #include "selectdocumentrequest.pb.h"
 #include "selectfolderkeyrequest.pb.h"
+#include "selectgroupkeyrequest.pb.h"
 #include "selectuserrequest.pb.h"
 
 #include <cstdint>
 
-// Requests about document and folder keys: the keys a user holds, the document a key opens
-// and the users who already hold a key. Ids enter the clauses as their decimal text; the one
+// Requests about document, folder and group keys: the keys a user holds, the document a key
+// opens, the users who already hold a key, and the key listings and keyrings of the document
+// browser. Ids enter the clauses as their decimal text; the one
 // text from a record, a key's pinned revision, enters only quoted.
 
 // The select of the unexpired document keys a user holds, each with its document's name and
@@ -28,3 +32,26 @@ SelectDocumentRequest selectDocumentOfKey(const DocumentKey &key);
 // name.
 SelectUserRequest selectDocumentKeyHolders(std::uint32_t documentId);
 SelectUserRequest selectFolderKeyHolders(std::uint32_t folderId);
+
+// The columns of a document key as a held key is shown: ids, properties, creation date,
+// pinned revision, the document's name and the eight descriptor attributes a key is checked by.
+void selectDocumentKeyColumns(DocumentKeyColumns *columns);
+
+// The select of the group keys a user holds, with their groups' names, by group name.
+SelectGroupKeyRequest selectGroupKeysOfHolder(std::uint32_t holderId);
+
+// The selects of the holder's unexpired keys to an owner's top-level folders (documents), by
+// the folder's (document's) name.
+SelectFolderKeyRequest selectHeldKeysToTopFoldersOfUser(std::uint32_t ownerId, std::uint32_t holderId);
+SelectDocumentKeyRequest selectHeldKeysToTopDocumentsOfUser(std::uint32_t ownerId, std::uint32_t holderId);
+
+// The selects of the holder's unexpired keys to the sub-folders (documents) of a folder, by
+// the folder's (document's) name.
+SelectFolderKeyRequest selectHeldKeysToSubfolders(std::uint32_t folderId, std::uint32_t holderId);
+SelectDocumentKeyRequest selectHeldKeysToDocumentsOfFolder(std::uint32_t folderId, std::uint32_t holderId);
+
+// The selects of the keys granted on a document (folder), with the holders' names, by last,
+// middle and first name; the request carries the document's (folder's) id and name for the
+// keyring window.
+SelectDocumentKeyRequest selectDocumentKeyring(const Document &document);
+SelectFolderKeyRequest selectFolderKeyring(const Folder &folder);

@@ -1,6 +1,7 @@
 #include "messagerequests.h"
 
 #include "cannedrequests.h"
+#include "keyrequests.h"
 #include "sqltext.h"
 
 namespace {
@@ -134,16 +135,7 @@ SelectDocumentKeyRequest makeSelectMessageDocumentKeysRequest(std::uint32_t user
   request.add_table_name(sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_document_key", "vorn_document",
                                      "document_key_document_id", "document_id"));
 
-  DocumentKeyColumns *columns = request.mutable_document_key_columns();
-  columns->set_document_key_document_id("document_key_document_id");
-  columns->set_document_key_user_id("document_key_user_id");
-  columns->set_document_key_properties("document_key_properties");
-  columns->set_document_key_creation_date("document_key_creation_date");
-  columns->set_document_key_document_revision("document_key_document_revision");
-  columns->set_document_key_document_name("document_name");
-  selectDescriptorAttributes(columns->mutable_document_key_security_descriptor(), "document_key_security_descriptor",
-                             {"active_from", "active", "active_to", "active_region", "password", "permissions",
-                              "session_duration", "expiration_date"});
+  selectDocumentKeyColumns(request.mutable_document_key_columns());
 
   SqlClauses *clauses = request.mutable_sql_clauses();
   clauses->add_where_clause(sqlFragment("(%1% = %2%)", "document_key_user_id", formatInteger(userId)));

@@ -117,3 +117,18 @@ SelectUserRequest selectHomeGroupMembersExcept(std::uint32_t groupId, const std:
 SelectUserRequest selectUsersById(const std::vector<std::uint32_t> &userIds) {
   return selectMembers(sqlFragment("(%1% IN (%2%))", "user_id", idList(userIds)), "vorn_user");
 }
+
+SelectUserRequest selectActiveHomeGroupMembersOtherThan(std::uint32_t groupId, std::uint32_t userId) {
+  SelectUserRequest request;
+  request.add_table_name("vorn_user");
+  UserColumns *columns = request.mutable_user_columns();
+  columns->set_user_id("user_id");
+  columns->set_user_last_name("user_last_name");
+  columns->set_user_first_name("user_first_name");
+  columns->set_user_description("user_description");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2% AND %3% <> %4% AND BITAND(INTEGER(user_security_descriptor..active), 1) = 1",
+                  "user_group_id", formatInteger(groupId), "user_id", formatInteger(userId)));
+  request.mutable_sql_clauses()->add_order_by_clause("user_last_name");
+  return request;
+}

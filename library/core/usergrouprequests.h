@@ -30,3 +30,7 @@ SelectUserRequest selectHomeGroupMembersExcept(std::uint32_t groupId, const std:
 
 // The users with the given ids.
 SelectUserRequest selectUsersById(const std::vector<std::uint32_t> &userIds);
+
+// The active users of a home group other than the given user, by last name: id, names and
+// description.
+SelectUserRequest selectActiveHomeGroupMembersOtherThan(std::uint32_t groupId, std::uint32_t userId);

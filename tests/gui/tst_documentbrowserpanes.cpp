@@ -5,7 +5,6 @@
 #include "clock.h"
 #include "createdocumentdialog.h"
 #include "createfolderdialog.h"
-#include "documentbrowserrequests.h"
 #include "documentbrowsertestsupport.h"
 #include "foldertree.h"
 #include "guitestsupport.h"
@@ -56,10 +55,6 @@ private slots:
   void init();
   void cleanupTestCase();
 
-  void requestClauses_data();
-  void requestClauses();
-  void keyListingsAskForTheKeyDescriptor();
-  void keyringRequestsNameTheirWindow();
 
   void countdown_data();
   void countdown();
@@ -111,105 +106,6 @@ void TestDocumentBrowserPanes::initTestCase() {
 void TestDocumentBrowserPanes::init() { ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me); }
 
 void TestDocumentBrowserPanes::cleanupTestCase() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
-
-// --- requests ----------------------------------------------------------------------------------
-
-void TestDocumentBrowserPanes::requestClauses_data() {
-  using namespace DocumentBrowserRequests;
-  QTest::addColumn<QStringList>("built");  // table, where clause, order, clause counts
-  QTest::addColumn<QStringList>("expected");
-
-  auto describe = [](const auto &request) {
-    const SqlClauses &clauses = request.sql_clauses();
-    return QStringList{
-        QString::fromStdString(request.table_name(0)), QString::fromStdString(clauses.where_clause(0)),
-        clauses.order_by_clause_size() > 0 ? QString::fromStdString(clauses.order_by_clause(0)) : QString(),
-        QStringLiteral("%1 %2 %3 %4")
-            .arg(request.table_name_size())
-            .arg(clauses.where_clause_size())
-            .arg(clauses.order_by_clause_size())
-            .arg(clauses.has_for_clause())};
-  };
-  const QString keyExpiry = QStringLiteral("..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE");
-
-  QTest::newRow("group keys") << describe(groupKeys(Me))
-                              << QStringList{"vorn_group_key join vorn_group on group_key_group_id = group_id",
-                                             "group_key_user_id = 7", "group_name", "1 1 1 0"};
-  QTest::newRow("group members")
-      << describe(groupMembers(5, Me))
-      << QStringList{"vorn_user",
-                     "user_group_id = 5 AND user_id <> 7 AND BITAND(INTEGER(user_security_descriptor..active), 1) = 1",
-                     "user_last_name", "1 1 1 0"};
-  QTest::newRow("a user's folder keys")
-      << describe(userFolderKeys(12, Me))
-      << QStringList{"vorn_folder_key join vorn_folder on folder_key_folder_id = folder_id",
-                     "folder_user_id = 12 AND folder_parent_id = 0 AND folder_key_user_id = 7 AND "
-                     "folder_key_security_descriptor" +
-                         keyExpiry,
-                     "folder_name", "1 1 1 0"};
-  QTest::newRow("a user's document keys")
-      << describe(userDocumentKeys(12, Me))
-      << QStringList{"vorn_document_key join vorn_document on document_key_document_id = document_id",
-                     "document_user_id = 12 AND document_folder_id = 0 AND document_key_user_id = 7 AND "
-                     "document_key_security_descriptor" +
-                         keyExpiry,
-                     "document_name", "1 1 1 0"};
-  QTest::newRow("a folder key's folder keys")
-      << describe(folderKeyFolderKeys(44, Me))
-      << QStringList{"vorn_folder_key join vorn_folder on folder_key_folder_id = folder_id",
-                     "folder_parent_id = 44 AND folder_key_user_id = 7 AND folder_key_security_descriptor" + keyExpiry,
-                     "folder_name", "1 1 1 0"};
-  QTest::newRow("a folder key's document keys")
-      << describe(folderKeyDocumentKeys(44, Me))
-      << QStringList{
-             "vorn_document_key join vorn_document on document_key_document_id = document_id",
-             "document_folder_id = 44 AND document_key_user_id = 7 AND document_key_security_descriptor" + keyExpiry,
-             "document_name", "1 1 1 0"};
-  QTest::newRow("a document's keyring") << describe(documentKeyring(browsertest::document(90, 0, "Plan")))
-                                        << QStringList{
-                                               "vorn_document_key join vorn_user on document_key_user_id = user_id",
-                                               "document_key_document_id = 90",
-                                               "user_last_name, user_middle_name, user_first_name", "1 1 1 0"};
-  QTest::newRow("a folder's keyring") << describe(folderKeyring(folder(31, 0, "Projects")))
-                                      << QStringList{"vorn_folder_key join vorn_user on folder_key_user_id = user_id",
-                                                     "folder_key_folder_id = 31",
-                                                     "user_last_name, user_middle_name, user_first_name", "1 1 1 0"};
-}
-
-void TestDocumentBrowserPanes::requestClauses() {
-  QFETCH(QStringList, built);
-  QFETCH(QStringList, expected);
-  QCOMPARE(built, expected);
-}
-
-void TestDocumentBrowserPanes::keyListingsAskForTheKeyDescriptor() {
-  const SelectDocumentKeyRequest documents = DocumentBrowserRequests::userDocumentKeys(12, Me);
-  const DocumentKeyColumns &documentColumns = documents.document_key_columns();
-  QCOMPARE(documentColumns.document_key_document_name(), std::string("document_name"));
-  QCOMPARE(documentColumns.document_key_properties(), std::string("document_key_properties"));
-  QCOMPARE(documentColumns.document_key_document_revision(), std::string("document_key_document_revision"));
-  const SecurityDescriptorColumns &descriptor = documentColumns.document_key_security_descriptor();
-  QCOMPARE(descriptor.active_region(), std::string("document_key_security_descriptor..active_region"));
-  QCOMPARE(descriptor.expiration_date(), std::string("document_key_security_descriptor..expiration_date"));
-  QCOMPARE(descriptor.session_duration(), std::string("document_key_security_descriptor..session_duration"));
-  QVERIFY(!descriptor.has_expiration_action());
-
-  const SelectFolderKeyRequest folders = DocumentBrowserRequests::folderKeyFolderKeys(44, Me);
-  QCOMPARE(folders.folder_key_columns().folder_key_folder_name(), std::string("folder_name"));
-  QCOMPARE(folders.folder_key_columns().folder_key_security_descriptor().password(),
-           std::string("folder_key_security_descriptor..password"));
-}
-
-void TestDocumentBrowserPanes::keyringRequestsNameTheirWindow() {
-  const SelectDocumentKeyRequest documentRing = DocumentBrowserRequests::documentKeyring(document(90, 0, "Plan"));
-  QCOMPARE(documentRing.document_id(), 90u);
-  QCOMPARE(documentRing.document_name(), std::string("Plan"));
-  QCOMPARE(documentRing.document_key_columns().document_key_user_last_name(), std::string("user_last_name"));
-  const SelectFolderKeyRequest folderRing = DocumentBrowserRequests::folderKeyring(folder(31, 0, "Projects"));
-  QCOMPARE(folderRing.folder_id(), 31u);
-  QCOMPARE(folderRing.folder_name(), std::string("Projects"));
-  QCOMPARE(folderRing.folder_key_columns().folder_key_user_middle_name(), std::string("user_middle_name"));
-}
 
 // --- countdown ---------------------------------------------------------------------------------
 

@@ -82,6 +82,15 @@ void TestDocumentRequests::requests_data() {
                      "folder_columns.folder_parent_id=folder_parent_id", "folder_columns.folder_name=folder_name",
                      "sql_clauses.where_clause=folder_user_id = 31 AND folder_id = 7"};
 
+  QTest::newRow("a document's web pages")
+      << setFields(DocumentRequests::selectWebpagesOfDocument(42))
+      << QStringList{"table_name=vorn_document_webpage",
+                     "document_webpage_columns.document_webpage_document_id=document_webpage_document_id",
+                     "document_webpage_columns.document_webpage_url=document_webpage_url",
+                     "document_webpage_columns.document_webpage_description=document_webpage_description",
+                     "document_webpage_columns.document_webpage_properties=document_webpage_properties",
+                     "sql_clauses.where_clause=document_webpage_document_id = 42"};
+
   // A name enters the clause only as a literal, whatever it holds.
   const auto named = [](const char *name) {
     return setFields(DocumentRequests::selectDocumentsNamed(31, 7, name));

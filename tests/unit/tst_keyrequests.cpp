@@ -10,6 +10,37 @@
 namespace {
 
 constexpr std::uint32_t UserId = 4242;
+constexpr std::uint32_t Me = 7;
+
+// A request's first table, first where clause, first order clause (or nothing) and its
+// table, where, order and for clause counts.
+template <typename Request>
+QStringList describe(const Request &request) {
+  const SqlClauses &clauses = request.sql_clauses();
+  return QStringList{QString::fromStdString(request.table_name(0)), QString::fromStdString(clauses.where_clause(0)),
+                     clauses.order_by_clause_size() > 0 ? QString::fromStdString(clauses.order_by_clause(0)) : QString(),
+                     QStringLiteral("%1 %2 %3 %4")
+                         .arg(request.table_name_size())
+                         .arg(clauses.where_clause_size())
+                         .arg(clauses.order_by_clause_size())
+                         .arg(clauses.has_for_clause())};
+}
+
+Folder folder(std::uint32_t id, const std::string &name) {
+  Folder record;
+  record.set_folder_id(id);
+  record.set_folder_user_id(Me);
+  record.set_folder_name(name);
+  return record;
+}
+
+Document document(std::uint32_t id, const std::string &name) {
+  Document record;
+  record.set_document_id(id);
+  record.set_document_user_id(Me);
+  record.set_document_name(name);
+  return record;
+}
 
 QStringList asList(const google::protobuf::RepeatedPtrField<std::string> &texts) {
   QStringList list;
@@ -30,6 +61,10 @@ private slots:
   void documentOfKey();
   void keyHolders_data();
   void keyHolders();
+  void browserKeyListings_data();
+  void browserKeyListings();
+  void keyListingsAskForTheKeyDescriptor();
+  void keyringRequestsNameTheirWindow();
 };
 
 void TestKeyRequests::heldKeysSelects_data() {
@@ -199,6 +234,87 @@ void TestKeyRequests::keyHolders() {
   QCOMPARE(asList(request.sql_clauses().order_by_clause()), QStringList{"user_last_name"});
   // The user columns are the canned ones (tst_cannedrequests).
   QVERIFY(request.has_user_columns());
+}
+
+// The key listings and keyrings of the document browser.
+void TestKeyRequests::browserKeyListings_data() {
+  QTest::addColumn<QStringList>("built");  // table, where clause, order, clause counts
+  QTest::addColumn<QStringList>("expected");
+
+  const QString keyExpiry = QStringLiteral("..expiration_date > CURRENT_TIMESTAMP - CURRENT_TIMEZONE");
+
+  QTest::newRow("group keys") << describe(selectGroupKeysOfHolder(Me))
+                              << QStringList{"vorn_group_key join vorn_group on group_key_group_id = group_id",
+                                             "group_key_user_id = 7", "group_name", "1 1 1 0"};
+  QTest::newRow("a user's folder keys")
+      << describe(selectHeldKeysToTopFoldersOfUser(12, Me))
+      << QStringList{"vorn_folder_key join vorn_folder on folder_key_folder_id = folder_id",
+                     "folder_user_id = 12 AND folder_parent_id = 0 AND folder_key_user_id = 7 AND "
+                     "folder_key_security_descriptor" +
+                         keyExpiry,
+                     "folder_name", "1 1 1 0"};
+  QTest::newRow("a user's document keys")
+      << describe(selectHeldKeysToTopDocumentsOfUser(12, Me))
+      << QStringList{"vorn_document_key join vorn_document on document_key_document_id = document_id",
+                     "document_user_id = 12 AND document_folder_id = 0 AND document_key_user_id = 7 AND "
+                     "document_key_security_descriptor" +
+                         keyExpiry,
+                     "document_name", "1 1 1 0"};
+  QTest::newRow("a folder key's folder keys")
+      << describe(selectHeldKeysToSubfolders(44, Me))
+      << QStringList{"vorn_folder_key join vorn_folder on folder_key_folder_id = folder_id",
+                     "folder_parent_id = 44 AND folder_key_user_id = 7 AND folder_key_security_descriptor" + keyExpiry,
+                     "folder_name", "1 1 1 0"};
+  QTest::newRow("a folder key's document keys")
+      << describe(selectHeldKeysToDocumentsOfFolder(44, Me))
+      << QStringList{
+             "vorn_document_key join vorn_document on document_key_document_id = document_id",
+             "document_folder_id = 44 AND document_key_user_id = 7 AND document_key_security_descriptor" + keyExpiry,
+             "document_name", "1 1 1 0"};
+  QTest::newRow("a document's keyring") << describe(selectDocumentKeyring(document(90, "Plan")))
+                                        << QStringList{
+                                               "vorn_document_key join vorn_user on document_key_user_id = user_id",
+                                               "document_key_document_id = 90",
+                                               "user_last_name, user_middle_name, user_first_name", "1 1 1 0"};
+  QTest::newRow("a folder's keyring") << describe(selectFolderKeyring(folder(31, "Projects")))
+                                      << QStringList{"vorn_folder_key join vorn_user on folder_key_user_id = user_id",
+                                                     "folder_key_folder_id = 31",
+                                                     "user_last_name, user_middle_name, user_first_name", "1 1 1 0"};
+}
+
+void TestKeyRequests::browserKeyListings() {
+  QFETCH(QStringList, built);
+  QFETCH(QStringList, expected);
+  QCOMPARE(built, expected);
+}
+
+void TestKeyRequests::keyListingsAskForTheKeyDescriptor() {
+  const SelectDocumentKeyRequest documents = selectHeldKeysToTopDocumentsOfUser(12, Me);
+  const DocumentKeyColumns &documentColumns = documents.document_key_columns();
+  QCOMPARE(documentColumns.document_key_document_name(), std::string("document_name"));
+  QCOMPARE(documentColumns.document_key_properties(), std::string("document_key_properties"));
+  QCOMPARE(documentColumns.document_key_document_revision(), std::string("document_key_document_revision"));
+  const SecurityDescriptorColumns &descriptor = documentColumns.document_key_security_descriptor();
+  QCOMPARE(descriptor.active_region(), std::string("document_key_security_descriptor..active_region"));
+  QCOMPARE(descriptor.expiration_date(), std::string("document_key_security_descriptor..expiration_date"));
+  QCOMPARE(descriptor.session_duration(), std::string("document_key_security_descriptor..session_duration"));
+  QVERIFY(!descriptor.has_expiration_action());
+
+  const SelectFolderKeyRequest folders = selectHeldKeysToSubfolders(44, Me);
+  QCOMPARE(folders.folder_key_columns().folder_key_folder_name(), std::string("folder_name"));
+  QCOMPARE(folders.folder_key_columns().folder_key_security_descriptor().password(),
+           std::string("folder_key_security_descriptor..password"));
+}
+
+void TestKeyRequests::keyringRequestsNameTheirWindow() {
+  const SelectDocumentKeyRequest documentRing = selectDocumentKeyring(document(90, "Plan"));
+  QCOMPARE(documentRing.document_id(), 90u);
+  QCOMPARE(documentRing.document_name(), std::string("Plan"));
+  QCOMPARE(documentRing.document_key_columns().document_key_user_last_name(), std::string("user_last_name"));
+  const SelectFolderKeyRequest folderRing = selectFolderKeyring(folder(31, "Projects"));
+  QCOMPARE(folderRing.folder_id(), 31u);
+  QCOMPARE(folderRing.folder_name(), std::string("Projects"));
+  QCOMPARE(folderRing.folder_key_columns().folder_key_user_middle_name(), std::string("user_middle_name"));
 }
 
 QTEST_GUILESS_MAIN(TestKeyRequests)

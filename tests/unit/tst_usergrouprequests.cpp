@@ -35,6 +35,7 @@ private slots:
   void userGroupSelects_data();
   void userGroupSelects();
   void homeGroups();
+  void activeHomeGroupMembers();
 };
 
 void TestUserGroupRequests::userSelects_data() {
@@ -113,6 +114,21 @@ void TestUserGroupRequests::homeGroups() {
   QCOMPARE(asList(sent.sql_clauses().where_clause()),
            (QStringList{"(group_key_user_id = 100000)", "(group_id NOT IN (0,1))"}));
   QCOMPARE(asList(sent.sql_clauses().order_by_clause()), QStringList{"group_name"});
+}
+
+// The members the document browser lists under a group key: the active ones, me left out.
+void TestUserGroupRequests::activeHomeGroupMembers() {
+  const SelectUserRequest sent = selectActiveHomeGroupMembersOtherThan(5, 7);
+  QCOMPARE(asList(sent.table_name()), QStringList{"vorn_user"});
+  QCOMPARE(asList(sent.sql_clauses().where_clause()),
+           QStringList{"user_group_id = 5 AND user_id <> 7 AND BITAND(INTEGER(user_security_descriptor..active), 1) = 1"});
+  QCOMPARE(asList(sent.sql_clauses().order_by_clause()), QStringList{"user_last_name"});
+  QVERIFY(!sent.sql_clauses().has_for_clause());
+  const UserColumns &columns = sent.user_columns();
+  QCOMPARE(columns.user_id(), std::string("user_id"));
+  QCOMPARE(columns.user_last_name(), std::string("user_last_name"));
+  QCOMPARE(columns.user_first_name(), std::string("user_first_name"));
+  QCOMPARE(columns.user_description(), std::string("user_description"));
 }
 
 QTEST_GUILESS_MAIN(TestUserGroupRequests)
