@@ -1,6 +1,6 @@
 #include "abstractservercomponent.h"
 
-#include "helpers.h"
+#include "gui/lib/helpers.h"
 
 #include <ace/Log_Msg.h>
 

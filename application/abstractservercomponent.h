@@ -1,6 +1,6 @@
 #pragma once
 
-#include "component.h"
+#include "gui/bus/component.h"
 #include "serverexchange.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractapplicationcomponent.h"
+#include "gui/bus/abstractapplicationcomponent.h"
 #include "connectors.h"
 #include "servercomponent.h"
 #include "servicerouter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connector.h"
+#include "gui/bus/connector.h"
 
 // The three relays of the bus, from the bottom up: the system connector (the server side and
 // the clock), the service connector (between the server side and the service router with the

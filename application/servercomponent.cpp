@@ -2,22 +2,22 @@
 
 #include "authenticateuserreply.pb.h"
 #include "authenticateuserrequest.pb.h"
-#include "cryptographer.h"
+#include "network/cryptographer.h"
 #include "deletemessagereply.pb.h"
 #include "deletemessagerequest.pb.h"
 #include "deletemessageuserreply.pb.h"
 #include "deletemessageuserrequest.pb.h"
-#include "messagerequests.h"
-#include "registry.h"
+#include "core/messagerequests.h"
+#include "network/registry.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessageuserreply.pb.h"
 #include "selectmessageuserrequest.pb.h"
-#include "serverrequest.h"
+#include "network/serverrequest.h"
 #include "updatemessagereply.pb.h"
 #include "updatemessagerequest.pb.h"
 #include "updatemessageuserreply.pb.h"
 #include "updatemessageuserrequest.pb.h"
-#include "wireformat.h"
+#include "core/wireformat.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>

@@ -1,6 +1,6 @@
 #include "serverexchange.h"
 
-#include "serverrequest.h"
+#include "network/serverrequest.h"
 
 ServerExchange::~ServerExchange() = default;
 

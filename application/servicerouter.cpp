@@ -1,7 +1,7 @@
 #include "servicerouter.h"
 
-#include "log/replylogevents.h"
-#include "log/requestlogevents.h"
+#include "gui/log/replylogevents.h"
+#include "gui/log/requestlogevents.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connector.h"
+#include "gui/bus/connector.h"
 
 class AbstractServiceRouter : public Connector {
   Q_OBJECT

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connector.h"
+#include "gui/bus/connector.h"
 
 class AbstractSystemRouter : public Connector {
   Q_OBJECT

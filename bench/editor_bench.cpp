@@ -7,8 +7,8 @@
 // Needs no server (STATE_DIR is accepted and not used). Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise; settings go to the toolkit's test store.
 
-#include "documenteditorview.h"
-#include "registry.h"
+#include "view/documenteditorview.h"
+#include "network/registry.h"
 
 #include "document.pb.h"
 #include "securitydescriptor.pb.h"

@@ -8,10 +8,10 @@
 // STATE_DIR (or $DEVSERVER_STATE) is the folder of a running stand-in server (ready.json);
 // without it only the first table is printed.
 
-#include "message.h"
-#include "networksettings.h"
-#include "serverrequest.h"
-#include "tlssessions.h"
+#include "network/message.h"
+#include "network/networksettings.h"
+#include "network/serverrequest.h"
+#include "network/tlssessions.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -13,20 +13,20 @@
 // $CLIENT_SETTINGS the client settings INI with its digest suffixes; without them the message
 // table is left out. The messages are seeded through the server's control port.
 
-#include "documentbrowserview.h"
-#include "mainpanelistwidget.h"
-#include "registry.h"
-#include "servercomponent.h"
-#include "serverrequest.h"
-#include "sharedicon.h"
-#include "standinserver.h"
+#include "view/documentbrowserview.h"
+#include "view/mainpanelistwidget.h"
+#include "network/registry.h"
+#include "application/servercomponent.h"
+#include "network/serverrequest.h"
+#include "gui/lib/sharedicon.h"
+#include "tests/testsupport/standinserver.h"
 
-#include "cannedrequests.h"
-#include "messagerequests.h"
+#include "core/cannedrequests.h"
+#include "core/messagerequests.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
-#include "sqltext.h"
+#include "core/sqltext.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

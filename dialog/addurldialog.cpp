@@ -1,6 +1,6 @@
 #include "addurldialog.h"
 
-#include "url.h"
+#include "gui/lib/url.h"
 
 #include <QCoreApplication>
 #include <QLabel>

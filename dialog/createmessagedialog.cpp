@@ -1,7 +1,7 @@
 #include "createmessagedialog.h"
 
-#include "messagewriter.h"
-#include "securitydescriptorbits.h"
+#include "core/messagewriter.h"
+#include "core/securitydescriptorbits.h"
 
 #include "message.pb.h"
 

@@ -1,6 +1,6 @@
 #include "documenteditoroptionsdialog.h"
 
-#include "settings.h"
+#include "gui/lib/settings.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "messagebrowseroptionsdialog.h"
 
-#include "settings.h"
+#include "gui/lib/settings.h"
 
 #include <ace/Log_Msg.h>
 

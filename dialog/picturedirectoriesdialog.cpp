@@ -1,6 +1,6 @@
 #include "picturedirectoriesdialog.h"
 
-#include "prompter.h"
+#include "gui/lib/prompter.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

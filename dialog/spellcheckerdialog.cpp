@@ -1,6 +1,6 @@
 #include "spellcheckerdialog.h"
 
-#include "spellchecker.h"
+#include "gui/lib/spellchecker.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

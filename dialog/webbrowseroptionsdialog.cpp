@@ -1,7 +1,7 @@
 #include "webbrowseroptionsdialog.h"
 
-#include "settings.h"
-#include "url.h"
+#include "gui/lib/settings.h"
+#include "gui/lib/url.h"
 
 #include <QCheckBox>
 #include <QComboBox>

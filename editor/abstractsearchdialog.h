@@ -1,6 +1,6 @@
 #pragma once
 
-#include "helpers.h"
+#include "gui/lib/helpers.h"
 
 #include <QCoreApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "documentsearcheditor.h"
 
-#include "mode.h"
+#include "gui/lib/mode.h"
 
 #include <QComboBox>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractsearcheditor.h"
+#include "gui/widgets/abstractsearcheditor.h"
 
 // The subjects of a document criterion; the code is the position in the subject box.
 enum class DocumentSearchSubject : int {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchtableview.h"
+#include "gui/lib/searchtableview.h"
 
 // The criteria table of the document searches: rows edited by DocumentSearchEditor, one
 // row to begin with.

@@ -1,10 +1,10 @@
 #include "folderdocumentsearchdialog.h"
 
-#include "directselect.h"
-#include "itemdatarole.h"
-#include "recordmetatypes.h"
-#include "registry.h"
-#include "searchrequests.h"
+#include "gui/dialog/directselect.h"
+#include "model/itemdatarole.h"
+#include "model/recordmetatypes.h"
+#include "network/registry.h"
+#include "core/searchrequests.h"
 
 #include "selectdocumentreply.pb.h"
 

@@ -1,10 +1,10 @@
 #include "messagesearchdialog.h"
 
-#include "directselect.h"
-#include "itemdatarole.h"
+#include "gui/dialog/directselect.h"
+#include "model/itemdatarole.h"
 #include "messagesearcheditor.h"
-#include "recordmetatypes.h"
-#include "registry.h"
+#include "model/recordmetatypes.h"
+#include "network/registry.h"
 #include "searchclauses.h"
 
 #include "selectmessagereply.pb.h"

@@ -4,7 +4,7 @@
 #include "messagesearchtableview.h"
 
 #include "messages.pb.h"
-#include "searchrequests.h"
+#include "core/searchrequests.h"
 #include "selectmessagerequest.pb.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchtableview.h"
+#include "gui/lib/searchtableview.h"
 
 // The criteria table of the message search: rows edited by MessageSearchEditor, one row to
 // begin with.

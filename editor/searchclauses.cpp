@@ -1,7 +1,7 @@
 #include "searchclauses.h"
 
-#include "abstractsearcheditor.h"
-#include "helpers.h"
+#include "gui/widgets/abstractsearcheditor.h"
+#include "gui/lib/helpers.h"
 
 #include <QCoreApplication>
 #include <QStandardItemModel>

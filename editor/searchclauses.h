@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchrequests.h"
+#include "core/searchrequests.h"
 
 #include <QDate>
 #include <QString>

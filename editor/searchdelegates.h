@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractsearchdelegate.h"
+#include "gui/widgets/abstractsearchdelegate.h"
 
 // The delegate of a document criteria table: every row gets a DocumentSearchEditor.
 class DocumentSearchDelegate : public AbstractSearchDelegate {

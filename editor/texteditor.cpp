@@ -1,10 +1,10 @@
 #include "texteditor.h"
 
-#include "inserttabledialog.h"
-#include "prompter.h"
-#include "searchdialog.h"
-#include "settings.h"
-#include "spellcheckerdialog.h"
+#include "dialog/inserttabledialog.h"
+#include "gui/lib/prompter.h"
+#include "gui/dialog/searchdialog.h"
+#include "gui/lib/settings.h"
+#include "dialog/spellcheckerdialog.h"
 
 #include <ace/Log_Msg.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstracttexteditor.h"
+#include "gui/widgets/abstracttexteditor.h"
 
 // The editing widget of the editor windows: the rich-text editor base with picture and table
 // insertion, column widths, find and replace, and spell checking.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "abstractapplicationcomponent.h"
-#include "component.h"
+#include "gui/bus/abstractapplicationcomponent.h"
+#include "gui/bus/component.h"
 
 #include "deletemessagerequest.pb.h"
 #include "openmessagerequest.pb.h"

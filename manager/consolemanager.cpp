@@ -1,6 +1,6 @@
 #include "consolemanager.h"
 
-#include "consoleview.h"
+#include "view/consoleview.h"
 
 #include <QDesktopWidget>
 

@@ -1,6 +1,6 @@
 #include "documentbrowsermanager.h"
 
-#include "documentbrowserview.h"
+#include "view/documentbrowserview.h"
 #include "openfolderkeyrequest.pb.h"
 
 DocumentBrowserManager::DocumentBrowserManager(AbstractApplicationComponentBase *application)

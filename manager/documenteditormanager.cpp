@@ -1,8 +1,8 @@
 #include "documenteditormanager.h"
 
 #include "deletedocumentrequest.pb.h"
-#include "documenteditorview.h"
-#include "registry.h"
+#include "view/documenteditorview.h"
+#include "network/registry.h"
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
 

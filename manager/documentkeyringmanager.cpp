@@ -1,6 +1,6 @@
 #include "documentkeyringmanager.h"
 
-#include "documentkeyringview.h"
+#include "view/documentkeyringview.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
 

@@ -1,6 +1,6 @@
 #include "documentkeysmanager.h"
 
-#include "documentkeysview.h"
+#include "view/documentkeysview.h"
 
 DocumentKeysManager::DocumentKeysManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}

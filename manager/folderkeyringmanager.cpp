@@ -1,6 +1,6 @@
 #include "folderkeyringmanager.h"
 
-#include "folderkeyringview.h"
+#include "view/folderkeyringview.h"
 #include "selectfolderkeyreply.pb.h"
 #include "selectfolderkeyrequest.pb.h"
 

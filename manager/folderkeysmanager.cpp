@@ -1,6 +1,6 @@
 #include "folderkeysmanager.h"
 
-#include "folderkeysview.h"
+#include "view/folderkeysview.h"
 
 FolderKeysManager::FolderKeysManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}

@@ -1,6 +1,6 @@
 #include "messagebrowsermanager.h"
 
-#include "messagebrowserview.h"
+#include "view/messagebrowserview.h"
 
 MessageBrowserManager::MessageBrowserManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}

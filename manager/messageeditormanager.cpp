@@ -1,7 +1,7 @@
 #include "messageeditormanager.h"
 
-#include "messageeditorview.h"
-#include "registry.h"
+#include "view/messageeditorview.h"
+#include "network/registry.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

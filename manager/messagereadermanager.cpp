@@ -1,7 +1,7 @@
 #include "messagereadermanager.h"
 
-#include "messagereaderview.h"
-#include "registry.h"
+#include "view/messagereaderview.h"
+#include "network/registry.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

@@ -1,6 +1,6 @@
 #include "usergroupbrowsermanager.h"
 
-#include "usergroupbrowserview.h"
+#include "view/usergroupbrowserview.h"
 
 UserGroupBrowserManager::UserGroupBrowserManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}

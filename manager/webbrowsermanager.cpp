@@ -1,7 +1,7 @@
 #include "webbrowsermanager.h"
 
-#include "abstractmainwindow.h"
-#include "webbrowsermodule.h"
+#include "gui/widgets/abstractmainwindow.h"
+#include "view/webbrowsermodule.h"
 
 #include <QUrl>
 #include <QVariant>

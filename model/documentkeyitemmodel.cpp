@@ -5,8 +5,8 @@
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
-#include "documentkeyreader.h"
-#include "documentkeywriter.h"
+#include "core/documentkeyreader.h"
+#include "core/documentkeywriter.h"
 
 using namespace KeyModelSupport;
 

@@ -5,8 +5,8 @@
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
-#include "documentkeyreader.h"
-#include "documentkeyvalidator.h"
+#include "core/documentkeyreader.h"
+#include "core/documentkeyvalidator.h"
 
 using namespace KeyModelSupport;
 

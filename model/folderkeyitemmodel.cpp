@@ -5,8 +5,8 @@
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
-#include "folderkeyreader.h"
-#include "folderkeywriter.h"
+#include "core/folderkeyreader.h"
+#include "core/folderkeywriter.h"
 
 using namespace KeyModelSupport;
 

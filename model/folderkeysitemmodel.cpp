@@ -5,8 +5,8 @@
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
-#include "folderkeyreader.h"
-#include "folderkeyvalidator.h"
+#include "core/folderkeyreader.h"
+#include "core/folderkeyvalidator.h"
 
 using namespace KeyModelSupport;
 

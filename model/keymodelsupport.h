@@ -2,8 +2,8 @@
 
 #include "treeitem.h"
 
-#include "keyreadersupport.h"
-#include "timezonedatabase.h"
+#include "core/keyreadersupport.h"
+#include "core/timezonedatabase.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

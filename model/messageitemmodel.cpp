@@ -5,11 +5,11 @@
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
-#include "helpers.h"
-#include "messagereader.h"
-#include "messagewriter.h"
-#include "securitydescriptorbits.h"
-#include "registry.h"
+#include "gui/lib/helpers.h"
+#include "core/messagereader.h"
+#include "core/messagewriter.h"
+#include "core/securitydescriptorbits.h"
+#include "network/registry.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

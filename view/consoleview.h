@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractconsoleview.h"
+#include "gui/widgets/abstractconsoleview.h"
 
 class QMenu;
 

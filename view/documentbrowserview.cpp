@@ -1,24 +1,24 @@
 #include "documentbrowserview.h"
 
-#include "clocktime.h"
-#include "documentkeywriter.h"
-#include "documentrequests.h"
-#include "folderdocumentsearchdialog.h"
-#include "folderkeydocumentsearchdialog.h"
-#include "folderkeyreader.h"
-#include "folderkeywriter.h"
+#include "gui/lib/clocktime.h"
+#include "core/documentkeywriter.h"
+#include "core/documentrequests.h"
+#include "editor/folderdocumentsearchdialog.h"
+#include "editor/folderkeydocumentsearchdialog.h"
+#include "core/folderkeyreader.h"
+#include "core/folderkeywriter.h"
 #include "foldertree.h"
-#include "itemdatarole.h"
-#include "itemtype.h"
+#include "model/itemdatarole.h"
+#include "model/itemtype.h"
 #include "keyopening.h"
-#include "keyrequests.h"
-#include "prompter.h"
-#include "registry.h"
-#include "securitydescriptorbits.h"
-#include "serverrequest.h"
+#include "core/keyrequests.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "core/securitydescriptorbits.h"
+#include "network/serverrequest.h"
 #include "sessionduration.h"
-#include "settings.h"
-#include "usergrouprequests.h"
+#include "gui/lib/settings.h"
+#include "core/usergrouprequests.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "deletefolderrequest.pb.h"
@@ -53,8 +53,8 @@
 #include <exception>
 #include <functional>
 
-#include "createdocumentdialog.h"
-#include "createfolderdialog.h"
+#include "dialog/createdocumentdialog.h"
+#include "dialog/createfolderdialog.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "abstractbrowserview.h"
+#include "gui/widgets/abstractbrowserview.h"
 #include "mainpanelistwidget.h"
-#include "recordmetatypes.h"
+#include "model/recordmetatypes.h"
 #include "sidepanelistwidget.h"
 
 #include <ace/Basic_Types.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "texteditor.h"
+#include "editor/texteditor.h"
 #include "texteditorview.h"
-#include "url.h"
+#include "gui/lib/url.h"
 
 #include "document.pb.h"
 #include "securitydescriptor.pb.h"

@@ -1,8 +1,8 @@
 #include "documentkeyringview.h"
 
-#include "createdocumentkeywizard.h"
-#include "setdocumentversionwizard.h"
-#include "settings.h"
+#include "wizard/createdocumentkeywizard.h"
+#include "wizard/setdocumentversionwizard.h"
+#include "gui/lib/settings.h"
 #include "windowactions.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documentkeysitemmodel.h"
+#include "model/documentkeysitemmodel.h"
 #include "heldkeysview.h"
 
 // The document keys the logged-on user holds ("My Document Keyring"), from which a document

@@ -1,6 +1,6 @@
 #include "findtextdialog.h"
 
-#include "prompter.h"
+#include "gui/lib/prompter.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "folderkeyringview.h"
 
-#include "createfolderkeywizard.h"
-#include "settings.h"
+#include "wizard/createfolderkeywizard.h"
+#include "gui/lib/settings.h"
 
 #include "updatefolderkeyreply.pb.h"
 

@@ -1,12 +1,12 @@
 #include "folderkeysview.h"
 
-#include "directselect.h"
-#include "folderkeysitemmodel.h"
-#include "keyrequests.h"
+#include "gui/dialog/directselect.h"
+#include "model/folderkeysitemmodel.h"
+#include "core/keyrequests.h"
 #include "keytreeviews.h"
-#include "registry.h"
-#include "settings.h"
-#include "treeitem.h"
+#include "network/registry.h"
+#include "gui/lib/settings.h"
+#include "model/treeitem.h"
 
 #include "openfolderkeyrequest.pb.h"
 #include "selectfolderkeyreply.pb.h"

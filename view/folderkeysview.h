@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folderkeysitemmodel.h"
+#include "model/folderkeysitemmodel.h"
 #include "heldkeysview.h"
 
 // The folder keys the logged-on user holds ("My Folder Keyring"). Opening a key opens a new

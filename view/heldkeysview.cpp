@@ -1,9 +1,9 @@
 #include "heldkeysview.h"
 
-#include "abstractitemmodel.h"
+#include "model/abstractitemmodel.h"
 #include "keytreeviews.h"
-#include "serverrequest.h"
-#include "settings.h"
+#include "network/serverrequest.h"
+#include "gui/lib/settings.h"
 #include "windowactions.h"
 
 #include <QAction>

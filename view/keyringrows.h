@@ -1,18 +1,18 @@
 #pragma once
 
-#include "abstractitemmodel.h"
-#include "buscodes.h"
+#include "model/abstractitemmodel.h"
+#include "network/buscodes.h"
 #include "keyringview.h"
 #include "keytreeviews.h"
-#include "prompter.h"
-#include "recordmetatypes.h"
-#include "rowindex.h"
-#include "setactivehourswizard.h"
-#include "setexpirationdatewizard.h"
-#include "setpasscodewizard.h"
-#include "setsessiondurationwizard.h"
-#include "sharedicon.h"
-#include "treeitem.h"
+#include "gui/lib/prompter.h"
+#include "model/recordmetatypes.h"
+#include "model/rowindex.h"
+#include "wizard/setactivehourswizard.h"
+#include "wizard/setexpirationdatewizard.h"
+#include "wizard/setpasscodewizard.h"
+#include "wizard/setsessiondurationwizard.h"
+#include "gui/lib/sharedicon.h"
+#include "model/treeitem.h"
 
 #include <ace/Log_Msg.h>
 

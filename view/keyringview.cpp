@@ -1,12 +1,12 @@
 #include "keyringview.h"
 
-#include "abstractitemmodel.h"
-#include "documentkeyreader.h"
-#include "folderkeyreader.h"
+#include "model/abstractitemmodel.h"
+#include "core/documentkeyreader.h"
+#include "core/folderkeyreader.h"
 #include "keytreeviews.h"
-#include "prompter.h"
-#include "serverrequest.h"
-#include "settings.h"
+#include "gui/lib/prompter.h"
+#include "network/serverrequest.h"
+#include "gui/lib/settings.h"
 #include "windowactions.h"
 
 #include <QAction>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "itemdatarole.h"
-#include "itemtype.h"
-#include "recordmetatypes.h"
-#include "securitydescriptorbits.h"
-#include "sharedicon.h"
-#include "timezonedatabase.h"
+#include "model/itemdatarole.h"
+#include "model/itemtype.h"
+#include "model/recordmetatypes.h"
+#include "core/securitydescriptorbits.h"
+#include "gui/lib/sharedicon.h"
+#include "core/timezonedatabase.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>

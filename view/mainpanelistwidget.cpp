@@ -1,9 +1,9 @@
 #include "mainpanelistwidget.h"
 
-#include "documentkeyreader.h"
-#include "documentkeyvalidator.h"
-#include "folderkeyreader.h"
-#include "folderkeyvalidator.h"
+#include "core/documentkeyreader.h"
+#include "core/documentkeyvalidator.h"
+#include "core/folderkeyreader.h"
+#include "core/folderkeyvalidator.h"
 #include "listitemrecords.h"
 #include "recorditemindex.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "abstractpanes.h"
+#include "gui/widgets/abstractpanes.h"
 #include "foldertree.h"
-#include "recordmetatypes.h"
+#include "model/recordmetatypes.h"
 
 #include <ace/Basic_Types.h>
 

@@ -1,11 +1,11 @@
 #include "messagebrowsermainpanetreeview.h"
 
-#include "messageitemmodel.h"
-#include "registry.h"
-#include "rowindex.h"
-#include "sharedicon.h"
-#include "treeitem.h"
-#include "wireformat.h"
+#include "model/messageitemmodel.h"
+#include "network/registry.h"
+#include "model/rowindex.h"
+#include "gui/lib/sharedicon.h"
+#include "model/treeitem.h"
+#include "core/wireformat.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "abstractpanes.h"
-#include "itemdatarole.h"
-#include "recordmetatypes.h"
+#include "gui/widgets/abstractpanes.h"
+#include "model/itemdatarole.h"
+#include "model/recordmetatypes.h"
 
 #include <QModelIndex>
 #include <QPoint>

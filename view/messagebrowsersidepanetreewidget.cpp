@@ -1,9 +1,9 @@
 #include "messagebrowsersidepanetreewidget.h"
 
-#include "itemdatarole.h"
+#include "model/itemdatarole.h"
 #include "messagebrowsermainpanetreeview.h"
 #include "recorditemindex.h"
-#include "sharedicon.h"
+#include "gui/lib/sharedicon.h"
 
 #include <QDropEvent>
 #include <QHeaderView>

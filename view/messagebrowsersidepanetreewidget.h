@@ -1,8 +1,8 @@
 #pragma once
 
-#include "abstractpanes.h"
-#include "itemtype.h"
-#include "recordmetatypes.h"
+#include "gui/widgets/abstractpanes.h"
+#include "model/itemtype.h"
+#include "model/recordmetatypes.h"
 
 class TreeRecordIndex;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "abstractbrowserview.h"
+#include "gui/widgets/abstractbrowserview.h"
 #include "messagebrowsermainpanetreeview.h"
 #include "messagebrowsersidepanetreewidget.h"
 #include "messageviewer.h"
-#include "recordmetatypes.h"
+#include "model/recordmetatypes.h"
 
 #include <QBasicTimer>
 #include <QStringList>

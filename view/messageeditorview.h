@@ -2,7 +2,7 @@
 
 #include "messageviewer.h"
 #include "texteditorview.h"
-#include "texteditor.h"
+#include "editor/texteditor.h"
 
 #include "document.pb.h"
 #include "message.pb.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractmainwindow.h"
+#include "gui/widgets/abstractmainwindow.h"
 #include "messageviewer.h"
 
 #include "documentkey.pb.h"

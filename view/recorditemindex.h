@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowindex.h"
+#include "model/rowindex.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "sessionduration.h"
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <QCoreApplication>
 #include <QLabel>

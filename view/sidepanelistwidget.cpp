@@ -1,9 +1,9 @@
 #include "sidepanelistwidget.h"
 
-#include "folderkeyvalidator.h"
+#include "core/folderkeyvalidator.h"
 #include "listitemrecords.h"
 #include "recorditemindex.h"
-#include "registry.h"
+#include "network/registry.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

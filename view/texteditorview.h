@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstracttexteditorview.h"
+#include "gui/widgets/abstracttexteditorview.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "urldockwidget.h"
 
-#include "addurldialog.h"
-#include "prompter.h"
+#include "dialog/addurldialog.h"
+#include "gui/lib/prompter.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

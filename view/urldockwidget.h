@@ -1,6 +1,6 @@
 #pragma once
 
-#include "url.h"
+#include "gui/lib/url.h"
 
 #include <QDockWidget>
 #include <QListWidget>

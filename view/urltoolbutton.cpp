@@ -1,6 +1,6 @@
 #include "urltoolbutton.h"
 
-#include "url.h"
+#include "gui/lib/url.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractbrowserview.h"
+#include "gui/widgets/abstractbrowserview.h"
 #include "usergroupmainpanelistwidget.h"
 #include "usergroupsidepanetreewidget.h"
 

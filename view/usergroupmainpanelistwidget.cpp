@@ -1,11 +1,11 @@
 #include "usergroupmainpanelistwidget.h"
 
-#include "helpers.h"
-#include "itemdatarole.h"
-#include "itemtype.h"
+#include "gui/lib/helpers.h"
+#include "model/itemdatarole.h"
+#include "model/itemtype.h"
 #include "recorditemindex.h"
-#include "recordmetatypes.h"
-#include "sharedicon.h"
+#include "model/recordmetatypes.h"
+#include "gui/lib/sharedicon.h"
 
 UserGroupMainPaneListWidget::UserGroupMainPaneListWidget(QWidget *parent)
     : AbstractMainPaneListWidget(parent), m_members(new RecordItemIndex(this)) {

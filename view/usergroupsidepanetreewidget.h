@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractpanes.h"
+#include "gui/widgets/abstractpanes.h"
 
 #include "updateusergroupreply.pb.h"
 #include "updateusergrouprequest.pb.h"

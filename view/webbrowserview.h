@@ -1,6 +1,6 @@
 #pragma once
 
-#include "abstractmainwindow.h"
+#include "gui/widgets/abstractmainwindow.h"
 
 #include <QIcon>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "webengineview.h"
 
 #include "findtextdialog.h"
-#include "prompter.h"
+#include "gui/lib/prompter.h"
 
 WebEngineView::WebEngineView(QWidget *parent) : QWebEngineView(parent), m_findTextDialog(new FindTextDialog(this)) {}
 

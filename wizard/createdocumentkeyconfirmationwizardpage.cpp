@@ -1,7 +1,7 @@
 #include "createdocumentkeyconfirmationwizardpage.h"
 
 #include "createdocumentkeywizard.h"
-#include "documentkeyreader.h"
+#include "core/documentkeyreader.h"
 #include "keysummary.h"
 #include "keytemplatefields.h"
 #include "selectdocumentkeyuserwizardpage.h"

@@ -1,10 +1,10 @@
 #include "createdocumentkeywizard.h"
 
 #include "createdocumentkeyconfirmationwizardpage.h"
-#include "documentkeyreader.h"
-#include "documentkeywriter.h"
+#include "core/documentkeyreader.h"
+#include "core/documentkeywriter.h"
 #include "keytemplatefields.h"
-#include "securitydescriptorbits.h"
+#include "core/securitydescriptorbits.h"
 #include "selectdocumentkeypermissionswizardpage.h"
 #include "selectdocumentkeyuserwizardpage.h"
 #include "selectdocumentversionwizardpage.h"

@@ -1,7 +1,7 @@
 #include "createfolderkeyconfirmationwizardpage.h"
 
 #include "createfolderkeywizard.h"
-#include "folderkeyreader.h"
+#include "core/folderkeyreader.h"
 #include "keysummary.h"
 #include "keytemplatefields.h"
 #include "selectfolderkeyuserwizardpage.h"

@@ -1,8 +1,8 @@
 #include "createfolderkeywizard.h"
 
 #include "createfolderkeyconfirmationwizardpage.h"
-#include "folderkeyreader.h"
-#include "folderkeywriter.h"
+#include "core/folderkeyreader.h"
+#include "core/folderkeywriter.h"
 #include "keytemplatefields.h"
 #include "selectfolderkeypermissionswizardpage.h"
 #include "selectfolderkeyuserwizardpage.h"

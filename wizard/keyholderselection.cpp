@@ -1,8 +1,8 @@
 #include "keyholderselection.h"
 
-#include "helpers.h"
-#include "registry.h"
-#include "selectuserswidget.h"
+#include "gui/lib/helpers.h"
+#include "network/registry.h"
+#include "gui/dialog/selectuserswidget.h"
 #include "wizardexchange.h"
 
 #include "selectuserreply.pb.h"

@@ -1,8 +1,8 @@
 #include "keysummary.h"
 
-#include "clocktime.h"
-#include "itemdatarole.h"
-#include "recordmetatypes.h"
+#include "gui/lib/clocktime.h"
+#include "model/itemdatarole.h"
+#include "model/recordmetatypes.h"
 #include "selectexpirationdatewizardpage.h"
 
 #include <QListWidgetItem>

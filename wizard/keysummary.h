@@ -1,7 +1,7 @@
 #pragma once
 
-#include "keyreadersupport.h"
-#include "securitydescriptorbits.h"
+#include "core/keyreadersupport.h"
+#include "core/securitydescriptorbits.h"
 
 #include <QCoreApplication>
 #include <QDate>

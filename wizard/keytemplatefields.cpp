@@ -1,7 +1,7 @@
 #include "keytemplatefields.h"
 
-#include "cryptographer.h"
-#include "prompter.h"
+#include "network/cryptographer.h"
+#include "gui/lib/prompter.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "itemdatarole.h"
-#include "recordmetatypes.h"
-#include "securitydescriptorbits.h"
+#include "model/itemdatarole.h"
+#include "model/recordmetatypes.h"
+#include "core/securitydescriptorbits.h"
 #include "selectactivehourswizardpage.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
 #include "resetpasswordwizard.h"
 
-#include "cryptographer.h"
-#include "helpers.h"
-#include "prompter.h"
-#include "registry.h"
+#include "network/cryptographer.h"
+#include "gui/lib/helpers.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
 #include "wizardexchange.h"
 
 #include "updateuserrequest.pb.h"

@@ -1,12 +1,12 @@
 #include "restoredocumentselectdocumentwizardpage.h"
 
-#include "clocktime.h"
-#include "documentrevisiondialog.h"
-#include "helpers.h"
-#include "prompter.h"
-#include "registry.h"
+#include "gui/lib/clocktime.h"
+#include "gui/dialog/documentrevisiondialog.h"
+#include "gui/lib/helpers.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
 #include "restoredocumentwizard.h"
-#include "revisionrequests.h"
+#include "core/revisionrequests.h"
 #include "wizardexchange.h"
 
 #include "selectdocumentreply.pb.h"

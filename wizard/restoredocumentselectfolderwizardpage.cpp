@@ -1,11 +1,11 @@
 #include "restoredocumentselectfolderwizardpage.h"
 
-#include "documentrequests.h"
-#include "helpers.h"
-#include "itemdatarole.h"
-#include "prompter.h"
-#include "recordmetatypes.h"
-#include "registry.h"
+#include "core/documentrequests.h"
+#include "gui/lib/helpers.h"
+#include "model/itemdatarole.h"
+#include "gui/lib/prompter.h"
+#include "model/recordmetatypes.h"
+#include "network/registry.h"
 #include "restoredocumentwizard.h"
 #include "wizardexchange.h"
 

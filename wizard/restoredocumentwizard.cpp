@@ -1,8 +1,8 @@
 #include "restoredocumentwizard.h"
 
-#include "documentrequests.h"
-#include "helpers.h"
-#include "registry.h"
+#include "core/documentrequests.h"
+#include "gui/lib/helpers.h"
+#include "network/registry.h"
 #include "restoredocumentselectdocumentwizardpage.h"
 #include "restoredocumentselectfolderwizardpage.h"
 #include "wizardexchange.h"

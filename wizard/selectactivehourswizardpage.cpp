@@ -1,7 +1,7 @@
 #include "selectactivehourswizardpage.h"
 
-#include "regiontime.h"
-#include "timezonedatabase.h"
+#include "core/regiontime.h"
+#include "core/timezonedatabase.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

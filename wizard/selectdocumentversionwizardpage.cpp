@@ -1,9 +1,9 @@
 #include "selectdocumentversionwizardpage.h"
 
-#include "helpers.h"
-#include "registry.h"
+#include "gui/lib/helpers.h"
+#include "network/registry.h"
 #include "revisionhistorylistwidget.h"
-#include "revisionrequests.h"
+#include "core/revisionrequests.h"
 #include "wizardexchange.h"
 
 #include "selectdocumentreply.pb.h"

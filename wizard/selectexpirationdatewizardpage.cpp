@@ -1,6 +1,6 @@
 #include "selectexpirationdatewizardpage.h"
 
-#include "clock.h"
+#include "core/clock.h"
 
 #include <QCalendarWidget>
 #include <QCoreApplication>

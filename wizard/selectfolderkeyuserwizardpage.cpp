@@ -2,8 +2,8 @@
 
 #include "createfolderkeywizard.h"
 #include "keyholderselection.h"
-#include "keyrequests.h"
-#include "selectuserswidget.h"
+#include "core/keyrequests.h"
+#include "gui/dialog/selectuserswidget.h"
 
 #include <QCoreApplication>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #include "selectpasscodewizardpage.h"
 
-#include "prompter.h"
+#include "gui/lib/prompter.h"
 
 #include <QCoreApplication>
 #include <QFont>

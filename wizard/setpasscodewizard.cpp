@@ -1,6 +1,6 @@
 #include "setpasscodewizard.h"
 
-#include "cryptographer.h"
+#include "network/cryptographer.h"
 #include "selectpasscodewizardpage.h"
 #include "setwizardtext.h"
 

@@ -1,8 +1,8 @@
 #include "wizardexchange.h"
 
-#include "directselect.h"
-#include "serverrequest.h"
-#include "wireformat.h"
+#include "gui/dialog/directselect.h"
+#include "network/serverrequest.h"
+#include "core/wireformat.h"
 
 WizardExchangeResult exchangeRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                      const google::protobuf::MessageLite &request) {

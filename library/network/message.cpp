@@ -1,5 +1,5 @@
 #include "message.h"
-#include "clock.h"
+#include "core/clock.h"
 
 #include "cryptographer.h"
 #include "networksettings.h"

@@ -3,12 +3,12 @@
 // key), and a reply that comes through is parsed as the replies the client reads.
 
 #include "authenticateuserreply.pb.h"
-#include "cryptographer.h"
+#include "network/cryptographer.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectuserreply.pb.h"
-#include "serverrequest.h"
-#include "servertransport.h"
+#include "network/serverrequest.h"
+#include "network/servertransport.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>

@@ -3,8 +3,8 @@
 // document of the editors and readers, written back as the editors save them (UTF-8 HTML) and
 // read again as the next opening would. The input is the body's bytes.
 
-#include "helpers.h"
-#include "textdocument.h"
+#include "gui/lib/helpers.h"
+#include "gui/widgets/textdocument.h"
 
 #include <QGuiApplication>
 

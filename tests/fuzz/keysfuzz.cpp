@@ -9,21 +9,21 @@
 // record, or a region name. The texts and validators throw on dates and hours they cannot
 // read (the callers catch std::exception); anything else that escapes is a finding.
 
-#include "clock.h"
-#include "cryptographer.h"
-#include "documentkeyitemmodel.h"
-#include "documentkeyreader.h"
-#include "documentkeysitemmodel.h"
-#include "documentkeyvalidator.h"
-#include "documentkeywriter.h"
-#include "folderkeyitemmodel.h"
-#include "folderkeyreader.h"
-#include "folderkeysitemmodel.h"
-#include "folderkeyvalidator.h"
-#include "folderkeywriter.h"
-#include "regiontime.h"
-#include "timezonedatabase.h"
-#include "treeitem.h"
+#include "core/clock.h"
+#include "network/cryptographer.h"
+#include "model/documentkeyitemmodel.h"
+#include "core/documentkeyreader.h"
+#include "model/documentkeysitemmodel.h"
+#include "core/documentkeyvalidator.h"
+#include "core/documentkeywriter.h"
+#include "model/folderkeyitemmodel.h"
+#include "core/folderkeyreader.h"
+#include "model/folderkeysitemmodel.h"
+#include "core/folderkeyvalidator.h"
+#include "core/folderkeywriter.h"
+#include "core/regiontime.h"
+#include "core/timezonedatabase.h"
+#include "model/treeitem.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>

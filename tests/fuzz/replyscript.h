@@ -9,7 +9,7 @@
 //
 // Every byte string is a script: an exchange past the last outcome gets no reply.
 
-#include "buscodes.h"
+#include "network/buscodes.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // <folder>/<target>/<name> (the committed corpora are tests/fuzz/corpora/<target>).
 
 #include "replyscript.h"
-#include "securitydescriptorbits.h"
+#include "core/securitydescriptorbits.h"
 
 #include "authenticateuserreply.pb.h"
 #include "deletemessageuserreply.pb.h"

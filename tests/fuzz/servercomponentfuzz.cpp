@@ -5,14 +5,14 @@
 // each exchange the component makes takes the next outcome.
 
 #include "replyscript.h"
-#include "scriptedexchange.h"
-#include "servercomponent.h"
+#include "tests/testsupport/scriptedexchange.h"
+#include "application/servercomponent.h"
 
 #include "authenticateuserrequest.pb.h"
 #include "deletemessagerequest.pb.h"
-#include "registry.h"
+#include "network/registry.h"
 #include "selectmessagerequest.pb.h"
-#include "serverrequest.h"
+#include "network/serverrequest.h"
 #include "updatemessagerequest.pb.h"
 
 #include <ace/Log_Msg.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock.h"
-#include "recordmetatypes.h"
-#include "securitydescriptorbits.h"
+#include "core/clock.h"
+#include "model/recordmetatypes.h"
+#include "core/securitydescriptorbits.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 

@@ -3,14 +3,14 @@
 // the document revision dialog, and the console's hand-over of a restore wizard's selection
 // to the bus.
 
-#include "consoleview.h"
-#include "documentrevisiondialog.h"
-#include "guitestsupport.h"
-#include "picturedirectoriesdialog.h"
-#include "prompter.h"
-#include "registry.h"
-#include "restoredocumentwizard.h"
-#include "settings.h"
+#include "view/consoleview.h"
+#include "gui/dialog/documentrevisiondialog.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "dialog/picturedirectoriesdialog.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "wizard/restoredocumentwizard.h"
+#include "gui/lib/settings.h"
 
 #include "insertdocumentrequest.pb.h"
 

@@ -1,4 +1,4 @@
-#include "abstractapplication.h"
+#include "gui/widgets/abstractapplication.h"
 
 #include <QTimer>
 #include <QtTest>

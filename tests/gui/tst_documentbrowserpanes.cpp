@@ -1,22 +1,22 @@
 // The parts of the document browser below the window: the selects it sends, the session
 // countdown, the main and side panes, and the create and add-URL dialogs.
 
-#include "addurldialog.h"
-#include "clock.h"
-#include "createdocumentdialog.h"
-#include "createfolderdialog.h"
+#include "dialog/addurldialog.h"
+#include "core/clock.h"
+#include "dialog/createdocumentdialog.h"
+#include "dialog/createfolderdialog.h"
 #include "documentbrowsertestsupport.h"
-#include "foldertree.h"
-#include "guitestsupport.h"
-#include "itemdatarole.h"
-#include "itemtype.h"
-#include "listitemrecords.h"
-#include "mainpanelistwidget.h"
-#include "recorditemindex.h"
-#include "registry.h"
-#include "sessionduration.h"
-#include "sidepanelistwidget.h"
-#include "url.h"
+#include "view/foldertree.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "model/itemdatarole.h"
+#include "model/itemtype.h"
+#include "view/listitemrecords.h"
+#include "view/mainpanelistwidget.h"
+#include "view/recorditemindex.h"
+#include "network/registry.h"
+#include "view/sessionduration.h"
+#include "view/sidepanelistwidget.h"
+#include "gui/lib/url.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

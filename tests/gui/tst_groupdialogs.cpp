@@ -1,8 +1,8 @@
 // The two group dialogs: what the fields return, how each dialog ends, and what the editor
 // shows from its setters.
 
-#include "creategroupdialog.h"
-#include "editgroupdialog.h"
+#include "gui/dialog/creategroupdialog.h"
+#include "gui/dialog/editgroupdialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "helpers.h"
+#include "gui/lib/helpers.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

@@ -3,16 +3,16 @@
 // mark, and what is sent in each case. The select's texts (current row or pinned revision) are
 // checked in tst_keyrequests.
 
-#include "abstractviewwindow.h"
-#include "clock.h"
-#include "cryptographer.h"
-#include "guitestsupport.h"
-#include "keyopening.h"
-#include "keyrequests.h"
-#include "passcodedialog.h"
-#include "prompter.h"
-#include "recordmetatypes.h"
-#include "securitydescriptorbits.h"
+#include "gui/widgets/abstractviewwindow.h"
+#include "core/clock.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "view/keyopening.h"
+#include "core/keyrequests.h"
+#include "dialog/passcodedialog.h"
+#include "gui/lib/prompter.h"
+#include "model/recordmetatypes.h"
+#include "core/securitydescriptorbits.h"
 
 #include "updatedocumentkeyrequest.pb.h"
 

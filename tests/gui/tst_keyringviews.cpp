@@ -3,16 +3,16 @@
 // window's furniture. The bus is stood in for by a recorder that can answer each request at
 // once, as the real bus does before deliverRequest returns.
 
-#include "acelogcapture.h"
-#include "documentkeyitemmodel.h"
-#include "documentkeyringview.h"
-#include "folderkeyitemmodel.h"
-#include "folderkeyringview.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "recordmetatypes.h"
-#include "securitydescriptorbits.h"
-#include "serverrequest.h"
+#include "tests/testsupport/acelogcapture.h"
+#include "model/documentkeyitemmodel.h"
+#include "view/documentkeyringview.h"
+#include "model/folderkeyitemmodel.h"
+#include "view/folderkeyringview.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "model/recordmetatypes.h"
+#include "core/securitydescriptorbits.h"
+#include "network/serverrequest.h"
 
 #include "deletedocumentkeyrequest.pb.h"
 #include "deletefolderkeyrequest.pb.h"

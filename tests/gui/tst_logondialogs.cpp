@@ -1,9 +1,9 @@
 // The network settings and logon dialogs: what initialize shows, what the getters return,
 // the Options box and the Return key in the logon dialog's fields.
 
-#include "logondialog.h"
-#include "networksettingsdialog.h"
-#include "timezonedatabase.h"
+#include "gui/dialog/logondialog.h"
+#include "gui/dialog/networksettingsdialog.h"
+#include "core/timezonedatabase.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

@@ -3,17 +3,17 @@
 // dialog, moving by drop, deleting, the permission rows and saving edited permissions, the
 // preview and opening a message. The message viewer's direct selects are answered in-process.
 
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "messagebrowsermainpanetreeview.h"
-#include "messagebrowsersidepanetreewidget.h"
-#include "messagebrowserview.h"
-#include "messageitemmodel.h"
-#include "messagereader.h"
-#include "prompter.h"
-#include "registry.h"
-#include "settings.h"
-#include "textreader.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "view/messagebrowsermainpanetreeview.h"
+#include "view/messagebrowsersidepanetreewidget.h"
+#include "view/messagebrowserview.h"
+#include "model/messageitemmodel.h"
+#include "core/messagereader.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "gui/lib/settings.h"
+#include "gui/widgets/textreader.h"
 
 #include "deletemessagefolderrequest.pb.h"
 #include "deletemessagerequest.pb.h"

@@ -1,13 +1,13 @@
 // The create-message dialog (what it writes into the record it is lent) and the message
 // browser options dialog (its round trip through the settings store).
 
-#include "acelogcapture.h"
-#include "createmessagedialog.h"
-#include "guitestsupport.h"
-#include "messagebrowseroptionsdialog.h"
-#include "messagereader.h"
-#include "recordmetatypes.h"
-#include "settings.h"
+#include "tests/testsupport/acelogcapture.h"
+#include "dialog/createmessagedialog.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "dialog/messagebrowseroptionsdialog.h"
+#include "core/messagereader.h"
+#include "model/recordmetatypes.h"
+#include "gui/lib/settings.h"
 
 #include "message.pb.h"
 

@@ -2,11 +2,11 @@
 // between the messages shown, the Cc line, dates), the recipient select and names, and the
 // reply subject. The server's chain and user selects are answered in-process.
 
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "messageviewer.h"
-#include "registry.h"
-#include "textreader.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "view/messageviewer.h"
+#include "network/registry.h"
+#include "gui/widgets/textreader.h"
 
 #include "message.pb.h"
 #include "selectmessagechainreply.pb.h"

@@ -1,5 +1,5 @@
-#include "acelogcapture.h"
-#include "mode.h"
+#include "tests/testsupport/acelogcapture.h"
+#include "gui/lib/mode.h"
 
 #include <QAction>
 #include <QSignalSpy>

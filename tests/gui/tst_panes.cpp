@@ -1,5 +1,5 @@
-#include "abstractbrowserview.h"
-#include "abstractpanes.h"
+#include "gui/widgets/abstractbrowserview.h"
+#include "gui/widgets/abstractpanes.h"
 
 #include <QPointer>
 #include <QtTest>

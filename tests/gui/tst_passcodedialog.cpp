@@ -1,7 +1,7 @@
 // The passcode pad: what each button does to the display, what Enter, Escape and closing
 // return, and that the display never shows the digits.
 
-#include "passcodedialog.h"
+#include "dialog/passcodedialog.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "guitestsupport.h"
-#include "prompter.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
 
 #include <QApplication>
 #include <QDialog>

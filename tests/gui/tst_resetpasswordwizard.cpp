@@ -3,12 +3,12 @@
 // the commit, and the commit itself, which sends only a verifier of the new password's
 // digest and keeps it in the registry on success. The update is answered in-process.
 
-#include "cryptographer.h"
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "registry.h"
-#include "resetpasswordwizard.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "wizard/resetpasswordwizard.h"
 
 #include "updateuserrequest.pb.h"
 

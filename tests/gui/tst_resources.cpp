@@ -1,5 +1,5 @@
-#include "helpers.h"
-#include "spellchecker.h"
+#include "gui/lib/helpers.h"
+#include "gui/lib/spellchecker.h"
 
 #include <hunspell.hxx>
 

@@ -3,16 +3,16 @@
 // that no longer exists, the same-name refusal, the read-only preview of a revision, the
 // folder page's Back, Home and Forward, and the confirmation text.
 
-#include "clock.h"
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "itemdatarole.h"
-#include "prompter.h"
-#include "recordmetatypes.h"
-#include "registry.h"
-#include "restoredocumentselectdocumentwizardpage.h"
-#include "restoredocumentselectfolderwizardpage.h"
-#include "restoredocumentwizard.h"
+#include "core/clock.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "model/itemdatarole.h"
+#include "gui/lib/prompter.h"
+#include "model/recordmetatypes.h"
+#include "network/registry.h"
+#include "wizard/restoredocumentselectdocumentwizardpage.h"
+#include "wizard/restoredocumentselectfolderwizardpage.h"
+#include "wizard/restoredocumentwizard.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"

@@ -4,12 +4,12 @@
 //
 // Runs with TZ=Europe/Berlin (set by ctest): UTC+1 in winter, UTC+2 in summer.
 
-#include "abstractsearcheditor.h"
-#include "folderdocumentsearchdialog.h"
-#include "documentsearchtableview.h"
-#include "messagesearchdialog.h"
-#include "messagesearchtableview.h"
-#include "searchclauses.h"
+#include "gui/widgets/abstractsearcheditor.h"
+#include "editor/folderdocumentsearchdialog.h"
+#include "editor/documentsearchtableview.h"
+#include "editor/messagesearchdialog.h"
+#include "editor/messagesearchtableview.h"
+#include "editor/searchclauses.h"
 
 #include <QRadioButton>
 #include <QtTest>

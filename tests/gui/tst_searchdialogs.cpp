@@ -5,17 +5,17 @@
 //
 // Runs with TZ=Europe/Berlin (set by ctest), so that local dates differ from UTC ones.
 
-#include "abstractsearcheditor.h"
-#include "directserver.h"
-#include "documentsearchtableview.h"
-#include "folderdocumentsearchdialog.h"
-#include "folderkeydocumentsearchdialog.h"
-#include "itemdatarole.h"
-#include "messagesearchdialog.h"
-#include "messagesearchtableview.h"
-#include "recordmetatypes.h"
-#include "registry.h"
-#include "serverrequest.h"
+#include "gui/widgets/abstractsearcheditor.h"
+#include "tests/testsupport/directserver.h"
+#include "editor/documentsearchtableview.h"
+#include "editor/folderdocumentsearchdialog.h"
+#include "editor/folderkeydocumentsearchdialog.h"
+#include "model/itemdatarole.h"
+#include "editor/messagesearchdialog.h"
+#include "editor/messagesearchtableview.h"
+#include "model/recordmetatypes.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
 
 #include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentkeyrequest.pb.h"

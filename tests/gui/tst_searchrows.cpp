@@ -2,13 +2,13 @@
 // come and go with their editors, each editor offers its subjects and predicates and shows
 // the text or the date field, and what the user sets reaches the row's four roles.
 
-#include "abstractsearcheditor.h"
-#include "clock.h"
-#include "documentsearcheditor.h"
-#include "documentsearchtableview.h"
-#include "messagesearcheditor.h"
-#include "messagesearchtableview.h"
-#include "searchdelegates.h"
+#include "gui/widgets/abstractsearcheditor.h"
+#include "core/clock.h"
+#include "editor/documentsearcheditor.h"
+#include "editor/documentsearchtableview.h"
+#include "editor/messagesearcheditor.h"
+#include "editor/messagesearchtableview.h"
+#include "editor/searchdelegates.h"
 
 #include <QComboBox>
 #include <QDateEdit>

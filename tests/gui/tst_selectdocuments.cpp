@@ -2,13 +2,13 @@
 // folder and document selects they send, the folder navigation and its history, the
 // candidates Include brings, the moves between the lists and the state of the buttons.
 
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "selectdocumentsdialog.h"
-#include "selectdocumentswidget.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "gui/dialog/selectdocumentsdialog.h"
+#include "gui/dialog/selectdocumentswidget.h"
 
-#include "buscodes.h"
+#include "network/buscodes.h"
 #include "document.pb.h"
 #include "folder.pb.h"
 #include "selectdocumentreply.pb.h"

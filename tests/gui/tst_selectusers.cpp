@@ -2,13 +2,13 @@
 // selects it sends, the groups and candidates it lists, the exclusions, the moves between
 // the lists and the state of its buttons.
 
-#include "acelogcapture.h"
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "selectusersdialog.h"
-#include "selectuserswidget.h"
-#include "serverrequest.h"
+#include "tests/testsupport/acelogcapture.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "gui/dialog/selectusersdialog.h"
+#include "gui/dialog/selectuserswidget.h"
+#include "network/serverrequest.h"
 
 #include "group.pb.h"
 #include "selectgroupreply.pb.h"

@@ -1,5 +1,5 @@
-#include "guitestsupport.h"
-#include "settings.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/settings.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

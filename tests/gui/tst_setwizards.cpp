@@ -3,19 +3,19 @@
 // available, and the getters the keyring windows read. Names from records are shown as
 // written, never as markup. The clock is fixed and TZ is UTC.
 
-#include "clock.h"
-#include "cryptographer.h"
-#include "directserver.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "registry.h"
-#include "revisionhistorylistwidget.h"
-#include "setactivehourswizard.h"
-#include "setdocumentversionwizard.h"
-#include "setexpirationdatewizard.h"
-#include "setpasscodewizard.h"
-#include "setsessiondurationwizard.h"
-#include "timezonedatabase.h"
+#include "core/clock.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/directserver.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "wizard/revisionhistorylistwidget.h"
+#include "wizard/setactivehourswizard.h"
+#include "wizard/setdocumentversionwizard.h"
+#include "wizard/setexpirationdatewizard.h"
+#include "wizard/setpasscodewizard.h"
+#include "wizard/setsessiondurationwizard.h"
+#include "core/timezonedatabase.h"
 
 #include "selectdocumentreply.pb.h"
 

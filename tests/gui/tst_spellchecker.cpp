@@ -1,6 +1,6 @@
-#include "acelogcapture.h"
+#include "tests/testsupport/acelogcapture.h"
 #include "dictionaryfixture.h"
-#include "spellchecker.h"
+#include "gui/lib/spellchecker.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

@@ -2,16 +2,16 @@
 // tables from the insert-table dialog, column widths, the pane slots and the spell-check walk;
 // the insert-table dialog's width list.
 
-#include "acelogcapture.h"
+#include "tests/testsupport/acelogcapture.h"
 #include "dictionaryfixture.h"
-#include "guitestsupport.h"
-#include "inserttabledialog.h"
-#include "prompter.h"
-#include "searchdialog.h"
-#include "settings.h"
-#include "spellchecker.h"
-#include "spellcheckerdialog.h"
-#include "texteditor.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "dialog/inserttabledialog.h"
+#include "gui/lib/prompter.h"
+#include "gui/dialog/searchdialog.h"
+#include "gui/lib/settings.h"
+#include "gui/lib/spellchecker.h"
+#include "dialog/spellcheckerdialog.h"
+#include "editor/texteditor.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

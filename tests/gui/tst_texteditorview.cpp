@@ -1,5 +1,5 @@
-#include "texteditor.h"
-#include "texteditorview.h"
+#include "editor/texteditor.h"
+#include "view/texteditorview.h"
 
 #include <QAction>
 #include <QActionGroup>

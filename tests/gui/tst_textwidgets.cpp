@@ -1,10 +1,10 @@
-#include "abstracttexteditor.h"
-#include "abstracttexteditorview.h"
-#include "abstracttextreader.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "searchdialog.h"
-#include "textreader.h"
+#include "gui/widgets/abstracttexteditor.h"
+#include "gui/widgets/abstracttexteditorview.h"
+#include "gui/widgets/abstracttextreader.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "gui/dialog/searchdialog.h"
+#include "gui/widgets/textreader.h"
 
 #include <QAction>
 #include <QApplication>

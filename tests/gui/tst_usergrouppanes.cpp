@@ -2,14 +2,14 @@
 // the group load, the mode numbers the panes emit, and how the items follow the window's
 // add, remove and update signals.
 
-#include "directserver.h"
-#include "grouprecordmetatypes.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "recordmetatypes.h"
-#include "registry.h"
-#include "serverrequest.h"
-#include "usergroupbrowserview.h"
+#include "tests/testsupport/directserver.h"
+#include "gui/dialog/grouprecordmetatypes.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "model/recordmetatypes.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "view/usergroupbrowserview.h"
 
 #include "selectusergroupreply.pb.h"
 #include "selectusergrouprequest.pb.h"

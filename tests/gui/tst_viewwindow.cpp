@@ -1,8 +1,8 @@
-#include "abstractmainwindow.h"
-#include "buswiring.h"
-#include "connector.h"
-#include "mode.h"
-#include "prompter.h"
+#include "gui/widgets/abstractmainwindow.h"
+#include "gui/bus/buswiring.h"
+#include "gui/bus/connector.h"
+#include "gui/lib/mode.h"
+#include "gui/lib/prompter.h"
 
 #include <QAction>
 #include <QFile>

@@ -3,16 +3,16 @@
 // dialog and the web browser options dialog. Nothing leaves the machine: the only addresses
 // loaded are local (data: pages, and a closed port on the loopback interface).
 
-#include "findtextdialog.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "settings.h"
-#include "webbrowseroptionsdialog.h"
-#include "webbrowserview.h"
-#include "webenginepage.h"
-#include "webenginetestmain.h"
-#include "webengineurlrequestinterceptor.h"
-#include "webengineview.h"
+#include "view/findtextdialog.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "gui/lib/settings.h"
+#include "dialog/webbrowseroptionsdialog.h"
+#include "view/webbrowserview.h"
+#include "view/webenginepage.h"
+#include "tests/testsupport/webenginetestmain.h"
+#include "view/webengineurlrequestinterceptor.h"
+#include "view/webengineview.h"
 
 #include <QAction>
 #include <QApplication>

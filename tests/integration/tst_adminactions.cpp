@@ -6,16 +6,16 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "clock.h"
-#include "consoleview.h"
-#include "cryptographer.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "registry.h"
-#include "serverrequest.h"
-#include "standinserver.h"
-#include "wireformat.h"
+#include "application/applicationcomponent.h"
+#include "core/clock.h"
+#include "view/consoleview.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
+#include "core/wireformat.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "insertdocumentreply.pb.h"

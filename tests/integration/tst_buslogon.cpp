@@ -5,16 +5,16 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "cannedrequests.h"
-#include "cryptographer.h"
-#include "networksettings.h"
-#include "prompter.h"
-#include "abstractviewwindow.h"
-#include "registry.h"
-#include "serverrequest.h"
-#include "standinserver.h"
-#include "sqltext.h"
+#include "application/applicationcomponent.h"
+#include "core/cannedrequests.h"
+#include "network/cryptographer.h"
+#include "network/networksettings.h"
+#include "gui/lib/prompter.h"
+#include "gui/widgets/abstractviewwindow.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
+#include "core/sqltext.h"
 
 #include "selectuserreply.pb.h"
 

@@ -6,18 +6,18 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "consoleview.h"
-#include "cryptographer.h"
-#include "guitestsupport.h"
-#include "inprocessserver.h"
-#include "messagebrowserview.h"
-#include "prompter.h"
-#include "registry.h"
-#include "serverrequest.h"
-#include "standinserver.h"
-#include "spellchecker.h"
-#include "tlstransport.h"
+#include "application/applicationcomponent.h"
+#include "view/consoleview.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/inprocessserver.h"
+#include "view/messagebrowserview.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
+#include "gui/lib/spellchecker.h"
+#include "network/tlstransport.h"
 
 #include "insertdictionaryrequest.pb.h"
 

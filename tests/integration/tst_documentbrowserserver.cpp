@@ -6,16 +6,16 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "component.h"
-#include "cryptographer.h"
-#include "documentbrowserview.h"
-#include "guitestsupport.h"
-#include "itemdatarole.h"
-#include "prompter.h"
-#include "registry.h"
-#include "serverrequest.h"
-#include "standinserver.h"
+#include "application/applicationcomponent.h"
+#include "gui/bus/component.h"
+#include "network/cryptographer.h"
+#include "view/documentbrowserview.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "model/itemdatarole.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

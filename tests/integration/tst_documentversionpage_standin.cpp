@@ -5,15 +5,15 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "component.h"
-#include "cryptographer.h"
-#include "prompter.h"
-#include "registry.h"
-#include "revisionhistorylistwidget.h"
-#include "selectdocumentversionwizardpage.h"
-#include "serverrequest.h"
-#include "standinserver.h"
+#include "application/applicationcomponent.h"
+#include "gui/bus/component.h"
+#include "network/cryptographer.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "wizard/revisionhistorylistwidget.h"
+#include "wizard/selectdocumentversionwizardpage.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
 
 #include "insertdocumentreply.pb.h"
 #include "insertdocumentrequest.pb.h"

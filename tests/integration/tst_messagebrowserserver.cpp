@@ -6,19 +6,19 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "consoleview.h"
-#include "guitestsupport.h"
-#include "messagebrowserview.h"
-#include "messageeditorview.h"
-#include "messagereaderview.h"
-#include "messageitemmodel.h"
-#include "prompter.h"
-#include "registry.h"
-#include "serverrequest.h"
-#include "settings.h"
-#include "spellchecker.h"
-#include "standinserver.h"
+#include "application/applicationcomponent.h"
+#include "view/consoleview.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "view/messagebrowserview.h"
+#include "view/messageeditorview.h"
+#include "view/messagereaderview.h"
+#include "model/messageitemmodel.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "gui/lib/settings.h"
+#include "gui/lib/spellchecker.h"
+#include "tests/testsupport/standinserver.h"
 
 #include "insertmessagerequest.pb.h"
 

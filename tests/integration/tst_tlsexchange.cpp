@@ -5,14 +5,14 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "acelogcapture.h"
+#include "tests/testsupport/acelogcapture.h"
 #include "authenticateuserreply.pb.h"
-#include "cryptographer.h"
-#include "networksettings.h"
-#include "registry.h"
+#include "network/cryptographer.h"
+#include "network/networksettings.h"
+#include "network/registry.h"
 #include "selectuserrequest.pb.h"
-#include "serverrequest.h"
-#include "standinserver.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>

@@ -6,17 +6,17 @@
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
 
-#include "applicationcomponent.h"
-#include "component.h"
-#include "cryptographer.h"
-#include "grouprecordmetatypes.h"
-#include "guitestsupport.h"
-#include "prompter.h"
-#include "registry.h"
-#include "selectusersdialog.h"
-#include "serverrequest.h"
-#include "standinserver.h"
-#include "usergroupbrowserview.h"
+#include "application/applicationcomponent.h"
+#include "gui/bus/component.h"
+#include "network/cryptographer.h"
+#include "gui/dialog/grouprecordmetatypes.h"
+#include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "gui/dialog/selectusersdialog.h"
+#include "network/serverrequest.h"
+#include "tests/testsupport/standinserver.h"
+#include "view/usergroupbrowserview.h"
 
 #include "deleteusergrouprequest.pb.h"
 #include "insertusergroupreply.pb.h"

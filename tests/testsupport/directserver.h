@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cryptographer.h"
+#include "network/cryptographer.h"
 #include "inprocessserver.h"
-#include "serverrequest.h"
+#include "network/serverrequest.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

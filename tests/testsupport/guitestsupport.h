@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompter.h"
+#include "gui/lib/prompter.h"
 
 #include <QAction>
 #include <QComboBox>

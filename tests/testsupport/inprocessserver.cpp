@@ -1,6 +1,6 @@
 #include "inprocessserver.h"
 
-#include "cryptographer.h"
+#include "network/cryptographer.h"
 
 #include <QtEndian>
 

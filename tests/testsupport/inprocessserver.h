@@ -4,7 +4,7 @@
 // (independent of the client's own), a server answered in-process, and a random generator
 // that fails on demand.
 
-#include "servertransport.h"
+#include "network/servertransport.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "scriptedexchange.h"
 
-#include "cryptographer.h"
-#include "serverrequest.h"
+#include "network/cryptographer.h"
+#include "network/serverrequest.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "busrecorder.h"
-#include "serverexchange.h"
+#include "application/serverexchange.h"
 
 #include <deque>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "standinserver.h"
 
-#include "cryptographer.h"
+#include "network/cryptographer.h"
 #include "guitestsupport.h"
-#include "prompter.h"
-#include "registry.h"
-#include "securitydescriptorbits.h"
-#include "serverrequest.h"
-#include "spellchecker.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "core/securitydescriptorbits.h"
+#include "network/serverrequest.h"
+#include "gui/lib/spellchecker.h"
 
 #include "authenticateuserrequest.pb.h"
 #include "insertdocumentkeyrequest.pb.h"

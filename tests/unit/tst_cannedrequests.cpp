@@ -1,9 +1,9 @@
 // The default message descriptor and the ready-made select requests.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "cannedrequests.h"
+#include "core/cannedrequests.h"
 #include "requestfields.h"
-#include "wireformat.h"
+#include "core/wireformat.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>

@@ -1,7 +1,7 @@
 // Keeping secrets out of core dumps: the process is made non-dumpable with a zero core limit
 // at start-up unless a developer asks for dumps through the environment.
 
-#include "coredumps.h"
+#include "network/coredumps.h"
 
 #include <QtTest>
 

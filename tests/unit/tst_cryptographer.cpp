@@ -1,7 +1,7 @@
 // Primitives against published vectors, digests, verifiers and the singleton's key.
 
-#include "cryptographer.h"
-#include "inprocessserver.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/inprocessserver.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

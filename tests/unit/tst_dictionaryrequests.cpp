@@ -1,7 +1,7 @@
 // The select of a user's personal dictionary words. Exact texts, built without any window.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "dictionaryrequests.h"
+#include "core/dictionaryrequests.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The selects of a user's folders and documents, field by field.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "documentrequests.h"
+#include "core/documentrequests.h"
 #include "requestfields.h"
 
 #include <QtTest>

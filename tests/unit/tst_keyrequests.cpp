@@ -1,9 +1,9 @@
 // Requests about keys: the held keys of the keyring windows, the document a key opens and the
 // users who already hold a key. Exact texts, built without any window.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "keyrequests.h"
-#include "securitydescriptorbits.h"
+#include "core/keyrequests.h"
+#include "core/securitydescriptorbits.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The envelope: bytes on the wire, header decoding, length checks, short replies, body
 // encryption and tampering.
 
-#include "clock.h"
-#include "cryptographer.h"
-#include "inprocessserver.h"
-#include "message.h"
-#include "networksettings.h"
+#include "core/clock.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/inprocessserver.h"
+#include "network/message.h"
+#include "network/networksettings.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 

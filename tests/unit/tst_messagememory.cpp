@@ -3,9 +3,9 @@
 // body is decrypted in the code's own buffer. The program's own allocations (operator new)
 // are counted here; the in-process server's bytes are Qt's and not counted.
 
-#include "inprocessserver.h"
-#include "message.h"
-#include "networksettings.h"
+#include "tests/testsupport/inprocessserver.h"
+#include "network/message.h"
+#include "network/networksettings.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The selects about messages: the message browser's where texts and selects, a reply's parent,
 // a message's recipients, attachments and the keys to them, and a user's own message rows.
-#include "messagerequests.h"
+#include "core/messagerequests.h"
 
-#include "cannedrequests.h"
+#include "core/cannedrequests.h"
 
 #include <QtTest>
 

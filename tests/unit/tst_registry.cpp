@@ -1,6 +1,6 @@
 // The session registry across a logon and a log-off.
 
-#include "registry.h"
+#include "network/registry.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The selects over the history of a user's documents, field by field.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
 #include "requestfields.h"
-#include "revisionrequests.h"
+#include "core/revisionrequests.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // The wire schema as compiled into the program: file set, packages, the selector mirror
 // rule, and the byte-level behaviour the server and the windows rely on.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
 #include "authenticateuserreply.pb.h"
 #include "message.pb.h"
 #include "openmessagerequest.pb.h"
 #include "sqldiagrec.pb.h"
-#include "wireformat.h"
+#include "core/wireformat.h"
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/dynamic_message.h>

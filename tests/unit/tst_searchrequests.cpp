@@ -1,7 +1,7 @@
 // The SQL text of the search criteria and the selects of the document and message searches:
 // each condition builder by predicate, typed values as string literals, the joining of row
 // conditions, and the where texts, tables and orderings the searches send.
-#include "searchrequests.h"
+#include "core/searchrequests.h"
 
 #include <QtTest>
 

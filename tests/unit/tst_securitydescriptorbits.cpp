@@ -1,10 +1,10 @@
 // Bit-set rules of security descriptors and the message views built on them.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "messagereader.h"
-#include "messagewriter.h"
-#include "securitydescriptorbits.h"
-#include "wireformat.h"
+#include "core/messagereader.h"
+#include "core/messagewriter.h"
+#include "core/securitydescriptorbits.h"
+#include "core/wireformat.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // One exchange: what goes out (opcodes, session id, key), what comes back, and how each
 // kind of failure is reported. The server answers in-process.
 
-#include "cryptographer.h"
-#include "inprocessserver.h"
-#include "networksettings.h"
-#include "serverrequest.h"
+#include "network/cryptographer.h"
+#include "tests/testsupport/inprocessserver.h"
+#include "network/networksettings.h"
+#include "network/serverrequest.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

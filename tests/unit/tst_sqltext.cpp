@@ -1,7 +1,7 @@
 // Text fragments of select requests.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "sqltext.h"
+#include "core/sqltext.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // them, replaced by that server's next one, and forgotten when the session registry is
 // cleared at log-off.
 
-#include "registry.h"
-#include "tlssessions.h"
+#include "network/registry.h"
+#include "network/tlssessions.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // Requests about users, home groups and user groups: the listings of the user choice and of
 // the user group browser. Exact texts, built without any window.
-#include "testsupport.h"
+#include "tests/testsupport/testsupport.h"
 
-#include "usergrouprequests.h"
+#include "core/usergrouprequests.h"
 
 #include <QtTest>
 

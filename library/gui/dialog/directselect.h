@@ -1,8 +1,8 @@
 #pragma once
 
-#include "buscodes.h"
-#include "helpers.h"
-#include "serverrequest.h"
+#include "network/buscodes.h"
+#include "gui/lib/helpers.h"
+#include "network/serverrequest.h"
 
 #include <ace/Log_Msg.h>
 

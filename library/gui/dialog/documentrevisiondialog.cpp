@@ -1,6 +1,6 @@
 #include "documentrevisiondialog.h"
 
-#include "helpers.h"
+#include "gui/lib/helpers.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "networksettingsdialog.h"
 
-#include "timezonedatabase.h"
+#include "core/timezonedatabase.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

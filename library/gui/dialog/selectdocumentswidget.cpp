@@ -1,12 +1,12 @@
 #include "selectdocumentswidget.h"
 
-#include "buscodes.h"
-#include "cannedrequests.h"
+#include "network/buscodes.h"
+#include "core/cannedrequests.h"
 #include "directselect.h"
-#include "documentrequests.h"
-#include "helpers.h"
-#include "mode.h"
-#include "prompter.h"
+#include "core/documentrequests.h"
+#include "gui/lib/helpers.h"
+#include "gui/lib/mode.h"
+#include "gui/lib/prompter.h"
 #include "selectionlists.h"
 
 #include "selectdocumentreply.pb.h"

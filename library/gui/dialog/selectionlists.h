@@ -1,7 +1,7 @@
 #pragma once
 
-#include "buscodes.h"
-#include "sharedicon.h"
+#include "network/buscodes.h"
+#include "gui/lib/sharedicon.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -2,11 +2,11 @@
 
 #include "directselect.h"
 #include "grouprecordmetatypes.h"
-#include "helpers.h"
-#include "mode.h"
-#include "prompter.h"
+#include "gui/lib/helpers.h"
+#include "gui/lib/mode.h"
+#include "gui/lib/prompter.h"
 #include "selectionlists.h"
-#include "usergrouprequests.h"
+#include "core/usergrouprequests.h"
 
 #include "selectgroupreply.pb.h"
 #include "selectusergroupreply.pb.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buscodes.h"
+#include "network/buscodes.h"
 
 #include "group.pb.h"
 #include "selectuserrequest.pb.h"

@@ -1,6 +1,6 @@
 #include "clocktime.h"
 
-#include "clock.h"
+#include "core/clock.h"
 
 namespace ClockTime {
 

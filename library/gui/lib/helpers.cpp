@@ -1,6 +1,6 @@
 #include "helpers.h"
 
-#include "log/logevent.h"
+#include "gui/log/logevent.h"
 
 #include <QCoreApplication>
 #include <QCursor>

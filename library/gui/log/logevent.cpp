@@ -1,7 +1,7 @@
 #include "logevent.h"
 
-#include "registry.h"
-#include "serverrequest.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
 
 #include <ace/INET_Addr.h>
 #include <ace/Log_Msg.h>

@@ -11,7 +11,7 @@
 //
 // An event lives for one audited request or reply: construct it, call format once, destroy it.
 
-#include "eventcodes.h"
+#include "gui/bus/eventcodes.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "auditfixture.h"
 
-#include "prompter.h"
-#include "registry.h"
-#include "serverrequest.h"
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Log_Record.h>

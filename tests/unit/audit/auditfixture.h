@@ -4,7 +4,7 @@
 // produced, the English texts of the audit keys, and the context of the worked examples
 // (user 7 in session 19 on WS01 as user01, process 5120, port 4433 on a host at 10.0.0.5).
 
-#include "log/logevent.h"
+#include "gui/log/logevent.h"
 
 #include <ace/Log_Msg_Callback.h>
 

@@ -4,8 +4,8 @@
 
 #include "auditfixture.h"
 
-#include "log/replylogevents.h"
-#include "log/requestlogevents.h"
+#include "gui/log/replylogevents.h"
+#include "gui/log/requestlogevents.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "deletefolderrequest.pb.h"

@@ -5,15 +5,15 @@
 
 #include "auditfixture.h"
 
-#include "log/replylogevents.h"
-#include "log/requestlogevents.h"
+#include "gui/log/replylogevents.h"
+#include "gui/log/requestlogevents.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
 #include "logeventprintdocumentrequest.pb.h"
 #include "logeventprintmessagerequest.pb.h"
-#include "registry.h"
-#include "serverrequest.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
 
 #include <ace/Log_Priority.h>
 #include <ace/Null_Mutex.h>

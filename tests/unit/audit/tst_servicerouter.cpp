@@ -4,19 +4,19 @@
 
 #include "auditfixture.h"
 
-#include "applicationcomponent.h"
-#include "connectors.h"
-#include "servercomponent.h"
-#include "busrecorder.h"
-#include "buswiring.h"
-#include "scriptedexchange.h"
-#include "servicerouter.h"
+#include "application/applicationcomponent.h"
+#include "application/connectors.h"
+#include "application/servercomponent.h"
+#include "tests/testsupport/busrecorder.h"
+#include "gui/bus/buswiring.h"
+#include "tests/testsupport/scriptedexchange.h"
+#include "application/servicerouter.h"
 
-#include "abstractviewwindow.h"
+#include "gui/widgets/abstractviewwindow.h"
 #include "authenticateuserreply.pb.h"
 #include "authenticateuserrequest.pb.h"
 #include "deletedocumentrequest.pb.h"
-#include "log/replylogevents.h"
+#include "gui/log/replylogevents.h"
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
 #include "logeventcopymessagetoclipboardrequest.pb.h"
 #include "logeventexportdocumenttopdffilerequest.pb.h"
@@ -27,8 +27,8 @@
 #include "logeventpastemessagefromclipboardrequest.pb.h"
 #include "logeventprintdocumentrequest.pb.h"
 #include "logeventprintmessagerequest.pb.h"
-#include "registry.h"
-#include "serverrequest.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
 
 #include <ace/Log_Priority.h>
 #include <ace/Null_Mutex.h>

@@ -1,15 +1,15 @@
 // The application component: what it builds, in which order, how it is wired, and what it
 // sends when it starts and ends.
 
-#include "applicationcomponent.h"
-#include "busrecorder.h"
-#include "buswiring.h"
-#include "clockcomponent.h"
-#include "consoleview.h"
-#include "documenteditorview.h"
-#include "scriptedexchange.h"
+#include "application/applicationcomponent.h"
+#include "tests/testsupport/busrecorder.h"
+#include "gui/bus/buswiring.h"
+#include "application/clockcomponent.h"
+#include "view/consoleview.h"
+#include "view/documenteditorview.h"
+#include "tests/testsupport/scriptedexchange.h"
 
-#include "registry.h"
+#include "network/registry.h"
 #include "selectdocumentreply.pb.h"
 
 #include <ace/Null_Mutex.h>

@@ -1,13 +1,13 @@
 // The bus classes: relaying, the do-nothing component, the defaults of the shortened forms,
 // the two wiring patterns and the bus skeleton with its delivery order.
 
-#include "abstractapplicationcomponent.h"
-#include "busrecorder.h"
-#include "buswiring.h"
-#include "connectors.h"
-#include "abstractviewwindow.h"
-#include "servicerouter.h"
-#include "systemrouter.h"
+#include "gui/bus/abstractapplicationcomponent.h"
+#include "tests/testsupport/busrecorder.h"
+#include "gui/bus/buswiring.h"
+#include "application/connectors.h"
+#include "gui/widgets/abstractviewwindow.h"
+#include "application/servicerouter.h"
+#include "application/systemrouter.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // The clock: a tick event between StartClock and StopClock, once per interval.
 
-#include "busrecorder.h"
-#include "clockcomponent.h"
+#include "tests/testsupport/busrecorder.h"
+#include "application/clockcomponent.h"
 
 #include <QtTest>
 

@@ -3,8 +3,8 @@
 // Fixtures of the key, time-zone and model tests: a fixed clock, the computer's time zone
 // and the shipped time-zone table.
 
-#include "clock.h"
-#include "timezonedatabase.h"
+#include "core/clock.h"
+#include "core/timezonedatabase.h"
 
 #include "documentkey.pb.h"
 #include "folderkey.pb.h"

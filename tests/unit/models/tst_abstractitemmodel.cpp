@@ -1,6 +1,6 @@
 // The tree item and the tree model under the key and message models.
-#include "abstractitemmodel.h"
-#include "treeitem.h"
+#include "model/abstractitemmodel.h"
+#include "model/treeitem.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

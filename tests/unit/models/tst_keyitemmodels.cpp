@@ -2,15 +2,15 @@
 // with the list proxies, against a fixed clock.
 #include "keytestsupport.h"
 
-#include "documentkeyitemmodel.h"
-#include "documentkeysitemmodel.h"
-#include "folderkeyitemmodel.h"
-#include "folderkeysitemmodel.h"
-#include "itemdatarole.h"
-#include "treeitem.h"
+#include "model/documentkeyitemmodel.h"
+#include "model/documentkeysitemmodel.h"
+#include "model/folderkeyitemmodel.h"
+#include "model/folderkeysitemmodel.h"
+#include "model/itemdatarole.h"
+#include "model/treeitem.h"
 
-#include "documentkeyreader.h"
-#include "folderkeyreader.h"
+#include "core/documentkeyreader.h"
+#include "core/folderkeyreader.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // The key readers: names, display texts, permission tests and key equality.
 #include "keytestsupport.h"
 
-#include "documentkeyreader.h"
-#include "folderkeyreader.h"
+#include "core/documentkeyreader.h"
+#include "core/folderkeyreader.h"
 
 #include <QtTest>
 

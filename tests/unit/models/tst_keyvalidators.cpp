@@ -1,8 +1,8 @@
 // The key validators against a fixed clock, on a computer set to New York time.
 #include "keytestsupport.h"
 
-#include "documentkeyvalidator.h"
-#include "folderkeyvalidator.h"
+#include "core/documentkeyvalidator.h"
+#include "core/folderkeyvalidator.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The key writers: descriptor creation, bit-set limits, ignored values and copying a key.
 #include "keytestsupport.h"
 
-#include "documentkeyreader.h"
-#include "documentkeywriter.h"
-#include "folderkeyreader.h"
-#include "folderkeywriter.h"
+#include "core/documentkeyreader.h"
+#include "core/documentkeywriter.h"
+#include "core/folderkeyreader.h"
+#include "core/folderkeywriter.h"
 
 #include <QtTest>
 

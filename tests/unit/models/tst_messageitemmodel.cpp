@@ -1,12 +1,12 @@
 // The message list model and its proxy, on a computer set to New York time.
 #include "keytestsupport.h"
 
-#include "itemdatarole.h"
-#include "messageitemmodel.h"
-#include "recordmetatypes.h"
-#include "treeitem.h"
+#include "model/itemdatarole.h"
+#include "model/messageitemmodel.h"
+#include "model/recordmetatypes.h"
+#include "model/treeitem.h"
 
-#include "registry.h"
+#include "network/registry.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>

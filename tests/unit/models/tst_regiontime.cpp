@@ -1,7 +1,7 @@
 // Zone questions of a region and times of day shown on the clocks of other regions.
 #include "keytestsupport.h"
 
-#include "regiontime.h"
+#include "core/regiontime.h"
 
 #include <QtTest>
 

@@ -5,9 +5,9 @@
 // be the console window and the body must end normally once that window is up; and in a
 // folder without it (EXPECT_CONTENT 0), where the body must return -1 and no window may open.
 
-#include "applicationmain.h"
-#include "spellchecker.h"
-#include "timezonedatabase.h"
+#include "application/applicationmain.h"
+#include "gui/lib/spellchecker.h"
+#include "core/timezonedatabase.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "searchpredicates.h"
+#include "core/searchpredicates.h"
 
 #include <QDate>
 #include <QStringList>

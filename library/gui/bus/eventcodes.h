@@ -6,7 +6,7 @@
 // ApplicationStarted and ServiceNoReplyEr): a receiver reads a code by the signal and the
 // position that carried it.
 
-#include "buscodes.h"
+#include "network/buscodes.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "abstracttextreader.h"
 
-#include "prompter.h"
-#include "searchdialog.h"
+#include "gui/lib/prompter.h"
+#include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
 
 #include <QFocusEvent>

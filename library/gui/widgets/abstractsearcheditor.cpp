@@ -1,7 +1,7 @@
 #include "abstractsearcheditor.h"
 
-#include "clocktime.h"
-#include "mode.h"
+#include "gui/lib/clocktime.h"
+#include "gui/lib/mode.h"
 
 #include <QApplication>
 #include <QComboBox>

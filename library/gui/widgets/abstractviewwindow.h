@@ -1,6 +1,6 @@
 #pragma once
 
-#include "icomponent.h"
+#include "gui/bus/icomponent.h"
 
 #include <QMainWindow>
 

@@ -1,7 +1,7 @@
 #include "abstractmainwindow.h"
 
-#include "mode.h"
-#include "prompter.h"
+#include "gui/lib/mode.h"
+#include "gui/lib/prompter.h"
 
 #include <QFile>
 #include <QMenu>

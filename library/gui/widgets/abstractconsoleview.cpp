@@ -1,9 +1,9 @@
 #include "abstractconsoleview.h"
 
-#include "logondialog.h"
-#include "networksettingsdialog.h"
-#include "prompter.h"
-#include "settings.h"
+#include "gui/dialog/logondialog.h"
+#include "gui/dialog/networksettingsdialog.h"
+#include "gui/lib/prompter.h"
+#include "gui/lib/settings.h"
 
 #include <ace/OS_NS_unistd.h>
 
