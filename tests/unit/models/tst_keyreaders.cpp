@@ -193,6 +193,10 @@ void TestKeyReaders::readDateAndTimeTexts_data() {
   QTest::newRow("space inside a time field") << "time" << "00:0 0:00" << "refused";
   QTest::newRow("date-time with a fraction") << "date-time" << "2019-05-01 10:00:00.5" << "2019-May-01 10:00:00.500000";
   QTest::newRow("hours past the day") << "time" << "25:61:00" << "26:01:00";
+  // A pattern matcher that recursed once per character ran out of stack on a long tail.
+  QTest::newRow("long tail after a date")
+      << "date" << QStringLiteral("2019-05-01 ") + QString(200000, QLatin1Char('x')) << "2019-May-01";
+  QTest::newRow("long digit run") << "date-time" << QString(200000, QLatin1Char('9')) << "refused";
 }
 
 // The texts reach the date library only in the shapes of dates and times.
