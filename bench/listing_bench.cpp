@@ -21,12 +21,10 @@
 #include "gui/lib/sharedicon.h"
 #include "tests/testsupport/standinserver.h"
 
-#include "core/cannedrequests.h"
 #include "core/messagerequests.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
-#include "core/sqltext.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
