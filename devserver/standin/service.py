@@ -91,6 +91,12 @@ def select_chain(store: storage.Storage) -> Handler:
                     break
                 message.ClearField("message_chain_cache")
                 message.ClearField("message_parent_chain_cache")
+                # The author's names, as the client's own message selects join them in.
+                author = storage.fetch_one(db, storage.USER, user_id=message.message_user_id)
+                if author is not None:
+                    for name in ("first_name", "middle_name", "last_name"):
+                        if author.HasField("user_" + name):
+                            setattr(message, "message_user_" + name, getattr(author, "user_" + name))
                 reply.message.add().CopyFrom(message)
                 message_id = message.message_parent_id
     return run

@@ -415,6 +415,11 @@ class QueryTest(unittest.TestCase):
         self.assertEqual(ercode, Ercode.NoEr)
         self.assertEqual([m.message_subject for m in reply.message], ["RE: Hello", "Hello"])
         self.assertTrue(all(not m.HasField("message_chain_cache") for m in reply.message))
+        # Every message of the chain names its author, as the message selects do.
+        for message in reply.message:
+            with self.subTest(message.message_subject):
+                self.assertTrue(message.message_user_first_name)
+                self.assertTrue(message.message_user_last_name)
 
 
 class SelectSafetyTest(unittest.TestCase):
