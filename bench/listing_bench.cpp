@@ -23,6 +23,7 @@
 
 #include "core/messagerequests.h"
 #include "selectdocumentreply.pb.h"
+#include "selectfolderreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
 
@@ -89,13 +90,20 @@ std::string documentReply(int count) {
   return reply.SerializeAsString();
 }
 
-// A document browser window, shown and active, as the user has it when a folder opens.
+// A document browser window, shown and active, as the user has it when a folder opens. The
+// window takes only replies to its own requests, so the folder is opened through the window
+// and the server below it answers at once: no subfolders, and the prepared documents.
 struct Browser {
   Browser() {
     window.resize(1000, 700);
     window.show();
     QCoreApplication::processEvents();
     QApplication::setActiveWindow(&window);
+    QObject::connect(&window, &DocumentBrowserView::deliverRequest, &window,
+                     [this](common::Opcode major, common::Opcode minor, const std::string &request) {
+                       const std::string answer = major == common::SelectDocument ? *m_reply : m_noFolders;
+                       window.receiveReply(major, minor, request, common::NoEr, common::NoEr, answer);
+                     });
   }
 
   void clear() {
@@ -105,12 +113,22 @@ struct Browser {
   }
 
   int fill(const std::string &reply) {
-    window.receiveReply(common::SelectDocument, common::OpenFolder, std::string(), common::NoEr, common::NoEr, reply);
+    m_reply = &reply;
+    class ::Folder folder;
+    folder.set_folder_id(Folder);
+    folder.set_folder_user_id(Me);
+    window.openFolder(folder);
     QCoreApplication::processEvents();
     return window.mainPane()->count();
   }
 
   DocumentBrowserView window;
+  const std::string *m_reply = nullptr;
+  const std::string m_noFolders = [] {
+    SelectFolderReply none;
+    none.mutable_sql_diag_rec()->set_sqlc(0);
+    return none.SerializeAsString();
+  }();
 };
 
 // The floor: a bare list of the same size, each item a name and the one shared icon.
