@@ -388,8 +388,11 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
     case common::SelectMessageFolder: {
       SelectMessageFolderReply parsed;
       if (requester == this && parsed.ParseFromString(reply)) {
+        std::vector<const MessageFolder *> folders;
+        folders.reserve(static_cast<std::size_t>(parsed.message_folder_size()));
         for (const MessageFolder &folder : parsed.message_folder())
-          emit addMessageFolderItem(folder);
+          folders.push_back(&folder);
+        m_sidePane->addMessageFolderItems(folders);
       }
       break;
     }
@@ -403,10 +406,13 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
         const bool all = item->type() == MessagesItemType;
         const std::uint32_t folderId =
             item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+        std::vector<const vorn::Message *> listed;
+        listed.reserve(static_cast<std::size_t>(parsed.message_size()));
         for (const vorn::Message &message : parsed.message()) {
           if (all || message.message_message_folder_id() == folderId)
-            emit addMessageItem(message);
+            listed.push_back(&message);
         }
+        m_mainPane->addMessageItems(listed);
       }
       if (m_viewPermissionsAction->isChecked())
         m_mainPane->expandAll();
