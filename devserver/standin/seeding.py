@@ -19,6 +19,8 @@ ALL_TIMES = (1 << 20) - 1
 DOCUMENT_PERMISSIONS = 0xFFF
 FOLDER_PERMISSIONS = 0x7F
 MESSAGE_PERMISSIONS = 0x387
+# The longest message body the client sends (8 MiB of HTML).
+MESSAGE_BODY_MAX = 8 * 1024 * 1024
 TO, CC, BCC = 0, 1, 2
 
 
@@ -218,13 +220,19 @@ class Seeder:
             req.message_document.add().message_document_document_id = document_id
         return self.call(user, Opcode.InsertMessage, req).message.message_id
 
-    def received_messages(self, author: int, recipient: int, count: int) -> Tuple[int, int]:
-        """count messages from author to recipient (TO), subjects "Message 1" and on; the
-        first and last message ids."""
+    def received_messages(self, author: int, recipient: int, count: int,
+                          body_bytes: int = 0) -> Tuple[int, int]:
+        """count messages from author to recipient (TO), subjects "Message 1" and on, each body
+        "<p>Message N</p>" padded to body_bytes bytes when that is longer; the first and last
+        message ids."""
         if author == recipient:
             raise SeedError("the author would receive the messages")
-        ids = [self.message(author, "Message %d" % number, "<p>Message %d</p>" % number,
-                            to=(recipient,))
+
+        def body(number: int) -> str:
+            text = "<p>Message %d</p>" % number
+            return text + "\n" + "x" * (body_bytes - len(text) - 1) if body_bytes > len(text) else text
+
+        ids = [self.message(author, "Message %d" % number, body(number), to=(recipient,))
                for number in range(1, count + 1)]
         return ids[0], ids[-1]
 

@@ -501,25 +501,32 @@ class ControlTest(ServerCase):
         answers = self.server.control(
             "messages %d %d 3" % (author, recipient), "messages %d %d 0" % (author, recipient),
             "messages %d %d 100001" % (author, recipient), "messages %d %d" % (author, recipient),
+            "messages %d %d 1 8388609" % (author, recipient),
             "messages x %d 1" % recipient, "messages %d %d 1" % (author, author),
-            "messages %d 99 1" % author)
+            "messages %d 99 1" % author, "messages %d %d 2 5000" % (author, recipient))
         self.assertRegex(answers[0], r"^ok \d+ \d+$")
         first, last = (int(word) for word in answers[0].split()[1:])
         self.assertEqual(last - first, 2)
-        for answer in answers[1:5]:
+        for answer in answers[1:6]:
             self.assertTrue(answer.startswith("error usage"), answer)
-        self.assertEqual(answers[5:], ["error refused"] * 2)
+        self.assertEqual(answers[6:8], ["error refused"] * 2)
+        self.assertRegex(answers[8], r"^ok \d+ \d+$")
+        padded = int(answers[8].split()[1])
         db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
         try:
             rows = db.execute("SELECT message_id, message_user_id, message_subject, "
                               "message_user_user_id, message_user_field, message_user_properties "
                               "FROM vorn_message JOIN vorn_message_user ON message_id = "
-                              "message_user_message_id WHERE message_user_id = ? ORDER BY 1",
-                              (author,)).fetchall()
+                              "message_user_message_id WHERE message_user_id = ? AND message_id <= ? "
+                              "ORDER BY 1", (author, last)).fetchall()
+            bodies = db.execute("SELECT length(CAST(message_body AS BLOB)), substr(message_body, 1, 16) "
+                                "FROM vorn_message WHERE message_id >= ? ORDER BY 1", (padded,)).fetchall()
         finally:
             db.close()
         self.assertEqual(rows, [(first + n, author, "Message %d" % (n + 1), recipient, 0, 1)
                                 for n in range(3)])
+        # Padded to the bytes asked for, each still starting with its own text.
+        self.assertEqual(bodies, [(5000, "<p>Message 1</p>"), (5000, "<p>Message 2</p>")])
 
     def test_audit_flags(self):
         user_id = int(self.server.control("adduser ivan Ivan-pass")[0].split()[1])
