@@ -30,6 +30,12 @@ READ_TIMEOUT = 60
 CLOSE_TIMEOUT = 5
 CONTROL_LINE_MAX = 4096
 SEEDED_MESSAGES_MAX = 100000
+# Control commands that seed many records at once: the words after the verb, and the seeder.
+BULK_SEEDS = {
+    "documents": (("USER", "FOLDER", "COUNT"), seeding.Seeder.documents),
+    "users": (("COUNT", "LAST_NAME"), lambda seeder, count, name: seeder.users(count, name)),
+    "documentkeys": (("OWNER", "HOLDER", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.document_keys),
+}
 _POLL = 0.5
 
 
@@ -345,6 +351,22 @@ class Server:
                 log.info("control: messages refused: %s", exc)
                 return "error refused"
             log.info("control: %s messages from user %s to user %s", args[2], args[0], args[1])
+            return "ok %d %d" % (first, last)
+        if verb in BULK_SEEDS:
+            words, seed = BULK_SEEDS[verb]
+            numbers = [arg for word, arg in zip(words, args) if word != "LAST_NAME"]
+            count = args[words.index("COUNT")] if len(args) == len(words) else ""
+            if (len(args) != len(words) or not all(arg.isdigit() for arg in numbers)
+                    or not 1 <= int(count) <= SEEDED_MESSAGES_MAX):
+                return "error usage: %s %s (COUNT 1 to %d)" % (verb, " ".join(words),
+                                                             SEEDED_MESSAGES_MAX)
+            values = [arg if word == "LAST_NAME" else int(arg) for word, arg in zip(words, args)]
+            try:
+                first, last = seed(seeding.Seeder(self.store), *values)
+            except (seeding.SeedError, DuplicateError) as exc:
+                log.info("control: %s refused: %s", verb, exc)
+                return "error refused"
+            log.info("control: %s %s", verb, " ".join(args))
             return "ok %d %d" % (first, last)
         if verb == "handshakes":
             if len(args) != 1 or args[0] not in self.roles:
