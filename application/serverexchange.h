@@ -11,9 +11,9 @@ struct ExchangeResult {
   // After a failure: 0 and 0 when no reply header arrived, else the header's codes.
   common::Ercode majorErcode = common::UnsetEr;
   common::Ercode minorErcode = common::UnsetEr;
+  std::string reply;
   // After a failure: a reply part was longer than the part limit.
   bool replyTooLong = false;
-  std::string reply;
 };
 
 // The server component's way to the server: one blocking request and reply. The program uses
