@@ -11,6 +11,8 @@ struct ExchangeResult {
   // After a failure: 0 and 0 when no reply header arrived, else the header's codes.
   common::Ercode majorErcode = common::UnsetEr;
   common::Ercode minorErcode = common::UnsetEr;
+  // After a failure: a reply part was longer than the part limit.
+  bool replyTooLong = false;
   std::string reply;
 };
 

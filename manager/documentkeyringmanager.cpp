@@ -33,9 +33,7 @@ void DocumentKeyringManager::receiveReply(common::Opcode majorOpcode, common::Op
     return;
   }
   auto *view = new DocumentKeyringView(documentId, QString::fromStdString(selectRequest.document_name()));
-  for (const DocumentKey &key : selectReply.document_key()) {
-    view->addKeyItem(key);
-  }
+  view->addKeyItems(selectReply.document_key());
   attachView(view);
   view->show();
 }

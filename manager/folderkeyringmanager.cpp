@@ -33,9 +33,7 @@ void FolderKeyringManager::receiveReply(common::Opcode majorOpcode, common::Opco
     return;
   }
   auto *view = new FolderKeyringView(folderId, QString::fromStdString(selectRequest.folder_name()));
-  for (const FolderKey &key : selectReply.folder_key()) {
-    view->addKeyItem(key);
-  }
+  view->addKeyItems(selectReply.folder_key());
   attachView(view);
   view->show();
 }

@@ -36,10 +36,10 @@ QModelIndex AbstractItemModel::parent(const QModelIndex &index) const {
   TreeItem *parentItem = childItem->parent();
   if (!parentItem || parentItem == m_rootItem)
     return QModelIndex();
-  TreeItem *grandParent = parentItem->parent();
-  if (!grandParent)
+  const int row = parentItem->row();
+  if (row < 0)
     return QModelIndex();
-  return createIndex(grandParent->children().indexOf(parentItem), 0, parentItem);
+  return createIndex(row, 0, parentItem);
 }
 
 int AbstractItemModel::rowCount(const QModelIndex &parent) const {
@@ -116,9 +116,18 @@ bool AbstractItemModel::removeRows(int row, int count, const QModelIndex &parent
   if (!target || row < 0 || row >= target->childCount() || count < 1 || count > target->childCount() - row)
     return false;
   beginRemoveRows(parent, row, row + count - 1);
-  for (int i = 0; i < count; ++i)
-    target->removeChild(row);
+  target->removeChildren(row, count);
   endRemoveRows();
+  return true;
+}
+
+bool AbstractItemModel::insertItems(int row, const QList<TreeItem *> &items, const QModelIndex &parent) {
+  TreeItem *target = item(parent);
+  if (!target || items.isEmpty() || !target->acceptsChildren(row, items))
+    return false;
+  beginInsertRows(parent, row, row + items.size() - 1);
+  target->insertChildren(row, items);
+  endInsertRows();
   return true;
 }
 

@@ -37,6 +37,11 @@ public:
   virtual bool setFlags(const QModelIndex &index, Qt::ItemFlags flags);
   // A new top-level row, owned by the caller until inserted.
   virtual TreeItem *createItem();
+  // Puts rows built and filled beforehand in at once (one rowsInserted for all), so that a
+  // long list costs one insertion. The model takes the items when it returns true; it refuses
+  // (and the caller keeps) an empty list, a row out of range, or a null item, one that
+  // already has a parent or one given twice.
+  bool insertItems(int row, const QList<TreeItem *> &items, const QModelIndex &parent = QModelIndex());
 
   TreeItem *rootItem() const { return m_rootItem; }
 

@@ -1,5 +1,9 @@
 #include "treeitem.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 QVariant find(const ItemDataList &list, int role) {
@@ -25,11 +29,21 @@ TreeItem::TreeItem() = default;
 
 TreeItem::~TreeItem() { qDeleteAll(m_children); }
 
-int TreeItem::parentRow() const {
-  if (!m_parent || !m_parent->m_parent)
+int TreeItem::parentRow() const { return m_parent ? m_parent->row() : -1; }
+
+int TreeItem::row() const {
+  if (!m_parent)
     return -1;
-  return m_parent->m_parent->m_children.indexOf(m_parent);
+  const QList<TreeItem *> &siblings = m_parent->m_children;
+  if (m_row >= 0 && m_row < m_parent->m_numberedChildren && siblings.at(m_row) == this)
+    return m_row;
+  for (int row = m_parent->m_numberedChildren; row < siblings.size(); ++row)
+    siblings.at(row)->m_row = row;
+  m_parent->m_numberedChildren = siblings.size();
+  return m_row;
 }
+
+void TreeItem::childrenMovedFrom(int row) const { m_numberedChildren = std::min(m_numberedChildren, row); }
 
 QVariant TreeItem::data(int column, int role) const {
   if (column < 0 || column >= m_columns.size())
@@ -77,14 +91,49 @@ bool TreeItem::insertChild(int row, TreeItem *child) {
     return false;
   m_children.insert(row, child);
   child->m_parent = this;
+  child->m_row = row;
+  childrenMovedFrom(row);
+  return true;
+}
+
+bool TreeItem::acceptsChildren(int row, const QList<TreeItem *> &children) const {
+  if (row < 0 || row > m_children.size())
+    return false;
+  QSet<const TreeItem *> seen;
+  seen.reserve(children.size());
+  for (const TreeItem *child : children) {
+    if (!child || child->m_parent || child == this || seen.contains(child))
+      return false;
+    seen.insert(child);
+  }
+  return true;
+}
+
+bool TreeItem::insertChildren(int row, const QList<TreeItem *> &children) {
+  if (!acceptsChildren(row, children))
+    return false;
+  if (row == m_children.size()) {
+    m_children.append(children);
+  } else {
+    QList<TreeItem *> tail = m_children.mid(row);
+    m_children.erase(m_children.begin() + row, m_children.end());
+    m_children.append(children);
+    m_children.append(tail);
+  }
+  for (int offset = 0; offset < children.size(); ++offset) {
+    children.at(offset)->m_parent = this;
+    children.at(offset)->m_row = row + offset;
+  }
+  childrenMovedFrom(row);
   return true;
 }
 
 bool TreeItem::appendChild(TreeItem *child) {
   if (!child || child->m_parent)
     return false;
-  m_children.append(child);
   child->m_parent = this;
+  child->m_row = m_children.size();
+  m_children.append(child);
   return true;
 }
 
@@ -92,6 +141,19 @@ bool TreeItem::removeChild(int row) {
   if (row < 0 || row >= m_children.size())
     return false;
   delete m_children.takeAt(row);
+  childrenMovedFrom(row);
+  return true;
+}
+
+bool TreeItem::removeChildren(int row, int count) {
+  if (row < 0 || count < 0 || count > m_children.size() - row)
+    return false;
+  const auto first = m_children.begin() + row;
+  const auto last = first + count;
+  for (auto child = first; child != last; ++child)
+    delete *child;
+  m_children.erase(first, last);
+  childrenMovedFrom(row);
   return true;
 }
 

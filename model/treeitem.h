@@ -27,6 +27,10 @@ public:
 
   // The position of the parent among its own parent's children; -1 when there is none.
   virtual int parentRow() const;
+  // The item's position among its parent's children; -1 without a parent. Constant time, but
+  // for the first call after children were put in or taken out above it, which numbers the
+  // parent's children again once.
+  int row() const;
   virtual QVariant data(int column, int role) const;
   virtual QVariant itemData(int role) const;
   // Does nothing for a column the item does not have.
@@ -40,8 +44,14 @@ public:
   // The insert operations refuse an item that already has a parent.
   virtual bool insertChild(int row, TreeItem *child);
   virtual bool appendChild(TreeItem *child);
+  // Puts several children in at once; refuses them all (and takes none) when the row is out
+  // of range or a child is null, already has a parent or occurs twice.
+  bool acceptsChildren(int row, const QList<TreeItem *> &children) const;
+  bool insertChildren(int row, const QList<TreeItem *> &children);
   // Deletes the child with its subtree.
   virtual bool removeChild(int row);
+  // Deletes count children from row on, with their subtrees.
+  bool removeChildren(int row, int count);
   virtual bool insertColumn(int column, const ItemDataList &cell);
   virtual bool appendColumn(const ItemDataList &cell);
   virtual bool removeColumn(int column);
@@ -51,8 +61,14 @@ public:
   const QList<ItemDataList> &columns() const { return m_columns; }
 
 private:
+  // The first row from which the children's own row numbers may be out of date.
+  void childrenMovedFrom(int row) const;
+
   TreeItem *m_parent = nullptr;
   QList<TreeItem *> m_children;
+  // The children before this one know their row (m_row); those after may not.
+  mutable int m_numberedChildren = 0;
+  mutable int m_row = -1;
   ItemDataList m_itemData;
   QList<ItemDataList> m_columns;
 };

@@ -56,15 +56,17 @@ AbstractItemModel *DocumentKeysView::loadKeys() {
   SelectDocumentKeyReply reply;
   if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId), &reply)) {
     const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
+    QList<TreeItem *> rows;
+    rows.reserve(reply.document_key_size());
     for (const DocumentKey &key : reply.document_key()) {
-      const int row = model->rowCount();
-      model->insertRows(row, 1);
-      const QModelIndex cell = model->index(row, 0);
-      DocumentKeysItemModel::setDocumentKey(model->item(cell), key);
-      model->setData(cell, icon, Qt::DecorationRole);
+      TreeItem *item = DocumentKeysItemModel::setDocumentKey(model->createItem(), key);
+      item->setData(icon, 0, Qt::DecorationRole);
       if ((key.document_key_properties() & UnopenedMark) != 0)
-        model->setData(cell, keyFont(key.document_key_properties()), Qt::FontRole);
+        item->setData(keyFont(key.document_key_properties()), 0, Qt::FontRole);
+      rows << item;
     }
+    if (!rows.isEmpty())
+      model->insertItems(0, rows);
   }
   return model;
 }

@@ -38,13 +38,15 @@ AbstractItemModel *FolderKeysView::loadKeys() {
   SelectFolderKeyReply reply;
   if (directSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply)) {
     const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
+    QList<TreeItem *> rows;
+    rows.reserve(reply.folder_key_size());
     for (const FolderKey &key : reply.folder_key()) {
-      const int row = model->rowCount();
-      model->insertRows(row, 1);
-      const QModelIndex cell = model->index(row, 0);
-      FolderKeysItemModel::setFolderKey(model->item(cell), key);
-      model->setData(cell, icon, Qt::DecorationRole);
+      TreeItem *item = FolderKeysItemModel::setFolderKey(model->createItem(), key);
+      item->setData(icon, 0, Qt::DecorationRole);
+      rows << item;
     }
+    if (!rows.isEmpty())
+      model->insertItems(0, rows);
   }
   return model;
 }

@@ -84,13 +84,27 @@ public:
   // The row whose current key is the holder's; -1 when there is none.
   int findKeyRow(std::uint32_t userId) const { return m_holders->row(userId); }
 
-  // Keeps the key and appends a row for it.
+  // Keeps the key and appends a row for it. The columns are fitted to the first row, and
+  // widen for a later one that they do not fit: the other rows are not measured again.
   void addKeyItem(const Key &key) {
-    keep(key);
     const int row = rowCount();
-    m_model->insertRows(row, 1);
-    Traits::fill(rowItem(row), key);
-    setLook(row, false, key);
+    if (!m_model->insertItems(row, {newRow(key)}))
+      return;
+    if (row == 0)
+      m_tree->resizeColumnsToContents();
+    else
+      m_tree->widenColumnsToRow(m_model->index(row, 0));
+  }
+
+  // Keeps the keys and appends their rows in one insertion; the columns are fitted once, after
+  // the rows are in.
+  template <class Keys>
+  void addKeyItems(const Keys &keys) {
+    QList<TreeItem *> items;
+    for (const Key &key : keys)
+      items << newRow(key);
+    if (items.isEmpty() || !m_model->insertItems(rowCount(), items))
+      return;
     m_tree->resizeColumnsToContents();
   }
 
@@ -107,11 +121,12 @@ public:
 
   // The icon (saved or edited) and colour (usable or not) of a row's first cell.
   void setLook(int row, bool edited, const Key &key) {
+    TreeItem *item = rowItem(row);
+    if (item == nullptr)
+      return;
+    setLook(item, edited, key);
     const QModelIndex cell = m_model->index(row, 0);
-    const QString icon = edited ? QStringLiteral(":icons/32x32/key_edit.png") : QStringLiteral(":icons/32x32/key.png");
-    m_model->setData(cell, sharedIcon(icon), Qt::DecorationRole);
-    m_model->setData(cell, Traits::isUnusable(key) ? KeyringView::unusableKeyColour() : KeyringView::usableKeyColour(),
-                     Qt::ForegroundRole);
+    emit m_model->dataChanged(cell, cell, {});
   }
 
   // Brings a row's icon and colour up to its current key; only rows below the number of kept
@@ -324,6 +339,22 @@ public:
   void changePasscode(int row, const KeyringView::PasscodeChoice &choice);
 
 private:
+  static void setLook(TreeItem *item, bool edited, const Key &key) {
+    const QString icon = edited ? QStringLiteral(":icons/32x32/key_edit.png") : QStringLiteral(":icons/32x32/key.png");
+    item->setData(sharedIcon(icon), 0, Qt::DecorationRole);
+    item->setData(Traits::isUnusable(key) ? KeyringView::unusableKeyColour() : KeyringView::usableKeyColour(), 0,
+                  Qt::ForegroundRole);
+  }
+
+  // A filled, saved-looking row for a key, not yet in the model; the key is kept.
+  TreeItem *newRow(const Key &key) {
+    keep(key);
+    TreeItem *item = m_model->createItem();
+    Traits::fill(item, key);
+    setLook(item, false, key);
+    return item;
+  }
+
   // The holder of the key a row keeps; none before the row is filled.
   static std::optional<std::uint32_t> holderOf(const TreeItem *item) {
     const QVariant value = item->itemData(Traits::KeyRole);

@@ -33,6 +33,11 @@ public:
 
   // Keeps a copy of the key and appends a row for it.
   void addKeyItem(const Key &key) { m_rows.addKeyItem(key); }
+  // The same for many keys (a select reply), in one insertion with the columns fitted once.
+  template <class Keys>
+  void addKeyItems(const Keys &keys) {
+    m_rows.addKeyItems(keys);
+  }
   // The current keys of the rows, in row order.
   std::vector<Key> keys() const { return m_rows.keys(); }
   bool hasUnsavedKeys() const override { return m_rows.hasUnsavedKeys(); }

@@ -1,5 +1,7 @@
 #include "keytreeviews.h"
 
+#include <QAbstractItemDelegate>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 
@@ -30,14 +32,36 @@ void KeyTreeView::setDayColumnsVisible(int activeColumn, bool visible) {
   resizeColumnsToContents();
 }
 
-void KeyTreeView::setPermissionsExpanded(bool expanded) {
-  if (model() != nullptr) {
-    for (int row = 0; row < model()->rowCount(); ++row) {
-      const QModelIndex key = model()->index(row, 0);
-      setExpanded(model()->index(0, 0, key), expanded);
-      setExpanded(key, expanded);
-    }
+void KeyTreeView::widenColumnsToRow(const QModelIndex &index) {
+  if (model() == nullptr || !index.isValid())
+    return;
+  int level = 0;
+  for (QModelIndex up = index.parent(); up.isValid(); up = up.parent())
+    ++level;
+  const int indent = indentation() * (level + (rootIsDecorated() ? 1 : 0));
+  const QStyleOptionViewItem option = viewOptions();
+  const int treeColumn = treePosition() >= 0 ? treePosition() : header()->logicalIndex(0);
+  const int columns = header()->count();
+  for (int column = 0; column < columns; ++column) {
+    // A hidden column is fitted again when it is shown.
+    if (isColumnHidden(column))
+      continue;
+    const QModelIndex cell = index.sibling(index.row(), column);
+    int width = itemDelegate(cell)->sizeHint(option, cell).width();
+    if (column == treeColumn)
+      width += indent;
+    if (!header()->isHidden())
+      width = qMax(width, header()->sectionSizeHint(column));
+    if (width > columnWidth(column))
+      setColumnWidth(column, width);
   }
+}
+
+void KeyTreeView::setPermissionsExpanded(bool expanded) {
+  if (expanded)
+    expandAll();
+  else
+    collapseAll();
   resizeColumnsToContents();
 }
 

@@ -14,11 +14,15 @@ public:
 
   // Fits every column to its contents, first to last.
   void resizeColumnsToContents();
+  // Widens the shown columns that a row's cells do not fit, as a new fit over all rows would
+  // after the row came: what one new row needs, without measuring the others again.
+  void widenColumnsToRow(const QModelIndex &index);
   // Shows or hides the twelve month columns (January to December) that follow a key's active
   // column, or the seven weekday columns (Sunday to Saturday) after them; then fits the columns.
   void setMonthColumnsVisible(int activeColumn, bool visible);
   void setDayColumnsVisible(int activeColumn, bool visible);
-  // Expands or collapses every key row and its "Permissions" row; then fits the columns.
+  // Expands or collapses every key row and its "Permissions" row (the permission rows have
+  // none below them) in one layout; then fits the columns.
   void setPermissionsExpanded(bool expanded);
 
 protected:

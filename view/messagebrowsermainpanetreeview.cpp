@@ -14,6 +14,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QMimeData>
@@ -93,12 +94,10 @@ vorn::Message MessageBrowserMainPaneTreeView::storedMessageAt(const QModelIndex 
 }
 
 std::optional<vorn::Message> MessageBrowserMainPaneTreeView::listedMessage(std::uint32_t messageId) const {
-  for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
-    const vorn::Message message = storedMessage(m_sourceModel, m_sourceModel->index(row, 0));
-    if (message.message_id() == messageId)
-      return message;
-  }
-  return std::nullopt;
+  const int row = m_messageRows->row(messageId);
+  if (row < 0)
+    return std::nullopt;
+  return storedMessage(m_sourceModel, m_sourceModel->index(row, 0));
 }
 
 QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex &viewIndex) const {
@@ -164,30 +163,61 @@ void MessageBrowserMainPaneTreeView::deleteMessage() {
     emit deleteMessage(storedMessage(m_sourceModel, source));
 }
 
+TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message,
+                                                        std::uint32_t loggedOnUserId) const {
+  TreeItem *item = m_sourceModel->createItem();
+  MessageItemModel::setMessage(item, message);
+  item->setData(relationIcon(message), 0, Qt::DecorationRole);
+  if ((message.message_properties() & 1u) != 0) {
+    QFont bold;
+    bold.setWeight(QFont::Bold);
+    item->setData(bold, MessageItemModel::ModifiedColumn, Qt::FontRole);
+  }
+  if (message.message_user_id() != loggedOnUserId) {
+    // Another user's rights on the message are shown, never changed.
+    TreeItem *permissions = item->child(0);
+    for (int check = 0; permissions != nullptr && check < permissions->childCount(); ++check)
+      permissions->child(check)->setFlags(Qt::NoItemFlags, 0);
+  }
+  return item;
+}
+
 void MessageBrowserMainPaneTreeView::addMessageItem(vorn::Message message) {
   int row = findMessageRow(message);
   if (row < 0) {
     row = m_sourceModel->rowCount();
-    if (!m_sourceModel->insertRows(row, 1))
+    TreeItem *item = newMessageRow(message, ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+    if (!m_sourceModel->insertItems(row, {item})) {
+      delete item;
       return;
-    const QModelIndex index = m_sourceModel->index(row, 0);
-    MessageItemModel::setMessage(m_sourceModel->item(index), message);
-    emit m_sourceModel->dataChanged(index, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
-    setMessageIcon(row, message);
-    if ((message.message_properties() & 1u) != 0) {
-      QFont bold;
-      bold.setWeight(QFont::Bold);
-      m_sourceModel->setData(m_sourceModel->index(row, MessageItemModel::ModifiedColumn), bold, Qt::FontRole);
-    }
-    if (message.message_user_id() != ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()) {
-      // Another user's rights on the message are shown, never changed.
-      const QModelIndex permissions = m_sourceModel->index(0, 0, index);
-      for (int check = 0; check < m_sourceModel->rowCount(permissions); ++check)
-        m_sourceModel->setFlags(m_sourceModel->index(check, 0, permissions), Qt::NoItemFlags);
     }
   }
   if (isCurrentRow(row))
     emit updateMessage(message);
+}
+
+void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vorn::Message *> &messages) {
+  const std::uint32_t me = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  QList<TreeItem *> items;
+  QHash<std::uint32_t, TreeItem *> newRows;  // by message id: a message twice in the reply
+  for (const vorn::Message *message : messages) {
+    if (TreeItem *item = newRows.value(message->message_id())) {
+      MessageItemModel::setMessage(item, *message);
+      item->setData(relationIcon(*message), 0, Qt::DecorationRole);
+      continue;
+    }
+    const int row = findMessageRow(*message);
+    if (row >= 0) {
+      if (isCurrentRow(row))
+        emit updateMessage(*message);
+      continue;
+    }
+    TreeItem *item = newMessageRow(*message, me);
+    newRows.insert(message->message_id(), item);
+    items << item;
+  }
+  if (!items.isEmpty() && !m_sourceModel->insertItems(m_sourceModel->rowCount(), items))
+    qDeleteAll(items);
 }
 
 void MessageBrowserMainPaneTreeView::updateMessageItem(vorn::Message message) {

@@ -8,9 +8,11 @@
 #include <QPoint>
 
 #include <optional>
+#include <vector>
 
 class MessageItemModel;
 class MessageItemProxyModel;
+class TreeItem;
 class TreeItemIndex;
 
 // The message list of the message browser: one row per message with its permission check
@@ -56,6 +58,9 @@ public slots:
   void editMessage();
   void deleteMessage();
   void addMessageItem(vorn::Message message);
+  // Lists the messages of a select reply as addMessageItem does one by one: a listed
+  // message's row is refreshed, the others are appended in one insertion.
+  void addMessageItems(const std::vector<const vorn::Message *> &messages);
   void updateMessageItem(vorn::Message message);
   void moveMessageItem(vorn::Message message);
   void removeMessageItem(vorn::Message message);
@@ -74,6 +79,9 @@ private:
   // row, or -1 when the message is not listed.
   int findMessageRow(const vorn::Message &message);
   void setMessageIcon(int row, const vorn::Message &message);
+  // A filled row for a message, not yet in the model: icon, the bold "Modified" of an
+  // unopened message, and another user's permissions shown but not changeable.
+  TreeItem *newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId) const;
   // Whether the view's current index is the given source row itself.
   bool isCurrentRow(int row) const;
   void startMessageDrag();

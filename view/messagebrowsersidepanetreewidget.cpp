@@ -100,14 +100,33 @@ void MessageBrowserSidePaneTreeWidget::deleteMessageFolder() {
     emit deleteMessageFolder(folderOf(item));
 }
 
-void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(MessageFolder messageFolder) {
+QTreeWidgetItem *MessageBrowserSidePaneTreeWidget::newMessageFolderItem(const MessageFolder &messageFolder) {
   if (messageFolder.message_folder_parent_id() != 0)
-    return;
-  auto *item = new QTreeWidgetItem(m_rootItem, MessageFolderItemType);
+    return nullptr;
+  auto *item = new QTreeWidgetItem(MessageFolderItemType);
   item->setText(0, QString::fromStdString(messageFolder.message_folder_name()));
   item->setData(0, MessageFolderDataRole, QVariant::fromValue(messageFolder));
   item->setIcon(0, sharedIcon(QStringLiteral(":icons/32x32/folder3.png")));
-  scrollToItem(item);
+  return item;
+}
+
+void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(MessageFolder messageFolder) {
+  if (QTreeWidgetItem *item = newMessageFolderItem(messageFolder)) {
+    m_rootItem->addChild(item);
+    scrollToItem(item);
+  }
+}
+
+void MessageBrowserSidePaneTreeWidget::addMessageFolderItems(const std::vector<const MessageFolder *> &messageFolders) {
+  QList<QTreeWidgetItem *> items;
+  for (const MessageFolder *messageFolder : messageFolders) {
+    if (QTreeWidgetItem *item = newMessageFolderItem(*messageFolder))
+      items << item;
+  }
+  if (items.isEmpty())
+    return;
+  m_rootItem->addChildren(items);
+  scrollToItem(items.last());
 }
 
 void MessageBrowserSidePaneTreeWidget::updateMessageFolderItem(MessageFolder messageFolder) {

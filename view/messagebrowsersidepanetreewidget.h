@@ -4,6 +4,8 @@
 #include "model/itemtype.h"
 #include "model/recordmetatypes.h"
 
+#include <vector>
+
 class TreeRecordIndex;
 
 // The side pane of the message browser: the fixed "Messages" item with the user's top-level
@@ -46,6 +48,9 @@ public slots:
   void editMessageFolder();
   void deleteMessageFolder();
   void addMessageFolderItem(MessageFolder messageFolder);
+  // Adds the folders of a select reply in one insertion and scrolls to the last one, as
+  // addMessageFolderItem one by one would end.
+  void addMessageFolderItems(const std::vector<const MessageFolder *> &messageFolders);
   void updateMessageFolderItem(MessageFolder messageFolder);
   void removeMessageFolderItem(MessageFolder messageFolder);
 
@@ -57,6 +62,8 @@ protected:
 
 private:
   static MessageFolder folderOf(const QTreeWidgetItem *item);
+  // A folder item, not yet in the tree; null for a folder that is not top-level.
+  static QTreeWidgetItem *newMessageFolderItem(const MessageFolder &messageFolder);
   // The selected item when exactly one is selected, else null.
   QTreeWidgetItem *singleSelectedItem() const;
 

@@ -6,6 +6,7 @@
 #include "model/messageitemmodel.h"
 #include "core/messagerequests.h"
 #include "core/messagewriter.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
@@ -344,10 +345,14 @@ void MessageBrowserView::resizeColumnsToContents() {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageBrowserView::receiveError(common::Opcode, common::Opcode, const std::string &, common::Ercode,
-                                      common::Ercode, const std::string &) {
-  if (requester == this)
-    requester = nullptr;
+void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &,
+                                      common::Ercode majorErcode, common::Ercode, const std::string &) {
+  if (requester != this)
+    return;
+  requester = nullptr;
+  // A listing that failed says so, rather than leaving the list looking empty or stale.
+  if (majorOpcode == common::SelectMessage)
+    Prompter::warning(this, windowTitle(), tr("MessagesNotListedWarning").arg(errorCodeText(majorErcode)));
 }
 
 void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -388,8 +393,11 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
     case common::SelectMessageFolder: {
       SelectMessageFolderReply parsed;
       if (requester == this && parsed.ParseFromString(reply)) {
+        std::vector<const MessageFolder *> folders;
+        folders.reserve(static_cast<std::size_t>(parsed.message_folder_size()));
         for (const MessageFolder &folder : parsed.message_folder())
-          emit addMessageFolderItem(folder);
+          folders.push_back(&folder);
+        m_sidePane->addMessageFolderItems(folders);
       }
       break;
     }
@@ -403,10 +411,13 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
         const bool all = item->type() == MessagesItemType;
         const std::uint32_t folderId =
             item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+        std::vector<const vorn::Message *> listed;
+        listed.reserve(static_cast<std::size_t>(parsed.message_size()));
         for (const vorn::Message &message : parsed.message()) {
           if (all || message.message_message_folder_id() == folderId)
-            emit addMessageItem(message);
+            listed.push_back(&message);
         }
+        m_mainPane->addMessageItems(listed);
       }
       if (m_viewPermissionsAction->isChecked())
         m_mainPane->expandAll();

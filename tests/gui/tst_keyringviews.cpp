@@ -5,6 +5,7 @@
 
 #include "tests/testsupport/acelogcapture.h"
 #include "model/documentkeyitemmodel.h"
+#include "view/keytreeviews.h"
 #include "view/documentkeyringview.h"
 #include "model/folderkeyitemmodel.h"
 #include "view/folderkeyringview.h"
@@ -22,6 +23,7 @@
 #include "updatefolderkeyreply.pb.h"
 #include "updatefolderkeyrequest.pb.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
@@ -127,6 +129,9 @@ private slots:
   void furniture();
   void rowLook_data();
   void rowLook();
+  void fillInOneStep_data();
+  void fillInOneStep();
+  void columnsFitRowsAddedLater();
   void documentReplies_data();
   void documentReplies();
   void folderReplies_data();
@@ -301,6 +306,103 @@ void TestKeyringViews::rowLook() {
   QVERIFY(!view.hasUnsavedKeys());
   QCOMPARE(view.keys().size(), std::size_t{1});
   QCOMPARE(view.keys()[0].document_key_user_id(), 7u);
+}
+
+// The rows of a select reply, put in at once, look as those added one by one, are found by
+// holder, and the columns fit them.
+void TestKeyringViews::fillInOneStep_data() {
+  QTest::addColumn<QList<uint>>("holders");
+  QTest::addColumn<QList<uint>>("unusable");  // holders whose key has no permission
+  QTest::addColumn<uint>("deleted");          // a delete reply for this holder follows
+  QTest::addColumn<QList<uint>>("after");
+
+  QTest::newRow("none") << QList<uint>{} << QList<uint>{} << 7u << QList<uint>{};
+  QTest::newRow("one") << QList<uint>{7} << QList<uint>{7} << 7u << QList<uint>{};
+  QTest::newRow("several, the middle one deleted") << QList<uint>{7, 8, 9, 10} << QList<uint>{9} << 9u
+                                                   << QList<uint>{7, 8, 10};
+  QTest::newRow("several, the last one deleted") << QList<uint>{12, 7, 30} << QList<uint>{} << 30u
+                                                 << QList<uint>{12, 7};
+  QTest::newRow("an unknown holder deleted") << QList<uint>{7, 8} << QList<uint>{8} << 40u << QList<uint>{7, 8};
+}
+
+void TestKeyringViews::fillInOneStep() {
+  QFETCH(QList<uint>, holders);
+  QFETCH(QList<uint>, unusable);
+  QFETCH(uint, deleted);
+  QFETCH(QList<uint>, after);
+
+  std::vector<DocumentKey> keys;
+  for (uint holder : holders) {
+    keys.push_back(documentKey(holder));
+    if (holder % 2 == 0)
+      keys.back().set_document_key_user_last_name("Holder with a much longer family name than the others");
+    if (unusable.contains(holder))
+      keys.back().mutable_document_key_security_descriptor()->set_permissions(0);
+  }
+  auto *oneByOne = new DocumentKeyringView(DocumentId, QStringLiteral("Plan"));
+  for (const DocumentKey &key : keys)
+    oneByOne->addKeyItem(key);
+  auto *atOnce = new DocumentKeyringView(DocumentId, QStringLiteral("Plan"));
+  atOnce->addKeyItems(keys);
+  m_bus->attach(atOnce);
+
+  QAbstractItemModelTester tester(atOnce->itemModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  AbstractItemModel *expected = oneByOne->itemModel();
+  AbstractItemModel *model = atOnce->itemModel();
+  QCOMPARE(model->rowCount(), holders.size());
+  for (int row = 0; row < holders.size(); ++row) {
+    for (int column = 0; column < model->columnCount(); ++column) {
+      const QModelIndex cell = model->index(row, column);
+      const QModelIndex same = expected->index(row, column);
+      for (int role : {int(Qt::DisplayRole), int(Qt::CheckStateRole), int(Qt::ForegroundRole)})
+        QCOMPARE(cell.data(role), same.data(role));
+      QCOMPARE(model->flags(cell), expected->flags(same));
+    }
+    QCOMPARE(image(model->index(row, 0).data(Qt::DecorationRole)), image("key.png"));
+    QCOMPARE(model->rowCount(model->index(0, 0, model->index(row, 0))), 8);  // the permission rows
+  }
+  QCOMPARE(atOnce->keys().size(), keys.size());
+  QVERIFY(!atOnce->hasUnsavedKeys());
+
+  // Fitted once, the columns are as wide as a fit over all rows makes them.
+  QTreeView *tree = treeOf(atOnce);
+  QList<int> widths;
+  for (int column = 0; column < model->columnCount(); ++column)
+    widths << tree->columnWidth(column);
+  static_cast<KeyTreeView *>(tree)->resizeColumnsToContents();
+  for (int column = 0; column < model->columnCount(); ++column)
+    QCOMPARE(tree->columnWidth(column), widths.at(column));
+
+  DeleteDocumentKeyRequest request;
+  *request.mutable_document_key() = documentKey(deleted);
+  atOnce->receiveReply(common::DeleteDocumentKey, common::NoOp, bytes(request));
+  QList<uint> rows;
+  for (const DocumentKey &key : atOnce->keys())
+    rows << key.document_key_user_id();
+  QCOMPARE(rows, after);
+  delete oneByOne;
+}
+
+// A key added after the fill (an insert reply) widens the columns it does not fit, as a new
+// fit over all rows would.
+void TestKeyringViews::columnsFitRowsAddedLater() {
+  DocumentKeyringView *view = openDocumentKeyring(3);
+  auto *tree = static_cast<KeyTreeView *>(treeOf(view));
+  DocumentKey longer = documentKey(20);
+  longer.set_document_key_user_last_name("Holder with a family name longer than any other in the list");
+  longer.mutable_document_key_security_descriptor()->set_active_region("America/Argentina/ComodRivadavia");
+  const int userWidth = tree->columnWidth(DocumentKeyItemModel::UserColumn);
+  const int regionWidth = tree->columnWidth(DocumentKeyItemModel::RegionColumn);
+  view->addKeyItem(longer);
+  view->addKeyItem(documentKey(21));
+  QVERIFY(tree->columnWidth(DocumentKeyItemModel::UserColumn) > userWidth);
+  QVERIFY(tree->columnWidth(DocumentKeyItemModel::RegionColumn) > regionWidth);
+  QList<int> widths;
+  for (int column = 0; column < view->itemModel()->columnCount(); ++column)
+    widths << tree->columnWidth(column);
+  tree->resizeColumnsToContents();
+  for (int column = 0; column < view->itemModel()->columnCount(); ++column)
+    QCOMPARE(tree->columnWidth(column), widths.at(column));
 }
 
 void TestKeyringViews::documentReplies_data() {

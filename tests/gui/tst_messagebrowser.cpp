@@ -36,6 +36,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -1082,6 +1083,7 @@ void TestMessageBrowser::panesFindRowsThroughChanges_data() {
   //   -3 remove it          m3 move it to folder 4                  n3 move it back
   //   x4 remove folder 4's messages                                 r reset the list
   //   F3 add folder 3       T3 rename folder 3    D3 delete folder 3    R reset the folders
+  //   L1,2,1 list messages 1, 2 and 1 in one step (a select reply)    G3,5 add folders 3 and 5 so
   QTest::addColumn<QString>("steps");
   QTest::newRow("listed once each") << "+1 +2 +1 +3";
   QTest::newRow("refilled in place") << "+1 +2 u2 a1 u9 a2";
@@ -1090,6 +1092,10 @@ void TestMessageBrowser::panesFindRowsThroughChanges_data() {
   QTest::newRow("reset and filled again") << "+1 +2 r +2 +1 a2";
   QTest::newRow("a folder's messages removed") << "+1 +2 +3 +4 x4 +4 u4";
   QTest::newRow("folders") << "F3 F5 T3 F3 D5 F5 T5 R F3 D3 T3";
+  QTest::newRow("listed in one step") << "L1,2,3 u2 -1 +1 a3";
+  QTest::newRow("one step over listed rows, one twice") << "+2 +4 L1,2,5,1,6 u1 -2 L2,7";
+  QTest::newRow("one step after removals and a reset") << "+1 +2 +3 -1 L3,4,1 r L5,6 x4 +6";
+  QTest::newRow("folders in one step") << "F3 G5,7,3 T7 D3 G8 R G1,2";
   QString many;
   for (int id = 0; id < 40; ++id)
     many += QStringLiteral("+%1 ").arg(id % 10) + (id % 3 == 0 ? QStringLiteral("-%1 ").arg(id % 7) : QString()) +
@@ -1113,8 +1119,38 @@ void TestMessageBrowser::panesFindRowsThroughChanges() {
     return m;
   };
 
+  QAbstractItemModelTester tester(mainPane.sourceModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
   for (const QString &step : steps.split(QLatin1Char(' '))) {
     const QChar op = step.at(0);
+    if (op == QLatin1Char('L') || op == QLatin1Char('G')) {
+      std::vector<vorn::Message> listedRecords;
+      std::vector<MessageFolder> folderRecords;
+      for (const QString &number : step.mid(1).split(QLatin1Char(','))) {
+        const std::uint32_t id = number.toUInt();
+        const QString text = step + QStringLiteral(" text ") + number;
+        if (op == QLatin1Char('G')) {
+          folderRecords.push_back(folder(id, 0, text.toUtf8().constData()));
+          folders.emplace_back(id, text);
+          continue;
+        }
+        listedRecords.push_back(record(id, text));
+        auto listed = find(messages, id);
+        if (listed == messages.end())
+          messages.emplace_back(id, text);
+        else
+          listed->second = text;
+      }
+      std::vector<const vorn::Message *> listedPointers;
+      for (const vorn::Message &each : listedRecords)
+        listedPointers.push_back(&each);
+      std::vector<const MessageFolder *> folderPointers;
+      for (const MessageFolder &each : folderRecords)
+        folderPointers.push_back(&each);
+      if (op == QLatin1Char('L'))
+        mainPane.addMessageItems(listedPointers);
+      else
+        sidePane.addMessageFolderItems(folderPointers);
+    }
     const std::uint32_t id = step.size() > 1 ? step.mid(1).toUInt() : 0;
     const QString text = step + QStringLiteral(" text");
     auto listed = find(messages, id);
@@ -1165,6 +1201,9 @@ void TestMessageBrowser::panesFindRowsThroughChanges() {
       case 'r':
         mainPane.resetPane();
         messages.clear();
+        break;
+      case 'L':
+      case 'G':
         break;
       case 'F':
         sidePane.addMessageFolderItem(folder(id, 0, text.toUtf8().constData()));

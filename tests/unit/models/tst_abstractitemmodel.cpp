@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // A model of three header sections whose rows have two cells and one child.
@@ -51,6 +54,10 @@ private slots:
   void removeRows();
   void columns();
   void topLevel();
+  void rowsFollowChanges_data();
+  void rowsFollowChanges();
+  void insertItems_data();
+  void insertItems();
   void passesTheModelTester();
 };
 
@@ -280,6 +287,142 @@ void TestAbstractItemModel::topLevel() {
   QCOMPARE(model.topLevelRow(row), 1);
   QCOMPARE(model.topLevelRow(QModelIndex()), -1);
   QVERIFY(!model.topLevelIndex(QModelIndex()).isValid());
+}
+
+// A script of changes to the root's children, one step per word: "a3" appends three, "i1:2"
+// inserts two at row 1, "n1:2" inserts two at row 1 in one step, "r0:1" removes one at row 0,
+// "R0:2" removes two at row 0 in one step, "?" asks every row (the children renumber lazily,
+// so asking between changes and only at the end are both cases). After the script each
+// item's row, and the parent index of each row's child, must match the row's position.
+void TestAbstractItemModel::rowsFollowChanges_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<int>("rows");
+  QTest::newRow("appended") << "a4" << 4;
+  QTest::newRow("appended after asking") << "a2 ? a2" << 4;
+  QTest::newRow("inserted at the top after asking") << "a3 ? i0:2" << 5;
+  QTest::newRow("inserted in the middle, asked between") << "a3 ? i1:1 ? i2:1 ? a1" << 6;
+  QTest::newRow("removed from the top after asking") << "a5 ? r0:1 ? r0:2" << 2;
+  QTest::newRow("removed and appended without asking") << "a5 ? r1:1 a2 i0:1" << 7;
+  QTest::newRow("one step, in the middle") << "a4 ? n2:3" << 7;
+  QTest::newRow("one step, at the end") << "a4 ? n4:3 ? n0:1" << 8;
+  QTest::newRow("range removed") << "a6 ? R1:3 ? a1" << 4;
+  QTest::newRow("all removed, then refilled") << "a3 ? R0:3 a2" << 2;
+}
+
+void TestAbstractItemModel::rowsFollowChanges() {
+  QFETCH(QString, script);
+  QFETCH(int, rows);
+  SmallModel model;
+  TreeItem *root = model.rootItem();
+  const auto askAll = [&] {
+    for (int row = 0; row < root->childCount(); ++row)
+      QCOMPARE(root->child(row)->row(), row);
+  };
+  for (const QString &step : script.split(QLatin1Char(' '))) {
+    const QStringList numbers = step.mid(1).split(QLatin1Char(':'));
+    const int at = numbers.value(0).toInt();
+    const int count = numbers.value(1).toInt();
+    switch (step.at(0).toLatin1()) {
+      case 'a':
+        QVERIFY(model.insertRows(root->childCount(), at));
+        break;
+      case 'i':
+        for (int i = 0; i < count; ++i)
+          QVERIFY(model.insertRows(at + i, 1));
+        break;
+      case 'n': {
+        QList<TreeItem *> items;
+        for (int i = 0; i < count; ++i)
+          items << model.createItem();
+        QVERIFY(model.insertItems(at, items));
+        break;
+      }
+      case 'r':
+        for (int i = 0; i < count; ++i)
+          QVERIFY(root->removeChild(at));
+        break;
+      case 'R':
+        QVERIFY(model.removeRows(at, count));
+        break;
+      case '?':
+        askAll();
+        break;
+      default:
+        QFAIL("unknown step");
+    }
+  }
+  QCOMPARE(root->childCount(), rows);
+  for (int row = rows - 1; row >= 0; --row) {
+    const QModelIndex top = model.index(row, 0);
+    const QModelIndex child = model.index(0, 0, top);
+    QCOMPARE(model.parent(child), top);
+    QCOMPARE(model.item(child)->parentRow(), row);
+    QCOMPARE(root->child(row)->row(), row);
+  }
+  QCOMPARE(root->row(), -1);
+}
+
+void TestAbstractItemModel::insertItems_data() {
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("items");  // n new item, p an item that has a parent, 0 null, d the first one again
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("two at the end") << 2 << "nn" << true;
+  QTest::newRow("three at the top") << 0 << "nnn" << true;
+  QTest::newRow("one in between") << 1 << "n" << true;
+  QTest::newRow("none") << 0 << "" << false;
+  QTest::newRow("past the end") << 3 << "n" << false;
+  QTest::newRow("negative row") << -1 << "n" << false;
+  QTest::newRow("an item that has a parent") << 0 << "np" << false;
+  QTest::newRow("a null item") << 0 << "n0" << false;
+  QTest::newRow("one item twice") << 0 << "nd" << false;
+}
+
+void TestAbstractItemModel::insertItems() {
+  QFETCH(int, row);
+  QFETCH(QString, items);
+  QFETCH(bool, accepted);
+  SmallModel model;
+  model.insertRows(0, 2);
+  model.rootItem()->child(0)->setData(QStringLiteral("first"), 0, Qt::DisplayRole);
+  model.rootItem()->child(1)->setData(QStringLiteral("second"), 0, Qt::DisplayRole);
+  TreeItem elsewhere;
+  elsewhere.appendChild(new TreeItem);
+  QList<TreeItem *> list;
+  std::vector<std::unique_ptr<TreeItem>> owned;
+  for (const QChar kind : items) {
+    if (kind == QLatin1Char('n')) {
+      owned.emplace_back(model.createItem());
+      owned.back()->setData(QStringLiteral("new"), 0, Qt::DisplayRole);
+      list << owned.back().get();
+    } else if (kind == QLatin1Char('p')) {
+      list << elsewhere.child(0);
+    } else if (kind == QLatin1Char('0')) {
+      list << nullptr;
+    } else {
+      list << list.first();
+    }
+  }
+
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QCOMPARE(model.insertItems(row, list), accepted);
+  if (accepted) {
+    for (auto &item : owned)
+      item.release();  // the model's now
+  }
+  QCOMPARE(inserted.count(), accepted ? 1 : 0);
+  QCOMPARE(model.rowCount(), accepted ? 2 + list.size() : 2);
+  QStringList texts;
+  for (int i = 0; i < model.rowCount(); ++i) {
+    texts << model.data(model.index(i, 0)).toString();
+    QCOMPARE(model.parent(model.index(0, 0, model.index(i, 0))).row(), i);
+  }
+  QStringList expected = {QStringLiteral("first"), QStringLiteral("second")};
+  if (accepted) {
+    for (int i = 0; i < list.size(); ++i)
+      expected.insert(row + i, QStringLiteral("new"));
+  }
+  QCOMPARE(texts, expected);
 }
 
 void TestAbstractItemModel::passesTheModelTester() {
