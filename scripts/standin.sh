@@ -49,22 +49,12 @@ standin_stop() {
 
 # Prints the main port of the running server of STATE.
 standin_port() {
-  "$standin_python" -c 'import json, sys; print(json.load(open(sys.argv[1]))["port"])' "$1/ready.json"
+  PYTHONPATH=$standin_devserver "$standin_python" -m standin.control "$1/ready.json" port
 }
 
 # standin_control STATE COMMAND: sends one command line to the control port of the running
 # server of STATE and prints the answer; fails unless the answer is "ok ...". (The command
 # stands on this process's command line: give no password through it.)
 standin_control() {
-  "$standin_python" - "$1/ready.json" "$2" <<'PY'
-import json, socket, sys
-
-with open(sys.argv[1], encoding="utf-8") as fh:
-    port = json.load(fh)["control_port"]
-with socket.create_connection(("127.0.0.1", port), timeout=10) as conn:
-    conn.sendall(sys.argv[2].encode("utf-8") + b"\n")
-    answer = conn.makefile("r", encoding="utf-8").readline().strip()
-print(answer)
-sys.exit(0 if answer == "ok" or answer.startswith("ok ") else 1)
-PY
+  PYTHONPATH=$standin_devserver "$standin_python" -m standin.control "$1/ready.json" send "$2"
 }

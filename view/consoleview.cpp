@@ -356,15 +356,10 @@ void ConsoleView::loadDictionary() {
   if (checker == nullptr || userId == 0)
     return;
 
-  std::string bytes;
-  if (serializeMessage(selectDictionaryWordsOf(userId), bytes)) {
-    WaitCursor waitCursor;
-    ServerRequest exchange(common::SelectDictionary, common::NoOp, bytes);
-    SelectDictionaryReply reply;
-    if (executeExchange(exchange) && reply.ParseFromString(exchange.reply())) {
-      for (const Dictionary &row : reply.dictionary())
-        checker->add(row.dictionary_word());
-    }
+  SelectDictionaryReply reply;
+  if (directSelect(common::SelectDictionary, selectDictionaryWordsOf(userId), &reply)) {
+    for (const Dictionary &row : reply.dictionary())
+      checker->add(row.dictionary_word());
   }
 
   // Words an earlier log-off could not store become personal entries again, so that this
@@ -385,23 +380,17 @@ void ConsoleView::saveDictionary() {
     InsertDictionaryRequest request;
     *request.mutable_dictionary() = entry.toDictionary();
     request.mutable_dictionary()->set_dictionary_user_id(userId);
-    std::string bytes;
-    if (!serializeMessage(request, bytes))
-      continue;
-    WaitCursor waitCursor;
-    ServerRequest exchange(common::InsertDictionary, common::NoOp, bytes);
-    executeExchange(exchange);
-    waitCursor.release();
+    const DirectExchangeResult exchange = exchangeDirectly(common::InsertDictionary, common::NoOp, request);
     if (entry.word().empty())
       continue;  // stores nothing either way
     // Error codes came back: the server has answered, and a word it refused would be refused
     // again at every log-off.
-    if (exchange.majorErcode() != common::UnsetEr) {
-      if (exchange.majorErcode() != common::NoEr || exchange.minorErcode() != common::NoEr)
+    if (exchange.majorErcode != common::UnsetEr) {
+      if (!exchange.succeeded())
         ACE_ERROR((LM_WARNING,
                    ACE_TEXT("[%N:%l] a personal dictionary word was not stored: the server refused it (error codes "
                             "%d and %d); it is dropped\n"),
-                   static_cast<int>(exchange.majorErcode()), static_cast<int>(exchange.minorErcode())));
+                   static_cast<int>(exchange.majorErcode), static_cast<int>(exchange.minorErcode)));
       continue;
     }
     ACE_ERROR((LM_WARNING,

@@ -564,9 +564,9 @@ void DocumentEditorView::toggleUrlAttachments(bool checked) {
   if (!checked)
     return;
   const SelectDocumentWebpageRequest request = DocumentRequests::selectWebpagesOfDocument(documentRecord.document_id());
-  std::string reply;
-  if (directExchange(common::SelectDocumentWebpage, common::NoOp, request, &reply))
-    fillUrlList(reply);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocumentWebpage, common::NoOp, request);
+  if (result.answered)
+    fillUrlList(result.reply);
 }
 
 void DocumentEditorView::fillUrlList(const std::string &reply) {
@@ -665,11 +665,11 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
   const std::string start = listWidgetItem->data(Qt::UserRole).toString().toStdString();
   const SelectDocumentRequest request =
       RevisionRequests::selectRevisionBody(loggedOnUserId(), documentRecord.document_id(), start);
-  std::string replyBytes;
-  if (!directExchange(common::SelectDocument, common::ShowRevision, request, &replyBytes))
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ShowRevision, request);
+  if (!result.answered)
     return;
   editor->clear();
   SelectDocumentReply reply;
-  if (reply.ParseFromString(replyBytes) && reply.document_size() == 1)
+  if (reply.ParseFromString(result.reply) && reply.document_size() == 1)
     editor->setHtml(decodeHtmlBytes(reply.document(0).document_body()));
 }

@@ -1,15 +1,13 @@
 #include "messageviewer.h"
 
-#include "gui/dialog/directselect.h"
+#include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
 #include "core/messagereader.h"
 #include "core/messagerequests.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
-#include "network/serverrequest.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
-#include "core/wireformat.h"
 
 #include "message.pb.h"
 #include "selectmessagechainreply.pb.h"
@@ -141,19 +139,14 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
   std::string chain;
   SelectMessageChainRequest request;
   request.set_message_id(message.message_parent_id());
-  std::string requestBytes;
-  if (serializeMessage(request, requestBytes)) {
-    ServerRequest exchange(common::SelectMessageChain, common::NoOp, requestBytes);
-    vorn::SelectMessageChainReply reply;
-    if (executeExchange(exchange) && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
-        reply.ParseFromString(exchange.reply())) {
-      for (const vorn::Message &earlier : reply.message()) {
-        if (!isDisplayable(earlier, copied, textFile, pdfFile, printed))
-          continue;
-        if (!chain.empty())
-          chain += "<hr>";
-        chain += messageHtml(earlier).toStdString();
-      }
+  vorn::SelectMessageChainReply reply;
+  if (exchangeDirectly(common::SelectMessageChain, common::NoOp, request).parsedInto(&reply)) {
+    for (const vorn::Message &earlier : reply.message()) {
+      if (!isDisplayable(earlier, copied, textFile, pdfFile, printed))
+        continue;
+      if (!chain.empty())
+        chain += "<hr>";
+      chain += messageHtml(earlier).toStdString();
     }
   }
 
@@ -205,14 +198,8 @@ Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUse
   const SelectUserRequest request = selectMessageRecipients(message.message_id(), field, excluded);
 
   Users users;
-  std::string requestBytes;
-  if (!serializeMessage(request, requestBytes))
-    return users;
-  WaitCursor waitCursor;
-  ServerRequest exchange(common::SelectUser, common::NoOp, requestBytes);
   SelectUserReply reply;
-  if (executeExchange(exchange) && exchange.majorErcode() == common::NoEr && exchange.minorErcode() == common::NoEr &&
-      reply.ParseFromString(exchange.reply())) {
+  if (exchangeDirectly(common::SelectUser, common::NoOp, request).parsedInto(&reply)) {
     for (const User &user : reply.user())
       *users.add_user() = user;
   }

@@ -3,7 +3,7 @@
 #include "gui/lib/helpers.h"
 #include "network/registry.h"
 #include "gui/dialog/selectuserswidget.h"
-#include "wizardexchange.h"
+#include "gui/lib/directexchange.h"
 
 #include "selectuserreply.pb.h"
 
@@ -13,7 +13,7 @@
 void prepareKeyUserSelection(SelectUsersWidget &widget, const SelectUserRequest &holders) {
   {
     WaitCursor waitCursor;
-    const WizardExchangeResult result = exchangeRequest(common::SelectUser, common::NoOp, holders);
+    const DirectExchangeResult result = exchangeDirectly(common::SelectUser, common::NoOp, holders);
     SelectUserReply reply;
     if (result.answered && reply.ParseFromString(result.reply)) {
       for (const User &user : reply.user())

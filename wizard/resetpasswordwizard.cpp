@@ -4,7 +4,7 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
-#include "wizardexchange.h"
+#include "gui/lib/directexchange.h"
 
 #include "updateuserrequest.pb.h"
 
@@ -102,7 +102,7 @@ bool ResetPasswordWizard::updatePassword(const std::string &verifier, common::Er
   request.mutable_user()->set_user_id(registry()->userId());
   request.mutable_user()->mutable_user_security_descriptor()->set_password(verifier);
   WaitCursor waitCursor;
-  const WizardExchangeResult result = exchangeRequest(common::UpdateUser, common::NoOp, request);
+  const DirectExchangeResult result = exchangeDirectly(common::UpdateUser, common::NoOp, request);
   if (result.succeeded())
     return true;
   if (failure != nullptr)

@@ -7,7 +7,7 @@
 #include "network/registry.h"
 #include "restoredocumentwizard.h"
 #include "core/revisionrequests.h"
-#include "wizardexchange.h"
+#include "gui/lib/directexchange.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -145,7 +145,7 @@ void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::
   const SelectDocumentRequest request = RevisionRequests::selectDeletedDocuments(loggedOnUser(), from, to);
 
   WaitCursor waitCursor;
-  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
   if (!result.answered)
     return;
   table->setSortingEnabled(false);
@@ -164,7 +164,7 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
     const Document &deleted = reply.document(row);
     const SelectDocumentRequest request =
         RevisionRequests::selectPlaceOfEndedRevision(loggedOnUser(), deleted.document_id(), deleted.sys_end());
-    const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
+    const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
     SelectDocumentReply last;
     if (!result.answered || !last.ParseFromString(result.reply) || last.document_size() != 1)
       continue;
@@ -211,7 +211,7 @@ void RestoreDocumentSelectDocumentWizardPage::selectDocumentRevisions(std::uint3
   const SelectDocumentRequest request = RevisionRequests::selectRevisionEnds(loggedOnUser(), documentId);
 
   WaitCursor waitCursor;
-  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
   if (!result.answered)
     return;
   addDocumentRevisionItems(result.reply, list);
@@ -243,7 +243,7 @@ void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClick
 
   const SelectDocumentRequest request =
       RevisionRequests::selectEndedRevision(loggedOnUser(), documentId, sysEnd.toStdString());
-  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;
   if (!result.answered || !reply.ParseFromString(result.reply) || reply.document_size() != 1)
     return;

@@ -7,7 +7,7 @@
 #include "model/recordmetatypes.h"
 #include "network/registry.h"
 #include "restoredocumentwizard.h"
-#include "wizardexchange.h"
+#include "gui/lib/directexchange.h"
 
 #include "selectfolderreply.pb.h"
 
@@ -77,7 +77,7 @@ void RestoreDocumentSelectFolderWizardPage::showFolder(std::uint32_t folderId) {
   const SelectFolderRequest request = DocumentRequests::selectFoldersOfFolder(
       ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), folderId);
   WaitCursor waitCursor;
-  const WizardExchangeResult result = exchangeRequest(common::SelectFolder, common::NoOp, request);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;
   if (result.answered && reply.ParseFromString(result.reply)) {
     for (const Folder &folder : reply.folder()) {

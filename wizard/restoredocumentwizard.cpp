@@ -5,7 +5,7 @@
 #include "network/registry.h"
 #include "restoredocumentselectdocumentwizardpage.h"
 #include "restoredocumentselectfolderwizardpage.h"
-#include "wizardexchange.h"
+#include "gui/lib/directexchange.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -88,7 +88,7 @@ bool hasCompleteSelection(const QWizard *wizard) {
 Folder findFolder(std::uint32_t folderId) {
   const SelectFolderRequest request = DocumentRequests::selectFolderOfUser(loggedOnUser(), folderId);
   WaitCursor waitCursor;
-  const WizardExchangeResult result = exchangeRequest(common::SelectFolder, common::NoOp, request);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;
   if (result.answered && reply.ParseFromString(result.reply) && reply.folder_size() == 1)
     return reply.folder(0);
@@ -99,7 +99,7 @@ bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName)
   const SelectDocumentRequest request =
       DocumentRequests::selectDocumentsNamed(loggedOnUser(), folderId, documentName.toUtf8().toStdString());
   WaitCursor waitCursor;
-  const WizardExchangeResult result = exchangeRequest(common::SelectDocument, common::NoOp, request);
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;
   return result.answered && reply.ParseFromString(result.reply) && reply.document_size() == 1;
 }

@@ -4,7 +4,7 @@
 #include "network/registry.h"
 #include "revisionhistorylistwidget.h"
 #include "core/revisionrequests.h"
-#include "wizardexchange.h"
+#include "gui/lib/directexchange.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -98,10 +98,10 @@ bool SelectDocumentVersionWizardPage::fillRevisionList() {
   const SelectDocumentRequest request = RevisionRequests::selectPastVersions(
       ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), m_documentId);
 
-  WizardExchangeResult result;
+  DirectExchangeResult result;
   {
     WaitCursor waitCursor;
-    result = exchangeRequest(common::SelectDocument, common::ListRevisions, request);
+    result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
   }
   SelectDocumentReply reply;
   if (result.answered && reply.ParseFromString(result.reply)) {

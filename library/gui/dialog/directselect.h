@@ -1,56 +1,18 @@
 #pragma once
 
 #include "network/buscodes.h"
-#include "gui/lib/helpers.h"
-#include "network/serverrequest.h"
+#include "gui/lib/directexchange.h"
 
-#include <ace/Log_Msg.h>
+// Typed selects over exchangeDirectly, for the dialogs and panes that look records up
+// themselves.
 
-#include <exception>
-#include <string>
-#include <utility>
-
-// Runs one direct exchange; a failure of the cipher library is logged and counts as an
-// exchange without a reply.
-inline bool executeExchange(ServerRequest &exchange) {
-  try {
-    return exchange.execute();
-  } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
-    return false;
-  }
-}
-
-// One blocking exchange of the caller's own, past the bus: serialises the request and
-// exchanges it with the given opcodes under the wait cursor. False when serialising or the
-// exchange fails; a failure of the cipher library is logged and counts as a failed exchange.
-// The reply's error codes are not examined, but ercode, when given, takes the first of them
-// that is not 1 (1 when both are; ServiceNoReplyEr when no reply arrived). The wait cursor
-// goes in every case.
-template <class Request>
-bool directExchange(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request,
-                    std::string *replyBytes, common::Ercode *ercode = nullptr) {
-  if (ercode != nullptr)
-    *ercode = common::ServiceNoReplyEr;
-  std::string bytes;
-  if (!request.SerializeToString(&bytes))
-    return false;
-  WaitCursor waitCursor;
-  ServerRequest exchange(majorOpcode, minorOpcode, std::move(bytes));
-  if (!executeExchange(exchange))
-    return false;
-  *replyBytes = exchange.reply();
-  if (ercode != nullptr)
-    *ercode = exchange.majorErcode() != common::NoEr ? exchange.majorErcode() : exchange.minorErcode();
-  return true;
-}
-
-// One blocking select (see directExchange) whose reply is parsed: false when the exchange or
-// parsing fails. Whatever records a parsed reply holds are the result.
+// One blocking select whose reply is parsed: false when no reply arrived or it does not
+// parse. The reply's error codes are not examined: whatever records a parsed reply holds are
+// the result.
 template <class Request, class Reply>
 bool directSelect(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request, Reply *reply) {
-  std::string bytes;
-  return directExchange(majorOpcode, minorOpcode, request, &bytes) && reply->ParseFromString(bytes);
+  const DirectExchangeResult result = exchangeDirectly(majorOpcode, minorOpcode, request);
+  return result.answered && reply->ParseFromString(result.reply);
 }
 
 template <class Request, class Reply>
@@ -63,9 +25,8 @@ bool directSelect(common::Opcode majorOpcode, const Request &request, Reply *rep
 // reply arrived, ProtoParseFromStringEr when it did not parse).
 template <class Request, class Reply>
 common::Ercode checkedSelect(common::Opcode majorOpcode, const Request &request, Reply *reply) {
-  std::string bytes;
-  common::Ercode ercode = common::ServiceNoReplyEr;
-  if (!directExchange(majorOpcode, common::NoOp, request, &bytes, &ercode) || ercode != common::NoEr)
-    return ercode;
-  return reply->ParseFromString(bytes) ? common::NoEr : common::ProtoParseFromStringEr;
+  const DirectExchangeResult result = exchangeDirectly(majorOpcode, common::NoOp, request);
+  if (!result.succeeded())
+    return result.ercode();
+  return reply->ParseFromString(result.reply) ? common::NoEr : common::ProtoParseFromStringEr;
 }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "network/buscodes.h"
+
+#include <string>
+
+namespace google::protobuf {
+class MessageLite;
+}
+
+// The outcome of one direct exchange.
+struct DirectExchangeResult {
+  bool answered = false;  // a reply arrived and decrypted, whatever its error codes say
+  bool replyTooLong = false;  // a reply part was longer than the part limit
+  common::Ercode majorErcode = common::UnsetEr;
+  common::Ercode minorErcode = common::UnsetEr;
+  std::string reply;
+
+  // A reply arrived with both error codes 1.
+  bool succeeded() const { return answered && majorErcode == common::NoEr && minorErcode == common::NoEr; }
+  // The code to report: NoEr on success; otherwise the first of the reply's codes that is not
+  // 1, ServiceReplyTooLongEr or ServiceNoReplyEr when no reply arrived.
+  common::Ercode ercode() const;
+  // Parses the reply of a success into the given reply message; false on failure or when the
+  // reply does not parse.
+  template <class Reply>
+  bool parsedInto(Reply *parsed) const {
+    return succeeded() && parsed->ParseFromString(reply);
+  }
+};
+
+// One blocking exchange of the caller's own, past the bus: serialises the request and
+// exchanges it with the server under the wait cursor. Nothing else sees it: no audit line, no
+// other window, no manager. A request that cannot be serialised is not sent, and a failure of
+// the cipher library is logged; both count as an exchange without a reply. Every exchange
+// that a window, dialog or wizard makes outside the bus goes through here.
+DirectExchangeResult exchangeDirectly(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const google::protobuf::MessageLite &request);

@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Keeps the links of a developer page true to the tree.
+
+A link `[`Name`](../path#L12)` names a file and the line where Name is defined; a link
+without `#L` names a file only. `--check` fails when a file is missing or the line no longer
+holds the name; `--update` sets each line number to where the name is defined now.
+"""
+import argparse
+import pathlib
+import re
+import sys
+
+LINK = re.compile(r"\[`?([^\]`]+?)`?\]\((\.\./[^)#\s]+)(?:#L(\d+))?\)")
+
+
+def identifier(name: str) -> str:
+    """The last component of a qualified name: `A::b` -> `b`."""
+    return name.split("::")[-1].strip("()")
+
+
+def definition_line(lines: list[str], name: str) -> int:
+    """The 1-based line where name is defined (best guess), or 0."""
+    last = re.escape(identifier(name))
+    qualified = re.escape(name)
+    patterns = [
+        rf"\b{qualified}\s*\(",                       # A::b(   a member's definition
+        rf"^\s*(class|struct)\s+{last}\b(?!;)",        # class B
+        rf"^[^/]*\b{last}\s*\([^;]*$",                 # b(      a free function, not a call
+        rf"\b{last}\b",                                # anything else
+    ]
+    for pattern in patterns:
+        for number, line in enumerate(lines, 1):
+            if re.search(pattern, line):
+                return number
+    return 0
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("page", nargs="?", default="docs/architecture.md")
+    mode = parser.add_mutually_exclusive_group(required=True)
+    mode.add_argument("--check", action="store_true")
+    mode.add_argument("--update", action="store_true")
+    args = parser.parse_args()
+
+    page = pathlib.Path(args.page).resolve()
+    text = page.read_text(encoding="utf-8")
+    faults: list[str] = []
+
+    def visit(match: re.Match) -> str:
+        name, target, line = match.group(1), match.group(2), match.group(3)
+        path = (page.parent / target).resolve()
+        if not path.is_file():
+            faults.append(f"{target}: no such file")
+            return match.group(0)
+        if line is None:
+            return match.group(0)
+        lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+        if args.update:
+            found = definition_line(lines, name)
+            if found == 0:
+                faults.append(f"{target}: {name} is not there")
+                return match.group(0)
+            return match.group(0).replace(f"#L{line})", f"#L{found})")
+        number = int(line)
+        if not 1 <= number <= len(lines) or identifier(name) not in lines[number - 1]:
+            faults.append(f"{target}#L{line}: does not hold {name}")
+        return match.group(0)
+
+    updated = LINK.sub(visit, text)
+    if args.update and updated != text:
+        page.write_text(updated, encoding="utf-8")
+    for fault in faults:
+        print(f"{page.name}: {fault}", file=sys.stderr)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
