@@ -16,6 +16,7 @@
 #include "view/documenteditorview.h"
 #include "view/documentkeyringview.h"
 #include "view/keyopening.h"
+#include "view/messagebrowserview.h"
 #include "view/messageeditorview.h"
 
 #include <ace/Null_Mutex.h>
@@ -103,6 +104,8 @@ const std::vector<Opening> &openings() {
        [] { return static_cast<AbstractViewWindow *>(new MessageEditorView(vorn::Message())); },
        [](AbstractViewWindow *window) { static_cast<MessageEditorView *>(window)->attachDocument(); },
        "SelectDocumentsDialog", false},
+      {"input dialog", [] { return static_cast<AbstractViewWindow *>(new MessageBrowserView()); },
+       trigger("NewMessageFolder"), "QInputDialog", false},
       {"passcode", [] { return static_cast<AbstractViewWindow *>(new DocumentBrowserView()); },
        [](AbstractViewWindow *window) { KeyOpening::acceptPasscode(window, "verifier"); }, "PasscodeDialog", false},
       {"wizard", [] { return static_cast<AbstractViewWindow *>(new DocumentKeyringView(42, QStringLiteral("Plan"))); },
