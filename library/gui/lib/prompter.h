@@ -85,9 +85,9 @@ public:
 
   // --- windows and the dialogs opened from them ----------------------------------------------
   // Every dialog run here (message boxes, file choosers and input dialogs included) is noted
-  // with the widgets it was opened from (its parent and theirs) for as long as its exec runs. A window deleted inside that exec would leave the dialog's caller to return into freed
-  // memory; a window that must close therefore ends its dialogs first and is deleted only once
-  // the outermost of them has returned.
+  // with the widgets it was opened from (its parent and theirs) while its exec runs. A window
+  // deleted inside that exec would leave the dialog's caller to return into freed memory: a
+  // window that must close ends its dialogs first and goes once the outermost has returned.
 
   // Whether a dialog opened from window or from a widget or dialog inside it is running.
   static bool hasOpenDialogs(const QWidget *window);
