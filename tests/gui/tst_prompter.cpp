@@ -3,8 +3,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -13,6 +16,13 @@
 // Asks one question carrying the given text; what the user sees is then in the last prompt.
 using Asking = std::function<void(const QString &text)>;
 Q_DECLARE_METATYPE(Asking)
+
+// Asks for a text, number or file name as a caller does, ok telling whether it was given; and
+// what the user does in the dialog that opens for it.
+using Entering = std::function<QString(bool *ok)>;
+using Answering = std::function<void(QDialog *dialog)>;
+Q_DECLARE_METATYPE(Entering)
+Q_DECLARE_METATYPE(Answering)
 
 class TestPrompter : public QObject {
   Q_OBJECT
@@ -27,6 +37,8 @@ private slots:
   void dialogsRunTheScript();
   void switchingScriptingClearsEverything();
   void unscriptedCallShowsTheBox();
+  void unscriptedDialogsGiveWhatWasEntered_data();
+  void unscriptedDialogsGiveWhatWasEntered();
   void outsideTextShownAsTyped_data();
   void outsideTextShownAsTyped();
   void catalogueMarkupOnRequest();
@@ -129,6 +141,72 @@ void TestPrompter::unscriptedCallShowsTheBox() {
   });
   QCOMPARE(Prompter::question(nullptr, QStringLiteral("Title"), QStringLiteral("Really?")), QMessageBox::Yes);
   QVERIFY(shown);
+}
+
+void TestPrompter::unscriptedDialogsGiveWhatWasEntered_data() {
+  QTest::addColumn<Entering>("enter");
+  QTest::addColumn<Answering>("answer");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<bool>("expectedOk");
+
+  const Entering text = [](bool *ok) {
+    return Prompter::text(nullptr, QStringLiteral("Folder"), QStringLiteral("Name:"), QLineEdit::Normal,
+                          QStringLiteral("Old"), ok);
+  };
+  const Entering integer = [](bool *ok) {
+    return QString::number(Prompter::integer(nullptr, QStringLiteral("Width"), QString(), 50, 10, 500, 1, ok));
+  };
+  static QTemporaryDir folder;
+  const QString report = folder.filePath(QStringLiteral("report.txt"));
+  const Entering saveName = [](bool *ok) {
+    const QString name = Prompter::saveFileName(nullptr, QStringLiteral("Export"), folder.path());
+    *ok = !name.isEmpty();
+    return name;
+  };
+  const auto typed = [](const QString &value) {
+    return Answering([value](QDialog *dialog) {
+      auto *input = qobject_cast<QInputDialog *>(dialog);
+      if (input->inputMode() == QInputDialog::IntInput)
+        input->setIntValue(value.toInt());
+      else
+        input->setTextValue(value);
+      input->accept();
+    });
+  };
+  const Answering chosen = [report](QDialog *dialog) {
+    qobject_cast<QFileDialog *>(dialog)->selectFile(report);
+    dialog->accept();
+  };
+  const Answering cancelled = [](QDialog *dialog) { dialog->reject(); };
+
+  QTest::newRow("text") << text << typed(QStringLiteral("Projects")) << "Projects" << true;
+  QTest::newRow("text, cancelled") << text << cancelled << QString() << false;
+  QTest::newRow("integer") << integer << typed(QStringLiteral("120")) << "120" << true;
+  QTest::newRow("integer beyond the maximum") << integer << typed(QStringLiteral("900")) << "500" << true;
+  QTest::newRow("integer, cancelled") << integer << cancelled << "50" << false;
+  QTest::newRow("file name") << saveName << chosen << report << true;
+  QTest::newRow("file name, cancelled") << saveName << cancelled << QString() << false;
+}
+
+// The input dialogs and file choosers the prompter runs itself give what the toolkit's own
+// functions would: the value entered when accepted, the empty text or the given value when not.
+void TestPrompter::unscriptedDialogsGiveWhatWasEntered() {
+  QFETCH(Entering, enter);
+  QFETCH(Answering, answer);
+  bool answered = false;
+  QTimer::singleShot(0, [&] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    answer(dialog);
+    answered = true;
+  });
+  QFETCH(bool, expectedOk);
+  bool ok = !expectedOk;
+  const QString value = enter(&ok);
+  QVERIFY(answered);
+  QTEST(value, "expected");
+  QCOMPARE(ok, expectedOk);
 }
 
 void TestPrompter::outsideTextShownAsTyped_data() {

@@ -5,11 +5,15 @@
 #include "gui/lib/prompter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QResource>
 #include <QTextStream>
+#include <QTimer>
 #include <QToolBar>
 #include <QTranslator>
 #include <QtTest>
@@ -80,6 +84,29 @@ private:
   QAction *m_save;
 };
 
+// A window that runs a dialog of its own on the stack, opened from a widget inside it as the
+// editors' Find is, and touches itself again once the dialog has returned.
+class DialogView : public AbstractMainWindow {
+  Q_OBJECT
+
+public:
+  DialogView() : m_pane(new QWidget(this)) {
+    setCentralWidget(m_pane);
+    setWindowTitle(QStringLiteral("Plan"));
+  }
+  void runDialog() {
+    QDialog dialog(m_pane);
+    result = Prompter::exec(dialog);
+    titleAfterwards = windowTitle();
+  }
+
+  int result = -1;
+  QString titleAfterwards;
+
+private:
+  QWidget *m_pane;
+};
+
 class TestViewWindow : public QObject {
   Q_OBJECT
 
@@ -100,6 +127,8 @@ private slots:
   void setTitle_data();
   void setTitle();
   void aboutShowsTheLicence();
+  void goneUnderItsOwnDialog_data();
+  void goneUnderItsOwnDialog();
 
 private:
   QTranslator m_translator;
@@ -313,6 +342,72 @@ void TestViewWindow::aboutShowsTheLicence() {
   QVERIFY(prompts.first().text.contains(QLatin1String("3.0.7")));
   QCOMPARE(prompts.first().detail, licence);
   QVERIFY(licence.contains(QLatin1String("THIRD-PARTY")));
+}
+
+void TestViewWindow::goneUnderItsOwnDialog_data() {
+  QTest::addColumn<bool>("closed");  // else deleted later without a close
+  QTest::addColumn<bool>("nested");  // from inside a message box that the dialog opened
+
+  QTest::newRow("closed") << true << false;
+  QTest::newRow("deleted later") << false << false;
+  QTest::newRow("closed under a nested box") << true << true;
+  QTest::newRow("deleted later under a nested box") << false << true;
+}
+
+// A window that closes or is deleted while its dialogs run ends them, the innermost first, and
+// is deleted only after the outermost exec has returned: the dialog's caller goes on in a
+// window that is still there.
+void TestViewWindow::goneUnderItsOwnDialog() {
+  QFETCH(bool, closed);
+  QFETCH(bool, nested);
+
+  QPointer<DialogView> view = new DialogView;
+  view->show();
+  bool thereInside = false;
+  const auto go = [&] {
+    if (closed)
+      view->close();
+    else
+      view->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    thereInside = !view.isNull();
+  };
+  bool boxEnded = false;
+  QMessageBox::StandardButton boxAnswer = QMessageBox::Ok;
+  QTimer::singleShot(0, this, [&] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    if (!nested) {
+      go();
+      return;
+    }
+    QTimer::singleShot(0, this, go);
+    boxAnswer = Prompter::information(dialog, QStringLiteral("Title"), QStringLiteral("Text"));
+    boxEnded = true;
+  });
+  // Should a dialog be left running, it is ended here so that the test fails instead of waiting.
+  QTimer rescue;
+  bool rescued = false;
+  rescue.setSingleShot(true);
+  connect(&rescue, &QTimer::timeout, this, [&rescued] {
+    rescued = true;
+    while (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+      dialog->reject();
+  });
+  rescue.start(3000);
+  view->runDialog();
+  rescue.stop();
+
+  QVERIFY(!rescued);
+  QVERIFY(thereInside);
+  QCOMPARE(view->result, int(QDialog::Rejected));
+  QCOMPARE(view->titleAfterwards, QStringLiteral("Plan"));
+  QCOMPARE(boxEnded, nested);
+  if (nested)
+    QCOMPARE(boxAnswer, QMessageBox::NoButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(view.isNull());
 }
 
 QTEST_MAIN(TestViewWindow)

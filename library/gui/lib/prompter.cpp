@@ -5,10 +5,13 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,75 @@ QMessageBox::StandardButton scriptedButton(QMessageBox::StandardButtons buttons)
   return QMessageBox::NoButton;
 }
 
+// A dialog whose exec is running, with the widgets it was opened from (its parent first).
+struct OpenDialog {
+  QPointer<QDialog> dialog;
+  std::vector<QPointer<QWidget>> owners;
+
+  bool isOpenedFrom(const QWidget *window) const {
+    return std::any_of(owners.begin(), owners.end(),
+                       [window](const QPointer<QWidget> &owner) { return owner.data() == window; });
+  }
+};
+
+// The dialogs running exec, the innermost last, and the windows waiting for them to return
+// before they are deleted.
+struct Lifetimes {
+  std::vector<const OpenDialog *> openDialogs;
+  std::vector<QPointer<QWidget>> windowsToDelete;
+};
+
+Lifetimes &lifetimes() {
+  static Lifetimes instance;
+  return instance;
+}
+
+// Deletes the waiting windows from which no dialog runs any longer.
+void deleteWindowsWithoutDialogs() {
+  std::vector<QPointer<QWidget>> &waiting = lifetimes().windowsToDelete;
+  std::vector<QPointer<QWidget>> still;
+  std::vector<QWidget *> ready;
+  for (const QPointer<QWidget> &window : waiting) {
+    if (window.isNull())
+      continue;
+    if (Prompter::hasOpenDialogs(window))
+      still.push_back(window);
+    else
+      ready.push_back(window);
+  }
+  waiting.swap(still);
+  for (QWidget *window : ready)
+    window->deleteLater();
+}
+
+// Keeps a dialog on the list of running dialogs while its exec runs, also when an exception
+// leaves it; when it returns, the windows that waited for it go.
+class OpenDialogScope {
+public:
+  explicit OpenDialogScope(QDialog &dialog) {
+    m_open.dialog = &dialog;
+    for (QWidget *owner = dialog.parentWidget(); owner != nullptr; owner = owner->parentWidget())
+      m_open.owners.emplace_back(owner);
+    lifetimes().openDialogs.push_back(&m_open);
+  }
+  ~OpenDialogScope() {
+    std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
+    open.erase(std::remove(open.begin(), open.end(), &m_open), open.end());
+    deleteWindowsWithoutDialogs();
+  }
+  OpenDialogScope(const OpenDialogScope &) = delete;
+  OpenDialogScope &operator=(const OpenDialogScope &) = delete;
+
+private:
+  OpenDialog m_open;
+};
+
+// Every exec of the program's dialogs goes through here.
+int execNoted(QDialog &dialog) {
+  const OpenDialogScope scope(dialog);
+  return dialog.exec();
+}
+
 // Record and typed text is shown as typed: a main text that its maker left to the toolkit's
 // guess is plain, and the informative text (a name or subject under the question) always is.
 void showAsTyped(QMessageBox &box) {
@@ -68,7 +140,7 @@ void showAsTyped(QMessageBox &box) {
 int run(Prompter::Kind kind, QMessageBox &box) {
   showAsTyped(box);
   if (!script().scripted)
-    return box.exec();
+    return execNoted(box);
   const QLabel *informative = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
   Prompter::Prompt prompt{kind, box.windowTitle(), box.text(), box.detailedText()};
   prompt.buttons = box.standardButtons();
@@ -105,6 +177,20 @@ QMessageBox::StandardButton messageBox(Prompter::Kind kind, QMessageBox::Icon ic
   if (answer == -1)
     return QMessageBox::Cancel;
   return box.standardButton(box.clickedButton());
+}
+
+// A file chooser as the toolkit's static functions build it, run as the program's other dialogs;
+// the empty text when cancelled.
+QString chosenFileName(QWidget *parent, const QString &caption, const QString &directory, const QString &filter,
+                       QFileDialog::FileMode mode, QFileDialog::AcceptMode acceptMode) {
+  QFileDialog dialog(parent, caption, directory, filter);
+  dialog.setFileMode(mode);
+  dialog.setAcceptMode(acceptMode);
+  if (mode == QFileDialog::Directory)
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  if (execNoted(dialog) != QDialog::Accepted)
+    return QString();
+  return dialog.selectedFiles().value(0);
 }
 
 QString fileName(Prompter::Kind kind, const QString &caption) {
@@ -144,7 +230,7 @@ int Prompter::exec(QMessageBox &box) { return run(Kind::MessageBox, box); }
 
 int Prompter::exec(QDialog &dialog) {
   if (!script().scripted)
-    return dialog.exec();
+    return execNoted(dialog);
   record(Kind::Dialog, dialog.windowTitle(), QString());
   std::function<int(QDialog &)> answer;
   if (takeNext(script().dialogs, &answer) && answer)
@@ -155,27 +241,36 @@ int Prompter::exec(QDialog &dialog) {
 QString Prompter::openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                const QString &filter) {
   if (!script().scripted)
-    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+    return chosenFileName(parent, caption, directory, filter, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
   return fileName(Kind::OpenFileName, caption);
 }
 
 QString Prompter::saveFileName(QWidget *parent, const QString &caption, const QString &directory,
                                const QString &filter) {
   if (!script().scripted)
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    return chosenFileName(parent, caption, directory, filter, QFileDialog::AnyFile, QFileDialog::AcceptSave);
   return fileName(Kind::SaveFileName, caption);
 }
 
 QString Prompter::existingDirectory(QWidget *parent, const QString &caption, const QString &directory) {
   if (!script().scripted)
-    return QFileDialog::getExistingDirectory(parent, caption, directory);
+    return chosenFileName(parent, caption, directory, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
   return fileName(Kind::ExistingDirectory, caption);
 }
 
 QString Prompter::text(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode echo,
                        const QString &text, bool *ok) {
-  if (!script().scripted)
-    return QInputDialog::getText(parent, title, label, echo, text, ok);
+  if (!script().scripted) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    dialog.setTextEchoMode(echo);
+    const bool accepted = execNoted(dialog) == QDialog::Accepted;
+    if (ok != nullptr)
+      *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
+  }
   record(Kind::Text, title, label);
   std::pair<QString, bool> answer(QString(), false);
   takeNext(script().texts, &answer);
@@ -186,8 +281,18 @@ QString Prompter::text(QWidget *parent, const QString &title, const QString &lab
 
 int Prompter::integer(QWidget *parent, const QString &title, const QString &label, int value, int minimum,
                       int maximum, int step, bool *ok) {
-  if (!script().scripted)
-    return QInputDialog::getInt(parent, title, label, value, minimum, maximum, step, ok);
+  if (!script().scripted) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setIntRange(minimum, maximum);
+    dialog.setIntValue(value);
+    dialog.setIntStep(step);
+    const bool accepted = execNoted(dialog) == QDialog::Accepted;
+    if (ok != nullptr)
+      *ok = accepted;
+    return accepted ? dialog.intValue() : value;
+  }
   record(Kind::Integer, title, label);
   std::pair<int, bool> answer(value, false);
   takeNext(script().integers, &answer);
@@ -234,4 +339,31 @@ void Prompter::saveBeforeForcedClose(QWidget *parent, const QString &text, const
   if (question(parent, QCoreApplication::applicationName(), text, QMessageBox::Save | QMessageBox::Discard,
                QMessageBox::Save) == QMessageBox::Save)
     save();
+}
+
+bool Prompter::hasOpenDialogs(const QWidget *window) {
+  const std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
+  return std::any_of(open.begin(), open.end(),
+                     [window](const OpenDialog *dialog) { return dialog->isOpenedFrom(window); });
+}
+
+void Prompter::endOpenDialogs(const QWidget *window) {
+  // Collected first: a dialog's reject may run code that opens or ends others.
+  std::vector<QPointer<QDialog>> ending;
+  const std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
+  for (auto it = open.rbegin(); it != open.rend(); ++it)
+    if ((*it)->isOpenedFrom(window))
+      ending.push_back((*it)->dialog);
+  for (const QPointer<QDialog> &dialog : ending)
+    if (!dialog.isNull())
+      dialog->reject();
+}
+
+void Prompter::deleteAfterOpenDialogs(QWidget *window) {
+  if (window == nullptr)
+    return;
+  std::vector<QPointer<QWidget>> &waiting = lifetimes().windowsToDelete;
+  if (std::find(waiting.begin(), waiting.end(), window) == waiting.end())
+    waiting.emplace_back(window);
+  deleteWindowsWithoutDialogs();
 }

@@ -83,6 +83,21 @@ public:
   // out): Save and Discard only, Save the default. Save runs save; any other answer discards.
   static void saveBeforeForcedClose(QWidget *parent, const QString &text, const std::function<void()> &save);
 
+  // --- windows and the dialogs opened from them ----------------------------------------------
+  // Every dialog run here (message boxes, file choosers and input dialogs included) is noted
+  // with the widgets it was opened from (its parent and theirs) while its exec runs. A window
+  // deleted inside that exec would leave the dialog's caller to return into freed memory: a
+  // window that must close ends its dialogs first and goes once the outermost has returned.
+
+  // Whether a dialog opened from window or from a widget or dialog inside it is running.
+  static bool hasOpenDialogs(const QWidget *window);
+  // Rejects every dialog opened from window, the innermost first: each exec returns Rejected
+  // as the nested event loops unwind.
+  static void endOpenDialogs(const QWidget *window);
+  // Deletes window (deleteLater) once the outermost dialog opened from it has returned from
+  // its exec; at once when none runs.
+  static void deleteAfterOpenDialogs(QWidget *window);
+
   // --- for tests -----------------------------------------------------------------------------
   // Switches scripting on or off; either way the queued answers and recorded prompts go.
   static void setScripted(bool scripted);

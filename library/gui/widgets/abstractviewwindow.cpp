@@ -1,5 +1,8 @@
 #include "abstractviewwindow.h"
 
+#include "gui/lib/prompter.h"
+
+#include <QEvent>
 #include <QPointer>
 
 // One request of the window's own: what identifies its replies, and how they came back.
@@ -35,6 +38,20 @@ private:
 AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
 
 AbstractViewWindow::~AbstractViewWindow() = default;
+
+bool AbstractViewWindow::event(QEvent *event) {
+  if (event->type() == QEvent::DeferredDelete && Prompter::hasOpenDialogs(this)) {
+    // Deleted here, inside a nested exec, the dialogs (stack objects of their callers among
+    // them) would go with the window and their callers return into freed memory.
+    Prompter::endOpenDialogs(this);
+    Prompter::deleteAfterOpenDialogs(this);
+    return true;
+  }
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Close && event->isAccepted())
+    Prompter::endOpenDialogs(this);
+  return handled;
+}
 
 bool AbstractViewWindow::deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                            const std::string &request) {

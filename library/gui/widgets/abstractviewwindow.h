@@ -58,6 +58,13 @@ public slots:
   virtual void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                             const std::string &request = std::string(), const std::string &reply = std::string());
 
+protected:
+  // A window that must close (its session ended, log-off, its manager) ends the dialogs opened
+  // from it once its close is accepted, so the unsaved-work question of a closeEvent comes
+  // first. It is never deleted while one of them runs exec: a deletion that comes meanwhile
+  // ends them and waits until the outermost exec has returned.
+  bool event(QEvent *event) override;
+
 private:
   struct OwnRequest;
   class OwnRequestScope;
