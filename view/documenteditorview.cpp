@@ -171,6 +171,7 @@ void DocumentEditorView::setupFileMenu() {
   connect(m_printPreviewAction, &QAction::triggered, this, &DocumentEditorView::printPreviewDocument);
   TextPaneWiring::forwardExportAndPrint(this, editor);
   TextPaneWiring::reportExportAndPrint(editor, this);
+  editor->setExportToPdfAction(m_exportToPdfFileAction);
 }
 
 void DocumentEditorView::setupEditMenu() {

@@ -558,6 +558,10 @@
         <source>PrintDialog</source>
         <translation>Print Dialog</translation>
     </message>
+    <message>
+        <source>PrintToFileRefused</source>
+        <translation>Printing to a file is an export to PDF, which is not allowed here; nothing was printed.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrlDialog</name>
