@@ -105,6 +105,19 @@ public:
   using AbstractTextEditor::insertFromMimeData;
 };
 
+// Counts the drags it starts: the toolkit asks for the selection's data to start one.
+class DragProbeEditor : public AbstractTextEditor {
+public:
+  using AbstractTextEditor::AbstractTextEditor;
+  mutable int dataRequests = 0;
+
+protected:
+  QMimeData *createMimeDataFromSelection() const override {
+    ++dataRequests;
+    return AbstractTextEditor::createMimeDataFromSelection();
+  }
+};
+
 class ExposedReader : public TextReader {
 public:
   using TextReader::TextReader;
@@ -152,6 +165,8 @@ private slots:
   void selectionLeavesOnlyWithTheRight();
   void dropsFollowThePasteRight_data();
   void dropsFollowThePasteRight();
+  void dragOutFollowsTheCopyRight_data();
+  void dragOutFollowsTheCopyRight();
   void contextMenuShowsTheHostActions();
   void cursorPositionCarriesTheCursor();
 
@@ -946,6 +961,45 @@ void TestTextWidgets::dropsFollowThePasteRight() {
   QCOMPARE(made, pasteEnabled ? QStringList{QStringLiteral("paste 3")} : QStringList());
   if (!pasteEnabled)
     QCOMPARE(editor->toPlainText(), before);
+}
+
+void TestTextWidgets::dragOutFollowsTheCopyRight_data() {
+  QTest::addColumn<bool>("copyEnabled");
+  QTest::addColumn<bool>("dragStarts");
+  QTest::newRow("copy granted") << true << true;
+  QTest::newRow("copy refused") << false << false;
+}
+
+// A drag of the selection out of an editor is a move that another program may accept, which
+// takes the text away: without the copy right pressing on the selection starts no drag, and
+// the text stays as it was.
+void TestTextWidgets::dragOutFollowsTheCopyRight() {
+  QFETCH(bool, copyEnabled);
+  QFETCH(bool, dragStarts);
+  AbstractTextEditorView host;
+  host.copyAction()->setEnabled(copyEnabled);
+  auto *editor = new DragProbeEditor(&host);
+  host.setCentralWidget(editor);
+  host.resize(400, 300);
+  host.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&host));
+  editor->setPlainText(QStringLiteral("hello world"));
+  select(*editor, 0, 5);
+  QTextCursor middle(editor->document());
+  middle.setPosition(2);
+  const QPoint inside = editor->cursorRect(middle).center();
+  QWidget *viewport = editor->viewport();
+
+  // A drag that starts ends when the button is let go, away from every window.
+  QObject guard;
+  QTimer::singleShot(100, &guard, [viewport] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(-500, -500)); });
+  QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
+  const QPoint away = inside + QPoint(3 * QApplication::startDragDistance() + 10, 0);
+  QMouseEvent move(QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::qWait(200);
+  QCOMPARE(editor->dataRequests > 0, dragStarts);
+  QCOMPARE(editor->toPlainText(), QStringLiteral("hello world"));
 }
 
 void TestTextWidgets::contextMenuShowsTheHostActions() {
