@@ -140,6 +140,8 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
 
   applyOptions();
   applyPermissions(documentRecord.document_security_descriptor());
+  // The session runs from the opening to its end: nothing shown meanwhile restarts it.
+  sessionCountdown->start(DescriptorView(documentRecord.document_security_descriptor()).reader.sessionDuration());
 }
 
 DocumentEditorView::~DocumentEditorView() {
@@ -323,8 +325,6 @@ void DocumentEditorView::applyPermissions(const SecurityDescriptor &descriptor) 
   applyDockPermissions(view, update);
   setEditingEnabled(false);
   applyActionPermissions(granted.reader);
-
-  sessionCountdown->start(granted.reader.sessionDuration());
 }
 
 void DocumentEditorView::applyToolBarPermissions(bool view, bool update) {
