@@ -3557,6 +3557,14 @@
         <translation>Active days</translation>
     </message>
     <message>
+        <source>ActiveHoursFromNotBeforeTo</source>
+        <translation>The From time must be before the To time: a window that ends where it starts would not restrict the key.</translation>
+    </message>
+    <message>
+        <source>ActiveHoursInvalidWarning</source>
+        <translation>The active hours are not a valid window (a From time before the To time, in a region), so the key cannot be made. Please go back and correct them.</translation>
+    </message>
+    <message>
         <source>ActiveMonths</source>
         <translation>Active months</translation>
     </message>
