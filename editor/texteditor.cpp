@@ -175,6 +175,10 @@ void TextEditor::setColumnWidth() {
 
 void TextEditor::replaceText() {
   ReplaceDialog dialog(this, this);
+  // The replacement goes into this text: it is pasted into only as this text may be, and
+  // reported as a paste here.
+  dialog.setPasteAllowed(mayPaste());
+  connect(&dialog, &ReplaceDialog::pasteBytesFromClipboard, this, &AbstractTextEditor::pasteBytesFromClipboard);
   Prompter::exec(dialog);
 }
 

@@ -289,7 +289,7 @@ void DocumentBrowserView::connectPanes() {
   connect(main, &MainPaneListWidget::addFolderShortcutItem, side, &SidePaneListWidget::addFolderShortcutItem);
   connect(main, &MainPaneListWidget::addGroupKeyShortcutItem, side, &SidePaneListWidget::addGroupKeyShortcutItem);
   connect(main, &MainPaneListWidget::addUserShortcutItem, side, &SidePaneListWidget::addUserShortcutItem);
-  connect(main, &MainPaneListWidget::addFolderKeyShortcutItem, side, &SidePaneListWidget::addFolderKeyShortcutItem);
+  // A folder key's shortcut is added by openFolderKey, once the key opened.
   connect(main, &MainPaneListWidget::renameFolderShortcutItem, side, &SidePaneListWidget::renameFolderShortcutItem);
   connect(main, &MainPaneListWidget::removeFolderShortcutItem, side, &SidePaneListWidget::removeFolderShortcutItem);
 }
@@ -437,7 +437,7 @@ void DocumentBrowserView::folderKeyShortcutItemSelected(const FolderKey &folderK
                    {m_deleteItemAction, false},
                    {m_renameItemAction, false},
                    {m_openItemKeyringAction, false},
-                   {m_folderDocumentSearchAction, mayBeSearched(folderKey)}});
+                   {m_folderDocumentSearchAction, mayBeSearched(folderKey) && isOpenedFolderKey(folderKey)}});
 }
 
 void DocumentBrowserView::clipboardChanged(QClipboard::Mode mode) {
@@ -510,8 +510,15 @@ void DocumentBrowserView::openUser(const User &user) {
 void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
   m_sessionDuration->stop();
   clearMainPane();
+  // Until the checks pass, nothing of the key is reachable: no search, no shortcut.
+  m_openedFolderKeyFolderId.reset();
+  m_folderDocumentSearchAction->setEnabled(false);
   const QPointer<DocumentBrowserView> self(this);
   if (!mayOpen([&] { return KeyOpening::mayOpenFolderKey(this, folderKey); }) || !self)
+    return;
+  m_openedFolderKeyFolderId = folderKey.folder_key_folder_id();
+  emit addFolderKeyShortcutItem(folderKey);
+  if (!self)
     return;
   m_folderDocumentSearchAction->setEnabled(mayBeSearched(folderKey));
   const std::uint32_t folderId = folderKey.folder_key_folder_id();
@@ -549,6 +556,10 @@ bool DocumentBrowserView::mayBeSearched(const FolderKey &folderKey) {
   return FolderKeyReader(folderKey).hasPermission(FolderPermission::Search);
 }
 
+bool DocumentBrowserView::isOpenedFolderKey(const FolderKey &folderKey) const {
+  return m_openedFolderKeyFolderId == folderKey.folder_key_folder_id();
+}
+
 void DocumentBrowserView::folderDocumentSearch() {
   const QList<QListWidgetItem *> selected = m_sidePane->selectedItems();
   if (selected.size() != 1)
@@ -568,24 +579,18 @@ void DocumentBrowserView::folderDocumentSearch() {
     }
   } else if (item->type() == FolderKeyItemType) {
     const FolderKey folderKey = qvariant_cast<FolderKey>(item->data(FolderKeyDataRole));
+    if (!isOpenedFolderKey(folderKey))
+      return;
     FolderKeyDocumentSearchDialog dialog(folderKey, this);
     if (Prompter::exec(dialog) != QDialog::Accepted)
       return;
     const QPointer<DocumentBrowserView> self(this);
     const DocumentKeys chosen = dialog.selectedDocumentKeys();
+    // Each key's mark is cleared by its opening, and only when its document came.
     for (const DocumentKey &documentKey : chosen.document_key()) {
       openDocumentKey(documentKey);
       if (!self)
         return;
-      if (documentKey.document_key_properties() & 1u) {
-        UpdateDocumentKeyRequest request;
-        DocumentKey *opened = request.mutable_document_key();
-        *opened = documentKey;
-        opened->set_document_key_properties(documentKey.document_key_properties() & ~1u);
-        send(common::UpdateDocumentKey, common::OpenDocumentKey, request);
-        if (!self)
-          return;
-      }
     }
   }
 }

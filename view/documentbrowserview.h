@@ -120,6 +120,9 @@ private:
   bool mayOpen(const std::function<bool()> &check);
   // Whether a folder key lets its holder search the folder's documents.
   static bool mayBeSearched(const FolderKey &folderKey);
+  // Whether the key is the folder key that last opened in this window (checks and passcode
+  // passed): only such a key gets a shortcut and may be searched.
+  bool isOpenedFolderKey(const FolderKey &folderKey) const;
   // The parents of folders as this window lists them: the main pane's items first (the newest
   // listing), then the side pane's shortcuts.
   FolderTree::ParentOf folderParents() const;
@@ -137,4 +140,6 @@ private:
   QAction *m_folderDocumentSearchAction;
   QAction *m_aboutAction;
   std::unique_ptr<SessionDuration> m_sessionDuration;
+  // The folder of the folder key that last opened; none while a key's checks run or refused.
+  std::optional<std::uint32_t> m_openedFolderKeyFolderId;
 };

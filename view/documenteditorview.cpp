@@ -140,6 +140,8 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
 
   applyOptions();
   applyPermissions(documentRecord.document_security_descriptor());
+  // The session runs from the opening to its end: nothing shown meanwhile restarts it.
+  sessionCountdown->start(DescriptorView(documentRecord.document_security_descriptor()).reader.sessionDuration());
 }
 
 DocumentEditorView::~DocumentEditorView() {
@@ -171,6 +173,7 @@ void DocumentEditorView::setupFileMenu() {
   connect(m_printPreviewAction, &QAction::triggered, this, &DocumentEditorView::printPreviewDocument);
   TextPaneWiring::forwardExportAndPrint(this, editor);
   TextPaneWiring::reportExportAndPrint(editor, this);
+  editor->setExportToPdfAction(m_exportToPdfFileAction);
 }
 
 void DocumentEditorView::setupEditMenu() {
@@ -322,8 +325,6 @@ void DocumentEditorView::applyPermissions(const SecurityDescriptor &descriptor) 
   applyDockPermissions(view, update);
   setEditingEnabled(false);
   applyActionPermissions(granted.reader);
-
-  sessionCountdown->start(granted.reader.sessionDuration());
 }
 
 void DocumentEditorView::applyToolBarPermissions(bool view, bool update) {

@@ -12,6 +12,7 @@
 #include "gui/lib/prompter.h"
 #include "core/timezonedatabase.h"
 
+#include "selectdocumentreply.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 
 #include <ace/Log_Msg.h>
@@ -102,11 +103,14 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
     cursor = std::make_unique<WaitCursor>();
   // The replies are handled before the emission returns; the window may be gone by then.
   const QPointer<AbstractViewWindow> sender(window);
+  std::string reply;
   const bool selected = window->deliverOwnRequest(common::SelectDocument, common::OpenDocumentKey,
-                                                  selectDocumentOfKey(key).SerializeAsString());
-  // The key counts as opened only when its document came: a refused or unanswered select
-  // leaves the mark.
-  if (selected && sender && (key.document_key_properties() & UnopenedMark) != 0) {
+                                                  selectDocumentOfKey(key).SerializeAsString(), &reply);
+  // The key counts as opened only when its document came: a refused or unanswered select, or
+  // one that found no document, leaves the mark.
+  SelectDocumentReply documents;
+  const bool arrived = selected && documents.ParseFromString(reply) && documents.document_size() > 0;
+  if (arrived && sender && (key.document_key_properties() & UnopenedMark) != 0) {
     UpdateDocumentKeyRequest update;
     DocumentKey *opened = update.mutable_document_key();
     opened->CopyFrom(key);

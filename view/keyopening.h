@@ -32,8 +32,8 @@ bool mayOpenDocumentKey(QWidget *parent, const DocumentKey &key);
 bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 
 // The document-key flow: the checks (guarded, below), then the document's select and, when the
-// key has not been opened before and the select succeeded, the update that clears its unopened
-// mark, both sent by the window with the purpose tag OpenDocumentKey. With waitCursor the wait
+// key has not been opened before and the select brought the document, the update that clears
+// its unopened mark, both sent by the window with the purpose tag OpenDocumentKey. With waitCursor the wait
 // cursor shows from just before the select until the update has been sent.
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);
 

@@ -275,15 +275,27 @@ void MessageBrowserMainPaneTreeView::mouseMoveEvent(QMouseEvent *event) {
   startMessageDrag();
 }
 
-void MessageBrowserMainPaneTreeView::startMessageDrag() {
-  const QModelIndex source = messageSourceIndex(currentIndex());
-  if (!source.isValid())
-    return;
+QMimeData *MessageBrowserMainPaneTreeView::messageDragData(const QModelIndex &sourceIndex) const {
+  const std::optional<std::uint32_t> id =
+      sourceIndex.isValid() ? messageId(m_sourceModel->item(sourceIndex.sibling(sourceIndex.row(), 0))) : std::nullopt;
+  if (!id)
+    return nullptr;
+  // Only the id travels: a drop looks the message up in the list the drag started from, and
+  // whatever a drag offers can be taken by any program the mouse passes over.
+  vorn::Message reference;
+  reference.set_message_id(*id);
   std::string bytes;
-  if (!serializeMessage(storedMessage(m_sourceModel, source), bytes))
-    return;
+  if (!serializeMessage(reference, bytes))
+    return nullptr;
   auto *mimeData = new QMimeData;
   mimeData->setData(QLatin1String(MessageMimeType), QByteArray::fromStdString(bytes));
+  return mimeData;
+}
+
+void MessageBrowserMainPaneTreeView::startMessageDrag() {
+  QMimeData *mimeData = messageDragData(messageSourceIndex(currentIndex()));
+  if (mimeData == nullptr)
+    return;
   auto *drag = new QDrag(this);
   drag->setMimeData(mimeData);
   drag->setPixmap(QPixmap(QStringLiteral(":icons/32x32/mail.png")));

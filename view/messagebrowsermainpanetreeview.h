@@ -38,6 +38,11 @@ public:
   // The stored record of the listed message with the id; nothing when it is not listed.
   std::optional<vorn::Message> listedMessage(std::uint32_t messageId) const;
 
+  // The data a drag of the source row's message carries (owned by the caller): the format
+  // "vorn/proto/Message" holding a record with the message's id alone, never its contents.
+  // Null when the row holds no message.
+  QMimeData *messageDragData(const QModelIndex &sourceIndex) const;
+
   // What a drop on the pane does, given the drag's source: a message dragged from another
   // message list of this program, into a folder other than its own, asks for its move into the
   // folder shown. True when the drop was taken.

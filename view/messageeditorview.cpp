@@ -214,8 +214,10 @@ void MessageEditorView::setupFileMenu() {
   connect(m_exportToPdfFileAction, &QAction::triggered, this, &MessageEditorView::exportMessageToPdfFile);
   connect(m_printAction, &QAction::triggered, this, &MessageEditorView::printMessage);
   connect(m_printPreviewAction, &QAction::triggered, this, &MessageEditorView::printPreviewMessage);
-  for (AbstractTextReader *pane : std::initializer_list<AbstractTextReader *>{editor, m_reader})
+  for (AbstractTextReader *pane : std::initializer_list<AbstractTextReader *>{editor, m_reader}) {
     TextPaneWiring::reportExportAndPrint(pane, this);
+    pane->setExportToPdfAction(m_exportToPdfFileAction);
+  }
 }
 
 void MessageEditorView::setupEditMenu() {

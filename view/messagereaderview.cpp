@@ -197,6 +197,7 @@ void MessageReaderView::setupFileMenu() {
   connect(m_printPreviewAction, &QAction::triggered, this, &MessageReaderView::printPreviewMessage);
   TextPaneWiring::forwardExportAndPrint(this, m_reader);
   TextPaneWiring::reportExportAndPrint(m_reader, this);
+  m_reader->setExportToPdfAction(m_exportToPdfFileAction);
 }
 
 void MessageReaderView::setupEditMenu() {

@@ -70,7 +70,9 @@ CreateDocumentKeyConfirmationWizardPage::~CreateDocumentKeyConfirmationWizardPag
 
 void CreateDocumentKeyConfirmationWizardPage::cleanupPage() {}
 
-bool CreateDocumentKeyConfirmationWizardPage::validatePage() { return KeyTemplateFields::passcodeCanBeKept(*m_wizard); }
+bool CreateDocumentKeyConfirmationWizardPage::validatePage() {
+  return KeyTemplateFields::hoursCanBeKept(*m_wizard) && KeyTemplateFields::passcodeCanBeKept(*m_wizard);
+}
 
 void CreateDocumentKeyConfirmationWizardPage::initializePage() {
   const KeySummary::Text text = [](const char *key) { return tr(key); };

@@ -76,8 +76,10 @@ DocumentKey CreateDocumentKeyWizard::buildDocumentKey(bool *passcodeFailed) cons
   // The open end as revision opens the document's current version.
   writer.setDocumentRevision(revision.empty() ? std::string(DateTimeText::OpenEnd) : revision);
 
-  KeyTemplateFields::writeActivity(*this, writer);
+  const bool hoursWritten = KeyTemplateFields::writeActivity(*this, writer);
   writer.setPassword(KeyTemplateFields::passcodeVerifier(*this, passcodeFailed));
+  if (!hoursWritten && passcodeFailed != nullptr)
+    *passcodeFailed = true;
   for (const auto &[name, bit] : PermissionFields)
     writer.setPermission(bit, field(QString::fromLatin1(name)).toBool());
   KeyTemplateFields::writeLimits(*this, writer);

@@ -52,7 +52,9 @@ CreateFolderKeyConfirmationWizardPage::~CreateFolderKeyConfirmationWizardPage() 
 
 void CreateFolderKeyConfirmationWizardPage::cleanupPage() {}
 
-bool CreateFolderKeyConfirmationWizardPage::validatePage() { return KeyTemplateFields::passcodeCanBeKept(*m_wizard); }
+bool CreateFolderKeyConfirmationWizardPage::validatePage() {
+  return KeyTemplateFields::hoursCanBeKept(*m_wizard) && KeyTemplateFields::passcodeCanBeKept(*m_wizard);
+}
 
 void CreateFolderKeyConfirmationWizardPage::initializePage() {
   const KeySummary::Text text = [](const char *key) { return tr(key); };

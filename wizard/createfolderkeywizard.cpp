@@ -43,8 +43,10 @@ FolderKey CreateFolderKeyWizard::folderKey() const { return buildFolderKey(nullp
 FolderKey CreateFolderKeyWizard::buildFolderKey(bool *passcodeFailed) const {
   FolderKey key;
   FolderKeyWriter writer(key);
-  KeyTemplateFields::writeActivity(*this, writer);
+  const bool hoursWritten = KeyTemplateFields::writeActivity(*this, writer);
   writer.setPassword(KeyTemplateFields::passcodeVerifier(*this, passcodeFailed));
+  if (!hoursWritten && passcodeFailed != nullptr)
+    *passcodeFailed = true;
   writer.setPermission(FolderPermission::View, field(QStringLiteral("permissionViewFolderContents")).toBool());
   writer.setPermission(FolderPermission::Search, field(QStringLiteral("permissionSearchFolderContents")).toBool());
   KeyTemplateFields::writeLimits(*this, writer);

@@ -41,4 +41,15 @@ bool passcodeCanBeKept(QWizard &wizard) {
   return false;
 }
 
+bool hoursCanBeKept(QWizard &wizard) {
+  if (!wizard.field(QStringLiteral("restrictedHours")).toBool() ||
+      SelectActiveHoursWizardPage::isValidWindow(wizard.field(QStringLiteral("fromTime")).toTime(),
+                                                 wizard.field(QStringLiteral("toTime")).toTime(),
+                                                 wizard.field(QStringLiteral("region")).toString()))
+    return true;
+  Prompter::warning(&wizard, QCoreApplication::translate("QObject", "Warning"),
+                    QCoreApplication::translate("QWizardPage", "ActiveHoursInvalidWarning"));
+  return false;
+}
+
 }  // namespace KeyTemplateFields

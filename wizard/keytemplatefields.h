@@ -32,11 +32,12 @@ inline const std::array<const char *, 20> &activeFields() {
   return fields;
 }
 
-// Steps of the template before the permissions: the active word, the hours (unrestricted
-// unless the hours page gives a from time strictly before a valid to time and a region) and
-// audits 0.
+// Steps of the template before the permissions: the active word, the hours (unrestricted, or
+// the window of the hours page) and audits 0. Restricted hours that are no valid window (see
+// SelectActiveHoursWizardPage::isValidWindow) are never written as unrestricted: the hours are
+// left unwritten and false returned, and no key may be made of the template.
 template <typename Writer>
-void writeActivity(const QWizard &wizard, Writer &writer) {
+bool writeActivity(const QWizard &wizard, Writer &writer) {
   const bool restrictedHours = wizard.field(QStringLiteral("restrictedHours")).toBool();
   const QTime fromTime = wizard.field(QStringLiteral("fromTime")).toTime();
   const QTime toTime = wizard.field(QStringLiteral("toTime")).toTime();
@@ -56,16 +57,19 @@ void writeActivity(const QWizard &wizard, Writer &writer) {
   for (std::size_t i = 0; i < bitSetters.size(); ++i)
     (writer.*bitSetters[i])(wizard.field(QString::fromLatin1(fields[i + 1])).toBool());
 
-  if (restrictedHours && SelectActiveHoursWizardPage::isValidWindow(fromTime, toTime, region)) {
-    writer.setActiveFrom(fromTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
-    writer.setActiveTo(toTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
-    writer.setActiveRegion(region.toUtf8().toStdString());
-  } else {
+  writer.setAudit(0, false);
+  if (!restrictedHours) {
     writer.setActiveFrom("00:00:00");
     writer.setActiveTo("00:00:00");
     writer.setActiveRegion(std::string());
+    return true;
   }
-  writer.setAudit(0, false);
+  if (!SelectActiveHoursWizardPage::isValidWindow(fromTime, toTime, region))
+    return false;
+  writer.setActiveFrom(fromTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
+  writer.setActiveTo(toTime.toString(QStringLiteral("hh:mm:ss")).toStdString());
+  writer.setActiveRegion(region.toUtf8().toStdString());
+  return true;
 }
 
 // The session duration in seconds: the spin value in minutes (unit 0) or hours, 0 when the
@@ -100,10 +104,14 @@ std::string passcodeVerifier(const QWizard &wizard, bool *failed);
 // its verifier. Otherwise the user is told that the key cannot be made, and the wizard stays.
 bool passcodeCanBeKept(QWizard &wizard);
 
-// One key per user item, in list order: the template that buildTemplate(bool *passcodeFailed)
-// makes, the document or folder that setItem writes, and the user the item holds. No keys when
-// there is no item or when the template's passcode could not be turned into a verifier; the
-// template is only built when there is an item.
+// Before the wizard finishes: true unless restricted hours are no valid window, in which case
+// the user is told that the key cannot be made, and the wizard stays.
+bool hoursCanBeKept(QWizard &wizard);
+
+// One key per user item, in list order: the template that buildTemplate(bool *failed) makes,
+// the document or folder that setItem writes, and the user the item holds. No keys when there is
+// no item or when the template failed (its passcode could not be turned into a verifier, or its
+// hours are no valid window); the template is only built when there is an item.
 template <typename Reader, typename Writer, typename BuildTemplate, typename SetItem>
 auto keysForUsers(const QList<QListWidgetItem *> &items, const BuildTemplate &buildTemplate, const SetItem &setItem)
     -> std::vector<decltype(buildTemplate(nullptr))> {

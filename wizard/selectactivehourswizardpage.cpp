@@ -66,6 +66,7 @@ SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
       m_fromTimeEdit(new QTimeEdit(this)),
       m_toTimeEdit(new QTimeEdit(this)),
       m_regionComboBox(new QComboBox(this)),
+      m_windowHintLabel(new QLabel(QCoreApplication::translate("QWizardPage", "ActiveHoursFromNotBeforeTo"), this)),
       m_filterGroupBox(new QGroupBox(tr("TableFilterGroupBoxTitle"), this)),
       m_filterByContinentRadioButton(new QRadioButton(tr("FilterTableByContinent"), m_filterGroupBox)),
       m_continentComboBox(new QComboBox(m_filterGroupBox)),
@@ -87,6 +88,8 @@ SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
   m_fromTimeEdit->setObjectName(QStringLiteral("fromTimeEdit"));
   m_toTimeEdit->setObjectName(QStringLiteral("toTimeEdit"));
   m_regionComboBox->setObjectName(QStringLiteral("regionComboBox"));
+  m_windowHintLabel->setObjectName(QStringLiteral("windowHintLabel"));
+  m_windowHintLabel->setWordWrap(true);
   m_filterGroupBox->setObjectName(QStringLiteral("filterGroupBox"));
   m_filterByContinentRadioButton->setObjectName(QStringLiteral("filterByContinentRadioButton"));
   m_continentComboBox->setObjectName(QStringLiteral("continentComboBox"));
@@ -120,6 +123,7 @@ SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
   layout->addWidget(m_restrictedHoursRadioButton);
   layout->addWidget(m_firstLine);
   layout->addLayout(timeRow);
+  layout->addWidget(m_windowHintLabel);
   layout->addWidget(m_secondLine);
   layout->addWidget(m_filterGroupBox);
   layout->addWidget(m_regionTableView);
@@ -166,7 +170,7 @@ SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
                                                            m_toTimeEdit, m_regionComboBox, m_secondLine,
                                                            m_filterGroupBox, m_filterByContinentRadioButton,
                                                            m_continentComboBox, m_filterByTimezoneRadioButton,
-                                                           m_timezoneComboBox, m_regionTableView})
+                                                           m_timezoneComboBox, m_regionTableView, m_windowHintLabel})
     widget->hide();
   m_firstLine->show();
 }
@@ -182,6 +186,11 @@ bool SelectActiveHoursWizardPage::isValidWindow(const QTime &from, const QTime &
 bool SelectActiveHoursWizardPage::isComplete() const {
   return !m_restrictedHoursRadioButton->isChecked() ||
          isValidWindow(m_fromTimeEdit->time(), m_toTimeEdit->time(), m_regionComboBox->currentText());
+}
+
+void SelectActiveHoursWizardPage::updateWindowHint() {
+  m_windowHintLabel->setVisible(m_restrictedHoursRadioButton->isChecked() &&
+                                !(m_fromTimeEdit->time() < m_toTimeEdit->time()));
 }
 
 bool SelectActiveHoursWizardPage::hasRegions() const { return !regionNames().empty(); }
@@ -253,6 +262,7 @@ void SelectActiveHoursWizardPage::toggleRestrictedHours(bool state) {
   for (QWidget *widget : std::initializer_list<QWidget *>{m_fromLabel, m_toLabel, m_regionLabel, m_fromTimeEdit,
                                                            m_toTimeEdit, m_regionComboBox})
     widget->setVisible(state);
+  updateWindowHint();
   emit completeChanged();
   if (!hasRegions())
     return;
@@ -267,6 +277,7 @@ void SelectActiveHoursWizardPage::fromTimeChanged(QTime time) {
   if (m_toTimeEdit->time() < time)
     m_toTimeEdit->setTime(time);
   fillActiveHoursColumns(m_regionComboBox->currentText(), m_fromTimeEdit->time(), m_toTimeEdit->time());
+  updateWindowHint();
   emit completeChanged();
 }
 
@@ -274,6 +285,7 @@ void SelectActiveHoursWizardPage::toTimeChanged(QTime time) {
   if (time < m_fromTimeEdit->time())
     m_fromTimeEdit->setTime(time);
   fillActiveHoursColumns(m_regionComboBox->currentText(), m_fromTimeEdit->time(), m_toTimeEdit->time());
+  updateWindowHint();
   emit completeChanged();
 }
 

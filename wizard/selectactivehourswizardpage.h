@@ -63,6 +63,8 @@ private:
   void fillActiveHoursColumns(const QString &region, const QTime &from, const QTime &to);
   void showAllRows();
   bool hasRegions() const;
+  // Shows why Next is disabled while restricted hours end where they start.
+  void updateWindowHint();
 
   QRadioButton *m_unrestrictedHoursRadioButton;
   QRadioButton *m_restrictedHoursRadioButton;
@@ -74,6 +76,7 @@ private:
   QTimeEdit *m_fromTimeEdit;
   QTimeEdit *m_toTimeEdit;
   QComboBox *m_regionComboBox;
+  QLabel *m_windowHintLabel;
   QGroupBox *m_filterGroupBox;
   QRadioButton *m_filterByContinentRadioButton;
   QComboBox *m_continentComboBox;

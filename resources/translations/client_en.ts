@@ -558,6 +558,10 @@
         <source>PrintDialog</source>
         <translation>Print Dialog</translation>
     </message>
+    <message>
+        <source>PrintToFileRefused</source>
+        <translation>Printing to a file is an export to PDF, which is not allowed here; nothing was printed.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrlDialog</name>
@@ -3555,6 +3559,14 @@
     <message>
         <source>ActiveDays</source>
         <translation>Active days</translation>
+    </message>
+    <message>
+        <source>ActiveHoursFromNotBeforeTo</source>
+        <translation>The From time must be before the To time: a window that ends where it starts would not restrict the key.</translation>
+    </message>
+    <message>
+        <source>ActiveHoursInvalidWarning</source>
+        <translation>The active hours are not a valid window (a From time before the To time, in a region), so the key cannot be made. Please go back and correct them.</translation>
     </message>
     <message>
         <source>ActiveMonths</source>

@@ -443,19 +443,17 @@ void TestCreateKeyWizards::hours_data() {
   QTest::addColumn<QString>("activeFrom");
   QTest::addColumn<QString>("activeTo");
   QTest::addColumn<QString>("activeRegion");
+  QTest::addColumn<bool>("written");
   const QString zone = QStringLiteral("Europe/Berlin");
   QTest::newRow("restricted") << true << QTime(8, 0) << QTime(17, 0) << zone << "08:00:00"
-                              << "17:00:00" << zone;
+                              << "17:00:00" << zone << true;
   QTest::newRow("unrestricted") << false << QTime(8, 0) << QTime(17, 0) << zone << "00:00:00"
-                                << "00:00:00" << QString();
-  QTest::newRow("from after to") << true << QTime(17, 0) << QTime(8, 0) << zone << "00:00:00"
-                                 << "00:00:00" << QString();
-  QTest::newRow("equal times") << true << QTime(8, 0) << QTime(8, 0) << zone << "00:00:00"
-                               << "00:00:00" << QString();
-  QTest::newRow("invalid time") << true << QTime() << QTime(17, 0) << zone << "00:00:00"
-                                << "00:00:00" << QString();
-  QTest::newRow("no region") << true << QTime(8, 0) << QTime(17, 0) << QString() << "00:00:00"
-                             << "00:00:00" << QString();
+                                << "00:00:00" << QString() << true;
+  // Restricted hours that are no window are refused, never written as unrestricted.
+  QTest::newRow("from after to") << true << QTime(17, 0) << QTime(8, 0) << zone << "" << "" << QString() << false;
+  QTest::newRow("equal times") << true << QTime(8, 0) << QTime(8, 0) << zone << "" << "" << QString() << false;
+  QTest::newRow("invalid time") << true << QTime() << QTime(17, 0) << zone << "" << "" << QString() << false;
+  QTest::newRow("no region") << true << QTime(8, 0) << QTime(17, 0) << QString() << "" << "" << QString() << false;
 }
 
 void TestCreateKeyWizards::hours() {
@@ -466,6 +464,7 @@ void TestCreateKeyWizards::hours() {
   QFETCH(QString, activeFrom);
   QFETCH(QString, activeTo);
   QFETCH(QString, activeRegion);
+  QFETCH(bool, written);
   QWizard wizard;
   auto *page = new FieldPage;
   page->add(QStringLiteral("restrictedHours"), restricted);
@@ -477,11 +476,20 @@ void TestCreateKeyWizards::hours() {
   wizard.addPage(page);
   DocumentKey key;
   DocumentKeyWriter writer(key);
-  KeyTemplateFields::writeActivity(wizard, writer);
+  QCOMPARE(KeyTemplateFields::writeActivity(wizard, writer), written);
   const SecurityDescriptor &descriptor = key.document_key_security_descriptor();
+  QCOMPARE(descriptor.has_active_from(), written);
   QCOMPARE(QString::fromStdString(descriptor.active_from()), activeFrom);
   QCOMPARE(QString::fromStdString(descriptor.active_to()), activeTo);
   QCOMPARE(QString::fromStdString(descriptor.active_region()), activeRegion);
+
+  // Before finishing, the wizard tells the user and stays.
+  QCOMPARE(KeyTemplateFields::hoursCanBeKept(wizard), written);
+  QCOMPARE(Prompter::prompts().size(), written ? 0 : 1);
+  if (!written)
+    QCOMPARE(Prompter::prompts().first().text,
+             QStringLiteral("The active hours are not a valid window (a From time before the To time, in a region), so "
+                            "the key cannot be made. Please go back and correct them."));
 }
 
 void TestCreateKeyWizards::sessionDuration_data() {

@@ -5,6 +5,8 @@
 // test, as the component bus does.
 
 #include "core/clock.h"
+#include "dialog/passcodedialog.h"
+#include "network/cryptographer.h"
 #include "documentbrowsertestsupport.h"
 #include "view/documentbrowserview.h"
 #include "editor/folderdocumentsearchdialog.h"
@@ -50,7 +52,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QTimer>
 #include <QtTest>
@@ -233,6 +237,10 @@ private slots:
   void keyItemMenus();
   void folderKeySession();
   void refusedFolderKeyListsNothing();
+  void refusedFolderKeyGetsNoShortcutNorSearch_data();
+  void refusedFolderKeyGetsNoShortcutNorSearch();
+  void folderKeySearchClearsMarksOfOpenedKeysOnly_data();
+  void folderKeySearchClearsMarksOfOpenedKeysOnly();
   void folderDocumentSearch_data();
   void folderDocumentSearch();
 
@@ -1016,6 +1024,9 @@ void TestDocumentBrowserView::openedKeyLosesItsMark() {
 
   // Opened from the list: the document's select, then the update that clears the mark, whose
   // reply makes the item normal.
+  SelectDocumentReply selected;
+  *selected.add_document() = document(92, 0, "Fresh");
+  m_bus->script(common::SelectDocument, common::OpenDocumentKey, selected.SerializeAsString());
   DocumentKey unopened = documentKey(92, "Fresh");
   unopened.set_document_key_properties(1);
   window->mainPane()->addDocumentKeyItem(unopened);
@@ -1212,6 +1223,146 @@ void TestDocumentBrowserView::refusedFolderKeyListsNothing() {
   QCOMPARE(Prompter::prompts().first().kind, Prompter::Kind::Warning);
   auto *label = window->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
   QCOMPARE(label->text(), QString());
+}
+
+namespace {
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
+
+std::string verifierOf(const std::string &passcode) {
+  return cryptographer()->makeVerifier(cryptographer()->passwordDigest(passcode));
+}
+
+// The next passcode pad gets these digits and Enter; an empty text cancels it. ran tells
+// whether a pad came.
+void typeNextPasscode(const QString &digits, bool *ran) {
+  Prompter::setNextDialog([digits, ran](QDialog &dialog) {
+    *ran = qobject_cast<PasscodeDialog *>(&dialog) != nullptr;
+    if (digits.isEmpty())
+      return int(QDialog::Rejected);
+    const QList<QPushButton *> pad = dialog.findChildren<QPushButton *>();
+    for (QChar digit : digits)
+      pad[digit == QLatin1Char('0') ? 10 : digit.digitValue() - 1]->click();
+    pad[9]->click();
+    return dialog.result();
+  });
+}
+
+}  // namespace
+
+void TestDocumentBrowserView::refusedFolderKeyGetsNoShortcutNorSearch_data() {
+  QTest::addColumn<QString>("from");  // "list": the main pane's key item; "shortcut": its side entry
+  QTest::addColumn<QString>("typed");  // on the passcode pad; empty: cancelled
+  QTest::newRow("pad cancelled, from the list") << "list" << "";
+  QTest::newRow("wrong passcode, from the list") << "list" << "14";
+  QTest::newRow("pad cancelled, from the shortcut") << "shortcut" << "";
+}
+
+// A folder key whose checks or passcode were refused lists nothing, gets no shortcut, and
+// cannot be searched; the same key opened with its passcode gets both.
+void TestDocumentBrowserView::refusedFolderKeyGetsNoShortcutNorSearch() {
+  QFETCH(QString, from);
+  QFETCH(QString, typed);
+  QVERIFY(cryptographer()->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C"));
+  DocumentBrowserView *window = newWindow();
+  m_bus->scriptEmptyListings();
+  FolderKey key = folderKey(44, "Shared");
+  key.mutable_folder_key_security_descriptor()->set_permissions(0x41);
+  key.mutable_folder_key_security_descriptor()->set_password(verifierOf("13"));
+  QAction *search = action(window, "FolderDocumentSearchItem");
+  MainPaneListWidget *pane = window->mainPane();
+  bool padRan = false;
+
+  if (from == QLatin1String("shortcut")) {
+    // Opened once with its passcode: the shortcut comes, and the search with it.
+    pane->addFolderKeyItem(key);
+    typeNextPasscode(QStringLiteral("13"), &padRan);
+    emit pane->itemActivated(pane->item(0));
+    QVERIFY(padRan);
+    QVERIFY(itemWithText(window->sidePane(), QStringLiteral("Shared")) != nullptr);
+    QVERIFY(search->isEnabled());
+    typeNextPasscode(typed, &padRan);
+    m_bus->sent.clear();
+    clickSide(window, QStringLiteral("Shared"));
+  } else {
+    pane->addFolderKeyItem(key);
+    typeNextPasscode(typed, &padRan);
+    m_bus->sent.clear();
+    emit pane->itemActivated(pane->item(0));
+    QVERIFY(itemWithText(window->sidePane(), QStringLiteral("Shared")) == nullptr);
+  }
+  QVERIFY(padRan);
+  QVERIFY(m_bus->sent.empty());
+  QVERIFY(!search->isEnabled());
+  // Selecting the entry again does not bring the search back, nor does calling it.
+  if (from == QLatin1String("shortcut"))
+    window->folderKeyShortcutItemSelected(key);
+  QVERIFY(!search->isEnabled());
+  bool searched = false;
+  Prompter::setNextDialog([&](QDialog &) {
+    searched = true;
+    return int(QDialog::Accepted);
+  });
+  window->folderDocumentSearch();
+  QVERIFY(!searched);
+  QVERIFY(m_bus->sent.empty());
+}
+
+void TestDocumentBrowserView::folderKeySearchClearsMarksOfOpenedKeysOnly_data() {
+  QTest::addColumn<QString>("outcome");  // of the chosen key's opening
+  QTest::addColumn<bool>("cleared");
+  QTest::newRow("document came") << "document" << true;
+  QTest::newRow("select found no document") << "empty" << false;
+  QTest::newRow("select refused") << "refused" << false;
+  QTest::newRow("pad cancelled") << "cancelled" << false;
+}
+
+// A key chosen in the folder-key search loses its "not yet opened" mark only when its
+// document arrived.
+void TestDocumentBrowserView::folderKeySearchClearsMarksOfOpenedKeysOnly() {
+  QFETCH(QString, outcome);
+  QFETCH(bool, cleared);
+  QVERIFY(cryptographer()->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C"));
+  DocumentBrowserView *window = newWindow();
+  m_bus->scriptEmptyListings();
+  FolderKey shared = folderKey(44, "Shared");
+  shared.mutable_folder_key_security_descriptor()->set_permissions(0x41);
+  window->mainPane()->addFolderKeyItem(shared);
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+  QVERIFY(itemWithText(window->sidePane(), QStringLiteral("Shared")) != nullptr);
+
+  DocumentKey chosen = documentKey(91, "Inside");
+  chosen.set_document_key_properties(1);
+  if (outcome == QLatin1String("cancelled"))
+    chosen.mutable_document_key_security_descriptor()->set_password(verifierOf("13"));
+  SelectDocumentReply selected;
+  if (outcome != QLatin1String("empty"))
+    *selected.add_document() = document(91, 44, "Inside");
+  m_bus->script(common::SelectDocument, common::OpenDocumentKey, selected.SerializeAsString(),
+                outcome == QLatin1String("refused") ? common::ServiceBadDocumentKeyIdEr : common::NoEr);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    // The search found the key, and the user chose it.
+    auto *results = dialog.findChild<QTableWidget *>();
+    if (qobject_cast<FolderKeyDocumentSearchDialog *>(&dialog) == nullptr || results == nullptr)
+      return int(QDialog::Rejected);
+    results->setRowCount(1);
+    auto *row = new QTableWidgetItem(QStringLiteral("Inside"));
+    row->setData(DocumentKeyDataRole, QVariant::fromValue(chosen));
+    results->setItem(0, 0, row);
+    row->setSelected(true);
+    return int(QDialog::Accepted);
+  });
+  bool padRan = false;
+  if (outcome == QLatin1String("cancelled"))
+    typeNextPasscode(QString(), &padRan);
+  m_bus->sent.clear();
+  window->folderDocumentSearch();
+  QCOMPARE(padRan, outcome == QLatin1String("cancelled"));
+  std::size_t updates = 0;
+  for (const Sent &each : m_bus->sent)
+    if (each.major == common::UpdateDocumentKey)
+      ++updates;
+  QCOMPARE(updates, std::size_t(cleared ? 1 : 0));
 }
 
 QTEST_MAIN(TestDocumentBrowserView)

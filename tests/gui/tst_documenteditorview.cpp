@@ -927,14 +927,14 @@ void TestDocumentEditorView::revisionHistory() {
                                       QStringLiteral("Old plan revised ")}));
   QCOMPARE(versions->item(0)->data(Qt::UserRole).toString(), QStringLiteral("2026-06-16 09:30:15.123456789012"));
 
-  // The revision view: read-only with copy, no tool bar, no countdown, no saving.
+  // The revision view: read-only with copy, no tool bar, no saving; the session runs on.
   QVERIFY(window->editorWidget()->document() != body);
   QVERIFY(window->editorWidget()->isReadOnly());
   QVERIFY(!window->save()->isEnabled());
   QVERIFY(window->copy()->isEnabled());
   QVERIFY(window->standardBar()->isHidden());
   QVERIFY(!window->urlButton("AddButton")->isEnabled());
-  QVERIFY(window->countdown()->text().isEmpty());
+  QCOMPARE(window->countdown()->text(), QStringLiteral("Session Duration [01:00]"));
 
   // Clicking a version shows exactly its body.
   m_server->clearRequests();
@@ -953,7 +953,11 @@ void TestDocumentEditorView::revisionHistory() {
   // Closing now asks nothing: the revision document is never modified.
   QVERIFY(!window->editorWidget()->document()->isModified());
 
-  // Hiding the dock brings back the edited body, its mark and the full countdown.
+  // Hiding the dock brings back the edited body and its mark; the countdown goes on from where
+  // it is, never from the start.
+  Clock::setFixedTime(fixedNow() + boost::posix_time::minutes(10));
+  window->receiveEvent(common::ClockTick);
+  QCOMPARE(window->countdown()->text(), QStringLiteral("Session Duration [00:50]"));
   window->revisionDock()->toggleViewAction()->trigger();
   QCOMPARE(window->editorWidget()->document(), body);
   QVERIFY(body->isModified());
@@ -961,7 +965,7 @@ void TestDocumentEditorView::revisionHistory() {
   QCOMPARE(versions->count(), 0);
   QVERIFY(window->save()->isEnabled());
   QVERIFY(!window->standardBar()->isHidden());
-  QCOMPARE(window->countdown()->text(), QStringLiteral("Session Duration [01:00]"));
+  QCOMPARE(window->countdown()->text(), QStringLiteral("Session Duration [00:50]"));
 
   // Showing it again queries anew.
   m_server->clearRequests();

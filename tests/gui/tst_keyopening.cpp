@@ -14,6 +14,7 @@
 #include "model/recordmetatypes.h"
 #include "core/securitydescriptorbits.h"
 
+#include "selectdocumentreply.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 
 #include <ace/Null_Mutex.h>
@@ -111,6 +112,7 @@ private:
   AbstractViewWindow *m_window = nullptr;
   std::vector<Sent> m_sent;
   int m_selectAnswer = int(common::NoEr);
+  int m_selectedDocuments = 1;  // in a successful select's reply
 };
 
 void TestKeyOpening::initTestCase() {
@@ -123,13 +125,19 @@ void TestKeyOpening::init() {
   m_sent.clear();
   m_window = new AbstractViewWindow();
   m_selectAnswer = int(common::NoEr);
-  // The bus answers at once, the document select with m_selectAnswer (0: no reply at all).
+  m_selectedDocuments = 1;
+  // The bus answers at once, the document select with m_selectAnswer (0: no reply at all) and,
+  // when it succeeds, m_selectedDocuments documents.
   connect(m_window, &AbstractViewWindow::deliverRequest, this,
           [this](common::Opcode major, common::Opcode minor, const std::string &request) {
             m_sent.push_back(Sent{major, minor, request, QApplication::overrideCursor() != nullptr});
             const int answer = major == common::SelectDocument ? m_selectAnswer : int(common::NoEr);
+            SelectDocumentReply documents;
+            for (int each = 0; major == common::SelectDocument && each < m_selectedDocuments; ++each)
+              documents.add_document()->set_document_id(41);
             if (answer != 0)
-              m_window->receiveReply(major, minor, request, common::Ercode(answer));
+              m_window->receiveReply(major, minor, request, common::Ercode(answer), common::NoEr,
+                                     answer == int(common::NoEr) ? documents.SerializeAsString() : std::string());
           });
 }
 
@@ -300,19 +308,23 @@ void TestKeyOpening::waitCursorCoversBothRequests() {
 
 void TestKeyOpening::markStaysWhenTheSelectFails_data() {
   QTest::addColumn<int>("answer");  // the select's major error code; 0 when nothing comes back
+  QTest::addColumn<int>("documents");  // in the reply of a select that succeeded
   QTest::addColumn<bool>("cleared");
 
-  QTest::newRow("document selected") << int(common::NoEr) << true;
-  QTest::newRow("select refused") << int(common::ServiceBadDocumentKeyIdEr) << false;
-  QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << false;
-  QTest::newRow("nothing comes back") << 0 << false;
+  QTest::newRow("document selected") << int(common::NoEr) << 1 << true;
+  QTest::newRow("select refused") << int(common::ServiceBadDocumentKeyIdEr) << 1 << false;
+  QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << 1 << false;
+  QTest::newRow("nothing comes back") << 0 << 1 << false;
+  QTest::newRow("selected, but no document") << int(common::NoEr) << 0 << false;
 }
 
 // The unopened mark goes only with a document that came: a failed select sends no update.
 void TestKeyOpening::markStaysWhenTheSelectFails() {
   QFETCH(int, answer);
+  QFETCH(int, documents);
   QFETCH(bool, cleared);
   m_selectAnswer = answer;
+  m_selectedDocuments = documents;
   DocumentKey key = usableDocumentKey();
   key.set_document_key_properties(1);
   KeyOpening::openDocumentKey(m_window, key);

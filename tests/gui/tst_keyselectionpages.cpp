@@ -329,9 +329,15 @@ void TestKeySelectionPages::hoursCompleteness() {
   QCOMPARE(page->isComplete(), complete);
   QCOMPARE(wizard->button(QWizard::FinishButton)->isEnabled(), complete);
   QVERIFY(!changes.isEmpty());
+  // When the times are what holds Next back, the page says so.
+  auto *hint = child<QLabel>(page, "windowHintLabel");
+  QCOMPARE(hint->isVisible(), restricted && !(from < to));
+  QCOMPARE(hint->text(), QStringLiteral("The From time must be before the To time: a window that ends where it starts "
+                                        "would not restrict the key."));
 
   // Choosing unrestricted hours again always completes the page.
   child<QRadioButton>(page, "unrestrictedHoursRadioButton")->click();
+  QVERIFY(!hint->isVisible());
   QVERIFY(page->isComplete());
   QVERIFY(wizard->button(QWizard::FinishButton)->isEnabled());
 }

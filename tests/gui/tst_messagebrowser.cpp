@@ -232,6 +232,8 @@ private slots:
   void dropMovesMessage_data();
   void dropMovesMessage();
   void dropsFromOtherProgramsAreRefused();
+  void dragCarriesOnlyTheMessageId_data();
+  void dragCarriesOnlyTheMessageId();
   void mainPaneDropMovesIntoTheShownFolder_data();
   void mainPaneDropMovesIntoTheShownFolder();
   void deleteMessage_data();
@@ -713,6 +715,53 @@ void TestMessageBrowser::dropsFromOtherProgramsAreRefused() {
     QVERIFY(!drop.isAccepted());
   }
   QVERIFY(m_bus.sentOf(common::UpdateMessage).empty());
+}
+
+void TestMessageBrowser::dragCarriesOnlyTheMessageId_data() {
+  QTest::addColumn<std::uint32_t>("messageId");
+  QTest::addColumn<int>("check");  // -1: the message row itself, else one of its permission rows
+  QTest::addColumn<std::uint32_t>("shown");  // the folder the list dropped on shows
+  QTest::newRow("own message") << 11u << -1 << Projects;
+  QTest::newRow("received message") << 12u << -1 << 0u;
+  QTest::newRow("from a permission row") << 11u << 0 << Projects;
+}
+
+// Whatever a drag offers, any program under the mouse may take: a message drag holds the id
+// alone, and a drop on another list still moves that list's whole record.
+void TestMessageBrowser::dragCarriesOnlyTheMessageId() {
+  QFETCH(std::uint32_t, messageId);
+  QFETCH(int, check);
+  QFETCH(std::uint32_t, shown);
+  MessageBrowserView *from = openWindow();
+  selectRoot(from);
+  MessageBrowserView *into = openWindow();
+  selectRoot(into);
+  if (shown != 0)
+    selectFolder(into, shown);
+  const QModelIndex row = check < 0 ? rowOf(from, messageId) : permissionRow(from, messageId, check);
+  QVERIFY(row.isValid());
+  const vorn::Message listed = recordAt(from, rowOf(from, messageId));
+  QVERIFY(!listed.message_body().empty());
+  m_bus.sent.clear();
+
+  MessageBrowserMainPaneTreeView *pane = from->mainPane();
+  std::unique_ptr<QMimeData> mime(pane->messageDragData(pane->messageSourceIndex(row)));
+  QVERIFY(mime != nullptr);
+  QCOMPARE(mime->formats(), QStringList{"vorn/proto/Message"});
+  vorn::Message carried = parsed<vorn::Message>(mime->data(QStringLiteral("vorn/proto/Message")).toStdString());
+  vorn::Message idOnly;
+  idOnly.set_message_id(messageId);
+  QCOMPARE(QByteArray::fromStdString(bytes(carried)), QByteArray::fromStdString(bytes(idOnly)));
+
+  QVERIFY(into->mainPane()->dropMessage(pane, mime.get(), Qt::MoveAction));
+  const std::vector<ScriptedBus::Sent> moves = m_bus.sentOf(common::UpdateMessage);
+  QCOMPARE(moves.size(), std::size_t(1));
+  const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
+  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_message_folder_id(), shown);
+  QCOMPARE(sent.message_body(), listed.message_body());
+
+  QVERIFY(pane->messageDragData(QModelIndex()) == nullptr);
 }
 
 void TestMessageBrowser::mainPaneDropMovesIntoTheShownFolder_data() {

@@ -9,6 +9,7 @@
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "gui/lib/settings.h"
+#include "gui/widgets/abstracttexteditorview.h"
 #include "gui/lib/spellchecker.h"
 #include "dialog/spellcheckerdialog.h"
 #include "editor/texteditor.h"
@@ -18,13 +19,17 @@
 #include <hunspell.hxx>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -187,6 +192,8 @@ private slots:
 
   void showPaneAndResetPane();
   void replaceRunsTheReplaceDialogOnTheEditor();
+  void replacementTakesPastesUnderThePasteRight_data();
+  void replacementTakesPastesUnderThePasteRight();
 
   void spellCheck_data();
   void spellCheck();
@@ -645,6 +652,79 @@ void TestTextEditor::replaceRunsTheReplaceDialogOnTheEditor() {
   editor.replaceText();
   QVERIFY(ran);
   QVERIFY(editor.findChildren<QDialog *>().isEmpty());
+}
+
+void TestTextEditor::replacementTakesPastesUnderThePasteRight_data() {
+  QTest::addColumn<QString>("way");  // how outside text is put into "Replace with"
+  QTest::addColumn<bool>("pasteEnabled");
+  QTest::addColumn<QString>("body");  // after typing "k" and Replace All of "-"
+  QTest::addColumn<QStringList>("reports");
+  QTest::newRow("paste keys, granted") << "keys" << true << "axyzkbxyzka" << QStringList{"paste 3", "paste 3"};
+  QTest::newRow("paste keys, refused") << "keys" << false << "akbka" << QStringList{};
+  QTest::newRow("menu Paste, granted") << "menu" << true << "axyzkbxyzka" << QStringList{"paste 3"};
+  QTest::newRow("menu Paste, refused") << "menu" << false << "akbka" << QStringList{};
+  QTest::newRow("drop, granted") << "drop" << true << "axyzkbxyzka" << QStringList{"paste 3"};
+  QTest::newRow("drop, refused") << "drop" << false << "akbka" << QStringList{};
+}
+
+// What the replacement takes in enters the text with Replace All: from the keyboard always,
+// from outside only under the editor's paste right, and then reported as the editor's paste.
+void TestTextEditor::replacementTakesPastesUnderThePasteRight() {
+  QFETCH(QString, way);
+  QFETCH(bool, pasteEnabled);
+  QFETCH(QStringList, reports);
+  AbstractTextEditorView host;
+  host.pasteAction()->setEnabled(pasteEnabled);
+  auto *editor = new TextEditor(&host);
+  host.setCentralWidget(editor);
+  editor->setPlainText(QStringLiteral("a-b-a"));
+  QStringList made;
+  connect(editor, &AbstractTextEditor::pasteBytesFromClipboard, this,
+          [&](uint n) { made << QStringLiteral("paste %1").arg(n); });
+  QGuiApplication::clipboard()->setText(QStringLiteral("xyz"));
+
+  bool ran = false;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("replaceWith"));
+    if (field == nullptr)
+      return int(QDialog::Rejected);
+    ran = true;
+    if (way == QLatin1String("keys")) {
+      // Both paste keys; the second paste replaces the first.
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("menu")) {
+      QTimer::singleShot(0, field, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+          return;
+        // The toolkit's own Paste entry, as the user sees it.
+        for (QAction *action : menu->actions())
+          if (action->text().startsWith(QLineEdit::tr("&Paste")))
+            action->trigger();
+        menu->close();
+      });
+      QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1), field->mapToGlobal(QPoint(1, 1)));
+      QApplication::sendEvent(field, &event);
+    } else {
+      QMimeData data;
+      data.setText(QStringLiteral("xyz"));
+      QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &enter);
+      QDropEvent drop(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(field, &drop);
+    }
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("k"));
+    dialog.findChild<QLineEdit *>(QStringLiteral("findWhat"))->setText(QStringLiteral("-"));
+    static_cast<ReplaceDialog &>(dialog).replaceAll();
+    return int(QDialog::Rejected);
+  });
+  editor->replaceText();
+  QVERIFY(ran);
+  QTEST(editor->toPlainText(), "body");
+  QCOMPARE(made, reports);
 }
 
 // --- spell check -------------------------------------------------------------------------

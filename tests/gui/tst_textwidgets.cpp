@@ -105,6 +105,19 @@ public:
   using AbstractTextEditor::insertFromMimeData;
 };
 
+// Counts the drags it starts: the toolkit asks for the selection's data to start one.
+class DragProbeEditor : public AbstractTextEditor {
+public:
+  using AbstractTextEditor::AbstractTextEditor;
+  mutable int dataRequests = 0;
+
+protected:
+  QMimeData *createMimeDataFromSelection() const override {
+    ++dataRequests;
+    return AbstractTextEditor::createMimeDataFromSelection();
+  }
+};
+
 class ExposedReader : public TextReader {
 public:
   using TextReader::TextReader;
@@ -125,7 +138,9 @@ private slots:
   void exportReportsThePlainTextLength_data();
   void exportReportsThePlainTextLength();
   void cancelledDialogsEmitNothing();
+  void printReportsTheWholeDocument_data();
   void printReportsTheWholeDocument();
+  void previewPaintsAndReportsWhenPrinted_data();
   void previewPaintsAndReportsWhenPrinted();
   void copyCountsTheSelection_data();
   void copyCountsTheSelection();
@@ -150,6 +165,8 @@ private slots:
   void selectionLeavesOnlyWithTheRight();
   void dropsFollowThePasteRight_data();
   void dropsFollowThePasteRight();
+  void dragOutFollowsTheCopyRight_data();
+  void dragOutFollowsTheCopyRight();
   void contextMenuShowsTheHostActions();
   void cursorPositionCarriesTheCursor();
 
@@ -266,11 +283,37 @@ void TestTextWidgets::cancelledDialogsEmitNothing() {
   QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 0);
 }
 
+namespace {
+
+// Where the export-to-PDF right of a print test comes from.
+enum class PdfRight { Granted, Withheld, NoAction };
+
+}  // namespace
+
+void TestTextWidgets::printReportsTheWholeDocument_data() {
+  QTest::addColumn<int>("right");
+  QTest::addColumn<bool>("fileOffered");
+  QTest::addColumn<bool>("exported");  // else refused: nothing written, nothing reported
+  QTest::newRow("with the export-to-PDF right") << int(PdfRight::Granted) << true << true;
+  QTest::newRow("without it") << int(PdfRight::Withheld) << false << false;
+  QTest::newRow("in a widget told no right") << int(PdfRight::NoAction) << false << false;
+}
+
+// Printing into a file is an export to PDF: offered only with that right and reported as one;
+// a printer set to a file without the right (a default PDF printer) writes nothing.
 void TestTextWidgets::printReportsTheWholeDocument() {
+  QFETCH(int, right);
+  QFETCH(bool, fileOffered);
+  QFETCH(bool, exported);
   AbstractTextReader reader;
+  QAction exportToPdf(nullptr);
+  exportToPdf.setEnabled(right == int(PdfRight::Granted));
+  if (right != int(PdfRight::NoAction))
+    reader.setExportToPdfAction(&exportToPdf);
   reader.setPlainText(QStringLiteral("ab\nc"));
   select(reader, 0, 1);
   QSignalSpy printSpy(&reader, &AbstractTextReader::printBytes);
+  QSignalSpy pdfSpy(&reader, &AbstractTextReader::exportBytesToPdfFile);
   const QString path = m_dir->filePath(QStringLiteral("printed.pdf"));
   bool ran = false;
   Prompter::setNextDialog([&](QDialog &dialog) {
@@ -281,6 +324,7 @@ void TestTextWidgets::printReportsTheWholeDocument() {
     [&] {
       QCOMPARE(printDialog->windowTitle(), QStringLiteral("PrintDialog"));
       QVERIFY(printDialog->testOption(QAbstractPrintDialog::PrintSelection));
+      QCOMPARE(printDialog->testOption(QAbstractPrintDialog::PrintToFile), fileOffered);
       QCOMPARE(printDialog->parent(), &reader);
     }();
     // The user prints only the selection, into a file.
@@ -291,9 +335,14 @@ void TestTextWidgets::printReportsTheWholeDocument() {
   });
   reader.print(QString());
   QVERIFY(ran);
-  QCOMPARE(printSpy.count(), 1);
-  QCOMPARE(printSpy.at(0).at(0).toUInt(), 4u);
-  QVERIFY(QFileInfo(path).size() > 0);
+  QCOMPARE(printSpy.count(), 0);
+  QCOMPARE(pdfSpy.count(), exported ? 1 : 0);
+  if (exported)
+    QCOMPARE(pdfSpy.at(0).at(0).toUInt(), 4u);
+  QCOMPARE(QFileInfo(path).size() > 0, exported);
+  QCOMPARE(Prompter::prompts().size(), exported ? 1 : 2);  // the dialog, and a refusal told
+  if (!exported)
+    QCOMPARE(Prompter::prompts().last().text, QStringLiteral("PrintToFileRefused"));
 
   // Without a selection the option stays off.
   placeCursor(reader, 0);
@@ -304,15 +353,28 @@ void TestTextWidgets::printReportsTheWholeDocument() {
   });
   reader.print(QString());
   QVERIFY(!selectionOffered);
-  QCOMPARE(printSpy.count(), 1);
+  QCOMPARE(printSpy.count() + pdfSpy.count(), exported ? 1 : 0);
 }
 
+void TestTextWidgets::previewPaintsAndReportsWhenPrinted_data() { printReportsTheWholeDocument_data(); }
+
+// The preview's own Print asks through the same guarded print dialog as Print.
 void TestTextWidgets::previewPaintsAndReportsWhenPrinted() {
+  QFETCH(int, right);
+  QFETCH(bool, fileOffered);
+  QFETCH(bool, exported);
   AbstractTextReader reader;
+  QAction exportToPdf(nullptr);
+  exportToPdf.setEnabled(right == int(PdfRight::Granted));
+  if (right != int(PdfRight::NoAction))
+    reader.setExportToPdfAction(&exportToPdf);
   reader.setPlainText(QStringLiteral("ab\nc"));
   QSignalSpy printSpy(&reader, &AbstractTextReader::printBytes);
+  QSignalSpy pdfSpy(&reader, &AbstractTextReader::exportBytesToPdfFile);
+  const QString repainted = m_dir->filePath(QStringLiteral("repainted.pdf"));
   const QString path = m_dir->filePath(QStringLiteral("preview.pdf"));
   bool ran = false;
+  bool asked = false;
   Prompter::setNextDialog([&](QDialog &dialog) {
     auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
     if (preview == nullptr)
@@ -320,15 +382,33 @@ void TestTextWidgets::previewPaintsAndReportsWhenPrinted() {
     ran = true;
     // A repaint of the preview paints the document on the dialog's printer.
     preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    preview->printer()->setOutputFileName(path);
+    preview->printer()->setOutputFileName(repainted);
     emit preview->paintRequested(preview->printer());
-    return int(QDialog::Accepted);
+    // The user presses the preview's Print and prints into a file.
+    Prompter::setNextDialog([&](QDialog &printDialog) {
+      asked = true;
+      [&] {
+        QCOMPARE(printDialog.parent(), preview);
+        QCOMPARE(static_cast<QPrintDialog &>(printDialog).testOption(QAbstractPrintDialog::PrintToFile), fileOffered);
+      }();
+      preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+      preview->printer()->setOutputFileName(path);
+      return int(QDialog::Accepted);
+    });
+    for (QAction *action : preview->findChildren<QAction *>())
+      if (action->text() == QLatin1String("Print"))
+        action->trigger();
+    return preview->result();
   });
   reader.printPreview(QString());
   QVERIFY(ran);
-  QVERIFY(QFileInfo(path).size() > 0);
-  QCOMPARE(printSpy.count(), 1);
-  QCOMPARE(printSpy.at(0).at(0).toUInt(), 4u);
+  QVERIFY(asked);
+  QVERIFY(QFileInfo(repainted).size() > 0);
+  QCOMPARE(QFileInfo(path).size() > 0, exported);
+  QCOMPARE(printSpy.count(), 0);
+  QCOMPARE(pdfSpy.count(), exported ? 1 : 0);
+  if (exported)
+    QCOMPARE(pdfSpy.at(0).at(0).toUInt(), 4u);
 }
 
 void TestTextWidgets::copyCountsTheSelection_data() {
@@ -881,6 +961,45 @@ void TestTextWidgets::dropsFollowThePasteRight() {
   QCOMPARE(made, pasteEnabled ? QStringList{QStringLiteral("paste 3")} : QStringList());
   if (!pasteEnabled)
     QCOMPARE(editor->toPlainText(), before);
+}
+
+void TestTextWidgets::dragOutFollowsTheCopyRight_data() {
+  QTest::addColumn<bool>("copyEnabled");
+  QTest::addColumn<bool>("dragStarts");
+  QTest::newRow("copy granted") << true << true;
+  QTest::newRow("copy refused") << false << false;
+}
+
+// A drag of the selection out of an editor is a move that another program may accept, which
+// takes the text away: without the copy right pressing on the selection starts no drag, and
+// the text stays as it was.
+void TestTextWidgets::dragOutFollowsTheCopyRight() {
+  QFETCH(bool, copyEnabled);
+  QFETCH(bool, dragStarts);
+  AbstractTextEditorView host;
+  host.copyAction()->setEnabled(copyEnabled);
+  auto *editor = new DragProbeEditor(&host);
+  host.setCentralWidget(editor);
+  host.resize(400, 300);
+  host.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&host));
+  editor->setPlainText(QStringLiteral("hello world"));
+  select(*editor, 0, 5);
+  QTextCursor middle(editor->document());
+  middle.setPosition(2);
+  const QPoint inside = editor->cursorRect(middle).center();
+  QWidget *viewport = editor->viewport();
+
+  // A drag that starts ends when the button is let go, away from every window.
+  QObject guard;
+  QTimer::singleShot(100, &guard, [viewport] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(-500, -500)); });
+  QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
+  const QPoint away = inside + QPoint(3 * QApplication::startDragDistance() + 10, 0);
+  QMouseEvent move(QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::qWait(200);
+  QCOMPARE(editor->dataRequests > 0, dragStarts);
+  QCOMPARE(editor->toPlainText(), QStringLiteral("hello world"));
 }
 
 void TestTextWidgets::contextMenuShowsTheHostActions() {

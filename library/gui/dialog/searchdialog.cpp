@@ -1,18 +1,29 @@
 #include "searchdialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QList>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCharFormat>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -77,6 +88,87 @@ W *named(W *widget, const char *name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
 }
+
+// A field whose text goes into the searched text (the replacement): typing is free, but text
+// from outside the keyboard (the paste keys, the menu's Paste, the middle-button selection, a
+// drop) comes in only while the paste right holds, and each such entry is reported.
+class GuardedLineEdit : public QLineEdit {
+public:
+  GuardedLineEdit(QWidget *parent, std::function<bool()> mayPaste, std::function<void(uint)> pasted)
+      : QLineEdit(parent), m_mayPaste(std::move(mayPaste)), m_pasted(std::move(pasted)) {}
+
+protected:
+  void keyPressEvent(QKeyEvent *event) override {
+    if (event->matches(QKeySequence::Paste)) {
+      pasteFrom(QClipboard::Clipboard);
+      event->accept();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+
+  void contextMenuEvent(QContextMenuEvent *event) override {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The toolkit's Paste entry, known by its name or, where it has none, by its text.
+    const QString pasteText = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+      if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(pasteText))
+        continue;
+      action->disconnect(this);
+      action->setEnabled(action->isEnabled() && m_mayPaste());
+      connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->exec(event->globalPos());
+  }
+
+  void mouseReleaseEvent(QMouseEvent *event) override {
+    if (event->button() == Qt::MiddleButton) {
+      if (QGuiApplication::clipboard()->supportsSelection())
+        pasteFrom(QClipboard::Selection);
+      event->accept();
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+  }
+
+  void dragEnterEvent(QDragEnterEvent *event) override {
+    if (m_mayPaste())
+      QLineEdit::dragEnterEvent(event);
+    else
+      event->ignore();
+  }
+
+  void dragMoveEvent(QDragMoveEvent *event) override {
+    if (m_mayPaste())
+      QLineEdit::dragMoveEvent(event);
+    else
+      event->ignore();
+  }
+
+  void dropEvent(QDropEvent *event) override {
+    const QString text = event->mimeData() != nullptr ? event->mimeData()->text() : QString();
+    if (!m_mayPaste() || text.isEmpty() || isReadOnly()) {
+      event->ignore();
+      return;
+    }
+    QLineEdit::dropEvent(event);
+    m_pasted(static_cast<uint>(text.size()));
+  }
+
+private:
+  void pasteFrom(QClipboard::Mode mode) {
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (text.isEmpty() || isReadOnly() || !m_mayPaste())
+      return;
+    if (mode == QClipboard::Selection)
+      deselect();
+    insert(text);
+    m_pasted(static_cast<uint>(text.size()));
+  }
+
+  std::function<bool()> m_mayPaste;
+  std::function<void(uint)> m_pasted;
+};
 
 }  // namespace
 
@@ -205,7 +297,10 @@ void FindDialog::setupLayout() {
 ReplaceDialog::ReplaceDialog(QTextEdit *textEdit, QWidget *parent)
     : SearchDialog(textEdit, parent),
       m_replaceWithLabel(new QLabel(tr("ReplaceWith"), this)),
-      m_replaceWithLineEdit(named(new QLineEdit(this), "replaceWith")),
+      m_replaceWithLineEdit(named(new GuardedLineEdit(
+                                          this, [this] { return m_pasteAllowed; },
+                                          [this](uint bytesIn) { emit pasteBytesFromClipboard(bytesIn); }),
+                                      "replaceWith")),
       m_replacePushButton(named(new QPushButton(tr("Replace"), this), "replace")),
       m_replaceAllPushButton(named(new QPushButton(tr("ReplaceAll"), this), "replaceAll")) {
   setupLayout();
@@ -215,6 +310,8 @@ ReplaceDialog::ReplaceDialog(QTextEdit *textEdit, QWidget *parent)
 }
 
 ReplaceDialog::~ReplaceDialog() = default;
+
+void ReplaceDialog::setPasteAllowed(bool allowed) { m_pasteAllowed = allowed; }
 
 void ReplaceDialog::setupLayout() {
   setWindowTitle(tr("ReplaceDialogWindowTitle"));

@@ -72,13 +72,22 @@ protected:
 };
 
 // The find dialog with a replacement text: Replace changes the current selection, Replace All
-// every match from the start of the document.
+// every match from the start of the document. What the replacement takes in goes into the
+// searched text, so it comes from the keyboard only unless pasting is allowed, and each paste
+// into it is reported as a paste.
 class ReplaceDialog : public SearchDialog {
   Q_OBJECT
 
 public:
   ReplaceDialog(QTextEdit *textEdit, QWidget *parent);
   ~ReplaceDialog() override;
+
+  // Whether text may be pasted, selection-pasted or dropped into the replacement; false at first.
+  void setPasteAllowed(bool allowed);
+
+signals:
+  // The length of the text pasted or dropped into the replacement.
+  void pasteBytesFromClipboard(uint bytesIn);
 
 public slots:
   // Replaces the widget's selection with the replacement text (an empty one deletes it).
@@ -93,4 +102,5 @@ protected:
   QLineEdit *const m_replaceWithLineEdit;
   QPushButton *const m_replacePushButton;
   QPushButton *const m_replaceAllPushButton;
+  bool m_pasteAllowed = false;
 };

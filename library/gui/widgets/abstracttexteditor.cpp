@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextList>
@@ -212,6 +213,19 @@ void AbstractTextEditor::keyPressEvent(QKeyEvent *event) {
     return;
   }
   AbstractTextReader::keyPressEvent(event);
+}
+
+void AbstractTextEditor::mousePressEvent(QMouseEvent *event) {
+  QTextCursor cursor = textCursor();
+  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && cursor.hasSelection() &&
+      !mayCopy()) {
+    const int at = cursorForPosition(event->pos()).position();
+    if (at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {
+      cursor.clearSelection();
+      setTextCursor(cursor);
+    }
+  }
+  AbstractTextReader::mousePressEvent(event);
 }
 
 bool AbstractTextEditor::isEditable() const {

@@ -8,6 +8,7 @@
 class AbstractTextEditorView;
 class QContextMenuEvent;
 class QKeyEvent;
+class QMouseEvent;
 class QMimeData;
 class QTextCharFormat;
 
@@ -78,6 +79,10 @@ public slots:
 
 protected:
   void keyPressEvent(QKeyEvent *event) override;
+  // A press on the selection would start a drag of it, which takes the text away when another
+  // program accepts it as a move. Without the copy right the press lands in the text instead,
+  // as on unselected text, so no drag starts and nothing is taken.
+  void mousePressEvent(QMouseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
   bool canInsertFromMimeData(const QMimeData *source) const override;
   void insertFromMimeData(const QMimeData *source) override;

@@ -4,6 +4,9 @@
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
 
+#include <ace/Log_Msg.h>
+
+#include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPdfWriter>
@@ -80,17 +83,46 @@ void AbstractTextReader::exportToPdfFile(QString pathName) {
     emit exportBytesToPdfFile(plainTextLength(document()));
 }
 
-void AbstractTextReader::print(QString) {
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (textCursor().hasSelection())
+void AbstractTextReader::setExportToPdfAction(QAction *action) { m_exportToPdfAction = action; }
+
+bool AbstractTextReader::mayPrintToFile() const {
+  return !m_exportToPdfAction.isNull() && m_exportToPdfAction->isEnabled();
+}
+
+AbstractTextReader::PrintTarget AbstractTextReader::choosePrinter(QPrinter &printer, QWidget *parent,
+                                                                  bool offerSelection) {
+  const bool toFileAllowed = mayPrintToFile();
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, toFileAllowed);
+  if (offerSelection && textCursor().hasSelection())
     dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
   dialog.setWindowTitle(tr("PrintDialog"));
   if (Prompter::exec(dialog) != QDialog::Accepted)
+    return PrintTarget::None;
+  // Whatever the dialog offered, a printer that writes a file is an export.
+  const bool toFile = printer.outputFormat() != QPrinter::NativeFormat || !printer.outputFileName().isEmpty();
+  if (toFile && !toFileAllowed) {
+    Prompter::warning(parent, tr("PrintDialog"), tr("PrintToFileRefused"));
+    return PrintTarget::None;
+  }
+  return toFile ? PrintTarget::File : PrintTarget::Printer;
+}
+
+void AbstractTextReader::reportPrinted(PrintTarget target) {
+  if (target == PrintTarget::File)
+    emit exportBytesToPdfFile(plainTextLength(document()));
+  else if (target == PrintTarget::Printer)
+    emit printBytes(plainTextLength(document()));
+}
+
+void AbstractTextReader::print(QString) {
+  QPrinter printer(QPrinter::HighResolution);
+  const PrintTarget target = choosePrinter(printer, this, true);
+  if (target == PrintTarget::None)
     return;
   // Prints only the selection when the user chose that range; the report is the whole text.
   QTextEdit::print(&printer);
-  emit printBytes(plainTextLength(document()));
+  reportPrinted(target);
 }
 
 void AbstractTextReader::printPreview(QPrinter *printer) { document()->print(printer); }
@@ -99,9 +131,29 @@ void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this, qOverload<QPrinter *>(&AbstractTextReader::printPreview));
-  // The preview ends accepted only when the user printed from it.
+  // The preview's Print asks through the same print dialog as Print itself, so that a file
+  // is offered and reported the same way; the preview ends accepted only when it printed.
+  PrintTarget target = PrintTarget::None;
+  const auto printFromPreview = [this, &printer, &dialog, &target] {
+    target = choosePrinter(printer, &dialog, false);
+    if (target == PrintTarget::None)
+      return;
+    document()->print(&printer);
+    dialog.accept();
+  };
+  bool takenOver = false;
+  for (QAction *action : dialog.findChildren<QAction *>()) {
+    if (QObject::disconnect(action, SIGNAL(triggered(bool)), &dialog, SLOT(_q_print()))) {
+      connect(action, &QAction::triggered, &dialog, printFromPreview);
+      takenOver = true;
+    }
+  }
+  if (!takenOver) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the print preview offers no print action to guard\n")));
+    return;
+  }
   if (Prompter::exec(dialog) == QDialog::Accepted)
-    emit printBytes(plainTextLength(document()));
+    reportPrinted(target);
 }
 
 void AbstractTextReader::copyToClipboard() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QTextEdit>
 
+class QAction;
 class QFocusEvent;
 class QKeyEvent;
 class QMimeData;
@@ -25,15 +27,20 @@ public:
 
   // True while the widget has a selection that can be copied.
   bool isCopyAvailable() const { return m_copyAvailable; }
+  // The window's export-to-PDF action: printing to a file is an export, offered by the print
+  // dialogs only while that action is enabled and then reported as one. Without an action,
+  // print and print preview reach printers only.
+  void setExportToPdfAction(QAction *action);
 
 signals:
   // Emitted before the standard focus handling runs.
   void focusIn(QFocusEvent *focusEvent);
   // The length of the document's plain text after a text export to a chosen file.
   void exportBytesToTextFile(uint bytesOut);
-  // The length of the document's plain text after a PDF export to a chosen file.
+  // The length of the document's plain text after a PDF export to a chosen file, also when
+  // print or print preview wrote to a file.
   void exportBytesToPdfFile(uint bytesOut);
-  // The length of the document's plain text after printing, also of a selection only.
+  // The length of the document's plain text after printing on a printer, also of a selection only.
   void printBytes(uint bytesOut);
   // The length of the copied selection in characters, a paragraph break counting as one.
   void copyBytesToClipboard(uint bytesOut);
@@ -74,6 +81,14 @@ private slots:
   void updateCopyAvailable(bool yes);
 
 private:
+  enum class PrintTarget { None, Printer, File };
+  bool mayPrintToFile() const;
+  // Runs the print dialog on the printer; a file is offered only as mayPrintToFile allows, and
+  // a file chosen anyway is refused with a message. None when nothing is to be printed.
+  PrintTarget choosePrinter(QPrinter &printer, QWidget *parent, bool offerSelection);
+  void reportPrinted(PrintTarget target);
+
+  QPointer<QAction> m_exportToPdfAction;
   bool m_copyAvailable = false;
   bool m_takingSelection = false;
 };

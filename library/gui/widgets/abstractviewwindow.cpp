@@ -10,6 +10,7 @@ struct AbstractViewWindow::OwnRequest {
   common::Opcode majorOpcode;
   common::Opcode minorOpcode;
   const std::string &request;
+  std::string *reply;
   bool succeeded = false;
 
   bool isAnsweredBy(common::Opcode major, common::Opcode minor, const std::string &bytes) const {
@@ -54,8 +55,10 @@ bool AbstractViewWindow::event(QEvent *event) {
 }
 
 bool AbstractViewWindow::deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                           const std::string &request) {
-  OwnRequest own{majorOpcode, minorOpcode, request};
+                                           const std::string &request, std::string *reply) {
+  if (reply != nullptr)
+    reply->clear();
+  OwnRequest own{majorOpcode, minorOpcode, request, reply};
   const OwnRequestScope scope(this, &own);
   emit deliverRequest(majorOpcode, minorOpcode, request);
   return own.succeeded;
@@ -76,8 +79,11 @@ void AbstractViewWindow::receiveReply(common::Opcode majorOpcode, common::Opcode
                                       common::Ercode minorErcode, const std::string &reply) {
   const bool succeeded = majorErcode == common::NoEr && minorErcode == common::NoEr;
   for (OwnRequest *own : m_ownRequests)
-    if (own->isAnsweredBy(majorOpcode, minorOpcode, request))
+    if (own->isAnsweredBy(majorOpcode, minorOpcode, request)) {
       own->succeeded = succeeded;
+      if (own->reply != nullptr)
+        *own->reply = succeeded ? reply : std::string();
+    }
   if (succeeded)
     processReply(majorOpcode, minorOpcode, request, reply);
   else
