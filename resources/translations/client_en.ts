@@ -1224,12 +1224,32 @@
         <translation>You have successfully updated the options. Do you want to apply the updated options immediately?</translation>
     </message>
     <message>
+        <source>DeleteUrlFailedWarning</source>
+        <translation>The web page has not been removed: %1.</translation>
+    </message>
+    <message>
         <source>DocumentContainsExcessCharacters</source>
         <translation>The document contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>
     <message>
+        <source>InsertUrlFailedWarning</source>
+        <translation>The web page has not been attached: %1.</translation>
+    </message>
+    <message>
         <source>RevisionHistory</source>
         <translation>Revision History</translation>
+    </message>
+    <message>
+        <source>SaveDocumentAtSessionEndFailedWarning</source>
+        <translation>The session has ended and the document has not been saved: %1. Your changes to it are lost.</translation>
+    </message>
+    <message>
+        <source>SaveDocumentFailedWarning</source>
+        <translation>The document has not been saved: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUrlFailedWarning</source>
+        <translation>The web page&apos;s description has not been changed: %1.</translation>
     </message>
     <message>
         <source>UrlAttachments</source>
