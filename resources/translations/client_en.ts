@@ -2207,6 +2207,10 @@
         <translation>Detach the selected document</translation>
     </message>
     <message>
+        <source>SaveMessageFailedWarning</source>
+        <translation>The message has not been saved: %1.</translation>
+    </message>
+    <message>
         <source>Send</source>
         <translation>Send</translation>
     </message>
@@ -2259,6 +2263,10 @@
     <message>
         <source>ForwardTo</source>
         <translation>Forward...</translation>
+    </message>
+    <message>
+        <source>InsertMessageFailedWarning</source>
+        <translation>The new message has not been created: %1.</translation>
     </message>
     <message>
         <source>ReplyTo</source>
