@@ -1845,12 +1845,24 @@
         <translation>Delete</translation>
     </message>
     <message>
+        <source>DeleteKeyFailedWarning</source>
+        <translation>The key has not been deleted: %1. Its holder keeps the access it grants.</translation>
+    </message>
+    <message>
         <source>DeleteStatusTip</source>
         <translation>Delete the currently selected key.</translation>
     </message>
     <message>
         <source>DeleteToolTip</source>
         <translation>Delete Key&lt;p&gt;&lt;small&gt;Delete the currently selected key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>InsertKeyFailedWarning</source>
+        <translation>The key has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>InsertKeysFailedWarning</source>
+        <translation>%1 keys have not been created: %2.</translation>
     </message>
     <message>
         <source>New</source>
@@ -1951,6 +1963,14 @@
     <message>
         <source>SetSessionDurationToolTip</source>
         <translation>Set Session Duration&lt;p&gt;&lt;small&gt;Set the session duration for the key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>UpdateKeyFailedWarning</source>
+        <translation>The key has not been saved: %1. Its changes stay marked as edited until they are saved or reverted.</translation>
+    </message>
+    <message>
+        <source>UpdateKeysFailedWarning</source>
+        <translation>%1 keys have not been saved: %2. Their changes stay marked as edited until they are saved or reverted.</translation>
     </message>
     <message>
         <source>ViewDays</source>
