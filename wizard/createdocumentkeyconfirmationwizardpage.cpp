@@ -70,7 +70,7 @@ CreateDocumentKeyConfirmationWizardPage::~CreateDocumentKeyConfirmationWizardPag
 
 void CreateDocumentKeyConfirmationWizardPage::cleanupPage() {}
 
-bool CreateDocumentKeyConfirmationWizardPage::validatePage() { return KeyTemplateFields::passcodeCanBeKept(*m_wizard); }
+bool CreateDocumentKeyConfirmationWizardPage::validatePage() { return m_wizard->makeKeys(); }
 
 void CreateDocumentKeyConfirmationWizardPage::initializePage() {
   const KeySummary::Text text = [](const char *key) { return tr(key); };

@@ -52,7 +52,7 @@ CreateFolderKeyConfirmationWizardPage::~CreateFolderKeyConfirmationWizardPage() 
 
 void CreateFolderKeyConfirmationWizardPage::cleanupPage() {}
 
-bool CreateFolderKeyConfirmationWizardPage::validatePage() { return KeyTemplateFields::passcodeCanBeKept(*m_wizard); }
+bool CreateFolderKeyConfirmationWizardPage::validatePage() { return m_wizard->makeKeys(); }
 
 void CreateFolderKeyConfirmationWizardPage::initializePage() {
   const KeySummary::Text text = [](const char *key) { return tr(key); };
