@@ -65,13 +65,13 @@ QWidget *desktopScreen() {
   QT_WARNING_POP
 }
 
-// The words of the personal dictionary that a log-off could not bring to the server, per
-// server and user.
-QString unstoredWordsKey(std::uint32_t userId) {
-  return QStringLiteral("PersonalDictionary/%1/%2/UnstoredWords")
-      .arg(QString::fromStdString(serverHost()))
-      .arg(userId);
+// Whose words a log-off could not bring to the server: the server and the user.
+QString unstoredWordsOwner(std::uint32_t userId) {
+  return QStringLiteral("%1/%2").arg(QString::fromStdString(serverHost())).arg(userId);
 }
+
+// The settings group in which earlier builds wrote such words in clear.
+const char *const LegacyDictionaryGroup = "PersonalDictionary";
 
 template <class Reply>
 bool refusedByReference(const std::string &replyBytes) {
@@ -362,10 +362,13 @@ void ConsoleView::loadDictionary() {
       checker->add(row.dictionary_word());
   }
 
-  // Words an earlier log-off could not store become personal entries again, so that this
-  // session's log-off stores them.
+  // Words in clear that earlier builds left in the settings store go unread.
   Settings settings;
-  const QStringList unstored = settings.value(unstoredWordsKey(userId)).toStringList();
+  settings.remove(QLatin1String(LegacyDictionaryGroup));
+
+  // Words an earlier log-off of this run could not store become personal entries again, so
+  // that this session's log-off stores them.
+  const QStringList unstored = m_unstoredWords.take(unstoredWordsOwner(userId));
   for (const QString &word : unstored) {
     const std::string utf8 = word.toUtf8().toStdString();
     spellChecker()->addDictionaryEntry(DictionaryEntry(utf8));
@@ -383,9 +386,9 @@ void ConsoleView::saveDictionary() {
     const DirectExchangeResult exchange = exchangeDirectly(common::InsertDictionary, common::NoOp, request);
     if (entry.word().empty())
       continue;  // stores nothing either way
-    // Error codes came back: the server has answered, and a word it refused would be refused
-    // again at every log-off.
-    if (exchange.majorErcode != common::UnsetEr) {
+    // Only a reply that was read and decrypted says what the server did; a word it refused
+    // would be refused again at every log-off.
+    if (exchange.answered) {
       if (!exchange.succeeded())
         ACE_ERROR((LM_WARNING,
                    ACE_TEXT("[%N:%l] a personal dictionary word was not stored: the server refused it (error codes "
@@ -394,16 +397,12 @@ void ConsoleView::saveDictionary() {
       continue;
     }
     ACE_ERROR((LM_WARNING,
-               ACE_TEXT("[%N:%l] a personal dictionary word was not stored: it did not reach the server; it is "
-                        "kept for the next log-off\n")));
+               ACE_TEXT("[%N:%l] a personal dictionary word was not stored: no readable reply came back; it is "
+                        "kept for the next log-off of this run\n")));
     unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));
   }
-
-  Settings settings;
-  if (unstored.isEmpty())
-    settings.remove(unstoredWordsKey(userId));
-  else
-    settings.setValue(unstoredWordsKey(userId), unstored);
+  if (!unstored.isEmpty())
+    m_unstoredWords.insert(unstoredWordsOwner(userId), unstored);
 }
 
 void ConsoleView::newUserGroupBrowser() {

@@ -2,6 +2,10 @@
 
 #include "gui/widgets/abstractconsoleview.h"
 
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
 class QMenu;
 
 // The console window, first and last window of a run: log on and off, the event log, the
@@ -16,10 +20,12 @@ public:
   ~ConsoleView() override;
 
   // Gives every stored word of the logged-on user's personal dictionary to the spell
-  // checker, and takes back as personal entries the words a previous log-off could not store.
+  // checker, and takes back as personal entries the words an earlier log-off of this run
+  // could not store for that user on that server.
   void loadDictionary();
-  // Stores the words added since logon, one insert each. A word whose insert fails is
-  // reported in the log and kept in the settings store for the next log-off.
+  // Stores the words added since logon, one insert each. A word the server refused is logged
+  // and dropped; one whose insert got no readable reply is logged and kept in memory for the
+  // next log-off of this run (never written to disk: the client keeps no records of its own).
   void saveDictionary();
 
 public slots:
@@ -71,4 +77,6 @@ private:
   void processRefusedDeletion(common::Opcode majorOpcode, const std::string &reply);
 
   QMenu *m_newMenu = nullptr;
+  // The words a log-off could not store, per server and user, for the next log-off of this run.
+  QHash<QString, QStringList> m_unstoredWords;
 };

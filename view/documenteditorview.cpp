@@ -46,6 +46,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -408,6 +409,15 @@ void DocumentEditorView::sendRequest(common::Opcode majorOpcode, common::Opcode 
 }
 
 template <class Record>
+bool DocumentEditorView::sendWebpageRequest(common::Opcode majorOpcode, const Record &record) {
+  std::string bytes;
+  if (!record.SerializeToString(&bytes))
+    return false;
+  const QPointer<DocumentEditorView> self(this);
+  return deliverOwnRequest(majorOpcode, common::NoOp, bytes) && !self.isNull();
+}
+
+template <class Record>
 void DocumentEditorView::sendAudit(common::Opcode majorOpcode, uint size) {
   Record record;
   *record.mutable_document() = documentRecord;
@@ -443,6 +453,34 @@ void DocumentEditorView::processReply(common::Opcode majorOpcode, common::Opcode
   bodyDocument->setModified(false);
   if (minorOpcode == common::SaveOnClose)
     close();
+}
+
+void DocumentEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, common::Ercode majorErcode,
+                                      common::Ercode minorErcode, const std::string &) {
+  const char *text = nullptr;
+  switch (majorOpcode) {
+  case common::UpdateDocument:
+    // At the end of the session the window closes all the same: the edits are gone.
+    text = sessionCountdown->hasEnded() ? QT_TR_NOOP("SaveDocumentAtSessionEndFailedWarning")
+                                        : QT_TR_NOOP("SaveDocumentFailedWarning");
+    break;
+  case common::InsertDocumentWebpage:
+    text = QT_TR_NOOP("InsertUrlFailedWarning");
+    break;
+  case common::UpdateDocumentWebpage:
+    text = QT_TR_NOOP("UpdateUrlFailedWarning");
+    break;
+  case common::DeleteDocumentWebpage:
+    text = QT_TR_NOOP("DeleteUrlFailedWarning");
+    break;
+  default:
+    return;
+  }
+  if (!isOwnRequest(majorOpcode, minorOpcode, request))
+    return;
+  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  Prompter::warning(this, windowTitle(), tr(text).arg(errorCodeText(failure)), QMessageBox::Ok);
 }
 
 // --- saving and closing ----------------------------------------------------------------------
@@ -594,7 +632,9 @@ void DocumentEditorView::newUrl(Url url) {
     return;
   InsertDocumentWebpageRequest request;
   *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, true);
-  sendRequest(common::InsertDocumentWebpage, common::NoOp, request);
+  // Listed once the server has it.
+  if (sendWebpageRequest(common::InsertDocumentWebpage, request))
+    emit addUrl(url);
 }
 
 void DocumentEditorView::editUrl(Url url) {
@@ -602,7 +642,8 @@ void DocumentEditorView::editUrl(Url url) {
     return;
   UpdateDocumentWebpageRequest request;
   *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, true);
-  sendRequest(common::UpdateDocumentWebpage, common::NoOp, request);
+  if (sendWebpageRequest(common::UpdateDocumentWebpage, request))
+    urlDock->describeUrl(url);
 }
 
 void DocumentEditorView::removeUrl(Url url) {
@@ -610,7 +651,8 @@ void DocumentEditorView::removeUrl(Url url) {
     return;
   DeleteDocumentWebpageRequest request;
   *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, false);
-  sendRequest(common::DeleteDocumentWebpage, common::NoOp, request);
+  if (sendWebpageRequest(common::DeleteDocumentWebpage, request))
+    urlDock->takeUrl(url);
 }
 
 // --- revision history ------------------------------------------------------------------------

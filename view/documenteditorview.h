@@ -62,6 +62,10 @@ public slots:
   // modified mark; another window's rename is taken over.
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
+  // A refused save or web-page change of this window's own is reported; nothing on the
+  // screen changes (the body stays marked, the web-page list as it was).
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
 
 private slots:
   void exportDocumentToTextFile();
@@ -110,6 +114,10 @@ private:
   void sendRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const Record &record);
   template <class Record>
   void sendAudit(common::Opcode majorOpcode, uint size);
+  // Sends a web-page change as this window's own request: true when it succeeded and the
+  // window is still there.
+  template <class Record>
+  bool sendWebpageRequest(common::Opcode majorOpcode, const Record &record);
 
   void applyOptions();
   // Show the tool bars and the URL dock by their Display options, each only while it is in

@@ -27,14 +27,12 @@ void FolderKeyringView::logFailedUpdate(const std::string &reply) {
   ACE_DEBUG((LM_INFO, ACE_TEXT("[%N:%l] SQLM: %C\n"), diagnostic.sqlm().c_str()));
 }
 
-// A failed update only leaves its SQL diagnostics in the log; the rest is the shared keyring's.
+// A failed update leaves its SQL diagnostics in the log as well; the rest is the shared keyring's.
 void FolderKeyringView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                      const std::string &request, common::Ercode majorErcode,
                                      common::Ercode minorErcode, const std::string &reply) {
-  if (minorOpcode == common::NoOp && majorOpcode == common::UpdateFolderKey && majorErcode != common::NoEr) {
+  if (minorOpcode == common::NoOp && majorOpcode == common::UpdateFolderKey && majorErcode != common::NoEr)
     logFailedUpdate(reply);
-    return;
-  }
   KeyringWindow::receiveReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
 }
 

@@ -4,6 +4,7 @@
 #include "core/documentkeyreader.h"
 #include "core/folderkeyreader.h"
 #include "keytreeviews.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 
 namespace {
@@ -23,6 +25,48 @@ bool isUnusable(const Reader &reader) {
 }
 
 }  // namespace
+
+void KeyringView::reportRefusedKeyChange(KeyChange change, common::Ercode majorErcode, common::Ercode minorErcode) {
+  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  if (m_batchDepth == 0) {
+    showRefusal(change, 1, failure);
+    return;
+  }
+  if (m_batchRefusals++ == 0) {
+    m_batchChange = change;
+    m_batchFailure = failure;
+  }
+}
+
+void KeyringView::reportRefusalsOnce(const std::function<void()> &requests) {
+  const QPointer<KeyringView> self(this);
+  ++m_batchDepth;
+  requests();
+  if (self.isNull() || --m_batchDepth > 0 || m_batchRefusals == 0)
+    return;
+  const int count = m_batchRefusals;
+  m_batchRefusals = 0;
+  showRefusal(m_batchChange, count, m_batchFailure);
+}
+
+void KeyringView::showRefusal(KeyChange change, int count, common::Ercode failure) {
+  const char *text = nullptr;
+  switch (change) {
+  case KeyChange::Insert:
+    text = count > 1 ? QT_TR_NOOP("InsertKeysFailedWarning") : QT_TR_NOOP("InsertKeyFailedWarning");
+    break;
+  case KeyChange::Update:
+    text = count > 1 ? QT_TR_NOOP("UpdateKeysFailedWarning") : QT_TR_NOOP("UpdateKeyFailedWarning");
+    break;
+  case KeyChange::Delete:
+    text = QT_TR_NOOP("DeleteKeyFailedWarning");
+    break;
+  }
+  QString message = tr(text);
+  if (count > 1 && change != KeyChange::Delete)
+    message = message.arg(count);
+  Prompter::warning(this, windowTitle(), message.arg(errorCodeText(failure)), QMessageBox::Ok);
+}
 
 bool isDocumentKeyUnusable(const DocumentKey &key) { return isUnusable(DocumentKeyReader(key)); }
 

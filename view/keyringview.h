@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <cstdint>
+#include <functional>
 
 class AbstractItemModel;
 class KeyTreeView;
@@ -93,6 +94,15 @@ protected:
   // The New action of the concrete window, which runs its create-key wizard.
   QAction *createNewAction();
 
+  // What a key request of the window's own asked for.
+  enum class KeyChange { Insert, Update, Delete };
+  // Tells the user that the server refused a key request of this window's own (the row stays
+  // as it was: edited after a refused save, listed after a refused delete).
+  void reportRefusedKeyChange(KeyChange change, common::Ercode majorErcode, common::Ercode minorErcode);
+  // Runs several key requests of one kind (Save All, the inserts of New); the refusals among
+  // them are told once, at the end, in one box.
+  void reportRefusalsOnce(const std::function<void()> &requests);
+
   // Puts a make-new or set action into a menu and the tool bar before another action.
   static void insertBefore(QWidget *widget, QAction *before, QAction *action, bool separator);
 
@@ -110,6 +120,15 @@ protected:
   QAction *m_viewDaysAction;
   QAction *m_viewPermissionsAction;
   QAction *m_aboutAction;
+
+private:
+  void showRefusal(KeyChange change, int count, common::Ercode failure);
+
+  // The refusals gathered while reportRefusalsOnce runs: how many, and the first one.
+  int m_batchDepth = 0;
+  int m_batchRefusals = 0;
+  KeyChange m_batchChange = KeyChange::Update;
+  common::Ercode m_batchFailure = common::UnsetEr;
 };
 
 // Whether a key cannot be used at all: inactive, or with no weekday, no month or no

@@ -57,25 +57,47 @@ public:
   }
   void changePasscode(const PasscodeChoice &choice) { m_rows.changePasscode(selectedRow(), choice); }
   // The second half of New: one insert request per key the create wizard made.
-  void insertKeys(const std::vector<Key> &keys) { m_rows.insertKeys(keys); }
+  void insertKeys(const std::vector<Key> &keys) {
+    reportRefusalsOnce([this, &keys] { m_rows.insertKeys(keys); });
+  }
 
   // The slots. Those of KeyringView are overridden here; the others are connected by member
   // pointer in the constructor and in setupKeyring().
 
   // Acts on the key requests with no purpose tag that succeeded for this document or folder,
-  // whichever window sent them.
+  // whichever window sent them; a refusal of one of this window's own is reported.
   void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
                     common::Ercode minorErcode = common::NoEr, const std::string & = std::string()) override {
-    if (minorOpcode != common::NoOp || majorErcode != common::NoEr || minorErcode != common::NoEr)
+    if (minorOpcode != common::NoOp)
       return;
-    m_rows.applyReply(majorOpcode, request, m_id);
+    if (majorErcode == common::NoEr && minorErcode == common::NoEr) {
+      m_rows.applyReply(majorOpcode, request, m_id);
+      return;
+    }
+    if (!isOwnRequest(majorOpcode, minorOpcode, request))
+      return;
+    switch (majorOpcode) {
+    case Traits::InsertOpcode:
+      reportRefusedKeyChange(KeyChange::Insert, majorErcode, minorErcode);
+      break;
+    case Traits::UpdateOpcode:
+      reportRefusedKeyChange(KeyChange::Update, majorErcode, minorErcode);
+      break;
+    case Traits::DeleteOpcode:
+      reportRefusedKeyChange(KeyChange::Delete, majorErcode, minorErcode);
+      break;
+    default:
+      break;
+    }
   }
   // Runs the create-key wizard; its keys are inserted on the server, and their rows come with
   // the insert replies.
   virtual void newKey() = 0;
   void saveKey() override { m_rows.save(selectedRow()); }
-  void saveAllKeys() override { m_rows.saveAll(); }
+  void saveAllKeys() override {
+    reportRefusalsOnce([this] { m_rows.saveAll(); });
+  }
   void revertKey() override { m_rows.revert(selectedRow()); }
   void revertAllKeys() override { m_rows.revertAll(); }
   void viewMonthsToggled(bool checked) override {
@@ -105,7 +127,7 @@ protected:
         m_treeView(new typename Traits::TreeView(this)),
         m_newAction(createNewAction()),
         m_rows(m_itemModel, m_treeView, [this](common::Opcode opcode, const std::string &bytes) {
-          emit deliverRequest(opcode, common::NoOp, bytes);
+          deliverOwnRequest(opcode, common::NoOp, bytes);
         }) {
     m_treeView->setModel(m_itemModel);
     connect(m_newAction, &QAction::triggered, this, &KeyringWindow::newKey);

@@ -318,6 +318,11 @@ void MessageBrowserView::deliver(common::Opcode majorOpcode, common::Opcode mino
   if (setRequester)
     requester = this;
   emit deliverRequest(majorOpcode, minorOpcode, bytes);
+  // Every reply has come back by now and let go of the requester. A request that gets none
+  // (OpenMessage, which only the managers act on) must not leave this window acting on the
+  // next reply that comes up, such as a reader's insert.
+  if (setRequester && requester == this)
+    requester = nullptr;
 }
 
 void MessageBrowserView::selectMessageFolders(const std::string &where) {

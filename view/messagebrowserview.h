@@ -97,7 +97,8 @@ private:
   void connectPanes();
 
   // Serialises and sends a request, naming this window the requester first (unless asked
-  // not to). A request that does not serialise is not sent.
+  // not to) and no longer once the emission returns. A request that does not serialise is
+  // not sent.
   void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
                const google::protobuf::MessageLite &request, bool setRequester = true);
   void selectMessageFolders(const std::string &where);

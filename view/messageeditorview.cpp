@@ -355,7 +355,13 @@ void MessageEditorView::saveMessage() {
   m_message.set_message_body(bytes);
   vorn::UpdateMessageRequest request;
   *request.mutable_message() = m_message;
-  deliver(common::UpdateMessage, common::NoOp, request);
+  // Its own request: a refusal is reported to this window alone (receiveError).
+  std::string serialised;
+  if (!request.SerializeToString(&serialised)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] request %d does not serialise\n"), int(common::UpdateMessage)));
+    return;
+  }
+  deliverOwnRequest(common::UpdateMessage, common::NoOp, serialised);
 }
 
 void MessageEditorView::send() {
@@ -398,8 +404,15 @@ void MessageEditorView::closeEvent(QCloseEvent *event) {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &request,
-                                     common::Ercode, common::Ercode, const std::string &reply) {
+void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                     const std::string &request, common::Ercode majorErcode,
+                                     common::Ercode minorErcode, const std::string &reply) {
+  if (majorOpcode == common::UpdateMessage && isOwnRequest(majorOpcode, minorOpcode, request)) {
+    // The body stays marked as modified, so Send and closing keep the window open: say why.
+    const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+    Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(errorCodeText(failure)),
+                      QMessageBox::Ok);
+  }
   if (majorOpcode == common::InsertMessageDocument) {
     // The attachment was listed when it was sent; a refused insert takes it off again, so
     // the window never shows a document the message does not have.

@@ -3,6 +3,7 @@
 #include "core/cannedrequests.h"
 #include "gui/dialog/directselect.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/prompter.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
 #include "keyopening.h"
@@ -42,6 +43,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -307,6 +309,16 @@ void MessageReaderView::processReply(common::Opcode majorOpcode, common::Opcode 
   }
 }
 
+void MessageReaderView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                     const std::string &request, common::Ercode majorErcode,
+                                     common::Ercode minorErcode, const std::string &) {
+  if (majorOpcode != common::InsertMessage || !isOwnRequest(majorOpcode, minorOpcode, request))
+    return;
+  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  Prompter::warning(this, windowTitle(), tr("InsertMessageFailedWarning").arg(errorCodeText(failure)),
+                    QMessageBox::Ok);
+}
+
 void MessageReaderView::openInsertedMessage(const std::string &reply) {
   vorn::InsertMessageReply inserted;
   if (!inserted.ParseFromString(reply) || !inserted.has_message())
@@ -332,8 +344,8 @@ vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield
 void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   // The reply, and with it the editor window, comes back before the emission returns.
   const QPointer<MessageReaderView> self(this);
-  deliverOwnRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
-  if (!self.isNull())
+  const bool created = deliverOwnRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
+  if (created && !self.isNull())
     close();
 }
 

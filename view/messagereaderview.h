@@ -27,7 +27,7 @@ class RecordItemIndex;
 // with its chain of earlier messages, the author and the other recipients, the subject and the
 // user's keys to the attached documents. From here the user replies to the author, replies to
 // all or forwards, each creating a new message for the editor window, after which the reader
-// closes. Copying, exporting and printing are allowed only through the four filter boxes,
+// closes (it stays when the message could not be created). Copying, exporting and printing are allowed only through the four filter boxes,
 // which at the same time keep out of the pane the messages that do not allow that use.
 class MessageReaderView : public AbstractMainWindow, public MessageReaderMixin {
   Q_OBJECT
@@ -60,6 +60,9 @@ public slots:
   // The base's default arguments give the shorter forms (empty texts, minor NoOp).
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
+  // A refused reply or forward of this window's own is reported; the window stays open.
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
   void messageReaderContextMenuEvent(const QPoint &pos);
   void exportMessageToTextFile();
   void exportMessageToPdfFile();
@@ -101,7 +104,7 @@ protected:
 private:
   // A new message of the logged-on user answering or forwarding the shown one.
   vorn::InsertMessageRequest replyRequest(vorn::Message::rfield relation) const;
-  // Sends the new message, then closes the window.
+  // Sends the new message, then closes the window once the server has created it.
   void sendReply(const vorn::InsertMessageRequest &request);
   // The editor opens on the message the server created.
   void openInsertedMessage(const std::string &reply);

@@ -118,7 +118,6 @@ void UrlDockWidget::addUrl() {
     return;
   url.setDescription(dialog.description());
   emit newUrl(url);
-  emit addUrl(url);
 }
 
 void UrlDockWidget::editUrl() {
@@ -135,19 +134,33 @@ void UrlDockWidget::editUrl() {
     const QString description = dialog.textValue();
     if (description.isEmpty() || description.size() > DescriptionMaxLength)
       continue;
-    item->setStatusTip(description);
-    descriptionLabel->setText(description);
     url.setDescription(description);
     emit editUrl(url);
   }
 }
 
 void UrlDockWidget::removeUrl() {
-  for (QListWidgetItem *item : urlList->selectedItems()) {
-    emit removeUrl(Url(item->text()));
-    delete item;
+  // Texts first: an item goes while its request is answered.
+  QList<Url> selected;
+  for (const QListWidgetItem *item : urlList->selectedItems())
+    selected << Url(item->text());
+  for (const Url &url : selected)
+    emit removeUrl(url);
+}
+
+QListWidgetItem *UrlDockWidget::itemOf(const Url &url) const {
+  const QList<QListWidgetItem *> found = urlList->findItems(url.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+void UrlDockWidget::describeUrl(const Url &url) {
+  if (QListWidgetItem *item = itemOf(url)) {
+    item->setStatusTip(url.description());
+    descriptionLabel->setText(url.description());
   }
 }
+
+void UrlDockWidget::takeUrl(const Url &url) { delete itemOf(url); }
 
 void UrlDockWidget::urlClicked(QListWidgetItem *item) {
   if (item != nullptr && !item->statusTip().isEmpty())
@@ -184,9 +197,7 @@ void UrlDockWidget::dropEvent(QDropEvent *event) {
     return;
   for (const QUrl &each : data->urls()) {
     const Url url(each);
-    if (url.isSecure()) {
+    if (url.isSecure())
       emit newUrl(url);
-      emit addUrl(url);
-    }
   }
 }

@@ -28,6 +28,8 @@ public slots:
 // The URL attachments dock of the document editor window: the list of the document's web
 // pages, the description of the page last clicked, and the Load, Add, Edit, Remove and Close
 // buttons. It takes https addresses dropped on it while its Add button is enabled.
+// Adding, editing and removing only ask (newUrl, editUrl, removeUrl); the list changes when
+// the window reports that the server took the change (addUrl, describeUrl, takeUrl).
 class UrlDockWidget : public QDockWidget {
   Q_OBJECT
 
@@ -43,6 +45,11 @@ public:
   void setButtonEnabled(int button, bool enabled);
 
   UrlListWidget *urlListWidget() const { return urlList; }
+
+  // The item of the URL's address takes the URL's description, which the label then shows.
+  void describeUrl(const Url &url);
+  // The item of the URL's address goes.
+  void takeUrl(const Url &url);
 
   // Description texts longer than this are refused.
   static constexpr int DescriptionMaxLength = 255;
@@ -67,6 +74,8 @@ protected:
   void dropEvent(QDropEvent *event) override;
 
 private:
+  // The listed item with exactly the URL's text, or null.
+  QListWidgetItem *itemOf(const Url &url) const;
   // Whether dragged data may be taken: drops only while Add is enabled, and only URLs that are
   // all https. Data without URLs is left to the toolkit.
   void acceptSecureDrag(QDropEvent *event);

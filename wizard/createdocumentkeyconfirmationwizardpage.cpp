@@ -71,7 +71,7 @@ CreateDocumentKeyConfirmationWizardPage::~CreateDocumentKeyConfirmationWizardPag
 void CreateDocumentKeyConfirmationWizardPage::cleanupPage() {}
 
 bool CreateDocumentKeyConfirmationWizardPage::validatePage() {
-  return KeyTemplateFields::hoursCanBeKept(*m_wizard) && KeyTemplateFields::passcodeCanBeKept(*m_wizard);
+  return KeyTemplateFields::hoursCanBeKept(*m_wizard) && m_wizard->makeKeys();
 }
 
 void CreateDocumentKeyConfirmationWizardPage::initializePage() {

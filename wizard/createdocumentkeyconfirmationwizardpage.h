@@ -18,7 +18,7 @@ public:
   void initializePage() override;
   // Going Back does nothing.
   void cleanupPage() override;
-  // Finish: only when the chosen passcode can be kept with the keys.
+  // Finish: only when the wizard could make its keys with the chosen passcode.
   bool validatePage() override;
 
 private:

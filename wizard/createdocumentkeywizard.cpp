@@ -87,6 +87,12 @@ DocumentKey CreateDocumentKeyWizard::buildDocumentKey(bool *passcodeFailed) cons
 }
 
 std::vector<DocumentKey> CreateDocumentKeyWizard::documentKeys() const {
+  if (m_keysMade)
+    return m_madeKeys;
+  return buildDocumentKeys(nullptr);
+}
+
+std::vector<DocumentKey> CreateDocumentKeyWizard::buildDocumentKeys(bool *passcodeFailed) const {
   const std::string documentName = m_documentName.toUtf8().toStdString();
   return KeyTemplateFields::keysForUsers<DocumentKeyReader, DocumentKeyWriter>(
       m_selectDocumentKeyUserWizardPage->selectedUserItems(),
@@ -94,5 +100,18 @@ std::vector<DocumentKey> CreateDocumentKeyWizard::documentKeys() const {
       [&](DocumentKeyWriter &writer) {
         writer.setDocumentId(m_documentId);
         writer.setDocumentName(documentName);
-      });
+      },
+      passcodeFailed);
+}
+
+bool CreateDocumentKeyWizard::makeKeys() {
+  bool passcodeFailed = false;
+  std::vector<DocumentKey> keys = buildDocumentKeys(&passcodeFailed);
+  if (passcodeFailed) {
+    KeyTemplateFields::warnPasscodeCannotBeKept(*this);
+    return false;
+  }
+  m_madeKeys = std::move(keys);
+  m_keysMade = true;
+  return true;
 }

@@ -41,14 +41,20 @@ public:
   DocumentKey documentKey() const;
   // One finished key per user of the user page's chosen list, in list order; all share one
   // descriptor. Empty when no user is chosen, or when a confirmed passcode cannot be turned
-  // into a verifier (no key is made without the passcode the user chose).
+  // into a verifier (no key is made without the passcode the user chose). After Finish, the
+  // keys made then.
   std::vector<DocumentKey> documentKeys() const;
+  // At Finish: makes the keys once, with their verifier, and keeps them, so that documentKeys()
+  // hands over exactly the keys the user finished with. When the passcode cannot be turned
+  // into a verifier the user is told, nothing is kept, and false keeps the wizard open.
+  bool makeKeys();
 
   SelectDocumentVersionWizardPage *selectDocumentVersionWizardPage() const { return m_selectDocumentVersionWizardPage; }
   SelectDocumentKeyUserWizardPage *selectDocumentKeyUserWizardPage() const { return m_selectDocumentKeyUserWizardPage; }
 
 private:
   DocumentKey buildDocumentKey(bool *passcodeFailed) const;
+  std::vector<DocumentKey> buildDocumentKeys(bool *passcodeFailed) const;
 
   std::uint32_t m_documentId;
   QString m_documentName;
@@ -58,4 +64,7 @@ private:
   KeyTemplatePages m_templatePages;
   SelectDocumentKeyUserWizardPage *m_selectDocumentKeyUserWizardPage;
   CreateDocumentKeyConfirmationWizardPage *m_confirmationWizardPage;
+  // The keys made at Finish.
+  bool m_keysMade = false;
+  std::vector<DocumentKey> m_madeKeys;
 };

@@ -53,7 +53,7 @@ CreateFolderKeyConfirmationWizardPage::~CreateFolderKeyConfirmationWizardPage() 
 void CreateFolderKeyConfirmationWizardPage::cleanupPage() {}
 
 bool CreateFolderKeyConfirmationWizardPage::validatePage() {
-  return KeyTemplateFields::hoursCanBeKept(*m_wizard) && KeyTemplateFields::passcodeCanBeKept(*m_wizard);
+  return KeyTemplateFields::hoursCanBeKept(*m_wizard) && m_wizard->makeKeys();
 }
 
 void CreateFolderKeyConfirmationWizardPage::initializePage() {

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QPixmap>
 
+#include <utility>
+
 CreateFolderKeyIntroductionWizardPage::CreateFolderKeyIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {
   setPageHeading(this, QCoreApplication::translate("QWizardPage", "CreateFolderKeyIntroductionWizardPageTitle"),
                  QCoreApplication::translate("QWizardPage", "CreateFolderKeyIntroductionWizardPageSubTitle"),
@@ -54,6 +56,12 @@ FolderKey CreateFolderKeyWizard::buildFolderKey(bool *passcodeFailed) const {
 }
 
 std::vector<FolderKey> CreateFolderKeyWizard::folderKeys() const {
+  if (m_keysMade)
+    return m_madeKeys;
+  return buildFolderKeys(nullptr);
+}
+
+std::vector<FolderKey> CreateFolderKeyWizard::buildFolderKeys(bool *passcodeFailed) const {
   const std::string folderName = m_folderName.toUtf8().toStdString();
   return KeyTemplateFields::keysForUsers<FolderKeyReader, FolderKeyWriter>(
       m_selectFolderKeyUserWizardPage->selectedUserItems(),
@@ -61,5 +69,18 @@ std::vector<FolderKey> CreateFolderKeyWizard::folderKeys() const {
       [&](FolderKeyWriter &writer) {
         writer.setFolderId(m_folderId);
         writer.setFolderName(folderName);
-      });
+      },
+      passcodeFailed);
+}
+
+bool CreateFolderKeyWizard::makeKeys() {
+  bool passcodeFailed = false;
+  std::vector<FolderKey> keys = buildFolderKeys(&passcodeFailed);
+  if (passcodeFailed) {
+    KeyTemplateFields::warnPasscodeCannotBeKept(*this);
+    return false;
+  }
+  m_madeKeys = std::move(keys);
+  m_keysMade = true;
+  return true;
 }

@@ -40,13 +40,19 @@ public:
   FolderKey folderKey() const;
   // One finished key per user of the user page's chosen list, in list order; all share one
   // descriptor. Empty when no user is chosen, or when a confirmed passcode cannot be turned
-  // into a verifier (no key is made without the passcode the user chose).
+  // into a verifier (no key is made without the passcode the user chose). After Finish, the
+  // keys made then.
   std::vector<FolderKey> folderKeys() const;
+  // At Finish: makes the keys once, with their verifier, and keeps them, so that folderKeys()
+  // hands over exactly the keys the user finished with. When the passcode cannot be turned
+  // into a verifier the user is told, nothing is kept, and false keeps the wizard open.
+  bool makeKeys();
 
   SelectFolderKeyUserWizardPage *selectFolderKeyUserWizardPage() const { return m_selectFolderKeyUserWizardPage; }
 
 private:
   FolderKey buildFolderKey(bool *passcodeFailed) const;
+  std::vector<FolderKey> buildFolderKeys(bool *passcodeFailed) const;
 
   std::uint32_t m_folderId;
   QString m_folderName;
@@ -55,4 +61,7 @@ private:
   KeyTemplatePages m_templatePages;
   SelectFolderKeyUserWizardPage *m_selectFolderKeyUserWizardPage;
   CreateFolderKeyConfirmationWizardPage *m_confirmationWizardPage;
+  // The keys made at Finish.
+  bool m_keysMade = false;
+  std::vector<FolderKey> m_madeKeys;
 };

@@ -31,14 +31,9 @@ std::string passcodeVerifier(const QWizard &wizard, bool *failed) {
   }
 }
 
-bool passcodeCanBeKept(QWizard &wizard) {
-  bool failed = false;
-  passcodeVerifier(wizard, &failed);
-  if (!failed)
-    return true;
+void warnPasscodeCannotBeKept(QWizard &wizard) {
   Prompter::warning(&wizard, QCoreApplication::translate("QObject", "Warning"),
                     QCoreApplication::translate("QWizardPage", "PasscodeCannotBeKeptWarning"));
-  return false;
 }
 
 bool hoursCanBeKept(QWizard &wizard) {

@@ -100,28 +100,34 @@ void writeLimits(const QWizard &wizard, Writer &writer) {
 // cannot be turned into a verifier.
 std::string passcodeVerifier(const QWizard &wizard, bool *failed);
 
-// Before the wizard finishes: true when the passcode the user chose (if any) can be turned into
-// its verifier. Otherwise the user is told that the key cannot be made, and the wizard stays.
-bool passcodeCanBeKept(QWizard &wizard);
+// Tells the user, over the wizard, that the passcode they chose cannot be turned into its
+// verifier, so that no key can be made.
+void warnPasscodeCannotBeKept(QWizard &wizard);
 
 // Before the wizard finishes: true unless restricted hours are no valid window, in which case
 // the user is told that the key cannot be made, and the wizard stays.
 bool hoursCanBeKept(QWizard &wizard);
 
 // One key per user item, in list order: the template that buildTemplate(bool *failed) makes,
-// the document or folder that setItem writes, and the user the item holds. No keys when there is
-// no item or when the template failed (its passcode could not be turned into a verifier, or its
-// hours are no valid window); the template is only built when there is an item.
+// the document or folder that setItem writes, and the user the item holds. No keys when there
+// is no item or when the template failed (its passcode could not be turned into a verifier, or
+// its hours are no valid window; then passcodeFailed, when given, is set); the template is only
+// built when there is an item.
 template <typename Reader, typename Writer, typename BuildTemplate, typename SetItem>
-auto keysForUsers(const QList<QListWidgetItem *> &items, const BuildTemplate &buildTemplate, const SetItem &setItem)
-    -> std::vector<decltype(buildTemplate(nullptr))> {
+auto keysForUsers(const QList<QListWidgetItem *> &items, const BuildTemplate &buildTemplate, const SetItem &setItem,
+                  bool *passcodeFailed = nullptr) -> std::vector<decltype(buildTemplate(nullptr))> {
   using Key = decltype(buildTemplate(nullptr));
+  if (passcodeFailed != nullptr)
+    *passcodeFailed = false;
   if (items.isEmpty())
     return {};
-  bool passcodeFailed = false;
-  const Key keyTemplate = buildTemplate(&passcodeFailed);
-  if (passcodeFailed)
+  bool failed = false;
+  const Key keyTemplate = buildTemplate(&failed);
+  if (failed) {
+    if (passcodeFailed != nullptr)
+      *passcodeFailed = true;
     return {};
+  }
   std::vector<Key> keys;
   const Reader templateReader(keyTemplate);
   for (const QListWidgetItem *item : items) {

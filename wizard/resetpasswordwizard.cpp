@@ -298,6 +298,12 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
   const QString confirmation = typedPassword(m_confirmPasswordEdit);
   const char *refusal = nullptr;
   std::string digest;
+  // The page stays with its input; the user is told why and may commit again.
+  const auto notChanged = [this](common::Ercode failure) {
+    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"),
+                      pageText("PasswordNotChangedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
+    return false;
+  };
   if (password.isEmpty()) {
     refusal = "EnterNewPasswordEmptyWarning";
   } else if (password.size() < MinimumLength) {
@@ -309,7 +315,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
       digest = cryptographer()->passwordDigest(utf8(password));
     } catch (const std::exception &error) {
       ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the new password cannot be digested: %C\n"), error.what()));
-      return false;
+      return notChanged(common::UnsetEr);
     }
     if (verifierMatches(digest, registry()->password()))
       refusal = "NewPasswordCannotEqualCurrentPasswordWarning";
@@ -324,12 +330,6 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
     return false;
   }
 
-  // The page stays with its input; the user is told why and may commit again.
-  const auto notChanged = [this](common::Ercode failure) {
-    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"),
-                      pageText("PasswordNotChangedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
-    return false;
-  };
   std::string verifier;
   try {
     verifier = cryptographer()->makeVerifier(digest);

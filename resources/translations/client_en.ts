@@ -1228,12 +1228,32 @@
         <translation>You have successfully updated the options. Do you want to apply the updated options immediately?</translation>
     </message>
     <message>
+        <source>DeleteUrlFailedWarning</source>
+        <translation>The web page has not been removed: %1.</translation>
+    </message>
+    <message>
         <source>DocumentContainsExcessCharacters</source>
         <translation>The document contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>
     <message>
+        <source>InsertUrlFailedWarning</source>
+        <translation>The web page has not been attached: %1.</translation>
+    </message>
+    <message>
         <source>RevisionHistory</source>
         <translation>Revision History</translation>
+    </message>
+    <message>
+        <source>SaveDocumentAtSessionEndFailedWarning</source>
+        <translation>The session has ended and the document has not been saved: %1. Your changes to it are lost.</translation>
+    </message>
+    <message>
+        <source>SaveDocumentFailedWarning</source>
+        <translation>The document has not been saved: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUrlFailedWarning</source>
+        <translation>The web page&apos;s description has not been changed: %1.</translation>
     </message>
     <message>
         <source>UrlAttachments</source>
@@ -1829,12 +1849,24 @@
         <translation>Delete</translation>
     </message>
     <message>
+        <source>DeleteKeyFailedWarning</source>
+        <translation>The key has not been deleted: %1. Its holder keeps the access it grants.</translation>
+    </message>
+    <message>
         <source>DeleteStatusTip</source>
         <translation>Delete the currently selected key.</translation>
     </message>
     <message>
         <source>DeleteToolTip</source>
         <translation>Delete Key&lt;p&gt;&lt;small&gt;Delete the currently selected key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>InsertKeyFailedWarning</source>
+        <translation>The key has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>InsertKeysFailedWarning</source>
+        <translation>%1 keys have not been created: %2.</translation>
     </message>
     <message>
         <source>New</source>
@@ -1935,6 +1967,14 @@
     <message>
         <source>SetSessionDurationToolTip</source>
         <translation>Set Session Duration&lt;p&gt;&lt;small&gt;Set the session duration for the key.&lt;/small&gt;&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>UpdateKeyFailedWarning</source>
+        <translation>The key has not been saved: %1. Its changes stay marked as edited until they are saved or reverted.</translation>
+    </message>
+    <message>
+        <source>UpdateKeysFailedWarning</source>
+        <translation>%1 keys have not been saved: %2. Their changes stay marked as edited until they are saved or reverted.</translation>
     </message>
     <message>
         <source>ViewDays</source>
@@ -2195,6 +2235,10 @@
         <translation>Detach the selected document</translation>
     </message>
     <message>
+        <source>SaveMessageFailedWarning</source>
+        <translation>The message has not been saved: %1.</translation>
+    </message>
+    <message>
         <source>Send</source>
         <translation>Send</translation>
     </message>
@@ -2247,6 +2291,10 @@
     <message>
         <source>ForwardTo</source>
         <translation>Forward...</translation>
+    </message>
+    <message>
+        <source>InsertMessageFailedWarning</source>
+        <translation>The new message has not been created: %1.</translation>
     </message>
     <message>
         <source>ReplyTo</source>

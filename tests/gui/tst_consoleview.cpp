@@ -104,6 +104,9 @@ struct DictionaryServer {
   QStringList stored;
   QStringList refused;
   bool garbledSelect = false;
+  // How inserts are answered once stored: "readable"; "undecryptable" (sealed under another
+  // key); "cut short" (the header, then the connection ends).
+  QString insertReplies = QStringLiteral("readable");
   int selects = 0;
   SelectDictionaryRequest lastSelect;
   std::vector<Dictionary> inserts;
@@ -143,6 +146,13 @@ struct DictionaryServer {
         }
         inserts.push_back(insert.dictionary());
         busCallsAtInsert.push_back(bus != nullptr ? bus->calls.size() : 0);
+        if (insertReplies != QLatin1String("readable")) {
+          reply.body = QByteArray("\x0a\x00", 2);
+          const bool sealedElsewhere = insertReplies == QLatin1String("undecryptable");
+          reply.seal(sealedElsewhere ? QByteArray(SessionKey.size(), '\x5a') : SessionKey);
+          const QByteArray encoded = reply.encode();
+          return sealedElsewhere ? encoded : encoded.left(96);
+        }
       }
       reply.seal(SessionKey);
       return reply.encode();
@@ -243,6 +253,7 @@ private slots:
 
   void dictionaryLoadFailuresAddNothing();
   void unstoredWordsAreKeptForTheNextLogOff();
+  void wordsLeftInTheSettingsStoreAreNotRead();
   void onlyWordsThatNeverReachedTheServerAreKept_data();
   void onlyWordsThatNeverReachedTheServerAreKept();
 
@@ -912,7 +923,11 @@ void TestConsoleView::unstoredWordsAreKeptForTheNextLogOff() {
   QVERIFY(m_dictionary.inserts.empty());
   QCOMPARE(Prompter::prompts().size(), 1);
   QCOMPARE(registry()->userId(), 0u);
-  QVERIFY(!QSettings().allKeys().filter(QStringLiteral("PersonalDictionary")).isEmpty());
+  // Kept in memory only: nothing of them is written to the settings store.
+  QVERIFY(QSettings().allKeys().filter(QStringLiteral("PersonalDictionary")).isEmpty());
+  QSettings().sync();
+  QFile store(QSettings().fileName());
+  QVERIFY(!store.open(QIODevice::ReadOnly) || !store.readAll().contains("quokka"));
 
   // The next logon of the same user on the same server takes them up again ...
   m_server->setRefuseConnections(false);
@@ -944,20 +959,41 @@ void TestConsoleView::unstoredWordsAreKeptForTheNextLogOff() {
   QVERIFY(spellChecker()->dictionaryEntries().empty());
 }
 
+// Earlier builds wrote unstored words in clear into the settings store: they are neither
+// offered again nor left there.
+void TestConsoleView::wordsLeftInTheSettingsStoreAreNotRead() {
+  {
+    QSettings settings;
+    settings.setValue(QStringLiteral("PersonalDictionary/server.example/%1/UnstoredWords").arg(UserId),
+                      QStringList{QStringLiteral("zebra")});
+  }
+  logOn();
+  QVERIFY(spellChecker()->dictionaryEntries().empty());
+  QVERIFY(!spellChecker()->hunspell()->spell(std::string("zebra")));
+  QVERIFY(QSettings().allKeys().filter(QStringLiteral("PersonalDictionary")).isEmpty());
+}
+
 void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept_data() {
   QTest::addColumn<bool>("reachable");
+  QTest::addColumn<QString>("replies");      // how the stored words are answered
   QTest::addColumn<QStringList>("refused");  // by the server
   QTest::addColumn<QStringList>("kept");     // for the next log-off
   QTest::addColumn<int>("refusedLines");     // in the program's log
 
-  QTest::newRow("both refused") << true << QStringList{"quokka", "zebra"} << QStringList() << 2;
-  QTest::newRow("one refused, one stored") << true << QStringList{"zebra"} << QStringList() << 1;
-  QTest::newRow("server unreachable") << false << QStringList() << QStringList{"quokka", "zebra"} << 0;
+  const QString readable = QStringLiteral("readable");
+  const QStringList both{"quokka", "zebra"};
+  QTest::newRow("both refused") << true << readable << both << QStringList() << 2;
+  QTest::newRow("one refused, one stored") << true << readable << QStringList{"zebra"} << QStringList() << 1;
+  QTest::newRow("server unreachable") << false << readable << QStringList() << both << 0;
+  // Whatever the server did, the client cannot tell: the words are offered again.
+  QTest::newRow("replies do not decrypt") << true << "undecryptable" << QStringList() << both << 0;
+  QTest::newRow("replies end after the header") << true << "cut short" << QStringList() << both << 0;
 }
 
 // A word the server refused would be refused again: it is logged and dropped, never retried.
 void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
   QFETCH(bool, reachable);
+  QFETCH(QString, replies);
   QFETCH(QStringList, refused);
   QFETCH(QStringList, kept);
   QFETCH(int, refusedLines);
@@ -965,6 +1001,7 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
   addWord("zebra");
   addWord("quokka");
   m_dictionary.refused = refused;
+  m_dictionary.insertReplies = replies;
   m_server->setRefuseConnections(!reachable);
   m_exchange->answer(common::NoEr, common::NoEr, std::string());
   {
@@ -978,6 +1015,7 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
   // The next session of that user offers again only the kept words.
   m_server->setRefuseConnections(false);
   m_dictionary.refused.clear();
+  m_dictionary.insertReplies = QStringLiteral("readable");
   logOn();
   QStringList offered;
   for (const DictionaryEntry &entry : spellChecker()->dictionaryEntries())

@@ -12,6 +12,7 @@
 #include "tests/testsupport/directserver.h"
 #include "core/documentkeywriter.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/inprocessserver.h"
 #include "model/itemdatarole.h"
 #include "wizard/keysummary.h"
 #include "wizard/keytemplatefields.h"
@@ -45,6 +46,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -198,6 +200,8 @@ private slots:
   void passcodeWithoutDigestSuffix();
   void finishNeedsAPasscodeThatCanBeKept_data();
   void finishNeedsAPasscodeThatCanBeKept();
+  void keysMadeAtFinishAreHandedOver_data();
+  void keysMadeAtFinishAreHandedOver();
   void documentKeysPerUser();
   void folderKeysPerUser();
   void userPageExclusions_data();
@@ -624,6 +628,58 @@ void TestCreateKeyWizards::finishNeedsAPasscodeThatCanBeKept() {
   if (!finished)
     QVERIFY2(warnings.first().startsWith(QLatin1String("The passcode cannot be protected")),
              qPrintable(warnings.first()));
+}
+
+void TestCreateKeyWizards::keysMadeAtFinishAreHandedOver_data() {
+  QTest::addColumn<bool>("folderKind");
+  QTest::newRow("document key") << false;
+  QTest::newRow("folder key") << true;
+}
+
+// The keys are made once, at Finish: the caller that takes them afterwards gets exactly those,
+// with the verifier made then, even when a verifier could no longer be made at that point.
+void TestCreateKeyWizards::keysMadeAtFinishAreHandedOver() {
+  QFETCH(bool, folderKind);
+  std::unique_ptr<QWizard> wizard;
+  std::function<std::vector<std::string>()> passwords;
+  if (folderKind) {
+    auto *folder = new CreateFolderKeyWizard(FolderId, QStringLiteral("Projects"));
+    folder->selectFolderKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(makeUser(200, "Adams", "Ann"));
+    passwords = [folder] {
+      std::vector<std::string> out;
+      for (const FolderKey &key : folder->folderKeys())
+        out.push_back(key.folder_key_security_descriptor().password());
+      return out;
+    };
+    wizard.reset(folder);
+  } else {
+    auto *document = new CreateDocumentKeyWizard(DocumentId, QStringLiteral("Plan"));
+    document->selectDocumentKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(makeUser(200, "Adams", "Ann"));
+    passwords = [document] {
+      std::vector<std::string> out;
+      for (const DocumentKey &key : document->documentKeys())
+        out.push_back(key.document_key_security_descriptor().password());
+      return out;
+    };
+    wizard.reset(document);
+  }
+  goToLastPage(*wizard);
+  wizard->setField(QStringLiteral("passcode"), QStringLiteral("2468"));
+  wizard->setField(QStringLiteral("passcodeIsValid"), true);
+  QSignalSpy accepted(wizard.get(), &QDialog::accepted);
+  wizard->button(QWizard::FinishButton)->click();
+  QCOMPARE(accepted.count(), 1);
+
+  const std::vector<std::string> finished = passwords();
+  QCOMPARE(finished.size(), std::size_t{1});
+  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  QVERIFY(cryptographer->checkVerifier(cryptographer->passwordDigest("2468"), finished.front()));
+  {
+    const testsupport::FailingRandom failing;
+    QCOMPARE(passwords(), finished);
+  }
+  QCOMPARE(passwords(), finished);
+  QVERIFY(warningTexts().isEmpty());
 }
 
 void TestCreateKeyWizards::documentKeysPerUser() {

@@ -195,6 +195,8 @@ private slots:
   void webPageDrops();
   void editDescription_data();
   void editDescription();
+  void webPageRefusals_data();
+  void webPageRefusals();
   void outsideTextShownAsTyped_data();
   void outsideTextShownAsTyped();
   void setButtonEnabledRange();
@@ -208,8 +210,9 @@ private:
   QTranslator m_translator;
   QList<QPointer<EditorWindow>> m_windows;
   std::vector<Sent> m_sent;
-  // The error code the bus answers a save with.
+  // The error codes the bus answers a save and a web-page change with.
   common::Ercode m_saveErcode = common::NoEr;
+  common::Ercode m_webpageErcode = common::NoEr;
   std::unique_ptr<DirectServer> m_server;
 };
 
@@ -229,6 +232,7 @@ void TestDocumentEditorView::init() {
   setServerHost("docs.example.org");
   m_sent.clear();
   m_saveErcode = common::NoEr;
+  m_webpageErcode = common::NoEr;
 }
 
 void TestDocumentEditorView::cleanup() {
@@ -249,6 +253,9 @@ EditorWindow *TestDocumentEditorView::newWindow(const Document &document) {
             m_sent.push_back({major, minor, request});
             if (major == common::UpdateDocument)
               window->receiveReply(major, minor, request, m_saveErcode, common::NoEr, std::string());
+            else if (major == common::InsertDocumentWebpage || major == common::UpdateDocumentWebpage ||
+                     major == common::DeleteDocumentWebpage)
+              window->receiveReply(major, minor, request, m_webpageErcode, common::NoEr, std::string());
           });
   return window;
 }
@@ -519,14 +526,20 @@ void TestDocumentEditorView::save_data() {
   QTest::addColumn<int>("replyErcode");
   QTest::addColumn<bool>("sent");
   QTest::addColumn<QString>("titleAfter");
+  QTest::addColumn<QString>("warning");  // after each of the two saves
 
-  QTest::newRow("saved") << std::uint32_t(All) << true << int(common::NoEr) << true << "Plan [docs.example.org]";
+  QTest::newRow("saved") << std::uint32_t(All) << true << int(common::NoEr) << true << "Plan [docs.example.org]"
+                         << QString();
   QTest::newRow("refused") << std::uint32_t(All) << true << int(common::ServiceNoReplyEr) << true
-                           << "Plan* [docs.example.org]";
+                           << "Plan* [docs.example.org]"
+                           << "The document has not been saved: no reply was received from the server.";
+  QTest::newRow("refused by the database") << std::uint32_t(All) << true << int(common::DatabaseExecuteStatementEr)
+                                           << true << "Plan* [docs.example.org]"
+                                           << "The document has not been saved: database execute statement error.";
   QTest::newRow("nothing changed") << std::uint32_t(All) << false << int(common::NoEr) << false
-                                   << "Plan [docs.example.org]";
+                                   << "Plan [docs.example.org]" << QString();
   QTest::newRow("no update permission") << std::uint32_t(View | CopyTo) << true << int(common::NoEr) << false
-                                        << "Plan* [docs.example.org]";
+                                        << "Plan* [docs.example.org]" << QString();
 }
 
 void TestDocumentEditorView::save() {
@@ -535,6 +548,7 @@ void TestDocumentEditorView::save() {
   QFETCH(int, replyErcode);
   QFETCH(bool, sent);
   QFETCH(QString, titleAfter);
+  QFETCH(QString, warning);
 
   m_saveErcode = common::Ercode(replyErcode);
   EditorWindow *window = newWindow(makeDocument(Me, bits));
@@ -546,6 +560,10 @@ void TestDocumentEditorView::save() {
 
   QCOMPARE(m_sent.size(), std::size_t(sent ? (replyErcode == common::NoEr ? 1 : 2) : 0));
   QCOMPARE(window->windowTitle(), titleAfter);
+  // A refused save says so, each time; the window names the document in the box's title.
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList({warning, warning}));
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    QCOMPARE(prompt.title, titleAfter);
   QCOMPARE(window->editorWidget()->document()->isModified(), edited && !(sent && replyErcode == common::NoEr));
   if (!sent)
     return;
@@ -665,12 +683,17 @@ void TestDocumentEditorView::closeQuestion() {
   Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
   QCOMPARE(window->close(), closed);
 
-  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  // A refused save is reported after the question, and the window stays.
+  const bool refused = saveSent && replyErcode != common::NoEr;
+  QCOMPARE(Prompter::prompts().size(), (asked ? 1 : 0) + (refused ? 1 : 0));
   if (asked) {
     QCOMPARE(Prompter::prompts().at(0).kind, Prompter::Kind::Question);
     QCOMPARE(Prompter::prompts().at(0).title, QCoreApplication::applicationName());
     QCOMPARE(Prompter::prompts().at(0).text, QStringLiteral("Do you want to save changes you made to Plan?"));
   }
+  if (refused)
+    QCOMPARE(warningTexts(),
+             QStringList(QStringLiteral("The document has not been saved: no reply was received from the server.")));
   QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
   if (saveSent) {
     QCOMPARE(m_sent[0].major, common::UpdateDocument);
@@ -730,7 +753,7 @@ void TestDocumentEditorView::sessionEndCloses_data() {
 }
 
 // When the session runs out the window closes whatever the user answers: Save and Discard
-// only, and a refused save closes it all the same. Later ticks ask nothing.
+// only, and a refused save closes it all the same, after saying so. Later ticks ask nothing.
 void TestDocumentEditorView::sessionEndCloses() {
   QFETCH(bool, edited);
   QFETCH(int, answer);
@@ -750,7 +773,13 @@ void TestDocumentEditorView::sessionEndCloses() {
   window->receiveEvent(common::ClockTick);
 
   QVERIFY(!window->isVisible());
-  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  // The window closes all the same, but a refused save is not passed over in silence.
+  const int prompts = (asked ? 1 : 0) + (saveSent && replyErcode != common::NoEr ? 1 : 0);
+  QCOMPARE(Prompter::prompts().size(), prompts);
+  if (prompts == 2)
+    QCOMPARE(warningTexts(),
+             QStringList(QStringLiteral("The session has ended and the document has not been saved: no reply was "
+                                        "received from the server. Your changes to it are lost.")));
   if (asked) {
     const Prompter::Prompt prompt = Prompter::prompts().at(0);
     QCOMPARE(prompt.kind, Prompter::Kind::Question);
@@ -769,7 +798,7 @@ void TestDocumentEditorView::sessionEndCloses() {
   window->show();
   window->receiveEvent(common::ClockTick);
   QVERIFY(window->isVisible());
-  QCOMPARE(Prompter::prompts().size(), asked ? 1 : 0);
+  QCOMPARE(Prompter::prompts().size(), prompts);
   QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
 }
 
@@ -1350,6 +1379,66 @@ void TestDocumentEditorView::editDescription() {
     QCOMPARE(update.document_webpage().document_webpage_description(), description.toStdString());
     QCOMPARE(update.document_webpage().document_webpage_url(), std::string("https://example.org/page"));
   }
+}
+
+void TestDocumentEditorView::webPageRefusals_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("warning");
+
+  QTest::newRow("adding") << "add" << "The web page has not been attached: database execute statement error.";
+  QTest::newRow("dropping") << "drop" << "The web page has not been attached: database execute statement error.";
+  QTest::newRow("editing") << "edit"
+                           << "The web page's description has not been changed: database execute statement error.";
+  QTest::newRow("removing") << "remove" << "The web page has not been removed: database execute statement error.";
+}
+
+// The list shows what the server holds: a refused change leaves it as it was and says why.
+void TestDocumentEditorView::webPageRefusals() {
+  QFETCH(QString, change);
+  QFETCH(QString, warning);
+
+  m_webpageErcode = common::DatabaseExecuteStatementEr;
+  EditorWindow *window = newWindow(makeDocument(Me, All));
+  UrlDockWidget *dock = window->urlDock();
+  Url page(QStringLiteral("https://example.org/page"));
+  page.setDescription(QStringLiteral("Old"));
+  dock->addUrl(page);
+  QListWidget *list = dock->urlListWidget();
+  list->item(0)->setSelected(true);
+  const QLabel *label = dock->findChild<QLabel *>(QStringLiteral("DescriptionLabel"));
+  const QString labelBefore = label->text();
+
+  if (change == QLatin1String("add")) {
+    Prompter::setNextDialog([](QDialog &dialog) {
+      const QList<QLineEdit *> lines = dialog.findChildren<QLineEdit *>();
+      lines.at(0)->setText(QStringLiteral("https://example.org/new"));
+      lines.at(1)->setText(QStringLiteral("New"));
+      return int(QDialog::Accepted);
+    });
+    window->urlButton("AddButton")->click();
+  } else if (change == QLatin1String("drop")) {
+    QMimeData data;
+    data.setUrls({QUrl(QStringLiteral("https://example.org/new"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dock, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(dock, &drop);
+  } else if (change == QLatin1String("edit")) {
+    Prompter::setNextDialog([](QDialog &dialog) {
+      qobject_cast<QInputDialog *>(&dialog)->setTextValue(QStringLiteral("New"));
+      return int(QDialog::Accepted);
+    });
+    window->urlButton("EditButton")->click();
+  } else {
+    window->urlButton("RemoveButton")->click();
+  }
+
+  QCOMPARE(m_sent.size(), std::size_t{1});
+  QCOMPARE(texts(list), QStringList(QStringLiteral("https://example.org/page")));
+  QCOMPARE(list->item(0)->statusTip(), QStringLiteral("Old"));
+  QCOMPARE(label->text(), labelBefore);
+  QCOMPARE(warningTexts(), QStringList(warning));
 }
 
 void TestDocumentEditorView::outsideTextShownAsTyped_data() {

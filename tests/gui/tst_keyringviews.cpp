@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
@@ -152,6 +153,8 @@ private slots:
   void clickOnEmptySpaceLeavesNoKey();
   void viewToggles();
   void insertKeysSendsOneInsertEach();
+  void refusedOwnChangesAreReported_data();
+  void refusedOwnChangesAreReported();
   void actionsRunTheirWizards_data();
   void actionsRunTheirWizards();
   void setWizardChangesTheKeyItWasOpenedOn_data();
@@ -748,7 +751,11 @@ void TestKeyringViews::closePrompt() {
   Prompter::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
 
   QCOMPARE(view->close(), closed);
-  QCOMPARE(Prompter::prompts().size(), edited ? 1 : 0);
+  // Refused updates are told in one box after the question.
+  const bool refused = updates > 0 && majorErcode != common::NoEr;
+  QCOMPARE(Prompter::prompts().size(), (edited ? 1 : 0) + (refused ? 1 : 0));
+  if (refused)
+    QCOMPARE(warningTexts().size(), 1);
   if (edited) {
     QCOMPARE(Prompter::prompts()[0].title, QCoreApplication::applicationName());
     QCOMPARE(Prompter::prompts()[0].text, QStringLiteral("DoYouWantToSaveYourChangesQuestionMark"));
@@ -939,6 +946,102 @@ void TestKeyringViews::insertKeysSendsOneInsertEach() {
   for (const DocumentKey &key : view->keys())
     rows << key.document_key_user_id();
   QCOMPARE(rows, QList<uint>({30, 31}));
+}
+
+void TestKeyringViews::refusedOwnChangesAreReported_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("warning");
+
+  const QString notSaved = QStringLiteral("The key has not been saved: database error. Its changes stay marked as "
+                                          "edited until they are saved or reverted.");
+  const QString notDeleted =
+      QStringLiteral("The key has not been deleted: database error. Its holder keeps the access it grants.");
+  const QString notCreated = QStringLiteral("The key has not been created: database error.");
+  for (bool folder : {false, true}) {
+    const char *kind = folder ? "folder" : "document";
+    QTest::addRow("%s, save", kind) << folder << "save" << notSaved;
+    QTest::addRow("%s, delete", kind) << folder << "delete" << notDeleted;
+    QTest::addRow("%s, new", kind) << folder << "new" << notCreated;
+    // Several refusals of one action are told once.
+    QTest::addRow("%s, save all", kind) << folder << "save all"
+                                        << "2 keys have not been saved: database error. Their changes stay marked "
+                                           "as edited until they are saved or reverted.";
+    QTest::addRow("%s, new for two", kind) << folder << "new for two"
+                                           << "2 keys have not been created: database error.";
+  }
+}
+
+// A refused save, delete or insert of the window's own leaves the rows as they were and says
+// so; the same refusal of a request another window sent is not this window's to report.
+void TestKeyringViews::refusedOwnChangesAreReported() {
+  QFETCH(bool, folder);
+  QFETCH(QString, change);
+  QFETCH(QString, warning);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+
+  KeyringView *view = nullptr;
+  FolderKeyringView *folderView = nullptr;
+  DocumentKeyringView *documentView = nullptr;
+  if (folder) {
+    folderView = new FolderKeyringView(DocumentId, QStringLiteral("Projects"));
+    folderView->addKeyItem(folderKey(7));
+    folderView->addKeyItem(folderKey(8));
+    m_bus->attach(folderView);
+    view = folderView;
+  } else {
+    documentView = openDocumentKeyring(2);
+    view = documentView;
+  }
+  AbstractItemModel *model = view->itemModel();
+  // Both rows edited.
+  for (int row : {0, 1}) {
+    const QModelIndex cell = model->index(row, folder ? 2 : 3);
+    model->setData(cell, Qt::Unchecked, Qt::CheckStateRole);
+    if (folder)
+      folderView->clicked(cell);
+    else
+      documentView->clicked(cell);
+  }
+  select(view, 1);
+  m_bus->answers = true;
+  m_bus->majorErcode = common::DatabaseEr;
+
+  if (change == QLatin1String("save")) {
+    view->saveKey();
+  } else if (change == QLatin1String("save all")) {
+    view->saveAllKeys();
+  } else if (change == QLatin1String("delete")) {
+    Prompter::setNextAnswer(QMessageBox::Ok);
+    view->deleteKey();
+  } else {
+    const bool two = change == QLatin1String("new for two");
+    if (folder)
+      folderView->insertKeys(two ? std::vector<FolderKey>{folderKey(30), folderKey(31)}
+                                 : std::vector<FolderKey>{folderKey(30)});
+    else
+      documentView->insertKeys(two ? std::vector<DocumentKey>{documentKey(30), documentKey(31)}
+                                   : std::vector<DocumentKey>{documentKey(30)});
+  }
+  QCoreApplication::removeTranslator(&translator);
+
+  const bool two = change == QLatin1String("save all") || change == QLatin1String("new for two");
+  QCOMPARE(m_bus->sent.size(), std::size_t{two ? 2u : 1u});
+  QCOMPARE(warningTexts(), QStringList(warning));
+  const Prompter::Prompt shown = Prompter::prompts().last();
+  QCOMPARE(shown.title, view->windowTitle());
+  // Both rows stay, still marked as edited.
+  QCOMPARE(model->rowCount(), 2);
+  QVERIFY(view->hasUnsavedKeys());
+  for (int row : {0, 1})
+    QCOMPARE(image(model->index(row, 0).data(Qt::DecorationRole)), image("key_edit.png"));
+
+  // The same refusal coming up for another window's request.
+  view->receiveReply(m_bus->sent.front().major, common::NoOp, m_bus->sent.front().request, common::DatabaseEr,
+                     common::NoEr, std::string());
+  QCOMPARE(warningTexts().size(), 1);
 }
 
 void TestKeyringViews::actionsRunTheirWizards_data() {

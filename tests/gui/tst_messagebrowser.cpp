@@ -246,6 +246,7 @@ private slots:
   void saveAllAsksFirst_data();
   void saveAllAsksFirst();
   void previewThenOpen();
+  void openingLeavesLaterInsertsToTheirSender();
   void permissionRowForgetsClickedMessage();
   void keyboardDoesNotMoveRows();
   void optionsRoundTripChangesListing();
@@ -1083,6 +1084,33 @@ void TestMessageBrowser::previewThenOpen() {
   QVERIFY(own.has_message_parent_chain_cache());
   QVERIFY(own.message_parent_chain_cache().empty());
   QVERIFY(!own.has_message_chain_cache());
+}
+
+// Opening a message gets no reply. The browser that opened it must not take the next reply
+// on the bus for its own: a reader's insert (a reply it sends) is listed here, but only the
+// reader opens it.
+void TestMessageBrowser::openingLeavesLaterInsertsToTheirSender() {
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  click(window, rowOf(window, 11));
+  click(window, rowOf(window, 11));
+  QCOMPARE(m_bus.sentOf(common::OpenMessage).size(), std::size_t{1});
+  QVERIFY(MessageBrowserView::requester == nullptr);
+
+  m_bus.sent.clear();
+  vorn::InsertMessageRequest insert;
+  vorn::Message *created = insert.mutable_message();
+  *created = message(0, Me, 0, "Re: Received reply", "2026-06-01 12:00:00.000000000000",
+                     vorn::Message::PARENT_RELATION_REPLY);
+  created->clear_message_id();
+  created->set_message_parent_id(12);
+  vorn::InsertMessageReply inserted;
+  *inserted.mutable_message() = insert.message();
+  inserted.mutable_message()->set_message_id(600);
+  window->receiveReply(common::InsertMessage, common::NoOp, bytes(insert), common::NoEr, common::NoEr,
+                       bytes(inserted));
+  QVERIFY(rowOf(window, 600).isValid());
+  QVERIFY(m_bus.sentOf(common::OpenMessage).empty());
 }
 
 void TestMessageBrowser::permissionRowForgetsClickedMessage() {

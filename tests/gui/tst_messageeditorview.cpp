@@ -717,8 +717,18 @@ void TestMessageEditorView::send() {
   QCOMPARE(int(sentOf(common::UpdateMessage).size()), updates);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(window.isNull(), closed);
-  if (!closed)
-    QVERIFY(editorOf(window)->document()->isModified());
+  // The window that stays open says why.
+  QCOMPARE(warningTexts(),
+           refused ? QStringList(QStringLiteral("The message has not been saved: database error.")) : QStringList());
+  if (closed)
+    return;
+  QVERIFY(editorOf(window)->document()->isModified());
+  // Another window's refused update of the message is not this window's to report.
+  vorn::UpdateMessageRequest elsewhere;
+  *elsewhere.mutable_message() = window->message();
+  window->receiveReply(common::UpdateMessage, common::NoOp, elsewhere.SerializeAsString(), common::DatabaseEr,
+                       common::NoEr, std::string());
+  QCOMPARE(warningTexts().size(), 1);
 }
 
 void TestMessageEditorView::closing_data() {
@@ -747,9 +757,11 @@ void TestMessageEditorView::closing() {
   Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
   QCOMPARE(window->close(), closed);
 
-  QCOMPARE(Prompter::prompts().size(), edited ? 1 : 0);
+  QCOMPARE(Prompter::prompts().size(), (edited ? 1 : 0) + (refused ? 1 : 0));
   if (edited)
     QCOMPARE(Prompter::prompts().first().text, QStringLiteral("Do you want to save changes you made to Plans?"));
+  if (refused)
+    QCOMPARE(warningTexts(), QStringList(QStringLiteral("The message has not been saved: database error.")));
   QCOMPARE(int(sentOf(common::UpdateMessage).size()), updates);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(window.isNull(), closed);

@@ -52,6 +52,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -431,6 +432,10 @@ void TestMessageReaderView::replies() {
 
   m_to.assign(to.begin(), to.end());
   m_cc.assign(cc.begin(), cc.end());
+  // The server creates the message (its record is not needed here).
+  m_bus = [](MessageReaderView *sender, const Sent &sent) {
+    sender->receiveReply(sent.major, sent.minor, sent.request, common::NoEr, common::NoEr, std::string());
+  };
   MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
   QPointer<MessageReaderView> guard(window);
   QPushButton *clicked = nullptr;
@@ -473,7 +478,7 @@ void TestMessageReaderView::replies() {
   if (button == QLatin1String("ReplyToAll"))
     QCOMPARE(countRequests(common::SelectUser), 2);
 
-  // The window is gone once the request has left.
+  // The window is gone once the message was created.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(guard.isNull());
 }
@@ -483,12 +488,18 @@ void TestMessageReaderView::editorOpensOnTheInsertReply_data() {
   QTest::addColumn<int>("ercode");
   QTest::addColumn<bool>("garbled");
   QTest::addColumn<bool>("opened");
+  QTest::addColumn<QString>("warning");  // empty: the message was created and the reader closes
 
   // The reply to the window's own insert opens the editor whichever window is active.
-  QTest::newRow("active window") << true << int(common::NoEr) << false << true;
-  QTest::newRow("another window active") << false << int(common::NoEr) << false << true;
-  QTest::newRow("refused") << true << int(common::DatabaseEr) << false << false;
-  QTest::newRow("unreadable reply") << true << int(common::NoEr) << true << false;
+  QTest::newRow("active window") << true << int(common::NoEr) << false << true << QString();
+  QTest::newRow("another window active") << false << int(common::NoEr) << false << true << QString();
+  // Nothing was created: the reader stays, with the message still to answer, and says why.
+  QTest::newRow("refused") << true << int(common::DatabaseEr) << false << false
+                           << "The new message has not been created: database error.";
+  QTest::newRow("no reply") << true << int(common::ServiceNoReplyEr) << false << false
+                            << "The new message has not been created: no reply was received from the server.";
+  // Created, but its record cannot be read: the editor cannot open on it.
+  QTest::newRow("unreadable reply") << true << int(common::NoEr) << true << false << QString();
 }
 
 void TestMessageReaderView::editorOpensOnTheInsertReply() {
@@ -496,6 +507,10 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
   QFETCH(int, ercode);
   QFETCH(bool, garbled);
   QFETCH(bool, opened);
+  QFETCH(QString, warning);
+  QTranslator translator;  // goes with the test
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
 
   MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
   QPointer<MessageReaderView> guard(window);
@@ -532,10 +547,12 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
     QVERIFY(open.ParseFromString(m_sent[1].request));
     QCOMPARE(open.message().SerializeAsString(), reply.message().SerializeAsString());
   }
-  QVERIFY(Prompter::prompts().isEmpty());
-  // The reader closes whatever the reply said.
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList(warning));
+  QCOMPARE(Prompter::prompts().size(), warning.isEmpty() ? 0 : 1);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  QVERIFY(guard.isNull());
+  QCOMPARE(guard.isNull(), warning.isEmpty());
+  if (!warning.isEmpty())
+    QVERIFY(window->isVisible());
 }
 
 // --- attached documents ------------------------------------------------------------------------

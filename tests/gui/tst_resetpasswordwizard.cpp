@@ -361,15 +361,18 @@ void TestResetPasswordWizard::commitStoresTheVerifier() {
 void TestResetPasswordWizard::updateFailureKeepsThePage_data() {
   QTest::addColumn<bool>("unreachable");
   QTest::addColumn<bool>("randomFails");  // no salt for the verifier
+  QTest::addColumn<bool>("digestFails");  // no digest suffix on this computer
   QTest::addColumn<QString>("said");      // why, in the warning
-  QTest::newRow("refused by the server") << false << false << "service bad password error";
-  QTest::newRow("server unreachable") << true << false << "no reply was received from the server";
-  QTest::newRow("random generator fails") << false << true << "unknown error";
+  QTest::newRow("refused by the server") << false << false << false << "service bad password error";
+  QTest::newRow("server unreachable") << true << false << false << "no reply was received from the server";
+  QTest::newRow("random generator fails") << false << true << false << "unknown error";
+  QTest::newRow("digest cannot be made") << false << false << true << "unknown error";
 }
 
 void TestResetPasswordWizard::updateFailureKeepsThePage() {
   QFETCH(bool, unreachable);
   QFETCH(bool, randomFails);
+  QFETCH(bool, digestFails);
   QFETCH(QString, said);
   QList<bool> waiting;  // whether the wait cursor showed during each exchange
   m_server->setHandler([&waiting](const DirectServer::Request &) {
@@ -387,20 +390,23 @@ void TestResetPasswordWizard::updateFailureKeepsThePage() {
     std::unique_ptr<testsupport::FailingRandom> failing;
     if (randomFails)
       failing = std::make_unique<testsupport::FailingRandom>();
+    if (digestFails)
+      ACE_Singleton<Cryptographer, ACE_Null_Mutex>::close();
     wizard->next();
   }
   // The page stays and says why; the wait cursor showed during the exchange and is gone.
   QCOMPARE(wizard->currentId(), int(ResetPasswordWizard::ReinitializePage));
   QCOMPARE(warnings(),
            QStringList(QStringLiteral("Reset Password Settings: Your password has not been changed: %1.").arg(said)));
-  QCOMPARE(waiting, unreachable || randomFails ? QList<bool>() : QList<bool>{true});
+  const bool sent = !unreachable && !randomFails && !digestFails;
+  QCOMPARE(waiting, sent ? QList<bool>{true} : QList<bool>());
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);
   QCOMPARE(registry()->password(), verifier);
   QCOMPARE(this->light(*wizard), QString::fromLatin1(Green));
-  QCOMPARE(m_server->requests().size(), std::size_t{unreachable || randomFails ? 0u : 1u});
+  QCOMPARE(m_server->requests().size(), std::size_t{sent ? 1u : 0u});
 
   // Committing again sends a fresh verifier.
-  if (!unreachable && !randomFails) {
+  if (sent) {
     wizard->next();
     QCOMPARE(m_server->requests().size(), std::size_t{2});
     QVERIFY(m_server->requests()[0].body != m_server->requests()[1].body);

@@ -567,10 +567,14 @@ void TestDocumentEditorStandIn::webPages() {
   QMap<QString, QString> expected{{guide, QStringLiteral("The guide")}, {page, QStringLiteral("A page")}};
   QCOMPARE(storedPages(id), expected);
 
-  // The same address again: the server refuses it and keeps the first description.
+  // The same address again: the server refuses it and keeps the first description; the
+  // window says so, and its list keeps what the server holds.
   add(guide, QStringLiteral("Twice"));
   QCOMPARE(m_probe->lastErcode(common::InsertDocumentWebpage), common::DatabaseEr);
   QCOMPARE(storedPages(id), expected);
+  QCOMPARE(warningTexts().size(), 1);
+  QCOMPARE(texts(list), (QStringList{guide, page}));
+  QCOMPARE(list->item(0)->statusTip(), QStringLiteral("The guide"));
 
   // Listed again from the server, with the descriptions as status tips.
   showDock();
