@@ -26,6 +26,10 @@ public:
   // True while the widget has a selection that can be copied.
   bool isCopyAvailable() const { return m_copyAvailable; }
 
+  // A document of the toolkit's own asks its widget before loading a resource from a file:
+  // the answer is that of BodyPictures, so nothing else is ever loaded.
+  QVariant loadResource(int type, const QUrl &name) override;
+
 signals:
   // Emitted before the standard focus handling runs.
   void focusIn(QFocusEvent *focusEvent);
