@@ -299,10 +299,23 @@ std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const vorn::Se
     const std::size_t last = std::min(messageIds.size(), first + MessagesPerUserRowSelect);
     const std::vector<std::uint32_t> chunk(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
                                            messageIds.begin() + static_cast<std::ptrdiff_t>(last));
-    if (!addPerUserRows(chunk, found)) {
-      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read; they are "
-                                      "left out\n"),
-                 static_cast<ACE_UINT64>(chunk.size())));
+    if (addPerUserRows(chunk, found))
+      continue;
+    if (chunk.size() == 1) {
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u could not be read; it is left out\n"),
+                 chunk.front()));
+      continue;
+    }
+    // One failure must not cost the whole chunk: each of its messages is asked for alone, so
+    // only a message whose own select fails is left out.
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read together; "
+                                    "each is asked for alone\n"),
+               static_cast<ACE_UINT64>(chunk.size())));
+    for (std::uint32_t messageId : chunk) {
+      if (!addPerUserRows({messageId}, found)) {
+        ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u could not be read; it is left out\n"),
+                   messageId));
+      }
     }
   }
   return found;

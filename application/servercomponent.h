@@ -43,8 +43,9 @@ private:
                          const vorn::Message &message);
   void selectMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
   // The user's own row of each message of another author in a select reply, by message id,
-  // fetched in chunks. A message whose row is missing, ambiguous or in a chunk that failed
-  // has none; each such case is logged.
+  // fetched in chunks. When the select of a chunk fails, each message of that chunk is asked
+  // for alone. A message whose row is missing or ambiguous, or whose own select failed, has
+  // none; each such case is logged.
   std::map<std::uint32_t, MessageUser> perUserRows(const vorn::SelectMessageReply &received);
   // Adds the rows of one chunk; false when its select failed.
   bool addPerUserRows(const std::vector<std::uint32_t> &messageIds, std::map<std::uint32_t, MessageUser> &found);

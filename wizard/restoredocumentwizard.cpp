@@ -101,7 +101,8 @@ bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName)
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;
-  return result.answered && reply.ParseFromString(result.reply) && reply.document_size() == 1;
+  // One record or more: the name is taken, so no second document of it can be restored there.
+  return result.answered && reply.ParseFromString(result.reply) && reply.document_size() > 0;
 }
 
 QString localDateTimeText(const std::string &serverDateTime) {

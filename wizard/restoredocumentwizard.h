@@ -61,8 +61,8 @@ bool hasCompleteSelection(const QWizard *wizard);
 // fails or does not find exactly one.
 Folder findFolder(std::uint32_t folderId);
 
-// True when the user's folder of that id (0: the top level) holds exactly one current
-// document of that name; a failed select answers false.
+// True when the user's folder of that id (0: the top level) holds one or more current
+// documents of that name; a failed select answers false.
 bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName);
 
 // A server date-time text (UTC) as local time in the "QDateTimeFormat"; empty when the text

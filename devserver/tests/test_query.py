@@ -209,6 +209,15 @@ class QueryTest(unittest.TestCase):
                             order=["document_name"], cte=SUBFOLDERS % fx.projects),
              ["document_name"], a,
              [("Minutes",), ("Old notes",), ("Plan",), ("Report Q1",)]),
+            ("sub-folder walk from the home folder", Opcode.SelectDocument,
+             select_request(Opcode.SelectDocument, ["vorn_document"],
+                            [("document_name", "document_name")],
+                            where=["", "document_user_id = %d" % a,
+                                   "(document_folder_id = 0 OR document_folder_id IN (SELECT "
+                                   "folder_id FROM vorn_cte))"],
+                            order=["document_name"], cte=SUBFOLDERS % 0),
+             ["document_name"], a,
+             [("Minutes",), (HOSTILE_NAME,), ("Old notes",), ("Plan",), ("Report Q1",)]),
             ("folder-key search: permission bit 6 with BITAND", Opcode.SelectDocumentKey,
              select_request(Opcode.SelectDocumentKey,
                             ["vorn_document_key JOIN vorn_document on document_id = "

@@ -165,7 +165,8 @@ SelectDocumentRequest selectFolderDocumentsMatching(std::uint32_t userId, std::u
   clauses->add_where_clause(sqlFragment("%1% = %2%", "document_user_id", formatInteger(userId)));
   if (!subfolders) {
     clauses->add_where_clause(sqlFragment("%1% = %2%", "document_folder_id", formatInteger(folderId)));
-  } else if (folderId != 0) {
+  } else {
+    // The home folder (0) too: its sub-folders are those whose parent is 0.
     clauses->add_where_clause(
         sqlFragment("(document_folder_id = %1% OR document_folder_id IN (SELECT folder_id FROM vorn_cte))",
                     formatInteger(folderId)));

@@ -41,8 +41,8 @@ vorn::SelectMessageRequest selectOwnMessagesMatching(std::uint32_t userId, const
 // The messages the user received and may find by searching that match the rows clause, newest first.
 vorn::SelectMessageRequest selectReceivedMessagesMatching(std::uint32_t userId, const std::string &rowsClause);
 // The user's documents that match the rows clause, by name: those of the folder alone, or
-// with subfolders those of the folder and of every folder below it (the home folder 0 with
-// subfolders: all of the user's documents).
+// with subfolders those of the folder and of every folder below it, found through the
+// vorn_cte walk (for the home folder 0, the walk starts at the top-level folders).
 SelectDocumentRequest selectFolderDocumentsMatching(std::uint32_t userId, std::uint32_t folderId, bool subfolders,
                                                     const std::string &rowsClause);
 // The user's unexpired keys that allow searching, to the documents of the folder that match

@@ -370,6 +370,13 @@ void windowSeeds(Writer &out) {
   out.script(target, "message-reader", MessageReader,
              {answered(opened), answered(documentKeys), answered(insertedMessage)});
 
+  // A body naming a device as its picture: the reader must show it missing, never read it.
+  vorn::SelectMessageReply devicePicture;
+  *devicePicture.add_message() = message(2, Other, 0);
+  devicePicture.mutable_message(0)->set_message_body("<p>look<img src=\"/dev/zero\"></p>");
+  devicePicture.mutable_message(0)->clear_message_chain_cache();
+  out.script(target, "message-reader-device-picture", MessageReader, {answered(devicePicture)});
+
   SelectDocumentWebpageReply pages;
   for (const char *address : {"https://a.example.org/", "http://plain.example.org/", "not an address"}) {
     DocumentWebpage *page = pages.add_document_webpage();
@@ -391,6 +398,10 @@ void windowSeeds(Writer &out) {
       "<body><p>caf\xe9</p><table><tr><td>1</td></tr></table></body></html>");
   out.script(target, "document-editor-web-pages-and-revisions", DocumentEditor,
              {answered(pages), answered(revisions), answered(revisionBody)});
+  SelectDocumentReply deviceRevision;
+  deviceRevision.add_document()->set_document_body("<html><body><p>look<img src=\"/dev/zero\"></p></body></html>");
+  out.script(target, "document-editor-revision-device-picture", DocumentEditor,
+             {answered(pages), answered(revisions), answered(deviceRevision)});
 
   SelectDictionaryReply dictionary;
   for (const char *word : {"quorvane", "na\xc3\xafve", "", "two words"}) {

@@ -1,8 +1,10 @@
 // The message browser window and its panes against scripted bus replies: listing the Messages
 // item and folders, two windows side by side, a new message through the create-message
 // dialog, moving by drop, deleting, the permission rows and saving edited permissions, the
-// preview and opening a message. The message viewer's direct selects are answered in-process.
+// preview and opening a message, and the pictures a previewed body may show. The message
+// viewer's direct selects are answered in-process.
 
+#include "picturesources.h"
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "view/messagebrowsermainpanetreeview.h"
@@ -247,6 +249,8 @@ private slots:
   void saveAllAsksFirst();
   void previewThenOpen();
   void openingLeavesLaterInsertsToTheirSender();
+  void previewShowsOnlyAllowedPictures_data();
+  void previewShowsOnlyAllowedPictures();
   void permissionRowForgetsClickedMessage();
   void keyboardDoesNotMoveRows();
   void optionsRoundTripChangesListing();
@@ -266,6 +270,7 @@ private:
   std::vector<std::string> whereClauses(common::Opcode major) const;
 
   std::unique_ptr<TemporaryHome> m_home;
+  std::unique_ptr<PictureFolder> m_pictures;
   QTranslator m_translator;
   std::unique_ptr<DirectServer> m_direct;
   ScriptedBus m_bus;
@@ -274,6 +279,8 @@ private:
 
 void TestMessageBrowser::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
+  m_pictures = std::make_unique<PictureFolder>();
+  QVERIFY(m_pictures->isValid());
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
 }
@@ -1111,6 +1118,29 @@ void TestMessageBrowser::openingLeavesLaterInsertsToTheirSender() {
                        bytes(inserted));
   QVERIFY(rowOf(window, 600).isValid());
   QVERIFY(m_bus.sentOf(common::OpenMessage).empty());
+}
+
+void TestMessageBrowser::previewShowsOnlyAllowedPictures_data() {
+  QTest::addColumn<QString>("source");
+  QTest::addColumn<int>("shown");
+  for (const PictureSource &each : pictureSources(*m_pictures))
+    QTest::newRow(each.name) << each.source << int(each.shown);
+}
+
+void TestMessageBrowser::previewShowsOnlyAllowedPictures() {
+  QFETCH(QString, source);
+  QFETCH(int, shown);
+  m_bus.received[0].set_message_body(bodyWithPicture(source).toStdString());
+  const FifoWatch fifo(m_pictures->fifo());
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+
+  click(window, rowOf(window, 12));
+  QTest::qWait(0);  // painted
+
+  QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("before")));
+  QVERIFY(showsExpectedPicture(window->reader()->document(), source, static_cast<Shown>(shown)));
+  QVERIFY2(!fifo.opened(), "the FIFO was opened");
 }
 
 void TestMessageBrowser::permissionRowForgetsClickedMessage() {

@@ -174,6 +174,7 @@ private slots:
   void folderHasDocumentNamed_data();
   void folderHasDocumentNamed();
   void folderPageHistory();
+  void folderPageSameName_data();
   void folderPageSameName();
   void confirmation_data();
   void confirmation();
@@ -371,7 +372,7 @@ void TestRestoreDocumentWizard::revisionsAndFormerFolder_data() {
   QTest::newRow("former folder") << "Plan" << true << 0 << 3 << 5u << "Projects";
   QTest::newRow("former top level") << "Notes" << true << 0 << 3 << 0u << "";
   QTest::newRow("former folder holds the name") << "Plan" << true << 1 << -1 << 0u << "";
-  QTest::newRow("two of that name do not count") << "Plan" << true << 2 << 3 << 5u << "Projects";
+  QTest::newRow("former folder holds two of the name") << "Plan" << true << 2 << -1 << 0u << "";
   QTest::newRow("folder chosen next") << "Plan" << false << 1 << 2 << 0u << "";
 }
 
@@ -515,7 +516,8 @@ void TestRestoreDocumentWizard::folderHasDocumentNamed_data() {
   QTest::addColumn<bool>("found");
   QTest::newRow("one") << 1 << false << true;
   QTest::newRow("none") << 0 << false << false;
-  QTest::newRow("two") << 2 << false << false;
+  QTest::newRow("two") << 2 << false << true;
+  QTest::newRow("three") << 3 << false << true;
   QTest::newRow("server unreachable") << 1 << true << false;
 }
 
@@ -588,8 +590,15 @@ void TestRestoreDocumentWizard::folderPageHistory() {
   QVERIFY(wizard->findChild<QTextEdit *>("confirmation")->toPlainText().endsWith(QLatin1String("in the 'Home' folder.")));
 }
 
+void TestRestoreDocumentWizard::folderPageSameName_data() {
+  QTest::addColumn<int>("sameNames");  // current documents named "Plan" in Personal
+  QTest::newRow("one") << 1;
+  QTest::newRow("two") << 2;
+}
+
 void TestRestoreDocumentWizard::folderPageSameName() {
-  m_records.currentNames["6/Plan"] = 1;
+  QFETCH(int, sameNames);
+  m_records.currentNames["6/Plan"] = sameNames;
   auto wizard = wizardOnDocumentPage();
   clickDocument(*wizard, QStringLiteral("Plan"));
   wizard->findChild<QRadioButton *>("selectedFolderRadioButton")->setChecked(true);

@@ -254,7 +254,12 @@ void TestSearchDialogs::folderRequest_data() {
   QTest::addColumn<QStringList>("folderCondition");
   QTest::addColumn<QString>("cte");
   QTest::newRow("home") << 0 << false << QStringList{"document_folder_id = 0"} << QString();
-  QTest::newRow("home and below") << 0 << true << QStringList() << QString();
+  QTest::newRow("home and below")
+      << 0 << true
+      << QStringList{"(document_folder_id = 0 OR document_folder_id IN (SELECT folder_id FROM vorn_cte))"}
+      << "WITH vorn_cte (depth, folder_id) AS (SELECT 1, folder_id FROM vorn_folder WHERE folder_parent_id = 0 "
+         "UNION ALL SELECT parent.depth + 1, child.folder_id FROM vorn_folder AS child, vorn_cte AS parent "
+         "WHERE child.folder_parent_id = parent.folder_id AND parent.depth < 2147483647)";
   QTest::newRow("folder") << 42 << false << QStringList{"document_folder_id = 42"} << QString();
   QTest::newRow("folder and below")
       << 42 << true

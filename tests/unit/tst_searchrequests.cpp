@@ -238,7 +238,13 @@ void TestSearchRequests::folderDocuments_data() {
   QTest::addColumn<std::vector<std::string>>("folderCondition");
   QTest::addColumn<std::string>("cte");
   QTest::newRow("home") << 0u << false << std::vector<std::string>{"document_folder_id = 0"} << std::string();
-  QTest::newRow("home and below") << 0u << true << std::vector<std::string>{} << std::string();
+  QTest::newRow("home and below")
+      << 0u << true
+      << std::vector<std::string>{"(document_folder_id = 0 OR document_folder_id IN (SELECT folder_id FROM vorn_cte))"}
+      << std::string("WITH vorn_cte (depth, folder_id) AS (SELECT 1, folder_id FROM vorn_folder WHERE "
+                     "folder_parent_id = 0 UNION ALL SELECT parent.depth + 1, child.folder_id FROM vorn_folder AS "
+                     "child, vorn_cte AS parent WHERE child.folder_parent_id = parent.folder_id AND parent.depth < "
+                     "2147483647)");
   QTest::newRow("folder") << 42u << false << std::vector<std::string>{"document_folder_id = 42"} << std::string();
   QTest::newRow("folder and below")
       << 42u << true

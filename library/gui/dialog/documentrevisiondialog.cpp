@@ -1,6 +1,7 @@
 #include "documentrevisiondialog.h"
 
 #include "gui/lib/helpers.h"
+#include "gui/widgets/textdocument.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -30,6 +31,8 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
     qWarning("DocumentRevisionDialog::DocumentRevisionDialog: not documentRevisionDateTimeUTC.isValid()");
   }
 
+  // A revision's body comes from the server: its pictures follow the body rule.
+  m_textEdit->setDocument(new TextDocument(m_textEdit));
   m_textEdit->setHtml(m_body);
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -1,5 +1,6 @@
 #include "abstracttextreader.h"
 
+#include "bodypictures.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
@@ -202,3 +203,5 @@ QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes) { m_copyAvailable = yes; }
+
+QVariant AbstractTextReader::loadResource(int type, const QUrl &name) { return BodyPictures::resource(type, name); }

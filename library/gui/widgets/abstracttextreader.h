@@ -32,6 +32,10 @@ public:
   // print and print preview reach printers only.
   void setExportToPdfAction(QAction *action);
 
+  // A document of the toolkit's own asks its widget before loading a resource from a file:
+  // the answer is that of BodyPictures, so nothing else is ever loaded.
+  QVariant loadResource(int type, const QUrl &name) override;
+
 signals:
   // Emitted before the standard focus handling runs.
   void focusIn(QFocusEvent *focusEvent);

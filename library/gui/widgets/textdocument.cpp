@@ -1,5 +1,7 @@
 #include "textdocument.h"
 
+#include "bodypictures.h"
+
 #include <QFont>
 
 TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) { setDefaultFont(defaultFont()); }
@@ -7,3 +9,5 @@ TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) { setDefault
 TextDocument::~TextDocument() = default;
 
 QFont TextDocument::defaultFont() { return QFont(QStringLiteral("Verdana"), 10); }
+
+QVariant TextDocument::loadResource(int type, const QUrl &name) { return BodyPictures::resource(type, name); }

@@ -3,7 +3,7 @@
 #include <QTextDocument>
 
 // The rich-text document behind the editors and readers: a body is laid out in Verdana 10
-// unless its HTML says otherwise.
+// unless its HTML says otherwise, and its pictures are only those BodyPictures allows.
 class TextDocument : public QTextDocument {
   Q_OBJECT
 
@@ -12,4 +12,7 @@ public:
   ~TextDocument() override;
 
   static QFont defaultFont();
+
+protected:
+  QVariant loadResource(int type, const QUrl &name) override;
 };

@@ -131,6 +131,8 @@ private slots:
   void malformedDeleteOrUpdateIsDropped();
   void selectMessageGivesRecipientsTheirOwnView_data();
   void selectMessageGivesRecipientsTheirOwnView();
+  void failedRowSelectAsksForEachMessageAlone_data();
+  void failedRowSelectAsksForEachMessageAlone();
   void manyMessagesInChunks_data();
   void manyMessagesInChunks();
   void failedSelectMessage_data();
@@ -652,9 +654,61 @@ void TestServerComponent::selectMessageGivesRecipientsTheirOwnView() {
   QCOMPARE(ids, messageIds);
 }
 
+void TestServerComponent::failedRowSelectAsksForEachMessageAlone_data() {
+  // The query for the rows of messages 17 and 18 fails; then 17 and 18 are asked for alone.
+  QTest::addColumn<int>("together");  // how the query for both fails
+  QTest::addColumn<int>("alone18");   // how the query for message 18 alone ends
+  QTest::addColumn<QList<quint32>>("messageIds");
+
+  QTest::newRow("refused, then both answered") << int(Refused) << int(Answered) << QList<quint32>{17, 1, 18};
+  QTest::newRow("no reply, then 18 without reply") << int(NoHeader) << int(NoHeader) << QList<quint32>{17, 1};
+  QTest::newRow("broken, then 18 refused") << int(BrokenAfter) << int(Refused) << QList<quint32>{17, 1};
+  QTest::newRow("unparsable, then 18 unparsable") << int(Unparsable) << int(Unparsable) << QList<quint32>{17, 1};
+  QTest::newRow("cipher failure, then 18 broken after success")
+      << int(CryptoFailure) << int(BrokenAfterNoEr) << QList<quint32>{17, 1};
+}
+
+void TestServerComponent::failedRowSelectAsksForEachMessageAlone() {
+  QFETCH(int, together);
+  QFETCH(int, alone18);
+  QFETCH(QList<quint32>, messageIds);
+  const vorn::SelectMessageReply received = threeMessages();
+  m_exchange->answer(common::NoEr, common::NoEr, bytes(received));
+  script(m_exchange, static_cast<Script>(together), rows({{17, 55, 7}, {18, 56, 0}}));
+  script(m_exchange, Answered, rows({{17, 55, 7}}));
+  script(m_exchange, static_cast<Script>(alone18), rows({{18, 56, 0}}));
+
+  const BusJournal up = send(common::SelectMessage, common::OpenFolder, "select");
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t{4});
+  QCOMPARE(testsupport::hex(m_exchange->calls[1].request), testsupport::hex(perUserQuery({17, 18})));
+  QCOMPARE(testsupport::hex(m_exchange->calls[2].request), testsupport::hex(perUserQuery({17})));
+  QCOMPARE(testsupport::hex(m_exchange->calls[3].request), testsupport::hex(perUserQuery({18})));
+  for (std::size_t call = 1; call < 4; ++call) {
+    QCOMPARE(m_exchange->calls[call].majorOpcode, common::SelectMessageUser);
+    QCOMPARE(m_exchange->calls[call].minorOpcode, common::NoOp);
+    QVERIFY(m_exchange->calls[call].waitCursor);
+  }
+  const vorn::SelectMessageReply patched = listed(up);
+  QCOMPARE(patched.sql_diag_rec().sqlm(), std::string("three"));
+  QList<quint32> ids;
+  for (const vorn::Message &each : patched.message()) {
+    ids << each.message_id();
+    if (each.message_id() == 17) {
+      QCOMPARE(each.message_message_folder_id(), 55u);
+      QCOMPARE(each.message_properties(), 7u);
+    } else if (each.message_id() == 18) {
+      QCOMPARE(each.message_message_folder_id(), 56u);
+      QCOMPARE(each.message_properties(), 0u);
+    }
+  }
+  QCOMPARE(ids, messageIds);
+}
+
 void TestServerComponent::manyMessagesInChunks_data() {
-  // 1,203 messages of other authors ask for their rows in three chunks (500, 500, 203); a
-  // chunk that fails leaves out its own messages only.
+  // 1,203 messages of other authors ask for their rows in three chunks (500, 500, 203); when
+  // a chunk fails, each of its messages is asked for alone, and only those whose own select
+  // fails too (every eleventh, failing the same way) are left out.
   QTest::addColumn<int>("failedChunk");  // -1: none
   QTest::addColumn<int>("step");         // how it fails
 
@@ -684,7 +738,13 @@ void TestServerComponent::manyMessagesInChunks() {
   }
   QCOMPARE(chunks.back().size(), std::size_t{203});
 
+  auto lookupFails = [](std::uint32_t id) { return id % 11 == 0; };
+  auto ownRow = [&missing](std::uint32_t id) {
+    return missing(id) ? std::vector<Row>{} : std::vector<Row>{{id, id % 5, id % 3}};
+  };
   m_exchange->answer(common::NoEr, common::NoEr, bytes(received));
+  // The queries the server must receive, in order.
+  std::vector<std::string> queries;
   for (int chunk = 0; chunk < 3; ++chunk) {
     std::vector<Row> found;
     for (auto id = chunks[chunk].rbegin(); id != chunks[chunk].rend(); ++id) {
@@ -692,14 +752,21 @@ void TestServerComponent::manyMessagesInChunks() {
         found.push_back({*id, *id % 5, *id % 3});
     }
     script(m_exchange, chunk == failedChunk ? static_cast<Script>(step) : Answered, rows(found));
+    queries.push_back(perUserQuery(chunks[chunk]));
+    if (chunk != failedChunk)
+      continue;
+    for (std::uint32_t id : chunks[chunk]) {
+      script(m_exchange, lookupFails(id) ? static_cast<Script>(step) : Answered, rows(ownRow(id)));
+      queries.push_back(perUserQuery({id}));
+    }
   }
 
   const BusJournal up = send(common::SelectMessage, common::NoOp, "select");
 
-  QCOMPARE(m_exchange->calls.size(), std::size_t{4});
-  for (int chunk = 0; chunk < 3; ++chunk) {
-    QCOMPARE(m_exchange->calls[chunk + 1].majorOpcode, common::SelectMessageUser);
-    QVERIFY(m_exchange->calls[chunk + 1].request == perUserQuery(chunks[chunk]));
+  QCOMPARE(m_exchange->calls.size(), queries.size() + 1);
+  for (std::size_t call = 1; call < m_exchange->calls.size(); ++call) {
+    QCOMPARE(m_exchange->calls[call].majorOpcode, common::SelectMessageUser);
+    QVERIFY2(m_exchange->calls[call].request == queries[call - 1], qPrintable(QString::number(call)));
   }
   const vorn::SelectMessageReply patched = listed(up);
   std::vector<std::uint32_t> expected;
@@ -707,7 +774,7 @@ void TestServerComponent::manyMessagesInChunks() {
     const std::uint32_t id = each.message_id();
     const bool own = each.message_user_id() == UserId;
     const bool inFailedChunk = !own && int((id - FirstId) / ServerComponent::MessagesPerUserRowSelect) == failedChunk;
-    if (own || (!missing(id) && !inFailedChunk))
+    if (own || (!missing(id) && !(inFailedChunk && lookupFails(id))))
       expected.push_back(id);
   }
   std::vector<std::uint32_t> ids;
