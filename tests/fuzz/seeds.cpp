@@ -435,7 +435,8 @@ void windowSeeds(Writer &out) {
 
   // Data another program offers, the minor code picking its format: a document record
   // pasted into the document browser, whose copy is then inserted; HTML pasted and dropped
-  // into the document editor, and addresses dropped on its web pages.
+  // into the document editor, and secure addresses dropped on its web pages (a drop that
+  // holds any other address is refused as it enters).
   auto offered = [](int format, const std::string &bytes) {
     ScriptedReply outcome;
     outcome.minorErcode = static_cast<common::Ercode>(format);
@@ -448,7 +449,7 @@ void windowSeeds(Writer &out) {
   out.script(target, "document-editor-paste-and-drop", EditorPasteAndDrop,
              {offered(HtmlFormat, "<p>pasted <img src=\"pictures:x.png\"> <b>text</b></p>"),
               offered(TextFormat, "dropped text"),
-              offered(UriListFormat, "https://a.example.org/\r\nhttp://plain.example.org/\r\nfile:///etc/passwd\r\n")});
+              offered(UriListFormat, "https://a.example.org/\r\nhttps://b.example.org/x?y=1#z\r\n")});
 }
 
 // The wizards, selection dialogs and search dialogs: what their pages and lists select.
