@@ -4,6 +4,10 @@
 # a memory error or undefined behaviour stops the program, and leaks are checked at exit
 # against the suppressions of what the toolkit and its libraries never free
 # (scripts/lsan.supp). Extra arguments go to ctest (e.g. -R tst_message).
+# Leak stacks are unwound in full (the toolkit's libraries have no frame pointers), so that the
+# suppressions can name the library functions that hold the memory and a leak of the program's
+# own code, called from inside a library, still shows. Each test's output ends with the
+# suppressions it used and how much memory each of them matched.
 #
 # Not part of CI: the sanitized build and run take several times as long as the plain ones.
 # JOBS sets the build's and the tests' parallelism (default: the number of processors).
@@ -15,9 +19,19 @@ jobs=${JOBS:-$(nproc)}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DCLIENT_ASAN=ON
 cmake --build "$build" --parallel "$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=1:fast_unwind_on_malloc=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 cd "$build"
-ctest --output-on-failure --parallel "$jobs" "$@"
+status=0
+ctest --output-on-failure --parallel "$jobs" "$@" || status=$?
+
+# The suppressions the run used, summed over its tests (from the full log of the run).
+echo "Leak suppressions used (allocations, bytes, entry):"
+awk '/^Suppressions used:/ { inside = 1; next }
+     inside && /^-+$/ { inside = 0; next }
+     inside && $1 ~ /^[0-9]+$/ { count[$3] += $1; bytes[$3] += $2 }
+     END { for (entry in count) printf "  %10d %12d %s\n", count[entry], bytes[entry], entry }' \
+  Testing/Temporary/LastTest.log | sort -k3
+exit $status

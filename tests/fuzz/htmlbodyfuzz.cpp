@@ -1,13 +1,26 @@
 // Fuzzing of the HTML bodies of documents and messages as the editors and viewers take them:
 // the bytes are decoded by the charset they name (decodeHtmlBytes), laid into the rich-text
-// document of the editors and readers, written back as the editors save them (UTF-8 HTML) and
-// read again as the next opening would. The input is the body's bytes.
+// document of the editors and readers, laid out at a reader's width (which loads the pictures
+// the body names and measures its tables, lists and frames), written back as the editors save
+// them (UTF-8 HTML) and read again as the next opening would. The input is the body's bytes.
+//
+// The toolkit's reader and layout carry no coverage of their own, so the fuzzer would see one
+// body much like another: what the document came to hold (the kinds of blocks, frames, tables,
+// lists and pictures, the format properties in use, the sizes laid out) is counted into
+// libFuzzer's extra counters instead, and a body that builds something new is kept.
 
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +37,62 @@ void setUp() {
   application = new QGuiApplication(argc, argv);
 }
 
+// libFuzzer reads this section as coverage; elsewhere it is an unused array.
+constexpr std::size_t FeatureCount = 4096;
+__attribute__((section("__libfuzzer_extra_counters"))) std::uint8_t features[FeatureCount];
+
+void count(std::size_t kind, std::size_t value) {
+  std::uint8_t &counter = features[(kind * 131 + value) % FeatureCount];
+  if (counter < 255)
+    ++counter;
+}
+
+// A size in powers of two, so that larger bodies count as new only now and then.
+std::size_t bucket(qreal size) {
+  std::size_t bits = 0;
+  for (qint64 value = static_cast<qint64>(qBound<qreal>(0, size, 1e9)); value > 0; value >>= 1)
+    ++bits;
+  return bits;
+}
+
+void countFormat(std::size_t kind, const QTextFormat &format) {
+  count(kind, static_cast<std::size_t>(format.objectType()));
+  const QMap<int, QVariant> properties = format.properties();
+  for (auto property = properties.cbegin(); property != properties.cend(); ++property)
+    count(kind + 1, static_cast<std::size_t>(property.key()));
+}
+
+void countFrame(QTextFrame *frame, std::size_t depth) {
+  count(2, depth < 8 ? depth : 8);
+  countFormat(3, frame->frameFormat());
+  if (auto *table = qobject_cast<QTextTable *>(frame))
+    count(5, bucket(table->rows()) * 16 + bucket(table->columns()));
+  for (QTextFrame *child : frame->childFrames())
+    countFrame(child, depth + 1);
+}
+
+void countDocument(const QTextDocument &document) {
+  countFrame(document.rootFrame(), 0);
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    countFormat(6, block.blockFormat());
+    if (QTextList *list = block.textList())
+      count(8, static_cast<std::size_t>(list->format().style() + 16));
+    count(9, bucket(block.layout() != nullptr ? block.layout()->lineCount() : 0));
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QTextCharFormat format = fragment.fragment().charFormat();
+      countFormat(10, format);
+      if (format.isImageFormat()) {
+        const QString name = format.toImageFormat().name();
+        count(12, static_cast<std::size_t>(name.startsWith(QLatin1String("pictures:"))) * 4 +
+                      static_cast<std::size_t>(name.startsWith(QLatin1Char(':'))) * 2 +
+                      static_cast<std::size_t>(name.contains(QLatin1Char('/'))));
+      }
+    }
+  }
+  count(13, bucket(document.size().height()));
+  count(14, bucket(document.pageCount()));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -31,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string body(reinterpret_cast<const char *>(data), size);
   TextDocument document;
   document.setHtml(decodeHtmlBytes(body));
+  document.setTextWidth(640);
+  countDocument(document);
   document.toPlainText();
   const QByteArray saved = document.toHtml(QByteArrayLiteral("utf-8")).toUtf8();
   TextDocument reopened;

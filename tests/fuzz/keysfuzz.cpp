@@ -55,6 +55,10 @@ void setUp() {
   application = new QGuiApplication(argc, argv);
   ACE_LOG_MSG->priority_mask(0, ACE_Log_Msg::PROCESS);
   timeZones()->load(TIMEZONE_CSV);
+  // A deployment's digest suffixes: without them the passcode check stops at the digest.
+  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  cryptographer->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C");
+  cryptographer->setUserNameDigestSuffix("C2907E5B3D1F0C8A6E42D7B9F3C0E1A5");
 }
 
 // Reads one text as the windows do: a text the date library cannot read is left out.

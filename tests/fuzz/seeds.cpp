@@ -7,13 +7,23 @@
 #include "core/securitydescriptorbits.h"
 
 #include "authenticateuserreply.pb.h"
+#include "deletedocumentrequest.pb.h"
+#include "deletefolderreply.pb.h"
+#include "deletemessagefolderreply.pb.h"
+#include "deletemessagereply.pb.h"
 #include "deletemessageuserreply.pb.h"
 #include "documentkey.pb.h"
 #include "folderkey.pb.h"
 #include "insertdocumentreply.pb.h"
+#include "insertdocumentrequest.pb.h"
 #include "insertfolderreply.pb.h"
 #include "insertmessagefolderreply.pb.h"
 #include "insertmessagereply.pb.h"
+#include "insertmessagerequest.pb.h"
+#include "logeventcopydocumenttoclipboardrequest.pb.h"
+#include "logeventpastemessagefromclipboardrequest.pb.h"
+#include "updatemessagerequest.pb.h"
+#include "network/buscodes.h"
 #include "insertusergroupreply.pb.h"
 #include "selectdictionaryreply.pb.h"
 #include "selectdocumentkeyreply.pb.h"
@@ -256,7 +266,9 @@ void windowSeeds(Writer &out) {
   enum {
     Folders, Documents, FolderKeys, DocumentKeys, GroupKeys, Users, InsertDocument, InsertFolder,
     MessageFolders, Messages, InsertMessageFolder, InsertMessage, UserGroupsOpen, UserGroupsChange,
-    HeldDocumentKeys, HeldFolderKeys, MessageReader, DocumentEditor, Dictionary
+    HeldDocumentKeys, HeldFolderKeys, MessageReader, DocumentEditor, Dictionary, ConsoleRefusals,
+    BrowserPaste, EditorPasteAndDrop, RestoreWizard, VersionWizard, DocumentKeyWizard, FolderKeyWizard,
+    ResetPasswordWizard, SelectUsers, SelectDocuments, FolderSearch, FolderKeySearch, MessageSearch
   };
 
   SelectFolderReply folders;
@@ -290,6 +302,12 @@ void windowSeeds(Writer &out) {
   for (const SecurityDescriptor &descriptor : descriptors(0xfff))
     *documentKeys.add_document_key() = documentKey(++id, descriptor);
   out.script(target, "document-browser-document-keys", DocumentKeys, {answered(documentKeys)});
+  // A document listed, its keyring asked for (the keyring window opens with its keys), then the
+  // document opened (its editor opens with the body).
+  SelectDocumentReply opened;
+  *opened.add_document() = documents.document(0);
+  out.script(target, "document-browser-document-keyring-and-editor", Documents,
+             {answered(opened), answered(documentKeys), answered(opened)});
   out.script(target, "document-browser-document-keys-refused", DocumentKeys,
              {refused(common::DatabaseEr, documentKeys.SerializeAsString())});
 
@@ -365,10 +383,11 @@ void windowSeeds(Writer &out) {
   out.script(target, "document-keys-window", HeldDocumentKeys, {answered(documentKeys)});
   out.script(target, "folder-keys-window", HeldFolderKeys, {answered(folderKeys)});
 
-  vorn::SelectMessageReply opened;
-  *opened.add_message() = message(2, Other, 0);
+  vorn::SelectMessageReply openedMessage;
+  *openedMessage.add_message() = message(2, Other, 0);
   out.script(target, "message-reader", MessageReader,
-             {answered(opened), answered(documentKeys), answered(insertedMessage)});
+             {answered(openedMessage), answered(recipients), answered(recipients), answered(documentKeys),
+              answered(insertedMessage), answered(insertedMessage)});
 
   // A body naming a device as its picture: the reader must show it missing, never read it.
   vorn::SelectMessageReply devicePicture;
@@ -410,6 +429,154 @@ void windowSeeds(Writer &out) {
     row->set_dictionary_word(word);
   }
   out.script(target, "console-dictionary", Dictionary, {answered(dictionary)});
+
+  // The refusals of deletions the console explains: the minor code picks the deletion (a
+  // folder, a message folder, a message), the reply says why.
+  DeleteFolderReply notEmpty;
+  notEmpty.mutable_sql_diag_rec()->set_sqlc(-532);
+  notEmpty.mutable_sql_diag_rec()->set_sqls("23504");
+  vorn::DeleteMessageReply referenced;
+  referenced.mutable_sql_diag_rec()->set_sqls("23504");
+  ScriptedReply folderRefused = refused(common::DatabaseEr, notEmpty.SerializeAsString());
+  ScriptedReply messageFolderRefused = folderRefused;
+  messageFolderRefused.minorErcode = static_cast<common::Ercode>(1);
+  ScriptedReply messageRefused = refused(common::DatabaseEr, referenced.SerializeAsString());
+  messageRefused.minorErcode = static_cast<common::Ercode>(2);
+  out.script(target, "console-refusals", ConsoleRefusals, {folderRefused, messageFolderRefused, messageRefused});
+
+  // Data another program offers, the minor code picking its format: a document record
+  // pasted into the document browser, whose copy is then inserted; HTML pasted and dropped
+  // into the document editor, and secure addresses dropped on its web pages (a drop that
+  // holds any other address is refused as it enters).
+  auto offered = [](int format, const std::string &bytes) {
+    ScriptedReply outcome;
+    outcome.minorErcode = static_cast<common::Ercode>(format);
+    outcome.bytes = bytes;
+    return outcome;
+  };
+  enum { DocumentFormat, FolderFormat, TextFormat, HtmlFormat, UriListFormat };
+  out.script(target, "document-browser-paste", BrowserPaste,
+             {offered(DocumentFormat, documents.document(0).SerializeAsString()), answered(insertedDocument)});
+  out.script(target, "document-editor-paste-and-drop", EditorPasteAndDrop,
+             {offered(HtmlFormat, "<p>pasted <img src=\"pictures:x.png\"> <b>text</b></p>"),
+              offered(TextFormat, "dropped text"),
+              offered(UriListFormat, "https://a.example.org/\r\nhttps://b.example.org/x?y=1#z\r\n")});
+}
+
+// The wizards, selection dialogs and search dialogs: what their pages and lists select.
+void dialogSeeds(Writer &out) {
+  const std::string target = "windowreplies";
+  enum {
+    RestoreWizard = 22, VersionWizard, DocumentKeyWizard, FolderKeyWizard, ResetPasswordWizard, SelectUsers,
+    SelectDocuments, FolderSearch, FolderKeySearch, MessageSearch
+  };
+  SelectFolderReply folders;
+  Folder *folder = folders.add_folder();
+  folder->set_folder_id(11);
+  folder->set_folder_user_id(Me);
+  folder->set_folder_name("Folder 11");
+  SelectDocumentReply documents;
+  for (std::uint32_t id : {21, 22}) {
+    Document *document = documents.add_document();
+    document->set_document_id(id);
+    document->set_document_user_id(Me);
+    document->set_document_folder_id(11);
+    document->set_document_name("Document " + std::to_string(id));
+    document->set_document_creation_date("2026-01-02 03:04:05.000000000000");
+    document->set_document_modification_date("2026-02-03 04:05:06.000000000000");
+    document->set_sys_start("2026-02-03 04:05:06.000000000000");
+    document->set_sys_end(id == 21 ? "2026-03-03 04:05:06.000000000000" : "not a date");
+  }
+  SelectUserReply users;
+  *users.add_user() = user(Me, "Adams", "Alice");
+  *users.add_user() = user(Other, "Brooks", "Bob", "B.");
+  SelectUserGroupReply groups;
+  UserGroup *group = groups.add_user_group();
+  group->set_user_group_group_id(61);
+  group->set_user_group_user_id(Me);
+  group->set_user_group_name("Team 61");
+  SelectDocumentKeyReply documentKeys;
+  *documentKeys.add_document_key() = documentKey(21, usable(0xfff));
+  vorn::SelectMessageReply messages;
+  *messages.add_message() = message(2, Other, 0);
+  *messages.add_message() = message(3, Me, 4);
+
+  out.script(target, "restore-wizard", RestoreWizard,
+             {answered(folders), answered(documents), answered(documents), answered(documents)});
+  out.script(target, "version-wizard", VersionWizard, {answered(documents), answered(documents)});
+  out.script(target, "document-key-wizard", DocumentKeyWizard,
+             {answered(groups), answered(users), answered(users), answered(users)});
+  out.script(target, "folder-key-wizard", FolderKeyWizard, {answered(groups), answered(users), answered(users)});
+  AuthenticateUserReply logon;
+  *logon.mutable_user() = user(Me, "Adams", "Alice");
+  out.script(target, "reset-password-wizard", ResetPasswordWizard, {answered(logon), answered(users)});
+  out.script(target, "select-users", SelectUsers, {answered(groups), answered(users), answered(users)});
+  out.script(target, "select-documents", SelectDocuments,
+             {answered(folders), answered(documents), answered(folders), answered(documents)});
+  out.script(target, "folder-document-search", FolderSearch, {answered(documents), answered(documents)});
+  out.script(target, "folder-key-document-search", FolderKeySearch, {answered(documentKeys)});
+  out.script(target, "message-search", MessageSearch, {answered(messages), answered(messages)});
+}
+
+// --- the audit trail -------------------------------------------------------------------------------
+
+void auditSeeds(Writer &out) {
+  const std::string target = "audit";
+  // The operations, in the order of the fuzz target's tables: the audit requests, then the
+  // audited replies.
+  enum {
+    CopyDocument = 0, PasteMessage = 7, Logon = 10, DeleteDocument = 11, InsertDocument = 17,
+    InsertMessage = 21, SelectDocument = 23, SelectUser = 26, UpdateMessage = 30
+  };
+  // The request: its minor opcode in the major code byte.
+  auto request = [](const google::protobuf::MessageLite &message, common::Opcode minorOpcode = common::NoOp) {
+    ScriptedReply outcome;
+    outcome.majorErcode = static_cast<common::Ercode>(minorOpcode);
+    outcome.bytes = message.SerializeAsString();
+    return outcome;
+  };
+  Document document;
+  document.set_document_id(42);
+  document.set_document_folder_id(3);
+  document.set_document_name("Q3 plan|with=bars\\and\nlines");
+  LogEventCopyDocumentToClipboardRequest copy;
+  *copy.mutable_document() = document;
+  copy.set_size(1834);
+  out.script(target, "copy-document", CopyDocument, {request(copy)});
+  vorn::LogEventPasteMessageFromClipboardRequest paste;
+  *paste.mutable_message() = message(40, Me, 0);
+  paste.set_size(3);
+  out.script(target, "paste-message-no-details", PasteMessage | 0x80, {request(paste)});
+
+  AuthenticateUserReply logon;
+  *logon.mutable_user() = user(Me, "Adams", "Alice");
+  out.script(target, "logon", Logon, {request(AuthenticateUserReply()), answered(logon)});
+  out.script(target, "logon-refused", Logon, {request(AuthenticateUserReply()), refused(common::ServiceBadPasswordEr)});
+  DeleteDocumentRequest deleted;
+  *deleted.mutable_document() = document;
+  out.script(target, "delete-document", DeleteDocument, {request(deleted), answered(DeleteDocumentRequest())});
+  InsertDocumentRequest inserted;
+  *inserted.mutable_document() = document;
+  InsertDocumentReply insertedReply;
+  insertedReply.mutable_document()->set_document_id(51);
+  out.script(target, "insert-document-copy", InsertDocument,
+             {request(inserted, common::CopyDocument), answered(insertedReply)});
+  vorn::InsertMessageRequest insertedMessage;
+  *insertedMessage.mutable_message() = message(7, Me, 0);
+  vorn::InsertMessageReply insertedMessageReply;
+  *insertedMessageReply.mutable_message() = message(7, Me, 0);
+  out.script(target, "insert-message", InsertMessage, {request(insertedMessage), answered(insertedMessageReply)});
+  SelectDocumentReply selected;
+  *selected.add_document() = document;
+  out.script(target, "select-document-open", SelectDocument,
+             {request(DocumentKey(), common::OpenDocument), answered(selected)});
+  SelectUserReply users;
+  *users.add_user() = user(Me, "Adams", "Alice");
+  *users.add_user() = user(Other, "Brooks", "Bob", "B.");
+  out.script(target, "select-user", SelectUser, {request(SelectUserReply()), answered(users)});
+  vorn::UpdateMessageRequest updated;
+  *updated.mutable_message() = message(7, Me, 0);
+  out.script(target, "update-message-refused", UpdateMessage, {request(updated), refused(common::DatabaseEr)});
 }
 
 // --- keys, regions and bodies ------------------------------------------------------------------------
@@ -446,6 +613,13 @@ void bodySeeds(Writer &out) {
           "<table border=1><tr><td colspan=2>a</td></tr><tr><td>b</td><td><img src=\":/icons/x.png\" "
           "width=16></td></tr></table><ul><li>one<li>two</ul><a href=\"https://example.org\">link</a>");
   out.raw(target, "plain", "just text, no markup");
+  out.raw(target, "pictures-styles-frames",
+          "<html><head><style>p{margin-top:4px;text-indent:12px}</style></head><body dir=\"rtl\">"
+          "<img src=\"pictures:chart.png\" width=20 height=20><img src=\"file:///etc/passwd\">"
+          "<img src=\":/icons/32x32/calendar.png\"><div style=\"float:right;width:50%\">side</div>"
+          "<p style=\"page-break-before:always;-qt-block-indent:3\">x</p><ol type=a start=5><li>five</ol>"
+          "<table width=\"100%\"><caption>c</caption><thead><tr><th rowspan=3>h</th></tr></thead></table>"
+          "</body></html>");
 }
 
 }  // namespace
@@ -458,7 +632,9 @@ int main(int argc, char **argv) {
   Writer out{fs::path(argv[1])};
   serverComponentSeeds(out);
   windowSeeds(out);
+  dialogSeeds(out);
   keySeeds(out);
   bodySeeds(out);
+  auditSeeds(out);
   return 0;
 }

@@ -6,6 +6,17 @@
 // document keys and its insert reply; the document editor's web pages, revision history and
 // a past revision's body; and the console's personal dictionary.
 //
+// The document browser, the message reader and the console hang on a bus wired as the
+// application wires it: their requests go down through the service router (which writes the
+// audit trail of what comes back) to a server that answers each from the script while the
+// request's emission runs, so a reply arrives inside the window's own request; every reply
+// then comes up to all of them and to the view managers, which open the document editors,
+// keyring windows, message editors and readers that the replies ask for.
+// Further scenarios: the wizards, selection dialogs and search dialogs, whose selects are
+// direct exchanges answered from the script; the refusals the console explains, and the bytes another program puts on
+// the clipboard or drops: pasted into the document browser and the document editor's text,
+// dropped on that text and on its web page list.
+//
 // The input is a reply script (replyscript.h). Its selector picks the scenario (a window and
 // what it is asked); every reply the window then gets, whether it comes up the bus or answers
 // one of the window's own direct exchanges, is the script's next outcome.
@@ -42,13 +53,50 @@
 #include "updateusergrouprequest.pb.h"
 
 #include "core/clock.h"
+#include "editor/folderdocumentsearchdialog.h"
+#include "editor/folderkeydocumentsearchdialog.h"
+#include "editor/messagesearchdialog.h"
+#include "editor/texteditor.h"
+#include "gui/dialog/selectdocumentsdialog.h"
+#include "gui/dialog/selectusersdialog.h"
+#include "gui/widgets/abstractsearcheditor.h"
+#include "wizard/createdocumentkeywizard.h"
+#include "wizard/createfolderkeywizard.h"
+#include "wizard/resetpasswordwizard.h"
+#include "wizard/restoredocumentwizard.h"
+#include "wizard/setdocumentversionwizard.h"
+#include "gui/bus/abstractapplicationcomponent.h"
+#include "gui/bus/buswiring.h"
+#include "gui/bus/connector.h"
+#include "gui/log/logevent.h"
+#include "manager/documenteditormanager.h"
+#include "manager/documentkeyringmanager.h"
+#include "manager/folderkeyringmanager.h"
+#include "manager/messageeditormanager.h"
+#include "manager/messagereadermanager.h"
+#include "application/servicerouter.h"
+#include "network/cryptographer.h"
+#include "network/serverrequest.h"
+#include "view/listitemrecords.h"
+#include "view/urldockwidget.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
 #include <QAbstractItemModel>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeWidget>
+#include <QWizard>
 #include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -61,7 +109,9 @@
 #include <deque>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +144,65 @@ DirectServer &directServer() {
     return DirectServer::Reply{next.majorErcode, next.minorErcode, next.bytes};
   });
   return server;
+}
+
+// The request a scenario starts with. Until a window sends it, the requests on the bus are
+// refused without taking from the script (they are what brings the window back to its start).
+struct Awaited {
+  common::Opcode majorOpcode;
+  common::Opcode minorOpcode;
+};
+std::optional<Awaited> &awaited() {
+  static std::optional<Awaited> request;
+  return request;
+}
+// Awaited by nothing: every request is refused until the scenario clears it.
+constexpr Awaited NoRequest{common::NoOp, common::NoOp};
+
+// The server end of the bus: each request is answered at once from the script.
+class ScriptedServer : public Component {
+public:
+  using Component::Component;
+  void receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request) override {
+    ScriptedReply reply;
+    if (awaited() && (awaited()->majorOpcode != majorOpcode || awaited()->minorOpcode != minorOpcode)) {
+      reply.majorErcode = common::DatabaseEr;
+    } else {
+      awaited().reset();
+      reply = nextReply();
+    }
+    emit deliverReply(majorOpcode, minorOpcode, request, reply.majorErcode, reply.minorErcode, reply.bytes);
+  }
+};
+
+// The connectors, the service router, the managers of the windows that replies open, and the
+// scripted server, wired as in the application.
+class Bus : public AbstractApplicationComponentBase {
+public:
+  Bus() {
+    m_executiveConnector = new Connector(this);
+    auto *service = new Connector(this);
+    bus::wireComponent(service, new ServiceRouter(this), m_executiveConnector);
+    for (AbstractViewManager *manager :
+         std::initializer_list<AbstractViewManager *>{new DocumentEditorManager(this), new DocumentKeyringManager(this),
+                                                      new FolderKeyringManager(this), new MessageEditorManager(this),
+                                                      new MessageReaderManager(this)})
+      bus::wireComponent(service, manager, m_executiveConnector);
+    auto *server = new ScriptedServer(this);
+    QObject::connect(service, &Connector::deliverRequest, server, &ScriptedServer::receiveRequest);
+    QObject::connect(server, &ScriptedServer::deliverReply, service, &Connector::receiveReply);
+  }
+};
+
+Bus &theBus() {
+  static Bus *bus = new Bus();
+  return *bus;
+}
+
+template <class Window>
+Window *attached(Window *window) {
+  theBus().attachView(window);
+  return window;
 }
 
 void setUp() {
@@ -129,6 +238,15 @@ void setUp() {
   spellChecker()->load();
   Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 6, 17), boost::posix_time::hours(12)));
   directServer();
+  // The audit trail names the server's address: looked up here, never in the system's DNS.
+  ClientLogEvent::setAddressResolver([](const std::string &) { return std::string("127.0.0.1"); });
+  // A deployment's digest suffixes, so that passcodes are checked against their verifiers.
+  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  cryptographer->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C");
+  cryptographer->setUserNameDigestSuffix("C2907E5B3D1F0C8A6E42D7B9F3C0E1A5");
+  // Every severity audited, with its details: each reply's event reads its records.
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setAudits(0x1ffffe);
+  theBus();
 }
 
 // One reply up the bus to a window, as the answer to the request it names.
@@ -155,6 +273,9 @@ void activate(QWidget &window) { QApplication::setActiveWindow(&window); }
 // building a window costs many times what handling a reply does. It is built with no replies
 // at hand, so that what it loads as it opens takes none of the script's, whichever input
 // comes first. Each scenario first brings its window back to where a user would start.
+// Marks the windows kept for the run; any other main window is closed after each input.
+constexpr const char *KeptProperty = "fuzzKept";
+
 template <class Window, class Make>
 Window &kept(Make make) {
   static QPointer<Window> window;
@@ -162,6 +283,7 @@ Window &kept(Make make) {
     std::deque<ScriptedReply> script;
     script.swap(pending());
     window = make();
+    window->setProperty(KeptProperty, true);
     script.swap(pending());
   }
   activate(*window);
@@ -176,9 +298,10 @@ Window &kept() {
 // --- the document browser -------------------------------------------------------------------
 
 // The browser as it opens: the home folder and home groups alone in the side pane, the home
-// folder clicked (the main pane empties and a session countdown stops).
+// folder clicked (the main pane empties, a session countdown stops, and the browser asks for
+// the home folder's folders and documents).
 DocumentBrowserView &documentBrowser() {
-  DocumentBrowserView &window = kept<DocumentBrowserView>();
+  DocumentBrowserView &window = kept<DocumentBrowserView>([] { return attached(new DocumentBrowserView()); });
   SidePaneListWidget *side = window.sidePane();
   while (side->count() > 2)
     delete side->takeItem(side->count() - 1);
@@ -187,7 +310,7 @@ DocumentBrowserView &documentBrowser() {
   return window;
 }
 
-// The listing replies of the document browser, each with the purpose tag of its request.
+// The listing requests of the document browser, each with the purpose tag of its request.
 struct Listing {
   common::Opcode majorOpcode;
   common::Opcode minorOpcode;
@@ -199,30 +322,79 @@ constexpr Listing BrowserListings[] = {
     {common::SelectGroupKey, common::NoOp},             {common::SelectUser, common::NoOp},
 };
 
-// Selects each listed item, then opens them in turn as the user would: the key checks, the
-// passcode pad (declined) and the requests of the opening run on the records as they came.
-// Opening a folder, a folder key, a group key or a user empties the list and ends the turn.
+// Selects each listed item, then opens them in turn as the user would, and asks for the
+// keyring of each: the key checks, the passcode pad (declined), the requests of the opening
+// and the windows their replies open run on the records as they came. Opening a folder, a
+// folder key, a group key or a user lists anew and ends the turn.
 void openEachItem(DocumentBrowserView &window) {
   MainPaneListWidget *pane = window.mainPane();
   for (int row = 0; row < pane->count(); ++row)
     pane->setCurrentRow(row);
   for (int row = 0; row < pane->count(); ++row) {
     pane->setCurrentRow(row);
-    pane->openItem();
+    pane->openItemKeyring();
+    if (row < pane->count()) {
+      pane->setCurrentRow(row);
+      pane->openItem();
+    }
   }
 }
 
+// Adds an item to the main pane and opens it.
+template <class Record>
+void openAdded(DocumentBrowserView &window, void (DocumentBrowserView::*add)(const Record &), const Record &record) {
+  emit(window.*add)(record);
+  MainPaneListWidget *pane = window.mainPane();
+  if (pane->count() == 0)
+    return;
+  pane->setCurrentRow(pane->count() - 1);
+  pane->openItem();
+}
+
+// The browser asks for a listing as the user goes there: the home folder's folders and
+// documents as it is clicked, the home groups' keys as they are clicked, the members of a
+// group as its key is opened, a member's folder and document keys as the member is opened.
+// The script's first outcome answers that request; the rest answer what follows.
 void documentBrowserListing(const Listing &listing) {
+  awaited() = Awaited{listing.majorOpcode, listing.minorOpcode};
   DocumentBrowserView &window = documentBrowser();
-  deliverAll(window, listing.majorOpcode, listing.minorOpcode);
+  switch (listing.majorOpcode) {
+    case common::SelectGroupKey:
+      window.sidePane()->setCurrentRow(1);
+      emit window.sidePane()->itemClicked(window.sidePane()->item(1));
+      break;
+    case common::SelectUser: {
+      GroupKey key;
+      key.set_group_key_group_id(41);
+      key.set_group_key_user_id(Me);
+      key.set_group_key_group_name("Group");
+      openAdded(window, &DocumentBrowserView::addGroupKeyItem, key);
+      break;
+    }
+    case common::SelectFolderKey:
+    case common::SelectDocumentKey: {
+      User user;
+      user.set_user_id(100005);
+      user.set_user_last_name("Brooks");
+      user.set_user_first_name("Bob");
+      openAdded(window, &DocumentBrowserView::addUserItem, user);
+      break;
+    }
+    default:
+      break;
+  }
+  awaited().reset();
   openEachItem(window);
 }
 
-// An insert sent from the home folder, and the replies that name the new record.
+// A reply to an insert sent from the home folder (by this window or another), naming the new
+// record; the rest of the script answers what opening the items asks.
 template <class Request>
 void documentBrowserInsert(common::Opcode majorOpcode, const Request &request) {
+  awaited() = NoRequest;
   DocumentBrowserView &window = documentBrowser();
-  deliverAll(window, majorOpcode, common::NoOp, request.SerializeAsString());
+  awaited().reset();
+  deliver(window, majorOpcode, common::NoOp, request.SerializeAsString());
   openEachItem(window);
 }
 
@@ -312,21 +484,23 @@ void heldKeys() {
 }
 
 // A message reader opened on the first message of a listing: its attached document keys
-// load, then comes the reply to a message it created.
+// load; then the user replies, and the reply to that insert comes back inside it (the reader
+// asks for the new message to be opened in an editor, and closes).
 void messageReader() {
   vorn::SelectMessageReply listing;
   vorn::Message message;
   if (listing.ParseFromString(nextReply().bytes) && listing.message_size() > 0)
     message = listing.message(0);
-  MessageReaderView window(message);
-  activate(window);
-  deliverAll(window, common::InsertMessage, common::NoOp);
+  QPointer<MessageReaderView> window = attached(new MessageReaderView(message));
+  activate(*window);
+  window->replyTo();
+  delete window.data();
 }
 
 // The owner's document editor: its web pages listed as the dock opens, its past revisions as
 // the revision history opens, and the first revision's body as it is clicked.
-void documentEditor() {
-  DocumentEditorView &window = kept<DocumentEditorView>([] {
+DocumentEditorView &documentEditor() {
+  return kept<DocumentEditorView>([] {
     Document document;
     document.set_document_id(21);
     document.set_document_user_id(Me);
@@ -337,6 +511,10 @@ void documentEditor() {
     descriptor->set_expiration_date(DateTimeText::OpenEnd);
     return new DocumentEditorView(document);
   });
+}
+
+void documentEditorDocks() {
+  DocumentEditorView &window = documentEditor();
   for (const char *name : {"UrlAttachmentsDockWidget", "RevisionHistoryDockWidget"}) {
     auto *dock = window.findChild<QDockWidget *>(QLatin1String(name));
     if (dock == nullptr)
@@ -349,10 +527,193 @@ void documentEditor() {
   }
 }
 
+// The console, on the bus: it sees every reply.
+ConsoleView &console() {
+  return kept<ConsoleView>([] { return attached(new ConsoleView(nullptr)); });
+}
+
 // The console loads the personal dictionary after a logon.
 void consoleDictionary() {
-  static ConsoleView *console = new ConsoleView(nullptr);
-  console->loadDictionary();
+  console().loadDictionary();
+}
+
+// The refusals of deletions that the console explains (a folder or message folder that is not
+// empty, a message that others refer to): each outcome is a reply to a deletion, the opcode
+// picked by its minor code.
+void consoleRefusals() {
+  constexpr common::Opcode Deletions[] = {common::DeleteFolder, common::DeleteMessageFolder, common::DeleteMessage};
+  while (!pending().empty()) {
+    const ScriptedReply reply = nextReply();
+    console().receiveReply(Deletions[reply.minorErcode % std::size(Deletions)], common::NoOp, std::string(),
+                           reply.majorErcode, common::NoEr, reply.bytes);
+  }
+}
+
+// --- what other programs put on the clipboard or drop -------------------------------------------
+
+// The formats of the pasted or dropped data: the program's own records, and what any other
+// program offers.
+const char *const MimeFormats[] = {ListItemRecords::DocumentMimeType, ListItemRecords::FolderMimeType, "text/plain", "text/html",
+                                   "text/uri-list", "application/x-qt-richtext", "image/png"};
+
+// The script's next outcome as data of one format, picked by its minor code.
+QMimeData *offeredData() {
+  const ScriptedReply reply = nextReply();
+  auto *data = new QMimeData();
+  data->setData(QLatin1String(MimeFormats[reply.minorErcode % std::size(MimeFormats)]),
+                QByteArray::fromStdString(reply.bytes));
+  return data;
+}
+
+// Pasted into the home folder of the document browser (a copy of a document is inserted; the
+// rest of the script answers the insert and what opening the items asks).
+void documentBrowserPaste() {
+  awaited() = NoRequest;
+  DocumentBrowserView &window = documentBrowser();
+  awaited().reset();
+  QApplication::clipboard()->setMimeData(offeredData());
+  window.pasteItem();
+  openEachItem(window);
+}
+
+// The owner's document editor, its text emptied and unchanged.
+DocumentEditorView &documentEditor();
+
+// Pasted into the document editor's text, then dropped on it, then dropped on its list of web
+// pages.
+void documentEditorPasteAndDrop() {
+  DocumentEditorView &window = documentEditor();
+  auto *editor = window.findChild<AbstractTextEditor *>();
+  if (editor != nullptr) {
+    editor->document()->clear();
+    editor->document()->setModified(false);
+    QApplication::clipboard()->setMimeData(offeredData());
+    editor->pasteFromClipboard();
+    const std::unique_ptr<QMimeData> dropped(offeredData());
+    const QPoint centre = editor->viewport()->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &enter);
+    QDropEvent drop(centre, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &drop);
+  }
+  if (auto *dock = window.findChild<UrlDockWidget *>()) {
+    const std::unique_ptr<QMimeData> dropped(offeredData());
+    const QPoint centre = dock->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dock, &enter);
+    QDropEvent drop(centre, Qt::CopyAction, dropped.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(dock, &drop);
+  }
+}
+
+// --- the dialogs and wizards that select from the server --------------------------------------
+
+// What a user does with the lists of a dialog or wizard page, each list loading from the
+// server as it is used: every choice of a short combo box taken in turn, every tree item
+// expanded and made current, the first row of every list made current and double-clicked,
+// and the first row of every table selected. Empty line edits get a text that passes for a
+// name or a passcode.
+void useLists(QWidget &page) {
+  for (QComboBox *box : page.findChildren<QComboBox *>())
+    if (box->isEnabled() && box->count() <= 16)
+      for (int index = 0; index < box->count(); ++index)
+        box->setCurrentIndex(index);
+  for (QTreeWidget *tree : page.findChildren<QTreeWidget *>()) {
+    for (int index = 0; index < tree->topLevelItemCount() && index < 16; ++index) {
+      QTreeWidgetItem *item = tree->topLevelItem(index);
+      item->setExpanded(true);
+      tree->setCurrentItem(item);
+      emit tree->itemClicked(item, 0);
+      for (int child = 0; child < item->childCount() && child < 16; ++child) {
+        item->child(child)->setExpanded(true);
+        tree->setCurrentItem(item->child(child));
+      }
+    }
+  }
+  for (QListWidget *list : page.findChildren<QListWidget *>()) {
+    if (list->count() == 0)
+      continue;
+    list->setCurrentRow(0);
+    emit list->itemClicked(list->item(0));
+    if (list->count() > 0)
+      emit list->itemDoubleClicked(list->item(0));
+  }
+  for (QTableView *table : page.findChildren<QTableView *>())
+    if (table->model() != nullptr && table->model()->rowCount() > 0)
+      table->selectRow(0);
+  for (QLineEdit *edit : page.findChildren<QLineEdit *>())
+    if (edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
+      edit->setText(QStringLiteral("Plan-2026-Quorvane"));
+}
+
+// A wizard walked page by page as far as it goes, each page used as it opens.
+void walk(QWizard &wizard) {
+  wizard.restart();
+  for (int step = 0; step < 12; ++step) {
+    QWizardPage *page = wizard.currentPage();
+    if (page == nullptr)
+      return;
+    useLists(*page);
+    const int before = wizard.currentId();
+    wizard.next();
+    if (wizard.currentId() == before)
+      return;
+  }
+}
+
+template <class Wizard, class... Arguments>
+void walkWizard(Arguments... arguments) {
+  Wizard wizard(arguments...);
+  walk(wizard);
+}
+
+// A search dialog asked for the rows that match one clause of each subject in turn; the
+// results are then used as the lists are.
+template <class Dialog, class... Arguments>
+void searchWith(int subjects, Arguments... arguments) {
+  Dialog dialog(arguments...);
+  QStandardItemModel *clauses = nullptr;
+  for (QTableView *table : dialog.template findChildren<QTableView *>())
+    if (auto *model = qobject_cast<QStandardItemModel *>(table->model()); model != nullptr && clauses == nullptr)
+      clauses = model;
+  for (int subject = 0; subject < subjects; ++subject) {
+    if (clauses != nullptr) {
+      clauses->clear();
+      auto *clause = new QStandardItem();
+      clause->setData(subject, SearchSubjectRole);
+      clause->setData(0, SearchPredicateRole);
+      clause->setData(QStringLiteral("plan"), SearchTextRole);
+      clause->setData(QDate(2026, 6, 17), SearchDateRole);
+      clauses->appendRow(clause);
+    }
+    QMetaObject::invokeMethod(&dialog, "search");
+  }
+  useLists(dialog);
+}
+
+template <class Dialog>
+void selectWith() {
+  Dialog dialog;
+  useLists(dialog);
+  useLists(dialog);
+}
+
+void folderDocumentSearch() {
+  Folder home;
+  home.set_folder_id(0);
+  searchWith<FolderDocumentSearchDialog>(4, home, nullptr);
+}
+
+void folderKeyDocumentSearch() {
+  FolderKey key;
+  key.set_folder_key_folder_id(31);
+  key.set_folder_key_user_id(Me);
+  key.set_folder_key_folder_name("Shared");
+  SecurityDescriptor *descriptor = key.mutable_folder_key_security_descriptor();
+  descriptor->set_active(0xfffff);
+  descriptor->set_permissions(0xfff);
+  descriptor->set_expiration_date(DateTimeText::OpenEnd);
+  searchWith<FolderKeyDocumentSearchDialog>(4, key, nullptr);
 }
 
 using Scenario = void (*)();
@@ -380,9 +741,33 @@ const Scenario Scenarios[] = {
     heldKeys<DocumentKeysView>,
     heldKeys<FolderKeysView>,
     messageReader,
-    documentEditor,
+    documentEditorDocks,
     consoleDictionary,
+    consoleRefusals,
+    documentBrowserPaste,
+    documentEditorPasteAndDrop,
+    [] { walkWizard<RestoreDocumentWizard>(nullptr); },
+    [] { walkWizard<SetDocumentVersionWizard>(QStringLiteral("Plan"), QStringLiteral("Bob Brooks"), nullptr, 21u); },
+    [] { walkWizard<CreateDocumentKeyWizard>(21u, QStringLiteral("Plan"), nullptr); },
+    [] { walkWizard<CreateFolderKeyWizard>(31u, QStringLiteral("Shared"), nullptr); },
+    [] { walkWizard<ResetPasswordWizard>(nullptr); },
+    selectWith<SelectUsersDialog>,
+    selectWith<SelectDocumentsDialog>,
+    folderDocumentSearch,
+    folderKeyDocumentSearch,
+    [] { searchWith<MessageSearchDialog>(6, nullptr); },
 };
+
+// The windows that replies opened during one input (editors, keyring windows, readers): closed
+// before the next, as their user would.
+void closeOpenedWindows() {
+  std::vector<QPointer<QWidget>> opened;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow *>(window) != nullptr && !window->property(KeptProperty).toBool())
+      opened.emplace_back(window);
+  for (const QPointer<QWidget> &window : opened)
+    delete window.data();
+}
 
 }  // namespace
 
@@ -393,7 +778,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
   Prompter::setScripted(true);
   Scenarios[script.selector % std::size(Scenarios)]();
+  awaited().reset();
+  // The console's log of audit lines starts empty for each input, so that the run keeps its pace.
+  for (QTextEdit *log : console().findChildren<QTextEdit *>())
+    log->clear();
   pending().clear();
+  closeOpenedWindows();
   directServer().clearRequests();
   return 0;
 }

@@ -5,6 +5,9 @@
 #include <QTemporaryFile>
 #include <QTimeZone>
 #include <QtTest>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include <cstdlib>
 #include <ctime>
@@ -26,6 +29,9 @@ private slots:
   void dayRangeUtc();
   void proposedFileName_data();
   void proposedFileName();
+  void boundTableCellSpans_data();
+  void boundTableCellSpans();
+  void decodedBodyKeepsItsTableSmall();
 };
 
 namespace {
@@ -243,6 +249,47 @@ void TestHelpers::proposedFileName_data() {
 void TestHelpers::proposedFileName() {
   QFETCH(QString, name);
   QTEST(::proposedFileName(name), "proposed");
+}
+
+void TestHelpers::boundTableCellSpans_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
+  same("no table", "<p>colspan</p>");
+  same("editor's spans", "<table><tr><td colspan=\"2\" rowspan=\"3\">x</td></tr></table>");
+  same("at the bound", "<td colspan=1000>");
+  same("leading zeros", "<td colspan=0007>");
+  same("negative", "<td colspan=-5000000>");
+  same("not a number", "<td colspan=wide>");
+  QTest::newRow("above the bound") << "<td colspan=1001>" << "<td colspan=1000>";
+  QTest::newRow("unquoted, cut off by a tag") << "<td colspan=299999999<>x" << "<td colspan=1000<>x";
+  QTest::newRow("double quotes") << "<td colspan=\"99999\">" << "<td colspan=1000>";
+  QTest::newRow("single quotes, blanks") << "<td rowspan = ' 99999 '>" << "<td rowspan = 1000>";
+  QTest::newRow("upper case") << "<TD ROWSPAN=5000000>" << "<TD ROWSPAN=1000>";
+  QTest::newRow("plus sign") << "<td colspan=+5000000>" << "<td colspan=1000>";
+  QTest::newRow("character references") << "<td colspan=\"&#50;&#x30;&#48;&#48;&#48;\">" << "<td colspan=1000>";
+  QTest::newRow("longer than a number") << "<td colspan=99999999999999999999999>" << "<td colspan=1000>";
+  QTest::newRow("each of several") << "<td colspan=2><td colspan=7000><td rowspan=8000>"
+                                   << "<td colspan=2><td colspan=1000><td rowspan=1000>";
+}
+
+void TestHelpers::boundTableCellSpans() {
+  QFETCH(QString, html);
+  QTEST(::boundTableCellSpans(html), "bounded");
+}
+
+// A body whose cell spans a hundred million columns is read at once, as a table the toolkit
+// can lay out.
+void TestHelpers::decodedBodyKeepsItsTableSmall() {
+  QTextDocument document;
+  document.setHtml(decodeHtmlBytes("<table><tr><td colspan=\"100000000\">x</td><td>y</td></tr></table>"));
+  document.setTextWidth(600);
+  document.size();
+  const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+  QCOMPARE(frames.size(), 1);
+  const auto *table = qobject_cast<QTextTable *>(frames.first());
+  QVERIFY(table != nullptr);
+  QCOMPARE(table->columns(), 1001);
 }
 
 QTEST_MAIN(TestHelpers)

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryFile>
 #include <QTextCodec>
 #include <QTextStream>
+
+#include <limits>
 
 WaitCursor::WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 
@@ -91,9 +94,72 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
   return result;
 }
 
+namespace {
+
+// The largest column or row span a table cell of a body keeps. The editor makes tables of at
+// most 99 rows and columns; the toolkit builds and lays out every column and row a span names,
+// so a span of millions would hold the window that shows the body for minutes.
+constexpr int MaximumCellSpan = 1000;
+
+// A span attribute's value as the toolkit reads it: numeric character references decoded,
+// then the text read as a decimal number around white space.
+bool spanValue(const QString &text, qlonglong *value) {
+  static const QRegularExpression reference(QStringLiteral("&#(x?)([0-9a-f]+);?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  QString decoded;
+  int last = 0;
+  QRegularExpressionMatchIterator references = reference.globalMatch(text);
+  while (references.hasNext()) {
+    const QRegularExpressionMatch match = references.next();
+    decoded += text.midRef(last, match.capturedStart() - last);
+    bool ok = false;
+    const uint code = match.captured(2).toUInt(&ok, match.capturedLength(1) > 0 ? 16 : 10);
+    decoded += ok && code < 0x80 ? QChar(code) : QChar(QChar::ReplacementCharacter);
+    last = match.capturedEnd();
+  }
+  decoded += text.midRef(last);
+  bool ok = false;
+  *value = decoded.trimmed().toLongLong(&ok);
+  // A number too long for the type is out of bounds all the same.
+  if (!ok && decoded.trimmed().remove(QLatin1Char('+')).contains(QRegularExpression(QStringLiteral("^[0-9]{19,}$")))) {
+    *value = std::numeric_limits<qlonglong>::max();
+    ok = true;
+  }
+  return ok;
+}
+
+}  // namespace
+
+QString boundTableCellSpans(const QString &html) {
+  // colspan or rowspan, then its value: quoted, or up to what ends an unquoted value.
+  static const QRegularExpression span(
+      QStringLiteral("\\b((?:col|row)span\\s*=\\s*)(\"[^\"]*\"|'[^']*'|[^\\s>=<\"']*)"),
+      QRegularExpression::CaseInsensitiveOption);
+  QString result;
+  int last = 0;
+  QRegularExpressionMatchIterator spans = span.globalMatch(html);
+  while (spans.hasNext()) {
+    const QRegularExpressionMatch match = spans.next();
+    QString text = match.captured(2);
+    const bool quoted = text.startsWith(QLatin1Char('"')) || text.startsWith(QLatin1Char('\''));
+    if (quoted)
+      text = text.mid(1, text.size() - 2);
+    qlonglong value = 0;
+    if (spanValue(text, &value) && value > MaximumCellSpan) {
+      result += html.midRef(last, match.capturedStart(2) - last);
+      result += QString::number(MaximumCellSpan);
+      last = match.capturedEnd(2);
+    }
+  }
+  if (last == 0)
+    return html;
+  result += html.midRef(last);
+  return result;
+}
+
 QString decodeHtmlBytes(const std::string &bytes) {
   const QByteArray html = QByteArray::fromStdString(bytes);
-  return QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html);
+  return boundTableCellSpans(QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html));
 }
 
 QString errorCodeText(common::Ercode ercode) {
