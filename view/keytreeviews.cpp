@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 KeyTreeView::KeyTreeView(QWidget *parent) : QTreeView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -58,10 +59,14 @@ void KeyTreeView::widenColumnsToRow(const QModelIndex &index) {
 }
 
 void KeyTreeView::setPermissionsExpanded(bool expanded) {
-  if (expanded)
-    expandAll();
-  else
-    collapseAll();
+  {
+    // The toolkit tells of every row it expands; the columns are fitted once, below.
+    const QSignalBlocker quiet(this);
+    if (expanded)
+      expandAll();
+    else
+      collapseAll();
+  }
   resizeColumnsToContents();
 }
 
