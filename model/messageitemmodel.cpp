@@ -43,7 +43,8 @@ QString applicationText(const char *key, const char *english) {
 
 }  // namespace
 
-MessageItemModel::MessageItemModel(QObject *parent) : AbstractItemModel(parent) {
+MessageItemModel::MessageItemModel(QObject *parent)
+    : AbstractItemModel(parent), m_permissionTexts(permissionTexts(permissions())) {
   appendHeaderSections({QT_TR_NOOP("From"), QT_TR_NOOP("Subject"), QT_TR_NOOP("Created"), QT_TR_NOOP("Modified")});
 }
 
@@ -54,10 +55,8 @@ void MessageItemModel::sort(int, Qt::SortOrder) {}
 TreeItem *MessageItemModel::createItem() {
   auto *row = new TreeItem;
   for (int column = 0; column < ColumnCount; ++column)
-    row->appendColumn(ItemDataList());
-  for (int column = 0; column < ColumnCount; ++column)
-    row->setFlags(EnabledFlags, column);
-  appendPermissionRows(row, permissions(), EnabledFlags, CheckableFlags);
+    row->appendColumn({ItemData{TreeItem::FlagsRole, int(EnabledFlags)}});
+  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
   return row;
 }
 

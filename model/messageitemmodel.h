@@ -2,6 +2,8 @@
 
 #include "abstractitemmodel.h"
 
+#include <QStringList>
+
 #include "gui/lib/sqldatetimereader.h"
 
 #include "message.pb.h"
@@ -55,6 +57,10 @@ public:
   // For a permissions row or a permission row, its message row; otherwise invalid.
   static QModelIndex messageIndexOf(const QModelIndex &index);
   static bool isMessageIndex(const QModelIndex &index);
+
+private:
+  // The translated texts of the permission rows, looked up once.
+  QStringList m_permissionTexts;
 };
 
 // Sorts and filters the message list by the toolkit's defaults (display texts).
