@@ -10,7 +10,8 @@
 
 using namespace KeyModelSupport;
 
-DocumentKeyItemModel::DocumentKeyItemModel(QObject *parent) : AbstractItemModel(parent) {
+DocumentKeyItemModel::DocumentKeyItemModel(QObject *parent)
+    : AbstractItemModel(parent), m_permissionTexts(permissionTexts(documentKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("User"), QT_TR_NOOP("Version")});
   appendHeaderSections(activeHeaderKeys());
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Expiration")});
@@ -26,7 +27,7 @@ TreeItem *DocumentKeyItemModel::createItem() {
     const bool isCheck = column >= ActiveColumn && column < HoursColumn;
     row->setFlags(isCheck ? CheckableFlags : EnabledFlags, column);
   }
-  appendPermissionRows(row, documentKeyPermissions(), EnabledFlags, CheckableFlags);
+  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
   return row;
 }
 

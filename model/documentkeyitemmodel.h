@@ -2,6 +2,8 @@
 
 #include "abstractitemmodel.h"
 
+#include <QStringList>
+
 #include "documentkey.pb.h"
 
 // The editable keys of one document (the document keyring): one row per key with the
@@ -34,4 +36,8 @@ public:
   static TreeItem *setDocumentKey(TreeItem *item, const DocumentKey &key);
   // The stored key with the row's version, status, month, weekday and permission cells.
   static DocumentKey &documentKey(DocumentKey &key, const TreeItem *item);
+
+private:
+  // The translated texts of the permission rows, looked up once.
+  QStringList m_permissionTexts;
 };

@@ -10,7 +10,8 @@
 
 using namespace KeyModelSupport;
 
-DocumentKeysItemModel::DocumentKeysItemModel(QObject *parent) : AbstractItemModel(parent) {
+DocumentKeysItemModel::DocumentKeysItemModel(QObject *parent)
+    : AbstractItemModel(parent), m_permissionTexts(permissionTexts(documentKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("Document"), QT_TR_NOOP("Owner"), QT_TR_NOOP("Version")});
   appendHeaderSections(activeHeaderKeys());
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Created"),
@@ -23,7 +24,7 @@ void DocumentKeysItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *DocumentKeysItemModel::createItem() {
   TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn);
-  appendPermissionRows(row, documentKeyPermissions(), EnabledFlags, Qt::ItemFlags());
+  appendPermissionRows(row, m_permissionTexts, EnabledFlags, Qt::ItemFlags());
   return row;
 }
 

@@ -2,6 +2,8 @@
 
 #include "abstractitemmodel.h"
 
+#include <QStringList>
+
 #include "documentkey.pb.h"
 
 #include <QSortFilterProxyModel>
@@ -36,6 +38,10 @@ public:
   static TreeItem *setDocumentKey(TreeItem *item, const DocumentKey &key);
   // The key stored in the row.
   static DocumentKey &documentKey(DocumentKey &key, const TreeItem *item);
+
+private:
+  // The translated texts of the permission rows, looked up once.
+  QStringList m_permissionTexts;
 };
 
 // Sorts and filters the list by the toolkit's defaults (display texts).

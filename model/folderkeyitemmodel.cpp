@@ -10,7 +10,8 @@
 
 using namespace KeyModelSupport;
 
-FolderKeyItemModel::FolderKeyItemModel(QObject *parent) : AbstractItemModel(parent) {
+FolderKeyItemModel::FolderKeyItemModel(QObject *parent)
+    : AbstractItemModel(parent), m_permissionTexts(permissionTexts(folderKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("User")});
   appendHeaderSections(activeHeaderKeys());
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Expiration")});
@@ -25,7 +26,7 @@ TreeItem *FolderKeyItemModel::createItem() {
   // The "User" cell is user-checkable too, but holds no check state and shows no box.
   for (int column = 0; column < ColumnCount; ++column)
     row->setFlags(column < HoursColumn ? CheckableFlags : EnabledFlags, column);
-  appendPermissionRows(row, folderKeyPermissions(), EnabledFlags, CheckableFlags);
+  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
   return row;
 }
 

@@ -2,6 +2,8 @@
 
 #include "abstractitemmodel.h"
 
+#include <QStringList>
+
 #include "folderkey.pb.h"
 
 // The editable keys of one folder (the folder keyring): as the document keyring without
@@ -31,4 +33,8 @@ public:
   static TreeItem *setFolderKey(TreeItem *item, const FolderKey &key);
   // The stored key with the row's status, month, weekday and permission cells.
   static FolderKey &folderKey(FolderKey &key, const TreeItem *item);
+
+private:
+  // The translated texts of the permission rows, looked up once.
+  QStringList m_permissionTexts;
 };

@@ -10,7 +10,8 @@
 
 using namespace KeyModelSupport;
 
-FolderKeysItemModel::FolderKeysItemModel(QObject *parent) : AbstractItemModel(parent) {
+FolderKeysItemModel::FolderKeysItemModel(QObject *parent)
+    : AbstractItemModel(parent), m_permissionTexts(permissionTexts(folderKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("Folder"), QT_TR_NOOP("Owner")});
   appendHeaderSections(activeHeaderKeys());
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Created"),
@@ -21,7 +22,7 @@ FolderKeysItemModel::~FolderKeysItemModel() = default;
 
 TreeItem *FolderKeysItemModel::createItem() {
   TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn);
-  appendPermissionRows(row, folderKeyPermissions(), EnabledFlags, Qt::ItemFlags());
+  appendPermissionRows(row, m_permissionTexts, EnabledFlags, Qt::ItemFlags());
   return row;
 }
 

@@ -2,6 +2,8 @@
 
 #include "abstractitemmodel.h"
 
+#include <QStringList>
+
 #include "folderkey.pb.h"
 
 #include <QSortFilterProxyModel>
@@ -35,6 +37,10 @@ public:
   static TreeItem *setFolderKey(TreeItem *item, const FolderKey &key);
   // The key stored in the row.
   static FolderKey &folderKey(FolderKey &key, const TreeItem *item);
+
+private:
+  // The translated texts of the permission rows, looked up once.
+  QStringList m_permissionTexts;
 };
 
 // Sorts and filters the list by the toolkit's defaults (display texts).

@@ -56,19 +56,25 @@ bool isChecked(const QVariant &value) {
 
 QString fromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
-void appendPermissionRows(TreeItem *row, const std::vector<Permission> &permissions, Qt::ItemFlags permissionsFlags,
+QStringList permissionTexts(const std::vector<Permission> &permissions) {
+  QStringList texts{QObject::tr("Permissions")};
+  for (const Permission &permission : permissions)
+    texts << QObject::tr(permission.labelKey);
+  return texts;
+}
+
+void appendPermissionRows(TreeItem *row, const QStringList &texts, Qt::ItemFlags permissionsFlags,
                           Qt::ItemFlags permissionFlags) {
   auto *heading = new TreeItem;
   row->appendChild(heading);
-  heading->appendColumn({ItemData{Qt::DisplayRole, QObject::tr("Permissions")}});
-  heading->setFlags(permissionsFlags, 0);
-  for (const Permission &permission : permissions) {
+  heading->appendColumn({ItemData{Qt::DisplayRole, texts.value(0)}, ItemData{TreeItem::FlagsRole, int(permissionsFlags)}});
+  for (int label = 1; label < texts.size(); ++label) {
     auto *check = new TreeItem;
     heading->appendChild(check);
-    check->appendColumn({ItemData{Qt::CheckStateRole, checkState(false)},
-                         ItemData{Qt::DisplayRole, QObject::tr(permission.labelKey)}});
+    ItemDataList cell{ItemData{Qt::CheckStateRole, checkState(false)}, ItemData{Qt::DisplayRole, texts.at(label)}};
     if (permissionFlags)
-      check->setFlags(permissionFlags, 0);
+      cell.append(ItemData{TreeItem::FlagsRole, int(permissionFlags)});
+    check->appendColumn(cell);
   }
 }
 

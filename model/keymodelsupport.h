@@ -9,6 +9,7 @@
 #include <ace/Singleton.h>
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <Qt>
 
@@ -42,9 +43,13 @@ bool isChecked(const QVariant &value);
 
 QString fromUtf8(const std::string &text);
 
+// The translated texts of the permission rows: "Permissions" first, then one label per
+// permission in row order. A model looks them up once, when it is made, not for every row.
+QStringList permissionTexts(const std::vector<Permission> &permissions);
+
 // Appends the "Permissions" row to a key or message row and one check row per permission
-// under it, with the given flags.
-void appendPermissionRows(TreeItem *row, const std::vector<Permission> &permissions, Qt::ItemFlags permissionsFlags,
+// under it, with the given flags; texts come from permissionTexts.
+void appendPermissionRows(TreeItem *row, const QStringList &texts, Qt::ItemFlags permissionsFlags,
                           Qt::ItemFlags permissionFlags);
 
 // The row of the permission check boxes under a filled key or message row.

@@ -41,28 +41,10 @@ QString applicationText(const char *key, const char *english) {
   return text == QLatin1String(key) ? QString::fromLatin1(english) : text;
 }
 
-QString dateTimeFormat() { return applicationText("QDateTimeFormat", "yyyy-MM-dd HH:mm:ss"); }
-
-// A server date-time text read in the given time spec: its leading characters in the length
-// of the date-time format. The date and the time are read apart: read together they are
-// taken as a local time first, and a time the local clock skips (the hour of the change to
-// daylight saving time) would not read at all.
-QDateTime parseDateTime(const std::string &text, Qt::TimeSpec spec) {
-  const QString format = dateTimeFormat();
-  const int split = format.indexOf(QLatin1Char(' '));
-  const QString head = fromUtf8(text).left(format.size());
-  if (split <= 0 || head.size() != format.size() || head.at(split) != QLatin1Char(' '))
-    return parseSqlDateTime(text, spec);
-  const QDate date = QDate::fromString(head.left(split), format.left(split));
-  const QTime time = QTime::fromString(head.mid(split + 1), format.mid(split + 1));
-  if (!date.isValid() || !time.isValid())
-    return QDateTime();
-  return QDateTime(date, time, spec);
-}
-
 }  // namespace
 
-MessageItemModel::MessageItemModel(QObject *parent) : AbstractItemModel(parent) {
+MessageItemModel::MessageItemModel(QObject *parent)
+    : AbstractItemModel(parent), m_permissionTexts(permissionTexts(permissions())) {
   appendHeaderSections({QT_TR_NOOP("From"), QT_TR_NOOP("Subject"), QT_TR_NOOP("Created"), QT_TR_NOOP("Modified")});
 }
 
@@ -73,34 +55,44 @@ void MessageItemModel::sort(int, Qt::SortOrder) {}
 TreeItem *MessageItemModel::createItem() {
   auto *row = new TreeItem;
   for (int column = 0; column < ColumnCount; ++column)
-    row->appendColumn(ItemDataList());
-  for (int column = 0; column < ColumnCount; ++column)
-    row->setFlags(EnabledFlags, column);
-  appendPermissionRows(row, permissions(), EnabledFlags, CheckableFlags);
+    row->appendColumn({ItemData{TreeItem::FlagsRole, int(EnabledFlags)}});
+  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
   return row;
 }
 
+MessageItemModel::Dates::Dates()
+    : m_dateTimeFormat(applicationText("QDateTimeFormat", "yyyy-MM-dd HH:mm:ss")),
+      m_dateFormat(applicationText("QDateFormat", "yyyy-MM-dd")),
+      m_nullDate(applicationText("QNullDate", "1753-01-01")) {}
+
+QString MessageItemModel::Dates::createdText(const std::string &text) const {
+  const QDateTime utc = m_reader.read(text);
+  return utc.isValid() ? m_reader.toLocal(utc).toString(m_dateTimeFormat) : QString();
+}
+
+QVariant MessageItemModel::Dates::modifiedText(const std::string &text) const {
+  const QDateTime utc = m_reader.read(text);
+  if (!utc.isValid() || utc.date().toString(m_dateFormat) == m_nullDate)
+    return QVariant();
+  return m_reader.toLocal(utc).toString(m_dateTimeFormat);
+}
+
 TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message) {
+  return setMessage(item, message, Dates());
+}
+
+TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const Dates &dates) {
   const QString sender =
       message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()
           ? tr("Me")
           : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
                              message.message_user_last_name());
-  const QString format = dateTimeFormat();
-  const QDateTime created = parseDateTime(message.message_creation_date(), Qt::UTC);
-  const QString createdText = created.isValid() ? created.toLocalTime().toString(format) : QString();
-
   item->setItemData(QVariant::fromValue(message), MessageDataRole);
   item->setData(sender, FromColumn, Qt::DisplayRole);
   item->setData(fromUtf8(message.message_subject()), SubjectColumn, Qt::DisplayRole);
-  item->setData(createdText, CreatedColumn, Qt::DisplayRole);
-
-  const QDateTime modified = parseDateTime(message.message_modification_date(), Qt::UTC);
-  const bool neverModified = !modified.isValid() || modified.date().toString(applicationText("QDateFormat", "yyyy-MM-dd")) ==
-                                                        applicationText("QNullDate", "1753-01-01");
+  item->setData(dates.createdText(message.message_creation_date()), CreatedColumn, Qt::DisplayRole);
   // A refilled row must not keep the time of an earlier copy of the message.
-  item->setData(neverModified ? QVariant() : QVariant(modified.toLocalTime().toString(format)),
-                ModifiedColumn, Qt::DisplayRole);
+  item->setData(dates.modifiedText(message.message_modification_date()), ModifiedColumn, Qt::DisplayRole);
 
   const MessageReader reader(message);
   TreeItem *checks = permissionsRow(item);

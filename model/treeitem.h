@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QVector>
 #include <QVariant>
 #include <Qt>
 
@@ -10,7 +11,8 @@ struct ItemData {
   QVariant value;
 };
 
-using ItemDataList = QList<ItemData>;
+// One allocation per cell, whatever the number of roles it holds.
+using ItemDataList = QVector<ItemData>;
 
 // One row of an AbstractItemModel: its children, values that belong to the row as a whole
 // (the record it shows) and its cells, each an open list of (role, value) pairs. Within a

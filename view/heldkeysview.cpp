@@ -108,9 +108,9 @@ void HeldKeysView::refresh() {
 }
 
 void HeldKeysView::resetView() {
-  viewMonthsToggled(false);
-  viewDaysToggled(false);
-  viewPermissionsToggled(false);
+  for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
+    view->setChecked(false);
+  m_treeView->setDefaultLook(m_look.activeColumn);
   m_treeView->sortByColumn(m_look.createdColumn, Qt::DescendingOrder);
   m_treeView->setSortingEnabled(true);
 }

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 KeyTreeView::KeyTreeView(QWidget *parent) : QTreeView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -18,18 +19,6 @@ void KeyTreeView::resizeColumnsToContents() {
   const int columns = model()->columnCount();
   for (int column = 0; column < columns; ++column)
     resizeColumnToContents(column);
-}
-
-void KeyTreeView::setMonthColumnsVisible(int activeColumn, bool visible) {
-  for (int column = activeColumn + 1; column <= activeColumn + 12; ++column)
-    setColumnHidden(column, !visible);
-  resizeColumnsToContents();
-}
-
-void KeyTreeView::setDayColumnsVisible(int activeColumn, bool visible) {
-  for (int column = activeColumn + 13; column <= activeColumn + 19; ++column)
-    setColumnHidden(column, !visible);
-  resizeColumnsToContents();
 }
 
 void KeyTreeView::widenColumnsToRow(const QModelIndex &index) {
@@ -57,11 +46,38 @@ void KeyTreeView::widenColumnsToRow(const QModelIndex &index) {
   }
 }
 
-void KeyTreeView::setPermissionsExpanded(bool expanded) {
+void KeyTreeView::setColumnsHidden(int first, int last, bool hidden) {
+  for (int column = first; column <= last; ++column)
+    setColumnHidden(column, hidden);
+}
+
+void KeyTreeView::setMonthColumnsVisible(int activeColumn, bool visible) {
+  setColumnsHidden(activeColumn + 1, activeColumn + 12, !visible);
+  resizeColumnsToContents();
+}
+
+void KeyTreeView::setDayColumnsVisible(int activeColumn, bool visible) {
+  setColumnsHidden(activeColumn + 13, activeColumn + 19, !visible);
+  resizeColumnsToContents();
+}
+
+void KeyTreeView::setRowsExpanded(bool expanded) {
+  // The toolkit tells of every row it expands; the columns are fitted once, after.
+  const QSignalBlocker quiet(this);
   if (expanded)
     expandAll();
   else
     collapseAll();
+}
+
+void KeyTreeView::setPermissionsExpanded(bool expanded) {
+  setRowsExpanded(expanded);
+  resizeColumnsToContents();
+}
+
+void KeyTreeView::setDefaultLook(int activeColumn) {
+  setColumnsHidden(activeColumn + 1, activeColumn + 19, true);
+  setRowsExpanded(false);
   resizeColumnsToContents();
 }
 

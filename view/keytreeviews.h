@@ -21,12 +21,19 @@ public:
   // column, or the seven weekday columns (Sunday to Saturday) after them; then fits the columns.
   void setMonthColumnsVisible(int activeColumn, bool visible);
   void setDayColumnsVisible(int activeColumn, bool visible);
+  // The look a fresh list starts with: month and weekday columns hidden, permissions
+  // collapsed; the columns are fitted once, at the end.
+  void setDefaultLook(int activeColumn);
   // Expands or collapses every key row and its "Permissions" row (the permission rows have
   // none below them) in one layout; then fits the columns.
   void setPermissionsExpanded(bool expanded);
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
+
+private:
+  void setColumnsHidden(int first, int last, bool hidden);
+  void setRowsExpanded(bool expanded);
 };
 
 // The tree of a document keyring window.

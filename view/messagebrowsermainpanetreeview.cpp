@@ -109,11 +109,12 @@ QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex
   return MessageItemModel::messageIndexOf(source);
 }
 
-int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message) {
+int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message,
+                                                   const MessageItemModel::Dates &dates) {
   const int row = m_messageRows->row(message.message_id());
   if (row < 0)
     return -1;
-  MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message);
+  MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message, dates);
   const QModelIndex first = m_sourceModel->index(row, 0);
   emit m_sourceModel->dataChanged(first, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
   const QModelIndex permissions = m_sourceModel->index(0, 0, first);
@@ -163,10 +164,10 @@ void MessageBrowserMainPaneTreeView::deleteMessage() {
     emit deleteMessage(storedMessage(m_sourceModel, source));
 }
 
-TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message,
-                                                        std::uint32_t loggedOnUserId) const {
+TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
+                                                        const MessageItemModel::Dates &dates) const {
   TreeItem *item = m_sourceModel->createItem();
-  MessageItemModel::setMessage(item, message);
+  MessageItemModel::setMessage(item, message, dates);
   item->setData(relationIcon(message), 0, Qt::DecorationRole);
   if ((message.message_properties() & 1u) != 0) {
     QFont bold;
@@ -183,10 +184,11 @@ TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &mes
 }
 
 void MessageBrowserMainPaneTreeView::addMessageItem(vorn::Message message) {
-  int row = findMessageRow(message);
+  const MessageItemModel::Dates dates;
+  int row = findMessageRow(message, dates);
   if (row < 0) {
     row = m_sourceModel->rowCount();
-    TreeItem *item = newMessageRow(message, ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+    TreeItem *item = newMessageRow(message, ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), dates);
     if (!m_sourceModel->insertItems(row, {item})) {
       delete item;
       return;
@@ -198,21 +200,22 @@ void MessageBrowserMainPaneTreeView::addMessageItem(vorn::Message message) {
 
 void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vorn::Message *> &messages) {
   const std::uint32_t me = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const MessageItemModel::Dates dates;
   QList<TreeItem *> items;
   QHash<std::uint32_t, TreeItem *> newRows;  // by message id: a message twice in the reply
   for (const vorn::Message *message : messages) {
     if (TreeItem *item = newRows.value(message->message_id())) {
-      MessageItemModel::setMessage(item, *message);
+      MessageItemModel::setMessage(item, *message, dates);
       item->setData(relationIcon(*message), 0, Qt::DecorationRole);
       continue;
     }
-    const int row = findMessageRow(*message);
+    const int row = findMessageRow(*message, dates);
     if (row >= 0) {
       if (isCurrentRow(row))
         emit updateMessage(*message);
       continue;
     }
-    TreeItem *item = newMessageRow(*message, me);
+    TreeItem *item = newMessageRow(*message, me, dates);
     newRows.insert(message->message_id(), item);
     items << item;
   }
@@ -221,7 +224,7 @@ void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vor
 }
 
 void MessageBrowserMainPaneTreeView::updateMessageItem(vorn::Message message) {
-  const int row = findMessageRow(message);
+  const int row = findMessageRow(message, MessageItemModel::Dates());
   if (row >= 0 && isCurrentRow(row))
     emit updateMessage(message);
 }

@@ -2,6 +2,7 @@
 
 #include "gui/widgets/abstractpanes.h"
 #include "model/itemdatarole.h"
+#include "model/messageitemmodel.h"
 #include "model/recordmetatypes.h"
 
 #include <QModelIndex>
@@ -10,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class MessageItemModel;
-class MessageItemProxyModel;
 class TreeItem;
 class TreeItemIndex;
 
@@ -82,11 +81,12 @@ protected:
 private:
   // Refreshes the row of the message (record, texts, checks, icon) and returns its source
   // row, or -1 when the message is not listed.
-  int findMessageRow(const vorn::Message &message);
+  int findMessageRow(const vorn::Message &message, const MessageItemModel::Dates &dates);
   void setMessageIcon(int row, const vorn::Message &message);
   // A filled row for a message, not yet in the model: icon, the bold "Modified" of an
   // unopened message, and another user's permissions shown but not changeable.
-  TreeItem *newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId) const;
+  TreeItem *newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
+                          const MessageItemModel::Dates &dates) const;
   // Whether the view's current index is the given source row itself.
   bool isCurrentRow(int row) const;
   void startMessageDrag();

@@ -149,10 +149,21 @@ void TestMessageItemModel::dates() {
   QFETCH(QString, createdText);
   QFETCH(QVariant, modifiedText);
   MessageItemModel model;
+  const vorn::Message message = makeMessage(9, created.toLatin1().constData(), modified.toLatin1().constData(), 0);
   TreeItem *row = appendRow(model);
-  MessageItemModel::setMessage(row, makeMessage(9, created.toLatin1().constData(), modified.toLatin1().constData(), 0));
+  MessageItemModel::setMessage(row, message);
   QCOMPARE(row->data(2, Qt::DisplayRole).toString(), createdText);
   QCOMPARE(row->data(3, Qt::DisplayRole), modifiedText);
+
+  // A fill of many rows reads every row's dates with one reader, to the same texts.
+  const MessageItemModel::Dates fill;
+  const vorn::Message summer = makeMessage(9, "2019-07-01 16:00:00", "2019-07-01 17:00:00", 0);
+  for (int each = 0; each < 3; ++each) {
+    const bool isSummer = each != 1;
+    TreeItem *filled = MessageItemModel::setMessage(appendRow(model), isSummer ? summer : message, fill);
+    QCOMPARE(filled->data(2, Qt::DisplayRole).toString(), isSummer ? QStringLiteral("2019-07-01 12:00:00") : createdText);
+    QCOMPARE(filled->data(3, Qt::DisplayRole), isSummer ? QVariant(QStringLiteral("2019-07-01 13:00:00")) : modifiedText);
+  }
 }
 
 void TestMessageItemModel::refillClearsModified() {
