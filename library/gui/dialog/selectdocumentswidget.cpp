@@ -7,6 +7,7 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
+#include "listrecordids.h"
 #include "selectionlists.h"
 
 #include "selectdocumentreply.pb.h"
@@ -78,7 +79,9 @@ SelectDocumentsWidget::SelectDocumentsWidget(QWidget *parent)
       m_unselectedRowFiller(rowFiller()),
       m_selectedRowFiller(rowFiller()),
       m_layout(new QHBoxLayout()),
-      m_mode(new Mode(this)) {
+      m_mode(new Mode(this)),
+      m_selectedDocumentIds(
+          new ListRecordIds(m_selectedDocumentsListWidget, recordIdOf(DocumentDataRole, &Document::document_id))) {
   m_foldersListWidget->setObjectName(QStringLiteral("foldersListWidget"));
   m_unselectedDocumentsListWidget->setObjectName(QStringLiteral("unselectedDocumentsListWidget"));
   m_selectedDocumentsListWidget->setObjectName(QStringLiteral("selectedDocumentsListWidget"));
@@ -297,8 +300,7 @@ common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
 }
 
 bool SelectDocumentsWidget::isSelectedDocument(const Document &document) const {
-  const auto same = [&document](const Document &chosen) { return chosen.document_id() == document.document_id(); };
-  return listHoldsRecord<Document>(m_selectedDocumentsListWidget, DocumentDataRole, same);
+  return m_selectedDocumentIds->contains(document.document_id());
 }
 
 void SelectDocumentsWidget::addUnselectedDocumentItem(const Document &document) {
@@ -347,7 +349,7 @@ void SelectDocumentsWidget::add() {
     m_selectedDocumentsListWidget->addItem(documentItem(document));
     emit setMode(12);
   }
-  qDeleteAll(items);
+  deleteListItems(m_unselectedDocumentsListWidget, items);
   emit setMode(m_unselectedDocumentsListWidget->count() > 0 ? 9 : 7);
   if (m_selectedDocumentsListWidget->count() > chosen)
     emit setMode(12);
@@ -365,7 +367,7 @@ void SelectDocumentsWidget::remove() {
   const int candidates = m_unselectedDocumentsListWidget->count();
   for (QListWidgetItem *item : items)
     addUnselectedDocumentItem(itemRecord<Document>(item, DocumentDataRole));
-  qDeleteAll(items);
+  deleteListItems(m_selectedDocumentsListWidget, items);
   emit setMode(m_selectedDocumentsListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedDocumentsListWidget->count() > candidates)
     emit setMode(8);

@@ -2,6 +2,7 @@
 
 #include "directselect.h"
 #include "grouprecordmetatypes.h"
+#include "listrecordids.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
@@ -61,7 +62,9 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
       m_removeButton(listButton(QPushButton::tr("Remove"), ":icons/32x32/users_delete.png", "removeButton")),
       m_removeAllButton(listButton(QPushButton::tr("RemoveAll"), ":icons/32x32/users4_delete.png", "removeAllButton")),
       m_layout(new QHBoxLayout()),
-      m_mode(new Mode(this)) {
+      m_mode(new Mode(this)),
+      m_selectedUserIds(new ListRecordIds(m_selectedUsersListWidget, recordIdOf(UserDataRole, &User::user_id))),
+      m_unselectedUserIds(new ListRecordIds(m_unselectedUsersListWidget, recordIdOf(UserDataRole, &User::user_id))) {
   m_homeGroupsButton->setObjectName(QStringLiteral("homeGroupsButton"));
   m_userGroupsButton->setObjectName(QStringLiteral("userGroupsButton"));
   m_userGroupsListWidget->setObjectName(QStringLiteral("userGroupsListWidget"));
@@ -290,13 +293,11 @@ common::Ercode SelectUsersWidget::includeMembers(const SelectUserRequest &reques
 }
 
 bool SelectUsersWidget::isSelectedUser(const User &user) const {
-  return listHoldsRecord<User>(m_selectedUsersListWidget, UserDataRole,
-                               [&](const User &listed) { return listed.user_id() == user.user_id(); });
+  return m_selectedUserIds->contains(user.user_id());
 }
 
 bool SelectUsersWidget::isUnselectedUser(const User &user) const {
-  return listHoldsRecord<User>(m_unselectedUsersListWidget, UserDataRole,
-                               [&](const User &listed) { return listed.user_id() == user.user_id(); });
+  return m_unselectedUserIds->contains(user.user_id());
 }
 
 void SelectUsersWidget::addUnselectedUserItem(const User &user) {
@@ -343,7 +344,7 @@ void SelectUsersWidget::add() {
     m_selectedUsersListWidget->addItem(copy);
     emit setMode(12);
   }
-  qDeleteAll(items);
+  deleteListItems(m_unselectedUsersListWidget, items);
   emit setMode(m_unselectedUsersListWidget->count() > 0 ? 9 : 7);
   if (m_selectedUsersListWidget->count() > chosen)
     emit setMode(12);
@@ -361,7 +362,7 @@ void SelectUsersWidget::remove() {
   const int candidates = m_unselectedUsersListWidget->count();
   for (QListWidgetItem *item : items)
     addUnselectedUserItem(itemRecord<User>(item, UserDataRole));
-  qDeleteAll(items);
+  deleteListItems(m_selectedUsersListWidget, items);
   emit setMode(m_selectedUsersListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedUsersListWidget->count() > candidates)
     emit setMode(8);

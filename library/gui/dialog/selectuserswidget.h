@@ -17,6 +17,7 @@
 
 #include <set>
 
+class ListRecordIds;
 class Mode;
 class QLabel;
 class QListWidget;
@@ -102,4 +103,7 @@ private:
   std::set<ACE_UINT32> m_excludedHomeGroupIds;
   std::set<ACE_UINT32> m_excludedUserGroupIds;
   Mode *m_mode;
+  // The users of the two user lists by id, kept beside the lists.
+  ListRecordIds *m_selectedUserIds;
+  ListRecordIds *m_unselectedUserIds;
 };
