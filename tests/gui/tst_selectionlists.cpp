@@ -92,6 +92,8 @@ private slots:
   void listFilledBefore();
   void deleteListItems_data();
   void deleteListItems();
+  void sortedInserter_data();
+  void sortedInserter();
 };
 
 void TestSelectionLists::followsTheList_data() {
@@ -189,6 +191,59 @@ void TestSelectionLists::deleteListItems() {
   QVERIFY(list.selectedItems().isEmpty());
   // The selection was let go of once, not once per item.
   QVERIFY(selectionChanges.count() <= 1);
+}
+
+void TestSelectionLists::sortedInserter_data() {
+  QTest::addColumn<QStringList>("listed");  // in the list before, in the order added
+  QTest::addColumn<QStringList>("added");
+  QTest::addColumn<bool>("sorted");
+
+  QTest::newRow("in order") << QStringList() << QStringList{"a", "b", "c", "d"} << true;
+  QTest::newRow("reversed") << QStringList() << QStringList{"d", "c", "b", "a"} << true;
+  QTest::newRow("mixed") << QStringList() << QStringList{"m", "c", "x", "a", "q", "b", "z"} << true;
+  QTest::newRow("equal texts") << QStringList() << QStringList{"b", "a", "b", "b", "a"} << true;
+  QTest::newRow("between listed ones") << QStringList{"b", "d", "f"} << QStringList{"a", "c", "e", "g"} << true;
+  QTest::newRow("equal to listed ones") << QStringList{"b", "b", "c"} << QStringList{"b", "c", "a", "b"} << true;
+  QTest::newRow("case and accents") << QStringList{"Émile", "anna"} << QStringList{"Bob", "émile", "Anna", "bob"}
+                                    << true;
+  QTest::newRow("a run that breaks off") << QStringList{"k"} << QStringList{"a", "b", "c", "z", "d", "e", "l", "m"}
+                                         << true;
+  QTest::newRow("unsorted list: appended") << QStringList{"z"} << QStringList{"b", "a"} << false;
+}
+
+// Items put in through the inserter stand where the list puts them one by one (each item's
+// number tells equal texts apart).
+void TestSelectionLists::sortedInserter() {
+  QFETCH(QStringList, listed);
+  QFETCH(QStringList, added);
+  QFETCH(bool, sorted);
+
+  QListWidget expected;
+  QListWidget list;
+  for (QListWidget *each : {&expected, &list}) {
+    each->setSortingEnabled(sorted);
+    for (int i = 0; i < listed.size(); ++i) {
+      auto *item = new QListWidgetItem(listed.at(i));
+      item->setData(Qt::UserRole, -1 - i);
+      each->addItem(item);
+    }
+  }
+  SortedInserter inserter(&list);
+  for (int i = 0; i < added.size(); ++i) {
+    auto *item = new QListWidgetItem(added.at(i));
+    item->setData(Qt::UserRole, i);
+    expected.addItem(item->clone());
+    inserter.insert(item);
+  }
+
+  const auto entries = [](const QListWidget &each) {
+    QStringList texts;
+    for (int row = 0; row < each.count(); ++row)
+      texts << each.item(row)->text() + QLatin1Char('#') + each.item(row)->data(Qt::UserRole).toString();
+    return texts;
+  };
+  QCOMPARE(entries(list), entries(expected));
+  QCOMPARE(list.isSortingEnabled(), sorted);
 }
 
 QTEST_MAIN(TestSelectionLists)

@@ -292,19 +292,16 @@ common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
       &reply);
   if (failure != common::NoEr)
     return failure;
+  SortedInserter candidates(m_unselectedDocumentsListWidget);
   for (const Document &document : reply.document()) {
     if (!isSelectedDocument(document))
-      addUnselectedDocumentItem(document);
+      candidates.insert(documentItem(document));
   }
   return common::NoEr;
 }
 
 bool SelectDocumentsWidget::isSelectedDocument(const Document &document) const {
   return m_selectedDocumentIds->contains(document.document_id());
-}
-
-void SelectDocumentsWidget::addUnselectedDocumentItem(const Document &document) {
-  m_unselectedDocumentsListWidget->addItem(documentItem(document));
 }
 
 void SelectDocumentsWidget::foldersListWidgetItemSelectionChanged() {
@@ -342,11 +339,12 @@ void SelectDocumentsWidget::add() {
   if (items.isEmpty())
     return;
   const int chosen = m_selectedDocumentsListWidget->count();
+  SortedInserter selected(m_selectedDocumentsListWidget);
   for (QListWidgetItem *item : items) {
     const Document document = itemRecord<Document>(item, DocumentDataRole);
     if (isSelectedDocument(document))
       continue;
-    m_selectedDocumentsListWidget->addItem(documentItem(document));
+    selected.insert(documentItem(document));
     emit setMode(12);
   }
   deleteListItems(m_unselectedDocumentsListWidget, items);
@@ -365,8 +363,9 @@ void SelectDocumentsWidget::remove() {
   if (items.isEmpty())
     return;
   const int candidates = m_unselectedDocumentsListWidget->count();
+  SortedInserter unselected(m_unselectedDocumentsListWidget);
   for (QListWidgetItem *item : items)
-    addUnselectedDocumentItem(itemRecord<Document>(item, DocumentDataRole));
+    unselected.insert(documentItem(itemRecord<Document>(item, DocumentDataRole)));
   deleteListItems(m_selectedDocumentsListWidget, items);
   emit setMode(m_selectedDocumentsListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedDocumentsListWidget->count() > candidates)

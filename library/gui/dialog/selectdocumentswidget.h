@@ -83,7 +83,6 @@ private:
   static std::string documentsWhereClause(ACE_UINT32 userId, const Folder &folder,
                                           const std::set<ACE_UINT32> &excludedDocumentIds);
   bool isSelectedDocument(const Document &document) const;
-  void addUnselectedDocumentItem(const Document &document);
 
   QListWidget *m_foldersListWidget;
   QPushButton *m_includeButton;

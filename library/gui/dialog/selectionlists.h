@@ -39,6 +39,50 @@ QListWidgetItem *recordItem(const QString &icon, const QString &text, int type, 
   return item;
 }
 
+// Puts many items into a list that keeps them in ascending order (sorting enabled, never
+// sorted descending, as the selection lists are), each where the list itself would put it:
+// before the items that sort equal with it. The list would search all of its rows for each
+// item; this looks first next to the item put before, where an item of a run that comes in
+// order belongs, so such a run costs a few comparisons an item. Unsorted lists append.
+class SortedInserter {
+public:
+  explicit SortedInserter(QListWidget *list) : m_list(list) {}
+
+  void insert(QListWidgetItem *item) {
+    if (!m_list->isSortingEnabled()) {
+      m_list->addItem(item);
+      return;
+    }
+    const int rows = m_list->count();
+    const auto before = [item](const QListWidgetItem *listed) { return *listed < *item; };
+    int row = m_next;
+    if (row < 0 || row > rows || (row > 0 && !before(m_list->item(row - 1))) ||
+        (row < rows && before(m_list->item(row)))) {
+      int first = 0;
+      int count = rows;
+      while (count > 0) {
+        const int half = count / 2;
+        if (before(m_list->item(first + half))) {
+          first += half + 1;
+          count -= half + 1;
+        } else {
+          count = half;
+        }
+      }
+      row = first;
+    }
+    // The place is found: the list puts the item there without searching again.
+    m_list->setSortingEnabled(false);
+    m_list->insertItem(row, item);
+    m_list->setSortingEnabled(true);
+    m_next = row + 1;
+  }
+
+private:
+  QListWidget *m_list;
+  int m_next = -1;  // the row after the item put last
+};
+
 // Deletes items of list in one go. The selection and the current entry are let go of first,
 // once, so that no item's going changes them (each change would lay the whole list out again
 // and tell the widget once per item). A current entry that stays, stays current; one that goes

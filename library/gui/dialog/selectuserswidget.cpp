@@ -285,9 +285,10 @@ common::Ercode SelectUsersWidget::includeMembers(const SelectUserRequest &reques
   const common::Ercode failure = checkedSelect(common::SelectUser, request, &reply);
   if (failure != common::NoEr)
     return failure;
+  SortedInserter candidates(m_unselectedUsersListWidget);
   for (const User &user : reply.user()) {
     if (!isUnselectedUser(user) && !isSelectedUser(user))
-      addUnselectedUserItem(user);
+      candidates.insert(userItem(user));
   }
   return common::NoEr;
 }
@@ -298,10 +299,6 @@ bool SelectUsersWidget::isSelectedUser(const User &user) const {
 
 bool SelectUsersWidget::isUnselectedUser(const User &user) const {
   return m_unselectedUserIds->contains(user.user_id());
-}
-
-void SelectUsersWidget::addUnselectedUserItem(const User &user) {
-  m_unselectedUsersListWidget->addItem(userItem(user));
 }
 
 void SelectUsersWidget::include() {
@@ -335,13 +332,14 @@ void SelectUsersWidget::add() {
   if (items.isEmpty())
     return;
   const int chosen = m_selectedUsersListWidget->count();
+  SortedInserter selected(m_selectedUsersListWidget);
   for (QListWidgetItem *item : items) {
     const User user = itemRecord<User>(item, UserDataRole);
     if (isSelectedUser(user))
       continue;
     auto *copy = new QListWidgetItem(item->icon(), item->text(), nullptr, UserItemType);
     copy->setData(UserDataRole, QVariant::fromValue(user));
-    m_selectedUsersListWidget->addItem(copy);
+    selected.insert(copy);
     emit setMode(12);
   }
   deleteListItems(m_unselectedUsersListWidget, items);
@@ -360,8 +358,9 @@ void SelectUsersWidget::remove() {
   if (items.isEmpty())
     return;
   const int candidates = m_unselectedUsersListWidget->count();
+  SortedInserter unselected(m_unselectedUsersListWidget);
   for (QListWidgetItem *item : items)
-    addUnselectedUserItem(itemRecord<User>(item, UserDataRole));
+    unselected.insert(userItem(itemRecord<User>(item, UserDataRole)));
   deleteListItems(m_selectedUsersListWidget, items);
   emit setMode(m_selectedUsersListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedUsersListWidget->count() > candidates)

@@ -82,7 +82,6 @@ private:
   common::Ercode includeMembers(const SelectUserRequest &request);
   bool isSelectedUser(const User &user) const;
   bool isUnselectedUser(const User &user) const;
-  void addUnselectedUserItem(const User &user);
 
   QRadioButton *m_homeGroupsButton;
   QRadioButton *m_userGroupsButton;
