@@ -1,11 +1,13 @@
 #pragma once
 
 #include "gui/lib/helpers.h"
+#include "gui/lib/sqldatetimereader.h"
 
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -98,27 +100,52 @@ protected:
     m_resultTable->sortByColumn(0, Qt::AscendingOrder);
   }
 
+  // What the date cells of one fill read their dates with, looked up once per fill: the
+  // reader (with the local time zone), the date format and the date of a record never modified.
+  // Each date is written out once per fill; its cells share the text.
+  struct DateCellReader {
+    SqlDateTimeReader dates;
+    QString format = catalogueText("QDateFormat", "yyyy-MM-dd");
+    QString neverModifiedDate = catalogueText("QNullDate", "1753-01-01");
+    mutable QHash<qint64, QString> texts;  // by Julian day
+
+    QString text(const QDate &date) const {
+      const qint64 day = date.toJulianDay();
+      auto found = texts.constFind(day);
+      if (found == texts.constEnd())
+        found = texts.insert(day, date.toString(format));
+      return *found;
+    }
+  };
+
   // The result cells of a record's two server date-times, as local dates; the modification
   // cell is empty for a record never modified. False, with nothing written, unless both parse.
-  static bool dateCells(const std::string &created, const std::string &modified, QString *creationCell,
-                        QString *modificationCell) {
-    const QDateTime creation = parseSqlDateTime(created, Qt::UTC);
-    const QDateTime modification = parseSqlDateTime(modified, Qt::UTC);
+  static bool dateCells(const DateCellReader &reader, const std::string &created, const std::string &modified,
+                        QString *creationCell, QString *modificationCell) {
+    const QDateTime creation = reader.dates.read(created);
+    const QDateTime modification = reader.dates.read(modified);
     if (!creation.isValid() || !modification.isValid())
       return false;
-    const QString format = catalogueText("QDateFormat", "yyyy-MM-dd");
-    const bool neverModified = modification.date().toString(format) == catalogueText("QNullDate", "1753-01-01");
-    *creationCell = creation.toLocalTime().date().toString(format);
-    *modificationCell = neverModified ? QString() : modification.toLocalTime().date().toString(format);
+    const bool neverModified = reader.text(modification.date()) == reader.neverModifiedDate;
+    *creationCell = reader.text(reader.dates.toLocal(creation).date());
+    *modificationCell = neverModified ? QString() : reader.text(reader.dates.toLocal(modification).date());
     return true;
   }
 
-  // A plain text cell; the result table has no edit triggers.
-  void setCell(int row, int column, const QString &text, QTableWidgetItem **made = nullptr) {
+  // A plain text cell; the result table has no edit triggers. The cell that carries the record
+  // gets it (and any font) before it goes into the table, so the table is told of the cell once.
+  void setCell(int row, int column, const QString &text) {
+    m_resultTable->setItem(row, column, new QTableWidgetItem(text));
+  }
+  void setRecordCell(int row, int column, const QString &text, int role, const QVariant &record, bool bold = false) {
     auto *item = new QTableWidgetItem(text);
+    item->setData(role, record);
+    if (bold) {
+      QFont font = item->font();
+      font.setWeight(QFont::Bold);
+      item->setFont(font);
+    }
     m_resultTable->setItem(row, column, item);
-    if (made != nullptr)
-      *made = item;
   }
 
   // The selected records: one per selected row, from the cell that carries it under role.

@@ -3,6 +3,7 @@
 #include "abstractsearchdialog.h"
 #include "documentsearchtableview.h"
 
+#include <memory>
 #include <string>
 
 // The document search frame: the document result columns (name, creation and modification
@@ -27,6 +28,9 @@ protected:
   // Replaces the result rows by count empty ones while rows are filled (sorting suspended).
   void beginFill(int count);
   void endFill();
+
+private:
+  std::unique_ptr<DateCellReader> m_fillDates;  // from beginFill to endFill
 
 private slots:
   void itemSelectionChanged() override;

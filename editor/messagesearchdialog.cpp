@@ -83,21 +83,21 @@ void MessageSearchDialog::appendMessages(const vorn::SelectMessageRequest &reque
   const int first = m_resultTable->rowCount();
   m_resultTable->setSortingEnabled(false);
   m_resultTable->setRowCount(first + reply.message_size());
+  const DateCellReader dates;
   for (int i = 0; i < reply.message_size(); ++i) {
     const vorn::Message &message = reply.message(i);
     if (ownMessages && message.message_user_id() != userId)
       continue;
     QString creationCell, modificationCell;
-    if (!dateCells(message.message_creation_date(), message.message_modification_date(), &creationCell,
+    if (!dateCells(dates, message.message_creation_date(), message.message_modification_date(), &creationCell,
                    &modificationCell))
       continue;
     const int row = first + i;
     setCell(row, FromColumn,
             formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
                              message.message_user_last_name()));
-    QTableWidgetItem *subjectItem = nullptr;
-    setCell(row, SubjectColumn, QString::fromStdString(message.message_subject()), &subjectItem);
-    subjectItem->setData(MessageDataRole, QVariant::fromValue(message));
+    setRecordCell(row, SubjectColumn, QString::fromStdString(message.message_subject()), MessageDataRole,
+                  QVariant::fromValue(message));
     setCell(row, CreationColumn, creationCell);
     setCell(row, ModificationColumn, modificationCell);
   }

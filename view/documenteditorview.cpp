@@ -6,6 +6,8 @@
 #include "core/documentkeyreader.h"
 #include "core/documentkeywriter.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/sharedicon.h"
+#include "gui/lib/sqldatetimereader.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "core/revisionrequests.h"
@@ -689,10 +691,12 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
 
 void DocumentEditorView::fillRevisionList(const SelectDocumentReply &reply) {
   const QString format = QCoreApplication::translate("QApplication", "QDateTimeFormat");
+  const SqlDateTimeReader dates;
+  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
   for (const Document &revision : reply.document()) {
-    const QDateTime modified = parseSqlDateTime(revision.document_modification_date(), Qt::UTC);
-    const QString when = modified.isValid() ? modified.toLocalTime().toString(format) : QString();
-    auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png")),
+    const QDateTime modified = dates.read(revision.document_modification_date());
+    const QString when = modified.isValid() ? dates.toLocal(modified).toString(format) : QString();
+    auto *item = new QListWidgetItem(icon,
                                      QStringLiteral("%1 %2 %3").arg(QString::fromStdString(revision.document_name()),
                                                                      QObject::tr("revised"), when));
     item->setData(Qt::UserRole, QString::fromStdString(revision.sys_start()));

@@ -11,6 +11,9 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
+
+#include <utility>
 
 using namespace ListItemRecords;
 
@@ -103,7 +106,42 @@ bool SidePaneListWidget::selectShortcut(int type, std::uint32_t id) {
 
 void SidePaneListWidget::appendShortcut(QListWidgetItem *item) {
   addItem(item);
+  // The new shortcut is current and selected at once. Showing it (scrolling to it and
+  // repainting) needs the rows laid out again, which an added row makes stale: that waits for
+  // the event loop, so shortcuts appended together lay the list out once, not once each.
+  if (!m_showPending) {
+    m_previousBeforeAppending = currentIndex();
+    m_showPending = true;
+    QTimer::singleShot(0, this, &SidePaneListWidget::showAppendedShortcut);
+  }
+  m_appending = true;
   setCurrentItem(item);
+  m_appending = false;
+}
+
+void SidePaneListWidget::showAppendedShortcut() {
+  if (!m_showPending)
+    return;
+  m_showPending = false;
+  const QModelIndex previous = std::exchange(m_previousBeforeAppending, QPersistentModelIndex());
+  QListWidget::selectionChanged(selectionModel()->selection(), QItemSelection());
+  QListWidget::currentChanged(currentIndex(), previous);
+  viewport()->update();
+}
+
+void SidePaneListWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
+  if (m_appending)
+    return;
+  // A current entry set otherwise shows at once; what the appending left to show is shown now.
+  m_showPending = false;
+  m_previousBeforeAppending = QPersistentModelIndex();
+  QListWidget::currentChanged(current, previous);
+}
+
+void SidePaneListWidget::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) {
+  if (m_appending)
+    return;
+  QListWidget::selectionChanged(selected, deselected);
 }
 
 void SidePaneListWidget::addFolderShortcutItem(const Folder &folder) {

@@ -58,6 +58,8 @@ protected:
   void dragEnterEvent(QDragEnterEvent *event) override;
   void dragMoveEvent(QDragMoveEvent *event) override;
   void dropEvent(QDropEvent *event) override;
+  void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+  void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
   FolderTree::ParentOf m_folderParents;
@@ -71,6 +73,12 @@ private:
   bool acceptsDrag(const QDropEvent *event) const;
   // The home folder entry or folder shortcut at the position, or null.
   QListWidgetItem *folderTargetAt(const QPoint &position) const;
+  // Brings the current shortcut into view and repaints, once after shortcuts were appended.
+  void showAppendedShortcut();
 
   RecordItemIndex *m_shortcuts;
+  // While a new shortcut is made current its showing waits (see appendShortcut).
+  bool m_appending = false;
+  bool m_showPending = false;
+  QPersistentModelIndex m_previousBeforeAppending;  // the current entry before the appending
 };

@@ -4,6 +4,8 @@
 #include "gui/dialog/documentrevisiondialog.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/sharedicon.h"
+#include "gui/lib/sqldatetimereader.h"
 #include "network/registry.h"
 #include "restoredocumentwizard.h"
 #include "core/revisionrequests.h"
@@ -160,6 +162,9 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
   if (!reply.ParseFromString(replyBytes))
     return;
   table->setRowCount(reply.document_size());
+  const SqlDateTimeReader dates;
+  const QIcon documentIcon = sharedIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
+  const QIcon dateIcon = sharedIcon(QStringLiteral(":icons/32x32/clock_back.png"));
   for (int row = 0; row < reply.document_size(); ++row) {
     const Document &deleted = reply.document(row);
     const SelectDocumentRequest request =
@@ -170,9 +175,8 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
       continue;
 
     const QString name = QString::fromStdString(last.document(0).document_name());
-    auto *nameItem = new QTableWidgetItem(QIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png")), name);
-    auto *dateItem = new QTableWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_back.png")),
-                                          localDateTimeText(deleted.sys_end()));
+    auto *nameItem = new QTableWidgetItem(documentIcon, name);
+    auto *dateItem = new QTableWidgetItem(dateIcon, localDateTimeText(deleted.sys_end(), dates));
     for (QTableWidgetItem *item : {nameItem, dateItem}) {
       item->setData(DocumentIdRole, uint(deleted.document_id()));
       item->setData(DocumentNameRole, name);
@@ -224,9 +228,10 @@ void RestoreDocumentSelectDocumentWizardPage::addDocumentRevisionItems(const std
   SelectDocumentReply reply;
   if (!reply.ParseFromString(replyBytes))
     return;
+  const SqlDateTimeReader dates;
+  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/clock_forward.png"));
   for (const Document &revision : reply.document()) {
-    auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/clock_forward.png")),
-                                     localDateTimeText(revision.sys_end()), list);
+    auto *item = new QListWidgetItem(icon, localDateTimeText(revision.sys_end(), dates), list);
     item->setData(DocumentIdRole, uint(revision.document_id()));
     item->setData(RevisionSysEndRole, QString::fromStdString(revision.sys_end()));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);

@@ -4,6 +4,7 @@
 #include "gui/lib/helpers.h"
 #include "model/itemdatarole.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/sharedicon.h"
 #include "model/recordmetatypes.h"
 #include "network/registry.h"
 #include "restoredocumentwizard.h"
@@ -80,8 +81,9 @@ void RestoreDocumentSelectFolderWizardPage::showFolder(std::uint32_t folderId) {
   const DirectExchangeResult result = exchangeDirectly(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;
   if (result.answered && reply.ParseFromString(result.reply)) {
+    const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/folder.png"));
     for (const Folder &folder : reply.folder()) {
-      auto *item = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/folder.png")),
+      auto *item = new QListWidgetItem(icon,
                                        QString::fromStdString(folder.folder_name()), m_folderListWidget,
                                        FolderItemType);
       item->setData(FolderDataRole, QVariant::fromValue(folder));

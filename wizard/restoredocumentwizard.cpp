@@ -2,6 +2,7 @@
 
 #include "core/documentrequests.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/sqldatetimereader.h"
 #include "network/registry.h"
 #include "restoredocumentselectdocumentwizardpage.h"
 #include "restoredocumentselectfolderwizardpage.h"
@@ -106,10 +107,14 @@ bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName)
 }
 
 QString localDateTimeText(const std::string &serverDateTime) {
-  const QDateTime utc = parseSqlDateTime(serverDateTime, Qt::UTC);
+  return localDateTimeText(serverDateTime, SqlDateTimeReader());
+}
+
+QString localDateTimeText(const std::string &serverDateTime, const SqlDateTimeReader &reader) {
+  const QDateTime utc = reader.read(serverDateTime);
   if (!utc.isValid())
     return QString();
-  return utc.toLocalTime().toString(QCoreApplication::translate("QApplication", "QDateTimeFormat"));
+  return reader.toLocal(utc).toString(QCoreApplication::translate("QApplication", "QDateTimeFormat"));
 }
 
 RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {

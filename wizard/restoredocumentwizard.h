@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+class SqlDateTimeReader;
+
 class QTextEdit;
 
 // Brings back a document the logged-on user deleted: the user narrows the time of the
@@ -66,8 +68,9 @@ Folder findFolder(std::uint32_t folderId);
 bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName);
 
 // A server date-time text (UTC) as local time in the "QDateTimeFormat"; empty when the text
-// does not parse.
+// does not parse. A list reads its rows with one reader (the time zone looked up once).
 QString localDateTimeText(const std::string &serverDateTime);
+QString localDateTimeText(const std::string &serverDateTime, const SqlDateTimeReader &reader);
 
 class RestoreDocumentIntroductionWizardPage : public QWizardPage {
   Q_OBJECT

@@ -74,6 +74,7 @@ private slots:
   void sidePaneFixedEntries();
   void sidePaneHomeGroupsClick();
   void sidePaneShortcutsAreUnique();
+  void sidePaneAppendedShortcutsLaidOutOnce();
   void sidePaneFolderKeyShortcutUpdate_data();
   void sidePaneFolderKeyShortcutUpdate();
   void sidePaneRenameAndRemove();
@@ -510,6 +511,48 @@ void TestDocumentBrowserPanes::sidePaneShortcutsAreUnique() {
     emit pane.itemClicked(pane.item(row));
   QCOMPARE(folders.count() + users.count() + groups.count() + keys.count(), 4);
   QCOMPARE(qvariant_cast<FolderKey>(keys.at(0).at(0)).folder_key_folder_id(), 44u);
+}
+
+namespace {
+
+// A side pane that counts how often its rows are laid out.
+class CountingSidePane : public SidePaneListWidget {
+public:
+  void doItemsLayout() override {
+    ++layouts;
+    SidePaneListWidget::doItemsLayout();
+  }
+  int layouts = 0;
+};
+
+}  // namespace
+
+void TestDocumentBrowserPanes::sidePaneAppendedShortcutsLaidOutOnce() {
+  CountingSidePane pane;
+  pane.resize(200, 120);
+  pane.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&pane));
+  QCoreApplication::processEvents();
+  pane.layouts = 0;
+  QSignalSpy currents(&pane, &QListWidget::currentItemChanged);
+
+  for (std::uint32_t id = 100; id < 140; ++id)
+    pane.addFolderShortcutItem(folder(id, 0, "Folder " + std::to_string(id)));
+
+  // Each new shortcut is current and selected at once, as before ...
+  QCOMPARE(currents.count(), 40);
+  QCOMPARE(pane.currentItem()->text(), QStringLiteral("Folder 139"));
+  QCOMPARE(pane.selectedItems(), QList<QListWidgetItem *>{pane.currentItem()});
+  // ... but the rows are laid out once for all of them, and the last one is brought into view.
+  QVERIFY2(pane.layouts <= 1, qPrintable(QString::number(pane.layouts)));
+  QCoreApplication::processEvents();
+  QCOMPARE(pane.layouts, 1);
+  QVERIFY(pane.viewport()->rect().contains(pane.visualItemRect(pane.currentItem())));
+
+  // An existing shortcut made current shows at once.
+  pane.addFolderShortcutItem(folder(100, 0, ""));
+  QCOMPARE(pane.currentItem()->text(), QStringLiteral("Folder 100"));
+  QVERIFY(pane.viewport()->rect().contains(pane.visualItemRect(pane.currentItem())));
 }
 
 void TestDocumentBrowserPanes::sidePaneFolderKeyShortcutUpdate_data() {

@@ -161,6 +161,7 @@ private slots:
   void folderRequest_data();
   void folderRequest();
   void resultRows();
+  void resultDatesAcrossOneFill();
   void sortingKeepsRecordsTogether();
   void untouchedCriteriaSendNothing();
   void failedExchangeKeepsRows();
@@ -333,6 +334,44 @@ void TestSearchDialogs::resultRows() {
   QCOMPARE(empty, 2);
   QCOMPARE(filled, (QList<QStringList>{{"Alpha", "2019-01-01", "2019-02-03"}, {"Beta", "2019-03-06", ""}}));
   QCOMPARE(dialog.focusWidget(), table);
+}
+
+// The dates of many rows of one fill, in Berlin time: rows share dates, straddle the changes
+// of the clock and come in no order; each cell is the local date of its own instant.
+void TestSearchDialogs::resultDatesAcrossOneFill() {
+  struct Row {
+    const char *name;
+    const char *created;
+    const char *modified;
+    const char *creationCell;
+    const char *modificationCell;
+  };
+  const Row rows[] = {
+      {"a", "2019-03-30 22:59:59", "2019-03-30 23:00:00", "2019-03-30", "2019-03-31"},  // CET: midnight at 23:00
+      {"b", "2019-03-31 21:59:59", "2019-03-31 22:00:00", "2019-03-31", "2019-04-01"},  // CEST: midnight at 22:00
+      {"c", "2019-10-26 21:59:59", "2019-10-26 22:00:00", "2019-10-26", "2019-10-27"},
+      {"d", "2019-10-27 22:59:59", "2019-10-27 23:00:00", "2019-10-27", "2019-10-28"},
+      {"e", "2019-03-30 22:59:59", "1753-01-01 00:00:00", "2019-03-30", ""},
+      {"f", "1969-12-31 23:30:00", "2099-07-01 21:59:59", "1970-01-01", "2099-07-01"},
+      {"g", "2019-03-30 23:00:00", "2099-07-01 22:00:00", "2019-03-31", "2099-07-02"},
+      {"h", "2024-12-31 23:00:00", "2019-10-26 21:59:59", "2025-01-01", "2019-10-26"},
+  };
+  FolderDocumentSearchDialog dialog(m_folder);
+  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  SelectDocumentReply reply;
+  std::uint32_t id = 1;
+  for (const Row &row : rows)
+    *reply.add_document() = document(id++, row.name, row.created, row.modified);
+  m_server->queue(reply);
+
+  searchButton(&dialog)->click();
+
+  QTableWidget *table = results(&dialog);
+  QCOMPARE(table->rowCount(), int(std::size(rows)));
+  for (int row = 0; row < table->rowCount(); ++row) {
+    const Row &expected = rows[row];  // sorted by name, as listed
+    QCOMPARE(rowTexts(table, row), (QStringList{expected.name, expected.creationCell, expected.modificationCell}));
+  }
 }
 
 void TestSearchDialogs::sortingKeepsRecordsTogether() {

@@ -1,6 +1,7 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/sqldatetimereader.h"
 
+#include <QTimeZone>
 #include <QtTest>
 
 #include <ctime>
@@ -13,6 +14,8 @@ private slots:
   void readsAsParseSqlDateTime();
   void localTime_data();
   void localTime();
+  void localTimeAcrossOneFill_data();
+  void localTimeAcrossOneFill();
   void keepsTheZoneOfItsMaking();
 };
 
@@ -120,6 +123,46 @@ void TestSqlDateTimeReader::localTime() {
   QCOMPARE(local.time(), expected.time());
   QCOMPARE(local, utc);
   QVERIFY(!reader.toLocal(QDateTime()).isValid());
+}
+
+void TestSqlDateTimeReader::localTimeAcrossOneFill_data() {
+  QTest::addColumn<QByteArray>("zone");
+  for (const char *zone : {"America/New_York", "Europe/Berlin", "Australia/Lord_Howe", "Asia/Kathmandu", "UTC"})
+    QTest::newRow(zone) << QByteArray(zone);
+}
+
+// One reader reads the instants of a whole fill, in no order: each is the local time the
+// system gives, whatever the reader kept from the instants before it.
+void TestSqlDateTimeReader::localTimeAcrossOneFill() {
+  QFETCH(QByteArray, zone);
+  const LocalZone localZone(zone);
+  const SqlDateTimeReader reader;
+  const QDateTime start(QDate(1985, 1, 1), QTime(0, 0), Qt::UTC);
+  std::vector<QDateTime> instants;
+  // Every 3 days, 7 hours and 13 minutes across 40 years, with the seconds around each change
+  // of the zone's offset; then back through them, then scattered.
+  const QDateTime end = start.addYears(40);
+  const QTimeZone::OffsetDataList changes = QTimeZone(zone).transitions(start, end);
+  std::size_t change = 0;
+  for (QDateTime at = start; at < end; at = at.addSecs(285180)) {
+    for (; change < std::size_t(changes.size()) && changes.at(int(change)).atUtc <= at; ++change) {
+      for (int second : {-1, 0, 1})
+        instants.push_back(changes.at(int(change)).atUtc.addSecs(second));
+    }
+    instants.push_back(at);
+  }
+  const std::size_t forward = instants.size();
+  for (std::size_t i = forward; i-- > 0;)
+    instants.push_back(instants[i]);
+  for (std::size_t i = 0; i < forward; ++i)
+    instants.push_back(instants[(i * 7919) % forward].addSecs(1800));
+  for (const QDateTime &utc : instants) {
+    const QDateTime local = reader.toLocal(utc);
+    const QDateTime expected = utc.toLocalTime();
+    if (local.date() != expected.date() || local.time() != expected.time())
+      QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
+                           .arg(utc.toString(Qt::ISODate), local.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+  }
 }
 
 void TestSqlDateTimeReader::keepsTheZoneOfItsMaking() {

@@ -7,6 +7,7 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
+#include "listrecordids.h"
 #include "selectionlists.h"
 
 #include "selectdocumentreply.pb.h"
@@ -78,7 +79,9 @@ SelectDocumentsWidget::SelectDocumentsWidget(QWidget *parent)
       m_unselectedRowFiller(rowFiller()),
       m_selectedRowFiller(rowFiller()),
       m_layout(new QHBoxLayout()),
-      m_mode(new Mode(this)) {
+      m_mode(new Mode(this)),
+      m_selectedDocumentIds(
+          new ListRecordIds(m_selectedDocumentsListWidget, recordIdOf(DocumentDataRole, &Document::document_id))) {
   m_foldersListWidget->setObjectName(QStringLiteral("foldersListWidget"));
   m_unselectedDocumentsListWidget->setObjectName(QStringLiteral("unselectedDocumentsListWidget"));
   m_selectedDocumentsListWidget->setObjectName(QStringLiteral("selectedDocumentsListWidget"));
@@ -289,20 +292,16 @@ common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
       &reply);
   if (failure != common::NoEr)
     return failure;
+  SortedInserter candidates(m_unselectedDocumentsListWidget);
   for (const Document &document : reply.document()) {
     if (!isSelectedDocument(document))
-      addUnselectedDocumentItem(document);
+      candidates.insert(documentItem(document));
   }
   return common::NoEr;
 }
 
 bool SelectDocumentsWidget::isSelectedDocument(const Document &document) const {
-  const auto same = [&document](const Document &chosen) { return chosen.document_id() == document.document_id(); };
-  return listHoldsRecord<Document>(m_selectedDocumentsListWidget, DocumentDataRole, same);
-}
-
-void SelectDocumentsWidget::addUnselectedDocumentItem(const Document &document) {
-  m_unselectedDocumentsListWidget->addItem(documentItem(document));
+  return m_selectedDocumentIds->contains(document.document_id());
 }
 
 void SelectDocumentsWidget::foldersListWidgetItemSelectionChanged() {
@@ -340,14 +339,15 @@ void SelectDocumentsWidget::add() {
   if (items.isEmpty())
     return;
   const int chosen = m_selectedDocumentsListWidget->count();
+  SortedInserter selected(m_selectedDocumentsListWidget);
   for (QListWidgetItem *item : items) {
     const Document document = itemRecord<Document>(item, DocumentDataRole);
     if (isSelectedDocument(document))
       continue;
-    m_selectedDocumentsListWidget->addItem(documentItem(document));
+    selected.insert(documentItem(document));
     emit setMode(12);
   }
-  qDeleteAll(items);
+  deleteListItems(m_unselectedDocumentsListWidget, items);
   emit setMode(m_unselectedDocumentsListWidget->count() > 0 ? 9 : 7);
   if (m_selectedDocumentsListWidget->count() > chosen)
     emit setMode(12);
@@ -363,9 +363,10 @@ void SelectDocumentsWidget::remove() {
   if (items.isEmpty())
     return;
   const int candidates = m_unselectedDocumentsListWidget->count();
+  SortedInserter unselected(m_unselectedDocumentsListWidget);
   for (QListWidgetItem *item : items)
-    addUnselectedDocumentItem(itemRecord<Document>(item, DocumentDataRole));
-  qDeleteAll(items);
+    unselected.insert(documentItem(itemRecord<Document>(item, DocumentDataRole)));
+  deleteListItems(m_selectedDocumentsListWidget, items);
   emit setMode(m_selectedDocumentsListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedDocumentsListWidget->count() > candidates)
     emit setMode(8);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class ListRecordIds;
 class Mode;
 class QLabel;
 class QListWidget;
@@ -82,7 +83,6 @@ private:
   static std::string documentsWhereClause(ACE_UINT32 userId, const Folder &folder,
                                           const std::set<ACE_UINT32> &excludedDocumentIds);
   bool isSelectedDocument(const Document &document) const;
-  void addUnselectedDocumentItem(const Document &document);
 
   QListWidget *m_foldersListWidget;
   QPushButton *m_includeButton;
@@ -104,6 +104,7 @@ private:
   ACE_UINT32 m_userId = 0;
   std::set<ACE_UINT32> m_excludedDocumentIds;
   Mode *m_mode;
+  ListRecordIds *m_selectedDocumentIds;  // the chosen documents by id, kept beside their list
   std::vector<ACE_UINT32> m_backHistory;     // parent ids of the listings made; the last is shown
   std::vector<ACE_UINT32> m_forwardHistory;  // levels left by Back, the most recent last
 };

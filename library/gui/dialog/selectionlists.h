@@ -10,12 +10,16 @@
 #include <QLayout>
 #include <QList>
 #include <QListWidget>
+#include <QItemSelectionModel>
 #include <QListWidgetItem>
 #include <QPushButton>
 #include <QString>
 #include <QVariant>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <vector>
 
 // Helpers of the selection widgets, whose lists keep a record in each item and whose controls
 // live in a layout that the embedding window installs.
@@ -35,14 +39,87 @@ QListWidgetItem *recordItem(const QString &icon, const QString &text, int type, 
   return item;
 }
 
-// True when an item of list keeps a record under role for which same(record) holds.
-template <class Record, class Predicate>
-bool listHoldsRecord(const QListWidget *list, int role, Predicate same) {
-  for (int row = 0; row < list->count(); ++row) {
-    if (same(itemRecord<Record>(list->item(row), role)))
-      return true;
+// Puts many items into a list that keeps them in ascending order (sorting enabled, never
+// sorted descending, as the selection lists are), each where the list itself would put it:
+// before the items that sort equal with it. The list would search all of its rows for each
+// item; this looks first next to the item put before, where an item of a run that comes in
+// order belongs, so such a run costs a few comparisons an item. Unsorted lists append.
+class SortedInserter {
+public:
+  explicit SortedInserter(QListWidget *list) : m_list(list) {}
+
+  void insert(QListWidgetItem *item) {
+    if (!m_list->isSortingEnabled()) {
+      m_list->addItem(item);
+      return;
+    }
+    const int rows = m_list->count();
+    const auto before = [item](const QListWidgetItem *listed) { return *listed < *item; };
+    int row = m_next;
+    if (row < 0 || row > rows || (row > 0 && !before(m_list->item(row - 1))) ||
+        (row < rows && before(m_list->item(row)))) {
+      int first = 0;
+      int count = rows;
+      while (count > 0) {
+        const int half = count / 2;
+        if (before(m_list->item(first + half))) {
+          first += half + 1;
+          count -= half + 1;
+        } else {
+          count = half;
+        }
+      }
+      row = first;
+    }
+    // The place is found: the list puts the item there without searching again.
+    m_list->setSortingEnabled(false);
+    m_list->insertItem(row, item);
+    m_list->setSortingEnabled(true);
+    m_next = row + 1;
   }
-  return false;
+
+private:
+  QListWidget *m_list;
+  int m_next = -1;  // the row after the item put last
+};
+
+// Deletes items of list in one go. The selection and the current entry are let go of first,
+// once, so that no item's going changes them (each change would lay the whole list out again
+// and tell the widget once per item). A current entry that stays, stays current; one that goes
+// hands that on, unselected, to the last entry before it that stays, else to the first after
+// it, as the list does when its items are deleted one by one.
+inline void deleteListItems(QListWidget *list, const QList<QListWidgetItem *> &items) {
+  if (items.isEmpty())
+    return;
+  std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(items.size()));
+  for (QListWidgetItem *item : items) {
+    const int row = list->row(item);
+    if (row >= 0)
+      rows.push_back(row);
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  const auto doomed = [&rows](int row) { return std::binary_search(rows.begin(), rows.end(), row); };
+
+  QListWidgetItem *current = list->currentItem();
+  const int currentRow = current != nullptr ? list->row(current) : -1;
+  if (currentRow >= 0 && doomed(currentRow)) {
+    current = nullptr;
+    for (int row = currentRow - 1; row >= 0 && current == nullptr; --row) {
+      if (!doomed(row))
+        current = list->item(row);
+    }
+    for (int row = currentRow + 1; row < list->count() && current == nullptr; ++row) {
+      if (!doomed(row))
+        current = list->item(row);
+    }
+  }
+  list->selectionModel()->clear();
+  for (auto row = rows.crbegin(); row != rows.crend(); ++row)
+    delete list->takeItem(*row);
+  if (current != nullptr)
+    list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
 }
 
 // The fetching half of Include: runs fetch on each item (NoEr, or the error code of its

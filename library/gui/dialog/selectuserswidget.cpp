@@ -2,6 +2,7 @@
 
 #include "directselect.h"
 #include "grouprecordmetatypes.h"
+#include "listrecordids.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
@@ -61,7 +62,9 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
       m_removeButton(listButton(QPushButton::tr("Remove"), ":icons/32x32/users_delete.png", "removeButton")),
       m_removeAllButton(listButton(QPushButton::tr("RemoveAll"), ":icons/32x32/users4_delete.png", "removeAllButton")),
       m_layout(new QHBoxLayout()),
-      m_mode(new Mode(this)) {
+      m_mode(new Mode(this)),
+      m_selectedUserIds(new ListRecordIds(m_selectedUsersListWidget, recordIdOf(UserDataRole, &User::user_id))),
+      m_unselectedUserIds(new ListRecordIds(m_unselectedUsersListWidget, recordIdOf(UserDataRole, &User::user_id))) {
   m_homeGroupsButton->setObjectName(QStringLiteral("homeGroupsButton"));
   m_userGroupsButton->setObjectName(QStringLiteral("userGroupsButton"));
   m_userGroupsListWidget->setObjectName(QStringLiteral("userGroupsListWidget"));
@@ -282,25 +285,20 @@ common::Ercode SelectUsersWidget::includeMembers(const SelectUserRequest &reques
   const common::Ercode failure = checkedSelect(common::SelectUser, request, &reply);
   if (failure != common::NoEr)
     return failure;
+  SortedInserter candidates(m_unselectedUsersListWidget);
   for (const User &user : reply.user()) {
     if (!isUnselectedUser(user) && !isSelectedUser(user))
-      addUnselectedUserItem(user);
+      candidates.insert(userItem(user));
   }
   return common::NoEr;
 }
 
 bool SelectUsersWidget::isSelectedUser(const User &user) const {
-  return listHoldsRecord<User>(m_selectedUsersListWidget, UserDataRole,
-                               [&](const User &listed) { return listed.user_id() == user.user_id(); });
+  return m_selectedUserIds->contains(user.user_id());
 }
 
 bool SelectUsersWidget::isUnselectedUser(const User &user) const {
-  return listHoldsRecord<User>(m_unselectedUsersListWidget, UserDataRole,
-                               [&](const User &listed) { return listed.user_id() == user.user_id(); });
-}
-
-void SelectUsersWidget::addUnselectedUserItem(const User &user) {
-  m_unselectedUsersListWidget->addItem(userItem(user));
+  return m_unselectedUserIds->contains(user.user_id());
 }
 
 void SelectUsersWidget::include() {
@@ -334,16 +332,17 @@ void SelectUsersWidget::add() {
   if (items.isEmpty())
     return;
   const int chosen = m_selectedUsersListWidget->count();
+  SortedInserter selected(m_selectedUsersListWidget);
   for (QListWidgetItem *item : items) {
     const User user = itemRecord<User>(item, UserDataRole);
     if (isSelectedUser(user))
       continue;
     auto *copy = new QListWidgetItem(item->icon(), item->text(), nullptr, UserItemType);
     copy->setData(UserDataRole, QVariant::fromValue(user));
-    m_selectedUsersListWidget->addItem(copy);
+    selected.insert(copy);
     emit setMode(12);
   }
-  qDeleteAll(items);
+  deleteListItems(m_unselectedUsersListWidget, items);
   emit setMode(m_unselectedUsersListWidget->count() > 0 ? 9 : 7);
   if (m_selectedUsersListWidget->count() > chosen)
     emit setMode(12);
@@ -359,9 +358,10 @@ void SelectUsersWidget::remove() {
   if (items.isEmpty())
     return;
   const int candidates = m_unselectedUsersListWidget->count();
+  SortedInserter unselected(m_unselectedUsersListWidget);
   for (QListWidgetItem *item : items)
-    addUnselectedUserItem(itemRecord<User>(item, UserDataRole));
-  qDeleteAll(items);
+    unselected.insert(userItem(itemRecord<User>(item, UserDataRole)));
+  deleteListItems(m_selectedUsersListWidget, items);
   emit setMode(m_selectedUsersListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedUsersListWidget->count() > candidates)
     emit setMode(8);

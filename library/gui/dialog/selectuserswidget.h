@@ -17,6 +17,7 @@
 
 #include <set>
 
+class ListRecordIds;
 class Mode;
 class QLabel;
 class QListWidget;
@@ -81,7 +82,6 @@ private:
   common::Ercode includeMembers(const SelectUserRequest &request);
   bool isSelectedUser(const User &user) const;
   bool isUnselectedUser(const User &user) const;
-  void addUnselectedUserItem(const User &user);
 
   QRadioButton *m_homeGroupsButton;
   QRadioButton *m_userGroupsButton;
@@ -102,4 +102,7 @@ private:
   std::set<ACE_UINT32> m_excludedHomeGroupIds;
   std::set<ACE_UINT32> m_excludedUserGroupIds;
   Mode *m_mode;
+  // The users of the two user lists by id, kept beside the lists.
+  ListRecordIds *m_selectedUserIds;
+  ListRecordIds *m_unselectedUserIds;
 };

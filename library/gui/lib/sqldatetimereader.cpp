@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 const char PlainFormat[] = "yyyy-MM-dd HH:mm:ss";
@@ -64,5 +67,32 @@ QDateTime SqlDateTimeReader::toLocal(const QDateTime &utc) const {
   // offsets; such instants (rare in a listing) take the system's way, as before.
   if (!m_zone.isValid() || utc.toMSecsSinceEpoch() < 0)
     return utc.toLocalTime();
-  return utc.toTimeZone(m_zone);
+  return utc.toOffsetFromUtc(offsetAt(utc));
+}
+
+int SqlDateTimeReader::offsetAt(const QDateTime &utc) const {
+  const qint64 at = utc.toMSecsSinceEpoch();
+  const auto after = std::upper_bound(m_spans.begin(), m_spans.end(), at,
+                                      [](qint64 instant, const Span &span) { return instant < span.from; });
+  if (after != m_spans.begin() && at < std::prev(after)->to)
+    return std::prev(after)->offset;
+
+  const int offset = m_zone.offsetFromUtc(utc);
+  // The span between the transitions around the instant; kept only when the zone's answers
+  // agree with each other, else each instant in it is looked up again.
+  const QTimeZone::OffsetData previous = m_zone.previousTransition(utc.addMSecs(1));
+  const QTimeZone::OffsetData next = m_zone.nextTransition(utc);
+  const qint64 from = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : 0;
+  const qint64 to = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+  const bool agree = from <= at && at < to && (!previous.atUtc.isValid() || previous.offsetFromUtc == offset) &&
+                     (!next.atUtc.isValid() || m_zone.offsetFromUtc(next.atUtc.addSecs(-1)) == offset);
+  if (agree) {
+    const auto place = std::upper_bound(m_spans.begin(), m_spans.end(), from,
+                                        [](qint64 instant, const Span &span) { return instant < span.from; });
+    const bool overlaps = (place != m_spans.begin() && std::prev(place)->to > from) ||
+                          (place != m_spans.end() && place->from < to);
+    if (!overlaps)
+      m_spans.insert(place, Span{from, to, offset});
+  }
+  return offset;
 }
