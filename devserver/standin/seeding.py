@@ -6,7 +6,7 @@ and the "not yet opened" bits are what a client would find.  Groups and group ke
 no client operation writes, go straight into their tables.
 """
 
-from typing import Iterable, Optional, Tuple
+from typing import Any, Dict, Iterable, Optional, Sequence, Tuple
 
 from google.protobuf.message import Message
 
@@ -19,6 +19,8 @@ ALL_TIMES = (1 << 20) - 1
 DOCUMENT_PERMISSIONS = 0xFFF
 FOLDER_PERMISSIONS = 0x7F
 MESSAGE_PERMISSIONS = 0x387
+# The longest message body the client sends (8 MiB of HTML).
+MESSAGE_BODY_MAX = 8 * 1024 * 1024
 TO, CC, BCC = 0, 1, 2
 
 
@@ -139,6 +141,68 @@ class Seeder:
         req.document.document_body = body
         return self.call(user, Opcode.UpdateDocument, req).document_modification_date
 
+    # Many records at once (benchmarks): the first of each through the operation a client
+    # uses, the others copies of its row made in one statement, so that 100,000 take a
+    # moment.  Each returns the first and last ids.
+
+    def _copies(self, table: storage.Table, count: int, where: str, params: Sequence[Any],
+                changed: Dict[str, str]) -> None:
+        """count - 1 copies of the row of table that where names, the columns in changed
+        set by their expressions of i (1 to count - 1)."""
+        if count < 2:
+            return
+        kept = [name for name in table.field_names() if name not in changed]
+        names = ", ".join(storage.quote(name) for name in list(changed) + kept)
+        values = ", ".join(list(changed.values()) + [storage.quote(name) for name in kept])
+        with self.store.transaction() as db:
+            db.execute("INSERT INTO %s (%s) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < ?) SELECT %s FROM n, %s WHERE %s"
+                       % (storage.quote(table.name), names, values, storage.quote(table.name),
+                          where), [count - 1] + list(params))
+
+    def documents(self, user: int, folder: int, count: int) -> Tuple[int, int]:
+        """count documents of user in folder, named "Document 1" and on, ids consecutive."""
+        first = self.document(user, "Document 1", folder)
+        self._copies(storage.DOCUMENT, count, "document_id = ?", [first],
+                     {"document_id": "document_id + i", "document_name": "'Document ' || (i + 1)"})
+        return first, first + count - 1
+
+    def users(self, count: int, last_name: str) -> Tuple[int, int]:
+        """count users without a password, named last_name, "User 1" and on, ids
+        consecutive; none can log on."""
+        record = operations.new_user("%s-1" % last_name, "")
+        record.user_security_descriptor.ClearField("password")  # no verifier at all
+        record.user_last_name = last_name
+        record.user_first_name = "User 1"
+        first = self.store.insert(storage.USER, record)
+        self._copies(storage.USER, count, "user_id = ?", [first],
+                     {"user_id": "user_id + i", "user_name": "user_name || '-' || (i + 1)",
+                      "user_first_name": "'User ' || (i + 1)"})
+        return first, first + count - 1
+
+    def document_keys(self, owner: int, holder: int, first_document: int,
+                      count: int) -> Tuple[int, int]:
+        """Keys for holder to owner's documents first_document and the count - 1 after it
+        (which must exist), as the create-key wizard makes them; the first and last
+        document ids."""
+        with self.store.transaction() as db:
+            found = db.execute("SELECT COUNT(*) FROM vorn_document WHERE document_user_id = ? "
+                               "AND document_id BETWEEN ? AND ?",
+                               (owner, first_document, first_document + count - 1)).fetchone()[0]
+            name = db.execute("SELECT document_name FROM vorn_document WHERE document_id = ?",
+                              (first_document,)).fetchone()
+        if found != count:
+            raise SeedError("the owner has not all of these documents")
+        self.document_key(owner, first_document, name[0], holder)
+        self._copies(storage.DOCUMENT_KEY, count,
+                     "document_key_document_id = ? AND document_key_user_id = ?",
+                     [first_document, holder],
+                     {"document_key_document_id": "document_key_document_id + i",
+                      "document_key_document_name": "(SELECT document_name FROM vorn_document "
+                                                    "WHERE document_id = "
+                                                    "document_key_document_id + i)"})
+        return first_document, first_document + count - 1
+
     def delete_document(self, user: int, document_id: int) -> None:
         req = request("DeleteDocumentRequest")
         req.document.document_id = document_id
@@ -218,13 +282,19 @@ class Seeder:
             req.message_document.add().message_document_document_id = document_id
         return self.call(user, Opcode.InsertMessage, req).message.message_id
 
-    def received_messages(self, author: int, recipient: int, count: int) -> Tuple[int, int]:
-        """count messages from author to recipient (TO), subjects "Message 1" and on; the
-        first and last message ids."""
+    def received_messages(self, author: int, recipient: int, count: int,
+                          body_bytes: int = 0) -> Tuple[int, int]:
+        """count messages from author to recipient (TO), subjects "Message 1" and on, each body
+        "<p>Message N</p>" padded to body_bytes bytes when that is longer; the first and last
+        message ids."""
         if author == recipient:
             raise SeedError("the author would receive the messages")
-        ids = [self.message(author, "Message %d" % number, "<p>Message %d</p>" % number,
-                            to=(recipient,))
+
+        def body(number: int) -> str:
+            text = "<p>Message %d</p>" % number
+            return text + "\n" + "x" * (body_bytes - len(text) - 1) if body_bytes > len(text) else text
+
+        ids = [self.message(author, "Message %d" % number, body(number), to=(recipient,))
                for number in range(1, count + 1)]
         return ids[0], ids[-1]
 

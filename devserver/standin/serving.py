@@ -30,6 +30,12 @@ READ_TIMEOUT = 60
 CLOSE_TIMEOUT = 5
 CONTROL_LINE_MAX = 4096
 SEEDED_MESSAGES_MAX = 100000
+# Control commands that seed many records at once: the words after the verb, and the seeder.
+BULK_SEEDS = {
+    "documents": (("USER", "FOLDER", "COUNT"), seeding.Seeder.documents),
+    "users": (("COUNT", "LAST_NAME"), lambda seeder, count, name: seeder.users(count, name)),
+    "documentkeys": (("OWNER", "HOLDER", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.document_keys),
+}
 _POLL = 0.5
 
 
@@ -334,15 +340,33 @@ class Server:
             log.info("control: user %s joined home group %d", args[0], group_id)
             return "ok %d" % group_id
         if verb == "messages":
-            if (len(args) != 3 or not all(arg.isdigit() for arg in args)
-                    or not 1 <= int(args[2]) <= SEEDED_MESSAGES_MAX):
-                return "error usage: messages AUTHOR RECIPIENT COUNT (1 to %d)" % SEEDED_MESSAGES_MAX
+            if (len(args) not in (3, 4) or not all(arg.isdigit() for arg in args)
+                    or not 1 <= int(args[2]) <= SEEDED_MESSAGES_MAX
+                    or (len(args) == 4 and int(args[3]) > seeding.MESSAGE_BODY_MAX)):
+                return ("error usage: messages AUTHOR RECIPIENT COUNT (1 to %d) [BODY_BYTES (up to %d)]"
+                        % (SEEDED_MESSAGES_MAX, seeding.MESSAGE_BODY_MAX))
             try:
                 first, last = seeding.Seeder(self.store).received_messages(*map(int, args))
             except seeding.SeedError as exc:
                 log.info("control: messages refused: %s", exc)
                 return "error refused"
             log.info("control: %s messages from user %s to user %s", args[2], args[0], args[1])
+            return "ok %d %d" % (first, last)
+        if verb in BULK_SEEDS:
+            words, seed = BULK_SEEDS[verb]
+            numbers = [arg for word, arg in zip(words, args) if word != "LAST_NAME"]
+            count = args[words.index("COUNT")] if len(args) == len(words) else ""
+            if (len(args) != len(words) or not all(arg.isdigit() for arg in numbers)
+                    or not 1 <= int(count) <= SEEDED_MESSAGES_MAX):
+                return "error usage: %s %s (COUNT 1 to %d)" % (verb, " ".join(words),
+                                                             SEEDED_MESSAGES_MAX)
+            values = [arg if word == "LAST_NAME" else int(arg) for word, arg in zip(words, args)]
+            try:
+                first, last = seed(seeding.Seeder(self.store), *values)
+            except (seeding.SeedError, DuplicateError) as exc:
+                log.info("control: %s refused: %s", verb, exc)
+                return "error refused"
+            log.info("control: %s %s", verb, " ".join(args))
             return "ok %d %d" % (first, last)
         if verb == "handshakes":
             if len(args) != 1 or args[0] not in self.roles:

@@ -501,24 +501,75 @@ class ControlTest(ServerCase):
         answers = self.server.control(
             "messages %d %d 3" % (author, recipient), "messages %d %d 0" % (author, recipient),
             "messages %d %d 100001" % (author, recipient), "messages %d %d" % (author, recipient),
+            "messages %d %d 1 8388609" % (author, recipient),
             "messages x %d 1" % recipient, "messages %d %d 1" % (author, author),
-            "messages %d 99 1" % author)
+            "messages %d 99 1" % author, "messages %d %d 2 5000" % (author, recipient))
         self.assertRegex(answers[0], r"^ok \d+ \d+$")
         first, last = (int(word) for word in answers[0].split()[1:])
         self.assertEqual(last - first, 2)
-        for answer in answers[1:5]:
+        for answer in answers[1:6]:
             self.assertTrue(answer.startswith("error usage"), answer)
-        self.assertEqual(answers[5:], ["error refused"] * 2)
+        self.assertEqual(answers[6:8], ["error refused"] * 2)
+        self.assertRegex(answers[8], r"^ok \d+ \d+$")
+        padded = int(answers[8].split()[1])
         db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
         try:
             rows = db.execute("SELECT message_id, message_user_id, message_subject, "
                               "message_user_user_id, message_user_field, message_user_properties "
                               "FROM vorn_message JOIN vorn_message_user ON message_id = "
-                              "message_user_message_id WHERE message_user_id = ? ORDER BY 1",
-                              (author,)).fetchall()
+                              "message_user_message_id WHERE message_user_id = ? AND message_id <= ? "
+                              "ORDER BY 1", (author, last)).fetchall()
+            bodies = db.execute("SELECT length(CAST(message_body AS BLOB)), substr(message_body, 1, 16) "
+                                "FROM vorn_message WHERE message_id >= ? ORDER BY 1", (padded,)).fetchall()
         finally:
             db.close()
         self.assertEqual(rows, [(first + n, author, "Message %d" % (n + 1), recipient, 0, 1)
+                                for n in range(3)])
+        # Padded to the bytes asked for, each still starting with its own text.
+        self.assertEqual(bodies, [(5000, "<p>Message 1</p>"), (5000, "<p>Message 2</p>")])
+
+    def test_bulk_seeds(self):
+        owner, holder = (int(a.split()[1]) for a in self.server.control(
+            "adduser bulkowner secret", "adduser bulkholder secret"))
+        answers = self.server.control(
+            "documents %d 0 3" % owner, "users 2 Bulk",
+            "documents %d 0 0" % owner, "documents %d 0 100001" % owner, "documents %d 0" % owner,
+            "users x Bulk", "documentkeys %d %d 1" % (owner, holder),
+            "documents %d 999 1" % owner)
+        self.assertRegex(answers[0], r"^ok \d+ \d+$")
+        first_document, last_document = (int(w) for w in answers[0].split()[1:])
+        self.assertEqual(last_document - first_document, 2)
+        first_user, last_user = (int(w) for w in answers[1].split()[1:])
+        self.assertEqual(last_user - first_user, 1)
+        for answer in answers[2:7]:
+            self.assertTrue(answer.startswith("error usage"), answer)
+        self.assertEqual(answers[7], "error refused")  # not the user's folder
+        keys = self.server.control(
+            "documentkeys %d %d %d 3" % (owner, holder, first_document),
+            "documentkeys %d %d %d 4" % (owner, holder, first_document))
+        self.assertEqual(keys, ["ok %d %d" % (first_document, last_document), "error refused"])
+        db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
+        try:
+            documents = db.execute(
+                "SELECT document_id, document_user_id, document_name, sys_end = "
+                "(SELECT sys_end FROM vorn_document WHERE document_id = ?) FROM vorn_document "
+                "WHERE document_id >= ? ORDER BY 1", (first_document, first_document)).fetchall()
+            users = db.execute(
+                "SELECT user_id, user_name, user_last_name, user_first_name, "
+                "(SELECT COUNT(*) FROM standin_user_password p WHERE p.user_id = u.user_id) "
+                "FROM vorn_user u WHERE user_id >= ? ORDER BY 1", (first_user,)).fetchall()
+            held = db.execute(
+                "SELECT document_key_document_id, document_key_user_id, "
+                "document_key_document_name, document_key_properties FROM vorn_document_key "
+                "WHERE document_key_user_id = ? ORDER BY 1", (holder,)).fetchall()
+        finally:
+            db.close()
+        self.assertEqual(documents, [(first_document + n, owner, "Document %d" % (n + 1), 1)
+                                     for n in range(3)])
+        self.assertEqual(users, [(first_user, "Bulk-1", "Bulk", "User 1", 0),
+                                 (last_user, "Bulk-1-2", "Bulk", "User 2", 0)])
+        # Each key names its own document and is not yet opened.
+        self.assertEqual(held, [(first_document + n, holder, "Document %d" % (n + 1), 1)
                                 for n in range(3)])
 
     def test_audit_flags(self):
