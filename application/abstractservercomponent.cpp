@@ -41,6 +41,8 @@ void AbstractServerComponent::emitOutcome(common::Opcode majorOpcode, common::Op
                                           const std::string &request, const ExchangeResult &result) {
   if (result.completed) {
     emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
+  } else if (result.replyTooLong) {
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceReplyTooLongEr, common::UnsetEr);
   } else if (result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) {
     emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
   } else if (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr) {

@@ -69,11 +69,11 @@ void loadSpellChecker(QTemporaryFile &dictionary, QTemporaryFile &affix) {
   checker->loadInBackground();
 }
 
-// The deployment settings of the server exchange: connection time-outs and the two digest
-// suffixes shared with the server.
+// The deployment settings of the server exchange: connection time-outs, the part limit and the
+// two digest suffixes shared with the server.
 void loadExchangeSettings() {
   const QSettings settings;
-  loadNetworkTimeouts(settings);
+  loadNetworkSettings(settings);
   if (!ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->loadDigestSuffixes(settings))
     ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %C\n"), "the digest suffixes are not configured: logon is not possible"));
 }

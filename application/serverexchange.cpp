@@ -13,6 +13,7 @@ ExchangeResult ServerRequestExchange::execute(common::Opcode majorOpcode, common
   result.completed = serverRequest.execute();
   result.majorErcode = serverRequest.majorErcode();
   result.minorErcode = serverRequest.minorErcode();
+  result.replyTooLong = serverRequest.replyTooLong();
   if (result.completed) {
     result.reply = serverRequest.reply();
   }

@@ -12,6 +12,8 @@ struct ExchangeResult {
   common::Ercode majorErcode = common::UnsetEr;
   common::Ercode minorErcode = common::UnsetEr;
   std::string reply;
+  // After a failure: a reply part was longer than the part limit.
+  bool replyTooLong = false;
 };
 
 // The server component's way to the server: one blocking request and reply. The program uses

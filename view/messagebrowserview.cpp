@@ -6,6 +6,7 @@
 #include "model/messageitemmodel.h"
 #include "core/messagerequests.h"
 #include "core/messagewriter.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
@@ -344,10 +345,14 @@ void MessageBrowserView::resizeColumnsToContents() {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageBrowserView::receiveError(common::Opcode, common::Opcode, const std::string &, common::Ercode,
-                                      common::Ercode, const std::string &) {
-  if (requester == this)
-    requester = nullptr;
+void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &,
+                                      common::Ercode majorErcode, common::Ercode, const std::string &) {
+  if (requester != this)
+    return;
+  requester = nullptr;
+  // A listing that failed says so, rather than leaving the list looking empty or stale.
+  if (majorOpcode == common::SelectMessage)
+    Prompter::warning(this, windowTitle(), tr("MessagesNotListedWarning").arg(errorCodeText(majorErcode)));
 }
 
 void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,

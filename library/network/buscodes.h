@@ -153,6 +153,8 @@ enum Ercode : std::int32_t {
   ServiceNoUserFoundEr = 43,
   ServiceVerifyMessageDatabaseEr = 44,
   ServiceNoReplyEr = 2147483646,
+  // Set by the client when a reply part is longer than "NetworkSettings/MaxPartBytes"; minor 0.
+  ServiceReplyTooLongEr = 2147483645,
 };
 
 }  // namespace common

@@ -234,6 +234,7 @@ long Message::send() {
 }
 
 int Message::receive() {
+  m_refusedPartLength = 0;
   ACE_Message_Block block(MessageHeader::Size + ACE_CDR::MAX_ALIGNMENT);
   ACE_CDR::mb_align(&block);
   if (transport().receive(block.wr_ptr(), MessageHeader::Size) != MessageHeader::Size) {
@@ -261,8 +262,14 @@ int Message::receive() {
                atagLength));
     return -1;
   }
-  if (hmacLength > MaximumPartSize || codeLength > MaximumPartSize || bodyLength > MaximumPartSize) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: refusing a reply part longer than %u bytes\n"), MaximumPartSize));
+  const std::uint32_t limit = maxPartBytes();
+  const std::uint32_t longest = std::max({hmacLength, codeLength, bodyLength});
+  if (longest > limit) {
+    ACE_ERROR((LM_ERROR,
+               ACE_TEXT("%N:%l: refusing a reply part of %u bytes, longer than the part limit of %u bytes "
+                        "(NetworkSettings/MaxPartBytes)\n"),
+               longest, limit));
+    m_refusedPartLength = longest;
     return -1;
   }
 

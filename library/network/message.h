@@ -158,8 +158,13 @@ public:
   // Writes the whole envelope as one buffer: the number of bytes written, or -1.
   long send();
   // Reads a header and its parts: 0, or -1 for a short read, a time-out, an IV or tag
-  // length other than 16 or a part longer than MaximumPartSize (the last two are refused
+  // length other than 16 or a part longer than maxPartBytes() (the last two are refused
   // before any part is read). The header's fields stay as read even when a part fails. A
   // part's buffer grows with the bytes that arrive, not with the length the header announced.
   int receive();
+  // The announced length of the part that the last receive() refused for the part limit, or 0.
+  std::uint32_t refusedPartLength() const { return m_refusedPartLength; }
+
+private:
+  std::uint32_t m_refusedPartLength = 0;
 };

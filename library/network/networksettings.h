@@ -4,9 +4,10 @@
 
 class QSettings;
 
-// Bound of every part length of a received envelope: a document or message body alone may
-// hold 8,388,608 bytes and a select reply carries several records.
-constexpr std::uint32_t MaximumPartSize = 64u * 1024u * 1024u;
+// Default bound of every part length of a received envelope, a guard against a hostile server
+// rather than a limit of memory (a part's buffer grows with the bytes that arrive): a select
+// reply of many records, each body up to 8,388,608 bytes, stays far below it.
+constexpr std::uint32_t DefaultMaxPartBytes = 1024u * 1024u * 1024u;
 
 constexpr int DefaultConnectTimeout = 10000;  // milliseconds, connect and TLS handshake
 constexpr int DefaultReadTimeout = 30000;     // milliseconds, longest silence while reading or writing
@@ -23,6 +24,13 @@ void setReadTimeout(int milliseconds);
 int exchangeTimeout();
 void setExchangeTimeout(int milliseconds);
 
-// Reads "NetworkSettings/ConnectTimeout", "NetworkSettings/ReadTimeout" and
-// "NetworkSettings/ExchangeTimeout"; an absent or unusable value leaves the default.
-void loadNetworkTimeouts(const QSettings &settings);
+// The longest part of a received envelope that is read, in bytes; a longer one fails the
+// exchange before any part is read. A value of 0 or less restores the default, and one past
+// 4 GiB - 1 (the widest a part length can be) is read as 4 GiB - 1.
+std::uint32_t maxPartBytes();
+void setMaxPartBytes(long long bytes);
+
+// Reads "NetworkSettings/ConnectTimeout", "NetworkSettings/ReadTimeout",
+// "NetworkSettings/ExchangeTimeout" and "NetworkSettings/MaxPartBytes"; an absent or unusable
+// value leaves the default.
+void loadNetworkSettings(const QSettings &settings);

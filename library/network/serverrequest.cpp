@@ -84,6 +84,7 @@ bool ServerRequest::execute() {
   }
 
   // 0 and 0 unless a reply header was read before the failure.
+  m_replyTooLong = message.refusedPartLength() != 0;
   m_majorErcode = message.majorErcode();
   m_minorErcode = message.minorErcode();
   return false;

@@ -38,6 +38,8 @@ public:
   common::Ercode majorErcode() const { return m_majorErcode; }
   common::Ercode minorErcode() const { return m_minorErcode; }
   std::string reply() const { return m_reply; }
+  // Whether the last execute() failed because a reply part was longer than the part limit.
+  bool replyTooLong() const { return m_replyTooLong; }
 
 private:
   common::Opcode m_majorOpcode;
@@ -46,4 +48,5 @@ private:
   common::Ercode m_majorErcode = common::UnsetEr;
   common::Ercode m_minorErcode = common::UnsetEr;
   std::string m_reply;
+  bool m_replyTooLong = false;
 };

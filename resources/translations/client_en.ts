@@ -2020,6 +2020,10 @@
 <context>
     <name>MessageBrowserView</name>
     <message>
+        <source>MessagesNotListedWarning</source>
+        <translation>The messages could not be listed: %1.</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Close</translation>
     </message>
@@ -4245,6 +4249,10 @@
     <message>
         <source>ServiceNoReplyErMsg</source>
         <translation>no reply was received from the server</translation>
+    </message>
+    <message>
+        <source>ServiceReplyTooLongErMsg</source>
+        <translation>the server&apos;s reply is larger than the part limit (NetworkSettings/MaxPartBytes)</translation>
     </message>
     <message>
         <source>ServiceNoUserFoundErMsg</source>

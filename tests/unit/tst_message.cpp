@@ -65,6 +65,8 @@ private slots:
   void headerCodes();
   void lengthsRejectedBeforeParts_data();
   void lengthsRejectedBeforeParts();
+  void partLimitSetting_data();
+  void partLimitSetting();
   void shortReply_data();
   void shortReply();
   void plainBodyTakenAsItCame();
@@ -75,7 +77,10 @@ private slots:
   void tamper();
 };
 
-void TestMessage::cleanup() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
+void TestMessage::cleanup() {
+  Clock::setFixedTime(boost::posix_time::not_a_date_time);
+  setMaxPartBytes(0);
+}
 
 void TestMessage::emptyEnvelope() {
   InProcessServer server;
@@ -232,9 +237,9 @@ void TestMessage::lengthsRejectedBeforeParts_data() {
   QTest::newRow("IV 0") << 1 << qint64(0);
   QTest::newRow("tag 15") << 2 << qint64(15);
   QTest::newRow("tag 17") << 2 << qint64(17);
-  QTest::newRow("code over the maximum") << 3 << qint64(MaximumPartSize) + 1;
-  QTest::newRow("body over the maximum") << 4 << qint64(MaximumPartSize) + 1;
-  QTest::newRow("authentication code over the maximum") << 0 << qint64(MaximumPartSize) + 1;
+  QTest::newRow("code over the maximum") << 3 << qint64(DefaultMaxPartBytes) + 1;
+  QTest::newRow("body over the maximum") << 4 << qint64(DefaultMaxPartBytes) + 1;
+  QTest::newRow("authentication code over the maximum") << 0 << qint64(DefaultMaxPartBytes) + 1;
   QTest::newRow("code 4 GiB - 1") << 3 << qint64(0xffffffffu);
 }
 
@@ -254,6 +259,46 @@ void TestMessage::lengthsRejectedBeforeParts() {
   // The header was read: its codes stand.
   QCOMPARE(message.majorErcode(), common::DatabaseEr);
   QCOMPARE(message.minorErcode(), common::NoEr);
+  // Only a part over the limit counts as too long; a wrong IV or tag length is another fault.
+  QCOMPARE(qint64(message.refusedPartLength()), part == 1 || part == 2 ? 0 : length);
+}
+
+// The part limit as set: a part up to it is read whole, one byte more is refused before any
+// part is read, whichever part it is.
+void TestMessage::partLimitSetting_data() {
+  QTest::addColumn<qint64>("limit");  // as set; 0 or less is the default
+  QTest::addColumn<int>("part");      // 0 authentication code, 3 code, 4 body
+  QTest::addColumn<int>("length");
+  QTest::addColumn<bool>("read");
+  QTest::newRow("body at a limit of 4 KiB") << qint64(4096) << 4 << 4096 << true;
+  QTest::newRow("body past a limit of 4 KiB") << qint64(4096) << 4 << 4097 << false;
+  QTest::newRow("code at a limit of 4 KiB") << qint64(4096) << 3 << 4096 << true;
+  QTest::newRow("code past a limit of 4 KiB") << qint64(4096) << 3 << 4097 << false;
+  QTest::newRow("authentication code past a limit of 4 KiB") << qint64(4096) << 0 << 4097 << false;
+  // Past the bound the client once had; the default lies far beyond it.
+  QTest::newRow("body of 64 MiB + 1 under the default") << qint64(0) << 4 << 64 * 1024 * 1024 + 1 << true;
+}
+
+void TestMessage::partLimitSetting() {
+  QFETCH(qint64, limit);
+  QFETCH(int, part);
+  QFETCH(int, length);
+  QFETCH(bool, read);
+  setMaxPartBytes(limit);
+  WireEnvelope reply;
+  (part == 0 ? reply.hmac : part == 3 ? reply.code : reply.body) = QByteArray(length, 'p');
+  InProcessServer server([&](const QByteArray &) { return reply.encode(); });
+
+  Message message(4433, "localhost");
+  QCOMPARE(message.connect(), 0);
+  QCOMPARE(message.receive(), read ? 0 : -1);
+  QCOMPARE(qint64(message.refusedPartLength()), read ? 0 : qint64(length));
+  if (read) {
+    QCOMPARE(qint64(part == 3 ? message.MessageCode::length() : part == 4 ? message.MessageBody::length() : 0),
+             part == 0 ? 0 : qint64(length));
+  } else {
+    QCOMPARE(server.connections().back()->bytesRead, 92);
+  }
 }
 
 void TestMessage::shortReply_data() {

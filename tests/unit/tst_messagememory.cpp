@@ -93,12 +93,12 @@ void TestMessageMemory::receiveHoldsWhatArrived_data() {
   QTest::addColumn<qint64>("most");       // the most the client may hold meanwhile
   // A peer that announces the largest part, sends a little and holds the connection.
   QTest::newRow("code announced at the limit, 1 MiB arrives")
-      << 3 << qint64(MaximumPartSize) << 1 * MiB << 2 * MiB;
+      << 3 << qint64(DefaultMaxPartBytes) << 1 * MiB << 2 * MiB;
   QTest::newRow("body announced at the limit, 1 MiB arrives")
-      << 4 << qint64(MaximumPartSize) << 1 * MiB << 2 * MiB;
+      << 4 << qint64(DefaultMaxPartBytes) << 1 * MiB << 2 * MiB;
   QTest::newRow("authentication code announced at the limit, 1 MiB arrives")
-      << 0 << qint64(MaximumPartSize) << 1 * MiB << MiB / 4;
-  QTest::newRow("code announced at the limit, nothing arrives") << 3 << qint64(MaximumPartSize) << qint64(0)
+      << 0 << qint64(DefaultMaxPartBytes) << 1 * MiB << MiB / 4;
+  QTest::newRow("code announced at the limit, nothing arrives") << 3 << qint64(DefaultMaxPartBytes) << qint64(0)
                                                                  << MiB / 4;
   // Whole parts: the code is kept (the growing buffer holds at most twice what arrived, the
   // old one while it is copied), the authentication code is not.

@@ -95,6 +95,7 @@ void TestServerRequest::init() {
 void TestServerRequest::cleanup() {
   CryptographerSingleton::close();
   resetServerRequestState();
+  setMaxPartBytes(0);
 }
 
 void TestServerRequest::ports_data() {
@@ -274,6 +275,7 @@ void TestServerRequest::failures_data() {
   QTest::newRow("reply stops after its header") << "header only" << int(common::SelectUser) << 5 << 1;
   QTest::newRow("reply stops inside the code") << "half code" << int(common::SelectUser) << 5 << 1;
   QTest::newRow("reply with IV length 15") << "iv 15" << int(common::SelectUser) << 5 << 1;
+  QTest::newRow("reply past the part limit") << "past the limit" << int(common::SelectUser) << 5 << 1;
 }
 
 void TestServerRequest::failures() {
@@ -311,6 +313,8 @@ void TestServerRequest::failures() {
     return reply.encode();
   });
   server.setRefuseConnections(fault == "refuse");
+  // The reply's code is longer than 16 bytes.
+  setMaxPartBytes(fault == "past the limit" ? 16 : 0);
   if (fault == "write cut") {
     server.setWriteLimit(10);
   }
@@ -320,6 +324,7 @@ void TestServerRequest::failures() {
   QVERIFY(!exchange.execute());
   QCOMPARE(int(exchange.majorErcode()), major);
   QCOMPARE(int(exchange.minorErcode()), minor);
+  QCOMPARE(exchange.replyTooLong(), fault == "past the limit");
   QVERIFY(exchange.reply().empty());
   QCOMPARE(sessionId(), 300);
   QCOMPARE(server.connections().size(), std::size_t(1));
@@ -331,17 +336,26 @@ void TestServerRequest::timeOutSettings_data() {
   QTest::addColumn<int>("connect");
   QTest::addColumn<int>("read");
   QTest::addColumn<int>("exchange");
-  QTest::newRow("none set") << QString() << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout;
+  QTest::addColumn<qint64>("maxPart");
+  QTest::newRow("none set") << QString() << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout
+                            << qint64(DefaultMaxPartBytes);
   QTest::newRow("all three") << "ConnectTimeout=1500\nReadTimeout=2500\nExchangeTimeout=60000\n" << 1500 << 2500
-                             << 60000;
+                             << 60000 << qint64(DefaultMaxPartBytes);
   QTest::newRow("the exchange only") << "ExchangeTimeout=45000\n" << DefaultConnectTimeout << DefaultReadTimeout
-                                     << 45000;
+                                     << 45000 << qint64(DefaultMaxPartBytes);
   QTest::newRow("zero") << "ExchangeTimeout=0\n" << DefaultConnectTimeout << DefaultReadTimeout
-                        << DefaultExchangeTimeout;
+                        << DefaultExchangeTimeout << qint64(DefaultMaxPartBytes);
   QTest::newRow("negative") << "ExchangeTimeout=-5\n" << DefaultConnectTimeout << DefaultReadTimeout
-                            << DefaultExchangeTimeout;
+                            << DefaultExchangeTimeout << qint64(DefaultMaxPartBytes);
   QTest::newRow("not a number") << "ExchangeTimeout=soon\n" << DefaultConnectTimeout << DefaultReadTimeout
-                                << DefaultExchangeTimeout;
+                                << DefaultExchangeTimeout << qint64(DefaultMaxPartBytes);
+  // The part limit beside them.
+  const int c = DefaultConnectTimeout, r = DefaultReadTimeout, e = DefaultExchangeTimeout;
+  QTest::newRow("part limit of 64 KiB") << "MaxPartBytes=65536\n" << c << r << e << qint64(65536);
+  QTest::newRow("part limit 0") << "MaxPartBytes=0\n" << c << r << e << qint64(DefaultMaxPartBytes);
+  QTest::newRow("negative part limit") << "MaxPartBytes=-1\n" << c << r << e << qint64(DefaultMaxPartBytes);
+  QTest::newRow("part limit not a number") << "MaxPartBytes=lots\n" << c << r << e << qint64(DefaultMaxPartBytes);
+  QTest::newRow("part limit past 4 GiB") << "MaxPartBytes=99999999999\n" << c << r << e << qint64(0xffffffffLL);
 }
 
 void TestServerRequest::timeOutSettings() {
@@ -349,6 +363,7 @@ void TestServerRequest::timeOutSettings() {
   QFETCH(int, connect);
   QFETCH(int, read);
   QFETCH(int, exchange);
+  QFETCH(qint64, maxPart);
   QTemporaryDir folder;
   QVERIFY(folder.isValid());
   const QString path = folder.filePath(QStringLiteral("client.ini"));
@@ -359,10 +374,12 @@ void TestServerRequest::timeOutSettings() {
   setConnectTimeout(1);
   setReadTimeout(1);
   setExchangeTimeout(1);
-  loadNetworkTimeouts(QSettings(path, QSettings::IniFormat));
+  setMaxPartBytes(1);
+  loadNetworkSettings(QSettings(path, QSettings::IniFormat));
   QCOMPARE(connectTimeout(), connect);
   QCOMPARE(readTimeout(), read);
   QCOMPARE(exchangeTimeout(), exchange);
+  QCOMPARE(qint64(maxPartBytes()), maxPart);
 }
 
 QTEST_GUILESS_MAIN(TestServerRequest)

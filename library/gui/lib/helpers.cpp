@@ -98,7 +98,9 @@ QString decodeHtmlBytes(const std::string &bytes) {
 
 QString errorCodeText(common::Ercode ercode) {
   const char *key = ercode == common::ServiceNoReplyEr ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceNoReplyErMsg")
-                                                       : ReplyLogEvent::errorMessageKey(ercode);
+                    : ercode == common::ServiceReplyTooLongEr
+                        ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceReplyTooLongErMsg")
+                        : ReplyLogEvent::errorMessageKey(ercode);
   return QCoreApplication::translate("ReplyLogEvent", key);
 }
 
