@@ -22,7 +22,7 @@ current rows only.
 """
 
 import sqlite3
-from typing import Any, List, Sequence, Tuple
+from typing import Any, Dict, List, Sequence, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
 from google.protobuf.message import Message
@@ -246,32 +246,138 @@ def _convert(field, value):
                        "%s cannot hold a value" % field.name)
 
 
-def fill_record(record: Message, paths: Sequence[Tuple[str, ...]],
-                values: Sequence[Any]) -> Message:
-    """Set the record's fields by name from one result row."""
-    for path, value in zip(paths, values):
-        if value is None:
-            continue
-        target = record
-        for name in path[:-1]:
-            field = target.DESCRIPTOR.fields_by_name.get(name)
-            if field is None or field.type != FieldDescriptor.TYPE_MESSAGE:
-                target = None
-                break
-            target = getattr(target, name)
-        if target is None:
-            continue
-        field = target.DESCRIPTOR.fields_by_name.get(path[-1])
-        if field is None:
-            continue
-        converted = _convert(field, value)
-        if converted is not None:
-            setattr(target, field.name, converted)
-    return record
+def _varint(number: int) -> bytes:
+    if number < 0:
+        number += 1 << 64
+    out = bytearray()
+    while number > 0x7F:
+        out.append((number & 0x7F) | 0x80)
+        number >>= 7
+    out.append(number)
+    return bytes(out)
 
 
-def run(store: storage.Storage, request: Message, reply: Message) -> Message:
-    """Answer one select request: the reply's records (field 11) and its diagnostic."""
+_SMALL_VARINTS = [_varint(n) for n in range(1 << 14)]
+
+
+def _uint_bytes(number: int) -> bytes:
+    if 0 <= number < 16384:
+        return _SMALL_VARINTS[number]
+    if 0 <= number < 1 << 21:
+        return bytes(((number & 0x7F) | 0x80, ((number >> 7) & 0x7F) | 0x80, number >> 14))
+    return _varint(number)
+
+
+def _encoder(field):
+    """The wire bytes of the field (tag and value) for a column's value (never None), or
+    b"" to leave it unset; a value the field cannot take is refused as before."""
+    tag_varint = _varint(field.number << 3)
+    tag_bytes = _varint((field.number << 3) | 2)
+    if field.type == FieldDescriptor.TYPE_STRING:
+        def string(value):
+            if type(value) is not str:
+                value = _convert(field, value)
+            data = value.encode("utf-8", "surrogatepass")
+            return tag_bytes + _uint_bytes(len(data)) + data
+        return string
+    if field.type == FieldDescriptor.TYPE_UINT32:
+        def uint32(value):
+            if type(value) is not int or not 0 <= value <= _UINT32_MAX:
+                value = _convert(field, value)
+            return tag_varint + _uint_bytes(value)
+        return uint32
+    if field.type == FieldDescriptor.TYPE_SINT32:
+        def sint32(value):
+            number = _convert(field, value)
+            if not -(1 << 31) <= number < (1 << 31):
+                raise ValueError("%s is out of range" % field.name)
+            return tag_varint + _uint_bytes((number << 1) ^ (number >> 31))
+        return sint32
+    def other(value):
+        converted = _convert(field, value)  # an enum number, or None for an unknown one
+        return b"" if converted is None else tag_varint + _varint(converted)
+    return other
+
+
+class RecordWriter:
+    """The wire form of the reply records made from result rows: each selected field of
+    each row written straight from the column's value, in field-number order, with the
+    field lookups done once for the statement. Parsed by the client, it is the same
+    records as those a filled reply message would carry."""
+
+    def __init__(self, records_field: Any, paths: Sequence[Tuple[str, ...]]) -> None:
+        self.tag = _varint((records_field.number << 3) | 2)
+        fields = records_field.message_type.fields_by_name
+        # {field number: (column index, encoder)} of the record's own fields, and
+        # {field number: (tag, {attribute number: (column index, encoder)})} of its
+        # embedded ones; a later path to the same field wins, a path to no field is dropped.
+        plain: Dict[int, Tuple[int, Any]] = {}
+        nested: Dict[int, Tuple[bytes, Dict[int, Tuple[int, Any]]]] = {}
+        for index, path in enumerate(paths):
+            if len(path) == 1:
+                field = fields.get(path[0])
+                if field is None:
+                    continue
+                if field.type == FieldDescriptor.TYPE_MESSAGE:
+                    plain[field.number] = (index, self._refused(field))
+                else:
+                    plain[field.number] = (index, _encoder(field))
+                continue
+            outer = fields.get(path[0]) if len(path) == 2 else None
+            if outer is None or outer.type != FieldDescriptor.TYPE_MESSAGE:
+                continue
+            field = outer.message_type.fields_by_name.get(path[1])
+            if field is None:
+                continue
+            entry = nested.setdefault(outer.number, (_varint((outer.number << 3) | 2), {}))
+            encode = self._refused(field) if field.type == FieldDescriptor.TYPE_MESSAGE \
+                else _encoder(field)
+            entry[1][field.number] = (index, encode)
+        self.parts = [(number, plain[number], None) for number in plain] + \
+                     [(number, None, (nested[number][0], sorted(nested[number][1].items())))
+                      for number in nested]
+        self.parts.sort(key=lambda part: part[0])
+
+    @staticmethod
+    def _refused(field):
+        def refuse(value):
+            return _convert(field, value)
+        return refuse
+
+    def write(self, rows: Sequence[Sequence[Any]]) -> bytes:
+        # Flattened: (column index, encoder) of a field of the record itself, or
+        # (None, (tag, [(column index, encoder) of the attributes])) of an embedded one.
+        plan = [(own[0], own[1]) if own is not None
+                else (None, (embedded[0], [entry for _n, entry in embedded[1]]))
+                for _number, own, embedded in self.parts]
+        out = []
+        append = out.append
+        tag = self.tag
+        length = _uint_bytes
+        for row in rows:
+            record = b""
+            for index, encode in plan:
+                if index is not None:
+                    value = row[index]
+                    if value is not None:
+                        record += encode(value)
+                    continue
+                inner = b""
+                for attribute_index, attribute_encode in encode[1]:
+                    value = row[attribute_index]
+                    if value is not None:
+                        inner += attribute_encode(value)
+                if inner:
+                    record += encode[0] + length(len(inner)) + inner
+            append(tag)
+            append(length(len(record)))
+            append(record)
+        return b"".join(out)
+
+
+def run(store: storage.Storage, request: Message, reply: Message) -> bytes:
+    """Answer one select request: the wire form of the reply's records (field 11), which
+    follows the reply message's own bytes (its diagnostic) in the reply body."""
     selector = getattr(request, request.DESCRIPTOR.fields_by_number[11].name)
     statement = compose(request.table_name, selector, request.sql_clauses, store.now())
     try:
@@ -280,7 +386,4 @@ def run(store: storage.Storage, request: Message, reply: Message) -> Message:
         raise diag.from_sqlite(exc) from None
     if len(names) != len(statement.paths):
         raise diag.prepare_error(diag.SYNTAX, "each selected field takes one expression")
-    records = getattr(reply, reply.DESCRIPTOR.fields_by_number[11].name)
-    for row in rows:
-        fill_record(records.add(), statement.paths, row)
-    return reply
+    return RecordWriter(reply.DESCRIPTOR.fields_by_number[11], statement.paths).write(rows)

@@ -51,7 +51,9 @@ class Operation:
         self.opcode = Opcode(opcode)
         self.request_cls = message_class(request_name)
         self.reply_cls = message_class(reply_name) if reply_name else None
-        self.run = run  # (user id, request, reply or None) -> None
+        # (user id, request, reply or None) -> None, or the wire bytes of records that
+        # follow the reply's own bytes
+        self.run = run
 
     def __call__(self, user_id: int, body: bytes) -> Tuple[Ercode, bytes]:
         """(major error code, reply body) for one request body."""
@@ -62,7 +64,7 @@ class Operation:
             return Ercode.ProtoParseFromStringEr, b""
         reply = self.reply_cls() if self.reply_cls else None
         try:
-            self.run(user_id, request, reply)
+            records = self.run(user_id, request, reply)
         except diag.Refusal as refusal:
             log.info("%s for user %d refused: %s (sqlc %d)", self.opcode.name, user_id,
                      refusal.ercode.name, refusal.sqlc)
@@ -74,7 +76,9 @@ class Operation:
         if reply is None:
             return Ercode.NoEr, b""
         reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls = diag.OK
-        return Ercode.NoEr, reply.SerializeToString()
+        # A select hands back its records already in wire form: appended, they parse as
+        # the reply's repeated field.
+        return Ercode.NoEr, reply.SerializeToString() + (records or b"")
 
 
 def select_chain(store: storage.Storage) -> Handler:

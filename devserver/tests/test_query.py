@@ -5,7 +5,7 @@ import time
 import unittest
 
 from tests.fixturedb import FUTURE, HOSTILE_NAME, PAST, Fixture
-from standin import service
+from standin import diag, query, service
 from standin.codes import Ercode, Opcode
 from standin.timetext import EARLIEST, OPEN_END
 
@@ -519,3 +519,90 @@ class SelectSafetyTest(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class RecordWriterTest(unittest.TestCase):
+    """The reply records written straight from result rows parse as the records that setting
+    each field would make, and a value a field cannot take is refused."""
+
+    SD = "document_security_descriptor"
+
+    def written(self, reply_name, paths, row):
+        reply = service.message_class(reply_name)()
+        records = reply.DESCRIPTOR.fields_by_number[11]
+        reply.ParseFromString(query.RecordWriter(records, paths).write([row]))
+        return getattr(reply, records.name)
+
+    def test_values(self):
+        sd = self.SD
+        cases = [
+            # (case, reply, paths, row, expected fields: {path: value}; absent means unset)
+            ("numbers and texts", "SelectDocumentReply", [("document_id",), ("document_name",)],
+             (5, "Caf\u00e9 \u2615"), {("document_id",): 5, ("document_name",): "Caf\u00e9 \u2615"}),
+            ("ids of two and three bytes", "SelectDocumentReply",
+             [("document_id",), ("document_user_id",)], (16384, (1 << 21) - 1),
+             {("document_id",): 16384, ("document_user_id",): (1 << 21) - 1}),
+            ("the widest id", "SelectDocumentReply", [("document_id",)], (4294967295,),
+             {("document_id",): 4294967295}),
+            ("NULL leaves the field unset", "SelectDocumentReply",
+             [("document_id",), ("document_name",)], (None, "kept"), {("document_name",): "kept"}),
+            ("an empty text is set", "SelectDocumentReply", [("document_description",)], ("",),
+             {("document_description",): ""}),
+            ("a number as text", "SelectDocumentReply", [("document_name",)], (12,),
+             {("document_name",): "12"}),
+            ("a text as number", "SelectDocumentReply", [("document_id",)], (" 42 ",),
+             {("document_id",): 42}),
+            ("bytes as text", "SelectDocumentReply", [("document_name",)], (b"abc",),
+             {("document_name",): "abc"}),
+            ("descriptor attributes", "SelectDocumentReply",
+             [(sd, "permissions"), ("document_id",), (sd, "password")], (4095, 9, ""),
+             {(sd, "permissions"): 4095, ("document_id",): 9, (sd, "password"): ""}),
+            ("a descriptor without values is absent", "SelectDocumentReply",
+             [(sd, "permissions"), (sd, "password"), ("document_id",)], (None, None, 3),
+             {("document_id",): 3}),
+            ("a path to no field is dropped", "SelectDocumentReply",
+             [("no_such_field",), (sd, "no_such_attribute"), ("document_id",)], (1, 2, 3),
+             {("document_id",): 3}),
+            ("the later of two paths wins", "SelectDocumentReply",
+             [("document_name",), ("document_name",)], ("first", "second"),
+             {("document_name",): "second"}),
+            ("a known enumeration value", "SelectMessageReply", [("message_parent_relation",)],
+             (1,), {("message_parent_relation",): 1}),
+            ("an unknown enumeration value is left unset", "SelectMessageReply",
+             [("message_parent_relation",), ("message_id",)], (99, 4), {("message_id",): 4}),
+        ]
+        for case, reply_name, paths, row, expected in cases:
+            with self.subTest(case):
+                records = self.written(reply_name, paths, row)
+                self.assertEqual(len(records), 1)
+                record = records[0]
+                want = type(record)()
+                for path, value in expected.items():
+                    target = want
+                    for name in path[:-1]:
+                        target = getattr(target, name)
+                    setattr(target, path[-1], value)
+                # Equal records also agree on whether the descriptor is present.
+                self.assertEqual(record, want)
+
+    def test_refused_values(self):
+        for case, paths, row in [
+                ("a negative id", [("document_id",)], (-1,)),
+                ("an id past 32 bits", [("document_id",)], (4294967296,)),
+                ("a text that is no number", [("document_id",)], ("x",)),
+                ("a value for the descriptor itself", [(self.SD,)], ("{}",))]:
+            with self.subTest(case):
+                with self.assertRaises(diag.Refusal):
+                    self.written("SelectDocumentReply", paths, row)
+
+    def test_many_rows_in_order(self):
+        rows = [(n, "Document %d" % n) for n in range(1, 2001)]
+        records = self.written_rows(rows)
+        self.assertEqual([(r.document_id, r.document_name) for r in records], rows)
+
+    def written_rows(self, rows):
+        reply = service.message_class("SelectDocumentReply")()
+        records = reply.DESCRIPTOR.fields_by_number[11]
+        reply.ParseFromString(query.RecordWriter(records, [("document_id",), ("document_name",)])
+                              .write(rows))
+        return getattr(reply, records.name)
