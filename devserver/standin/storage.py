@@ -126,6 +126,18 @@ TABLES = (USER, DICTIONARY, DOCUMENT, DOCUMENT_HISTORY, DOCUMENT_KEY, DOCUMENT_W
 BY_NAME = {t.name: t for t in TABLES}
 HISTORY = {t.name: BY_NAME[t.history] for t in TABLES if t.history}
 
+# Indexes for the client's listings, each a whole user's or folder's rows: the documents of a
+# folder, the subfolders of a folder, the keys a user holds, the messages a user wrote and
+# those a user received.  Without them each listing reads every row of the table.
+INDEXES = (
+    ("standin_document_folder", DOCUMENT, ("document_user_id", "document_folder_id")),
+    ("standin_folder_parent", FOLDER, ("folder_user_id", "folder_parent_id")),
+    ("standin_document_key_holder", DOCUMENT_KEY, ("document_key_user_id",)),
+    ("standin_folder_key_holder", FOLDER_KEY, ("folder_key_user_id",)),
+    ("standin_message_author", MESSAGE, ("message_user_id", "message_message_folder_id")),
+    ("standin_message_user_recipient", MESSAGE_USER, ("message_user_user_id",)),
+)
+
 # The user's password verifier, out of reach of every select.
 PASSWORD_TABLE = "standin_user_password"
 PASSWORD_PATH = ("user_security_descriptor", "password")
@@ -345,6 +357,9 @@ class Storage:
         with self.transaction() as db:
             for table in TABLES:
                 db.execute(create_table_sql(table))
+            for name, table, columns in INDEXES:
+                db.execute("CREATE INDEX IF NOT EXISTS %s ON %s (%s)" % (
+                    quote(name), quote(table.name), ", ".join(quote(c) for c in columns)))
             db.execute("CREATE TABLE IF NOT EXISTS %s (user_id INTEGER PRIMARY KEY, "
                        "password TEXT NOT NULL)" % PASSWORD_TABLE)
             self._move_passwords(db)

@@ -65,6 +65,23 @@ class StorageTest(unittest.TestCase):
                 "ORDER BY user_id", (operations.NEVER,)).fetchall()
         self.assertEqual(rows, [(first,), (second,)])
 
+    def test_listings_read_through_an_index(self):
+        # The conditions the client's listings put on each table.
+        for where, index in [
+                ("document_user_id = 100000 AND document_folder_id = 7",
+                 "standin_document_folder"),
+                ("folder_user_id = 100000 AND folder_parent_id = 0", "standin_folder_parent"),
+                ("document_key_user_id = 100000", "standin_document_key_holder"),
+                ("folder_key_user_id = 100000", "standin_folder_key_holder"),
+                ("message_user_id = 100000 AND message_message_folder_id = 0",
+                 "standin_message_author"),
+                ("message_user_user_id = 100000", "standin_message_user_recipient")]:
+            with self.subTest(index):
+                table = next(t for n, t, _ in storage.INDEXES if n == index)
+                plan = self.store.read("EXPLAIN QUERY PLAN SELECT * FROM %s WHERE %s"
+                                       % (table.name, where))[1]
+                self.assertIn("INDEX %s" % index, " ".join(str(row[-1]) for row in plan))
+
     def test_unknown_column_is_refused(self):
         with self.assertRaises(storage.StorageError):
             self.store.find(USER, "user_name; DROP TABLE vorn_user", "x")
