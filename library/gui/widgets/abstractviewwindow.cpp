@@ -1,5 +1,7 @@
 #include "abstractviewwindow.h"
 
+#include "gui/lib/freedmemory.h"
+
 #include <QPointer>
 
 // One request of the window's own: what identifies its replies, and how they came back.
@@ -34,7 +36,9 @@ private:
 
 AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
 
-AbstractViewWindow::~AbstractViewWindow() = default;
+// The window's items are freed after this body, with its children; what they held goes back
+// to the system once they are gone.
+AbstractViewWindow::~AbstractViewWindow() { releaseFreedMemoryLater(); }
 
 bool AbstractViewWindow::deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                            const std::string &request) {
