@@ -128,6 +128,8 @@ void closeWindows() {
   for (const QPointer<QWidget> &window : windows)
     delete window.data();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The turn of the event loop that follows, as after the user closed them.
+  QCoreApplication::processEvents();
 }
 
 // A participant of the bus through which the bench itself makes folders.
