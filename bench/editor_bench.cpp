@@ -1,6 +1,7 @@
 // Bodies into the document editor: the document editor window opened on a document of 1 MiB
 // and of 8 MiB (the largest body) and shown, against QTextDocument::setHtml of the same text
-// alone (with its decoding from UTF-8).
+// alone (with its decoding from UTF-8), seven rounds each; the verdict is "met" only when the
+// window held the body's whole text in every round.
 //
 //   editor_bench [STATE_DIR]
 //
@@ -8,6 +9,7 @@
 // QT_QPA_PLATFORM says otherwise; settings go to the toolkit's test store.
 
 #include "view/documenteditorview.h"
+#include "gui/widgets/abstracttexteditor.h"
 #include "network/registry.h"
 
 #include "document.pb.h"
@@ -82,6 +84,7 @@ Document documentWith(const std::string &html) {
 struct Row {
   double editor = 1e30;
   double floor = 1e30;
+  bool bodyArrived = true;  // in every round the window showed the whole body
 };
 
 Row measure(std::size_t size, int rounds) {
@@ -89,11 +92,13 @@ Row measure(std::size_t size, int rounds) {
   const Document document = documentWith(html);
   Row row;
   for (int round = 0; round < rounds; ++round) {
+    QString expected;
     {
       const auto start = Clock::now();
       QTextDocument text;
       text.setHtml(QString::fromUtf8(html.data(), static_cast<int>(html.size())));
       row.floor = std::min(row.floor, milliseconds(Clock::now() - start));
+      expected = text.toPlainText();
     }
     {
       const auto start = Clock::now();
@@ -101,6 +106,9 @@ Row measure(std::size_t size, int rounds) {
       window.show();
       QCoreApplication::processEvents();
       row.editor = std::min(row.editor, milliseconds(Clock::now() - start));
+      // Counts only when the window holds the body's text.
+      const AbstractTextEditor *edit = window.findChild<AbstractTextEditor *>();
+      row.bodyArrived = row.bodyArrived && edit != nullptr && edit->document()->toPlainText() == expected;
     }
   }
   return row;
@@ -127,14 +135,15 @@ int main(int argc, char *argv[]) {
     const char *name;
     std::size_t size;
     int rounds;
-  } sizes[] = {{"1 MiB", std::size_t(1) << 20, 7}, {"8 MiB", std::size_t(8) << 20, 3}};
+  } sizes[] = {{"1 MiB", std::size_t(1) << 20, 7}, {"8 MiB", std::size_t(8) << 20, 7}};
   for (const auto &size : sizes) {
     const Row row = measure(size.size, size.rounds);
     const double ratio = row.editor / row.floor;
-    met = met && ratio <= Target;
-    std::printf("%-10s %7d %14.1f %14.1f %7.2f  <= %.1f %s\n", size.name, size.rounds, row.editor, row.floor, ratio,
-                Target, ratio <= Target ? "met" : "NOT met");
+    const bool rowMet = row.bodyArrived && ratio <= Target;
+    met = met && rowMet;
+    std::printf("%-10s %7d %14.1f %14.1f %7.2f  <= %.1f %s%s\n", size.name, size.rounds, row.editor, row.floor, ratio,
+                Target, rowMet ? "met" : "not met", row.bodyArrived ? "" : " (the body did not reach the window)");
   }
-  std::printf("target: every ratio <= %.1f: %s\n", Target, met ? "met" : "NOT met");
+  std::printf("target: every ratio <= %.1f, the body in the window: %s\n", Target, met ? "met" : "not met");
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "documentbrowserview.h"
 
 #include "gui/lib/clocktime.h"
+#include "gui/lib/freedmemory.h"
 #include "core/documentkeywriter.h"
 #include "core/documentrequests.h"
 #include "editor/folderdocumentsearchdialog.h"
@@ -353,9 +354,15 @@ void DocumentBrowserView::setActionStates(std::initializer_list<std::pair<QActio
 }
 
 void DocumentBrowserView::clearMainPane() {
+  // A long listing's items go back to the system before the next listing fills the pane, so
+  // listing a large folder again does not leave the process larger each time.
+  constexpr int LongListing = 10000;
+  const bool wasLong = m_mainPane->count() >= LongListing;
   m_mainPane->hide();
   m_mainPane->clear();
   m_mainPane->show();
+  if (wasLong)
+    releaseFreedMemory();
 }
 
 template <class Request>

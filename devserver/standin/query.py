@@ -345,34 +345,63 @@ class RecordWriter:
         return refuse
 
     def write(self, rows: Sequence[Sequence[Any]]) -> bytes:
-        # Flattened: (column index, encoder) of a field of the record itself, or
-        # (None, (tag, [(column index, encoder) of the attributes])) of an embedded one.
-        plan = [(own[0], own[1]) if own is not None
-                else (None, (embedded[0], [entry for _n, entry in embedded[1]]))
-                for _number, own, embedded in self.parts]
-        out = []
-        append = out.append
+        # Column by column: the bytes of each field of every row, then the rows joined. Values
+        # repeat down a column (a folder id, a descriptor the same in every row), so the bytes
+        # of a value already written are looked up instead of made again.
+        columns = []
+        for _number, own, embedded in self.parts:
+            if own is not None:
+                columns.append(_column_bytes(rows, own[0], own[1]))
+            else:
+                attributes = [entry for _n, entry in embedded[1]]
+                columns.append(_embedded_bytes(rows, embedded[0], attributes))
         tag = self.tag
         length = _uint_bytes
-        for row in rows:
-            record = b""
-            for index, encode in plan:
-                if index is not None:
-                    value = row[index]
-                    if value is not None:
-                        record += encode(value)
-                    continue
-                inner = b""
-                for attribute_index, attribute_encode in encode[1]:
-                    value = row[attribute_index]
-                    if value is not None:
-                        inner += attribute_encode(value)
-                if inner:
-                    record += encode[0] + length(len(inner)) + inner
-            append(tag)
-            append(length(len(record)))
-            append(record)
-        return b"".join(out)
+        records = [b"".join(fields) for fields in zip(*columns)] if columns else [b""] * len(rows)
+        return b"".join([tag + length(len(record)) + record for record in records])
+
+
+# Distinct values of a column whose bytes are kept while one reply is written.
+_REMEMBERED = 4096
+
+
+def _column_bytes(rows, index, encode):
+    remembered: Dict[Any, bytes] = {}
+    out = []
+    append = out.append
+    for row in rows:
+        value = row[index]
+        if value is None:
+            append(b"")
+            continue
+        # Keyed with the type: 1 and "1" make different bytes in a text field.
+        key = (type(value), value)
+        data = remembered.get(key)
+        if data is None:
+            data = encode(value)
+            if len(remembered) < _REMEMBERED:
+                remembered[key] = data
+        append(data)
+    return out
+
+
+def _embedded_bytes(rows, tag, attributes):
+    length = _uint_bytes
+    remembered: Dict[Any, bytes] = {}
+    out = []
+    append = out.append
+    indexes = [index for index, _encode in attributes]
+    for row in rows:
+        key = tuple([(type(row[index]), row[index]) for index in indexes])
+        data = remembered.get(key)
+        if data is None:
+            inner = b"".join([encode(row[index]) for index, encode in attributes
+                              if row[index] is not None])
+            data = tag + length(len(inner)) + inner if inner else b""
+            if len(remembered) < _REMEMBERED:
+                remembered[key] = data
+        append(data)
+    return out
 
 
 def run(store: storage.Storage, request: Message, reply: Message) -> bytes:

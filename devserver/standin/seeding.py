@@ -292,7 +292,9 @@ class Seeder:
 
         def body(number: int) -> str:
             text = "<p>Message %d</p>" % number
-            return text + "\n" + "x" * (body_bytes - len(text) - 1) if body_bytes > len(text) else text
+            if body_bytes <= len(text):
+                return text
+            return text + "\n" + "x" * (body_bytes - len(text) - 1)
 
         ids = [self.message(author, "Message %d" % number, body(number), to=(recipient,))
                for number in range(1, count + 1)]

@@ -343,8 +343,8 @@ class Server:
             if (len(args) not in (3, 4) or not all(arg.isdigit() for arg in args)
                     or not 1 <= int(args[2]) <= SEEDED_MESSAGES_MAX
                     or (len(args) == 4 and int(args[3]) > seeding.MESSAGE_BODY_MAX)):
-                return ("error usage: messages AUTHOR RECIPIENT COUNT (1 to %d) [BODY_BYTES (up to %d)]"
-                        % (SEEDED_MESSAGES_MAX, seeding.MESSAGE_BODY_MAX))
+                return ("error usage: messages AUTHOR RECIPIENT COUNT (1 to %d) "
+                        "[BODY_BYTES (up to %d)]" % (SEEDED_MESSAGES_MAX, seeding.MESSAGE_BODY_MAX))
             try:
                 first, last = seeding.Seeder(self.store).received_messages(*map(int, args))
             except seeding.SeedError as exc:

@@ -547,7 +547,8 @@ class RecordWriterTest(unittest.TestCase):
         cases = [
             # (case, reply, paths, row, expected fields: {path: value}; absent means unset)
             ("numbers and texts", "SelectDocumentReply", [("document_id",), ("document_name",)],
-             (5, "Caf\u00e9 \u2615"), {("document_id",): 5, ("document_name",): "Caf\u00e9 \u2615"}),
+             (5, "Caf\u00e9 \u2615"),
+             {("document_id",): 5, ("document_name",): "Caf\u00e9 \u2615"}),
             ("ids of two and three bytes", "SelectDocumentReply",
              [("document_id",), ("document_user_id",)], (16384, (1 << 21) - 1),
              {("document_id",): 16384, ("document_user_id",): (1 << 21) - 1}),

@@ -517,10 +517,11 @@ class ControlTest(ServerCase):
             rows = db.execute("SELECT message_id, message_user_id, message_subject, "
                               "message_user_user_id, message_user_field, message_user_properties "
                               "FROM vorn_message JOIN vorn_message_user ON message_id = "
-                              "message_user_message_id WHERE message_user_id = ? AND message_id <= ? "
-                              "ORDER BY 1", (author, last)).fetchall()
-            bodies = db.execute("SELECT length(CAST(message_body AS BLOB)), substr(message_body, 1, 16) "
-                                "FROM vorn_message WHERE message_id >= ? ORDER BY 1", (padded,)).fetchall()
+                              "message_user_message_id WHERE message_user_id = ? "
+                              "AND message_id <= ? ORDER BY 1", (author, last)).fetchall()
+            bodies = db.execute("SELECT length(CAST(message_body AS BLOB)), "
+                                "substr(message_body, 1, 16) FROM vorn_message "
+                                "WHERE message_id >= ? ORDER BY 1", (padded,)).fetchall()
         finally:
             db.close()
         self.assertEqual(rows, [(first + n, author, "Message %d" % (n + 1), recipient, 0, 1)

@@ -14,6 +14,7 @@
 #include "view/messagereaderview.h"
 #include "model/messageitemmodel.h"
 #include "gui/lib/prompter.h"
+#include "network/networksettings.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStateMachine>
 #include <QTranslator>
@@ -57,6 +59,8 @@ private slots:
   void refusedDeletions();
   void savedPermissionsComeBack();
   void receivedMessageIsFiledPerRecipient();
+  void listingAgainstThePartLimit_data();
+  void listingAgainstThePartLimit();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -100,6 +104,7 @@ void TestMessageBrowserServer::init() {
 }
 
 void TestMessageBrowserServer::cleanup() {
+  setMaxPartBytes(0);
   standin::deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
@@ -394,6 +399,49 @@ void TestMessageBrowserServer::receivedMessageIsFiledPerRecipient() {
   letters = window->sidePane()->messageFolderItem(lettersId);
   letters->setSelected(true);
   QCOMPARE(recordOf(window, QStringLiteral("For you")).message_properties() & 1u, 0u);
+}
+
+// Received messages whose bodies add up to 24 x 8 KiB = 192 KiB, listed under a part limit
+// set in the settings: below their sum the listing fails and says why, above it every message
+// is listed.
+void TestMessageBrowserServer::listingAgainstThePartLimit_data() {
+  QTest::addColumn<int>("limit");  // "NetworkSettings/MaxPartBytes"
+  QTest::addColumn<bool>("listed");
+  QTest::newRow("bodies past the limit") << 64 * 1024 << false;
+  QTest::newRow("bodies within the limit") << 1024 * 1024 << true;
+}
+
+void TestMessageBrowserServer::listingAgainstThePartLimit() {
+  QFETCH(int, limit);
+  QFETCH(bool, listed);
+  constexpr int Count = 24;
+  QString authorName, authorPassword, readerName, readerPassword;
+  quint32 authorId = 0, readerId = 0;
+  addUser(QStringLiteral("Dunn"), QStringLiteral("Di"), &authorName, &authorPassword, &authorId);
+  addUser(QStringLiteral("Eames"), QStringLiteral("Eve"), &readerName, &readerPassword, &readerId);
+  const QString seeded =
+      standin::control(m_ready, QStringLiteral("messages %1 %2 %3 8192").arg(authorId).arg(readerId).arg(Count));
+  QVERIFY2(seeded.startsWith(QLatin1String("ok ")), qPrintable(seeded));
+
+  QSettings().setValue(QStringLiteral("NetworkSettings/MaxPartBytes"), limit);
+  loadNetworkSettings(QSettings());
+  QCOMPARE(maxPartBytes(), std::uint32_t(limit));
+  logOn(readerName, readerPassword);
+  QCOMPARE(registry()->userId(), readerId);
+  const int promptsBefore = Prompter::prompts().size();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+
+  const QList<Prompter::Prompt> prompts = Prompter::prompts().mid(promptsBefore);
+  if (listed) {
+    QCOMPARE(window->mainPane()->model()->rowCount(), Count);
+    QVERIFY(prompts.isEmpty());
+  } else {
+    QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+    QCOMPARE(prompts.size(), 1);
+    QCOMPARE(prompts.first().text, QStringLiteral("The messages could not be listed: the server's reply is larger "
+                                                  "than the part limit (NetworkSettings/MaxPartBytes)."));
+  }
 }
 
 QTEST_MAIN(TestMessageBrowserServer)

@@ -1,5 +1,6 @@
 #include "abstractviewwindow.h"
 
+#include "gui/lib/freedmemory.h"
 #include "gui/lib/prompter.h"
 
 #include <QEvent>
@@ -38,7 +39,9 @@ private:
 
 AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags) {}
 
-AbstractViewWindow::~AbstractViewWindow() = default;
+// The window's items are freed after this body, with its children; what they held goes back
+// to the system once they are gone.
+AbstractViewWindow::~AbstractViewWindow() { releaseFreedMemoryLater(); }
 
 bool AbstractViewWindow::event(QEvent *event) {
   if (event->type() == QEvent::DeferredDelete && Prompter::hasOpenDialogs(this)) {

@@ -1,0 +1,590 @@
+// The listing windows end to end, each against its floor measured in the same run: the user
+// logs on through the console's dialog over TLS to the stand-in server seeded with generated
+// data, and opens the window as from its menu; the time runs until the window shows all N
+// rows and has painted them. The floor is the exchange(s) that carried the rows (timed inside
+// the same open) plus a bare view of the same kind, filled from that reply with N rows, shown
+// and painted. Memory: the resident size a window of 10,000 rows adds against the bare view's.
+// Then the document folder of 100,000 is listed again five times and the window closed, with
+// the resident size after each.
+//
+//   window_bench [STATE_DIR]
+//
+// STATE_DIR (or $DEVSERVER_STATE) is the folder of a running stand-in server (ready.json), and
+// $CLIENT_SETTINGS the client settings INI with its digest suffixes. The data are seeded
+// through the server's control port.
+
+#include "application/applicationcomponent.h"
+#include "application/serverexchange.h"
+#include "gui/lib/prompter.h"
+#include "gui/lib/sharedicon.h"
+#include "gui/lib/spellchecker.h"
+#include "model/messageitemmodel.h"
+#include "network/registry.h"
+#include "network/serverrequest.h"
+#include "core/keyrequests.h"
+#include "tests/testsupport/standinserver.h"
+#include "view/consoleview.h"
+#include "view/documentbrowserview.h"
+#include "view/documentkeysview.h"
+#include "view/mainpanelistwidget.h"
+#include "view/messagebrowserview.h"
+#include "view/messagebrowsermainpanetreeview.h"
+#include "view/messagebrowsersidepanetreewidget.h"
+
+#include "folder.pb.h"
+#include "insertfolderreply.pb.h"
+#include "insertfolderrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectmessagereply.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QStateMachine>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
+
+double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The resident size in KiB; with trim, after the allocator has given back what it can (to
+// compare a window with its bare view), else as the process holds it.
+long residentKib(bool trim = true) {
+  if (trim)
+    malloc_trim(0);
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly))
+    return -1;
+  for (const QByteArray &line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toLong();
+  }
+  return -1;
+}
+
+// Shows the widget and paints all of it, as the screen would.
+void showAndPaint(QWidget *widget) {
+  widget->show();
+  QCoreApplication::processEvents();
+  widget->grab();
+}
+
+// The server component's exchange, timed: the seconds spent in exchanges since the last
+// reset, and the longest reply among them (the one that carried the rows).
+class TimedExchange : public ServerExchange {
+public:
+  ExchangeResult execute(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request) override {
+    const auto start = Clock::now();
+    ExchangeResult result = m_exchange.execute(majorOpcode, minorOpcode, request);
+    seconds += since(start);
+    if (result.completed && result.reply.size() >= longestReply.size())
+      longestReply = result.reply;
+    return result;
+  }
+
+  void reset() {
+    seconds = 0;
+    longestReply.clear();
+    longestReply.shrink_to_fit();
+  }
+
+  double seconds = 0;
+  std::string longestReply;
+
+private:
+  ServerRequestExchange m_exchange;
+};
+
+// Deletes the windows of the bus but the console.
+void closeWindows() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (qobject_cast<AbstractViewWindow *>(window) != nullptr && qobject_cast<ConsoleView *>(window) == nullptr)
+      windows << window;
+  }
+  for (const QPointer<QWidget> &window : windows)
+    delete window.data();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The turn of the event loop that follows, as after the user closed them.
+  QCoreApplication::processEvents();
+}
+
+// A participant of the bus through which the bench itself makes folders.
+class BenchComponent : public Component {};
+
+// One measured open: its time, the exchanges inside it, the floor's bare view, rows shown.
+struct Result {
+  double total = 0;
+  double exchange = 0;
+  double bare = 0;
+  int shown = 0;
+  int bareShown = 0;
+  long windowKib = 0;
+  long bareKib = 0;
+
+  double floor() const { return exchange + bare; }
+  double ratio() const { return total / floor(); }
+};
+
+// A bare view of the window's kind filled from the reply that carried the rows.
+using BareFill = std::function<int(const std::string &reply, std::unique_ptr<QWidget> &view)>;
+
+int bareList(const std::string &bytes, std::unique_ptr<QWidget> &view) {
+  SelectDocumentReply reply;
+  reply.ParseFromString(bytes);
+  auto *list = new QListWidget;
+  view.reset(list);
+  list->resize(700, 600);
+  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty.png"));
+  for (const Document &document : reply.document())
+    list->addItem(new QListWidgetItem(icon, QString::fromStdString(document.document_name())));
+  showAndPaint(list);
+  return list->count();
+}
+
+// A tree of rows and columns, each cell the text of one field.
+template <class Reply, class Record>
+int bareTree(const std::string &bytes, std::unique_ptr<QWidget> &view,
+             const google::protobuf::RepeatedPtrField<Record> &(Reply::*records)() const,
+             std::vector<std::function<std::string(const Record &)>> columns) {
+  Reply reply;
+  reply.ParseFromString(bytes);
+  auto *model = new QStandardItemModel(0, int(columns.size()));
+  auto *tree = new QTreeView;
+  view.reset(tree);
+  model->setParent(tree);
+  tree->resize(1000, 600);
+  QList<QStandardItem *> row;
+  for (const Record &record : (reply.*records)()) {
+    row.clear();
+    for (const auto &column : columns)
+      row << new QStandardItem(QString::fromStdString(column(record)));
+    model->appendRow(row);
+  }
+  tree->setModel(model);
+  showAndPaint(tree);
+  return model->rowCount();
+}
+
+// The request a window sends past the bus (a direct exchange, which the server component's
+// timing does not see), made again on its own for the floor.
+struct Direct {
+  common::Opcode major = common::NoOp;
+  common::Opcode minor = common::NoOp;
+  std::function<std::string()> request;
+};
+
+// One window at 1,000 and 10,000 rows (and 100,000 where it is listed): what comes before
+// the user opens it (untimed: the log-on of the user who has the rows), the open as the user
+// makes it, returning the rows shown, the floor's bare view, and the window's direct request.
+struct Series {
+  const char *window;
+  std::vector<int> counts;
+  std::function<bool(int count)> prepare;
+  std::function<int(int count)> open;
+  BareFill bare;
+  Direct direct = {};
+};
+
+class Bench {
+public:
+  bool setUp(const QString &stateDir);
+  void run();
+
+private:
+  bool logOn(const QString &name, const QString &password);
+  QString addUser(const QString &prefix, QString *name, QString *password);
+  quint32 makeFolder(const QString &name);
+  bool control(const QString &command, QString *answer = nullptr);
+  Result measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct, bool memory);
+  void printRow(const char *window, int count, const Result &result, double previous);
+  void relistings(quint32 folderId, int count);
+
+  QJsonObject m_ready;
+  QTemporaryDir m_files;
+  std::unique_ptr<ApplicationComponent> m_app;
+  ConsoleView *m_console = nullptr;
+  TimedExchange *m_exchange = nullptr;
+  BenchComponent m_bus;
+  QString m_ownerName, m_ownerPassword;
+  quint32 m_owner = 0;
+};
+
+bool Bench::control(const QString &command, QString *answer) {
+  const QString reply = standin::control(m_ready, command);
+  if (answer != nullptr)
+    *answer = reply;
+  if (!reply.startsWith(QLatin1String("ok"))) {
+    std::printf("the server refused \"%s\": %s\n", qPrintable(command.section(' ', 0, 0)), qPrintable(reply));
+    return false;
+  }
+  return true;
+}
+
+QString Bench::addUser(const QString &prefix, QString *name, QString *password) {
+  const QString answer = standin::addUser(m_ready, prefix, name, password);
+  return answer.startsWith(QLatin1String("ok ")) ? answer.mid(3) : QString();
+}
+
+bool Bench::setUp(const QString &stateDir) {
+  qputenv("DEVSERVER_STATE", stateDir.toLocal8Bit());
+  m_ready = standin::readReadyAndTrustCa();
+  if (m_ready.isEmpty() || !standin::resetSession())
+    return false;
+  Prompter::setScripted(true);
+  // A small dictionary, so that the windows that check spelling find one.
+  if (!standin::useDictionary(m_files.path(), "1\nhello\n") ||
+      !ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->load())
+    return false;
+  m_app = std::make_unique<ApplicationComponent>();
+  auto exchange = std::make_unique<TimedExchange>();
+  m_exchange = exchange.get();
+  m_app->serverComponent()->setExchange(std::move(exchange));
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *console = qobject_cast<ConsoleView *>(window))
+      m_console = console;
+  }
+  if (m_console == nullptr || !m_app->attachView(&m_bus))
+    return false;
+  const QString owner = addUser(QStringLiteral("bench-owner-"), &m_ownerName, &m_ownerPassword);
+  m_owner = owner.toUInt();
+  return m_owner != 0 && control(QStringLiteral("homegroup %1 Owner Olive Bench").arg(owner));
+}
+
+bool Bench::logOn(const QString &name, const QString &password) {
+  // Closes the windows of the previous user first.
+  if (registry()->userId() != 0) {
+    closeWindows();
+    m_console->logOff();
+  }
+  standin::answerLogOnDialog(name, password, m_ready.value(QStringLiteral("port")).toInt());
+  m_console->logOn();
+  return registry()->userId() != 0;
+}
+
+quint32 Bench::makeFolder(const QString &name) {
+  InsertFolderRequest request;
+  request.mutable_folder()->set_folder_name(name.toStdString());
+  request.mutable_folder()->set_folder_parent_id(0);
+  LastReply reply;
+  if (!m_app->attachView(&reply))
+    return 0;
+  emit reply.deliverRequest(common::InsertFolder, common::NoOp, request.SerializeAsString());
+  InsertFolderReply inserted;
+  return reply.ok && inserted.ParseFromString(reply.bytes) ? inserted.folder().folder_id() : 0;
+}
+
+Result Bench::measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct,
+                      bool memory) {
+  Result result;
+  const long before = memory ? residentKib() : 0;
+  m_exchange->reset();
+  const auto start = Clock::now();
+  result.shown = open();
+  result.total = since(start);
+  result.exchange = m_exchange->seconds;
+  if (memory)
+    result.windowKib = residentKib() - before;
+  std::string reply = m_exchange->longestReply;
+  m_exchange->reset();
+  if (direct.request) {
+    ServerRequest again(direct.major, direct.minor, direct.request());
+    const auto exchangeStart = Clock::now();
+    again.execute();
+    result.exchange += since(exchangeStart);
+    reply = again.reply();
+  }
+
+  std::unique_ptr<QWidget> view;
+  const long bareBefore = memory ? residentKib() : 0;
+  const auto bareStart = Clock::now();
+  result.bareShown = bare(reply, view);
+  result.bare = since(bareStart);
+  if (memory)
+    result.bareKib = residentKib() - bareBefore;
+  return result;
+}
+
+void Bench::printRow(const char *window, int count, const Result &result, double previous) {
+  const double growth = previous > 0 ? result.total / previous : 0;
+  std::printf("%-32s %7d %9.3f %9.3f %9.3f %9.3f %7.2f %7s  %s\n", window, count, result.total, result.exchange,
+              result.bare, result.floor(), result.ratio(),
+              previous > 0 ? qPrintable(QStringLiteral("x%1").arg(growth, 0, 'f', 1)) : "-",
+              result.shown == count ? "" : qPrintable(QStringLiteral("shows %1 rows").arg(result.shown)));
+}
+
+void Bench::run() {
+  std::printf("Listing windows end to end over TLS to the stand-in (s; best of 2 opens)\n");
+  std::printf("%-32s %7s %9s %9s %9s %9s %7s %7s\n", "window", "rows", "window", "exchange", "bare view", "floor",
+              "ratio", "growth");
+
+  // Data: folders of documents, the keys a holder has to them, received messages.
+  const std::vector<int> documentCounts = {1000, 10000, 100000};
+  if (!logOn(m_ownerName, m_ownerPassword)) {
+    std::printf("the owner could not log on\n");
+    return;
+  }
+  std::map<int, quint32> folders, firstDocuments;
+  for (int count : documentCounts) {
+    const quint32 folder = makeFolder(QStringLiteral("Bench %1").arg(count));
+    QString answer;
+    if (folder == 0 || !control(QStringLiteral("documents %1 %2 %3").arg(m_owner).arg(folder).arg(count), &answer))
+      return;
+    folders[count] = folder;
+    firstDocuments[count] = answer.section(' ', 1, 1).toUInt();
+  }
+  std::map<int, std::pair<QString, QString>> holders, readers;
+  QString authorName, authorPassword;
+  const QString author = addUser(QStringLiteral("bench-author-"), &authorName, &authorPassword);
+  control(QStringLiteral("homegroup %1 Author Ann Bench").arg(author));
+  for (int count : {1000, 10000}) {
+    QString name, password;
+    const QString holder = addUser(QStringLiteral("bench-holder-"), &name, &password);
+    if (!control(QStringLiteral("documentkeys %1 %2 %3 %4").arg(m_owner).arg(holder).arg(firstDocuments[10000]).arg(count)))
+      return;
+    holders[count] = {name, password};
+    const QString reader = addUser(QStringLiteral("bench-reader-"), &name, &password);
+    for (int done = 0; done < count; done += 1000) {
+      if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(1000, count - done))))
+        return;
+    }
+    readers[count] = {name, password};
+  }
+
+  DocumentBrowserView *browser = nullptr;
+  const std::vector<Series> series = {
+      {"document browser, a folder", documentCounts, [](int) { return true; },
+       [&](int count) {
+         if (browser == nullptr) {
+           emit m_bus.deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
+           browser = standin::windowsOf<DocumentBrowserView>().value(0);
+           if (browser == nullptr)
+             return 0;
+           browser->resize(1000, 700);
+           showAndPaint(browser);
+         }
+         Folder folder;
+         folder.set_folder_id(folders[count]);
+         folder.set_folder_user_id(m_owner);
+         folder.set_folder_name(QStringLiteral("Bench %1").arg(count).toStdString());
+         browser->openFolder(folder);
+         showAndPaint(browser);
+         return browser->mainPane()->count();
+       },
+       bareList},
+      {"message browser, received", {1000, 10000},
+       [&](int count) { return logOn(readers[count].first, readers[count].second); },
+       [&](int) {
+         emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
+         MessageBrowserView *window = standin::windowsOf<MessageBrowserView>().value(0);
+         if (window == nullptr)
+           return 0;
+         for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
+           QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+         window->resize(1000, 700);
+         window->sidePane()->rootItem()->setSelected(true);
+         showAndPaint(window);
+         return window->mainPane()->model()->rowCount();
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTree<vorn::SelectMessageReply, vorn::Message>(
+             bytes, view, &vorn::SelectMessageReply::message,
+             {[](const vorn::Message &m) { return m.message_subject(); },
+              [](const vorn::Message &m) { return m.message_user_last_name() + ", " + m.message_user_first_name(); },
+              [](const vorn::Message &m) { return m.message_creation_date(); },
+              [](const vorn::Message &m) { return m.message_modification_date(); }});
+       }},
+      {"held document keys", {1000, 10000},
+       [&](int count) { return logOn(holders[count].first, holders[count].second); },
+       [&](int) {
+         emit m_bus.deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
+         DocumentKeysView *window = standin::windowsOf<DocumentKeysView>().value(0);
+         if (window == nullptr)
+           return 0;
+         window->resize(1000, 700);
+         showAndPaint(window);
+         return window->findChild<QTreeView *>()->model()->rowCount();
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTree<SelectDocumentKeyReply, DocumentKey>(
+             bytes, view, &SelectDocumentKeyReply::document_key,
+             {[](const DocumentKey &k) { return k.document_key_document_name(); },
+              [](const DocumentKey &k) { return k.document_key_description(); },
+              [](const DocumentKey &k) { return k.document_key_creation_date(); },
+              [](const DocumentKey &k) { return k.document_key_security_descriptor().expiration_date(); }});
+       },
+       {common::SelectDocumentKey, common::OpenDocumentKeys,
+        [] { return selectHeldDocumentKeysRequest(registry()->userId()).SerializeAsString(); }}},
+  };
+
+  struct Verdict {
+    QString target;
+    bool met;
+  };
+  std::vector<Verdict> verdicts;
+  std::vector<std::pair<const char *, Result>> memory;
+  for (const Series &each : series) {
+    double previous = 0;
+    double at1000 = 0;
+    for (int count : each.counts) {
+      Result best;
+      best.total = 1e30;
+      const int opens = count >= 100000 ? 1 : 2;
+      for (int open = 0; open < opens; ++open) {
+        // A fresh window each time, except the document browser, whose folder is listed anew.
+        if (std::string(each.window).rfind("document browser", 0) != 0)
+          closeWindows();
+        if (!each.prepare(count)) {
+          std::printf("%s: the user could not log on\n", each.window);
+          break;
+        }
+        const Result result =
+            measure([&] { return each.open(count); }, each.bare, each.direct, count == 10000 && open == 0);
+        if (result.total < best.total) {
+          const long windowKib = best.windowKib, bareKib = best.bareKib;
+          best = result;
+          if (open > 0) {
+            best.windowKib = windowKib;
+            best.bareKib = bareKib;
+          }
+        }
+      }
+      printRow(each.window, count, best, previous);
+      std::fflush(stdout);
+      const bool shown = best.shown == count && best.bareShown == count;
+      const QString name = QString::fromLatin1(each.window);
+      if (count == 1000)
+        at1000 = best.total;
+      if (count == 10000) {
+        verdicts.push_back({QStringLiteral("%1, 10,000 rows <= 2x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
+                            shown && best.ratio() <= 2});
+        verdicts.push_back({QStringLiteral("%1, growth 1,000 -> 10,000 <= x12: x%2")
+                                .arg(name)
+                                .arg(best.total / at1000, 0, 'f', 1),
+                            shown && best.total / at1000 <= 12});
+        memory.push_back({each.window, best});
+      }
+      if (count == 100000) {
+        const double own = best.total - best.exchange;
+        verdicts.push_back(
+            {QStringLiteral("%1, 100,000 rows: the client's own work <= 1 s: %2 s").arg(name).arg(own, 0, 'f', 2),
+             shown && own <= 1});
+        verdicts.push_back({QStringLiteral("%1, 100,000 rows: the exchange (stand-in, TLS) <= the client's own work: "
+                                           "%2 s against %3 s")
+                                .arg(name)
+                                .arg(best.exchange, 0, 'f', 2)
+                                .arg(own, 0, 'f', 2),
+                            shown && best.exchange <= own});
+      }
+      if (!shown)
+        verdicts.push_back({QStringLiteral("%1 shows %2 of %3 rows").arg(name).arg(best.shown).arg(count), false});
+      previous = best.total;
+    }
+  }
+
+  std::printf("\nMemory that 10,000 listed rows add (resident size after the allocator's trim, MiB)\n");
+  std::printf("%-32s %10s %10s %7s\n", "window", "window", "bare view", "ratio");
+  for (const auto &[window, result] : memory) {
+    const double ratio = result.bareKib > 0 ? double(result.windowKib) / result.bareKib : 0;
+    std::printf("%-32s %10.1f %10.1f %7.2f\n", window, result.windowKib / 1024.0, result.bareKib / 1024.0, ratio);
+    verdicts.push_back({QStringLiteral("%1, memory of 10,000 rows <= 2x the bare view's: %2x")
+                            .arg(QString::fromLatin1(window))
+                            .arg(ratio, 0, 'f', 2),
+                        result.shown == 10000 && result.bareKib > 0 && ratio <= 2});
+  }
+
+  if (browser != nullptr && logOn(m_ownerName, m_ownerPassword))
+    relistings(folders[100000], 100000);
+
+  std::printf("\n");
+  for (const Verdict &verdict : verdicts)
+    std::printf("target: %s: %s\n", qPrintable(verdict.target), verdict.met ? "met" : "not met");
+}
+
+// The folder of 100,000 documents listed anew five times in one document browser window,
+// then the window closed: the resident size after each, as the process holds it (no trim
+// from here).
+void Bench::relistings(quint32 folderId, int count) {
+  std::printf("\nThe folder of %d documents listed anew in one window, then the window closed (resident size, "
+              "MiB)\n",
+              count);
+  const long before = residentKib(false);
+  std::printf("%-32s %10.1f\n", "before the window", before / 1024.0);
+  emit m_bus.deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
+  DocumentBrowserView *browser = standin::windowsOf<DocumentBrowserView>().value(0);
+  if (browser == nullptr)
+    return;
+  browser->resize(1000, 700);
+  showAndPaint(browser);
+  Folder folder;
+  folder.set_folder_id(folderId);
+  folder.set_folder_user_id(m_owner);
+  std::vector<long> resident;
+  bool allShown = true;
+  for (int listing = 0; listing < 6; ++listing) {
+    browser->openFolder(folder);
+    showAndPaint(browser);
+    allShown = allShown && browser->mainPane()->count() == count;
+    resident.push_back(residentKib(false));
+    std::printf("%-32s %10.1f\n", qPrintable(QStringLiteral("listing %1").arg(listing + 1)), resident.back() / 1024.0);
+  }
+  closeWindows();
+  const long closed = residentKib(false);
+  std::printf("%-32s %10.1f\n", "window closed", closed / 1024.0);
+  std::printf("%-32s %10.1f\n", "(the allocator then trimmed)", residentKib(true) / 1024.0);
+  const double growth = double(resident.back()) / resident.front();
+  std::printf("target: five re-listings end within 10%% of the first listing's memory: x%.3f: %s\n", growth,
+              allShown && growth <= 1.10 ? "met" : "not met");
+  // What the closed window still holds, as a share of what its first listing took.
+  const double kept = double(closed - before) / double(resident.front() - before);
+  std::printf("target: the closed window gives back its items (keeps <= 10%% of its first listing's memory): "
+              "%.0f%%: %s\n",
+              kept * 100, allShown && kept <= 0.10 ? "met" : "not met");
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  QApplication application(argc, argv);
+  qRegisterMetaType<Document>();
+
+  const QString state = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("DEVSERVER_STATE");
+  Bench bench;
+  if (state.isEmpty() || !bench.setUp(state)) {
+    std::printf("no stand-in server at \"%s\" (or no client settings): nothing measured\n", qPrintable(state));
+    return 1;
+  }
+  bench.run();
+  return 0;
+}
