@@ -62,7 +62,8 @@ QByteArray readPictureFile(const QString &path) {
 QString resourcePath(const QUrl &name) {
   if (name.scheme() == QLatin1String("qrc"))
     return QLatin1Char(':') + name.path();
-  // ":icons/..." is no valid URL (a colon before any slash), but its path keeps the text.
+  // A name such as :icons/32x32/copy.png is no valid URL (a colon before any slash), but
+  // its path keeps the text.
   const QString path = name.path();
   if (name.scheme().isEmpty() && path.startsWith(QLatin1Char(':')))
     return path;

@@ -9,9 +9,9 @@ class QUrl;
 
 // What a picture in a document or message body may be. A body comes from the server or from
 // another user, so it decides nothing about local files: a picture is either a resource of the
-// program (":icons/...", ":/...", "qrc:/...") or a "pictures:" name that resolves to a regular
-// file of at most MaximumPictureBytes inside one of the picture directories (the "pictures"
-// search path). Everything else - absolute or relative paths, "file:" and other schemes,
+// program (a name beginning with a colon, or a qrc: URL) or a "pictures:" name that resolves
+// to a regular file of at most MaximumPictureBytes inside one of the picture directories (the
+// "pictures" search path). Everything else - absolute or relative paths, "file:" and other schemes,
 // devices, FIFOs, ".." or symbolic links leading out of the directories - shows as the missing
 // picture and is never opened.
 namespace BodyPictures {
