@@ -614,8 +614,10 @@ void Bench::relistings(quint32 folderId, int count) {
   std::printf("\nThe folder of %d documents listed anew in one window, then the window closed (resident size, "
               "MiB)\n",
               count);
-  const long before = residentKib(false);
-  std::printf("%-32s %10.1f\n", "before the window", before / 1024.0);
+  // The start: what earlier windows freed is given back first, so that the window's own
+  // listing shows.
+  const long before = residentKib(true);
+  std::printf("%-32s %10.1f\n", "before the window (trimmed)", before / 1024.0);
   emit m_bus.deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
   DocumentBrowserView *browser = standin::windowsOf<DocumentBrowserView>().value(0);
   if (browser == nullptr)
