@@ -22,6 +22,10 @@
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "core/keyrequests.h"
+#include "core/searchrequests.h"
+#include "editor/folderdocumentsearchdialog.h"
+#include "gui/lib/searchtableview.h"
+#include "gui/widgets/abstractsearcheditor.h"
 #include "tests/testsupport/standinserver.h"
 #include "view/consoleview.h"
 #include "view/documentbrowserview.h"
@@ -42,6 +46,11 @@
 #include <ace/Singleton.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
 #include <QFile>
 #include <QListWidget>
 #include <QPointer>
@@ -49,6 +58,7 @@
 #include <QStandardPaths>
 #include <QStateMachine>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <malloc.h>
@@ -142,6 +152,7 @@ struct Result {
   double bare = 0;
   int shown = 0;
   int bareShown = 0;
+  bool allShown = false;  // the window and the bare view showed the rows they should
   long windowKib = 0;
   long bareKib = 0;
 
@@ -207,7 +218,44 @@ struct Series {
   std::function<int(int count)> open;
   BareFill bare;
   Direct direct = {};
+  bool search = false;  // a search for every row but one: it shows N - 1 rows
 };
+
+// A table of rows and columns, each cell the text of one field of a document.
+int bareTable(const std::string &bytes, std::unique_ptr<QWidget> &view) {
+  SelectDocumentReply reply;
+  reply.ParseFromString(bytes);
+  auto *model = new QStandardItemModel(0, 3);
+  auto *table = new QTableView;
+  view.reset(table);
+  model->setParent(table);
+  table->resize(800, 600);
+  QList<QStandardItem *> row;
+  for (const Document &document : reply.document()) {
+    row.clear();
+    row << new QStandardItem(QString::fromStdString(document.document_name()))
+        << new QStandardItem(QString::fromStdString(document.document_creation_date()))
+        << new QStandardItem(QString::fromStdString(document.document_modification_date()));
+    model->appendRow(row);
+  }
+  table->setModel(model);
+  showAndPaint(table);
+  return model->rowCount();
+}
+
+// The search the user makes in a search dialog: the first criterion's subject, predicate and
+// text set through its row editor, then Search pressed.
+void search(QDialog *dialog, int subject, int predicate, const QString &text) {
+  SearchTableView *table = dialog->findChild<SearchTableView *>();
+  auto *editor = qobject_cast<AbstractSearchEditor *>(table->indexWidget(table->standardItemModel()->index(0, 0)));
+  if (editor == nullptr)
+    return;
+  editor->setSubject(subject);
+  editor->setPredicate(predicate);
+  editor->setText(text);
+  emit editor->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)->editingFinished();
+  dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Apply)->click();
+}
 
 class Bench {
 public:
@@ -220,7 +268,7 @@ private:
   quint32 makeFolder(const QString &name);
   bool control(const QString &command, QString *answer = nullptr);
   Result measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct, bool memory);
-  void printRow(const char *window, int count, const Result &result, double previous);
+  void printRow(const char *window, int count, int expected, const Result &result, double previous);
   void relistings(quint32 folderId, int count);
 
   QJsonObject m_ready;
@@ -328,12 +376,12 @@ Result Bench::measure(const std::function<int()> &open, const BareFill &bare, co
   return result;
 }
 
-void Bench::printRow(const char *window, int count, const Result &result, double previous) {
+void Bench::printRow(const char *window, int count, int expected, const Result &result, double previous) {
   const double growth = previous > 0 ? result.total / previous : 0;
   std::printf("%-32s %7d %9.3f %9.3f %9.3f %9.3f %7.2f %7s  %s\n", window, count, result.total, result.exchange,
               result.bare, result.floor(), result.ratio(),
               previous > 0 ? qPrintable(QStringLiteral("x%1").arg(growth, 0, 'f', 1)) : "-",
-              result.shown == count ? "" : qPrintable(QStringLiteral("shows %1 rows").arg(result.shown)));
+              result.shown == expected ? "" : qPrintable(QStringLiteral("shows %1 rows").arg(result.shown)));
 }
 
 void Bench::run() {
@@ -375,6 +423,8 @@ void Bench::run() {
   }
 
   DocumentBrowserView *browser = nullptr;
+  std::unique_ptr<FolderDocumentSearchDialog> searchDialog;
+  quint32 searchFolder = 0;
   const std::vector<Series> series = {
       {"document browser, a folder", documentCounts, [](int) { return true; },
        [&](int count) {
@@ -438,6 +488,33 @@ void Bench::run() {
        },
        {common::SelectDocumentKey, common::OpenDocumentKeys,
         [] { return selectHeldDocumentKeysRequest(registry()->userId()).SerializeAsString(); }}},
+      // Every document of the folder but its first by name: N - 1 hits.
+      {"document search, a folder", documentCounts,
+       [&](int) {
+         searchDialog.reset();
+         return logOn(m_ownerName, m_ownerPassword);
+       },
+       [&](int count) {
+         searchFolder = folders[count];
+         Folder folder;
+         folder.set_folder_id(folders[count]);
+         folder.set_folder_user_id(m_owner);
+         folder.set_folder_name(QStringLiteral("Bench %1").arg(count).toStdString());
+         searchDialog = std::make_unique<FolderDocumentSearchDialog>(folder);
+         searchDialog->resize(900, 700);
+         showAndPaint(searchDialog.get());
+         search(searchDialog.get(), 0, 1, QStringLiteral("Document 1"));
+         showAndPaint(searchDialog.get());
+         return searchDialog->findChild<QTableWidget *>()->rowCount();
+       },
+       bareTable,
+       {common::SelectDocument, common::NoOp,
+        [&] {
+          return selectFolderDocumentsMatching(registry()->userId(), searchFolder, false,
+                                               documentNameSearchClause("Document 1", 1))
+              .SerializeAsString();
+        }},
+       true},
   };
 
   struct Verdict {
@@ -472,9 +549,11 @@ void Bench::run() {
           }
         }
       }
-      printRow(each.window, count, best, previous);
+      const int expected = each.search ? count - 1 : count;
+      printRow(each.window, count, expected, best, previous);
       std::fflush(stdout);
-      const bool shown = best.shown == count && best.bareShown == count;
+      const bool shown = best.shown == expected && best.bareShown == expected;
+      best.allShown = shown;
       const QString name = QString::fromLatin1(each.window);
       if (count == 1000)
         at1000 = best.total;
@@ -487,7 +566,10 @@ void Bench::run() {
                             shown && best.total / at1000 <= 12});
         memory.push_back({each.window, best});
       }
-      if (count == 100000) {
+      if (count == 100000 && each.search) {
+        verdicts.push_back({QStringLiteral("%1, 99,999 hits <= 3x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
+                            shown && best.ratio() <= 3});
+      } else if (count == 100000) {
         const double own = best.total - best.exchange;
         verdicts.push_back(
             {QStringLiteral("%1, 100,000 rows: the client's own work <= 1 s: %2 s").arg(name).arg(own, 0, 'f', 2),
@@ -500,7 +582,7 @@ void Bench::run() {
                             shown && best.exchange <= own});
       }
       if (!shown)
-        verdicts.push_back({QStringLiteral("%1 shows %2 of %3 rows").arg(name).arg(best.shown).arg(count), false});
+        verdicts.push_back({QStringLiteral("%1 shows %2 of %3 rows").arg(name).arg(best.shown).arg(expected), false});
       previous = best.total;
     }
   }
@@ -513,9 +595,10 @@ void Bench::run() {
     verdicts.push_back({QStringLiteral("%1, memory of 10,000 rows <= 2x the bare view's: %2x")
                             .arg(QString::fromLatin1(window))
                             .arg(ratio, 0, 'f', 2),
-                        result.shown == 10000 && result.bareKib > 0 && ratio <= 2});
+                        result.allShown && result.bareKib > 0 && ratio <= 2});
   }
 
+  searchDialog.reset();
   if (browser != nullptr && logOn(m_ownerName, m_ownerPassword))
     relistings(folders[100000], 100000);
 
@@ -531,8 +614,10 @@ void Bench::relistings(quint32 folderId, int count) {
   std::printf("\nThe folder of %d documents listed anew in one window, then the window closed (resident size, "
               "MiB)\n",
               count);
-  const long before = residentKib(false);
-  std::printf("%-32s %10.1f\n", "before the window", before / 1024.0);
+  // The start: what earlier windows freed is given back first, so that the window's own
+  // listing shows.
+  const long before = residentKib(true);
+  std::printf("%-32s %10.1f\n", "before the window (trimmed)", before / 1024.0);
   emit m_bus.deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
   DocumentBrowserView *browser = standin::windowsOf<DocumentBrowserView>().value(0);
   if (browser == nullptr)
@@ -558,11 +643,13 @@ void Bench::relistings(quint32 folderId, int count) {
   const double growth = double(resident.back()) / resident.front();
   std::printf("target: five re-listings end within 10%% of the first listing's memory: x%.3f: %s\n", growth,
               allShown && growth <= 1.10 ? "met" : "not met");
-  // What the closed window still holds, as a share of what its first listing took.
-  const double kept = double(closed - before) / double(resident.front() - before);
+  // What the closed window still holds, as a share of what its first listing took (which must
+  // have taken something for the share to mean anything).
+  const bool measured = resident.front() > before;
+  const double kept = measured ? double(closed - before) / double(resident.front() - before) : 1;
   std::printf("target: the closed window gives back its items (keeps <= 10%% of its first listing's memory): "
               "%.0f%%: %s\n",
-              kept * 100, allShown && kept <= 0.10 ? "met" : "not met");
+              kept * 100, allShown && measured && kept <= 0.10 ? "met" : "not met");
 }
 
 }  // namespace
@@ -578,6 +665,10 @@ int main(int argc, char **argv) {
   qputenv("HOME", QFile::encodeName(home.path()));
   QApplication application(argc, argv);
   qRegisterMetaType<Document>();
+  // The windows with their texts, as the program shows them.
+  QTranslator catalogue;
+  if (catalogue.load(QStringLiteral(":translations/client_en.qm")))
+    QCoreApplication::installTranslator(&catalogue);
 
   const QString state = argc > 1 ? QString::fromLocal8Bit(argv[1]) : qEnvironmentVariable("DEVSERVER_STATE");
   Bench bench;

@@ -355,9 +355,12 @@ void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode
   if (requester != this)
     return;
   requester = nullptr;
-  // A listing that failed says so, rather than leaving the list looking empty or stale.
-  if (majorOpcode == common::SelectMessage)
+  // A listing that failed says so, rather than leaving the list looking empty or stale; once
+  // for its two selects.
+  if (majorOpcode == common::SelectMessage && !m_listingFailureShown) {
+    m_listingFailureShown = true;
     Prompter::warning(this, windowTitle(), tr("MessagesNotListedWarning").arg(errorCodeText(majorErcode)));
+  }
 }
 
 void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -524,6 +527,7 @@ void MessageBrowserView::setSaveAllEnabled(bool enabled) { m_saveAllAction->setE
 
 void MessageBrowserView::messagesSelected() {
   requester = this;
+  m_listingFailureShown = false;
   m_mainPane->proxyModel()->sort(-1);
   saveAllMessages();
   emit resetPanes();
@@ -541,6 +545,7 @@ void MessageBrowserView::messagesSelected() {
 
 void MessageBrowserView::messageFolderItemSelected(MessageFolder messageFolder) {
   requester = this;
+  m_listingFailureShown = false;
   m_mainPane->proxyModel()->sort(-1);
   saveAllMessages();
   emit resetMainPane(messageFolder.message_folder_id());

@@ -144,5 +144,7 @@ private:
   QState *m_messageDeletedState;
 
   QBasicTimer m_previewTimer;
+  // Whether the listing under way has already said that it failed.
+  bool m_listingFailureShown = false;
   vorn::Message m_clickedMessage;
 };

@@ -127,6 +127,7 @@ struct ScriptedBus {
   std::vector<Sent> sent;
   std::vector<MessageBrowserView *> windows;
   bool refuseDeletes = false;
+  common::Ercode listingFailure = common::NoEr;  // how the message selects fail, NoEr: they do not
   std::uint32_t nextId = 500;
 
   void attach(MessageBrowserView *window) {
@@ -167,6 +168,10 @@ struct ScriptedBus {
         for (const vorn::Message &m : receivedForm ? received : authored)
           *r.add_message() = m;
         reply = bytes(r);
+        if (listingFailure != common::NoEr) {
+          majorEr = listingFailure;
+          reply.clear();
+        }
         break;
       }
       case common::InsertMessageFolder: {
@@ -225,6 +230,8 @@ private slots:
   void listingMessages_data();
   void listingMessages();
   void listingFolderAddsOnlyItsMessages();
+  void failedListingSaysWhy_data();
+  void failedListingSaysWhy();
   void rowsShowRelationUnopenedAndLockedRights();
   void repeatedAddOnlyRefreshes();
   void twoWindows();
@@ -466,6 +473,37 @@ void TestMessageBrowser::listingMessages() {
   QVERIFY(!actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
   QVERIFY(!actionNamed(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
   QVERIFY(MessageBrowserView::requester == nullptr);
+}
+
+// A listing that fails is not left looking like an empty list: the window says why, once
+// for its two selects.
+void TestMessageBrowser::failedListingSaysWhy_data() {
+  QTest::addColumn<int>("failure");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("reply past the part limit")
+      << int(common::ServiceReplyTooLongEr)
+      << "The messages could not be listed: the server's reply is larger than the part limit "
+         "(NetworkSettings/MaxPartBytes).";
+  QTest::newRow("no reply") << int(common::ServiceNoReplyEr)
+                            << "The messages could not be listed: no reply was received from the server.";
+}
+
+void TestMessageBrowser::failedListingSaysWhy() {
+  QFETCH(int, failure);
+  QFETCH(QString, text);
+  m_bus.listingFailure = common::Ercode(failure);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts.first().text, text);
+
+  // Listed again once the server answers: no further word.
+  m_bus.listingFailure = common::NoEr;
+  selectRoot(window);
+  QVERIFY(window->mainPane()->model()->rowCount() > 0);
+  QCOMPARE(Prompter::prompts().size(), 1);
 }
 
 void TestMessageBrowser::listingFolderAddsOnlyItsMessages() {
