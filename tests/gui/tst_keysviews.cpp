@@ -21,6 +21,7 @@
 #include "openfolderkeyrequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectfolderkeyreply.pb.h"
+#include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 
@@ -188,11 +189,15 @@ void TestKeysViews::cleanup() {
 }
 
 void TestKeysViews::record(AbstractViewWindow *window) {
-  // The bus answers at once with success, as the server does for a usable key.
+  // The bus answers at once with success, as the server does for a usable key: a document's
+  // select brings the document.
   connect(window, &AbstractViewWindow::deliverRequest, this,
           [this, window](common::Opcode major, common::Opcode minor, const std::string &request) {
             m_sent.push_back(Sent{major, minor, request});
-            window->receiveReply(major, minor, request);
+            SelectDocumentReply documents;
+            if (major == common::SelectDocument)
+              documents.add_document()->set_document_id(32);
+            window->receiveReply(major, minor, request, common::NoEr, common::NoEr, documents.SerializeAsString());
           });
 }
 

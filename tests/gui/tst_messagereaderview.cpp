@@ -28,6 +28,7 @@
 #include "logeventprintmessagerequest.pb.h"
 #include "openmessagerequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
 #include "selectmessagechainreply.pb.h"
 #include "selectuserreply.pb.h"
@@ -594,7 +595,10 @@ void TestMessageReaderView::openAttachment() {
                 QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
     const common::Ercode ercode =
         each.major == common::SelectDocument ? static_cast<common::Ercode>(selectErcode) : common::NoEr;
-    sender->receiveReply(each.major, each.minor, each.request, ercode, common::NoEr, std::string());
+    SelectDocumentReply documents;
+    if (each.major == common::SelectDocument)
+      documents.add_document()->set_document_id(31);
+    sender->receiveReply(each.major, each.minor, each.request, ercode, common::NoEr, documents.SerializeAsString());
   };
 
   QListWidget *keys = window->documentKeyList();

@@ -701,7 +701,7 @@ void TestTextEditor::replacementTakesPastesUnderThePasteRight() {
           return;
         // The toolkit's own Paste entry, as the user sees it.
         for (QAction *action : menu->actions())
-          if (action->text().startsWith(QLineEdit::tr("&Paste")))
+          if (action->text().startsWith(QLatin1String("&Paste")))
             action->trigger();
         menu->close();
       });

@@ -109,10 +109,12 @@ protected:
 
   void contextMenuEvent(QContextMenuEvent *event) override {
     std::unique_ptr<QMenu> menu(createStandardContextMenu());
-    // The toolkit's Paste entry, known by its name or, where it has none, by its text.
-    const QString pasteText = QLineEdit::tr("&Paste");
+    // The toolkit's Paste entry, known by its name or, where it has none, by its connection to
+    // the field's paste.
     for (QAction *action : menu->actions()) {
-      if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(pasteText))
+      const bool paste = action->objectName() == QLatin1String("edit-paste") ||
+                         QObject::disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+      if (!paste)
         continue;
       action->disconnect(this);
       action->setEnabled(action->isEnabled() && m_mayPaste());
