@@ -2,6 +2,7 @@
 
 #include "network/buscodes.h"
 #include "gui/lib/directexchange.h"
+#include "gui/lib/helpers.h"
 
 // Typed selects over exchangeDirectly, for the dialogs and panes that look records up
 // themselves.
