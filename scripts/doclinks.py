@@ -2,8 +2,9 @@
 """Keeps the links of a developer page true to the tree.
 
 A link `[`Name`](../path#L12)` names a file and the line where Name is defined; a link
-without `#L` names a file only. `--check` fails when a file is missing or the line no longer
-holds the name; `--update` sets each line number to where the name is defined now.
+without `#L` names a file only. `--check` fails when a file is missing or no longer defines
+the name, and notes a name that has moved to another line; `--update` sets each line number
+to where the name is defined now.
 """
 import argparse
 import pathlib
@@ -46,6 +47,7 @@ def main() -> int:
     page = pathlib.Path(args.page).resolve()
     text = page.read_text(encoding="utf-8")
     faults: list[str] = []
+    moved: list[str] = []
 
     def visit(match: re.Match) -> str:
         name, target, line = match.group(1), match.group(2), match.group(3)
@@ -63,13 +65,19 @@ def main() -> int:
                 return match.group(0)
             return match.group(0).replace(f"#L{line})", f"#L{found})")
         number = int(line)
-        if not 1 <= number <= len(lines) or identifier(name) not in lines[number - 1]:
-            faults.append(f"{target}#L{line}: does not hold {name}")
+        if 1 <= number <= len(lines) and identifier(name) in lines[number - 1]:
+            return match.group(0)
+        if definition_line(lines, name) == 0:
+            faults.append(f"{target}: {name} is not there")
+        else:
+            moved.append(f"{target}#L{line}: {name} has moved (run {sys.argv[0]} --update)")
         return match.group(0)
 
     updated = LINK.sub(visit, text)
     if args.update and updated != text:
         page.write_text(updated, encoding="utf-8")
+    for note in moved:
+        print(f"{page.name}: note: {note}", file=sys.stderr)
     for fault in faults:
         print(f"{page.name}: {fault}", file=sys.stderr)
     return 1 if faults else 0
