@@ -308,8 +308,9 @@ std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const vorn::Se
     }
     // One failure must not cost the whole chunk: each of its messages is asked for alone, so
     // only a message whose own select fails is left out.
-    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read together; "
-                                    "each is asked for alone\n"),
+    ACE_ERROR((LM_WARNING,
+               ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read together; "
+                        "each is asked for alone\n"),
                static_cast<ACE_UINT64>(chunk.size())));
     for (std::uint32_t messageId : chunk) {
       if (!addPerUserRows({messageId}, found)) {

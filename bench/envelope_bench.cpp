@@ -102,15 +102,15 @@ void cipherTable() {
     unsigned char iv[16] = {}, tag[16];
     RAND_bytes(iv, sizeof iv);
 
-    const double rawEnc = bestRound(5, iterations, [] {}, [&] {
-      RawGcm::encrypt(reinterpret_cast<const unsigned char *>(body.data()), size, out.data(), key, iv, tag);
-    });
-    const double rawDec = bestRound(5, iterations, [] {}, [&] {
-      RawGcm::decrypt(out.data(), size, back.data(), key, iv, tag);
-    });
+    const double rawEnc = bestRound(
+        5, iterations, [] {},
+        [&] { RawGcm::encrypt(reinterpret_cast<const unsigned char *>(body.data()), size, out.data(), key, iv, tag); });
+    const double rawDec = bestRound(
+        5, iterations, [] {}, [&] { RawGcm::decrypt(out.data(), size, back.data(), key, iv, tag); });
 
     Message sealer(4433, "localhost");
-    const double seal = bestRound(5, iterations, [&] { sealer.MessageBody::setText(body); }, [&] { sealer.encrypt(key); });
+    const double seal = bestRound(
+        5, iterations, [&] { sealer.MessageBody::setText(body); }, [&] { sealer.encrypt(key); });
 
     // A sealed reply to open again and again.
     Message reply(4433, "localhost");
@@ -120,11 +120,13 @@ void cipherTable() {
     Message opener(4433, "localhost");
     std::memcpy(opener.MessageIvec::data(), reply.MessageIvec::data(), 16);
     std::memcpy(opener.MessageAtag::data(), reply.MessageAtag::data(), 16);
-    const double open = bestRound(5, iterations, [&] { opener.MessageCode::setText(code); }, [&] {
-      if (opener.decrypt(key) <= 0) {
-        std::abort();
-      }
-    });
+    const double open = bestRound(
+        5, iterations, [&] { opener.MessageCode::setText(code); },
+        [&] {
+          if (opener.decrypt(key) <= 0) {
+            std::abort();
+          }
+        });
 
     const double mb = double(size) * iterations / 1e6;
     std::printf("%10zu %10.0f %10.0f %7.2f %10.0f %10.0f %7.2f\n", size, mb / rawEnc, mb / seal, rawEnc / seal,
@@ -313,8 +315,7 @@ void exchangeTable(const QString &stateDir) {
   };
   const double fullMedian = median(full);
   const double resumedMedian = median(resumed);
-  std::printf("%-44s %9.3f %9s %7s %9s %5s\n", "bare OpenSSL client, TCP_NODELAY, full (floor)", floor, "", "", "",
-              "");
+  std::printf("%-44s %9.3f %9s %7s %9s %5s\n", "bare OpenSSL client, TCP_NODELAY, full (floor)", floor, "", "", "", "");
   row("ServerRequest, full handshake", fullMedian, floor, "<= 1.20", fullMedian / floor <= 1.20);
   row("ServerRequest, resumed", resumedMedian, floor, "< 1.00", resumedMedian < floor);
   row("ServerRequest, resumed against its full", resumedMedian, fullMedian, "< 1.00", resumedMedian < fullMedian);

@@ -159,8 +159,8 @@ struct BareList {
 
 void documentTable() {
   std::printf("A select reply of documents into the document browser's main pane (best of 3 rounds, s)\n");
-  std::printf("%10s %10s %10s %10s %12s %10s %12s\n", "documents", "parse", "bare list", "main pane",
-              "pane / bare", "us / doc", "growth x10");
+  std::printf("%10s %10s %10s %10s %12s %10s %12s\n", "documents", "parse", "bare list", "main pane", "pane / bare",
+              "us / doc", "growth x10");
   Browser browser;
   BareList bare;
   double previous = 0;
@@ -170,9 +170,9 @@ void documentTable() {
     double parse = 1e30, bareTime = 1e30, pane = 1e30;
     for (int round = 0; round < 3; ++round) {
       parse = std::min(parse, secondsOf([&] {
-        SelectDocumentReply reply;
-        reply.ParseFromString(bytes);
-      }));
+                         SelectDocumentReply reply;
+                         reply.ParseFromString(bytes);
+                       }));
       bare.clear();
       int listed = 0;
       bareTime = std::min(bareTime, secondsOf([&] { listed = bare.fill(bytes); }));

@@ -76,8 +76,9 @@ private:
 // The environment of a start: this process's own, with the platform, the probe and the
 // scratch folders set.
 std::vector<std::string> startEnvironment(const Scratch &scratch) {
-  const char *replaced[] = {"QT_QPA_PLATFORM=",      "QT_PLUGIN_PATH=", "QT_QPA_GENERIC_PLUGINS=", "HOME=",
-                            "XDG_CONFIG_HOME=",      "XDG_RUNTIME_DIR=", "TMPDIR=", "QT_LOGGING_RULES="};
+  const char *replaced[] = {
+      "QT_QPA_PLATFORM=", "QT_PLUGIN_PATH=", "QT_QPA_GENERIC_PLUGINS=", "HOME=", "XDG_CONFIG_HOME=",
+      "XDG_RUNTIME_DIR=", "TMPDIR=",         "QT_LOGGING_RULES="};
   std::vector<std::string> environment;
   for (char **entry = environ; *entry != nullptr; ++entry) {
     const std::string text = *entry;

@@ -345,8 +345,7 @@ quint32 Bench::makeFolder(const QString &name) {
   return reply.ok && inserted.ParseFromString(reply.bytes) ? inserted.folder().folder_id() : 0;
 }
 
-Result Bench::measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct,
-                      bool memory) {
+Result Bench::measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct, bool memory) {
   Result result;
   const long before = memory ? residentKib() : 0;
   m_exchange->reset();
@@ -411,7 +410,8 @@ void Bench::run() {
   for (int count : {1000, 10000}) {
     QString name, password;
     const QString holder = addUser(QStringLiteral("bench-holder-"), &name, &password);
-    if (!control(QStringLiteral("documentkeys %1 %2 %3 %4").arg(m_owner).arg(holder).arg(firstDocuments[10000]).arg(count)))
+    if (!control(
+            QStringLiteral("documentkeys %1 %2 %3 %4").arg(m_owner).arg(holder).arg(firstDocuments[10000]).arg(count)))
       return;
     holders[count] = {name, password};
     const QString reader = addUser(QStringLiteral("bench-reader-"), &name, &password);
@@ -445,7 +445,8 @@ void Bench::run() {
          return browser->mainPane()->count();
        },
        bareList},
-      {"message browser, received", {1000, 10000},
+      {"message browser, received",
+       {1000, 10000},
        [&](int count) { return logOn(readers[count].first, readers[count].second); },
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
@@ -467,7 +468,8 @@ void Bench::run() {
               [](const vorn::Message &m) { return m.message_creation_date(); },
               [](const vorn::Message &m) { return m.message_modification_date(); }});
        }},
-      {"held document keys", {1000, 10000},
+      {"held document keys",
+       {1000, 10000},
        [&](int count) { return logOn(holders[count].first, holders[count].second); },
        [&](int) {
          emit m_bus.deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
@@ -489,7 +491,8 @@ void Bench::run() {
        {common::SelectDocumentKey, common::OpenDocumentKeys,
         [] { return selectHeldDocumentKeysRequest(registry()->userId()).SerializeAsString(); }}},
       // Every document of the folder but its first by name: N - 1 hits.
-      {"document search, a folder", documentCounts,
+      {"document search, a folder",
+       documentCounts,
        [&](int) {
          searchDialog.reset();
          return logOn(m_ownerName, m_ownerPassword);
@@ -560,10 +563,9 @@ void Bench::run() {
       if (count == 10000) {
         verdicts.push_back({QStringLiteral("%1, 10,000 rows <= 2x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
                             shown && best.ratio() <= 2});
-        verdicts.push_back({QStringLiteral("%1, growth 1,000 -> 10,000 <= x12: x%2")
-                                .arg(name)
-                                .arg(best.total / at1000, 0, 'f', 1),
-                            shown && best.total / at1000 <= 12});
+        verdicts.push_back(
+            {QStringLiteral("%1, growth 1,000 -> 10,000 <= x12: x%2").arg(name).arg(best.total / at1000, 0, 'f', 1),
+             shown && best.total / at1000 <= 12});
         memory.push_back({each.window, best});
       }
       if (count == 100000 && each.search) {

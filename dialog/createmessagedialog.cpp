@@ -55,8 +55,8 @@ CreateMessageDialogGeneralTab::~CreateMessageDialogGeneralTab() = default;
 
 // --- content permissions tab ----------------------------------------------------------------
 
-CreateMessageDialogMessageContentPermissionsTab::CreateMessageDialogMessageContentPermissionsTab(
-    vorn::Message &message, QWidget *parent)
+CreateMessageDialogMessageContentPermissionsTab::CreateMessageDialogMessageContentPermissionsTab(vorn::Message &message,
+                                                                                                 QWidget *parent)
     : QWidget(parent), m_message(message) {
   QFormLayout *layout = permissionLayout(this);
   m_viewCheckBox = permissionBox(layout, QT_TRANSLATE_NOOP("QObject", "PermissionViewMessageContents"), true, this);

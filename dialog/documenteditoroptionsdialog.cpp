@@ -26,20 +26,19 @@ DocumentEditorOptionsDialog::DocumentEditorOptionsDialog(QWidget *parent)
                             StandardToolBarAreaDefault, StandardToolBarBreakKey, StandardToolBarBreakDefault})),
       m_formatting(makeGroup(tr("FormattingToolBarGroupBoxTitle"),
                              {FormattingToolBarDisplayKey, FormattingToolBarDisplayDefault, FormattingToolBarAreaKey,
-                              FormattingToolBarAreaDefault, FormattingToolBarBreakKey,
-                              FormattingToolBarBreakDefault})),
+                              FormattingToolBarAreaDefault, FormattingToolBarBreakKey, FormattingToolBarBreakDefault})),
       m_icon(makeGroup(tr("IconToolBarGroupBoxTitle"),
                        {IconToolBarDisplayKey, IconToolBarDisplayDefault, IconToolBarAreaKey, IconToolBarAreaDefault,
                         IconToolBarBreakKey, IconToolBarBreakDefault})),
-      m_urlAttachments(makeGroup(tr("UrlAttachmentsDockWidgetGroupBoxTitle"),
-                                 {UrlAttachmentsDockWidgetDisplayKey, UrlAttachmentsDockWidgetDisplayDefault,
-                                  UrlAttachmentsDockWidgetAreaKey, UrlAttachmentsDockWidgetAreaDefault, nullptr,
-                                  false})),
-      m_revisionHistory(makeGroup(tr("RevisionHistoryDockWidgetGroupBoxTitle"),
-                                  {nullptr, false, RevisionHistoryDockWidgetAreaKey,
-                                   RevisionHistoryDockWidgetAreaDefault, nullptr, false})),
-      m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
-                                       this)) {
+      m_urlAttachments(
+          makeGroup(tr("UrlAttachmentsDockWidgetGroupBoxTitle"),
+                    {UrlAttachmentsDockWidgetDisplayKey, UrlAttachmentsDockWidgetDisplayDefault,
+                     UrlAttachmentsDockWidgetAreaKey, UrlAttachmentsDockWidgetAreaDefault, nullptr, false})),
+      m_revisionHistory(makeGroup(
+          tr("RevisionHistoryDockWidgetGroupBoxTitle"),
+          {nullptr, false, RevisionHistoryDockWidgetAreaKey, RevisionHistoryDockWidgetAreaDefault, nullptr, false})),
+      m_buttonBox(
+          new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, this)) {
   setWindowTitle(QCoreApplication::translate("QDialog", "DocumentEditorOptionsDialogWindowTitle"));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/document_text.png")));
   setMinimumWidth(400);
@@ -60,8 +59,8 @@ DocumentEditorOptionsDialog::DocumentEditorOptionsDialog(QWidget *parent)
   };
   for (const Group *group : groups()) {
     const Keys &keys = group->keys;
-    showValues(*group, stored(keys.display, keys.displayDefault).toBool(),
-               stored(keys.area, keys.areaDefault).toInt(), stored(keys.lineBreak, keys.lineBreakDefault).toBool());
+    showValues(*group, stored(keys.display, keys.displayDefault).toBool(), stored(keys.area, keys.areaDefault).toInt(),
+               stored(keys.lineBreak, keys.lineBreakDefault).toBool());
   }
 
   connect(m_buttonBox, &QDialogButtonBox::accepted, this, &DocumentEditorOptionsDialog::accepted);

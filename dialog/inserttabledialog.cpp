@@ -65,8 +65,8 @@ InsertTableDialog::InsertTableDialog(QWidget *parent)
       m_okPushButton(new QPushButton(tr("Ok"), this)),
       m_cancelPushButton(new QPushButton(tr("Cancel"), this)) {
   // The table alignments in the order the caller maps the index.
-  m_alignmentComboBox->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Centered"),
-                                 QStringLiteral("Justified")});
+  m_alignmentComboBox->addItems(
+      {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Centered"), QStringLiteral("Justified")});
   m_alignmentComboBox->setCurrentIndex(0);
 
   m_cellPaddingSpinBox->setValue(1);

@@ -46,8 +46,8 @@ MessageBrowserOptionsDialogGeneralTab::MessageBrowserOptionsDialogGeneralTab(QWi
   } else {
     m_allMessagesButton->setChecked(true);
     if (mode != 0)
-      ACE_DEBUG((LM_WARNING, ACE_TEXT("%N(%l) %s\n"),
-                 ACE_TEXT("Activation mode value incorrect; using default value.")));
+      ACE_DEBUG(
+          (LM_WARNING, ACE_TEXT("%N(%l) %s\n"), ACE_TEXT("Activation mode value incorrect; using default value.")));
   }
 }
 

@@ -60,8 +60,7 @@ bool PictureDirectoriesDialog::isListed(const QString &directory) const {
 }
 
 void PictureDirectoriesDialog::addDirectory() {
-  const QString directory =
-      Prompter::existingDirectory(this, tr("SelectPictureDirectory"), QStringLiteral("."));
+  const QString directory = Prompter::existingDirectory(this, tr("SelectPictureDirectory"), QStringLiteral("."));
   if (directory.isEmpty() || isListed(directory))
     return;
   m_directoryListWidget->addItem(directory);

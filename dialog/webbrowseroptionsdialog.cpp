@@ -113,8 +113,7 @@ void WebBrowserOptionsDialog::loadValues() {
                                                                                                         : 0);
   m_homePageCustomUrlLineEdit->setText(settings.value(QLatin1String(HomePageCustomUrlKey)).toString());
   const int zoomIndex = settings.value(QLatin1String(ZoomFactorIndexKey), DefaultZoomIndex).toInt();
-  m_zoomComboBox->setCurrentIndex(zoomIndex >= 0 && zoomIndex < m_zoomComboBox->count() ? zoomIndex
-                                                                                       : DefaultZoomIndex);
+  m_zoomComboBox->setCurrentIndex(zoomIndex >= 0 && zoomIndex < m_zoomComboBox->count() ? zoomIndex : DefaultZoomIndex);
   m_allowJavaScriptToRunCheckBox->setChecked(settings.value(QLatin1String(RunKey), true).toBool());
   m_allowJavaScriptToOpenWindowsCheckBox->setChecked(settings.value(QLatin1String(OpenWindowsKey), true).toBool());
   m_allowJavaScriptClipboardCheckBox->setChecked(settings.value(QLatin1String(ClipboardKey), false).toBool());

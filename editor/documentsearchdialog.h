@@ -23,8 +23,8 @@ protected:
   enum Column { NameColumn = 0, CreationColumn = 1, ModificationColumn = 2 };
 
   // Fills a result row of a record; false (the row left empty) unless both dates parse.
-  bool fillRow(int row, const std::string &name, const std::string &created, const std::string &modified,
-               int role, const QVariant &record, bool bold = false);
+  bool fillRow(int row, const std::string &name, const std::string &created, const std::string &modified, int role,
+               const QVariant &record, bool bold = false);
   // Replaces the result rows by count empty ones while rows are filled (sorting suspended).
   void beginFill(int count);
   void endFill();

@@ -4,10 +4,10 @@
 
 // The subjects of a document criterion; the code is the position in the subject box.
 enum class DocumentSearchSubject : int {
-  DocumentName = 0,              // text
-  DocumentContent = 1,           // content
-  DocumentCreationDate = 2,      // date
-  DocumentModificationDate = 3   // date
+  DocumentName = 0,             // text
+  DocumentContent = 1,          // content
+  DocumentCreationDate = 2,     // date
+  DocumentModificationDate = 3  // date
 };
 
 // One criterion of a document search: name, content, creation date or modification date.

@@ -18,8 +18,9 @@ FolderDocumentSearchDialog::FolderDocumentSearchDialog(const Folder &folder, QWi
       m_folder(folder),
       m_subfolderBox(new QCheckBox(QCoreApplication::translate("QDialog", "SearchSubfolders"))) {
   m_conjunctionLayout->addWidget(m_subfolderBox);
-  const QString folderName = m_folder.folder_id() != 0 ? QString::fromStdString(m_folder.folder_name())
-                                                       : QCoreApplication::translate("DocumentSearchDialog", "HomeFolder");
+  const QString folderName = m_folder.folder_id() != 0
+                                 ? QString::fromStdString(m_folder.folder_name())
+                                 : QCoreApplication::translate("DocumentSearchDialog", "HomeFolder");
   setWindowTitle(QCoreApplication::translate("DocumentSearchDialog", "WindowTitle").arg(folderName));
   connect(m_buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
           &FolderDocumentSearchDialog::search);
@@ -46,8 +47,8 @@ void FolderDocumentSearchDialog::search() {
         const Document &document = reply.document(i);
         if (document.document_user_id() != userId)
           continue;
-        fillRow(i, document.document_name(), document.document_creation_date(),
-                document.document_modification_date(), DocumentDataRole, QVariant::fromValue(document));
+        fillRow(i, document.document_name(), document.document_creation_date(), document.document_modification_date(),
+                DocumentDataRole, QVariant::fromValue(document));
       }
       endFill();
     }

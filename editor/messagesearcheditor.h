@@ -4,11 +4,11 @@
 
 // The subjects of a message criterion; the code is the position in the subject box.
 enum class MessageSearchSubject : int {
-  MessageFrom = 0,              // text: any of the author's names
-  MessageSubject = 1,           // text
-  MessageContent = 2,           // content
-  MessageCreationDate = 3,      // date
-  MessageModificationDate = 4   // date
+  MessageFrom = 0,             // text: any of the author's names
+  MessageSubject = 1,          // text
+  MessageContent = 2,          // content
+  MessageCreationDate = 3,     // date
+  MessageModificationDate = 4  // date
 };
 
 // One criterion of a message search: author, subject, content, creation or modification date.

@@ -158,8 +158,9 @@ void TextEditor::setColumnWidth() {
 
   QTextTableFormat tableFormat = table->format();
   bool ok = false;
-  const int width = Prompter::integer(this, QCoreApplication::translate("AbstractTextEditor", "SetColumnWidthDialogTitle"),
-                                      QString(), MinimumColumnWidth, MinimumColumnWidth, MaximumColumnWidth, 1, &ok);
+  const int width =
+      Prompter::integer(this, QCoreApplication::translate("AbstractTextEditor", "SetColumnWidthDialogTitle"), QString(),
+                        MinimumColumnWidth, MinimumColumnWidth, MaximumColumnWidth, 1, &ok);
   if (!ok)
     return;
 

@@ -39,11 +39,11 @@ const std::vector<Permission> &documentKeyPermissions() { return documentPermiss
 const std::vector<Permission> &folderKeyPermissions() { return folderPermissionList(); }
 
 std::vector<const char *> activeHeaderKeys() {
-  return {QT_TR_NOOP("Active"),    QT_TR_NOOP("January"),  QT_TR_NOOP("February"), QT_TR_NOOP("March"),
-          QT_TR_NOOP("April"),     QT_TR_NOOP("May"),      QT_TR_NOOP("June"),     QT_TR_NOOP("July"),
-          QT_TR_NOOP("August"),    QT_TR_NOOP("September"), QT_TR_NOOP("October"), QT_TR_NOOP("November"),
-          QT_TR_NOOP("December"),  QT_TR_NOOP("Sunday"),   QT_TR_NOOP("Monday"),   QT_TR_NOOP("Tuesday"),
-          QT_TR_NOOP("Wednesday"), QT_TR_NOOP("Thursday"), QT_TR_NOOP("Friday"),   QT_TR_NOOP("Saturday")};
+  return {QT_TR_NOOP("Active"),    QT_TR_NOOP("January"),   QT_TR_NOOP("February"), QT_TR_NOOP("March"),
+          QT_TR_NOOP("April"),     QT_TR_NOOP("May"),       QT_TR_NOOP("June"),     QT_TR_NOOP("July"),
+          QT_TR_NOOP("August"),    QT_TR_NOOP("September"), QT_TR_NOOP("October"),  QT_TR_NOOP("November"),
+          QT_TR_NOOP("December"),  QT_TR_NOOP("Sunday"),    QT_TR_NOOP("Monday"),   QT_TR_NOOP("Tuesday"),
+          QT_TR_NOOP("Wednesday"), QT_TR_NOOP("Thursday"),  QT_TR_NOOP("Friday"),   QT_TR_NOOP("Saturday")};
 }
 
 int checkState(bool set) { return set ? Qt::Checked : Qt::Unchecked; }
@@ -67,7 +67,8 @@ void appendPermissionRows(TreeItem *row, const QStringList &texts, Qt::ItemFlags
                           Qt::ItemFlags permissionFlags) {
   auto *heading = new TreeItem;
   row->appendChild(heading);
-  heading->appendColumn({ItemData{Qt::DisplayRole, texts.value(0)}, ItemData{TreeItem::FlagsRole, int(permissionsFlags)}});
+  heading->appendColumn(
+      {ItemData{Qt::DisplayRole, texts.value(0)}, ItemData{TreeItem::FlagsRole, int(permissionsFlags)}});
   for (int label = 1; label < texts.size(); ++label) {
     auto *check = new TreeItem;
     heading->appendChild(check);

@@ -94,7 +94,7 @@ std::array<void (Writer::*)(bool), 12> monthSetters() {
 
 template <typename Writer>
 std::array<void (Writer::*)(bool), 7> weekdaySetters() {
-  return {&Writer::setActiveOnSunday,   &Writer::setActiveOnMonday, &Writer::setActiveOnTuesday,
+  return {&Writer::setActiveOnSunday,    &Writer::setActiveOnMonday,   &Writer::setActiveOnTuesday,
           &Writer::setActiveOnWednesday, &Writer::setActiveOnThursday, &Writer::setActiveOnFriday,
           &Writer::setActiveOnSaturday};
 }
@@ -146,15 +146,18 @@ bool fillDescriptorCells(TreeItem *row, const Reader &reader, const DescriptorCo
   bool readable = true;
   QString text;
   fillActiveCells(row, reader, columns.active);
-  readable &= readText(text, [&] { return reader.activeHoursText(); }, "active hours");
+  readable &= readText(
+      text, [&] { return reader.activeHoursText(); }, "active hours");
   row->setData(text, columns.hours, Qt::DisplayRole);
   row->setData(fromUtf8(reader.activeRegion()), columns.region, Qt::DisplayRole);
   row->setData(fromUtf8(reader.sessionDurationText()), columns.duration, Qt::DisplayRole);
   if (columns.created >= 0) {
-    readable &= readText(text, [&] { return reader.creationDateText(); }, "creation date");
+    readable &= readText(
+        text, [&] { return reader.creationDateText(); }, "creation date");
     row->setData(text, columns.created, Qt::DisplayRole);
   }
-  readable &= readText(text, [&] { return reader.expirationDateText(); }, "expiration date");
+  readable &= readText(
+      text, [&] { return reader.expirationDateText(); }, "expiration date");
   row->setData(text, columns.expiration, Qt::DisplayRole);
   fillPermissionCells(row, reader, permissions);
   return readable;

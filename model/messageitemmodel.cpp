@@ -82,11 +82,10 @@ TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &mess
 }
 
 TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const Dates &dates) {
-  const QString sender =
-      message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()
-          ? tr("Me")
-          : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
-                             message.message_user_last_name());
+  const QString sender = message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()
+                             ? tr("Me")
+                             : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
+                                                message.message_user_last_name());
   item->setItemData(QVariant::fromValue(message), MessageDataRole);
   item->setData(sender, FromColumn, Qt::DisplayRole);
   item->setData(fromUtf8(message.message_subject()), SubjectColumn, Qt::DisplayRole);

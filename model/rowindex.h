@@ -25,9 +25,7 @@ public:
   using KeyOf = std::function<std::optional<Key>(const QModelIndex &)>;
 
   // A key made of a kind (an item type) and a record id.
-  static constexpr Key key(int kind, std::uint32_t id) {
-    return (Key(static_cast<std::uint32_t>(kind)) << 32) | id;
-  }
+  static constexpr Key key(int kind, std::uint32_t id) { return (Key(static_cast<std::uint32_t>(kind)) << 32) | id; }
 
   // Indexes the rows under parent (the top level when invalid) at once; the index is a child
   // of the model unless an owner is given.

@@ -112,8 +112,8 @@ ConsoleView::ConsoleView(QWidget *parent)
           new QAction(QIcon(QStringLiteral(":icons/32x32/document_text_lock.png")), tr("DocumentKeys"), this)),
       m_folderKeysAction(
           new QAction(QIcon(QStringLiteral(":icons/32x32/folder_document_lock.png")), tr("FolderKeys"), this)),
-      m_pictureDirectoriesAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/photo_landscape.png")),
-                                                       tr("PictureDirectories"))),
+      m_pictureDirectoriesAction(
+          m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/photo_landscape.png")), tr("PictureDirectories"))),
       m_restoreDocumentAction(
           m_toolsMenu->addAction(QIcon(QStringLiteral(":icons/32x32/recycle.png")), tr("RestoreDocument"))),
       m_resetPasswordAction(
@@ -291,8 +291,7 @@ void ConsoleView::processRefusedDeletion(common::Opcode majorOpcode, const std::
 void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                                const std::string &request, common::Ercode majorErcode,
                                                common::Ercode minorErcode, const std::string &reply) {
-  AbstractConsoleView::processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode,
-                                                    reply);
+  AbstractConsoleView::processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
   const bool loggedOn = majorErcode == common::NoEr;
   if (loggedOn) {
     setTitle(QObject::tr("ConsoleViewWindowTitle"), QString::fromStdString(serverHost()));
@@ -396,9 +395,9 @@ void ConsoleView::saveDictionary() {
                    static_cast<int>(exchange.majorErcode), static_cast<int>(exchange.minorErcode)));
       continue;
     }
-    ACE_ERROR((LM_WARNING,
-               ACE_TEXT("[%N:%l] a personal dictionary word was not stored: no readable reply came back; it is "
-                        "kept for the next log-off of this run\n")));
+    ACE_ERROR(
+        (LM_WARNING, ACE_TEXT("[%N:%l] a personal dictionary word was not stored: no readable reply came back; it is "
+                              "kept for the next log-off of this run\n")));
     unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));
   }
   if (!unstored.isEmpty())
@@ -409,25 +408,17 @@ void ConsoleView::newUserGroupBrowser() {
   emit deliverRequest(common::OpenUserGroupBrowser, common::NoOp, std::string());
 }
 
-void ConsoleView::newMessageBrowser() {
-  emit deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
-}
+void ConsoleView::newMessageBrowser() { emit deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string()); }
 
 void ConsoleView::newDocumentBrowser() {
   emit deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
 }
 
-void ConsoleView::newWebBrowser() {
-  emit deliverRequest(common::OpenWebBrowser, common::NoOp, std::string());
-}
+void ConsoleView::newWebBrowser() { emit deliverRequest(common::OpenWebBrowser, common::NoOp, std::string()); }
 
-void ConsoleView::newFolderKeys() {
-  emit deliverRequest(common::OpenFolderKeys, common::NoOp, std::string());
-}
+void ConsoleView::newFolderKeys() { emit deliverRequest(common::OpenFolderKeys, common::NoOp, std::string()); }
 
-void ConsoleView::newDocumentKeys() {
-  emit deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
-}
+void ConsoleView::newDocumentKeys() { emit deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string()); }
 
 void ConsoleView::pictureDirectories() {
   Settings settings;

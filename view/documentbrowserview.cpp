@@ -463,8 +463,7 @@ void DocumentBrowserView::openFolder(const Folder &folder) {
   send(common::SelectFolder, common::OpenFolder, DocumentRequests::selectFoldersOfFolder(me(), folder.folder_id()));
   if (!self)
     return;
-  send(common::SelectDocument, common::OpenFolder,
-       DocumentRequests::selectDocumentsOfFolder(me(), folder.folder_id()));
+  send(common::SelectDocument, common::OpenFolder, DocumentRequests::selectDocumentsOfFolder(me(), folder.folder_id()));
 }
 
 void DocumentBrowserView::openHomeFolder() {
@@ -510,8 +509,7 @@ void DocumentBrowserView::openUser(const User &user) {
   send(common::SelectFolderKey, common::ListFolderKeys, selectHeldKeysToTopFoldersOfUser(user.user_id(), me()));
   if (!self)
     return;
-  send(common::SelectDocumentKey, common::ListDocumentKeys,
-       selectHeldKeysToTopDocumentsOfUser(user.user_id(), me()));
+  send(common::SelectDocumentKey, common::ListDocumentKeys, selectHeldKeysToTopDocumentsOfUser(user.user_id(), me()));
 }
 
 void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
@@ -532,8 +530,7 @@ void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
   send(common::SelectFolderKey, common::ListFolderKeys, selectHeldKeysToSubfolders(folderId, me()));
   if (!self)
     return;
-  send(common::SelectDocumentKey, common::ListDocumentKeys,
-       selectHeldKeysToDocumentsOfFolder(folderId, me()));
+  send(common::SelectDocumentKey, common::ListDocumentKeys, selectHeldKeysToDocumentsOfFolder(folderId, me()));
   if (!self)
     return;
   m_sessionDuration->start(FolderKeyReader(folderKey).sessionDuration());
@@ -547,8 +544,7 @@ void DocumentBrowserView::openDocumentKey(const DocumentKey &documentKey) {
 }
 
 void DocumentBrowserView::openDocument(const Document &document) {
-  send(common::SelectDocument, common::OpenDocument,
-       DocumentRequests::selectDocumentWithBody(document.document_id()));
+  send(common::SelectDocument, common::OpenDocument, DocumentRequests::selectDocumentWithBody(document.document_id()));
 }
 
 void DocumentBrowserView::openDocumentKeyring(const Document &document) {
@@ -801,15 +797,15 @@ void DocumentBrowserView::receiveEvent(common::Evcode majorEvcode, common::Evcod
 
 bool DocumentBrowserView::isListingReply(common::Opcode majorOpcode) {
   switch (majorOpcode) {
-    case common::SelectDocumentKey:
-    case common::SelectDocument:
-    case common::SelectFolderKey:
-    case common::SelectFolder:
-    case common::SelectGroupKey:
-    case common::SelectUser:
-      return true;
-    default:
-      return false;
+  case common::SelectDocumentKey:
+  case common::SelectDocument:
+  case common::SelectFolderKey:
+  case common::SelectFolder:
+  case common::SelectGroupKey:
+  case common::SelectUser:
+    return true;
+  default:
+    return false;
   }
 }
 
@@ -821,129 +817,129 @@ void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcod
     return;
 
   switch (majorOpcode) {
-    case common::DeleteDocument: {
-      DeleteDocumentRequest sent;
-      if (minorOpcode == common::NoOp && parse(sent, request))
-        emit removeDocumentItem(sent.document());
+  case common::DeleteDocument: {
+    DeleteDocumentRequest sent;
+    if (minorOpcode == common::NoOp && parse(sent, request))
+      emit removeDocumentItem(sent.document());
+    break;
+  }
+  case common::DeleteFolder: {
+    DeleteFolderRequest sent;
+    if (minorOpcode == common::NoOp && parse(sent, request))
+      emit removeFolderItem(sent.folder());
+    break;
+  }
+  case common::InsertDocument: {
+    InsertDocumentRequest sent;
+    InsertDocumentReply answer;
+    const std::optional<std::uint32_t> folderId = currentFolderId();
+    if (!folderId || !parse(sent, request) || !parse(answer, reply) ||
+        sent.document().document_folder_id() != *folderId)
       break;
-    }
-    case common::DeleteFolder: {
-      DeleteFolderRequest sent;
-      if (minorOpcode == common::NoOp && parse(sent, request))
-        emit removeFolderItem(sent.folder());
+    Document document = sent.document();
+    document.set_document_id(answer.document().document_id());
+    emit addDocumentItem(document);
+    break;
+  }
+  case common::InsertFolder: {
+    InsertFolderRequest sent;
+    InsertFolderReply answer;
+    const std::optional<std::uint32_t> folderId = currentFolderId();
+    if (minorOpcode != common::NoOp || !folderId || !parse(sent, request) || !parse(answer, reply) ||
+        sent.folder().folder_parent_id() != *folderId)
       break;
-    }
-    case common::InsertDocument: {
-      InsertDocumentRequest sent;
-      InsertDocumentReply answer;
-      const std::optional<std::uint32_t> folderId = currentFolderId();
-      if (!folderId || !parse(sent, request) || !parse(answer, reply) ||
-          sent.document().document_folder_id() != *folderId)
-        break;
-      Document document = sent.document();
-      document.set_document_id(answer.document().document_id());
-      emit addDocumentItem(document);
-      break;
-    }
-    case common::InsertFolder: {
-      InsertFolderRequest sent;
-      InsertFolderReply answer;
-      const std::optional<std::uint32_t> folderId = currentFolderId();
-      if (minorOpcode != common::NoOp || !folderId || !parse(sent, request) || !parse(answer, reply) ||
-          sent.folder().folder_parent_id() != *folderId)
-        break;
-      Folder folder = sent.folder();
-      folder.set_folder_id(answer.folder().folder_id());
-      emit addFolderItem(folder);
-      break;
-    }
-    case common::SelectDocumentKey: {
-      SelectDocumentKeyReply answer;
-      if (minorOpcode == common::ListDocumentKeys && parse(answer, reply))
-        for (const DocumentKey &key : answer.document_key())
-          emit addDocumentKeyItem(key);
-      break;
-    }
-    case common::SelectDocument: {
-      SelectDocumentReply answer;
-      if (minorOpcode == common::OpenFolder && parse(answer, reply))
-        for (const Document &document : answer.document())
-          emit addDocumentItem(document);
-      break;
-    }
-    case common::SelectFolderKey: {
-      SelectFolderKeyReply answer;
-      if (minorOpcode == common::ListFolderKeys && parse(answer, reply))
-        for (const FolderKey &key : answer.folder_key()) {
-          emit addFolderKeyItem(key);
-          emit updateFolderKeyShortcutItem(key);
-        }
-      break;
-    }
-    case common::SelectFolder: {
-      SelectFolderReply answer;
-      if (minorOpcode == common::OpenFolder && parse(answer, reply))
-        for (const Folder &folder : answer.folder())
-          emit addFolderItem(folder);
-      break;
-    }
-    case common::SelectGroupKey: {
-      SelectGroupKeyReply answer;
-      if (minorOpcode == common::NoOp && parse(answer, reply))
-        for (const GroupKey &groupKey : answer.group_key())
-          emit addGroupKeyItem(groupKey);
-      break;
-    }
-    case common::SelectUser: {
-      SelectUserReply answer;
-      if (minorOpcode == common::NoOp && parse(answer, reply))
-        for (const User &user : answer.user())
-          if (user.user_id() != me())
-            emit addUserItem(user);
-      break;
-    }
-    case common::UpdateDocumentKey: {
-      UpdateDocumentKeyRequest sent;
-      if (minorOpcode == common::OpenDocumentKey && parse(sent, request))
-        emit updateDocumentKeyItem(sent.document_key());
-      break;
-    }
-    case common::UpdateDocument: {
-      UpdateDocumentRequest sent;
-      if (!parse(sent, request))
-        break;
-      if (minorOpcode == common::RenameDocument) {
-        if (sent.document().has_document_name())
-          emit renameDocumentItem(sent.document());
-      } else if (minorOpcode == common::MoveDocument) {
-        if (const std::optional<std::uint32_t> folderId = currentFolderId()) {
-          if (sent.document().document_folder_id() == *folderId)
-            emit addDocumentItem(sent.document());
-          else
-            emit removeDocumentItem(sent.document());
-        }
+    Folder folder = sent.folder();
+    folder.set_folder_id(answer.folder().folder_id());
+    emit addFolderItem(folder);
+    break;
+  }
+  case common::SelectDocumentKey: {
+    SelectDocumentKeyReply answer;
+    if (minorOpcode == common::ListDocumentKeys && parse(answer, reply))
+      for (const DocumentKey &key : answer.document_key())
+        emit addDocumentKeyItem(key);
+    break;
+  }
+  case common::SelectDocument: {
+    SelectDocumentReply answer;
+    if (minorOpcode == common::OpenFolder && parse(answer, reply))
+      for (const Document &document : answer.document())
+        emit addDocumentItem(document);
+    break;
+  }
+  case common::SelectFolderKey: {
+    SelectFolderKeyReply answer;
+    if (minorOpcode == common::ListFolderKeys && parse(answer, reply))
+      for (const FolderKey &key : answer.folder_key()) {
+        emit addFolderKeyItem(key);
+        emit updateFolderKeyShortcutItem(key);
       }
+    break;
+  }
+  case common::SelectFolder: {
+    SelectFolderReply answer;
+    if (minorOpcode == common::OpenFolder && parse(answer, reply))
+      for (const Folder &folder : answer.folder())
+        emit addFolderItem(folder);
+    break;
+  }
+  case common::SelectGroupKey: {
+    SelectGroupKeyReply answer;
+    if (minorOpcode == common::NoOp && parse(answer, reply))
+      for (const GroupKey &groupKey : answer.group_key())
+        emit addGroupKeyItem(groupKey);
+    break;
+  }
+  case common::SelectUser: {
+    SelectUserReply answer;
+    if (minorOpcode == common::NoOp && parse(answer, reply))
+      for (const User &user : answer.user())
+        if (user.user_id() != me())
+          emit addUserItem(user);
+    break;
+  }
+  case common::UpdateDocumentKey: {
+    UpdateDocumentKeyRequest sent;
+    if (minorOpcode == common::OpenDocumentKey && parse(sent, request))
+      emit updateDocumentKeyItem(sent.document_key());
+    break;
+  }
+  case common::UpdateDocument: {
+    UpdateDocumentRequest sent;
+    if (!parse(sent, request))
       break;
-    }
-    case common::UpdateFolder: {
-      UpdateFolderRequest sent;
-      if (!parse(sent, request))
-        break;
-      if (minorOpcode == common::RenameFolder) {
-        if (sent.folder().has_folder_name())
-          emit renameFolderItem(sent.folder());
-      } else if (minorOpcode == common::MoveFolder) {
-        const std::optional<std::uint32_t> folderId = currentFolderId();
-        if (folderId && sent.folder().folder_id() != *folderId) {
-          if (sent.folder().folder_parent_id() == *folderId)
-            emit addFolderItem(sent.folder());
-          else
-            emit removeFolderItem(sent.folder());
-        }
+    if (minorOpcode == common::RenameDocument) {
+      if (sent.document().has_document_name())
+        emit renameDocumentItem(sent.document());
+    } else if (minorOpcode == common::MoveDocument) {
+      if (const std::optional<std::uint32_t> folderId = currentFolderId()) {
+        if (sent.document().document_folder_id() == *folderId)
+          emit addDocumentItem(sent.document());
+        else
+          emit removeDocumentItem(sent.document());
       }
-      break;
     }
-    default:
+    break;
+  }
+  case common::UpdateFolder: {
+    UpdateFolderRequest sent;
+    if (!parse(sent, request))
       break;
+    if (minorOpcode == common::RenameFolder) {
+      if (sent.folder().has_folder_name())
+        emit renameFolderItem(sent.folder());
+    } else if (minorOpcode == common::MoveFolder) {
+      const std::optional<std::uint32_t> folderId = currentFolderId();
+      if (folderId && sent.folder().folder_id() != *folderId) {
+        if (sent.folder().folder_parent_id() == *folderId)
+          emit addFolderItem(sent.folder());
+        else
+          emit removeFolderItem(sent.folder());
+      }
+    }
+    break;
+  }
+  default:
+    break;
   }
 }

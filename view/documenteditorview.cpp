@@ -244,8 +244,7 @@ void DocumentEditorView::applyOptions() {
   } bars[] = {
       {m_standardToolBar, readInt(settings, Options::StandardToolBarAreaKey, Options::StandardToolBarAreaDefault),
        readBool(settings, Options::StandardToolBarBreakKey, Options::StandardToolBarBreakDefault)},
-      {m_formattingToolBar,
-       readInt(settings, Options::FormattingToolBarAreaKey, Options::FormattingToolBarAreaDefault),
+      {m_formattingToolBar, readInt(settings, Options::FormattingToolBarAreaKey, Options::FormattingToolBarAreaDefault),
        readBool(settings, Options::FormattingToolBarBreakKey, Options::FormattingToolBarBreakDefault)},
       {m_iconToolBar, readInt(settings, Options::IconToolBarAreaKey, Options::IconToolBarAreaDefault),
        readBool(settings, Options::IconToolBarBreakKey, Options::IconToolBarBreakDefault)},
@@ -296,8 +295,7 @@ void DocumentEditorView::showToolBars() {
       {m_iconToolBar, readBool(settings, Options::IconToolBarDisplayKey, Options::IconToolBarDisplayDefault)},
   };
   for (const auto &each : bars)
-    each.bar->setVisible(each.display && each.bar->isEnabledTo(this) &&
-                         toolBarArea(each.bar) != Qt::NoToolBarArea);
+    each.bar->setVisible(each.display && each.bar->isEnabledTo(this) && toolBarArea(each.bar) != Qt::NoToolBarArea);
 }
 
 void DocumentEditorView::showUrlDock() {
@@ -371,20 +369,42 @@ void DocumentEditorView::applyActionPermissions(const DocumentKeyReader &granted
   m_exportToPdfFileAction->setEnabled(view && has(DocumentPermission::ExportToPdfFile));
   m_printAction->setEnabled(view && has(DocumentPermission::Print));
   m_printPreviewAction->setEnabled(view && has(DocumentPermission::Print));
-  for (QAction *action :
-       {m_saveAction, m_undoAction, m_redoAction, m_replaceAction, m_insertHorizontalRulerAction,
-        m_insertPictureAction, m_insertTableAction, m_insertTextListCircleAction, m_insertTextListDiscAction,
-        m_insertTextListSquareAction, m_insertTextListDecimalAction, m_insertTextListUpperAlphaAction,
-        m_insertTextListLowerAlphaAction, m_insertTextListUpperRomanAction, m_insertTextListLowerRomanAction,
-        m_boldAction, m_italicAction, m_underlineAction, m_alignLeftAction, m_alignCenterAction,
-        m_alignRightAction, m_alignJustifyAction, m_noTextListAction, m_textListCircleAction,
-        m_textListDiscAction, m_textListSquareAction, m_textListDecimalAction, m_textListUpperAlphaAction,
-        m_textListLowerAlphaAction, m_textListUpperRomanAction, m_textListLowerRomanAction,
-        m_checkSpellingAction})
+  for (QAction *action : {m_saveAction,
+                          m_undoAction,
+                          m_redoAction,
+                          m_replaceAction,
+                          m_insertHorizontalRulerAction,
+                          m_insertPictureAction,
+                          m_insertTableAction,
+                          m_insertTextListCircleAction,
+                          m_insertTextListDiscAction,
+                          m_insertTextListSquareAction,
+                          m_insertTextListDecimalAction,
+                          m_insertTextListUpperAlphaAction,
+                          m_insertTextListLowerAlphaAction,
+                          m_insertTextListUpperRomanAction,
+                          m_insertTextListLowerRomanAction,
+                          m_boldAction,
+                          m_italicAction,
+                          m_underlineAction,
+                          m_alignLeftAction,
+                          m_alignCenterAction,
+                          m_alignRightAction,
+                          m_alignJustifyAction,
+                          m_noTextListAction,
+                          m_textListCircleAction,
+                          m_textListDiscAction,
+                          m_textListSquareAction,
+                          m_textListDecimalAction,
+                          m_textListUpperAlphaAction,
+                          m_textListLowerAlphaAction,
+                          m_textListUpperRomanAction,
+                          m_textListLowerRomanAction,
+                          m_checkSpellingAction})
     action->setEnabled(update);
-  for (QWidget *control : std::initializer_list<QWidget *>{m_fontComboBox, m_fontColorComboBox, m_fontSizeComboBox,
-                                                           m_iconGroupComboBox, m_iconSizeComboBox,
-                                                           m_iconSelectionToolButton})
+  for (QWidget *control :
+       std::initializer_list<QWidget *>{m_fontComboBox, m_fontColorComboBox, m_fontSizeComboBox, m_iconGroupComboBox,
+                                        m_iconSizeComboBox, m_iconSelectionToolButton})
     control->setEnabled(update);
   setIconSelectionEnabled(update);
   m_cutAction->setEnabled(update && has(DocumentPermission::CopyToClipboard));
@@ -495,9 +515,8 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
   const QByteArray body = editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8();
   if (body.size() > MaximumBodySize) {
     const QString excess = QString::number(body.size() - MaximumBodySize);
-    Prompter::warning(nullptr, QCoreApplication::applicationName(),
-                      tr("DocumentContainsExcessCharacters").arg(excess), QMessageBox::Ok, QMessageBox::NoButton,
-                      Qt::RichText);
+    Prompter::warning(nullptr, QCoreApplication::applicationName(), tr("DocumentContainsExcessCharacters").arg(excess),
+                      QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }
   UpdateDocumentRequest request;
@@ -523,8 +542,8 @@ void DocumentEditorView::closeEvent(QCloseEvent *event) {
     return;
   }
   const QString text = QStringLiteral("%1 %2%3").arg(QObject::tr("DoYouWantToSaveChangesYouMadeTo"),
-                                                      QString::fromStdString(documentRecord.document_name()),
-                                                      QObject::tr("QuestionMark"));
+                                                     QString::fromStdString(documentRecord.document_name()),
+                                                     QObject::tr("QuestionMark"));
   if (sessionCountdown->hasEnded()) {
     // The session is over: the body leaves the screen, the changes may still be saved, and the
     // window closes whatever the answer or the save's outcome.
@@ -587,9 +606,9 @@ void DocumentEditorView::pasteBytesFromClipboard(uint bytesIn) {
 // --- web pages -------------------------------------------------------------------------------
 
 void DocumentEditorView::setupUrlDock() {
-  urlDock->setWindowTitle(QStringLiteral("%1 %2 %3")
-                              .arg(tr("UrlAttachments"), QObject::tr("for"),
-                                   QString::fromStdString(documentRecord.document_name())));
+  urlDock->setWindowTitle(
+      QStringLiteral("%1 %2 %3")
+          .arg(tr("UrlAttachments"), QObject::tr("for"), QString::fromStdString(documentRecord.document_name())));
   urlDock->setAllowedAreas(Qt::BottomDockWidgetArea);
   urlDock->setFeatures(QDockWidget::DockWidgetClosable);
   addDockWidget(Qt::BottomDockWidgetArea, urlDock);
@@ -660,9 +679,9 @@ void DocumentEditorView::removeUrl(Url url) {
 // --- revision history ------------------------------------------------------------------------
 
 void DocumentEditorView::setupRevisionDock() {
-  revisionDock->setWindowTitle(QStringLiteral("%1 %2 %3")
-                                   .arg(tr("RevisionHistory"), QObject::tr("for"),
-                                        QString::fromStdString(documentRecord.document_name())));
+  revisionDock->setWindowTitle(
+      QStringLiteral("%1 %2 %3")
+          .arg(tr("RevisionHistory"), QObject::tr("for"), QString::fromStdString(documentRecord.document_name())));
   revisionDock->setWidget(revisionList);
   revisionDock->setFeatures(QDockWidget::DockWidgetClosable);
   connect(revisionDock->toggleViewAction(), &QAction::toggled, this, &DocumentEditorView::toggleRevisionHistory);
@@ -696,9 +715,9 @@ void DocumentEditorView::fillRevisionList(const SelectDocumentReply &reply) {
   for (const Document &revision : reply.document()) {
     const QDateTime modified = dates.read(revision.document_modification_date());
     const QString when = modified.isValid() ? dates.toLocal(modified).toString(format) : QString();
-    auto *item = new QListWidgetItem(icon,
-                                     QStringLiteral("%1 %2 %3").arg(QString::fromStdString(revision.document_name()),
-                                                                     QObject::tr("revised"), when));
+    auto *item = new QListWidgetItem(
+        icon,
+        QStringLiteral("%1 %2 %3").arg(QString::fromStdString(revision.document_name()), QObject::tr("revised"), when));
     item->setData(Qt::UserRole, QString::fromStdString(revision.sys_start()));
     revisionList->addItem(item);
   }

@@ -58,9 +58,7 @@ void DocumentKeyringView::changeDocumentVersion(const DocumentVersionChoice &cho
 void DocumentKeyringView::setDocumentVersion() {
   m_rows.runSetWizard(
       selectedRow(), currentRow(),
-      [this](const QString &holder) {
-        return std::make_unique<SetDocumentVersionWizard>(m_name, holder, this, m_id);
-      },
+      [this](const QString &holder) { return std::make_unique<SetDocumentVersionWizard>(m_name, holder, this, m_id); },
       [this](const SetDocumentVersionWizard &wizard) {
         const std::string sysStart = wizard.revisionSysStart();
         changeDocumentVersion({wizard.currentVersion() || sysStart.empty(), QString::fromStdString(sysStart)});

@@ -54,7 +54,8 @@ AbstractItemModel *DocumentKeysView::loadKeys() {
   auto *model = new DocumentKeysItemModel(this);
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectDocumentKeyReply reply;
-  if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId), &reply)) {
+  if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId),
+                   &reply)) {
     const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
     QList<TreeItem *> rows;
     rows.reserve(reply.document_key_size());
@@ -71,8 +72,8 @@ AbstractItemModel *DocumentKeysView::loadKeys() {
   return model;
 }
 
-void DocumentKeysView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                    const std::string &request, const std::string &) {
+void DocumentKeysView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                    const std::string &) {
   if (majorOpcode == common::UpdateDocumentKey && minorOpcode == common::OpenDocumentKey)
     processUpdateDocumentKeyReply(request);
 }

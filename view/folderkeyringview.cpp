@@ -28,9 +28,8 @@ void FolderKeyringView::logFailedUpdate(const std::string &reply) {
 }
 
 // A failed update leaves its SQL diagnostics in the log as well; the rest is the shared keyring's.
-void FolderKeyringView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                     const std::string &request, common::Ercode majorErcode,
-                                     common::Ercode minorErcode, const std::string &reply) {
+void FolderKeyringView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
   if (minorOpcode == common::NoOp && majorOpcode == common::UpdateFolderKey && majorErcode != common::NoEr)
     logFailedUpdate(reply);
   KeyringWindow::receiveReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);

@@ -21,8 +21,7 @@ QString windowText(const char *context, const QByteArray &key) {
 
 }  // namespace
 
-HeldKeysView::HeldKeysView(const Look &look, KeyTreeView *treeView, QSortFilterProxyModel *proxyModel,
-                           QWidget *parent)
+HeldKeysView::HeldKeysView(const Look &look, KeyTreeView *treeView, QSortFilterProxyModel *proxyModel, QWidget *parent)
     : AbstractMainWindow(parent),
       m_openAction(makeWindowAction(this, "keyhole.png", QCoreApplication::translate("QObject", look.openName),
                                     windowText(look.textContext, QByteArray(look.openName) + "StatusTip"),

@@ -35,9 +35,9 @@ protected:
     const char *textContext;  // the concrete window's class name
     const char *openName;     // "OpenDocument", "OpenFolder"
     const char *title;
-    const char *windowIcon;   // a resource path
-    int activeColumn;         // the model's active column, which the month and day columns follow
-    int createdColumn;        // the column the list is sorted by, newest first
+    const char *windowIcon;  // a resource path
+    int activeColumn;        // the model's active column, which the month and day columns follow
+    int createdColumn;       // the column the list is sorted by, newest first
   };
 
   // The tree and proxy become the window's; call setupHeldKeysWindow() last in the concrete

@@ -74,8 +74,7 @@ bool acceptPasscode(QWidget *parent, const std::string &verifier) {
   const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
   const std::string digest = cryptographer->passwordDigest(dialog.passcode().toStdString());
   if (!cryptographer->checkVerifier(digest, verifier)) {
-    Prompter::warning(parent, PasscodeDialog::tr("PasscodeDialog"), QDialog::tr("IncorrectPassword"),
-                      QMessageBox::Ok);
+    Prompter::warning(parent, PasscodeDialog::tr("PasscodeDialog"), QDialog::tr("IncorrectPassword"), QMessageBox::Ok);
     return false;
   }
   return true;

@@ -292,19 +292,17 @@ public:
         });
   }
 
-  void setSessionDuration(QWidget *parent, const QString &itemName, int row,
-                          const std::function<int()> &currentRow) {
+  void setSessionDuration(QWidget *parent, const QString &itemName, int row, const std::function<int()> &currentRow) {
     runSetWizard(
         row, currentRow,
         [&](const QString &holder) { return std::make_unique<SetSessionDurationWizard>(itemName, holder, parent); },
         [&](const SetSessionDurationWizard &wizard) {
-          changeSessionDuration(row, {wizard.restrictedDuration(), static_cast<std::uint32_t>(wizard.duration()),
-                                      wizard.durationUnit()});
+          changeSessionDuration(
+              row, {wizard.restrictedDuration(), static_cast<std::uint32_t>(wizard.duration()), wizard.durationUnit()});
         });
   }
 
-  void setExpirationDate(QWidget *parent, const QString &itemName, int row,
-                         const std::function<int()> &currentRow) {
+  void setExpirationDate(QWidget *parent, const QString &itemName, int row, const std::function<int()> &currentRow) {
     runSetWizard(
         row, currentRow,
         [&](const QString &holder) { return std::make_unique<SetExpirationDateWizard>(itemName, holder, parent); },

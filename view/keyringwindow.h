@@ -52,9 +52,7 @@ public:
   void changeSessionDuration(const SessionDurationChoice &choice) {
     m_rows.changeSessionDuration(selectedRow(), choice);
   }
-  void changeExpirationDate(const ExpirationDateChoice &choice) {
-    m_rows.changeExpirationDate(selectedRow(), choice);
-  }
+  void changeExpirationDate(const ExpirationDateChoice &choice) { m_rows.changeExpirationDate(selectedRow(), choice); }
   void changePasscode(const PasscodeChoice &choice) { m_rows.changePasscode(selectedRow(), choice); }
   // The second half of New: one insert request per key the create wizard made.
   void insertKeys(const std::vector<Key> &keys) {

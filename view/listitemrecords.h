@@ -61,20 +61,20 @@ std::optional<std::uint32_t> idIn(const QListWidgetItem *item, int role, std::ui
 // no record of its type.
 inline std::optional<std::uint32_t> recordId(const QListWidgetItem *item) {
   switch (item->type()) {
-    case FolderItemType:
-      return idIn(item, FolderDataRole, &Folder::folder_id);
-    case FolderKeyItemType:
-      return idIn(item, FolderKeyDataRole, &FolderKey::folder_key_folder_id);
-    case DocumentItemType:
-      return idIn(item, DocumentDataRole, &Document::document_id);
-    case DocumentKeyItemType:
-      return idIn(item, DocumentKeyDataRole, &DocumentKey::document_key_document_id);
-    case GroupKeyItemType:
-      return idIn(item, GroupKeyDataRole, &GroupKey::group_key_group_id);
-    case UserItemType:
-      return idIn(item, UserDataRole, &User::user_id);
-    default:
-      return std::nullopt;
+  case FolderItemType:
+    return idIn(item, FolderDataRole, &Folder::folder_id);
+  case FolderKeyItemType:
+    return idIn(item, FolderKeyDataRole, &FolderKey::folder_key_folder_id);
+  case DocumentItemType:
+    return idIn(item, DocumentDataRole, &Document::document_id);
+  case DocumentKeyItemType:
+    return idIn(item, DocumentKeyDataRole, &DocumentKey::document_key_document_id);
+  case GroupKeyItemType:
+    return idIn(item, GroupKeyDataRole, &GroupKey::group_key_group_id);
+  case UserItemType:
+    return idIn(item, UserDataRole, &User::user_id);
+  default:
+    return std::nullopt;
   }
 }
 

@@ -87,26 +87,26 @@ QListWidgetItem *MainPaneListWidget::singleSelectedItem() const {
 void MainPaneListWidget::itemSelectionChanged() {
   QListWidgetItem *item = singleSelectedItem();
   switch (item != nullptr ? item->type() : 0) {
-    case FolderItemType:
-      emit folderItemSelected(recordOf<Folder>(item, FolderDataRole));
-      break;
-    case FolderKeyItemType:
-      emit folderKeyItemSelected(recordOf<FolderKey>(item, FolderKeyDataRole));
-      break;
-    case DocumentItemType:
-      emit documentItemSelected(recordOf<Document>(item, DocumentDataRole));
-      break;
-    case DocumentKeyItemType:
-      emit documentKeyItemSelected(recordOf<DocumentKey>(item, DocumentKeyDataRole));
-      break;
-    case GroupKeyItemType:
-      emit groupKeyItemSelected(recordOf<GroupKey>(item, GroupKeyDataRole));
-      break;
-    case UserItemType:
-      emit userItemSelected(recordOf<User>(item, UserDataRole));
-      break;
-    default:
-      emit noItemSelected();
+  case FolderItemType:
+    emit folderItemSelected(recordOf<Folder>(item, FolderDataRole));
+    break;
+  case FolderKeyItemType:
+    emit folderKeyItemSelected(recordOf<FolderKey>(item, FolderKeyDataRole));
+    break;
+  case DocumentItemType:
+    emit documentItemSelected(recordOf<Document>(item, DocumentDataRole));
+    break;
+  case DocumentKeyItemType:
+    emit documentKeyItemSelected(recordOf<DocumentKey>(item, DocumentKeyDataRole));
+    break;
+  case GroupKeyItemType:
+    emit groupKeyItemSelected(recordOf<GroupKey>(item, GroupKeyDataRole));
+    break;
+  case UserItemType:
+    emit userItemSelected(recordOf<User>(item, UserDataRole));
+    break;
+  default:
+    emit noItemSelected();
   }
 }
 
@@ -114,38 +114,38 @@ void MainPaneListWidget::openItem(QListWidgetItem *item) {
   if (item == nullptr)
     return;
   switch (item->type()) {
-    case FolderItemType: {
-      const Folder folder = recordOf<Folder>(item, FolderDataRole);
-      emit addFolderShortcutItem(folder);
-      emit openFolder(folder);
-      break;
-    }
-    case FolderKeyItemType: {
-      const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
-      emit addFolderKeyShortcutItem(key);
-      emit openFolderKey(key);
-      break;
-    }
-    case DocumentItemType:
-      emit openDocument(recordOf<Document>(item, DocumentDataRole));
-      break;
-    case DocumentKeyItemType:
-      emit openDocumentKey(recordOf<DocumentKey>(item, DocumentKeyDataRole));
-      break;
-    case GroupKeyItemType: {
-      const GroupKey groupKey = recordOf<GroupKey>(item, GroupKeyDataRole);
-      emit addGroupKeyShortcutItem(groupKey);
-      emit openGroupKey(groupKey);
-      break;
-    }
-    case UserItemType: {
-      const User user = recordOf<User>(item, UserDataRole);
-      emit addUserShortcutItem(user);
-      emit openUser(user);
-      break;
-    }
-    default:
-      break;
+  case FolderItemType: {
+    const Folder folder = recordOf<Folder>(item, FolderDataRole);
+    emit addFolderShortcutItem(folder);
+    emit openFolder(folder);
+    break;
+  }
+  case FolderKeyItemType: {
+    const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
+    emit addFolderKeyShortcutItem(key);
+    emit openFolderKey(key);
+    break;
+  }
+  case DocumentItemType:
+    emit openDocument(recordOf<Document>(item, DocumentDataRole));
+    break;
+  case DocumentKeyItemType:
+    emit openDocumentKey(recordOf<DocumentKey>(item, DocumentKeyDataRole));
+    break;
+  case GroupKeyItemType: {
+    const GroupKey groupKey = recordOf<GroupKey>(item, GroupKeyDataRole);
+    emit addGroupKeyShortcutItem(groupKey);
+    emit openGroupKey(groupKey);
+    break;
+  }
+  case UserItemType: {
+    const User user = recordOf<User>(item, UserDataRole);
+    emit addUserShortcutItem(user);
+    emit openUser(user);
+    break;
+  }
+  default:
+    break;
   }
 }
 
@@ -188,9 +188,7 @@ void MainPaneListWidget::openItemKeyring() { openItemKeyring(singleSelectedItem(
 
 // --- filling -----------------------------------------------------------------------------------
 
-QListWidgetItem *MainPaneListWidget::findItem(int type, std::uint32_t id) const {
-  return m_items->item(type, id);
-}
+QListWidgetItem *MainPaneListWidget::findItem(int type, std::uint32_t id) const { return m_items->item(type, id); }
 
 void MainPaneListWidget::addFolderItem(const Folder &folder) {
   if (findItem(FolderItemType, folder.folder_id()) == nullptr)
@@ -365,47 +363,47 @@ void MainPaneListWidget::contextMenuEvent(QContextMenuEvent *event) {
 
   QMenu menu(this);
   switch (item->type()) {
-    case FolderItemType:
-      m_openAction->setData(int(common::OpenFolder));
-      m_deleteAction->setData(int(common::DeleteFolder));
-      m_renameAction->setData(int(common::RenameFolder));
-      m_openKeyringAction->setData(int(common::SelectFolderKey));
-      addSeparated(menu, {m_openAction, m_deleteAction, m_renameAction, m_openKeyringAction});
-      break;
-    case DocumentItemType:
-      m_openAction->setData(int(common::OpenDocument));
-      m_copyAction->setData(int(common::CopyDocument));
-      m_deleteAction->setData(int(common::DeleteDocument));
-      m_renameAction->setData(int(common::RenameDocument));
-      m_openKeyringAction->setData(int(common::SelectDocumentKey));
-      addSeparated(menu, {m_openAction, m_copyAction, m_deleteAction, m_renameAction, m_openKeyringAction});
-      break;
-    case FolderKeyItemType: {
-      const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
-      m_openAction->setEnabled(FolderKeyReader(key).hasPermission(FolderPermission::View));
-      m_openAction->setData(int(common::OpenFolderKey));
-      if (m_openAction->isEnabled())
-        menu.addAction(m_openAction);
-      break;
-    }
-    case DocumentKeyItemType: {
-      const DocumentKey key = recordOf<DocumentKey>(item, DocumentKeyDataRole);
-      m_openAction->setEnabled(DocumentKeyReader(key).hasPermission(DocumentPermission::View));
-      m_openAction->setData(int(common::OpenDocumentKey));
-      if (m_openAction->isEnabled())
-        menu.addAction(m_openAction);
-      break;
-    }
-    case GroupKeyItemType:
-      m_openAction->setData(int(common::OpenGroupKey));
+  case FolderItemType:
+    m_openAction->setData(int(common::OpenFolder));
+    m_deleteAction->setData(int(common::DeleteFolder));
+    m_renameAction->setData(int(common::RenameFolder));
+    m_openKeyringAction->setData(int(common::SelectFolderKey));
+    addSeparated(menu, {m_openAction, m_deleteAction, m_renameAction, m_openKeyringAction});
+    break;
+  case DocumentItemType:
+    m_openAction->setData(int(common::OpenDocument));
+    m_copyAction->setData(int(common::CopyDocument));
+    m_deleteAction->setData(int(common::DeleteDocument));
+    m_renameAction->setData(int(common::RenameDocument));
+    m_openKeyringAction->setData(int(common::SelectDocumentKey));
+    addSeparated(menu, {m_openAction, m_copyAction, m_deleteAction, m_renameAction, m_openKeyringAction});
+    break;
+  case FolderKeyItemType: {
+    const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
+    m_openAction->setEnabled(FolderKeyReader(key).hasPermission(FolderPermission::View));
+    m_openAction->setData(int(common::OpenFolderKey));
+    if (m_openAction->isEnabled())
       menu.addAction(m_openAction);
-      break;
-    case UserItemType:
-      m_openAction->setData(int(common::OpenUser));
+    break;
+  }
+  case DocumentKeyItemType: {
+    const DocumentKey key = recordOf<DocumentKey>(item, DocumentKeyDataRole);
+    m_openAction->setEnabled(DocumentKeyReader(key).hasPermission(DocumentPermission::View));
+    m_openAction->setData(int(common::OpenDocumentKey));
+    if (m_openAction->isEnabled())
       menu.addAction(m_openAction);
-      break;
-    default:
-      return;
+    break;
+  }
+  case GroupKeyItemType:
+    m_openAction->setData(int(common::OpenGroupKey));
+    menu.addAction(m_openAction);
+    break;
+  case UserItemType:
+    m_openAction->setData(int(common::OpenUser));
+    menu.addAction(m_openAction);
+    break;
+  default:
+    return;
   }
   if (menu.isEmpty())
     return;
@@ -413,23 +411,23 @@ void MainPaneListWidget::contextMenuEvent(QContextMenuEvent *event) {
   if (chosen == nullptr)
     return;
   switch (chosen->data().toInt()) {
-    case common::DeleteFolder:
-    case common::DeleteDocument:
-      deleteItem(item);
-      break;
-    case common::SelectFolderKey:
-    case common::SelectDocumentKey:
-      openItemKeyring(item);
-      break;
-    case common::RenameFolder:
-    case common::RenameDocument:
-      renameItem(item);
-      break;
-    case common::CopyDocument:
-      copyItem(item);
-      break;
-    default:
-      openItem(item);
+  case common::DeleteFolder:
+  case common::DeleteDocument:
+    deleteItem(item);
+    break;
+  case common::SelectFolderKey:
+  case common::SelectDocumentKey:
+    openItemKeyring(item);
+    break;
+  case common::RenameFolder:
+  case common::RenameDocument:
+    renameItem(item);
+    break;
+  case common::CopyDocument:
+    copyItem(item);
+    break;
+  default:
+    openItem(item);
   }
 }
 

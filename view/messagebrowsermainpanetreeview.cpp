@@ -27,14 +27,14 @@ const char *const MessageMimeType = "vorn/proto/Message";
 
 QIcon relationIcon(const vorn::Message &message) {
   switch (message.message_parent_relation()) {
-    case vorn::Message::PARENT_RELATION_REPLY:
-      return sharedIcon(QStringLiteral(":icons/32x32/mail_reply.png"));
-    case vorn::Message::PARENT_RELATION_REPLY_ALL:
-      return sharedIcon(QStringLiteral(":icons/32x32/mail_reply_all.png"));
-    case vorn::Message::PARENT_RELATION_FORWARD:
-      return sharedIcon(QStringLiteral(":icons/32x32/mail_forward.png"));
-    default:
-      return sharedIcon(QStringLiteral(":icons/32x32/mail_out.png"));
+  case vorn::Message::PARENT_RELATION_REPLY:
+    return sharedIcon(QStringLiteral(":icons/32x32/mail_reply.png"));
+  case vorn::Message::PARENT_RELATION_REPLY_ALL:
+    return sharedIcon(QStringLiteral(":icons/32x32/mail_reply_all.png"));
+  case vorn::Message::PARENT_RELATION_FORWARD:
+    return sharedIcon(QStringLiteral(":icons/32x32/mail_forward.png"));
+  default:
+    return sharedIcon(QStringLiteral(":icons/32x32/mail_out.png"));
   }
 }
 
@@ -109,8 +109,7 @@ QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex
   return MessageItemModel::messageIndexOf(source);
 }
 
-int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message,
-                                                   const MessageItemModel::Dates &dates) {
+int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message, const MessageItemModel::Dates &dates) {
   const int row = m_messageRows->row(message.message_id());
   if (row < 0)
     return -1;
@@ -316,8 +315,7 @@ void MessageBrowserMainPaneTreeView::dropEvent(QDropEvent *event) {
     event->ignore();
 }
 
-bool MessageBrowserMainPaneTreeView::dropMessage(const QObject *source, const QMimeData *data,
-                                                 Qt::DropAction action) {
+bool MessageBrowserMainPaneTreeView::dropMessage(const QObject *source, const QMimeData *data, Qt::DropAction action) {
   if (source == this || action != Qt::MoveAction)
     return false;
   const std::optional<vorn::Message> message = draggedMessage(source, data);

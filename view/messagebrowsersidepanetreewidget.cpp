@@ -156,8 +156,8 @@ void MessageBrowserSidePaneTreeWidget::dropEvent(QDropEvent *event) {
     event->ignore();
 }
 
-bool MessageBrowserSidePaneTreeWidget::dropMessage(const QObject *source, const QMimeData *data,
-                                                   const QPoint &position, Qt::DropAction action) {
+bool MessageBrowserSidePaneTreeWidget::dropMessage(const QObject *source, const QMimeData *data, const QPoint &position,
+                                                   Qt::DropAction action) {
   QTreeWidgetItem *item = itemAt(position);
   if (action != Qt::MoveAction || item == nullptr ||
       (item->type() != MessagesItemType && item->type() != MessageFolderItemType))

@@ -138,11 +138,9 @@ void MessageBrowserView::setupWindow() {
           qOverload<>(&MessageBrowserMainPaneTreeView::resetPane));
   connect(this, &MessageBrowserView::resetMessageViewerPane, m_reader, &QTextEdit::clear);
   connect(this, &MessageBrowserView::addMessageItem, m_sidePane, &MessageBrowserSidePaneTreeWidget::addMessageItem);
-  connect(this, &MessageBrowserView::updateMessageItem, m_mainPane,
-          &MessageBrowserMainPaneTreeView::updateMessageItem);
+  connect(this, &MessageBrowserView::updateMessageItem, m_mainPane, &MessageBrowserMainPaneTreeView::updateMessageItem);
   connect(this, &MessageBrowserView::moveMessageItem, m_mainPane, &MessageBrowserMainPaneTreeView::moveMessageItem);
-  connect(this, &MessageBrowserView::removeMessageItem, m_mainPane,
-          &MessageBrowserMainPaneTreeView::removeMessageItem);
+  connect(this, &MessageBrowserView::removeMessageItem, m_mainPane, &MessageBrowserMainPaneTreeView::removeMessageItem);
   connect(this, &MessageBrowserView::addMessageFolderItem, m_sidePane,
           &MessageBrowserSidePaneTreeWidget::addMessageFolderItem);
   connect(this, &MessageBrowserView::updateMessageFolderItem, m_sidePane,
@@ -169,8 +167,7 @@ void MessageBrowserView::connectPanes() {
   connect(m_sidePane, qOverload<uint>(&Side::newMessageFolder), this, &MessageBrowserView::newMessageFolder);
   connect(m_sidePane, &Side::moveMessage, this, &MessageBrowserView::moveMessage);
   connect(m_sidePane, &Side::messageFolderItemSelected, this, &MessageBrowserView::messageFolderItemSelected);
-  connect(m_sidePane, qOverload<MessageFolder>(&Side::editMessageFolder), this,
-          &MessageBrowserView::editMessageFolder);
+  connect(m_sidePane, qOverload<MessageFolder>(&Side::editMessageFolder), this, &MessageBrowserView::editMessageFolder);
   connect(m_sidePane, qOverload<MessageFolder>(&Side::deleteMessageFolder), this,
           &MessageBrowserView::deleteMessageFolder);
   connect(m_sidePane, &Side::addMainPaneMessageItem, m_mainPane, &Main::addMessageItem);
@@ -269,16 +266,19 @@ void MessageBrowserView::createToolBars() {
 void MessageBrowserView::setupStateProperties() {
   // Per state: NewMessageFolder, NewMessage, Save, SaveAll, EditMessageFolder, EditMessage,
   // DeleteMessageFolder, DeleteMessage, ViewPermissions; -1 leaves the action as it is.
-  const QList<QAction *> actions = {m_newMessageFolderAction,    m_newMessageAction,        m_saveAction,
-                                    m_saveAllAction,             m_editMessageFolderAction, m_editMessageAction,
-                                    m_deleteMessageFolderAction, m_deleteMessageAction,     m_viewPermissionsAction};
+  const QList<QAction *> actions = {m_newMessageFolderAction,
+                                    m_newMessageAction,
+                                    m_saveAction,
+                                    m_saveAllAction,
+                                    m_editMessageFolderAction,
+                                    m_editMessageAction,
+                                    m_deleteMessageFolderAction,
+                                    m_deleteMessageAction,
+                                    m_viewPermissionsAction};
   const QList<QPair<QState *, QList<int>>> table = {
-      {m_startState, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {m_messagesState, {1, 1, 0, -1, 0, 0, 0, 0, 1}},
-      {m_folderState, {1, 1, 0, -1, 1, 0, 1, 0, 1}},
-      {m_folderDeletedState, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {m_messageChosenState, {1, 1, -1, -1, 0, 1, 0, 1, 1}},
-      {m_messageMovedState, {1, 1, 0, -1, 0, 0, 0, 0, 1}},
+      {m_startState, {0, 0, 0, 0, 0, 0, 0, 0, 0}},           {m_messagesState, {1, 1, 0, -1, 0, 0, 0, 0, 1}},
+      {m_folderState, {1, 1, 0, -1, 1, 0, 1, 0, 1}},         {m_folderDeletedState, {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {m_messageChosenState, {1, 1, -1, -1, 0, 1, 0, 1, 1}}, {m_messageMovedState, {1, 1, 0, -1, 0, 0, 0, 0, 1}},
       {m_messageDeletedState, {1, 1, 0, -1, 0, 0, 0, 0, 1}}};
   for (const auto &row : table) {
     for (int column = 0; column < actions.size(); ++column) {
@@ -290,8 +290,8 @@ void MessageBrowserView::setupStateProperties() {
 
 void MessageBrowserView::setupStateTransitions() {
   using Side = MessageBrowserSidePaneTreeWidget;
-  QState *const all[] = {m_startState,         m_messagesState,      m_folderState,        m_folderDeletedState,
-                         m_messageChosenState, m_messageMovedState,  m_messageDeletedState};
+  QState *const all[] = {m_startState,         m_messagesState,     m_folderState,        m_folderDeletedState,
+                         m_messageChosenState, m_messageMovedState, m_messageDeletedState};
   for (QState *state : all) {
     state->addTransition(m_refreshAction, &QAction::triggered, m_messagesState);
     state->addTransition(m_sidePane, &Side::messagesSelected, m_messagesState);
@@ -366,92 +366,91 @@ void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode
 void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                       const std::string &request, const std::string &reply) {
   switch (majorOpcode) {
-    case common::DeleteMessageFolder: {
-      DeleteMessageFolderRequest parsed;
-      if (parsed.ParseFromString(request)) {
-        emit removeMessageFolderItem(parsed.message_folder());
-        emit removeMessageFolderMessageItems(parsed.message_folder());
-      }
-      break;
+  case common::DeleteMessageFolder: {
+    DeleteMessageFolderRequest parsed;
+    if (parsed.ParseFromString(request)) {
+      emit removeMessageFolderItem(parsed.message_folder());
+      emit removeMessageFolderMessageItems(parsed.message_folder());
     }
-    case common::DeleteMessage: {
-      vorn::DeleteMessageRequest parsed;
+    break;
+  }
+  case common::DeleteMessage: {
+    vorn::DeleteMessageRequest parsed;
+    if (parsed.ParseFromString(request))
+      emit removeMessageItem(parsed.message());
+    break;
+  }
+  case common::InsertMessageFolder: {
+    InsertMessageFolderReply parsed;
+    if (parsed.ParseFromString(reply))
+      emit addMessageFolderItem(parsed.message_folder());
+    break;
+  }
+  case common::InsertMessage: {
+    vorn::InsertMessageReply parsed;
+    if (parsed.ParseFromString(reply)) {
+      vorn::OpenMessageRequest open;
+      *open.mutable_message() = parsed.message();
+      emit addMessageItem(open.message());
+      // Only the browser that created the message opens it.
+      if (requester == this)
+        deliver(common::OpenMessage, common::NoOp, open);
+    }
+    break;
+  }
+  case common::SelectMessageFolder: {
+    SelectMessageFolderReply parsed;
+    if (requester == this && parsed.ParseFromString(reply)) {
+      std::vector<const MessageFolder *> folders;
+      folders.reserve(static_cast<std::size_t>(parsed.message_folder_size()));
+      for (const MessageFolder &folder : parsed.message_folder())
+        folders.push_back(&folder);
+      m_sidePane->addMessageFolderItems(folders);
+    }
+    break;
+  }
+  case common::SelectMessage: {
+    vorn::SelectMessageReply parsed;
+    if (requester != this || !parsed.ParseFromString(reply))
+      break;
+    const QList<QTreeWidgetItem *> selected = m_sidePane->selectedItems();
+    QTreeWidgetItem *item = selected.size() == 1 ? selected.first() : nullptr;
+    if (item != nullptr) {
+      const bool all = item->type() == MessagesItemType;
+      const std::uint32_t folderId = item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+      std::vector<const vorn::Message *> listed;
+      listed.reserve(static_cast<std::size_t>(parsed.message_size()));
+      for (const vorn::Message &message : parsed.message()) {
+        if (all || message.message_message_folder_id() == folderId)
+          listed.push_back(&message);
+      }
+      m_mainPane->addMessageItems(listed);
+    }
+    if (m_viewPermissionsAction->isChecked())
+      m_mainPane->expandAll();
+    else
+      m_mainPane->collapseAll();
+    resizeColumnsToContents();
+    break;
+  }
+  case common::UpdateMessageFolder: {
+    UpdateMessageFolderRequest parsed;
+    if (parsed.ParseFromString(request))
+      emit updateMessageFolderItem(parsed.message_folder());
+    break;
+  }
+  case common::UpdateMessage: {
+    if (minorOpcode == common::MoveMessage) {
+      vorn::UpdateMessageRequest parsed;
       if (parsed.ParseFromString(request))
-        emit removeMessageItem(parsed.message());
-      break;
+        emit moveMessageItem(parsed.message());
+    } else {
+      processUpdateMessageReply(request, reply);
     }
-    case common::InsertMessageFolder: {
-      InsertMessageFolderReply parsed;
-      if (parsed.ParseFromString(reply))
-        emit addMessageFolderItem(parsed.message_folder());
-      break;
-    }
-    case common::InsertMessage: {
-      vorn::InsertMessageReply parsed;
-      if (parsed.ParseFromString(reply)) {
-        vorn::OpenMessageRequest open;
-        *open.mutable_message() = parsed.message();
-        emit addMessageItem(open.message());
-        // Only the browser that created the message opens it.
-        if (requester == this)
-          deliver(common::OpenMessage, common::NoOp, open);
-      }
-      break;
-    }
-    case common::SelectMessageFolder: {
-      SelectMessageFolderReply parsed;
-      if (requester == this && parsed.ParseFromString(reply)) {
-        std::vector<const MessageFolder *> folders;
-        folders.reserve(static_cast<std::size_t>(parsed.message_folder_size()));
-        for (const MessageFolder &folder : parsed.message_folder())
-          folders.push_back(&folder);
-        m_sidePane->addMessageFolderItems(folders);
-      }
-      break;
-    }
-    case common::SelectMessage: {
-      vorn::SelectMessageReply parsed;
-      if (requester != this || !parsed.ParseFromString(reply))
-        break;
-      const QList<QTreeWidgetItem *> selected = m_sidePane->selectedItems();
-      QTreeWidgetItem *item = selected.size() == 1 ? selected.first() : nullptr;
-      if (item != nullptr) {
-        const bool all = item->type() == MessagesItemType;
-        const std::uint32_t folderId =
-            item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
-        std::vector<const vorn::Message *> listed;
-        listed.reserve(static_cast<std::size_t>(parsed.message_size()));
-        for (const vorn::Message &message : parsed.message()) {
-          if (all || message.message_message_folder_id() == folderId)
-            listed.push_back(&message);
-        }
-        m_mainPane->addMessageItems(listed);
-      }
-      if (m_viewPermissionsAction->isChecked())
-        m_mainPane->expandAll();
-      else
-        m_mainPane->collapseAll();
-      resizeColumnsToContents();
-      break;
-    }
-    case common::UpdateMessageFolder: {
-      UpdateMessageFolderRequest parsed;
-      if (parsed.ParseFromString(request))
-        emit updateMessageFolderItem(parsed.message_folder());
-      break;
-    }
-    case common::UpdateMessage: {
-      if (minorOpcode == common::MoveMessage) {
-        vorn::UpdateMessageRequest parsed;
-        if (parsed.ParseFromString(request))
-          emit moveMessageItem(parsed.message());
-      } else {
-        processUpdateMessageReply(request, reply);
-      }
-      break;
-    }
-    default:
-      break;
+    break;
+  }
+  default:
+    break;
   }
   if (requester == this)
     requester = nullptr;
@@ -470,8 +469,7 @@ void MessageBrowserView::processUpdateMessageReply(const std::string &request, c
   if (isAnyPermissionsModified()) {
     setSaveAllEnabled(true);
     const QModelIndex current = m_mainPane->messageSourceIndex(m_mainPane->currentIndex());
-    if (current.isValid() &&
-        m_mainPane->storedMessageAt(current).message_id() == message.message_id())
+    if (current.isValid() && m_mainPane->storedMessageAt(current).message_id() == message.message_id())
       setSaveEnabled(false);
   } else {
     setSaveEnabled(false);
@@ -730,9 +728,9 @@ void MessageBrowserView::saveAllMessages() {
 
 void MessageBrowserView::editMessageFolder(MessageFolder messageFolder) {
   bool ok = false;
-  const QString name = Prompter::text(this, tr("EditMessageFolderInputDialog"), tr("MessageFolderName"),
-                                      QLineEdit::Normal, QString::fromStdString(messageFolder.message_folder_name()),
-                                      &ok);
+  const QString name =
+      Prompter::text(this, tr("EditMessageFolderInputDialog"), tr("MessageFolderName"), QLineEdit::Normal,
+                     QString::fromStdString(messageFolder.message_folder_name()), &ok);
   if (!ok || name.isEmpty())
     return;
   UpdateMessageFolderRequest request;

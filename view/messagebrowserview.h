@@ -26,9 +26,8 @@ class QStateMachine;
 // deleted here, messages created, deleted, moved between folders and opened, and the
 // permissions of one's own messages edited in place. Every open browser applies every
 // insert, update and delete reply; a select reply fills only the browser that asked.
-class MessageBrowserView
-    : public AbstractBrowserView<MessageBrowserMainPaneTreeView, MessageBrowserSidePaneTreeWidget>,
-      public MessageViewer {
+class MessageBrowserView : public AbstractBrowserView<MessageBrowserMainPaneTreeView, MessageBrowserSidePaneTreeWidget>,
+                           public MessageViewer {
   Q_OBJECT
 
 public:
@@ -99,8 +98,8 @@ private:
   // Serialises and sends a request, naming this window the requester first (unless asked
   // not to) and no longer once the emission returns. A request that does not serialise is
   // not sent.
-  void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
-               const google::protobuf::MessageLite &request, bool setRequester = true);
+  void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request,
+               bool setRequester = true);
   void selectMessageFolders(const std::string &where);
   void selectReceivedMessages(const std::string &where);
   void selectAuthoredMessages(const std::string &where);

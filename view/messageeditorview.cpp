@@ -186,11 +186,11 @@ void MessageEditorView::setupWindow() {
     for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
       connect(box, &QCheckBox::stateChanged, this, &MessageEditorView::filterStateChanged);
     connect(m_copiedCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterEditCopyStateChanged);
-    connect(m_textFileCheckBox, &QCheckBox::stateChanged, this,
-            &MessageEditorView::filterExportToTextFileStateChanged);
+    connect(m_textFileCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterExportToTextFileStateChanged);
     connect(m_pdfFileCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterExportToPdfFileStateChanged);
     connect(m_printedCheckBox, &QCheckBox::stateChanged, this, &MessageEditorView::filterPrintStateChanged);
-    connect(editor, &AbstractTextReader::focusIn, this, qOverload<QFocusEvent *>(&MessageEditorView::focusInTextEditor));
+    connect(editor, &AbstractTextReader::focusIn, this,
+            qOverload<QFocusEvent *>(&MessageEditorView::focusInTextEditor));
     connect(m_reader, &AbstractTextReader::focusIn, this,
             qOverload<QFocusEvent *>(&MessageEditorView::focusInMessageReader));
   } else {
@@ -256,9 +256,10 @@ void MessageEditorView::setupAddresseeToolBar() {
   sendColumn->addWidget(m_discardButton);
   row->addLayout(sendColumn);
   auto *grid = new QGridLayout;
-  const std::initializer_list<std::pair<QPushButton *, QLineEdit *>> lines = {
-      {m_toButton, m_toLineEdit}, {m_ccButton, m_ccLineEdit}, {m_bccButton, m_bccLineEdit},
-      {m_subjectButton, m_subjectLineEdit}};
+  const std::initializer_list<std::pair<QPushButton *, QLineEdit *>> lines = {{m_toButton, m_toLineEdit},
+                                                                              {m_ccButton, m_ccLineEdit},
+                                                                              {m_bccButton, m_bccLineEdit},
+                                                                              {m_subjectButton, m_subjectLineEdit}};
   int gridRow = 0;
   for (const auto &[button, line] : lines) {
     grid->addWidget(button, gridRow, 1);
@@ -374,7 +375,8 @@ void MessageEditorView::send() {
 
 void MessageEditorView::discard() {
   if (!editor->document()->isEmpty()) {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("MessageBrowserView", "DeleteMessageDialogTitle"),
+    QMessageBox box(QMessageBox::Question,
+                    QCoreApplication::translate("MessageBrowserView", "DeleteMessageDialogTitle"),
                     QCoreApplication::translate("MessageBrowserView", "DeleteMessageDialogText"),
                     QMessageBox::Ok | QMessageBox::Cancel, this);
     box.setWindowIcon(icon("mail_delete.png"));
@@ -394,7 +396,7 @@ void MessageEditorView::closeEvent(QCloseEvent *event) {
   verifyDocumentKeys(1);
   if (isModified()) {
     const QString text = QStringLiteral("%1 %2%3").arg(QObject::tr("DoYouWantToSaveChangesYouMadeTo"), subject(),
-                                                        QObject::tr("QuestionMark"));
+                                                       QObject::tr("QuestionMark"));
     event->setAccepted(Prompter::saveBeforeClosing(
         this, text, [this] { saveMessage(); }, [this] { return isModified(); }));
     return;
@@ -404,14 +406,12 @@ void MessageEditorView::closeEvent(QCloseEvent *event) {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                     const std::string &request, common::Ercode majorErcode,
-                                     common::Ercode minorErcode, const std::string &reply) {
+void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
   if (majorOpcode == common::UpdateMessage && isOwnRequest(majorOpcode, minorOpcode, request)) {
     // The body stays marked as modified, so Send and closing keep the window open: say why.
     const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-    Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(errorCodeText(failure)),
-                      QMessageBox::Ok);
+    Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
   }
   if (majorOpcode == common::InsertMessageDocument) {
     // The attachment was listed when it was sent; a refused insert takes it off again, so
@@ -436,30 +436,30 @@ void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode 
 void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
                                      const std::string &) {
   switch (majorOpcode) {
-    case common::DeleteMessageDocument: {
-      DeleteMessageDocumentRequest parsed;
-      if (!parsed.ParseFromString(request) ||
-          parsed.message_document().message_document_message_id() != m_message.message_id())
-        break;
-      delete m_attachments->item(DocumentItemType, parsed.message_document().message_document_document_id());
+  case common::DeleteMessageDocument: {
+    DeleteMessageDocumentRequest parsed;
+    if (!parsed.ParseFromString(request) ||
+        parsed.message_document().message_document_message_id() != m_message.message_id())
       break;
-    }
-    case common::UpdateMessage: {
-      vorn::UpdateMessageRequest parsed;
-      if (!parsed.ParseFromString(request) || parsed.message().message_id() != m_message.message_id())
-        break;
-      takeOverOutsideFields(parsed.message());
-      m_subjectLineEdit->setText(subject());
-      // The mark goes only when the server now holds the body the editor shows: a subject
-      // change or another window's update of the message leaves unsaved edits marked.
-      if (isModified() && parsed.message().message_body() == bodyBytes())
-        editor->document()->setModified(false);
-      else
-        modificationChanged(isModified());
+    delete m_attachments->item(DocumentItemType, parsed.message_document().message_document_document_id());
+    break;
+  }
+  case common::UpdateMessage: {
+    vorn::UpdateMessageRequest parsed;
+    if (!parsed.ParseFromString(request) || parsed.message().message_id() != m_message.message_id())
       break;
-    }
-    default:
-      break;
+    takeOverOutsideFields(parsed.message());
+    m_subjectLineEdit->setText(subject());
+    // The mark goes only when the server now holds the body the editor shows: a subject
+    // change or another window's update of the message leaves unsaved edits marked.
+    if (isModified() && parsed.message().message_body() == bodyBytes())
+      editor->document()->setModified(false);
+    else
+      modificationChanged(isModified());
+    break;
+  }
+  default:
+    break;
   }
   if (discardingView == this)
     discardingView = nullptr;

@@ -295,28 +295,26 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
 void MessageReaderView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                                      const std::string &reply) {
   switch (majorOpcode) {
-    case common::InsertMessage:
-      // Only the window that created the message opens it: the one still sending the insert.
-      if (isOwnRequest(majorOpcode, minorOpcode, request))
-        openInsertedMessage(reply);
-      break;
-    case common::UpdateDocumentKey:
-      if (minorOpcode == common::OpenDocumentKey)
-        updateDocumentKeyItem(request);
-      break;
-    default:
-      break;
+  case common::InsertMessage:
+    // Only the window that created the message opens it: the one still sending the insert.
+    if (isOwnRequest(majorOpcode, minorOpcode, request))
+      openInsertedMessage(reply);
+    break;
+  case common::UpdateDocumentKey:
+    if (minorOpcode == common::OpenDocumentKey)
+      updateDocumentKeyItem(request);
+    break;
+  default:
+    break;
   }
 }
 
-void MessageReaderView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                     const std::string &request, common::Ercode majorErcode,
-                                     common::Ercode minorErcode, const std::string &) {
+void MessageReaderView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &) {
   if (majorOpcode != common::InsertMessage || !isOwnRequest(majorOpcode, minorOpcode, request))
     return;
   const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-  Prompter::warning(this, windowTitle(), tr("InsertMessageFailedWarning").arg(errorCodeText(failure)),
-                    QMessageBox::Ok);
+  Prompter::warning(this, windowTitle(), tr("InsertMessageFailedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
 }
 
 void MessageReaderView::openInsertedMessage(const std::string &reply) {

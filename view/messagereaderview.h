@@ -27,8 +27,8 @@ class RecordItemIndex;
 // with its chain of earlier messages, the author and the other recipients, the subject and the
 // user's keys to the attached documents. From here the user replies to the author, replies to
 // all or forwards, each creating a new message for the editor window, after which the reader
-// closes (it stays when the message could not be created). Copying, exporting and printing are allowed only through the four filter boxes,
-// which at the same time keep out of the pane the messages that do not allow that use.
+// closes (it stays when the message could not be created). Copying, exporting and printing are allowed only through the
+// four filter boxes, which at the same time keep out of the pane the messages that do not allow that use.
 class MessageReaderView : public AbstractMainWindow, public MessageReaderMixin {
   Q_OBJECT
 

@@ -106,8 +106,8 @@ QHBoxLayout *MessageReaderMixin::makeFilterRow() const {
 }
 
 void MessageReaderMixin::showFilteredMessage(const vorn::Message &message) {
-  showMessage(message, m_copiedCheckBox->isChecked(), m_textFileCheckBox->isChecked(),
-              m_pdfFileCheckBox->isChecked(), m_printedCheckBox->isChecked());
+  showMessage(message, m_copiedCheckBox->isChecked(), m_textFileCheckBox->isChecked(), m_pdfFileCheckBox->isChecked(),
+              m_printedCheckBox->isChecked());
 }
 
 void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAction *copy, QAction *selectAll,
@@ -122,8 +122,7 @@ void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAct
   menu.exec(m_reader->viewport()->mapToGlobal(pos));
 }
 
-void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
-                                bool printed) {
+void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed) {
   WaitCursor waitCursor;
   const MessageChainHtml html = renderMessageChain(message, copied, textFile, pdfFile, printed);
   m_reader->clear();
@@ -161,9 +160,8 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
-  const std::string from = escaped(formatPersonFullName(message.message_user_first_name(),
-                                                        message.message_user_middle_name(),
-                                                        message.message_user_last_name()));
+  const std::string from = escaped(formatPersonFullName(
+      message.message_user_first_name(), message.message_user_middle_name(), message.message_user_last_name()));
   const std::string created = createdText(message.message_creation_date()).toStdString();
   const std::string modified = modifiedText(message.message_modification_date()).toStdString();
   const std::string subject = escaped(QString::fromStdString(message.message_subject()));
@@ -172,12 +170,12 @@ QString MessageViewer::messageHtml(const vorn::Message &message) {
   std::string block;
   if (!cc.empty())
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
-                        "%4%<br><b>To</b>: %5%<br><b>Cc</b>: %6%<br>%7%",
-                        from, created, modified, subject, to, cc, message.message_body());
+                       "%4%<br><b>To</b>: %5%<br><b>Cc</b>: %6%<br>%7%",
+                       from, created, modified, subject, to, cc, message.message_body());
   else
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
-                        "%4%<br><b>To</b>: %5%<br>%6%",
-                        from, created, modified, subject, to, message.message_body());
+                       "%4%<br><b>To</b>: %5%<br>%6%",
+                       from, created, modified, subject, to, message.message_body());
   return QString::fromUtf8(block.data(), static_cast<int>(block.size()));
 }
 

@@ -106,6 +106,5 @@ std::string messageAuditRecord(const vorn::Message &message, uint size) {
   return request.SerializeAsString();
 }
 
-
 // Orders users by user id, ascending.
 bool lessByUserId(const User &a, const User &b);

@@ -37,8 +37,7 @@ QTreeWidgetItem *treeItemAt(const QTreeWidget *tree, QTreeWidgetItem *topLevelPa
 }
 
 QModelIndex levelOf(const QTreeWidget *tree, QTreeWidgetItem *topLevelParent) {
-  return topLevelParent != nullptr ? tree->model()->index(tree->indexOfTopLevelItem(topLevelParent), 0)
-                                   : QModelIndex();
+  return topLevelParent != nullptr ? tree->model()->index(tree->indexOfTopLevelItem(topLevelParent), 0) : QModelIndex();
 }
 
 }  // namespace

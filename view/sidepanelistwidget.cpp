@@ -53,40 +53,40 @@ void SidePaneListWidget::open(QListWidgetItem *item) {
   if (item == nullptr)
     return;
   switch (item->type()) {
-    case HomeFolderItemType:
-      emit folderShortcutItemSelected(recordOf<Folder>(item, FolderDataRole));
-      emit openHomeFolder();
-      break;
-    case FolderItemType: {
-      const Folder folder = recordOf<Folder>(item, FolderDataRole);
-      emit folderShortcutItemSelected(folder);
-      emit openFolder(folder);
-      break;
-    }
-    case FolderKeyItemType: {
-      const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
-      emit folderKeyShortcutItemSelected(key);
-      emit openFolderKey(key);
-      break;
-    }
-    case HomeGroupsItemType:
-      emit groupKeyItemSelected(GroupKey());
-      emit openHomeGroups();
-      break;
-    case GroupKeyItemType: {
-      const GroupKey groupKey = recordOf<GroupKey>(item, GroupKeyDataRole);
-      emit groupKeyItemSelected(groupKey);
-      emit openGroupKey(groupKey);
-      break;
-    }
-    case UserItemType: {
-      const User user = recordOf<User>(item, UserDataRole);
-      emit userItemSelected(user);
-      emit openUser(user);
-      break;
-    }
-    default:
-      break;
+  case HomeFolderItemType:
+    emit folderShortcutItemSelected(recordOf<Folder>(item, FolderDataRole));
+    emit openHomeFolder();
+    break;
+  case FolderItemType: {
+    const Folder folder = recordOf<Folder>(item, FolderDataRole);
+    emit folderShortcutItemSelected(folder);
+    emit openFolder(folder);
+    break;
+  }
+  case FolderKeyItemType: {
+    const FolderKey key = recordOf<FolderKey>(item, FolderKeyDataRole);
+    emit folderKeyShortcutItemSelected(key);
+    emit openFolderKey(key);
+    break;
+  }
+  case HomeGroupsItemType:
+    emit groupKeyItemSelected(GroupKey());
+    emit openHomeGroups();
+    break;
+  case GroupKeyItemType: {
+    const GroupKey groupKey = recordOf<GroupKey>(item, GroupKeyDataRole);
+    emit groupKeyItemSelected(groupKey);
+    emit openGroupKey(groupKey);
+    break;
+  }
+  case UserItemType: {
+    const User user = recordOf<User>(item, UserDataRole);
+    emit userItemSelected(user);
+    emit openUser(user);
+    break;
+  }
+  default:
+    break;
   }
 }
 

@@ -12,7 +12,8 @@
 // window, which adds its record and its audit request to each; the alignment actions and the
 // icon tool bar reach the editor through the base's setAlignment and insertIcon signals. The
 // setup operations are not called here: the most-derived constructor calls them once.
-template <typename Editor> class TextEditorView : public AbstractTextEditorView {
+template <typename Editor>
+class TextEditorView : public AbstractTextEditorView {
 public:
   explicit TextEditorView(QWidget *parent = nullptr) : AbstractTextEditorView(parent), editor(new Editor(this)) {
     connect(this, &AbstractTextEditorView::setAlignment, editor, &Editor::setAlignment);
@@ -37,8 +38,7 @@ public:
     connect(m_italicAction, &QAction::triggered, editor, &Editor::formatItalic);
     connect(m_underlineAction, &QAction::triggered, editor, &Editor::formatUnderline);
     connect(m_fontComboBox, qOverload<const QString &>(&QComboBox::textActivated), editor, &Editor::formatFont);
-    connect(m_fontSizeComboBox, qOverload<const QString &>(&QComboBox::textActivated), editor,
-            &Editor::formatFontSize);
+    connect(m_fontSizeComboBox, qOverload<const QString &>(&QComboBox::textActivated), editor, &Editor::formatFontSize);
     connect(m_fontColorComboBox, qOverload<const QString &>(&QComboBox::textActivated), editor,
             &Editor::formatFontColor);
     connect(m_increaseIndentAction, &QAction::triggered, editor, &Editor::formatIncreaseIndent);

@@ -35,29 +35,26 @@ std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>:
 UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
     : AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>(parent),
       m_newMenu(m_fileMenu->addMenu(tr("New"))),
-      m_newUserGroupAction(m_newMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_add.png")),
-                                                QObject::tr("NewUserGroup"))),
-      m_newUserAction(
-          m_newMenu->addAction(QIcon(QStringLiteral(":icons/32x32/user_add.png")), QObject::tr("NewUser"))),
-      m_editUserGroupAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_edit.png")),
-                                                  QObject::tr("EditUserGroup"))),
+      m_newUserGroupAction(
+          m_newMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_add.png")), QObject::tr("NewUserGroup"))),
+      m_newUserAction(m_newMenu->addAction(QIcon(QStringLiteral(":icons/32x32/user_add.png")), QObject::tr("NewUser"))),
+      m_editUserGroupAction(
+          m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_edit.png")), QObject::tr("EditUserGroup"))),
       m_deleteUserGroupAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/users_delete.png")),
                                                     QObject::tr("DeleteUserGroup"))),
-      m_deleteUserAction(m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/user_delete.png")),
-                                               QObject::tr("DeleteUser"))),
+      m_deleteUserAction(
+          m_editMenu->addAction(QIcon(QStringLiteral(":icons/32x32/user_delete.png")), QObject::tr("DeleteUser"))),
       m_aboutAction(m_helpMenu->addAction(QObject::tr("AboutVORN"))) {
-  for (QAction *action : {m_newUserGroupAction, m_newUserAction, m_editUserGroupAction, m_deleteUserGroupAction,
-                          m_deleteUserAction})
+  for (QAction *action :
+       {m_newUserGroupAction, m_newUserAction, m_editUserGroupAction, m_deleteUserGroupAction, m_deleteUserAction})
     action->setIconVisibleInMenu(true);
   connect(m_newUserGroupAction, &QAction::triggered, this, &UserGroupBrowserView::newUserGroup);
-  connect(m_newUserAction, &QAction::triggered, m_sidePane,
-          qOverload<>(&UserGroupSidePaneTreeWidget::newUser));
+  connect(m_newUserAction, &QAction::triggered, m_sidePane, qOverload<>(&UserGroupSidePaneTreeWidget::newUser));
   connect(m_editUserGroupAction, &QAction::triggered, m_sidePane,
           qOverload<>(&UserGroupSidePaneTreeWidget::editUserGroup));
   connect(m_deleteUserGroupAction, &QAction::triggered, m_sidePane,
           qOverload<>(&UserGroupSidePaneTreeWidget::deleteUserGroup));
-  connect(m_deleteUserAction, &QAction::triggered, m_mainPane,
-          qOverload<>(&UserGroupMainPaneListWidget::deleteUser));
+  connect(m_deleteUserAction, &QAction::triggered, m_mainPane, qOverload<>(&UserGroupMainPaneListWidget::deleteUser));
   connect(m_aboutAction, &QAction::triggered, this, &UserGroupBrowserView::helpAbout);
 
   registerModes();
@@ -66,15 +63,15 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
   setTitle(QObject::tr("UserGroupBrowserWindowTitle"), QString::fromStdString(serverHost()));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/users_star.png")));
 
-  connect(this, &UserGroupBrowserView::addUserGroupItem, m_sidePane,
-          &UserGroupSidePaneTreeWidget::addUserGroupItem);
+  connect(this, &UserGroupBrowserView::addUserGroupItem, m_sidePane, &UserGroupSidePaneTreeWidget::addUserGroupItem);
   connect(this, &UserGroupBrowserView::removeUserGroupItem, m_sidePane,
           &UserGroupSidePaneTreeWidget::removeUserGroupItem);
-  connect(this, qOverload<const UpdateUserGroupRequest &, const UpdateUserGroupReply &>(
-                    &UserGroupBrowserView::updateUserGroup),
-          m_sidePane,
-          qOverload<const UpdateUserGroupRequest &, const UpdateUserGroupReply &>(
-              &UserGroupSidePaneTreeWidget::updateUserGroup));
+  connect(
+      this,
+      qOverload<const UpdateUserGroupRequest &, const UpdateUserGroupReply &>(&UserGroupBrowserView::updateUserGroup),
+      m_sidePane,
+      qOverload<const UpdateUserGroupRequest &, const UpdateUserGroupReply &>(
+          &UserGroupSidePaneTreeWidget::updateUserGroup));
   connect(this, &UserGroupBrowserView::addUserItem, m_mainPane, &UserGroupMainPaneListWidget::addUserItem);
   connect(this, &UserGroupBrowserView::removeUserItem, m_mainPane, &UserGroupMainPaneListWidget::removeUserItem);
 
@@ -90,8 +87,7 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
           qOverload<const UpdateUserGroupReply &>(&UserGroupBrowserView::updateUserGroup));
   connect(m_sidePane, qOverload<const UserGroup &>(&UserGroupSidePaneTreeWidget::deleteUserGroup), this,
           &UserGroupBrowserView::deleteUserGroup);
-  connect(m_sidePane, &UserGroupSidePaneTreeWidget::userGroupSelected, this,
-          &UserGroupBrowserView::userGroupSelected);
+  connect(m_sidePane, &UserGroupSidePaneTreeWidget::userGroupSelected, this, &UserGroupBrowserView::userGroupSelected);
   connect(m_sidePane, qOverload<const UserGroup &>(&UserGroupSidePaneTreeWidget::newUser), this,
           &UserGroupBrowserView::newUser);
   connect(m_sidePane, qOverload<const UserGroup &, const User &>(&UserGroupSidePaneTreeWidget::deleteUser), this,
@@ -139,8 +135,8 @@ void UserGroupBrowserView::registerModes() {
     int enabled[5];
   };
   static const Row table[] = {
-      {0, {1, 0, 0, 0, 0}},     {1, {1, 0, 0, 0, 0}},     {2, {1, 0, 0, 0, 0}},     {3, {1, 1, 1, 1, 0}},
-      {4, {1, 0, 0, 0, 0}},     {5, {-1, -1, -1, -1, 0}}, {6, {-1, -1, -1, -1, 0}}, {7, {-1, -1, -1, -1, 1}},
+      {0, {1, 0, 0, 0, 0}}, {1, {1, 0, 0, 0, 0}},     {2, {1, 0, 0, 0, 0}},     {3, {1, 1, 1, 1, 0}},
+      {4, {1, 0, 0, 0, 0}}, {5, {-1, -1, -1, -1, 0}}, {6, {-1, -1, -1, -1, 0}}, {7, {-1, -1, -1, -1, 1}},
   };
   QAction *const actions[] = {m_newUserGroupAction, m_newUserAction, m_editUserGroupAction, m_deleteUserGroupAction,
                               m_deleteUserAction};

@@ -35,17 +35,14 @@ void UserGroupMainPaneListWidget::deleteUser() {
 void UserGroupMainPaneListWidget::addUserItem(const User &user) {
   if (m_members->item(UserItemType, user.user_id()) != nullptr)
     return;
-  auto *entry = new QListWidgetItem(sharedIcon(QStringLiteral(":icons/32x32/user.png")),
-                                    formatPersonName(user.user_first_name(), user.user_middle_name(),
-                                                     user.user_last_name()),
-                                    nullptr, UserItemType);
+  auto *entry = new QListWidgetItem(
+      sharedIcon(QStringLiteral(":icons/32x32/user.png")),
+      formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()), nullptr, UserItemType);
   entry->setData(UserDataRole, QVariant::fromValue(user));
   addItem(entry);
 }
 
-void UserGroupMainPaneListWidget::removeUserItem(ACE_UINT32 userId) {
-  delete m_members->item(UserItemType, userId);
-}
+void UserGroupMainPaneListWidget::removeUserItem(ACE_UINT32 userId) { delete m_members->item(UserItemType, userId); }
 
 void UserGroupMainPaneListWidget::userListWidgetItemSelectionChanged() {
   if (count() == 0)

@@ -49,8 +49,7 @@ WebBrowserView::WebBrowserView(QWidget *parent)
       m_selectAllAction(makeWindowAction(this, nullptr, AbstractTextEditorView::tr("SelectAll"))),
       m_findAction(makeWindowAction(this, "magnifying_glass.png", AbstractTextEditorView::tr("Find"))),
       m_backAction(makeWindowAction(this, "nav_left.png", tr("Back"), QString(), tr("GoBackOnePageToolTip"))),
-      m_forwardAction(
-          makeWindowAction(this, "nav_right.png", tr("Forward"), QString(), tr("GoForwardOnePageToolTip"))),
+      m_forwardAction(makeWindowAction(this, "nav_right.png", tr("Forward"), QString(), tr("GoForwardOnePageToolTip"))),
       m_reloadAction(
           makeWindowAction(this, "nav_refresh.png", tr("Reload"), QString(), tr("ReloadCurrentPageToolTip"))),
       m_homeAction(makeWindowAction(this, "home_blue_dark_grey.png", tr("Home"), QString(), tr("HomePageToolTip"))),
@@ -178,9 +177,8 @@ void WebBrowserView::connectPage() {
 
 void WebBrowserView::createZoomToMenus() {
   // One submenu per hundred, the percentages below 100 first.
-  static const char *const titles[] = {QT_TR_NOOP("zoom025_090"), QT_TR_NOOP("zoom100_190"),
-                                       QT_TR_NOOP("zoom200_290"), QT_TR_NOOP("zoom300_390"),
-                                       QT_TR_NOOP("zoom400_490")};
+  static const char *const titles[] = {QT_TR_NOOP("zoom025_090"), QT_TR_NOOP("zoom100_190"), QT_TR_NOOP("zoom200_290"),
+                                       QT_TR_NOOP("zoom300_390"), QT_TR_NOOP("zoom400_490")};
   QMenu *menu = nullptr;
   int hundred = -1;
   for (int percentage : webBrowserZoomPercentages()) {

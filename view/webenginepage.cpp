@@ -11,8 +11,8 @@ WebEnginePage::WebEnginePage(QObject *parent)
   using Filter = WebEngineUrlRequestInterceptor;
   connect(m_requestInterceptor, &Filter::firstPartyUrlInvalid, this, &WebEnginePage::firstPartyUrlInvalid,
           Qt::QueuedConnection);
-  connect(m_requestInterceptor, &Filter::firstPartyUrlInvalidScheme, this,
-          &WebEnginePage::firstPartyUrlInvalidScheme, Qt::QueuedConnection);
+  connect(m_requestInterceptor, &Filter::firstPartyUrlInvalidScheme, this, &WebEnginePage::firstPartyUrlInvalidScheme,
+          Qt::QueuedConnection);
   connect(m_requestInterceptor, &Filter::requestUrlInvalid, this, &WebEnginePage::requestUrlInvalid,
           Qt::QueuedConnection);
   connect(m_requestInterceptor, &Filter::requestUrlInvalidScheme, this, &WebEnginePage::requestUrlInvalidScheme,

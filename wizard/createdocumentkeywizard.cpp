@@ -42,8 +42,7 @@ CreateDocumentKeyIntroductionWizardPage::CreateDocumentKeyIntroductionWizardPage
 
 CreateDocumentKeyIntroductionWizardPage::~CreateDocumentKeyIntroductionWizardPage() = default;
 
-CreateDocumentKeyWizard::CreateDocumentKeyWizard(std::uint32_t documentId, const QString &documentName,
-                                                 QWidget *parent)
+CreateDocumentKeyWizard::CreateDocumentKeyWizard(std::uint32_t documentId, const QString &documentName, QWidget *parent)
     : QWizard(parent),
       m_documentId(documentId),
       m_documentName(documentName),

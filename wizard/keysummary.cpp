@@ -16,12 +16,12 @@ namespace KeySummary {
 namespace {
 
 const std::array<const char *, 12> MonthNames = {
-    QT_TRANSLATE_NOOP("QObject", "January"), QT_TRANSLATE_NOOP("QObject", "February"),
-    QT_TRANSLATE_NOOP("QObject", "March"),   QT_TRANSLATE_NOOP("QObject", "April"),
-    QT_TRANSLATE_NOOP("QObject", "May"),     QT_TRANSLATE_NOOP("QObject", "June"),
-    QT_TRANSLATE_NOOP("QObject", "July"),    QT_TRANSLATE_NOOP("QObject", "August"),
+    QT_TRANSLATE_NOOP("QObject", "January"),   QT_TRANSLATE_NOOP("QObject", "February"),
+    QT_TRANSLATE_NOOP("QObject", "March"),     QT_TRANSLATE_NOOP("QObject", "April"),
+    QT_TRANSLATE_NOOP("QObject", "May"),       QT_TRANSLATE_NOOP("QObject", "June"),
+    QT_TRANSLATE_NOOP("QObject", "July"),      QT_TRANSLATE_NOOP("QObject", "August"),
     QT_TRANSLATE_NOOP("QObject", "September"), QT_TRANSLATE_NOOP("QObject", "October"),
-    QT_TRANSLATE_NOOP("QObject", "November"), QT_TRANSLATE_NOOP("QObject", "December")};
+    QT_TRANSLATE_NOOP("QObject", "November"),  QT_TRANSLATE_NOOP("QObject", "December")};
 
 const std::array<const char *, 7> WeekdayNames = {
     QT_TRANSLATE_NOOP("QObject", "Sunday"),   QT_TRANSLATE_NOOP("QObject", "Monday"),

@@ -80,8 +80,7 @@ QString schedule(const Reader &reader, const QWizard &wizard, const Text &text) 
     const QString unit = wizard.field(QStringLiteral("durationComboBox")).toUInt() != 0
                              ? QCoreApplication::translate("QObject", "hours")
                              : QCoreApplication::translate("QObject", "minutes");
-    html += text("TranslationO")
-                .arg(QString::number(wizard.field(QStringLiteral("durationSpinBox")).toUInt()), unit);
+    html += text("TranslationO").arg(QString::number(wizard.field(QStringLiteral("durationSpinBox")).toUInt()), unit);
   } else {
     html += text("TranslationN");
   }

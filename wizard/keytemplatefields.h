@@ -26,9 +26,8 @@ namespace KeyTemplateFields {
 // The active word's fields in bit order: status, January to December, Sunday to Saturday.
 inline const std::array<const char *, 20> &activeFields() {
   static const std::array<const char *, 20> fields = {
-      "active",  "january", "february", "march",    "april",     "may",      "june",
-      "july",    "august",  "september", "october", "november",  "december", "sunday",
-      "monday",  "tuesday", "wednesday", "thursday", "friday",   "saturday"};
+      "active",  "january",  "february", "march",  "april",  "may",     "june",      "july",     "august", "september",
+      "october", "november", "december", "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
   return fields;
 }
 
@@ -90,8 +89,7 @@ template <typename Writer>
 void writeLimits(const QWizard &wizard, Writer &writer) {
   writer.setSessionDuration(sessionDuration(wizard));
   const QDate expiration = wizard.field(QStringLiteral("expirationDateCalendar")).toDate();
-  writer.setExpirationDate(
-      expiration.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000000000000")).toStdString());
+  writer.setExpirationDate(expiration.toString(QStringLiteral("yyyy-MM-dd 00:00:00.000000000000")).toStdString());
   writer.setExpirationAction(0, false);
 }
 

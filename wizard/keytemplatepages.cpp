@@ -20,7 +20,7 @@ KeyTemplatePages::KeyTemplatePages(QWizard *wizard)
       m_selectPasscodeWizardPage(new SelectPasscodeWizardPage(wizard)) {}
 
 QList<QWizardPage *> KeyTemplatePages::pages() const {
-  return {m_selectActiveStatusWizardPage,    m_selectActiveMonthsWizardPage,   m_selectActiveDaysWizardPage,
-          m_selectActiveHoursWizardPage,     m_selectSessionDurationWizardPage, m_selectExpirationDateWizardPage,
+  return {m_selectActiveStatusWizardPage, m_selectActiveMonthsWizardPage,    m_selectActiveDaysWizardPage,
+          m_selectActiveHoursWizardPage,  m_selectSessionDurationWizardPage, m_selectExpirationDateWizardPage,
           m_selectPasscodeWizardPage};
 }

@@ -106,9 +106,9 @@ bool ResetPasswordWizard::updatePassword(const std::string &verifier, common::Er
   if (result.succeeded())
     return true;
   if (failure != nullptr)
-    *failure = !result.answered                       ? common::ServiceNoReplyEr
+    *failure = !result.answered                     ? common::ServiceNoReplyEr
                : result.majorErcode != common::NoEr ? result.majorErcode
-                                                     : result.minorErcode;
+                                                    : result.minorErcode;
   return false;
 }
 
@@ -189,8 +189,8 @@ ResetPasswordReinitializeWizardPage::ResetPasswordReinitializeWizardPage(QWidget
   m_numberCheckBox->setObjectName(QStringLiteral("numberRequirement"));
   m_symbolCheckBox->setObjectName(QStringLiteral("symbolRequirement"));
   m_lengthCheckBox->setText(checkBoxText(tr("PasswordLengthRequirement")));
-  for (QCheckBox *box : {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox,
-                         m_symbolCheckBox}) {
+  for (QCheckBox *box :
+       {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox, m_symbolCheckBox}) {
     box->setEnabled(false);
     requirementsLayout->addWidget(box);
   }
@@ -233,8 +233,8 @@ void ResetPasswordReinitializeWizardPage::setLight(const char *path) {
 }
 
 void ResetPasswordReinitializeWizardPage::resetRequirements() {
-  for (QCheckBox *box : {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox,
-                         m_symbolCheckBox})
+  for (QCheckBox *box :
+       {m_lengthCheckBox, m_lowercaseCheckBox, m_uppercaseCheckBox, m_numberCheckBox, m_symbolCheckBox})
     box->setChecked(false);
   m_lowercaseCheckBox->setText(checkBoxText(tr("PasswordLowercaseRequirement")));
   m_uppercaseCheckBox->setText(checkBoxText(tr("PasswordUppercaseRequirement")));
@@ -274,10 +274,10 @@ void ResetPasswordReinitializeWizardPage::newPasswordTextChanged(const QString &
   const auto word = [present](bool has, const QString &required, const QString &optional) {
     return checkBoxText((present == 4 || (present == 3 && !has)) ? optional : required);
   };
-  m_lowercaseCheckBox->setText(word(classes.lowercase, tr("PasswordLowercaseRequirement"),
-                                    tr("PasswordLowercaseRequirementOptional")));
-  m_uppercaseCheckBox->setText(word(classes.uppercase, tr("PasswordUppercaseRequirement"),
-                                    tr("PasswordUppercaseRequirementOptional")));
+  m_lowercaseCheckBox->setText(
+      word(classes.lowercase, tr("PasswordLowercaseRequirement"), tr("PasswordLowercaseRequirementOptional")));
+  m_uppercaseCheckBox->setText(
+      word(classes.uppercase, tr("PasswordUppercaseRequirement"), tr("PasswordUppercaseRequirementOptional")));
   m_numberCheckBox->setText(
       word(classes.digit, tr("PasswordNumberRequirement"), tr("PasswordNumberRequirementOptional")));
   m_symbolCheckBox->setText(
@@ -325,8 +325,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
       refusal = "NewPasswordNotConfirmedWarning";
   }
   if (refusal != nullptr) {
-    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"), pageText(refusal),
-                      QMessageBox::Ok);
+    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"), pageText(refusal), QMessageBox::Ok);
     return false;
   }
 

@@ -339,10 +339,10 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage() {
 
   const std::uint32_t folderId = document->data(DocumentFolderIdRole).toUInt();
   if (folderHasDocumentNamed(folderId, name)) {
-    Prompter::warning(this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
-                      QCoreApplication::translate("RestoreDocumentWizard",
-                                                  "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
-                      QMessageBox::Ok);
+    Prompter::warning(
+        this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
+        QCoreApplication::translate("RestoreDocumentWizard", "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
+        QMessageBox::Ok);
     return false;
   }
   if (folderId == 0)

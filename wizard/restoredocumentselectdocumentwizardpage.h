@@ -15,9 +15,9 @@ class QTableWidgetItem;
 
 // The restore wizard's choice of the document: the documents of the user that no longer
 // exist and were deleted inside a time window, the revisions of the current one, whether
-// reached by mouse or keyboard (a double-click shows a revision read-only), and whether the document goes back to the folder
-// that held it or to a folder picked on the next page. Every query is a direct select over
-// the history of the document table.
+// reached by mouse or keyboard (a double-click shows a revision read-only), and whether the document goes back to the
+// folder that held it or to a folder picked on the next page. Every query is a direct select over the history of the
+// document table.
 class RestoreDocumentSelectDocumentWizardPage : public QWizardPage {
   Q_OBJECT
 

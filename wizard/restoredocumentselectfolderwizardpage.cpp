@@ -75,17 +75,16 @@ RestoreDocumentSelectFolderWizardPage::~RestoreDocumentSelectFolderWizardPage() 
 
 void RestoreDocumentSelectFolderWizardPage::showFolder(std::uint32_t folderId) {
   m_folderListWidget->clear();
-  const SelectFolderRequest request = DocumentRequests::selectFoldersOfFolder(
-      ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), folderId);
+  const SelectFolderRequest request =
+      DocumentRequests::selectFoldersOfFolder(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), folderId);
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;
   if (result.answered && reply.ParseFromString(result.reply)) {
     const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/folder.png"));
     for (const Folder &folder : reply.folder()) {
-      auto *item = new QListWidgetItem(icon,
-                                       QString::fromStdString(folder.folder_name()), m_folderListWidget,
-                                       FolderItemType);
+      auto *item =
+          new QListWidgetItem(icon, QString::fromStdString(folder.folder_name()), m_folderListWidget, FolderItemType);
       item->setData(FolderDataRole, QVariant::fromValue(folder));
     }
     m_backHistory.push_back(folderId);
@@ -158,10 +157,10 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage() {
     folderId = value.value<Folder>().folder_id();
   }
   if (folderHasDocumentNamed(folderId, restore->property("documentName").toString())) {
-    Prompter::warning(this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
-                      QCoreApplication::translate("RestoreDocumentWizard",
-                                                  "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
-                      QMessageBox::Ok);
+    Prompter::warning(
+        this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
+        QCoreApplication::translate("RestoreDocumentWizard", "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
+        QMessageBox::Ok);
     return false;
   }
   if (folderId == 0)

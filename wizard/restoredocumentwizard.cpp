@@ -75,8 +75,7 @@ bool hasCompleteSelection(const QWizard *wizard) {
   const uint documentId = wizard->property("documentId").toUInt(&ok);
   if (!ok || documentId == 0)
     return false;
-  if (wizard->property("documentName").toString().isEmpty() ||
-      wizard->property("documentSysEnd").toString().isEmpty())
+  if (wizard->property("documentName").toString().isEmpty() || wizard->property("documentSysEnd").toString().isEmpty())
     return false;
   const QVariant folderIdValue = wizard->property("documentFolderId");
   const uint folderId = folderIdValue.toUInt(&ok);
@@ -151,8 +150,7 @@ void RestoreDocumentConfirmationWizardPage::initializePage() {
                              ? QStringLiteral("Home")
                              : wizard()->property("documentFolderName").toString();
   // The names are shown as they are, never read as markup.
-  m_textEdit->setPlainText(
-      tr("ConfirmationText").arg(wizard()->property("documentName").toString(), revision, folder));
+  m_textEdit->setPlainText(tr("ConfirmationText").arg(wizard()->property("documentName").toString(), revision, folder));
 }
 
 bool RestoreDocumentConfirmationWizardPage::validatePage() { return hasCompleteSelection(wizard()); }

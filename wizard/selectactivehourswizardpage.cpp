@@ -56,8 +56,10 @@ QStandardItem *readOnlyItem(const QString &text) {
 
 SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
     : QWizardPage(parent),
-      m_unrestrictedHoursRadioButton(new QRadioButton(QCoreApplication::translate("QWizardPage", "UnrestrictedHours"), this)),
-      m_restrictedHoursRadioButton(new QRadioButton(QCoreApplication::translate("QWizardPage", "RestrictedHours"), this)),
+      m_unrestrictedHoursRadioButton(
+          new QRadioButton(QCoreApplication::translate("QWizardPage", "UnrestrictedHours"), this)),
+      m_restrictedHoursRadioButton(
+          new QRadioButton(QCoreApplication::translate("QWizardPage", "RestrictedHours"), this)),
       m_fromLabel(nullptr),
       m_firstLine(separatorLine(this)),
       m_secondLine(separatorLine(this)),
@@ -166,11 +168,10 @@ SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
   connect(m_timezoneComboBox, &QComboBox::textActivated, this,
           &SelectActiveHoursWizardPage::filterTableByTimezoneActivated);
 
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_fromLabel, m_toLabel, m_regionLabel, m_fromTimeEdit,
-                                                           m_toTimeEdit, m_regionComboBox, m_secondLine,
-                                                           m_filterGroupBox, m_filterByContinentRadioButton,
-                                                           m_continentComboBox, m_filterByTimezoneRadioButton,
-                                                           m_timezoneComboBox, m_regionTableView, m_windowHintLabel})
+  for (QWidget *widget : std::initializer_list<QWidget *>{
+           m_fromLabel, m_toLabel, m_regionLabel, m_fromTimeEdit, m_toTimeEdit, m_regionComboBox, m_secondLine,
+           m_filterGroupBox, m_filterByContinentRadioButton, m_continentComboBox, m_filterByTimezoneRadioButton,
+           m_timezoneComboBox, m_regionTableView, m_windowHintLabel})
     widget->hide();
   m_firstLine->show();
 }
@@ -249,9 +250,8 @@ void SelectActiveHoursWizardPage::fillActiveHoursColumns(const QString &region, 
       const QString rowName = m_regionTableModel->item(row, RegionColumn)->data(RegionNameRole).toString();
       const TimeZoneRegion rowRegion(rowName.toStdString());
       m_regionTableModel->item(row, ActiveHoursColumn)
-          ->setText(QStringLiteral("%1 - %2")
-                        .arg(QString::fromStdString(fromTime.text12(rowRegion)),
-                             QString::fromStdString(toTime.text12(rowRegion))));
+          ->setText(QStringLiteral("%1 - %2").arg(QString::fromStdString(fromTime.text12(rowRegion)),
+                                                  QString::fromStdString(toTime.text12(rowRegion))));
       m_regionTableModel->item(row, DurationColumn)->setText(length);
     }
   }
@@ -260,16 +260,15 @@ void SelectActiveHoursWizardPage::fillActiveHoursColumns(const QString &region, 
 
 void SelectActiveHoursWizardPage::toggleRestrictedHours(bool state) {
   for (QWidget *widget : std::initializer_list<QWidget *>{m_fromLabel, m_toLabel, m_regionLabel, m_fromTimeEdit,
-                                                           m_toTimeEdit, m_regionComboBox})
+                                                          m_toTimeEdit, m_regionComboBox})
     widget->setVisible(state);
   updateWindowHint();
   emit completeChanged();
   if (!hasRegions())
     return;
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_secondLine, m_filterGroupBox,
-                                                           m_filterByContinentRadioButton, m_continentComboBox,
-                                                           m_filterByTimezoneRadioButton, m_timezoneComboBox,
-                                                           m_regionTableView})
+  for (QWidget *widget : std::initializer_list<QWidget *>{
+           m_secondLine, m_filterGroupBox, m_filterByContinentRadioButton, m_continentComboBox,
+           m_filterByTimezoneRadioButton, m_timezoneComboBox, m_regionTableView})
     widget->setVisible(state);
 }
 

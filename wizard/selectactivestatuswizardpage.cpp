@@ -32,5 +32,6 @@ SelectActiveStatusWizardPage::~SelectActiveStatusWizardPage() = default;
 void SelectActiveStatusWizardPage::cleanupPage() {}
 
 void SelectActiveStatusWizardPage::toggleActiveStatus(int state) {
-  setPixmap(QWizard::LogoPixmap, QPixmap(QString::fromLatin1(state != Qt::Unchecked ? RunningKeyLogo : StoppedKeyLogo)));
+  setPixmap(QWizard::LogoPixmap,
+            QPixmap(QString::fromLatin1(state != Qt::Unchecked ? RunningKeyLogo : StoppedKeyLogo)));
 }

@@ -49,10 +49,10 @@ SelectExpirationDateWizardPage::SelectExpirationDateWizardPage(QWidget *parent)
   m_oneYearRadioButton->setChecked(true);
   registerField(QStringLiteral("expirationDateCalendar"), m_calendar, "selectedDate");
 
-  const QList<QRadioButton *> buttons{m_oneWeekRadioButton,     m_twoWeeksRadioButton,   m_oneMonthRadioButton,
-                                      m_threeMonthsRadioButton, m_sixMonthsRadioButton,  m_nineMonthsRadioButton,
-                                      m_oneYearRadioButton,     m_twoYearsRadioButton,   m_threeYearsRadioButton,
-                                      m_fourYearsRadioButton,   m_fiveYearsRadioButton,  m_tenYearsRadioButton,
+  const QList<QRadioButton *> buttons{m_oneWeekRadioButton,     m_twoWeeksRadioButton,  m_oneMonthRadioButton,
+                                      m_threeMonthsRadioButton, m_sixMonthsRadioButton, m_nineMonthsRadioButton,
+                                      m_oneYearRadioButton,     m_twoYearsRadioButton,  m_threeYearsRadioButton,
+                                      m_fourYearsRadioButton,   m_fiveYearsRadioButton, m_tenYearsRadioButton,
                                       m_selectRadioButton};
   auto *buttonLayout = new QVBoxLayout;
   for (QRadioButton *button : buttons)

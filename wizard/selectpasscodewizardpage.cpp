@@ -19,16 +19,15 @@
 namespace {
 
 // The keypad's texts, keys 1 to 12, row by row.
-const char *const KeyTexts[] = {
-    QT_TRANSLATE_NOOP("QWizardPage", "P01BL"), QT_TRANSLATE_NOOP("QWizardPage", "P02BL"),
-    QT_TRANSLATE_NOOP("QWizardPage", "P03BL"), QT_TRANSLATE_NOOP("QWizardPage", "P04BL"),
-    QT_TRANSLATE_NOOP("QWizardPage", "P05BL"), QT_TRANSLATE_NOOP("QWizardPage", "P06BL"),
-    QT_TRANSLATE_NOOP("QWizardPage", "P07BL"), QT_TRANSLATE_NOOP("QWizardPage", "P08BL"),
-    QT_TRANSLATE_NOOP("QWizardPage", "P09BL"), QT_TRANSLATE_NOOP("QWizardPage", "P10BL"),
-    QT_TRANSLATE_NOOP("QWizardPage", "P11BL"), QT_TRANSLATE_NOOP("QWizardPage", "P12BL")};
+const char *const KeyTexts[] = {QT_TRANSLATE_NOOP("QWizardPage", "P01BL"), QT_TRANSLATE_NOOP("QWizardPage", "P02BL"),
+                                QT_TRANSLATE_NOOP("QWizardPage", "P03BL"), QT_TRANSLATE_NOOP("QWizardPage", "P04BL"),
+                                QT_TRANSLATE_NOOP("QWizardPage", "P05BL"), QT_TRANSLATE_NOOP("QWizardPage", "P06BL"),
+                                QT_TRANSLATE_NOOP("QWizardPage", "P07BL"), QT_TRANSLATE_NOOP("QWizardPage", "P08BL"),
+                                QT_TRANSLATE_NOOP("QWizardPage", "P09BL"), QT_TRANSLATE_NOOP("QWizardPage", "P10BL"),
+                                QT_TRANSLATE_NOOP("QWizardPage", "P11BL"), QT_TRANSLATE_NOOP("QWizardPage", "P12BL")};
 
-constexpr int EnterKey = 9;   // key 10
-constexpr int DeleteKey = 11; // key 12
+constexpr int EnterKey = 9;    // key 10
+constexpr int DeleteKey = 11;  // key 12
 
 }  // namespace
 
@@ -112,12 +111,17 @@ SelectPasscodeWizardPage::SelectPasscodeWizardPage(QWidget *parent)
   assignKeypadVisible(m_passcodeState, true);
 
   m_enterPasscodeState->assignProperty(m_display, "text", QString());
-  m_enterPasscodeState->assignProperty(m_promptLabel, "text", QCoreApplication::translate("QWizardPage", "EnterPasscode"));
-  m_validatingPasscodeState->assignProperty(m_promptLabel, "text", QCoreApplication::translate("QWizardPage", "ValidatingPasscode"));
-  m_reenterPasscodeState->assignProperty(m_promptLabel, "text", QCoreApplication::translate("QWizardPage", "ReenterPasscode"));
+  m_enterPasscodeState->assignProperty(m_promptLabel, "text",
+                                       QCoreApplication::translate("QWizardPage", "EnterPasscode"));
+  m_validatingPasscodeState->assignProperty(m_promptLabel, "text",
+                                            QCoreApplication::translate("QWizardPage", "ValidatingPasscode"));
+  m_reenterPasscodeState->assignProperty(m_promptLabel, "text",
+                                         QCoreApplication::translate("QWizardPage", "ReenterPasscode"));
   m_reenterPasscodeState->assignProperty(m_display, "text", QString());
-  m_validatingReenteredPasscodeState->assignProperty(m_promptLabel, "text", QCoreApplication::translate("QWizardPage", "ValidatingReenteredPasscode"));
-  m_passcodeHasBeenEnteredState->assignProperty(m_promptLabel, "text", QCoreApplication::translate("QWizardPage", "PasscodeHasBeenEntered"));
+  m_validatingReenteredPasscodeState->assignProperty(
+      m_promptLabel, "text", QCoreApplication::translate("QWizardPage", "ValidatingReenteredPasscode"));
+  m_passcodeHasBeenEnteredState->assignProperty(m_promptLabel, "text",
+                                                QCoreApplication::translate("QWizardPage", "PasscodeHasBeenEntered"));
   m_passcodeHasBeenEnteredState->assignProperty(m_display, "visible", false);
   assignKeypadVisible(m_passcodeHasBeenEnteredState, false);
 
@@ -127,8 +131,7 @@ SelectPasscodeWizardPage::SelectPasscodeWizardPage(QWidget *parent)
   m_validatingPasscodeState->addTransition(this, &Page::validPasscodeEntered, m_reenterPasscodeState);
   m_validatingPasscodeState->addTransition(this, &Page::invalidPasscodeEntered, m_enterPasscodeState);
   m_reenterPasscodeState->addTransition(m_keys[EnterKey], &QPushButton::clicked, m_validatingReenteredPasscodeState);
-  m_validatingReenteredPasscodeState->addTransition(this, &Page::validPasscodeReentered,
-                                                    m_passcodeHasBeenEnteredState);
+  m_validatingReenteredPasscodeState->addTransition(this, &Page::validPasscodeReentered, m_passcodeHasBeenEnteredState);
   m_validatingReenteredPasscodeState->addTransition(this, &Page::invalidPasscodeReentered, m_reenterPasscodeState);
 
   connect(m_validatingPasscodeState, &QState::entered, this, &Page::validatingEnteredPasscode);
@@ -185,7 +188,8 @@ void SelectPasscodeWizardPage::validatingEnteredPasscode() {
     emit validPasscodeEntered();
     return;
   }
-  Prompter::warning(this, QCoreApplication::translate("QObject", "Warning"), QCoreApplication::translate("QWizardPage", "PasscodeCannotBeEmptyWarning"));
+  Prompter::warning(this, QCoreApplication::translate("QObject", "Warning"),
+                    QCoreApplication::translate("QWizardPage", "PasscodeCannotBeEmptyWarning"));
   setPasscode(QString());
   emit invalidPasscodeEntered();
 }
@@ -196,7 +200,8 @@ void SelectPasscodeWizardPage::validatingReenteredPasscode() {
     emit validPasscodeReentered();
     return;
   }
-  Prompter::warning(this, QCoreApplication::translate("QObject", "Warning"), QCoreApplication::translate("QWizardPage", "PasscodesDoNotMatchWarning"));
+  Prompter::warning(this, QCoreApplication::translate("QObject", "Warning"),
+                    QCoreApplication::translate("QWizardPage", "PasscodesDoNotMatchWarning"));
   setPasscodeIsValid(false);
   emit invalidPasscodeReentered();
 }

@@ -46,8 +46,8 @@ SelectSessionDurationWizardPage::SelectSessionDurationWizardPage(QWidget *parent
   m_durationLabel->setBuddy(m_durationSpinBox);
   m_unitsLabel->setAlignment(Qt::AlignVCenter);
   m_unitsLabel->setBuddy(m_unitsComboBox);
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_durationLabel, m_unitsLabel, m_durationSpinBox,
-                                                           m_unitsComboBox})
+  for (QWidget *widget :
+       std::initializer_list<QWidget *>{m_durationLabel, m_unitsLabel, m_durationSpinBox, m_unitsComboBox})
     widget->hide();
 
   auto *line = new QLabel(this);
@@ -73,7 +73,7 @@ SelectSessionDurationWizardPage::~SelectSessionDurationWizardPage() = default;
 void SelectSessionDurationWizardPage::cleanupPage() {}
 
 void SelectSessionDurationWizardPage::toggleRestrictedDuration(bool state) {
-  for (QWidget *widget : std::initializer_list<QWidget *>{m_durationLabel, m_unitsLabel, m_durationSpinBox,
-                                                           m_unitsComboBox})
+  for (QWidget *widget :
+       std::initializer_list<QWidget *>{m_durationLabel, m_unitsLabel, m_durationSpinBox, m_unitsComboBox})
     widget->setVisible(state);
 }

@@ -12,8 +12,8 @@ const char *const Logo = ":icons/32x32/document_empty_clock_back.png";
 
 }  // namespace
 
-SetDocumentVersionWizard::SetDocumentVersionWizard(const QString &itemName, const QString &holderName,
-                                                   QWidget *parent, std::uint32_t documentId)
+SetDocumentVersionWizard::SetDocumentVersionWizard(const QString &itemName, const QString &holderName, QWidget *parent,
+                                                   std::uint32_t documentId)
     : QWizard(parent),
       m_itemName(itemName),
       m_holderName(holderName),
@@ -58,8 +58,8 @@ void SetDocumentVersionConfirmationWizardPage::initializePage() {
     m_textEdit->setHtml(tr("CurrentVersion"));
     return;
   }
-  m_textEdit->setHtml(fillPlaceholders(tr("PreviousVersion"),
-                                       {m_wizard->field(QStringLiteral("revisionDateTime")).toString().toHtmlEscaped()}));
+  m_textEdit->setHtml(fillPlaceholders(
+      tr("PreviousVersion"), {m_wizard->field(QStringLiteral("revisionDateTime")).toString().toHtmlEscaped()}));
 }
 
 bool SetDocumentVersionConfirmationWizardPage::isComplete() const { return true; }

@@ -12,8 +12,7 @@ const char *const Logo = ":icons/32x32/stopwatch.png";
 
 }  // namespace
 
-SetSessionDurationWizard::SetSessionDurationWizard(const QString &itemName, const QString &holderName,
-                                                   QWidget *parent)
+SetSessionDurationWizard::SetSessionDurationWizard(const QString &itemName, const QString &holderName, QWidget *parent)
     : QWizard(parent),
       m_itemName(itemName),
       m_holderName(holderName),
@@ -58,9 +57,10 @@ SetSessionDurationConfirmationWizardPage::~SetSessionDurationConfirmationWizardP
 void SetSessionDurationConfirmationWizardPage::initializePage() {
   const uint duration = m_wizard->field(QStringLiteral("durationSpinBox")).toUInt();
   if (m_wizard->field(QStringLiteral("restrictedDuration")).toBool() && duration > 0) {
-    const QString unit =
-        m_wizard->field(QStringLiteral("durationComboBox")).toInt() != 0 ? QObject::tr("hours") : QObject::tr("minutes");
-    setTextWithValues(m_textEdit, tr("RestrictedDuration"), {m_itemName, m_holderName, QString::number(duration), unit});
+    const QString unit = m_wizard->field(QStringLiteral("durationComboBox")).toInt() != 0 ? QObject::tr("hours")
+                                                                                          : QObject::tr("minutes");
+    setTextWithValues(m_textEdit, tr("RestrictedDuration"),
+                      {m_itemName, m_holderName, QString::number(duration), unit});
     return;
   }
   setTextWithValues(m_textEdit, tr("NoRestrictedDuration"), {m_itemName, m_holderName});

@@ -46,11 +46,12 @@ struct Attribute {
   AttributeSetter set;
 };
 
-#define ATTRIBUTE(field) Attribute{#field, &SecurityDescriptorColumns::set_##field}
+#define ATTRIBUTE(field)                                                                                               \
+  Attribute { #field, &SecurityDescriptorColumns::set_##field }
 
-const Attribute Attributes[] = {ATTRIBUTE(active),        ATTRIBUTE(active_region),    ATTRIBUTE(active_from),
-                                ATTRIBUTE(active_to),     ATTRIBUTE(audits),           ATTRIBUTE(password),
-                                ATTRIBUTE(permissions),   ATTRIBUTE(session_duration), ATTRIBUTE(expiration_date),
+const Attribute Attributes[] = {ATTRIBUTE(active),           ATTRIBUTE(active_region),    ATTRIBUTE(active_from),
+                                ATTRIBUTE(active_to),        ATTRIBUTE(audits),           ATTRIBUTE(password),
+                                ATTRIBUTE(permissions),      ATTRIBUTE(session_duration), ATTRIBUTE(expiration_date),
                                 ATTRIBUTE(expiration_action)};
 
 #undef ATTRIBUTE

@@ -10,7 +10,8 @@ SelectDictionaryRequest selectDictionaryWordsOf(std::uint32_t userId) {
   columns->set_dictionary_word("dictionary_word");
   columns->set_dictionary_definition("dictionary_definition");
   columns->set_dictionary_access("dictionary_access");
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2%", "dictionary_user_id", formatInteger(userId)));
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2%", "dictionary_user_id", formatInteger(userId)));
   request.mutable_sql_clauses()->add_order_by_clause("dictionary_word");
   return request;
 }

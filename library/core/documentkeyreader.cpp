@@ -16,8 +16,7 @@ std::string DocumentKeyReader::userFullName() const {
 }
 
 std::string DocumentKeyReader::userNameLastFirst() const {
-  return KeyReaderSupport::nameLastFirst(m_key->document_key_user_first_name(),
-                                         m_key->document_key_user_middle_name(),
+  return KeyReaderSupport::nameLastFirst(m_key->document_key_user_first_name(), m_key->document_key_user_middle_name(),
                                          m_key->document_key_user_last_name(),
                                          m_key->has_document_key_user_middle_name());
 }

@@ -16,10 +16,9 @@ class DocumentKeyWriter;
 // exceptions for texts that are not dates or times. The descriptor accessors (active bits,
 // hours, region, session, expiration, passcode and the DocumentPermission bits, of which
 // hasNoPermissions looks at bits 0 to 11) come from KeyDescriptorReader.
-class DocumentKeyReader
-    : public DocumentKeyProxy,
-      public KeyDescriptorReader<DocumentKey, &DocumentKey::document_key_security_descriptor,
-                                 DocumentPermission::AllBits> {
+class DocumentKeyReader : public DocumentKeyProxy,
+                          public KeyDescriptorReader<DocumentKey, &DocumentKey::document_key_security_descriptor,
+                                                     DocumentPermission::AllBits> {
 public:
   explicit DocumentKeyReader(const DocumentKey &key);
   ~DocumentKeyReader() override;

@@ -15,10 +15,9 @@ class DocumentKeyReader;
 // bits, hours, region, passcode, session duration, expiration date and the permission,
 // audit and expiration-action bits) come from KeyDescriptorWriter; each creates an absent
 // descriptor first and marks the field it writes present.
-class DocumentKeyWriter
-    : public DocumentKeyProxy,
-      public KeyDescriptorWriter<DocumentKey, &DocumentKey::document_key_security_descriptor,
-                                 &DocumentKey::mutable_document_key_security_descriptor> {
+class DocumentKeyWriter : public DocumentKeyProxy,
+                          public KeyDescriptorWriter<DocumentKey, &DocumentKey::document_key_security_descriptor,
+                                                     &DocumentKey::mutable_document_key_security_descriptor> {
 public:
   explicit DocumentKeyWriter(DocumentKey &key);
   ~DocumentKeyWriter() override;
@@ -26,8 +25,8 @@ public:
   void setDocumentId(std::uint32_t id);  // 0 is ignored
   void setDocumentName(const std::string &name);
   void setDocumentRevision(const std::string &revision);
-  void setUserId(std::uint32_t id);                   // 0 is ignored
-  void setUserLastName(const std::string &name);      // an empty name is ignored
+  void setUserId(std::uint32_t id);               // 0 is ignored
+  void setUserLastName(const std::string &name);  // an empty name is ignored
   void setUserFirstName(const std::string &name);
   void setUserMiddleName(const std::string &name);
 

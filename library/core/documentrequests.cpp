@@ -33,9 +33,8 @@ SelectDocumentRequest selectDocumentsOfFolder(std::uint32_t userId, std::uint32_
   DocumentColumns *columns = request.mutable_document_columns();
   selectDocumentPlaceColumns(columns);
   selectOwnDocumentDescriptor(columns);
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment(TwoEqualsTemplate, "document_user_id",
-                                                              formatInteger(userId), "document_folder_id",
-                                                              formatInteger(folderId)));
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment(
+      TwoEqualsTemplate, "document_user_id", formatInteger(userId), "document_folder_id", formatInteger(folderId)));
   request.mutable_sql_clauses()->add_order_by_clause("document_name");
   return request;
 }
@@ -59,10 +58,10 @@ std::string documentsOfFolderExcept(std::uint32_t userId, std::uint32_t folderId
   const std::string folder = formatInteger(folderId);
   if (excludedDocumentIds.empty())
     return sqlFragment("(%1% = %2%) AND (%3% = %4%)", "document_user_id", user, "document_folder_id", folder);
-  return sqlFragment("(%1% = %2%) AND (%3% = %4%) AND (%5% NOT IN (%6%))", "document_user_id", user,
-                     "document_folder_id", folder, "document_id",
-                     formatIntegerList(std::vector<std::uint32_t>(excludedDocumentIds.begin(),
-                                                                  excludedDocumentIds.end())));
+  return sqlFragment(
+      "(%1% = %2%) AND (%3% = %4%) AND (%5% NOT IN (%6%))", "document_user_id", user, "document_folder_id", folder,
+      "document_id",
+      formatIntegerList(std::vector<std::uint32_t>(excludedDocumentIds.begin(), excludedDocumentIds.end())));
 }
 
 SelectFolderRequest selectFolderOfUser(std::uint32_t userId, std::uint32_t folderId) {
@@ -82,10 +81,9 @@ SelectDocumentRequest selectDocumentsNamed(std::uint32_t userId, std::uint32_t f
   request.add_table_name("vorn_document");
   request.mutable_document_columns()->set_document_id("document_id");
   // No period: only current documents count.
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6%",
-                                                              "document_user_id", formatInteger(userId),
-                                                              "document_folder_id", formatInteger(folderId),
-                                                              "document_name", sqlLiteral(name)));
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6%", "document_user_id", formatInteger(userId),
+                  "document_folder_id", formatInteger(folderId), "document_name", sqlLiteral(name)));
   return request;
 }
 

@@ -16,10 +16,8 @@ std::string FolderKeyReader::userFullName() const {
 }
 
 std::string FolderKeyReader::userNameLastFirst() const {
-  return KeyReaderSupport::nameLastFirst(m_key->folder_key_user_first_name(),
-                                         m_key->folder_key_user_middle_name(),
-                                         m_key->folder_key_user_last_name(),
-                                         m_key->has_folder_key_user_middle_name());
+  return KeyReaderSupport::nameLastFirst(m_key->folder_key_user_first_name(), m_key->folder_key_user_middle_name(),
+                                         m_key->folder_key_user_last_name(), m_key->has_folder_key_user_middle_name());
 }
 
 std::string FolderKeyReader::description() const { return m_key->folder_key_description(); }
@@ -37,8 +35,7 @@ std::string FolderKeyReader::expirationDateText() const {
 bool FolderKeyReader::equals(const FolderKeyReader &a, const FolderKeyReader &b) {
   const FolderKey &x = *a.m_key;
   const FolderKey &y = *b.m_key;
-  if (x.folder_key_folder_id() != y.folder_key_folder_id() ||
-      x.folder_key_user_id() != y.folder_key_user_id())
+  if (x.folder_key_folder_id() != y.folder_key_folder_id() || x.folder_key_user_id() != y.folder_key_user_id())
     return false;
   if (x.folder_key_user_last_name() != y.folder_key_user_last_name() ||
       x.folder_key_user_first_name() != y.folder_key_user_first_name() ||

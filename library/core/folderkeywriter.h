@@ -15,18 +15,17 @@ class FolderKeyReader;
 // bits, hours, region, passcode, session duration, expiration date and the permission,
 // audit and expiration-action bits) come from KeyDescriptorWriter; each creates an absent
 // descriptor first and marks the field it writes present.
-class FolderKeyWriter
-    : public FolderKeyProxy,
-      public KeyDescriptorWriter<FolderKey, &FolderKey::folder_key_security_descriptor,
-                                 &FolderKey::mutable_folder_key_security_descriptor> {
+class FolderKeyWriter : public FolderKeyProxy,
+                        public KeyDescriptorWriter<FolderKey, &FolderKey::folder_key_security_descriptor,
+                                                   &FolderKey::mutable_folder_key_security_descriptor> {
 public:
   explicit FolderKeyWriter(FolderKey &key);
   ~FolderKeyWriter() override;
 
   void setFolderId(std::uint32_t id);  // 0 is ignored
   void setFolderName(const std::string &name);
-  void setUserId(std::uint32_t id);                   // 0 is ignored
-  void setUserLastName(const std::string &name);      // an empty name is ignored
+  void setUserId(std::uint32_t id);               // 0 is ignored
+  void setUserLastName(const std::string &name);  // an empty name is ignored
   void setUserFirstName(const std::string &name);
   void setUserMiddleName(const std::string &name);
 

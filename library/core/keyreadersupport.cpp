@@ -63,8 +63,8 @@ boost::gregorian::date readDate(const std::string &text) {
 
 boost::posix_time::ptime readDateTime(const std::string &text) {
   std::size_t at = 0;
-  return boost::posix_time::time_from_string(checked(
-      text, dateShape(text, at) && separator(text, at, ' ') && timeShape(text, at) && at == text.size()));
+  return boost::posix_time::time_from_string(
+      checked(text, dateShape(text, at) && separator(text, at, ' ') && timeShape(text, at) && at == text.size()));
 }
 
 boost::posix_time::time_duration readTimeOfDay(const std::string &text) {
@@ -82,8 +82,7 @@ std::string formatTimeOfDay(const std::string &timeOfDay) {
 
 namespace KeyReaderSupport {
 
-std::string fullName(const std::string &first, const std::string &middle, const std::string &last,
-                     bool hasMiddle) {
+std::string fullName(const std::string &first, const std::string &middle, const std::string &last, bool hasMiddle) {
   if (hasMiddle)
     return boost::str(boost::format("%1% %2% %3%") % first % middle % last);
   return boost::str(boost::format("%1% %2%") % first % last);
@@ -124,14 +123,13 @@ std::string sessionDurationText(std::uint32_t seconds) {
 
 bool sameDescriptor(const SecurityDescriptor &a, const SecurityDescriptor &b, std::size_t permissionBitCount) {
   // Status, the weekdays from Sunday, then the months from January.
-  const unsigned activeBits[] = {ActiveStatus, Sunday,   Monday,   Tuesday,  Wednesday, Thursday, Friday,
-                                 Saturday,     January,  February, March,    April,     May,      June,
-                                 July,         August,   September, October, November,  December};
+  const unsigned activeBits[] = {ActiveStatus, Sunday,  Monday,    Tuesday, Wednesday, Thursday, Friday,
+                                 Saturday,     January, February,  March,   April,     May,      June,
+                                 July,         August,  September, October, November,  December};
   for (unsigned bit : activeBits)
     if (BitSet::test(a.active(), bit) != BitSet::test(b.active(), bit))
       return false;
-  if (a.active_from() != b.active_from() || a.active_to() != b.active_to() ||
-      a.active_region() != b.active_region())
+  if (a.active_from() != b.active_from() || a.active_to() != b.active_to() || a.active_region() != b.active_region())
     return false;
   if (a.session_duration() != b.session_duration())
     return false;

@@ -35,11 +35,9 @@ constexpr const char *IsoDateFormat = "%Y-%m-%d";    // 2019-05-01
 constexpr const char *ShortDateFormat = "%m/%d/%y";  // 05/01/19
 
 // "First Middle Last", or "First Last" when the middle name is not set.
-std::string fullName(const std::string &first, const std::string &middle, const std::string &last,
-                     bool hasMiddle);
+std::string fullName(const std::string &first, const std::string &middle, const std::string &last, bool hasMiddle);
 // "Last, First Middle", or "Last, First" when the middle name is not set.
-std::string nameLastFirst(const std::string &first, const std::string &middle, const std::string &last,
-                          bool hasMiddle);
+std::string nameLastFirst(const std::string &first, const std::string &middle, const std::string &last, bool hasMiddle);
 
 // The date part (year, month and day) of a date-time text in the given date format. Throws
 // as readDate when the text does not begin with a valid date.
@@ -67,7 +65,7 @@ std::array<bool (Reader::*)() const, 12> monthTests() {
 
 template <typename Reader>
 std::array<bool (Reader::*)() const, 7> weekdayTests() {
-  return {&Reader::isActiveOnSunday,   &Reader::isActiveOnMonday, &Reader::isActiveOnTuesday,
+  return {&Reader::isActiveOnSunday,    &Reader::isActiveOnMonday,   &Reader::isActiveOnTuesday,
           &Reader::isActiveOnWednesday, &Reader::isActiveOnThursday, &Reader::isActiveOnFriday,
           &Reader::isActiveOnSaturday};
 }

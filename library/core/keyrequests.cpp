@@ -168,10 +168,9 @@ SelectDocumentRequest selectDocumentOfKey(const DocumentKey &key) {
     // The past row whose period starts at the pinned revision, over the whole history.
     clauses->set_for_clause(
         sqlFragment("%1% FROM '%2%' TO '%3%'", "system_time", DateTimeText::Earliest, DateTimeText::OpenEnd));
-    clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%('%5%') AND %6% <> '%7%'", "document_id",
-                                          documentId, "sys_start", "TIMESTAMP",
-                                          quotedText(key.document_key_document_revision()), "sys_end",
-                                          DateTimeText::OpenEnd));
+    clauses->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%('%5%') AND %6% <> '%7%'", "document_id", documentId,
+                                          "sys_start", "TIMESTAMP", quotedText(key.document_key_document_revision()),
+                                          "sys_end", DateTimeText::OpenEnd));
   } else {
     clauses->add_where_clause(sqlFragment("%1% = %2%", "document_id", documentId));
   }
@@ -195,7 +194,8 @@ SelectGroupKeyRequest selectGroupKeysOfHolder(std::uint32_t holderId) {
   columns->set_group_key_description("group_key_description");
   columns->set_group_key_properties("group_key_properties");
   columns->set_group_key_group_name("group_name");
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment(EqualsTemplate, "group_key_user_id", formatInteger(holderId)));
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(EqualsTemplate, "group_key_user_id", formatInteger(holderId)));
   request.mutable_sql_clauses()->add_order_by_clause("group_name");
   return request;
 }
@@ -210,8 +210,8 @@ SelectFolderKeyRequest selectHeldKeysToTopFoldersOfUser(std::uint32_t ownerId, s
 SelectDocumentKeyRequest selectHeldKeysToTopDocumentsOfUser(std::uint32_t ownerId, std::uint32_t holderId) {
   return documentKeyListing(sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7%..%8% > %9%", "document_user_id",
                                         formatInteger(ownerId), "document_folder_id", formatInteger(std::uint32_t{0}),
-                                        "document_key_user_id", formatInteger(holderId), "document_key_security_descriptor",
-                                        "expiration_date", Sql::NowUtc));
+                                        "document_key_user_id", formatInteger(holderId),
+                                        "document_key_security_descriptor", "expiration_date", Sql::NowUtc));
 }
 
 SelectFolderKeyRequest selectHeldKeysToSubfolders(std::uint32_t folderId, std::uint32_t holderId) {

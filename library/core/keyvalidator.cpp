@@ -12,8 +12,7 @@ namespace {
 // Whether now lies outside the window from..to of today in the zone. A skipped or repeated
 // local time makes that end of the window not-a-date-time, which compares later than any
 // real time; windows do not wrap past midnight.
-bool outsideActiveHours(const std::string &from, const std::string &to,
-                        const boost::local_time::time_zone_ptr &zone) {
+bool outsideActiveHours(const std::string &from, const std::string &to, const boost::local_time::time_zone_ptr &zone) {
   using boost::local_time::local_date_time;
   const local_date_time now(Clock::universalTime(), zone);
   const boost::posix_time::ptime nowLocal = now.local_time();
@@ -51,8 +50,7 @@ KeyValidator<Reader>::KeyValidator(const Reader &reader, const boost::local_time
   const std::uint32_t duration = reader.sessionDuration();
   const std::string sessionDate = reader.sessionDate();
   if (duration != 0 && !sessionDate.empty()) {
-    const boost::posix_time::ptime end =
-        readDateTime(sessionDate) + boost::posix_time::seconds(duration);
+    const boost::posix_time::ptime end = readDateTime(sessionDate) + boost::posix_time::seconds(duration);
     if (end < Clock::universalTime())
       addCondition(SessionExpired);
   }

@@ -33,13 +33,11 @@ void MessageWriter::setMessageBodyFormat(unsigned format) { m_message->set_messa
 
 void MessageWriter::setActive(bool active) {
   const std::uint32_t word = m_message->message_security_descriptor().active();
-  m_message->mutable_message_security_descriptor()->set_active(
-      BitSet::changed(word, ActiveStatus, active));
+  m_message->mutable_message_security_descriptor()->set_active(BitSet::changed(word, ActiveStatus, active));
 }
 
 void MessageWriter::setPermission(std::size_t bit, bool value) {
   // Computed first: a failing change must leave the message without a new descriptor.
-  const std::uint32_t word =
-      BitSet::changed(m_message->message_security_descriptor().permissions(), bit, value);
+  const std::uint32_t word = BitSet::changed(m_message->message_security_descriptor().permissions(), bit, value);
   m_message->mutable_message_security_descriptor()->set_permissions(word);
 }

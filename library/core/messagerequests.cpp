@@ -124,10 +124,10 @@ SelectUserRequest selectRecipientsLackingDocumentKey(std::uint32_t messageId, st
 }
 
 SelectDocumentRequest selectAttachedDocuments(std::uint32_t messageId) {
-  return makeSelectDocumentRequest(
-      sqlFragment("%1% = %2%", "message_document_message_id", formatInteger(messageId)), "document_name",
-      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message_document", "vorn_document", "message_document_document_id",
-                  "document_id"));
+  return makeSelectDocumentRequest(sqlFragment("%1% = %2%", "message_document_message_id", formatInteger(messageId)),
+                                   "document_name",
+                                   sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message_document", "vorn_document",
+                                               "message_document_document_id", "document_id"));
 }
 
 SelectDocumentKeyRequest makeSelectMessageDocumentKeysRequest(std::uint32_t userId, std::uint32_t messageId) {

@@ -21,7 +21,8 @@ std::ostringstream timeStream(const char *format) {
 
 TimeZoneRegion::TimeZoneRegion(const std::string &regionName)
     : m_regionName(regionName),
-      m_zone(ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database().time_zone_from_region(regionName)) {}
+      m_zone(
+          ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database().time_zone_from_region(regionName)) {}
 
 std::string TimeZoneRegion::standardName() const { return m_zone ? m_zone->std_zone_abbrev() : std::string(); }
 

@@ -18,8 +18,8 @@ SelectDocumentRequest onDocuments(const char *tableName) {
 
 // The past rows of one of a user's documents.
 std::string pastRowsOf(std::uint32_t userId, std::uint32_t documentId) {
-  return sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", "document_user_id", formatInteger(userId),
-                     "document_id", formatInteger(documentId), "sys_end", sqlLiteral(DateTimeText::OpenEnd));
+  return sqlFragment("%1% = %2% AND %3% = %4% AND %5% <> %6%", "document_user_id", formatInteger(userId), "document_id",
+                     formatInteger(documentId), "sys_end", sqlLiteral(DateTimeText::OpenEnd));
 }
 
 // The row of one of a user's documents that ended at sysEnd.

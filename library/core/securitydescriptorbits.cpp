@@ -31,38 +31,60 @@ std::uint32_t changed(std::uint32_t word, std::size_t bit, bool value) {
 
 const char *documentPermissionLabelKey(unsigned bit) {
   switch (bit) {
-  case DocumentPermission::View: return "PermissionViewDocumentContents";
-  case DocumentPermission::Update: return "PermissionUpdateDocument";
-  case DocumentPermission::Search: return "PermissionSearchDocumentContents";
-  case DocumentPermission::CopyFromClipboard: return "PermissionCopyDocumentContentsFromClipboard";
-  case DocumentPermission::CopyToClipboard: return "PermissionCopyDocumentContentsToClipboard";
-  case DocumentPermission::ExportToTextFile: return "PermissionExportDocumentContentsToTextFile";
-  case DocumentPermission::ExportToPdfFile: return "PermissionExportDocumentContentsToPdfFile";
-  case DocumentPermission::Print: return "PermissionPrintDocumentContents";
-  default: return nullptr;
+  case DocumentPermission::View:
+    return "PermissionViewDocumentContents";
+  case DocumentPermission::Update:
+    return "PermissionUpdateDocument";
+  case DocumentPermission::Search:
+    return "PermissionSearchDocumentContents";
+  case DocumentPermission::CopyFromClipboard:
+    return "PermissionCopyDocumentContentsFromClipboard";
+  case DocumentPermission::CopyToClipboard:
+    return "PermissionCopyDocumentContentsToClipboard";
+  case DocumentPermission::ExportToTextFile:
+    return "PermissionExportDocumentContentsToTextFile";
+  case DocumentPermission::ExportToPdfFile:
+    return "PermissionExportDocumentContentsToPdfFile";
+  case DocumentPermission::Print:
+    return "PermissionPrintDocumentContents";
+  default:
+    return nullptr;
   }
 }
 
 const char *folderPermissionLabelKey(unsigned bit) {
   switch (bit) {
-  case FolderPermission::View: return "PermissionViewFolderContents";
-  case FolderPermission::Search: return "PermissionSearchFolderContents";
-  default: return nullptr;
+  case FolderPermission::View:
+    return "PermissionViewFolderContents";
+  case FolderPermission::Search:
+    return "PermissionSearchFolderContents";
+  default:
+    return nullptr;
   }
 }
 
 const char *messagePermissionLabelKey(unsigned bit) {
   switch (bit) {
-  case MessagePermission::View: return "PermissionViewMessageContents";
-  case MessagePermission::CopyToClipboard: return "PermissionCopyMessageContentsToClipboard";
-  case MessagePermission::ExportToTextFile: return "PermissionExportMessageContentsToTextFile";
-  case MessagePermission::ExportToPdfFile: return "PermissionExportMessageContentsToPdfFile";
-  case MessagePermission::Print: return "PermissionPrintMessageContents";
-  case MessagePermission::Search: return "PermissionSearchMessageContents";
-  case MessagePermission::Reply: return "PermissionReply";
-  case MessagePermission::ReplyAll: return "PermissionReplyAll";
-  case MessagePermission::Forward: return "PermissionForward";
-  default: return nullptr;
+  case MessagePermission::View:
+    return "PermissionViewMessageContents";
+  case MessagePermission::CopyToClipboard:
+    return "PermissionCopyMessageContentsToClipboard";
+  case MessagePermission::ExportToTextFile:
+    return "PermissionExportMessageContentsToTextFile";
+  case MessagePermission::ExportToPdfFile:
+    return "PermissionExportMessageContentsToPdfFile";
+  case MessagePermission::Print:
+    return "PermissionPrintMessageContents";
+  case MessagePermission::Search:
+    return "PermissionSearchMessageContents";
+  case MessagePermission::Reply:
+    return "PermissionReply";
+  case MessagePermission::ReplyAll:
+    return "PermissionReplyAll";
+  case MessagePermission::Forward:
+    return "PermissionForward";
+  default:
+    return nullptr;
   }
 }
 

@@ -11,9 +11,25 @@
 // (Sunday is bit 13, Saturday bit 19).
 enum ActiveBit : unsigned {
   ActiveStatus = 0,
-  January = 1, February, March, April, May, June,
-  July, August, September, October, November, December,
-  Sunday = 13, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday
+  January = 1,
+  February,
+  March,
+  April,
+  May,
+  June,
+  July,
+  August,
+  September,
+  October,
+  November,
+  December,
+  Sunday = 13,
+  Monday,
+  Tuesday,
+  Wednesday,
+  Thursday,
+  Friday,
+  Saturday
 };
 
 // Permission bit numbers of documents and document keys.
@@ -29,13 +45,13 @@ enum : unsigned {
   Print = 11
 };
 constexpr unsigned AllBits = 12;  // bits 0 to 11 taken as a whole
-}
+}  // namespace DocumentPermission
 
 // Permission bit numbers of folders and folder keys.
 namespace FolderPermission {
 enum : unsigned { View = 0, Search = 6 };
 constexpr unsigned AllBits = 7;  // bits 0 to 6 taken as a whole
-}
+}  // namespace FolderPermission
 
 // Permission bit numbers of messages.
 namespace MessagePermission {
@@ -77,7 +93,7 @@ namespace BitSet {
 bool test(std::uint32_t word, std::size_t bit);
 // Returns the word with the bit set or cleared; throws before returning anything.
 std::uint32_t changed(std::uint32_t word, std::size_t bit, bool value);
-}
+}  // namespace BitSet
 
 // The month bit of month m (1 to 12) and the weekday bit of day-of-week d (Sunday 0).
 constexpr unsigned monthBit(unsigned month) { return month; }
@@ -100,4 +116,4 @@ namespace DateTimeText {
 constexpr const char *OpenEnd = "9999-12-31 00:00:00.000000000000";
 constexpr const char *Earliest = "1753-01-01 00:00:00.000000000000";
 constexpr const char *Midnight = "00:00:00";
-}
+}  // namespace DateTimeText

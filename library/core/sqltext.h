@@ -38,4 +38,4 @@ std::string descriptorAttribute(const std::string &column, const std::string &at
 namespace Sql {
 // The current time in UTC, as the server reads it.
 constexpr const char *NowUtc = "CURRENT_TIMESTAMP - CURRENT_TIMEZONE";
-}
+}  // namespace Sql

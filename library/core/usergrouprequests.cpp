@@ -33,9 +33,8 @@ std::string equalsClause(const std::string &column, std::uint32_t id) {
 
 // The clauses of the user choice's group listings: the groups of the user, except the
 // excluded ones, by name.
-void addGroupListingClauses(SqlClauses *clauses, const char *userColumn, std::uint32_t userId,
-                            const char *groupColumn, const std::set<std::uint32_t> &excludedGroupIds,
-                            const char *nameColumn) {
+void addGroupListingClauses(SqlClauses *clauses, const char *userColumn, std::uint32_t userId, const char *groupColumn,
+                            const std::set<std::uint32_t> &excludedGroupIds, const char *nameColumn) {
   clauses->add_where_clause(equalsClause(userColumn, userId));
   clauses->add_where_clause(notInClause(groupColumn, excludedGroupIds));
   clauses->add_order_by_clause(nameColumn);
@@ -85,7 +84,8 @@ SelectGroupRequest selectHomeGroupsOfKeyHolder(std::uint32_t userId, const std::
 
 SelectUserGroupRequest selectOwnedUserGroups(std::uint32_t userId) {
   SelectUserGroupRequest request = selectUserGroups();
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2%", "user_group_user_id", formatInteger(userId)));
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2%", "user_group_user_id", formatInteger(userId)));
   request.mutable_sql_clauses()->add_order_by_clause(sqlFragment("%1%", "user_group_name"));
   return request;
 }
@@ -102,7 +102,8 @@ SelectUserRequest selectUserGroupMembers(std::uint32_t userGroupId) {
   return selectMembers(equalsClause("user_group_user_user_group_group_id", userGroupId), userGroupMembersTable());
 }
 
-SelectUserRequest selectUserGroupMembersExcept(std::uint32_t userGroupId, const std::set<std::uint32_t> &excludedUserIds) {
+SelectUserRequest selectUserGroupMembersExcept(std::uint32_t userGroupId,
+                                               const std::set<std::uint32_t> &excludedUserIds) {
   SelectUserRequest request = selectUserGroupMembers(userGroupId);
   request.mutable_sql_clauses()->add_where_clause(notInClause("user_id", excludedUserIds));
   return request;

@@ -24,7 +24,8 @@ SelectUserGroupRequest selectOwnedUserGroupsExcept(std::uint32_t userId,
 // The members of a user group.
 SelectUserRequest selectUserGroupMembers(std::uint32_t userGroupId);
 // The same except the excluded users.
-SelectUserRequest selectUserGroupMembersExcept(std::uint32_t userGroupId, const std::set<std::uint32_t> &excludedUserIds);
+SelectUserRequest selectUserGroupMembersExcept(std::uint32_t userGroupId,
+                                               const std::set<std::uint32_t> &excludedUserIds);
 // The users of a home group except the excluded users.
 SelectUserRequest selectHomeGroupMembersExcept(std::uint32_t groupId, const std::set<std::uint32_t> &excludedUserIds);
 

@@ -23,9 +23,15 @@ namespace {
 void logToAce(google::protobuf::LogLevel level, const char *file, int line, const std::string &text) {
   ACE_Log_Priority priority = LM_INFO;
   switch (level) {
-  case google::protobuf::LOGLEVEL_INFO: priority = LM_INFO; break;
-  case google::protobuf::LOGLEVEL_WARNING: priority = LM_WARNING; break;
-  default: priority = LM_ERROR; break;
+  case google::protobuf::LOGLEVEL_INFO:
+    priority = LM_INFO;
+    break;
+  case google::protobuf::LOGLEVEL_WARNING:
+    priority = LM_WARNING;
+    break;
+  default:
+    priority = LM_ERROR;
+    break;
   }
   ACE_DEBUG((priority, ACE_TEXT("%C:%d: %C\n"), file, line, text.c_str()));
 }

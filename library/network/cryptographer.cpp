@@ -101,10 +101,8 @@ bool Cryptographer::hasDigestSuffixes() const {
 }
 
 bool Cryptographer::loadDigestSuffixes(const QSettings &settings) {
-  const std::string password =
-      settings.value(QStringLiteral("Security/PasswordDigestSuffix")).toString().toStdString();
-  const std::string userName =
-      settings.value(QStringLiteral("Security/UserNameDigestSuffix")).toString().toStdString();
+  const std::string password = settings.value(QStringLiteral("Security/PasswordDigestSuffix")).toString().toStdString();
+  const std::string userName = settings.value(QStringLiteral("Security/UserNameDigestSuffix")).toString().toStdString();
   const bool passwordSet = setPasswordDigestSuffix(password);
   const bool userNameSet = setUserNameDigestSuffix(userName);
   return passwordSet && userNameSet;
@@ -205,8 +203,8 @@ std::string pbkdf2Hex(const std::string &password, const std::string &salt) {
   unsigned char output[Pbkdf2Length];
   if (PKCS5_PBKDF2_HMAC(password.data(), checkedLength(password.size(), "PKCS5_PBKDF2_HMAC"),
                         reinterpret_cast<const unsigned char *>(salt.data()),
-                        checkedLength(salt.size(), "PKCS5_PBKDF2_HMAC"), Pbkdf2Iterations, EVP_sha1(),
-                        Pbkdf2Length, output) != 1) {
+                        checkedLength(salt.size(), "PKCS5_PBKDF2_HMAC"), Pbkdf2Iterations, EVP_sha1(), Pbkdf2Length,
+                        output) != 1) {
     throw OpenSSLRuntimeError("PKCS5_PBKDF2_HMAC");
   }
   const std::string text = upperHex(output, sizeof output);

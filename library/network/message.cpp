@@ -172,8 +172,8 @@ int Message::encrypt(const unsigned char *key) {
   randomBytes(MessageIvec::data(), MessageIvec::Size);
   // In place: the body's buffer becomes the code, so no clear copy of the request stays.
   unsigned char *bytes = reinterpret_cast<unsigned char *>(&body[0]);
-  const int count = aesGcmEncrypt(bytes, body.size(), bytes, key ? key : ZeroKey, MessageIvec::data(),
-                                  MessageAtag::data());
+  const int count =
+      aesGcmEncrypt(bytes, body.size(), bytes, key ? key : ZeroKey, MessageIvec::data(), MessageAtag::data());
   if (count > 0) {
     MessageCode::m_text = std::move(body);
     body.clear();
@@ -258,8 +258,8 @@ int Message::receive() {
   }
 
   if (ivecLength != MessageIvec::Size || atagLength != MessageAtag::Size) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: refusing a reply with IV length %u and tag length %u\n"), ivecLength,
-               atagLength));
+    ACE_ERROR(
+        (LM_ERROR, ACE_TEXT("%N:%l: refusing a reply with IV length %u and tag length %u\n"), ivecLength, atagLength));
     return -1;
   }
   const std::uint32_t limit = maxPartBytes();

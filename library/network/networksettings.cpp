@@ -24,9 +24,7 @@ int readMilliseconds(const QSettings &settings, const QString &key) {
 
 int connectTimeout() { return g_connectTimeout; }
 
-void setConnectTimeout(int milliseconds) {
-  g_connectTimeout = milliseconds > 0 ? milliseconds : DefaultConnectTimeout;
-}
+void setConnectTimeout(int milliseconds) { g_connectTimeout = milliseconds > 0 ? milliseconds : DefaultConnectTimeout; }
 
 int readTimeout() { return g_readTimeout; }
 

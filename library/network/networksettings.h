@@ -9,8 +9,8 @@ class QSettings;
 // reply of many records, each body up to 8,388,608 bytes, stays far below it.
 constexpr std::uint32_t DefaultMaxPartBytes = 1024u * 1024u * 1024u;
 
-constexpr int DefaultConnectTimeout = 10000;  // milliseconds, connect and TLS handshake
-constexpr int DefaultReadTimeout = 30000;     // milliseconds, longest silence while reading or writing
+constexpr int DefaultConnectTimeout = 10000;    // milliseconds, connect and TLS handshake
+constexpr int DefaultReadTimeout = 30000;       // milliseconds, longest silence while reading or writing
 constexpr int DefaultExchangeTimeout = 120000;  // milliseconds, a whole exchange from connect to the last reply byte
 
 // Process-wide time-outs of the server connection, in milliseconds. A value of 0 or less

@@ -286,8 +286,8 @@ int TlsTransport::connect(const std::string &host, std::uint16_t port) {
         m_connected = true;
         return 0;
       }
-      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the certificate of %C:%d was not accepted: %C\n"), host.c_str(),
-                 int(port), reason.c_str()));
+      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the certificate of %C:%d was not accepted: %C\n"), host.c_str(), int(port),
+                 reason.c_str()));
       TlsSessions::instance().forget(host, port);
       m_stream->close();
     } else {
@@ -316,9 +316,8 @@ bool TlsTransport::waitToRetry(int sslError) {
   const bool deadlineFirst = left <= silence;
   ACE_Time_Value wait = deadlineFirst ? left : silence;
   errno = ETIME;
-  if (wait > ACE_Time_Value::zero &&
-      ACE::handle_ready(m_stream->get_handle(), &wait, sslError == SSL_ERROR_WANT_READ,
-                        sslError == SSL_ERROR_WANT_WRITE, false) == 1) {
+  if (wait > ACE_Time_Value::zero && ACE::handle_ready(m_stream->get_handle(), &wait, sslError == SSL_ERROR_WANT_READ,
+                                                       sslError == SSL_ERROR_WANT_WRITE, false) == 1) {
     return true;
   }
   if (errno != ETIME) {

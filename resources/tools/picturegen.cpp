@@ -34,8 +34,7 @@ struct Entry {
 };
 
 void fail(const Entry &entry, const QString &what) {
-  std::fprintf(stderr, "pictures.map:%d: %s: %s\n", entry.line, qPrintable(entry.target),
-               qPrintable(what));
+  std::fprintf(stderr, "pictures.map:%d: %s: %s\n", entry.line, qPrintable(entry.target), qPrintable(what));
 }
 
 QSize sizeOf(const QString &target) {
@@ -80,9 +79,8 @@ QImage drawTrafficLight(const QSize &size, const QString &lit) {
   const struct {
     const char *name;
     QColor on;
-  } lamps[] = {{"red", QColor(0xe5, 0x2b, 0x2b)},
-               {"yellow", QColor(0xf5, 0xc2, 0x11)},
-               {"green", QColor(0x2e, 0xb8, 0x4b)}};
+  } lamps[] = {
+      {"red", QColor(0xe5, 0x2b, 0x2b)}, {"yellow", QColor(0xf5, 0xc2, 0x11)}, {"green", QColor(0x2e, 0xb8, 0x4b)}};
   const qreal radius = w * 0.13;
   for (int i = 0; i < 3; ++i) {
     const QPointF centre(w / 2.0, h * (0.2 + 0.3 * i));
@@ -170,10 +168,8 @@ QImage drawLogon(const QSize &size) {
   const QPointF top(w * 0.18, (h - s) / 2);
   QPainterPath shield;
   shield.moveTo(top);
-  shield.cubicTo(top + QPointF(s * 0.25, s * 0.1), top + QPointF(s * 0.4, s * 0.1),
-                 top + QPointF(s * 0.42, s * 0.12));
-  shield.cubicTo(top + QPointF(s * 0.45, s * 0.6), top + QPointF(s * 0.2, s * 0.85),
-                 top + QPointF(0, s));
+  shield.cubicTo(top + QPointF(s * 0.25, s * 0.1), top + QPointF(s * 0.4, s * 0.1), top + QPointF(s * 0.42, s * 0.12));
+  shield.cubicTo(top + QPointF(s * 0.45, s * 0.6), top + QPointF(s * 0.2, s * 0.85), top + QPointF(0, s));
   shield.cubicTo(top + QPointF(-s * 0.2, s * 0.85), top + QPointF(-s * 0.45, s * 0.6),
                  top + QPointF(-s * 0.42, s * 0.12));
   shield.cubicTo(top + QPointF(-s * 0.4, s * 0.1), top + QPointF(-s * 0.25, s * 0.1), top);
@@ -200,8 +196,8 @@ QImage drawLogon(const QSize &size) {
   // Three light bars to the right of the shield, like lines of a document.
   painter.setBrush(QColor(255, 255, 255, 150));
   for (int i = 0; i < 3; ++i)
-    painter.drawRoundedRect(QRectF(w * 0.38, h * (0.34 + 0.13 * i), w * (0.42 - 0.09 * i), h * 0.06),
-                            h * 0.03, h * 0.03);
+    painter.drawRoundedRect(QRectF(w * 0.38, h * (0.34 + 0.13 * i), w * (0.42 - 0.09 * i), h * 0.06), h * 0.03,
+                            h * 0.03);
   return image;
 }
 
@@ -240,8 +236,7 @@ bool produce(const Entry &entry, const QDir &theme, const QDir &output) {
     if (!entry.overlay.isEmpty()) {
       QPainter badge(&image);
       badge.setRenderHint(QPainter::Antialiasing);
-      const QRectF corner(size.width() * 0.5, size.height() * 0.5, size.width() * 0.5,
-                          size.height() * 0.5);
+      const QRectF corner(size.width() * 0.5, size.height() * 0.5, size.width() * 0.5, size.height() * 0.5);
       if (!renderSvg(badge, theme.filePath(entry.overlay), corner)) {
         fail(entry, QStringLiteral("cannot render %1").arg(entry.overlay));
         return false;

@@ -30,21 +30,40 @@
 namespace {
 
 constexpr common::Opcode AuditRequests[] = {
-    common::LogEventCopyDocumentToClipboard,   common::LogEventCopyMessageToClipboard,
-    common::LogEventExportDocumentToPdfFile,   common::LogEventExportDocumentToTextFile,
-    common::LogEventExportMessageToPdfFile,    common::LogEventExportMessageToTextFile,
-    common::LogEventPasteDocumentFromClipboard, common::LogEventPasteMessageFromClipboard,
-    common::LogEventPrintDocument,             common::LogEventPrintMessage,
+    common::LogEventCopyDocumentToClipboard,
+    common::LogEventCopyMessageToClipboard,
+    common::LogEventExportDocumentToPdfFile,
+    common::LogEventExportDocumentToTextFile,
+    common::LogEventExportMessageToPdfFile,
+    common::LogEventExportMessageToTextFile,
+    common::LogEventPasteDocumentFromClipboard,
+    common::LogEventPasteMessageFromClipboard,
+    common::LogEventPrintDocument,
+    common::LogEventPrintMessage,
 };
 
 constexpr common::Opcode AuditedReplies[] = {
-    common::AuthenticateUser,      common::DeleteDocument,        common::DeleteFolder,
-    common::DeleteMessageDocument, common::DeleteMessage,         common::DeleteMessageUser,
-    common::InsertDocumentKey,     common::InsertDocument,        common::InsertFolderKey,
-    common::InsertFolder,          common::InsertMessageDocument, common::InsertMessage,
-    common::InsertMessageUser,     common::SelectDocument,        common::SelectFolder,
-    common::SelectMessage,         common::SelectUser,            common::TerminateUserSession,
-    common::UpdateDocument,        common::UpdateFolder,          common::UpdateMessage,
+    common::AuthenticateUser,
+    common::DeleteDocument,
+    common::DeleteFolder,
+    common::DeleteMessageDocument,
+    common::DeleteMessage,
+    common::DeleteMessageUser,
+    common::InsertDocumentKey,
+    common::InsertDocument,
+    common::InsertFolderKey,
+    common::InsertFolder,
+    common::InsertMessageDocument,
+    common::InsertMessage,
+    common::InsertMessageUser,
+    common::SelectDocument,
+    common::SelectFolder,
+    common::SelectMessage,
+    common::SelectUser,
+    common::TerminateUserSession,
+    common::UpdateDocument,
+    common::UpdateFolder,
+    common::UpdateMessage,
 };
 
 void setUp() {

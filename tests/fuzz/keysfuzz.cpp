@@ -94,7 +94,9 @@ struct FolderKind {
   static TreeItem *fillKeyring(TreeItem *item, const Key &key) { return Keyring::setFolderKey(item, key); }
   static Key &readKeyring(Key &key, const TreeItem *item) { return Keyring::folderKey(key, item); }
   static TreeItem *fillHeld(TreeItem *item, const Key &key) { return Held::setFolderKey(item, key); }
-  static void readOwnTexts(const Reader &reader) { readText([&] { return reader.folderName(); }); }
+  static void readOwnTexts(const Reader &reader) {
+    readText([&] { return reader.folderName(); });
+  }
 };
 
 template <class Kind>
@@ -177,15 +179,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 3, 7)) +
                       boost::posix_time::hours(16 * ((selector & 0x7f) / 3)));
   switch ((selector & 0x7f) % 3) {
-    case 0:
-      fuzzKey<DocumentKind>(bytes, (selector & 0x80) != 0);
-      break;
-    case 1:
-      fuzzKey<FolderKind>(bytes, (selector & 0x80) != 0);
-      break;
-    default:
-      fuzzRegion(bytes);
-      break;
+  case 0:
+    fuzzKey<DocumentKind>(bytes, (selector & 0x80) != 0);
+    break;
+  case 1:
+    fuzzKey<FolderKind>(bytes, (selector & 0x80) != 0);
+    break;
+  default:
+    fuzzRegion(bytes);
+    break;
   }
   return 0;
 }

@@ -57,7 +57,8 @@ constexpr std::uint32_t Me = 100007;
 constexpr std::uint32_t Other = 100005;
 
 // A verifier as the server stores it: 32 characters of salt, 32 of stretched digest.
-const std::string Verifier = "0123456789ABCDEF0123456789ABCDEF" "FEDCBA9876543210FEDCBA9876543210";
+const std::string Verifier = "0123456789ABCDEF0123456789ABCDEF"
+                             "FEDCBA9876543210FEDCBA9876543210";
 
 ScriptedReply answered(const google::protobuf::MessageLite &reply) {
   ScriptedReply outcome;
@@ -250,7 +251,8 @@ void serverComponentSeeds(Writer &out) {
   deleted.mutable_sql_diag_rec()->set_sqlc(0);
   deleted.mutable_sql_diag_rec()->set_sqlm("1 row deleted");
   out.script(target, "delete-recipient-row", Delete, {answered(deleted)});
-  out.script(target, "delete-recipient-row-refused", Delete, {refused(common::DatabaseEr, deleted.SerializeAsString())});
+  out.script(target, "delete-recipient-row-refused", Delete,
+             {refused(common::DatabaseEr, deleted.SerializeAsString())});
   UpdateMessageUserReply updated;
   updated.mutable_sql_diag_rec()->set_sqlc(-532);
   updated.mutable_sql_diag_rec()->set_sqls("23504");
@@ -264,11 +266,38 @@ void windowSeeds(Writer &out) {
   const std::string target = "windowreplies";
   // The scenarios, in the order of the fuzz target's table.
   enum {
-    Folders, Documents, FolderKeys, DocumentKeys, GroupKeys, Users, InsertDocument, InsertFolder,
-    MessageFolders, Messages, InsertMessageFolder, InsertMessage, UserGroupsOpen, UserGroupsChange,
-    HeldDocumentKeys, HeldFolderKeys, MessageReader, DocumentEditor, Dictionary, ConsoleRefusals,
-    BrowserPaste, EditorPasteAndDrop, RestoreWizard, VersionWizard, DocumentKeyWizard, FolderKeyWizard,
-    ResetPasswordWizard, SelectUsers, SelectDocuments, FolderSearch, FolderKeySearch, MessageSearch
+    Folders,
+    Documents,
+    FolderKeys,
+    DocumentKeys,
+    GroupKeys,
+    Users,
+    InsertDocument,
+    InsertFolder,
+    MessageFolders,
+    Messages,
+    InsertMessageFolder,
+    InsertMessage,
+    UserGroupsOpen,
+    UserGroupsChange,
+    HeldDocumentKeys,
+    HeldFolderKeys,
+    MessageReader,
+    DocumentEditor,
+    Dictionary,
+    ConsoleRefusals,
+    BrowserPaste,
+    EditorPasteAndDrop,
+    RestoreWizard,
+    VersionWizard,
+    DocumentKeyWizard,
+    FolderKeyWizard,
+    ResetPasswordWizard,
+    SelectUsers,
+    SelectDocuments,
+    FolderSearch,
+    FolderKeySearch,
+    MessageSearch
   };
 
   SelectFolderReply folders;
@@ -467,8 +496,16 @@ void windowSeeds(Writer &out) {
 void dialogSeeds(Writer &out) {
   const std::string target = "windowreplies";
   enum {
-    RestoreWizard = 22, VersionWizard, DocumentKeyWizard, FolderKeyWizard, ResetPasswordWizard, SelectUsers,
-    SelectDocuments, FolderSearch, FolderKeySearch, MessageSearch
+    RestoreWizard = 22,
+    VersionWizard,
+    DocumentKeyWizard,
+    FolderKeyWizard,
+    ResetPasswordWizard,
+    SelectUsers,
+    SelectDocuments,
+    FolderSearch,
+    FolderKeySearch,
+    MessageSearch
   };
   SelectFolderReply folders;
   Folder *folder = folders.add_folder();
@@ -525,8 +562,15 @@ void auditSeeds(Writer &out) {
   // The operations, in the order of the fuzz target's tables: the audit requests, then the
   // audited replies.
   enum {
-    CopyDocument = 0, PasteMessage = 7, Logon = 10, DeleteDocument = 11, InsertDocument = 17,
-    InsertMessage = 21, SelectDocument = 23, SelectUser = 26, UpdateMessage = 30
+    CopyDocument = 0,
+    PasteMessage = 7,
+    Logon = 10,
+    DeleteDocument = 11,
+    InsertDocument = 17,
+    InsertMessage = 21,
+    SelectDocument = 23,
+    SelectUser = 26,
+    UpdateMessage = 30
   };
   // The request: its minor opcode in the major code byte.
   auto request = [](const google::protobuf::MessageLite &message, common::Opcode minorOpcode = common::NoOp) {

@@ -81,18 +81,18 @@ std::unique_ptr<ScriptedExchange> exchangeOf(const ReplyScript &script) {
   auto exchange = std::make_unique<ScriptedExchange>();
   for (const ScriptedReply &reply : script.replies) {
     switch (reply.kind) {
-      case ScriptedReply::Answered:
-        exchange->answer(reply.majorErcode, reply.minorErcode, reply.bytes);
-        break;
-      case ScriptedReply::NoHeader:
-        exchange->fail();
-        break;
-      case ScriptedReply::BrokenAfterHeader:
-        exchange->breakAfterHeader(reply.majorErcode, reply.minorErcode);
-        break;
-      case ScriptedReply::CipherFailure:
-        exchange->throwCryptoError("EVP_DecryptFinal_ex");
-        break;
+    case ScriptedReply::Answered:
+      exchange->answer(reply.majorErcode, reply.minorErcode, reply.bytes);
+      break;
+    case ScriptedReply::NoHeader:
+      exchange->fail();
+      break;
+    case ScriptedReply::BrokenAfterHeader:
+      exchange->breakAfterHeader(reply.majorErcode, reply.minorErcode);
+      break;
+    case ScriptedReply::CipherFailure:
+      exchange->throwCryptoError("EVP_DecryptFinal_ex");
+      break;
     }
   }
   return exchange;
@@ -111,18 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   int replies = 0;
   QObject::connect(&component, &ServerComponent::deliverReply, [&replies] { ++replies; });
   switch (script.selector % 4) {
-    case 0:
-      component.receiveRequest(common::AuthenticateUser, common::NoOp, logonRequest());
-      break;
-    case 1:
-      component.receiveRequest(common::SelectMessage, common::NoOp, selectRequest());
-      break;
-    case 2:
-      component.receiveRequest(common::DeleteMessage, common::NoOp, deleteRequest());
-      break;
-    default:
-      component.receiveRequest(common::UpdateMessage, common::NoOp, updateRequest());
-      break;
+  case 0:
+    component.receiveRequest(common::AuthenticateUser, common::NoOp, logonRequest());
+    break;
+  case 1:
+    component.receiveRequest(common::SelectMessage, common::NoOp, selectRequest());
+    break;
+  case 2:
+    component.receiveRequest(common::DeleteMessage, common::NoOp, deleteRequest());
+    break;
+  default:
+    component.receiveRequest(common::UpdateMessage, common::NoOp, updateRequest());
+    break;
   }
   // The component answers every request it accepts with exactly one reply.
   if (replies != 1) {

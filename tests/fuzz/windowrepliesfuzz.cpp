@@ -183,10 +183,9 @@ public:
     m_executiveConnector = new Connector(this);
     auto *service = new Connector(this);
     bus::wireComponent(service, new ServiceRouter(this), m_executiveConnector);
-    for (AbstractViewManager *manager :
-         std::initializer_list<AbstractViewManager *>{new DocumentEditorManager(this), new DocumentKeyringManager(this),
-                                                      new FolderKeyringManager(this), new MessageEditorManager(this),
-                                                      new MessageReaderManager(this)})
+    for (AbstractViewManager *manager : std::initializer_list<AbstractViewManager *>{
+             new DocumentEditorManager(this), new DocumentKeyringManager(this), new FolderKeyringManager(this),
+             new MessageEditorManager(this), new MessageReaderManager(this)})
       bus::wireComponent(service, manager, m_executiveConnector);
     auto *server = new ScriptedServer(this);
     QObject::connect(service, &Connector::deliverRequest, server, &ScriptedServer::receiveRequest);
@@ -213,8 +212,9 @@ void setUp() {
   qputenv("TZ", "UTC");
   // The windows keep their geometry and options in a settings store of their own, on a memory
   // file system where there is one: windows save their geometry as they close.
-  static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/fuzz-XXXXXX")
-                                                                       : QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX"));
+  static QTemporaryDir home(QDir(QStringLiteral("/dev/shm")).exists()
+                                ? QStringLiteral("/dev/shm/fuzz-XXXXXX")
+                                : QDir::tempPath() + QStringLiteral("/fuzz-XXXXXX"));
   qputenv("HOME", home.path().toLocal8Bit());
   qunsetenv("XDG_CONFIG_HOME");
   QStandardPaths::setTestModeEnabled(true);
@@ -317,9 +317,12 @@ struct Listing {
 };
 
 constexpr Listing BrowserListings[] = {
-    {common::SelectFolder, common::OpenFolder},         {common::SelectDocument, common::OpenFolder},
-    {common::SelectFolderKey, common::ListFolderKeys},  {common::SelectDocumentKey, common::ListDocumentKeys},
-    {common::SelectGroupKey, common::NoOp},             {common::SelectUser, common::NoOp},
+    {common::SelectFolder, common::OpenFolder},
+    {common::SelectDocument, common::OpenFolder},
+    {common::SelectFolderKey, common::ListFolderKeys},
+    {common::SelectDocumentKey, common::ListDocumentKeys},
+    {common::SelectGroupKey, common::NoOp},
+    {common::SelectUser, common::NoOp},
 };
 
 // Selects each listed item, then opens them in turn as the user would, and asks for the
@@ -359,29 +362,29 @@ void documentBrowserListing(const Listing &listing) {
   awaited() = Awaited{listing.majorOpcode, listing.minorOpcode};
   DocumentBrowserView &window = documentBrowser();
   switch (listing.majorOpcode) {
-    case common::SelectGroupKey:
-      window.sidePane()->setCurrentRow(1);
-      emit window.sidePane()->itemClicked(window.sidePane()->item(1));
-      break;
-    case common::SelectUser: {
-      GroupKey key;
-      key.set_group_key_group_id(41);
-      key.set_group_key_user_id(Me);
-      key.set_group_key_group_name("Group");
-      openAdded(window, &DocumentBrowserView::addGroupKeyItem, key);
-      break;
-    }
-    case common::SelectFolderKey:
-    case common::SelectDocumentKey: {
-      User user;
-      user.set_user_id(100005);
-      user.set_user_last_name("Brooks");
-      user.set_user_first_name("Bob");
-      openAdded(window, &DocumentBrowserView::addUserItem, user);
-      break;
-    }
-    default:
-      break;
+  case common::SelectGroupKey:
+    window.sidePane()->setCurrentRow(1);
+    emit window.sidePane()->itemClicked(window.sidePane()->item(1));
+    break;
+  case common::SelectUser: {
+    GroupKey key;
+    key.set_group_key_group_id(41);
+    key.set_group_key_user_id(Me);
+    key.set_group_key_group_name("Group");
+    openAdded(window, &DocumentBrowserView::addGroupKeyItem, key);
+    break;
+  }
+  case common::SelectFolderKey:
+  case common::SelectDocumentKey: {
+    User user;
+    user.set_user_id(100005);
+    user.set_user_last_name("Brooks");
+    user.set_user_first_name("Bob");
+    openAdded(window, &DocumentBrowserView::addUserItem, user);
+    break;
+  }
+  default:
+    break;
   }
   awaited().reset();
   openEachItem(window);
@@ -533,9 +536,7 @@ ConsoleView &console() {
 }
 
 // The console loads the personal dictionary after a logon.
-void consoleDictionary() {
-  console().loadDictionary();
-}
+void consoleDictionary() { console().loadDictionary(); }
 
 // The refusals of deletions that the console explains (a folder or message folder that is not
 // empty, a message that others refer to): each outcome is a reply to a deletion, the opcode
@@ -553,8 +554,13 @@ void consoleRefusals() {
 
 // The formats of the pasted or dropped data: the program's own records, and what any other
 // program offers.
-const char *const MimeFormats[] = {ListItemRecords::DocumentMimeType, ListItemRecords::FolderMimeType, "text/plain", "text/html",
-                                   "text/uri-list", "application/x-qt-richtext", "image/png"};
+const char *const MimeFormats[] = {ListItemRecords::DocumentMimeType,
+                                   ListItemRecords::FolderMimeType,
+                                   "text/plain",
+                                   "text/html",
+                                   "text/uri-list",
+                                   "application/x-qt-richtext",
+                                   "image/png"};
 
 // The script's next outcome as data of one format, picked by its minor code.
 QMimeData *offeredData() {

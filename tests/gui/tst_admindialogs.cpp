@@ -43,9 +43,7 @@ QStringList storedDirectories() {
   return out;
 }
 
-QPushButton *button(QDialog &dialog, const char *name) {
-  return dialog.findChild<QPushButton *>(QLatin1String(name));
-}
+QPushButton *button(QDialog &dialog, const char *name) { return dialog.findChild<QPushButton *>(QLatin1String(name)); }
 
 }  // namespace
 
@@ -159,8 +157,8 @@ void TestAdminDialogs::addDirectory() {
 }
 
 void TestAdminDialogs::editDirectory_data() {
-  QTest::addColumn<QString>("typed");  // "second": the other entry; "own": the entry's text
-  QTest::addColumn<bool>("accepted");  // the edit box ended with OK
+  QTest::addColumn<QString>("typed");   // "second": the other entry; "own": the entry's text
+  QTest::addColumn<bool>("accepted");   // the edit box ended with OK
   QTest::addColumn<QString>("result");  // the entry afterwards; empty: unchanged
   QTest::addColumn<bool>("warned");
 
@@ -293,8 +291,8 @@ void TestAdminDialogs::consolePictureDirectories() {
 
   QCOMPARE(shown, QStringList({m_default, m_first, m_second}));
   QCOMPARE(defaultFlags, Qt::ItemFlags(Qt::NoItemFlags));
-  const QStringList expected = accept ? QStringList({m_second, QStringLiteral("/srv/pictures")})
-                                      : QStringList({m_first, m_second});
+  const QStringList expected =
+      accept ? QStringList({m_second, QStringLiteral("/srv/pictures")}) : QStringList({m_first, m_second});
   QCOMPARE(storedDirectories(), expected);
   QCOMPARE(QDir::searchPaths(QStringLiteral("pictures")), QStringList(m_default) + expected);
 }
@@ -308,8 +306,10 @@ void TestAdminDialogs::revisionTitle_data() {
                                << "Document 'Plan 50%' (revision 2024-03-05 23:07:33)";
   QTest::newRow("across midnight") << "2024-12-31 20:00:00.000000000000"
                                    << "Document 'Plan 50%' (revision 2025-01-01 05:00:00)";
-  QTest::newRow("empty") << "" << "";
-  QTest::newRow("malformed") << "yesterday" << "";
+  QTest::newRow("empty") << ""
+                         << "";
+  QTest::newRow("malformed") << "yesterday"
+                             << "";
 }
 
 void TestAdminDialogs::revisionTitle() {
@@ -341,8 +341,7 @@ void TestAdminDialogs::revisionBodyIsReadOnly() {
   QVERIFY(!dialog.isVisible());
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
-  DocumentRevisionDialog empty(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"),
-                               QString());
+  DocumentRevisionDialog empty(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), QString());
   QVERIFY(empty.findChild<QTextEdit *>()->document()->isEmpty());
 }
 

@@ -67,8 +67,8 @@ void TestAbstractApplication::standardExceptionsAreLoggedOnce_data() {
   QTest::addColumn<int>("what");
   QTest::addColumn<QString>("warning");
   QTest::newRow("length error") << int(Thrower::LengthError) << "std::length_error: bad pass size";
-  QTest::newRow("other standard exception") << int(Thrower::RuntimeError)
-                                            << "std::exception: EVP_DecryptFinal_ex failed";
+  QTest::newRow("other standard exception")
+      << int(Thrower::RuntimeError) << "std::exception: EVP_DecryptFinal_ex failed";
 }
 
 void TestAbstractApplication::standardExceptionsAreLoggedOnce() {

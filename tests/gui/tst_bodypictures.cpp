@@ -155,8 +155,8 @@ void TestBodyPictures::picturesOfBodies() {
     document = viewer->reader()->document();
     break;
   case RevisionDialog: {
-    auto *dialog = new DocumentRevisionDialog(QStringLiteral("Plan"), QStringLiteral("2026-01-02 03:04:05.000000000000"),
-                                              body);
+    auto *dialog =
+        new DocumentRevisionDialog(QStringLiteral("Plan"), QStringLiteral("2026-01-02 03:04:05.000000000000"), body);
     window.reset(dialog);
     document = dialog->findChild<QTextEdit *>()->document();
     break;

@@ -203,10 +203,10 @@ struct OpenWindowCase {
 
 const OpenWindowCase OpenWindowCases[] = {
     {"document editor", [] { return static_cast<QWidget *>(new DocumentEditorView(Document())); }, true},
-    {"document keyring",
-     [] { return static_cast<QWidget *>(new DocumentKeyringView(7, QStringLiteral("Plan"))); }, true},
-    {"folder keyring",
-     [] { return static_cast<QWidget *>(new FolderKeyringView(8, QStringLiteral("Projects"))); }, true},
+    {"document keyring", [] { return static_cast<QWidget *>(new DocumentKeyringView(7, QStringLiteral("Plan"))); },
+     true},
+    {"folder keyring", [] { return static_cast<QWidget *>(new FolderKeyringView(8, QStringLiteral("Projects"))); },
+     true},
     {"message editor", [] { return static_cast<QWidget *>(new MessageEditorView(vorn::Message())); }, true},
     {"user-group browser", [] { return static_cast<QWidget *>(new UserGroupBrowserView()); }, false},
     {"document browser", [] { return static_cast<QWidget *>(new DocumentBrowserView()); }, false},
@@ -357,9 +357,9 @@ void TestConsoleView::startsLoggedOff() {
   QVERIFY(action(QStringLiteral("Network Settings..."))->isEnabled());
   QVERIFY(!action(QStringLiteral("Log Off"))->isEnabled());
   QVERIFY(!action(QStringLiteral("View Log"))->isChecked());
-  for (const char *text : {"My User Groups...", "Message Browser...", "Document Browser...", "Web Browser",
-                           "My Document Keyring...", "My Folder Keyring...", "Picture Directories...",
-                           "Restore Document...", "Reset Password..."})
+  for (const char *text :
+       {"My User Groups...", "Message Browser...", "Document Browser...", "Web Browser", "My Document Keyring...",
+        "My Folder Keyring...", "Picture Directories...", "Restore Document...", "Reset Password..."})
     QVERIFY2(!action(QLatin1String(text))->isEnabled(), text);
 
   auto *log = m_console->findChild<QTextEdit *>();
@@ -552,9 +552,9 @@ void TestConsoleView::logonOutcome() {
   QCOMPARE(action(QStringLiteral("Log On..."))->isEnabled(), !success);
   QCOMPARE(action(QStringLiteral("Network Settings..."))->isEnabled(), !success);
   QCOMPARE(action(QStringLiteral("Log Off"))->isEnabled(), success);
-  for (const char *each : {"My User Groups...", "Message Browser...", "Document Browser...", "Web Browser",
-                           "My Document Keyring...", "My Folder Keyring...", "Picture Directories...",
-                           "Restore Document...", "Reset Password..."})
+  for (const char *each :
+       {"My User Groups...", "Message Browser...", "Document Browser...", "Web Browser", "My Document Keyring...",
+        "My Folder Keyring...", "Picture Directories...", "Restore Document...", "Reset Password..."})
     QCOMPARE(action(QLatin1String(each))->isEnabled(), success);
 }
 
@@ -562,12 +562,18 @@ void TestConsoleView::newActionsOpenTheirWindows_data() {
   QTest::addColumn<QString>("action");
   QTest::addColumn<QString>("window");
 
-  QTest::newRow("user groups") << "My User Groups..." << "UserGroupBrowserView";
-  QTest::newRow("message browser") << "Message Browser..." << "MessageBrowserView";
-  QTest::newRow("document browser") << "Document Browser..." << "DocumentBrowserView";
-  QTest::newRow("web browser") << "Web Browser" << "WebBrowserView";
-  QTest::newRow("document keys") << "My Document Keyring..." << "DocumentKeysView";
-  QTest::newRow("folder keys") << "My Folder Keyring..." << "FolderKeysView";
+  QTest::newRow("user groups") << "My User Groups..."
+                               << "UserGroupBrowserView";
+  QTest::newRow("message browser") << "Message Browser..."
+                                   << "MessageBrowserView";
+  QTest::newRow("document browser") << "Document Browser..."
+                                    << "DocumentBrowserView";
+  QTest::newRow("web browser") << "Web Browser"
+                               << "WebBrowserView";
+  QTest::newRow("document keys") << "My Document Keyring..."
+                                 << "DocumentKeysView";
+  QTest::newRow("folder keys") << "My Folder Keyring..."
+                               << "FolderKeysView";
 }
 
 void TestConsoleView::newActionsOpenTheirWindows() {
@@ -685,7 +691,7 @@ void TestConsoleView::logPaneIsGatedByViewLog() {
 void TestConsoleView::refusedDeletion_data() {
   QTest::addColumn<int>("major");
   QTest::addColumn<int>("majorErcode");
-  QTest::addColumn<int>("sqlc");     // 0: no diagnostic record at all
+  QTest::addColumn<int>("sqlc");  // 0: no diagnostic record at all
   QTest::addColumn<QString>("sqls");
   QTest::addColumn<QString>("text");  // empty: no box
 
@@ -699,17 +705,25 @@ void TestConsoleView::refusedDeletion_data() {
   QTest::newRow("folder, code and state") << folder << 3 << -532 << "23504" << nonEmptyFolder;
   QTest::newRow("folder, code only") << folder << 3 << -532 << "" << nonEmptyFolder;
   QTest::newRow("folder, state only") << folder << 3 << 0 << "23504" << nonEmptyFolder;
-  QTest::newRow("folder, duplicate") << folder << 3 << -803 << "23505" << "";
-  QTest::newRow("folder, no diagnostic") << folder << 3 << 0 << "" << "";
-  QTest::newRow("folder, other error code") << folder << 4 << -532 << "23504" << "";
-  QTest::newRow("folder, success") << folder << 1 << -532 << "23504" << "";
+  QTest::newRow("folder, duplicate") << folder << 3 << -803 << "23505"
+                                     << "";
+  QTest::newRow("folder, no diagnostic") << folder << 3 << 0 << ""
+                                         << "";
+  QTest::newRow("folder, other error code") << folder << 4 << -532 << "23504"
+                                            << "";
+  QTest::newRow("folder, success") << folder << 1 << -532 << "23504"
+                                   << "";
   QTest::newRow("message folder") << messageFolder << 3 << -532 << "23504" << nonEmptyMessageFolder;
   QTest::newRow("message folder, state only") << messageFolder << 3 << -99 << "23504" << nonEmptyMessageFolder;
-  QTest::newRow("message folder, duplicate") << messageFolder << 3 << -803 << "23505" << "";
+  QTest::newRow("message folder, duplicate") << messageFolder << 3 << -803 << "23505"
+                                             << "";
   QTest::newRow("message") << message << 3 << -532 << "23504" << referencedMessage;
-  QTest::newRow("message, no diagnostic") << message << 3 << 0 << "" << "";
-  QTest::newRow("document") << int(common::DeleteDocument) << 3 << -532 << "23504" << "";
-  QTest::newRow("user group") << int(common::DeleteUserGroup) << 3 << -532 << "23504" << "";
+  QTest::newRow("message, no diagnostic") << message << 3 << 0 << ""
+                                          << "";
+  QTest::newRow("document") << int(common::DeleteDocument) << 3 << -532 << "23504"
+                            << "";
+  QTest::newRow("user group") << int(common::DeleteUserGroup) << 3 << -532 << "23504"
+                              << "";
 }
 
 void TestConsoleView::refusedDeletion() {

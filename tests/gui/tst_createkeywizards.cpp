@@ -262,12 +262,18 @@ void TestCreateKeyWizards::goToLastPage(QWizard &wizard) {
 
 void TestCreateKeyWizards::pageOrder() {
   CreateDocumentKeyWizard document(DocumentId, QStringLiteral("Plan"));
-  const QStringList documentPages = {
-      "CreateDocumentKeyIntroductionWizardPage", "SelectDocumentVersionWizardPage",
-      "SelectDocumentKeyPermissionsWizardPage", "SelectActiveStatusWizardPage", "SelectActiveMonthsWizardPage",
-      "SelectActiveDaysWizardPage", "SelectActiveHoursWizardPage", "SelectSessionDurationWizardPage",
-      "SelectExpirationDateWizardPage", "SelectPasscodeWizardPage", "SelectDocumentKeyUserWizardPage",
-      "CreateDocumentKeyConfirmationWizardPage"};
+  const QStringList documentPages = {"CreateDocumentKeyIntroductionWizardPage",
+                                     "SelectDocumentVersionWizardPage",
+                                     "SelectDocumentKeyPermissionsWizardPage",
+                                     "SelectActiveStatusWizardPage",
+                                     "SelectActiveMonthsWizardPage",
+                                     "SelectActiveDaysWizardPage",
+                                     "SelectActiveHoursWizardPage",
+                                     "SelectSessionDurationWizardPage",
+                                     "SelectExpirationDateWizardPage",
+                                     "SelectPasscodeWizardPage",
+                                     "SelectDocumentKeyUserWizardPage",
+                                     "CreateDocumentKeyConfirmationWizardPage"};
   QCOMPARE(document.pageIds().size(), documentPages.size());
   for (int id = 0; id < documentPages.size(); ++id)
     QCOMPARE(QString::fromLatin1(document.page(id)->metaObject()->className()), documentPages[id]);
@@ -279,10 +285,10 @@ void TestCreateKeyWizards::pageOrder() {
 
   CreateFolderKeyWizard folder(FolderId, QStringLiteral("Projects"));
   const QStringList folderPages = {
-      "CreateFolderKeyIntroductionWizardPage", "SelectFolderKeyPermissionsWizardPage",
-      "SelectActiveStatusWizardPage", "SelectActiveMonthsWizardPage", "SelectActiveDaysWizardPage",
-      "SelectActiveHoursWizardPage", "SelectSessionDurationWizardPage", "SelectExpirationDateWizardPage",
-      "SelectPasscodeWizardPage", "SelectFolderKeyUserWizardPage", "CreateFolderKeyConfirmationWizardPage"};
+      "CreateFolderKeyIntroductionWizardPage", "SelectFolderKeyPermissionsWizardPage", "SelectActiveStatusWizardPage",
+      "SelectActiveMonthsWizardPage",          "SelectActiveDaysWizardPage",           "SelectActiveHoursWizardPage",
+      "SelectSessionDurationWizardPage",       "SelectExpirationDateWizardPage",       "SelectPasscodeWizardPage",
+      "SelectFolderKeyUserWizardPage",         "CreateFolderKeyConfirmationWizardPage"};
   QCOMPARE(folder.pageIds().size(), folderPages.size());
   for (int id = 0; id < folderPages.size(); ++id)
     QCOMPARE(QString::fromLatin1(folder.page(id)->metaObject()->className()), folderPages[id]);
@@ -343,11 +349,13 @@ void TestCreateKeyWizards::documentPermissionBits() {
   QFETCH(std::uint32_t, permissions);
   CreateDocumentKeyWizard wizard(DocumentId, QStringLiteral("Plan"));
   // Only viewing is chosen at first.
-  const QStringList fields = {"permissionViewDocumentContents", "permissionUpdateDocument",
+  const QStringList fields = {"permissionViewDocumentContents",
+                              "permissionUpdateDocument",
                               "permissionCopyDocumentContentsFromClipboard",
                               "permissionCopyDocumentContentsToClipboard",
                               "permissionExportDocumentContentsToTextFile",
-                              "permissionExportDocumentContentsToPdfFile", "permissionPrintDocumentContents",
+                              "permissionExportDocumentContentsToPdfFile",
+                              "permissionPrintDocumentContents",
                               "permissionSearchDocumentContents"};
   for (const QString &name : fields)
     QCOMPARE(wizard.field(name).toBool(), name == fields.first());
@@ -381,9 +389,9 @@ void TestCreateKeyWizards::folderPermissionBits() {
 void TestCreateKeyWizards::activeBits_data() {
   QTest::addColumn<QString>("field");
   QTest::addColumn<int>("bit");
-  const QStringList fields = {"active",  "january",   "february", "march",    "april",  "may",      "june",
-                              "july",    "august",    "september", "october", "november", "december", "sunday",
-                              "monday",  "tuesday",   "wednesday", "thursday", "friday", "saturday"};
+  const QStringList fields = {"active", "january", "february",  "march",    "april",    "may",      "june",
+                              "july",   "august",  "september", "october",  "november", "december", "sunday",
+                              "monday", "tuesday", "wednesday", "thursday", "friday",   "saturday"};
   for (int bit = 0; bit < fields.size(); ++bit)
     QTest::newRow(qPrintable(fields[bit])) << fields[bit] << bit;
 }
@@ -454,10 +462,14 @@ void TestCreateKeyWizards::hours_data() {
   QTest::newRow("unrestricted") << false << QTime(8, 0) << QTime(17, 0) << zone << "00:00:00"
                                 << "00:00:00" << QString() << true;
   // Restricted hours that are no window are refused, never written as unrestricted.
-  QTest::newRow("from after to") << true << QTime(17, 0) << QTime(8, 0) << zone << "" << "" << QString() << false;
-  QTest::newRow("equal times") << true << QTime(8, 0) << QTime(8, 0) << zone << "" << "" << QString() << false;
-  QTest::newRow("invalid time") << true << QTime() << QTime(17, 0) << zone << "" << "" << QString() << false;
-  QTest::newRow("no region") << true << QTime(8, 0) << QTime(17, 0) << QString() << "" << "" << QString() << false;
+  QTest::newRow("from after to") << true << QTime(17, 0) << QTime(8, 0) << zone << ""
+                                 << "" << QString() << false;
+  QTest::newRow("equal times") << true << QTime(8, 0) << QTime(8, 0) << zone << ""
+                               << "" << QString() << false;
+  QTest::newRow("invalid time") << true << QTime() << QTime(17, 0) << zone << ""
+                                << "" << QString() << false;
+  QTest::newRow("no region") << true << QTime(8, 0) << QTime(17, 0) << QString() << ""
+                             << "" << QString() << false;
 }
 
 void TestCreateKeyWizards::hours() {
@@ -756,8 +768,8 @@ void TestCreateKeyWizards::userPageExclusions_data() {
   QTest::addColumn<QStringList>("offered");  // last names
   const QString documentCondition = QStringLiteral(
       "(user_id IN (SELECT document_key_user_id FROM vorn_document_key WHERE document_key_document_id = 7))");
-  const QString folderCondition = QStringLiteral(
-      "(user_id IN (SELECT folder_key_user_id FROM vorn_folder_key WHERE folder_key_folder_id = 9))");
+  const QString folderCondition =
+      QStringLiteral("(user_id IN (SELECT folder_key_user_id FROM vorn_folder_key WHERE folder_key_folder_id = 9))");
   QTest::newRow("document") << false << false << documentCondition << QStringList{"Clark"};
   QTest::newRow("folder") << true << false << folderCondition << QStringList{"Clark"};
   // Without the key holders' ids only the logged-on user is left out.
@@ -841,8 +853,11 @@ void TestCreateKeyWizards::finishAvailability() {
   QVERIFY(wizard.button(QWizard::FinishButton)->isVisible());
   QVERIFY(wizard.button(QWizard::FinishButton)->isEnabled());
   // Going Back over every page keeps the choices made on them.
-  const QVariantMap choices = {{"permissionPrintDocumentContents", true}, {"permissionViewDocumentContents", false},
-                               {"active", false}, {"may", false}, {"tuesday", false}};
+  const QVariantMap choices = {{"permissionPrintDocumentContents", true},
+                               {"permissionViewDocumentContents", false},
+                               {"active", false},
+                               {"may", false},
+                               {"tuesday", false}};
   for (auto choice = choices.cbegin(); choice != choices.cend(); ++choice)
     wizard.setField(choice.key(), choice.value());
   for (int step = 0; step < 12 && wizard.currentId() > 0; ++step)
@@ -868,7 +883,8 @@ void TestCreateKeyWizards::documentSummary_data() {
                                                  "associated with it: <ul>",
                                                  view, "<li>Allow the contents of the document to be printed</li>"};
   QTest::newRow("export before update")
-      << QVariantMap{{"permissionUpdateDocument", true}, {"permissionExportDocumentContentsToPdfFile", true},
+      << QVariantMap{{"permissionUpdateDocument", true},
+                     {"permissionExportDocumentContentsToPdfFile", true},
                      {"permissionViewDocumentContents", false}}
       << QStringList{"<li>Allow the contents of the document to be exported to a PDF file</li>",
                      "<li>Allow the contents of the document to be updated</li>"};
@@ -900,7 +916,9 @@ void TestCreateKeyWizards::documentSummary_data() {
                      {"fromTime", QDateTime(today, QTime(9, 30))},
                      {"toTime", QDateTime(today, QTime(9, 30))}}
       << QStringList{"The document key will not be restricted to a time interval during the day."};
-  QTest::newRow("one hour") << QVariantMap{{"restrictedDuration", true}, {"durationSpinBox", 1}, {"durationComboBox", 1}}
+  QTest::newRow("one hour") << QVariantMap{{"restrictedDuration", true},
+                                           {"durationSpinBox", 1},
+                                           {"durationComboBox", 1}}
                             << QStringList{"The document key will have a session duration of 1 hours."};
   QTest::newRow("minutes") << QVariantMap{{"restrictedDuration", true}, {"durationSpinBox", 45}}
                            << QStringList{"The document key will have a session duration of 45 minutes."};
@@ -950,8 +968,7 @@ void TestCreateKeyWizards::documentSummaryWhole() {
   const QString tail =
       QStringLiteral("The document key will have an active status.<br /><br />"
                      "The document key will be active during the following months:<ul>") +
-      months +
-      QStringLiteral("</ul>The document key will be active on the following days:<ul>") + days +
+      months + QStringLiteral("</ul>The document key will be active on the following days:<ul>") + days +
       QStringLiteral("</ul>The document key will not be restricted to a time interval during the day.<br />"
                      "The document key will not have a session duration associated with it.<br />"
                      "The document key's expiration date will be %1, in 365 days.<br />"
@@ -959,9 +976,9 @@ void TestCreateKeyWizards::documentSummaryWhole() {
                      "A document key with these selections will be created for each of the following users:<ul>"
                      "<li>Adams, Ann A</li></ul>")
           .arg(QStringLiteral("Saturday, May 1, 2027"));
-  const QString permissions = QStringLiteral(
-      "The document key will have the following permissions associated with it: <ul>"
-      "<li>Allow the contents of the document to be viewed</li></ul>");
+  const QString permissions =
+      QStringLiteral("The document key will have the following permissions associated with it: <ul>"
+                     "<li>Allow the contents of the document to be viewed</li></ul>");
   QCOMPARE(summaryText(wizard),
            plainText(QStringLiteral("The document key will access the current version of the document.<br /><br/>") +
                      permissions + tail));
@@ -1013,7 +1030,8 @@ void TestCreateKeyWizards::summaryUsersAndDates() {
     return QCoreApplication::translate("CreateDocumentKeyConfirmationWizardPage", key);
   };
   QListWidget list;
-  QCOMPARE(KeySummary::users({}, text), QStringLiteral("<FONT COLOR=\"RED\">No users have been selected.</FONT><br />"));
+  QCOMPARE(KeySummary::users({}, text),
+           QStringLiteral("<FONT COLOR=\"RED\">No users have been selected.</FONT><br />"));
   auto *plain = new QListWidgetItem(&list);
   plain->setData(UserDataRole, QVariant::fromValue(makeUser(1, "L", "F")));
   auto *marked = new QListWidgetItem(&list);

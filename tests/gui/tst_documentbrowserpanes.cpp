@@ -55,7 +55,6 @@ private slots:
   void init();
   void cleanupTestCase();
 
-
   void countdown_data();
   void countdown();
   void countdownRestartAndStop();
@@ -618,52 +617,52 @@ namespace {
 void applyStep(QListWidget &list, const QString &step) {
   const auto newItem = [](QChar kind, int id) {
     switch (kind.toLatin1()) {
-      case 'F':
-        return ListItemRecords::recordItem("folder.png", QStringLiteral("F%1").arg(id), FolderItemType,
-                                           FolderDataRole, folder(id, 0, "f"));
-      case 'U':
-        return ListItemRecords::recordItem("user.png", QStringLiteral("U%1").arg(id), UserItemType, UserDataRole,
-                                           user(id, "u", "u"));
-      case 'H':
-        return ListItemRecords::recordItem("home.png", QStringLiteral("H"), HomeFolderItemType, FolderDataRole,
-                                           folder(0, 0, "home"));
-      default:
-        return ListItemRecords::recordItem("document_empty.png", QStringLiteral("D%1").arg(id), DocumentItemType,
-                                           DocumentDataRole, document(id, 0, "d"));
+    case 'F':
+      return ListItemRecords::recordItem("folder.png", QStringLiteral("F%1").arg(id), FolderItemType, FolderDataRole,
+                                         folder(id, 0, "f"));
+    case 'U':
+      return ListItemRecords::recordItem("user.png", QStringLiteral("U%1").arg(id), UserItemType, UserDataRole,
+                                         user(id, "u", "u"));
+    case 'H':
+      return ListItemRecords::recordItem("home.png", QStringLiteral("H"), HomeFolderItemType, FolderDataRole,
+                                         folder(0, 0, "home"));
+    default:
+      return ListItemRecords::recordItem("document_empty.png", QStringLiteral("D%1").arg(id), DocumentItemType,
+                                         DocumentDataRole, document(id, 0, "d"));
     }
   };
   const QChar op = step.at(0);
   const int number = step.size() > 1 && step.at(1).isDigit() ? step.at(1).digitValue() : 0;
   switch (op.toLatin1()) {
-    case '+':
-      list.addItem(newItem(step.at(1), step.size() > 2 ? step.at(2).digitValue() : 0));
-      break;
-    case '^':
-      list.insertItem(0, newItem(step.at(1), step.at(2).digitValue()));
-      break;
-    case '-':
-      delete list.item(number);
-      break;
-    case '~':
-      delete list.takeItem(number);
-      break;
-    case '=':
-      list.item(number)->setData(DocumentDataRole, QVariant::fromValue(document(step.at(3).digitValue(), 0, "d")));
-      break;
-    case 't':
-      list.item(number)->setText(QStringLiteral("renamed %1").arg(number));
-      break;
-    case 'c':
-      list.clear();
-      break;
-    case 's':
-      list.sortItems(Qt::DescendingOrder);
-      break;
-    case 'S':
-      list.setSortingEnabled(true);
-      break;
-    default:
-      QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+  case '+':
+    list.addItem(newItem(step.at(1), step.size() > 2 ? step.at(2).digitValue() : 0));
+    break;
+  case '^':
+    list.insertItem(0, newItem(step.at(1), step.at(2).digitValue()));
+    break;
+  case '-':
+    delete list.item(number);
+    break;
+  case '~':
+    delete list.takeItem(number);
+    break;
+  case '=':
+    list.item(number)->setData(DocumentDataRole, QVariant::fromValue(document(step.at(3).digitValue(), 0, "d")));
+    break;
+  case 't':
+    list.item(number)->setText(QStringLiteral("renamed %1").arg(number));
+    break;
+  case 'c':
+    list.clear();
+    break;
+  case 's':
+    list.sortItems(Qt::DescendingOrder);
+    break;
+  case 'S':
+    list.setSortingEnabled(true);
+    break;
+  default:
+    QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
   }
 }
 
@@ -788,8 +787,8 @@ void TestDocumentBrowserPanes::folderSubtree() {
   QFETCH(std::uint32_t, target);
   QFETCH(std::uint32_t, folder);
   QFETCH(bool, within);
-  const std::map<std::uint32_t, std::uint32_t> parents = {{31, 0}, {32, 31}, {33, 32}, {40, 0},
-                                                           {50, 77}, {60, 61}, {61, 60}};
+  const std::map<std::uint32_t, std::uint32_t> parents = {{31, 0},  {32, 31}, {33, 32}, {40, 0},
+                                                          {50, 77}, {60, 61}, {61, 60}};
   const FolderTree::ParentOf parentOf = [&](std::uint32_t id) -> std::optional<std::uint32_t> {
     const auto found = parents.find(id);
     return found == parents.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);

@@ -809,7 +809,7 @@ void TestDocumentBrowserView::pasteIgnoresOtherClipboardData() {
 }
 
 void TestDocumentBrowserView::pasteWithNothingSelected_data() {
-  QTest::addColumn<QString>("side");       // the side-pane entry opened
+  QTest::addColumn<QString>("side");         // the side-pane entry opened
   QTest::addColumn<bool>("documentCopied");  // else the clipboard holds plain text
   QTest::addColumn<bool>("enabled");
 
@@ -980,9 +980,9 @@ void TestDocumentBrowserView::folderMovesStayOutOfTheirSubtree() {
   QFETCH(std::uint32_t, target);
   QFETCH(bool, sent);
   DocumentBrowserView *window = newWindow();
-  const std::map<std::uint32_t, Folder> folders = {
-      {31, folder(31, 0, "Projects")}, {32, folder(32, 31, "Drafts")}, {33, folder(33, 32, "Old")},
-      {34, folder(34, 32, "Notes")},   {40, folder(40, 0, "Personal")}, {99, folder(99, 77, "Elsewhere")}};
+  const std::map<std::uint32_t, Folder> folders = {{31, folder(31, 0, "Projects")}, {32, folder(32, 31, "Drafts")},
+                                                   {33, folder(33, 32, "Old")},     {34, folder(34, 32, "Notes")},
+                                                   {40, folder(40, 0, "Personal")}, {99, folder(99, 77, "Elsewhere")}};
   for (std::uint32_t id : {31u, 33u, 40u, 32u})
     window->sidePane()->addFolderShortcutItem(folders.at(id));
   for (std::uint32_t id : {33u, 34u})
@@ -1048,20 +1048,19 @@ void TestDocumentBrowserView::contextMenus_data() {
   QTest::addColumn<QStringList>("entries");
   QTest::addColumn<int>("sentMinor");  // of the one request the choice sent; 0: none
 
-  QTest::newRow("folder, open keyring")
-      << "Projects" << false << "OpenItemKeyring"
-      << QStringList{"OpenItem", "|", "DeleteItem", "|", "RenameItem", "|", "OpenItemKeyring"}
-      << int(common::OpenFolderKeyring);
-  QTest::newRow("document, open")
-      << "Plan" << false << "OpenItem"
-      << QStringList{"OpenItem", "|", "CopyItem", "|", "DeleteItem", "|", "RenameItem", "|", "OpenItemKeyring"}
-      << int(common::OpenDocument);
+  QTest::newRow("folder, open keyring") << "Projects" << false << "OpenItemKeyring"
+                                        << QStringList{"OpenItem",   "|", "DeleteItem",     "|",
+                                                       "RenameItem", "|", "OpenItemKeyring"}
+                                        << int(common::OpenFolderKeyring);
+  QTest::newRow("document, open") << "Plan" << false << "OpenItem"
+                                  << QStringList{"OpenItem",   "|", "CopyItem",       "|", "DeleteItem", "|",
+                                                 "RenameItem", "|", "OpenItemKeyring"}
+                                  << int(common::OpenDocument);
   QTest::newRow("document key with view permission") << "Notes" << false << "" << QStringList{"OpenItem"} << 0;
   QTest::newRow("empty space, paste possible")
       << "" << false << "" << QStringList{"PasteItem", "|", "NewFolder", "NewDocument"} << 0;
   QTest::newRow("empty space, new folder chosen")
-      << "" << false << "NewFolder" << QStringList{"PasteItem", "|", "NewFolder", "NewDocument"}
-      << int(common::NoOp);
+      << "" << false << "NewFolder" << QStringList{"PasteItem", "|", "NewFolder", "NewDocument"} << int(common::NoOp);
   QTest::newRow("empty space, nothing possible") << "" << true << "" << QStringList() << 0;
 }
 
@@ -1251,11 +1250,14 @@ void typeNextPasscode(const QString &digits, bool *ran) {
 }  // namespace
 
 void TestDocumentBrowserView::refusedFolderKeyGetsNoShortcutNorSearch_data() {
-  QTest::addColumn<QString>("from");  // "list": the main pane's key item; "shortcut": its side entry
+  QTest::addColumn<QString>("from");   // "list": the main pane's key item; "shortcut": its side entry
   QTest::addColumn<QString>("typed");  // on the passcode pad; empty: cancelled
-  QTest::newRow("pad cancelled, from the list") << "list" << "";
-  QTest::newRow("wrong passcode, from the list") << "list" << "14";
-  QTest::newRow("pad cancelled, from the shortcut") << "shortcut" << "";
+  QTest::newRow("pad cancelled, from the list") << "list"
+                                                << "";
+  QTest::newRow("wrong passcode, from the list") << "list"
+                                                 << "14";
+  QTest::newRow("pad cancelled, from the shortcut") << "shortcut"
+                                                    << "";
 }
 
 // A folder key whose checks or passcode were refused lists nothing, gets no shortcut, and

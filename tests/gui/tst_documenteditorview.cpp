@@ -67,8 +67,9 @@ constexpr std::uint32_t Me = 7;
 constexpr std::uint32_t Someone = 9;
 constexpr std::uint32_t DocumentId = 42;
 const char *const Name = "Plan";
-const char *const Body = "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta http-equiv=\"Content-Type\" "
-                         "content=\"text/html; charset=utf-8\" /></head><body><p>First draft \xc3\xa9</p></body></html>";
+const char *const Body =
+    "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta http-equiv=\"Content-Type\" "
+    "content=\"text/html; charset=utf-8\" /></head><body><p>First draft \xc3\xa9</p></body></html>";
 
 boost::posix_time::ptime fixedNow() { return boost::posix_time::time_from_string("2026-06-17 12:00:00"); }
 
@@ -302,8 +303,8 @@ void TestDocumentEditorView::permissions_data() {
   QTest::addColumn<QString>("docks");
 
   const int editable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-  QTest::newRow("owner, everything") << Me << std::uint32_t(All) << true << "1111111111111" << true << false
-                                     << editable << true << "1111111";
+  QTest::newRow("owner, everything") << Me << std::uint32_t(All) << true << "1111111111111" << true << false << editable
+                                     << true << "1111111";
   QTest::newRow("view and copy") << Me << std::uint32_t(View | CopyTo) << true << "0010110000100" << true << true
                                  << int(Qt::TextSelectableByMouse) << false << "1100011";
   QTest::newRow("view only") << Me << std::uint32_t(View) << true << "0000010000100" << true << true
@@ -322,8 +323,8 @@ void TestDocumentEditorView::permissions_data() {
                                        << "0000011";
   QTest::newRow("no descriptor") << Me << std::uint32_t(0) << false << "0000000000100" << false << true
                                  << int(Qt::NoTextInteraction) << false << "0000011";
-  QTest::newRow("someone else's document") << Someone << std::uint32_t(All) << true << "1111111111011" << true
-                                           << false << editable << true << "1111110";
+  QTest::newRow("someone else's document")
+      << Someone << std::uint32_t(All) << true << "1111111111011" << true << false << editable << true << "1111110";
 }
 
 void TestDocumentEditorView::permissions() {
@@ -341,11 +342,10 @@ void TestDocumentEditorView::permissions() {
   QSettings().setValue(QStringLiteral("DocumentEditor/Options/UrlAttachmentsDockWidgetDisplay"), true);
   EditorWindow *window = newWindow(makeDocument(owner, bits, 0, hasDescriptor));
 
-  const QList<QObject *> gated = {window->save(),       window->cut(),        window->copy(),
-                                  window->paste(),      window->selectAll(),  window->find(),
-                                  window->exportText(), window->exportPdf(),  window->printAction(),
-                                  window->printPreviewAction(), window->options(), window->bold(),
-                                  window->fontBox()};
+  const QList<QObject *> gated = {
+      window->save(),    window->cut(),        window->copy(),      window->paste(),       window->selectAll(),
+      window->find(),    window->exportText(), window->exportPdf(), window->printAction(), window->printPreviewAction(),
+      window->options(), window->bold(),       window->fontBox()};
   QString enabled;
   for (QObject *each : gated)
     enabled += each->property("enabled").toBool() ? QLatin1Char('1') : QLatin1Char('0');
@@ -381,7 +381,7 @@ void TestDocumentEditorView::auditedOperations_data() {
   QTest::addColumn<QByteArray>("editorReport");
   QTest::addColumn<int>("auditOpcode");
 
-  QTest::newRow("cut") << "cut" << QByteArray(SIGNAL(cutToClipboard())) << QString() 
+  QTest::newRow("cut") << "cut" << QByteArray(SIGNAL(cutToClipboard())) << QString()
                        << QByteArray("cutBytesToClipboard") << int(common::LogEventCopyDocumentToClipboard);
   QTest::newRow("copy") << "copy" << QByteArray(SIGNAL(copyToClipboard())) << QString()
                         << QByteArray("copyBytesToClipboard") << int(common::LogEventCopyDocumentToClipboard);
@@ -441,10 +441,10 @@ void TestDocumentEditorView::auditedOperations() {
 
 void TestDocumentEditorView::everyClipboardWayIsAudited_data() {
   QTest::addColumn<std::uint32_t>("bits");
-  QTest::addColumn<QString>("way");    // "copy", "cut" and "paste" keys, or a "drop" of outside text
-  QTest::addColumn<int>("audit");      // the audit request's major opcode; 0 for none
+  QTest::addColumn<QString>("way");  // "copy", "cut" and "paste" keys, or a "drop" of outside text
+  QTest::addColumn<int>("audit");    // the audit request's major opcode; 0 for none
   QTest::addColumn<uint>("size");
-  QTest::addColumn<QString>("text");   // the body afterwards
+  QTest::addColumn<QString>("text");  // the body afterwards
   const std::uint32_t noCopyTo = View | Update | CopyFrom;
   const std::uint32_t noCopyFrom = View | Update | CopyTo;
   const int copy = common::LogEventCopyDocumentToClipboard, paste = common::LogEventPasteDocumentFromClipboard;
@@ -533,9 +533,9 @@ void TestDocumentEditorView::save_data() {
   QTest::newRow("refused") << std::uint32_t(All) << true << int(common::ServiceNoReplyEr) << true
                            << "Plan* [docs.example.org]"
                            << "The document has not been saved: no reply was received from the server.";
-  QTest::newRow("refused by the database") << std::uint32_t(All) << true << int(common::DatabaseExecuteStatementEr)
-                                           << true << "Plan* [docs.example.org]"
-                                           << "The document has not been saved: database execute statement error.";
+  QTest::newRow("refused by the database")
+      << std::uint32_t(All) << true << int(common::DatabaseExecuteStatementEr) << true << "Plan* [docs.example.org]"
+      << "The document has not been saved: database execute statement error.";
   QTest::newRow("nothing changed") << std::uint32_t(All) << false << int(common::NoEr) << false
                                    << "Plan [docs.example.org]" << QString();
   QTest::newRow("no update permission") << std::uint32_t(View | CopyTo) << true << int(common::NoEr) << false
@@ -652,18 +652,18 @@ void TestDocumentEditorView::closeQuestion_data() {
   QTest::addColumn<bool>("closed");
 
   const int ok = common::NoEr;
-  QTest::newRow("unchanged closes silently") << std::uint32_t(All) << false << int(QMessageBox::Save) << ok << false
-                                             << false << true;
+  QTest::newRow("unchanged closes silently")
+      << std::uint32_t(All) << false << int(QMessageBox::Save) << ok << false << false << true;
   QTest::newRow("save, saved") << std::uint32_t(All) << true << int(QMessageBox::Save) << ok << true << true << true;
   QTest::newRow("save, refused") << std::uint32_t(All) << true << int(QMessageBox::Save)
                                  << int(common::ServiceNoReplyEr) << true << true << false;
   QTest::newRow("discard") << std::uint32_t(All) << true << int(QMessageBox::Discard) << ok << true << false << true;
   QTest::newRow("cancel") << std::uint32_t(All) << true << int(QMessageBox::Cancel) << ok << true << false << false;
   // Changed through a table action without update: saving is not possible, only Discard closes.
-  QTest::newRow("save without update") << std::uint32_t(View) << true << int(QMessageBox::Save) << ok << true
-                                       << false << false;
-  QTest::newRow("discard without update") << std::uint32_t(View) << true << int(QMessageBox::Discard) << ok << true
-                                          << false << true;
+  QTest::newRow("save without update") << std::uint32_t(View) << true << int(QMessageBox::Save) << ok << true << false
+                                       << false;
+  QTest::newRow("discard without update")
+      << std::uint32_t(View) << true << int(QMessageBox::Discard) << ok << true << false << true;
 }
 
 void TestDocumentEditorView::closeQuestion() {
@@ -952,8 +952,8 @@ void TestDocumentEditorView::revisionHistory() {
 
   // Newest first as the server sent them; an unparsable date leaves "revised" and a space.
   QListWidget *versions = window->revisionList();
-  QCOMPARE(texts(versions), QStringList({QStringLiteral("Plan revised 2026-06-16 09:30:15"),
-                                      QStringLiteral("Old plan revised ")}));
+  QCOMPARE(texts(versions),
+           QStringList({QStringLiteral("Plan revised 2026-06-16 09:30:15"), QStringLiteral("Old plan revised ")}));
   QCOMPARE(versions->item(0)->data(Qt::UserRole).toString(), QStringLiteral("2026-06-16 09:30:15.123456789012"));
 
   // The revision view: read-only with copy, no tool bar, no saving; the session runs on.
@@ -1090,10 +1090,10 @@ QStringList storedOptions() {
   return out;
 }
 
-const QStringList DefaultOptions = {QStringLiteral("true"),  QStringLiteral("true"),  QStringLiteral("false"),
-                                    QStringLiteral("false"), QStringLiteral("4"),     QStringLiteral("4"),
-                                    QStringLiteral("4"),     QStringLiteral("8"),     QStringLiteral("1"),
-                                    QStringLiteral("false"), QStringLiteral("true"),  QStringLiteral("false")};
+const QStringList DefaultOptions = {QStringLiteral("true"),  QStringLiteral("true"), QStringLiteral("false"),
+                                    QStringLiteral("false"), QStringLiteral("4"),    QStringLiteral("4"),
+                                    QStringLiteral("4"),     QStringLiteral("8"),    QStringLiteral("1"),
+                                    QStringLiteral("false"), QStringLiteral("true"), QStringLiteral("false")};
 
 }  // namespace
 
@@ -1188,8 +1188,8 @@ void TestDocumentEditorView::urlSecurity() {
 void TestDocumentEditorView::webPagesListed() {
   m_server->setHandler([](const DirectServer::Request &) {
     SelectDocumentWebpageReply pages;
-    for (const char *address : {"https://b.example.org/", "http://plain.example.org/", "https://a.example.org/",
-                                "https://b.example.org/"}) {
+    for (const char *address :
+         {"https://b.example.org/", "http://plain.example.org/", "https://a.example.org/", "https://b.example.org/"}) {
       DocumentWebpage *row = pages.add_document_webpage();
       row->set_document_webpage_document_id(DocumentId);
       row->set_document_webpage_url(address);
@@ -1214,7 +1214,8 @@ void TestDocumentEditorView::webPagesListed() {
   QCOMPARE(request.sql_clauses().where_clause(0), std::string("document_webpage_document_id = 42"));
 
   QListWidget *list = dock->urlListWidget();
-  QCOMPARE(texts(list), QStringList({QStringLiteral("https://a.example.org/"), QStringLiteral("https://b.example.org/")}));
+  QCOMPARE(texts(list),
+           QStringList({QStringLiteral("https://a.example.org/"), QStringLiteral("https://b.example.org/")}));
   QCOMPARE(list->item(0)->statusTip(), QStringLiteral("About https://a.example.org/"));
 
   // Hiding and showing again lists anew without doubling what is listed.
@@ -1385,11 +1386,14 @@ void TestDocumentEditorView::webPageRefusals_data() {
   QTest::addColumn<QString>("change");
   QTest::addColumn<QString>("warning");
 
-  QTest::newRow("adding") << "add" << "The web page has not been attached: database execute statement error.";
-  QTest::newRow("dropping") << "drop" << "The web page has not been attached: database execute statement error.";
+  QTest::newRow("adding") << "add"
+                          << "The web page has not been attached: database execute statement error.";
+  QTest::newRow("dropping") << "drop"
+                            << "The web page has not been attached: database execute statement error.";
   QTest::newRow("editing") << "edit"
                            << "The web page's description has not been changed: database execute statement error.";
-  QTest::newRow("removing") << "remove" << "The web page has not been removed: database execute statement error.";
+  QTest::newRow("removing") << "remove"
+                            << "The web page has not been removed: database execute statement error.";
 }
 
 // The list shows what the server holds: a refused change leaves it as it was and says why.

@@ -79,11 +79,16 @@ void TestGroupDialogs::texts() {
 void TestGroupDialogs::trimming_data() {
   QTest::addColumn<QString>("typed");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("plain") << "Team" << "Team";
-  QTest::newRow("spaces around") << "  Team A \t" << "Team A";
-  QTest::newRow("inner spaces stay") << " Team   A " << "Team   A";
-  QTest::newRow("spaces only") << "   " << "";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("plain") << "Team"
+                         << "Team";
+  QTest::newRow("spaces around") << "  Team A \t"
+                                 << "Team A";
+  QTest::newRow("inner spaces stay") << " Team   A "
+                                     << "Team   A";
+  QTest::newRow("spaces only") << "   "
+                               << "";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void TestGroupDialogs::trimming() {

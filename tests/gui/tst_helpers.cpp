@@ -147,13 +147,19 @@ void TestHelpers::formatPersonName_data() {
   QTest::newRow("first and last") << QByteArray("Anna") << QByteArray() << QByteArray("Smith") << "Smith, Anna"
                                   << "Anna Smith";
   QTest::newRow("with middle") << QByteArray("Anna") << QByteArray("Maria") << QByteArray("Smith")
-                               << "Smith, Anna Maria" << "Anna Maria Smith";
+                               << "Smith, Anna Maria"
+                               << "Anna Maria Smith";
   // A missing part leaves out its separator: the parts that exist still show.
-  QTest::newRow("no last") << QByteArray("Anna") << QByteArray("Maria") << QByteArray() << "Anna Maria" << "";
-  QTest::newRow("no first") << QByteArray() << QByteArray("M") << QByteArray("Smith") << "Smith, M" << "";
-  QTest::newRow("last only") << QByteArray() << QByteArray() << QByteArray("Smith") << "Smith" << "";
-  QTest::newRow("first only") << QByteArray("Anna") << QByteArray() << QByteArray() << "Anna" << "";
-  QTest::newRow("no name at all") << QByteArray() << QByteArray() << QByteArray() << "" << "";
+  QTest::newRow("no last") << QByteArray("Anna") << QByteArray("Maria") << QByteArray() << "Anna Maria"
+                           << "";
+  QTest::newRow("no first") << QByteArray() << QByteArray("M") << QByteArray("Smith") << "Smith, M"
+                            << "";
+  QTest::newRow("last only") << QByteArray() << QByteArray() << QByteArray("Smith") << "Smith"
+                             << "";
+  QTest::newRow("first only") << QByteArray("Anna") << QByteArray() << QByteArray() << "Anna"
+                              << "";
+  QTest::newRow("no name at all") << QByteArray() << QByteArray() << QByteArray() << ""
+                                  << "";
   QTest::newRow("untrimmed and utf-8") << QByteArray(" J\xc3\xb6rg") << QByteArray() << QByteArray("M\xc3\xbcller ")
                                        << QString::fromUtf8("M\xc3\xbcller ,  J\xc3\xb6rg")
                                        << QString::fromUtf8(" J\xc3\xb6rg M\xc3\xbcller ");
@@ -232,18 +238,31 @@ void TestHelpers::dayRangeUtc() {
 void TestHelpers::proposedFileName_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("proposed");
-  QTest::newRow("plain") << "Plan 2026" << "Plan 2026";
-  QTest::newRow("non-ASCII kept") << QString::fromUtf8("B\xc3\xbc" "cher") << QString::fromUtf8("B\xc3\xbc" "cher");
-  QTest::newRow("dots kept") << "v1.2 notes." << "v1.2 notes.";
-  QTest::newRow("climbing with slashes") << "../../home/me/.profile" << ".._.._home_me_.profile";
-  QTest::newRow("climbing with backslashes") << "..\\..\\Startup\\run.cmd" << ".._.._Startup_run.cmd";
-  QTest::newRow("absolute") << "/etc/passwd" << "_etc_passwd";
-  QTest::newRow("drive") << "C:notes" << "C_notes";
-  QTest::newRow("reserved characters") << "a*b?c\"d<e>f|g" << "a_b_c_d_e_f_g";
+  QTest::newRow("plain") << "Plan 2026"
+                         << "Plan 2026";
+  QTest::newRow("non-ASCII kept") << QString::fromUtf8("B\xc3\xbc"
+                                                       "cher")
+                                  << QString::fromUtf8("B\xc3\xbc"
+                                                       "cher");
+  QTest::newRow("dots kept") << "v1.2 notes."
+                             << "v1.2 notes.";
+  QTest::newRow("climbing with slashes") << "../../home/me/.profile"
+                                         << ".._.._home_me_.profile";
+  QTest::newRow("climbing with backslashes") << "..\\..\\Startup\\run.cmd"
+                                             << ".._.._Startup_run.cmd";
+  QTest::newRow("absolute") << "/etc/passwd"
+                            << "_etc_passwd";
+  QTest::newRow("drive") << "C:notes"
+                         << "C_notes";
+  QTest::newRow("reserved characters") << "a*b?c\"d<e>f|g"
+                                       << "a_b_c_d_e_f_g";
   QTest::newRow("control characters") << QString::fromUtf8("a\nb\tc\x01") << "a_b_c_";
-  QTest::newRow("parent alone") << ".." << "";
-  QTest::newRow("current alone") << "." << "";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("parent alone") << ".."
+                                << "";
+  QTest::newRow("current alone") << "."
+                                 << "";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void TestHelpers::proposedFileName() {
@@ -261,14 +280,22 @@ void TestHelpers::boundTableCellSpans_data() {
   same("leading zeros", "<td colspan=0007>");
   same("negative", "<td colspan=-5000000>");
   same("not a number", "<td colspan=wide>");
-  QTest::newRow("above the bound") << "<td colspan=1001>" << "<td colspan=1000>";
-  QTest::newRow("unquoted, cut off by a tag") << "<td colspan=299999999<>x" << "<td colspan=1000<>x";
-  QTest::newRow("double quotes") << "<td colspan=\"99999\">" << "<td colspan=1000>";
-  QTest::newRow("single quotes, blanks") << "<td rowspan = ' 99999 '>" << "<td rowspan = 1000>";
-  QTest::newRow("upper case") << "<TD ROWSPAN=5000000>" << "<TD ROWSPAN=1000>";
-  QTest::newRow("plus sign") << "<td colspan=+5000000>" << "<td colspan=1000>";
-  QTest::newRow("character references") << "<td colspan=\"&#50;&#x30;&#48;&#48;&#48;\">" << "<td colspan=1000>";
-  QTest::newRow("longer than a number") << "<td colspan=99999999999999999999999>" << "<td colspan=1000>";
+  QTest::newRow("above the bound") << "<td colspan=1001>"
+                                   << "<td colspan=1000>";
+  QTest::newRow("unquoted, cut off by a tag") << "<td colspan=299999999<>x"
+                                              << "<td colspan=1000<>x";
+  QTest::newRow("double quotes") << "<td colspan=\"99999\">"
+                                 << "<td colspan=1000>";
+  QTest::newRow("single quotes, blanks") << "<td rowspan = ' 99999 '>"
+                                         << "<td rowspan = 1000>";
+  QTest::newRow("upper case") << "<TD ROWSPAN=5000000>"
+                              << "<TD ROWSPAN=1000>";
+  QTest::newRow("plus sign") << "<td colspan=+5000000>"
+                             << "<td colspan=1000>";
+  QTest::newRow("character references") << "<td colspan=\"&#50;&#x30;&#48;&#48;&#48;\">"
+                                        << "<td colspan=1000>";
+  QTest::newRow("longer than a number") << "<td colspan=99999999999999999999999>"
+                                        << "<td colspan=1000>";
   QTest::newRow("each of several") << "<td colspan=2><td colspan=7000><td rowspan=8000>"
                                    << "<td colspan=2><td colspan=1000><td rowspan=1000>";
 }

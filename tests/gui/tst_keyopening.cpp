@@ -154,16 +154,16 @@ void TestKeyOpening::conditions_data() {
   QTest::newRow("usable") << 0u << true << "";
   QTest::newRow("session expired: a new session") << uint(SessionExpired) << true << "";
   // An expired session starts a new one; it lifts none of the other refusals.
-  QTest::newRow("session expired, not active") << uint(SessionExpired | KeyNotActive | KeyExpired) << false
-                                               << "ConditionKeyNotActive";
-  QTest::newRow("session expired, key expired") << uint(SessionExpired | KeyExpired) << false
-                                                << "ConditionKeyHasExpiredDate";
-  QTest::newRow("session expired, no view") << uint(SessionExpired | NoPermission) << false
-                                            << "ConditionKeyViewPermissionDenied";
+  QTest::newRow("session expired, not active")
+      << uint(SessionExpired | KeyNotActive | KeyExpired) << false << "ConditionKeyNotActive";
+  QTest::newRow("session expired, key expired")
+      << uint(SessionExpired | KeyExpired) << false << "ConditionKeyHasExpiredDate";
+  QTest::newRow("session expired, no view")
+      << uint(SessionExpired | NoPermission) << false << "ConditionKeyViewPermissionDenied";
   QTest::newRow("session expired, unnamed flag") << uint(SessionExpired | 0x80u) << false << "";
   QTest::newRow("not active") << uint(KeyNotActive) << false << "ConditionKeyNotActive";
-  QTest::newRow("not active and month: the first only") << uint(KeyNotActive | MonthNotActive) << false
-                                                        << "ConditionKeyNotActive";
+  QTest::newRow("not active and month: the first only")
+      << uint(KeyNotActive | MonthNotActive) << false << "ConditionKeyNotActive";
   QTest::newRow("month") << uint(MonthNotActive) << false << "ConditionKeyNotActiveMonth";
   QTest::newRow("day before expiry") << uint(DayNotActive | KeyExpired) << false << "ConditionKeyNotActiveDay";
   QTest::newRow("hours") << uint(OutsideActiveHours) << false << "ConditionKeyNotActiveNow";
@@ -191,9 +191,9 @@ void TestKeyOpening::conditions() {
 
 void TestKeyOpening::documentKey_data() {
   QTest::addColumn<DocumentKey>("key");
-  QTest::addColumn<QString>("typed");        // digits typed on the pad; "-" when no pad may open
-  QTest::addColumn<int>("sent");             // requests sent: 0, 1 (select) or 2 (and update)
-  QTest::addColumn<QString>("refusal");      // the warning's text; empty for none
+  QTest::addColumn<QString>("typed");    // digits typed on the pad; "-" when no pad may open
+  QTest::addColumn<int>("sent");         // requests sent: 0, 1 (select) or 2 (and update)
+  QTest::addColumn<QString>("refusal");  // the warning's text; empty for none
   QTest::addColumn<uint>("updatedProperties");
 
   const DocumentKey usable = usableDocumentKey();
@@ -222,19 +222,19 @@ void TestKeyOpening::documentKey_data() {
 
   DocumentKey sessionOverInactive = sessionOver;
   sessionOverInactive.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~1u);
-  QTest::newRow("expired session on an inactive key") << sessionOverInactive << "-" << 0 << "ConditionKeyNotActive"
-                                                      << 0u;
+  QTest::newRow("expired session on an inactive key")
+      << sessionOverInactive << "-" << 0 << "ConditionKeyNotActive" << 0u;
 
   DocumentKey sessionOverNoView = sessionOver;
   sessionOverNoView.mutable_document_key_security_descriptor()->set_permissions(1u << DocumentPermission::Update);
-  QTest::newRow("expired session without view") << sessionOverNoView << "-" << 0
-                                                 << "ConditionKeyViewPermissionDenied" << 0u;
+  QTest::newRow("expired session without view")
+      << sessionOverNoView << "-" << 0 << "ConditionKeyViewPermissionDenied" << 0u;
 
   DocumentKey sessionOverExpired = sessionOver;
   sessionOverExpired.mutable_document_key_security_descriptor()->set_expiration_date(
       "2026-06-01 00:00:00.000000000000");
-  QTest::newRow("expired session on an expired key") << sessionOverExpired << "-" << 0
-                                                     << "ConditionKeyHasExpiredDate" << 0u;
+  QTest::newRow("expired session on an expired key")
+      << sessionOverExpired << "-" << 0 << "ConditionKeyHasExpiredDate" << 0u;
 
   DocumentKey sessionOverLocked = sessionOver;
   sessionOverLocked.mutable_document_key_security_descriptor()->set_password(verifierOf("2468"));
@@ -291,8 +291,8 @@ void TestKeyOpening::documentKey() {
   } else {
     QCOMPARE(warnings.size(), 1);
     QCOMPARE(warnings[0].text, refusal);
-    QCOMPARE(warnings[0].title,
-             refusal == QLatin1String("IncorrectPassword") ? QStringLiteral("PasscodeDialog") : QStringLiteral("AccessDenied"));
+    QCOMPARE(warnings[0].title, refusal == QLatin1String("IncorrectPassword") ? QStringLiteral("PasscodeDialog")
+                                                                              : QStringLiteral("AccessDenied"));
   }
 }
 
@@ -307,7 +307,7 @@ void TestKeyOpening::waitCursorCoversBothRequests() {
 }
 
 void TestKeyOpening::markStaysWhenTheSelectFails_data() {
-  QTest::addColumn<int>("answer");  // the select's major error code; 0 when nothing comes back
+  QTest::addColumn<int>("answer");     // the select's major error code; 0 when nothing comes back
   QTest::addColumn<int>("documents");  // in the reply of a select that succeeded
   QTest::addColumn<bool>("cleared");
 
@@ -341,9 +341,13 @@ void TestKeyOpening::unreadableKeyIsRefused_data() {
   QTest::addColumn<bool>("padRuns");
 
   const QString usable = QStringLiteral("2030-01-01 00:00:00.000000000000");
-  QTest::newRow("unreadable expiration date") << "soon" << "" << "" << false;
-  QTest::newRow("unreadable session date") << usable << "after lunch" << "" << false;
-  QTest::newRow("verifier of the wrong size") << usable << "" << "0123456789" << true;
+  QTest::newRow("unreadable expiration date") << "soon"
+                                              << ""
+                                              << "" << false;
+  QTest::newRow("unreadable session date") << usable << "after lunch"
+                                           << "" << false;
+  QTest::newRow("verifier of the wrong size") << usable << ""
+                                              << "0123456789" << true;
 }
 
 // The checks throw on such a key: the opening stops with a warning, and nothing is sent.
@@ -395,8 +399,7 @@ void TestKeyOpening::folderKey_data() {
   QTest::newRow("expired session opens a new one") << sessionOver << "-" << true << "";
   FolderKey sessionOverInactive = sessionOver;
   sessionOverInactive.mutable_folder_key_security_descriptor()->set_active(AllActiveBits & ~1u);
-  QTest::newRow("expired session on an inactive key") << sessionOverInactive << "-" << false
-                                                      << "ConditionKeyNotActive";
+  QTest::newRow("expired session on an inactive key") << sessionOverInactive << "-" << false << "ConditionKeyNotActive";
 }
 
 void TestKeyOpening::folderKey() {

@@ -104,7 +104,9 @@ public:
 };
 
 QImage image(const QVariant &icon) { return qvariant_cast<QIcon>(icon).pixmap(32).toImage(); }
-QImage image(const char *name) { return QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(name)).pixmap(32).toImage(); }
+QImage image(const char *name) {
+  return QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(name)).pixmap(32).toImage();
+}
 
 // The texts of a menu's or tool bar's actions, "-" for a separator.
 QStringList texts(const QList<QAction *> &actions) {
@@ -213,17 +215,46 @@ void TestKeyringViews::furniture_data() {
   const QStringList view = {"ViewMonths", "ViewDays", "ViewPermissions"};
   QTest::newRow("document") << false << "Plan Document Keyring [keys.example]"
                             << QStringList{"New", "-", "Revert", "RevertAll", "-", "Save", "SaveAll", "-", "Close"}
-                            << QStringList{"SetActiveHours", "SetSessionDuration", "SetExpirationDate", "SetPasscode",
-                                           "-", "SetDocumentVersion", "-", "Delete"}
-                            << QStringList{"New", "-", "Save", "SaveAll", "-", "SetActiveHours", "SetSessionDuration",
-                                           "SetExpirationDate", "SetPasscode", "-", "SetDocumentVersion", "-",
-                                           "Delete", "-"} + view;
-  QTest::newRow("folder") << true << "Plan Folder Keyring [keys.example]"
-                          << QStringList{"New", "-", "Revert", "RevertAll", "-", "Save", "SaveAll", "-", "Close"}
-                          << QStringList{"SetActiveHours", "SetSessionDuration", "SetExpirationDate", "SetPasscode",
-                                         "-", "Delete"}
-                          << QStringList{"New", "-", "Save", "SaveAll", "-", "SetActiveHours", "SetSessionDuration",
-                                         "SetExpirationDate", "SetPasscode", "-", "Delete", "-"} + view;
+                            << QStringList{"SetActiveHours",
+                                           "SetSessionDuration",
+                                           "SetExpirationDate",
+                                           "SetPasscode",
+                                           "-",
+                                           "SetDocumentVersion",
+                                           "-",
+                                           "Delete"}
+                            << QStringList{"New",
+                                           "-",
+                                           "Save",
+                                           "SaveAll",
+                                           "-",
+                                           "SetActiveHours",
+                                           "SetSessionDuration",
+                                           "SetExpirationDate",
+                                           "SetPasscode",
+                                           "-",
+                                           "SetDocumentVersion",
+                                           "-",
+                                           "Delete",
+                                           "-"} +
+                                   view;
+  QTest::newRow("folder")
+      << true << "Plan Folder Keyring [keys.example]"
+      << QStringList{"New", "-", "Revert", "RevertAll", "-", "Save", "SaveAll", "-", "Close"}
+      << QStringList{"SetActiveHours", "SetSessionDuration", "SetExpirationDate", "SetPasscode", "-", "Delete"}
+      << QStringList{"New",
+                     "-",
+                     "Save",
+                     "SaveAll",
+                     "-",
+                     "SetActiveHours",
+                     "SetSessionDuration",
+                     "SetExpirationDate",
+                     "SetPasscode",
+                     "-",
+                     "Delete",
+                     "-"} +
+             view;
 }
 
 void TestKeyringViews::furniture() {
@@ -321,10 +352,10 @@ void TestKeyringViews::fillInOneStep_data() {
 
   QTest::newRow("none") << QList<uint>{} << QList<uint>{} << 7u << QList<uint>{};
   QTest::newRow("one") << QList<uint>{7} << QList<uint>{7} << 7u << QList<uint>{};
-  QTest::newRow("several, the middle one deleted") << QList<uint>{7, 8, 9, 10} << QList<uint>{9} << 9u
-                                                   << QList<uint>{7, 8, 10};
-  QTest::newRow("several, the last one deleted") << QList<uint>{12, 7, 30} << QList<uint>{} << 30u
-                                                 << QList<uint>{12, 7};
+  QTest::newRow("several, the middle one deleted")
+      << QList<uint>{7, 8, 9, 10} << QList<uint>{9} << 9u << QList<uint>{7, 8, 10};
+  QTest::newRow("several, the last one deleted")
+      << QList<uint>{12, 7, 30} << QList<uint>{} << 30u << QList<uint>{12, 7};
   QTest::newRow("an unknown holder deleted") << QList<uint>{7, 8} << QList<uint>{8} << 40u << QList<uint>{7, 8};
 }
 
@@ -415,27 +446,27 @@ void TestKeyringViews::documentReplies_data() {
   QTest::addColumn<uint>("documentId");
   QTest::addColumn<uint>("userId");
   QTest::addColumn<QList<uint>>("users");  // rows after the reply
-  QTest::addColumn<bool>("savedAgain");     // the edited row of user 8 counts as saved
+  QTest::addColumn<bool>("savedAgain");    // the edited row of user 8 counts as saved
 
   const QList<uint> before = {7, 8, 9};
   QTest::newRow("insert") << int(common::InsertDocumentKey) << 1 << 1 << DocumentId << 10u << QList<uint>{7, 8, 9, 10}
                           << false;
-  QTest::newRow("insert for another document") << int(common::InsertDocumentKey) << 1 << 1 << 6u << 10u << before
-                                               << false;
-  QTest::newRow("insert with a purpose tag") << int(common::InsertDocumentKey) << int(common::OpenDocumentKey) << 1
-                                             << DocumentId << 10u << before << false;
+  QTest::newRow("insert for another document")
+      << int(common::InsertDocumentKey) << 1 << 1 << 6u << 10u << before << false;
+  QTest::newRow("insert with a purpose tag")
+      << int(common::InsertDocumentKey) << int(common::OpenDocumentKey) << 1 << DocumentId << 10u << before << false;
   QTest::newRow("failed insert") << int(common::InsertDocumentKey) << 1 << int(common::DatabaseEr) << DocumentId << 10u
                                  << before << false;
   QTest::newRow("delete") << int(common::DeleteDocumentKey) << 1 << 1 << DocumentId << 8u << QList<uint>{7, 9} << false;
-  QTest::newRow("delete for another document") << int(common::DeleteDocumentKey) << 1 << 1 << 6u << 8u << before
-                                               << false;
-  QTest::newRow("delete of an unknown holder") << int(common::DeleteDocumentKey) << 1 << 1 << DocumentId << 11u
-                                               << before << false;
+  QTest::newRow("delete for another document")
+      << int(common::DeleteDocumentKey) << 1 << 1 << 6u << 8u << before << false;
+  QTest::newRow("delete of an unknown holder")
+      << int(common::DeleteDocumentKey) << 1 << 1 << DocumentId << 11u << before << false;
   QTest::newRow("failed delete") << int(common::DeleteDocumentKey) << 1 << int(common::ServiceBadDocumentIdEr)
                                  << DocumentId << 8u << before << false;
   QTest::newRow("update") << int(common::UpdateDocumentKey) << 1 << 1 << DocumentId << 8u << before << true;
-  QTest::newRow("update for another document") << int(common::UpdateDocumentKey) << 1 << 1 << 6u << 8u << before
-                                               << false;
+  QTest::newRow("update for another document")
+      << int(common::UpdateDocumentKey) << 1 << 1 << 6u << 8u << before << false;
   QTest::newRow("failed update") << int(common::UpdateDocumentKey) << 1 << int(common::DatabaseEr) << DocumentId << 8u
                                  << before << false;
 }
@@ -699,7 +730,8 @@ void TestKeyringViews::deleteAsks() {
   QCOMPARE(prompts.size(), 1);
   QCOMPARE(prompts[0].kind, Prompter::Kind::Question);
   QCOMPARE(prompts[0].title, QStringLiteral("ConfirmationDialogTitle"));
-  QCOMPARE(prompts[0].text, folder ? QStringLiteral("ConfirmDeleteFolderKey") : QStringLiteral("ConfirmDeleteDocumentKey"));
+  QCOMPARE(prompts[0].text,
+           folder ? QStringLiteral("ConfirmDeleteFolderKey") : QStringLiteral("ConfirmDeleteDocumentKey"));
   QCOMPARE(m_bus->sent.size(), std::size_t{sent ? 1u : 0u});
   if (sent) {
     QCOMPARE(m_bus->sent[0].major, folder ? common::DeleteFolderKey : common::DeleteDocumentKey);
@@ -774,15 +806,16 @@ void TestKeyringViews::setActions_data() {
 
   const QVariantMap nothing;
   QTest::newRow("hours") << "hours" << QVariantList{true, QTime(8, 0), QTime(17, 30), "America/New_York"}
-                         << QVariantMap{{"active_from", "08:00:00"}, {"active_to", "17:30:00"},
+                         << QVariantMap{{"active_from", "08:00:00"},
+                                        {"active_to", "17:30:00"},
                                         {"active_region", "America/New_York"}};
-  QTest::newRow("hours from later than to") << "hours" << QVariantList{true, QTime(17, 0), QTime(8, 0), "Europe/Paris"}
-                                            << nothing;
-  QTest::newRow("hours from equal to to") << "hours" << QVariantList{true, QTime(8, 0), QTime(8, 0), "Europe/Paris"}
-                                          << nothing;
+  QTest::newRow("hours from later than to")
+      << "hours" << QVariantList{true, QTime(17, 0), QTime(8, 0), "Europe/Paris"} << nothing;
+  QTest::newRow("hours from equal to to")
+      << "hours" << QVariantList{true, QTime(8, 0), QTime(8, 0), "Europe/Paris"} << nothing;
   QTest::newRow("hours without region") << "hours" << QVariantList{true, QTime(8, 0), QTime(9, 0), ""} << nothing;
-  QTest::newRow("hours with an invalid time") << "hours" << QVariantList{true, QTime(), QTime(9, 0), "Europe/Paris"}
-                                              << nothing;
+  QTest::newRow("hours with an invalid time")
+      << "hours" << QVariantList{true, QTime(), QTime(9, 0), "Europe/Paris"} << nothing;
   QTest::newRow("hours turned off keep the region")
       << "hours" << QVariantList{false, QTime(8, 0), QTime(9, 0), "Asia/Tokyo"}
       << QVariantMap{{"active_from", "00:00:00"}, {"active_to", "00:00:00"}};
@@ -790,10 +823,10 @@ void TestKeyringViews::setActions_data() {
                                          << QVariantMap{{"session_duration", 5400u}};
   QTest::newRow("session of 2 hours") << "session" << QVariantList{true, 2u, 1}
                                       << QVariantMap{{"session_duration", 7200u}};
-  QTest::newRow("restricted session of 0") << "session" << QVariantList{true, 0u, 1}
-                                           << QVariantMap{{"session_duration", 0u}};
-  QTest::newRow("session not restricted") << "session" << QVariantList{false, 5u, 1}
-                                          << QVariantMap{{"session_duration", 0u}};
+  QTest::newRow("restricted session of 0")
+      << "session" << QVariantList{true, 0u, 1} << QVariantMap{{"session_duration", 0u}};
+  QTest::newRow("session not restricted")
+      << "session" << QVariantList{false, 5u, 1} << QVariantMap{{"session_duration", 0u}};
   QTest::newRow("expiration date") << "expiration" << QVariantList{QDate(2027, 2, 28)}
                                    << QVariantMap{{"expiration_date", "2027-02-28 00:00:00.000000000000"}};
   QTest::newRow("invalid expiration date") << "expiration" << QVariantList{QDate()} << nothing;
@@ -1048,14 +1081,22 @@ void TestKeyringViews::actionsRunTheirWizards_data() {
   QTest::addColumn<bool>("folder");
   QTest::addColumn<QString>("action");
   QTest::addColumn<QString>("wizard");
-  QTest::newRow("document, new") << false << "New" << "CreateDocumentKeyWizard";
-  QTest::newRow("document, hours") << false << "SetActiveHours" << "SetActiveHoursWizard";
-  QTest::newRow("document, session") << false << "SetSessionDuration" << "SetSessionDurationWizard";
-  QTest::newRow("document, expiration") << false << "SetExpirationDate" << "SetExpirationDateWizard";
-  QTest::newRow("document, passcode") << false << "SetPasscode" << "SetPasscodeWizard";
-  QTest::newRow("document, version") << false << "SetDocumentVersion" << "SetDocumentVersionWizard";
-  QTest::newRow("folder, new") << true << "New" << "CreateFolderKeyWizard";
-  QTest::newRow("folder, passcode") << true << "SetPasscode" << "SetPasscodeWizard";
+  QTest::newRow("document, new") << false << "New"
+                                 << "CreateDocumentKeyWizard";
+  QTest::newRow("document, hours") << false << "SetActiveHours"
+                                   << "SetActiveHoursWizard";
+  QTest::newRow("document, session") << false << "SetSessionDuration"
+                                     << "SetSessionDurationWizard";
+  QTest::newRow("document, expiration") << false << "SetExpirationDate"
+                                        << "SetExpirationDateWizard";
+  QTest::newRow("document, passcode") << false << "SetPasscode"
+                                      << "SetPasscodeWizard";
+  QTest::newRow("document, version") << false << "SetDocumentVersion"
+                                     << "SetDocumentVersionWizard";
+  QTest::newRow("folder, new") << true << "New"
+                               << "CreateFolderKeyWizard";
+  QTest::newRow("folder, passcode") << true << "SetPasscode"
+                                    << "SetPasscodeWizard";
 }
 
 // Each wizard action runs its wizard over the selected key; a cancelled wizard changes and

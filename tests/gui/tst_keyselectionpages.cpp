@@ -199,8 +199,8 @@ void TestKeySelectionPages::hoursFreshPage() {
   QCOMPARE(wizard->field("region").toString(), QStringLiteral("America/New_York"));
   QVERIFY(child<QRadioButton>(page, "unrestrictedHoursRadioButton")->isChecked());
   QVERIFY(child<QLabel>(page, "firstLine")->isVisible());
-  for (const char *hidden : {"fromTimeEdit", "toTimeEdit", "regionComboBox", "secondLine", "filterGroupBox",
-                             "regionTableView"})
+  for (const char *hidden :
+       {"fromTimeEdit", "toTimeEdit", "regionComboBox", "secondLine", "filterGroupBox", "regionTableView"})
     QVERIFY2(!child<QWidget>(page, hidden)->isVisible(), hidden);
 
   auto *table = child<QTableView>(page, "regionTableView");
@@ -347,12 +347,24 @@ void TestKeySelectionPages::hoursRegionColumns_data() {
   QTest::addColumn<QString>("row");
   QTest::addColumn<QString>("hours");
   // 15 January 2021: New York on EST (UTC-5), Sydney on AEDT (UTC+11).
-  QTest::newRow("own row") << "America/New_York" << "America/New_York" << "08:00 AM - 05:00 PM";
-  QTest::newRow("London") << "America/New_York" << "Europe/London" << "01:00 PM - 10:00 PM";
-  QTest::newRow("Tokyo, past midnight") << "America/New_York" << "Asia/Tokyo" << "10:00 PM - 07:00 AM";
-  QTest::newRow("half-hour zone") << "America/New_York" << "Asia/Kolkata" << "06:30 PM - 03:30 AM";
-  QTest::newRow("southern summer") << "America/New_York" << "Australia/Sydney" << "12:00 AM - 09:00 AM";
-  QTest::newRow("region chosen later") << "Asia/Tokyo" << "America/New_York" << "06:00 PM - 03:00 AM";
+  QTest::newRow("own row") << "America/New_York"
+                           << "America/New_York"
+                           << "08:00 AM - 05:00 PM";
+  QTest::newRow("London") << "America/New_York"
+                          << "Europe/London"
+                          << "01:00 PM - 10:00 PM";
+  QTest::newRow("Tokyo, past midnight") << "America/New_York"
+                                        << "Asia/Tokyo"
+                                        << "10:00 PM - 07:00 AM";
+  QTest::newRow("half-hour zone") << "America/New_York"
+                                  << "Asia/Kolkata"
+                                  << "06:30 PM - 03:30 AM";
+  QTest::newRow("southern summer") << "America/New_York"
+                                   << "Australia/Sydney"
+                                   << "12:00 AM - 09:00 AM";
+  QTest::newRow("region chosen later") << "Asia/Tokyo"
+                                       << "America/New_York"
+                                       << "06:00 PM - 03:00 AM";
 }
 
 void TestKeySelectionPages::hoursRegionColumns() {
@@ -374,9 +386,18 @@ void TestKeySelectionPages::hoursDaylightSavingCells_data() {
   QTest::addColumn<QString>("standard");
   QTest::addColumn<QString>("daylight");
   QTest::addColumn<QString>("tip");
-  QTest::newRow("northern") << "America/New_York" << "EST" << "EDT" << "03/14/21 - 11/07/21";
-  QTest::newRow("no daylight saving") << "Asia/Tokyo" << "JST" << "" << "Daylight Saving Time not observed";
-  QTest::newRow("spans the new year") << "Australia/Sydney" << "AEST" << "AEDT" << "";
+  QTest::newRow("northern") << "America/New_York"
+                            << "EST"
+                            << "EDT"
+                            << "03/14/21 - 11/07/21";
+  QTest::newRow("no daylight saving") << "Asia/Tokyo"
+                                      << "JST"
+                                      << ""
+                                      << "Daylight Saving Time not observed";
+  QTest::newRow("spans the new year") << "Australia/Sydney"
+                                      << "AEST"
+                                      << "AEDT"
+                                      << "";
 }
 
 void TestKeySelectionPages::hoursDaylightSavingCells() {
@@ -460,8 +481,8 @@ void TestKeySelectionPages::versionFreshPage() {
 }
 
 void TestKeySelectionPages::versionPreviousListsRevisions() {
-  DirectServer server(revisionsHandler({"2021-02-03 10:11:12.123456789012", "2021-01-20 08:00:00.000001000000",
-                                        "2020-12-24 18:30:05.500000000000"}));
+  DirectServer server(revisionsHandler(
+      {"2021-02-03 10:11:12.123456789012", "2021-01-20 08:00:00.000001000000", "2020-12-24 18:30:05.500000000000"}));
   auto [wizard, page] = shownPage<SelectDocumentVersionWizardPage>(DocumentId);
   child<QRadioButton>(page, "previousVersionRadioButton")->click();
 
@@ -675,8 +696,8 @@ void TestKeySelectionPages::passcodeEntry_data() {
   QTest::newRow("confirmed") << "P123D4E124E" << done << "" << false << "124" << true << QStringList();
   QTest::newRow("mismatch asks again") << "P12E13E" << reenter << "" << true << "12" << false << QStringList{mismatch};
   QTest::newRow("empty confirmation") << "P12EE" << reenter << "" << true << "12" << false << QStringList{mismatch};
-  QTest::newRow("retyped after mismatch") << "P12E13E12E" << done << "" << false << "12" << true
-                                          << QStringList{mismatch};
+  QTest::newRow("retyped after mismatch")
+      << "P12E13E12E" << done << "" << false << "12" << true << QStringList{mismatch};
   QTest::newRow("no passcode after confirmed") << "P12E12EN" << done << "" << false << "" << false << QStringList();
   QTest::newRow("chosen again starts over") << "P12E12ENP" << enter << "" << true << "" << false << QStringList();
   QTest::newRow("back mid entry clears display") << "P12NP" << enter << "" << true << "" << false << QStringList();

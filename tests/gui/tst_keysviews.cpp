@@ -320,8 +320,8 @@ void TestKeysViews::unopenedMarkFollowsTheUpdateReplies() {
                     common::NoEr, common::NoEr, std::string());
   // A failed update changes nothing.
   update.mutable_document_key()->set_document_key_properties(0);
-  view.receiveReply(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString(),
-                    common::DatabaseEr, common::NoEr, std::string());
+  view.receiveReply(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString(), common::DatabaseEr,
+                    common::NoEr, std::string());
 
   const QModelIndex row = model->index(1, 0);
   QCOMPARE(qvariant_cast<QFont>(row.data(Qt::FontRole)).weight(), int(bold ? QFont::Bold : QFont::Normal));
@@ -388,8 +388,10 @@ void TestKeysViews::openDocument() {
 void TestKeysViews::unreadableKeyIsRefused_data() {
   QTest::addColumn<QString>("expiration");
   QTest::addColumn<QString>("verifier");
-  QTest::newRow("unreadable expiration date") << "soon" << "";
-  QTest::newRow("verifier of the wrong size") << "2030-01-01 00:00:00.000000000000" << "0123456789";
+  QTest::newRow("unreadable expiration date") << "soon"
+                                              << "";
+  QTest::newRow("verifier of the wrong size") << "2030-01-01 00:00:00.000000000000"
+                                              << "0123456789";
 }
 
 // The key's checks cannot read it: the user is told, nothing is sent, no error leaves the slot.
@@ -460,13 +462,14 @@ void TestKeysViews::windowTexts_data() {
                      "View the months of the year during which the document keys are active.",
                      "View the days of the week on which the document keys are active.",
                      "View the permissions of the document keys."};
-  QTest::newRow("folder keys")
-      << true << "My Folder Keyring [keys.example]"
-      << QStringList{"Open Folder...", "Refresh", "View Months", "View Days", "View Permissions"}
-      << QStringList{"Open the folder associated with the folder key.", "Refresh the folder keys.",
-                     "View the months of the year during which the folder keys are active.",
-                     "View the days of the week on which the folder keys are active.",
-                     "View the permissions of the folder keys."};
+  QTest::newRow("folder keys") << true << "My Folder Keyring [keys.example]"
+                               << QStringList{"Open Folder...", "Refresh", "View Months", "View Days",
+                                              "View Permissions"}
+                               << QStringList{"Open the folder associated with the folder key.",
+                                              "Refresh the folder keys.",
+                                              "View the months of the year during which the folder keys are active.",
+                                              "View the days of the week on which the folder keys are active.",
+                                              "View the permissions of the folder keys."};
 }
 
 void TestKeysViews::windowTexts() {

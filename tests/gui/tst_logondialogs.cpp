@@ -107,8 +107,10 @@ void TestLogonDialogs::timeZone_data() {
   const QString first = regions().first();
   for (bool logon : {false, true}) {
     const char *kind = logon ? "logon" : "network settings";
-    QTest::addRow("%s, a region", kind) << logon << "Europe/Paris" << "Europe/Paris";
-    QTest::addRow("%s, the default region", kind) << logon << "America/New_York" << "America/New_York";
+    QTest::addRow("%s, a region", kind) << logon << "Europe/Paris"
+                                        << "Europe/Paris";
+    QTest::addRow("%s, the default region", kind) << logon << "America/New_York"
+                                                  << "America/New_York";
     QTest::addRow("%s, an unknown region", kind) << logon << "Atlantis/Capital" << first;
     QTest::addRow("%s, another letter case", kind) << logon << "europe/paris" << first;
     QTest::addRow("%s, empty", kind) << logon << "" << first;
@@ -141,12 +143,30 @@ void TestLogonDialogs::valuesAreTrimmed_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("server");
 
-  QTest::newRow("as typed") << "alice" << "s3cret" << "server.example" << "alice" << "s3cret" << "server.example";
-  QTest::newRow("blanks around") << "  alice " << " s3cret  " << "\tserver.example "
-                                 << "alice" << "s3cret" << "server.example";
-  QTest::newRow("blanks inside stay") << "alice b" << "s3 cret" << "server.example"
-                                      << "alice b" << "s3 cret" << "server.example";
-  QTest::newRow("only blanks") << "   " << "  " << " " << "" << "" << "";
+  QTest::newRow("as typed") << "alice"
+                            << "s3cret"
+                            << "server.example"
+                            << "alice"
+                            << "s3cret"
+                            << "server.example";
+  QTest::newRow("blanks around") << "  alice "
+                                 << " s3cret  "
+                                 << "\tserver.example "
+                                 << "alice"
+                                 << "s3cret"
+                                 << "server.example";
+  QTest::newRow("blanks inside stay") << "alice b"
+                                      << "s3 cret"
+                                      << "server.example"
+                                      << "alice b"
+                                      << "s3 cret"
+                                      << "server.example";
+  QTest::newRow("only blanks") << "   "
+                               << "  "
+                               << " "
+                               << ""
+                               << ""
+                               << "";
 }
 
 void TestLogonDialogs::valuesAreTrimmed() {
@@ -228,11 +248,16 @@ void TestLogonDialogs::returnMovesToTheNextField_data() {
   QTest::addColumn<QString>("from");
   QTest::addColumn<QString>("to");
 
-  QTest::newRow("user name") << "userName" << "password";
-  QTest::newRow("password") << "password" << "serverName";
-  QTest::newRow("server name") << "serverName" << "serverPort";
-  QTest::newRow("server port") << "serverPort" << "defaultTimeZone";
-  QTest::newRow("time zone") << "defaultTimeZone" << "ok";
+  QTest::newRow("user name") << "userName"
+                             << "password";
+  QTest::newRow("password") << "password"
+                            << "serverName";
+  QTest::newRow("server name") << "serverName"
+                               << "serverPort";
+  QTest::newRow("server port") << "serverPort"
+                               << "defaultTimeZone";
+  QTest::newRow("time zone") << "defaultTimeZone"
+                             << "ok";
 }
 
 void TestLogonDialogs::returnMovesToTheNextField() {

@@ -154,60 +154,60 @@ struct ScriptedBus {
     common::Ercode majorEr = common::NoEr;
     std::string reply;
     switch (major) {
-      case common::SelectMessageFolder: {
-        SelectMessageFolderReply r;
-        for (const MessageFolder &f : folders)
-          *r.add_message_folder() = f;
-        reply = bytes(r);
-        break;
+    case common::SelectMessageFolder: {
+      SelectMessageFolderReply r;
+      for (const MessageFolder &f : folders)
+        *r.add_message_folder() = f;
+      reply = bytes(r);
+      break;
+    }
+    case common::SelectMessage: {
+      const auto select = parsed<vorn::SelectMessageRequest>(request);
+      const bool receivedForm = select.table_name(0).find("vorn_message_user") != std::string::npos;
+      vorn::SelectMessageReply r;
+      for (const vorn::Message &m : receivedForm ? received : authored)
+        *r.add_message() = m;
+      reply = bytes(r);
+      if (listingFailure != common::NoEr) {
+        majorEr = listingFailure;
+        reply.clear();
       }
-      case common::SelectMessage: {
-        const auto select = parsed<vorn::SelectMessageRequest>(request);
-        const bool receivedForm = select.table_name(0).find("vorn_message_user") != std::string::npos;
-        vorn::SelectMessageReply r;
-        for (const vorn::Message &m : receivedForm ? received : authored)
-          *r.add_message() = m;
-        reply = bytes(r);
-        if (listingFailure != common::NoEr) {
-          majorEr = listingFailure;
-          reply.clear();
-        }
-        break;
+      break;
+    }
+    case common::InsertMessageFolder: {
+      InsertMessageFolderReply r;
+      *r.mutable_message_folder() = parsed<InsertMessageFolderRequest>(request).message_folder();
+      r.mutable_message_folder()->set_message_folder_id(nextId++);
+      reply = bytes(r);
+      break;
+    }
+    case common::InsertMessage: {
+      vorn::InsertMessageReply r;
+      *r.mutable_message() = parsed<vorn::InsertMessageRequest>(request).message();
+      r.mutable_message()->set_message_id(nextId++);
+      r.mutable_message()->set_message_creation_date("2026-06-01 12:00:00.000000000000");
+      reply = bytes(r);
+      break;
+    }
+    case common::UpdateMessage: {
+      vorn::UpdateMessageReply r;
+      if (parsed<vorn::UpdateMessageRequest>(request).message().message_user_id() == Me)
+        r.set_message_modification_date("2026-06-02 08:30:00.000000000000");
+      reply = bytes(r);
+      break;
+    }
+    case common::DeleteMessage: {
+      vorn::DeleteMessageReply r;
+      if (refuseDeletes) {
+        majorEr = common::DatabaseEr;
+        r.mutable_sql_diag_rec()->set_sqlc(-532);
+        r.mutable_sql_diag_rec()->set_sqls("23504");
       }
-      case common::InsertMessageFolder: {
-        InsertMessageFolderReply r;
-        *r.mutable_message_folder() = parsed<InsertMessageFolderRequest>(request).message_folder();
-        r.mutable_message_folder()->set_message_folder_id(nextId++);
-        reply = bytes(r);
-        break;
-      }
-      case common::InsertMessage: {
-        vorn::InsertMessageReply r;
-        *r.mutable_message() = parsed<vorn::InsertMessageRequest>(request).message();
-        r.mutable_message()->set_message_id(nextId++);
-        r.mutable_message()->set_message_creation_date("2026-06-01 12:00:00.000000000000");
-        reply = bytes(r);
-        break;
-      }
-      case common::UpdateMessage: {
-        vorn::UpdateMessageReply r;
-        if (parsed<vorn::UpdateMessageRequest>(request).message().message_user_id() == Me)
-          r.set_message_modification_date("2026-06-02 08:30:00.000000000000");
-        reply = bytes(r);
-        break;
-      }
-      case common::DeleteMessage: {
-        vorn::DeleteMessageReply r;
-        if (refuseDeletes) {
-          majorEr = common::DatabaseEr;
-          r.mutable_sql_diag_rec()->set_sqlc(-532);
-          r.mutable_sql_diag_rec()->set_sqls("23504");
-        }
-        reply = bytes(r);
-        break;
-      }
-      default:
-        break;
+      reply = bytes(r);
+      break;
+    }
+    default:
+      break;
     }
     // Every attached window sees every reply, as on the bus.
     const std::vector<MessageBrowserView *> receivers = windows;
@@ -317,9 +317,8 @@ void TestMessageBrowser::init() {
   m_bus.authored = {message(11, Me, 0, "Own plain", "2026-01-01 09:00:00.000000000000"),
                     message(13, Me, Projects, "Own forward", "2026-03-01 09:00:00.000000000000",
                             vorn::Message::PARENT_RELATION_FORWARD)};
-  vorn::Message received =
-      message(12, Other, Projects, "Received reply", "2026-02-01 09:00:00.000000000000",
-              vorn::Message::PARENT_RELATION_REPLY);
+  vorn::Message received = message(12, Other, Projects, "Received reply", "2026-02-01 09:00:00.000000000000",
+                                   vorn::Message::PARENT_RELATION_REPLY);
   received.set_message_properties(UnopenedMark);
   m_bus.received = {received};
 }
@@ -423,9 +422,9 @@ void TestMessageBrowser::listingMessages_data() {
   QTest::addColumn<QString>("authoredWhere");
   QTest::newRow("all messages (no setting)") << QVariant() << "message_user_user_id = 100001"
                                              << "message_user_id = 100001";
-  QTest::newRow("messages in no folder")
-      << QVariant(1) << "message_user_user_id = 100001 AND message_user_message_folder_id = 0"
-      << "message_user_id = 100001 AND message_message_folder_id = 0";
+  QTest::newRow("messages in no folder") << QVariant(1)
+                                         << "message_user_user_id = 100001 AND message_user_message_folder_id = 0"
+                                         << "message_user_id = 100001 AND message_message_folder_id = 0";
   QTest::newRow("a wrong value lists all") << QVariant(7) << "message_user_user_id = 100001"
                                            << "message_user_id = 100001";
 }
@@ -747,12 +746,13 @@ void TestMessageBrowser::dropsFromOtherProgramsAreRefused() {
   selectRoot(window);
   m_bus.sent.clear();
   QMimeData mime;
-  mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(recordAt(window, rowOf(window, 11)))));
+  mime.setData(QStringLiteral("vorn/proto/Message"),
+               QByteArray::fromStdString(bytes(recordAt(window, rowOf(window, 11)))));
   // A drag from another program has no source in this one: refused on entry and at the drop.
   for (QAbstractItemView *pane : std::initializer_list<QAbstractItemView *>{window->sidePane(), window->mainPane()}) {
-    const QPoint at = pane == window->sidePane() ? window->sidePane()->visualItemRect(
-                                                       window->sidePane()->messageFolderItem(Projects)).center()
-                                                 : QPoint(5, 5);
+    const QPoint at = pane == window->sidePane()
+                          ? window->sidePane()->visualItemRect(window->sidePane()->messageFolderItem(Projects)).center()
+                          : QPoint(5, 5);
     QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pane->viewport(), &enter);
     QVERIFY(!enter.isAccepted());
@@ -765,7 +765,7 @@ void TestMessageBrowser::dropsFromOtherProgramsAreRefused() {
 
 void TestMessageBrowser::dragCarriesOnlyTheMessageId_data() {
   QTest::addColumn<std::uint32_t>("messageId");
-  QTest::addColumn<int>("check");  // -1: the message row itself, else one of its permission rows
+  QTest::addColumn<int>("check");            // -1: the message row itself, else one of its permission rows
   QTest::addColumn<std::uint32_t>("shown");  // the folder the list dropped on shows
   QTest::newRow("own message") << 11u << -1 << Projects;
   QTest::newRow("received message") << 12u << -1 << 0u;
@@ -811,7 +811,7 @@ void TestMessageBrowser::dragCarriesOnlyTheMessageId() {
 }
 
 void TestMessageBrowser::mainPaneDropMovesIntoTheShownFolder_data() {
-  QTest::addColumn<QString>("source");  // "other": another browser's list; "own": this list; "program"
+  QTest::addColumn<QString>("source");       // "other": another browser's list; "own": this list; "program"
   QTest::addColumn<std::uint32_t>("shown");  // the folder the list dropped on shows
   QTest::addColumn<std::uint32_t>("messageId");
   QTest::addColumn<bool>("moved");
@@ -950,8 +950,8 @@ void TestMessageBrowser::subjectsAndNamesShownAsTyped_data() {
   QTest::addColumn<QString>("action");
   QTest::addColumn<QString>("shown");  // the informative text under the question, as seen
   QTest::newRow("deleting another user's message") << "Delete Message..." << HostileText;
-  QTest::newRow("saving all edited permissions") << "Save All..."
-                                                 << HostileText + QLatin1Char('\n') + HostileText + " 2";
+  QTest::newRow("saving all edited permissions")
+      << "Save All..." << HostileText + QLatin1Char('\n') + HostileText + " 2";
   QTest::newRow("deleting a folder") << "Delete Message Folder..." << HostileText + " 3";
 }
 
@@ -1145,15 +1145,14 @@ void TestMessageBrowser::openingLeavesLaterInsertsToTheirSender() {
   m_bus.sent.clear();
   vorn::InsertMessageRequest insert;
   vorn::Message *created = insert.mutable_message();
-  *created = message(0, Me, 0, "Re: Received reply", "2026-06-01 12:00:00.000000000000",
-                     vorn::Message::PARENT_RELATION_REPLY);
+  *created =
+      message(0, Me, 0, "Re: Received reply", "2026-06-01 12:00:00.000000000000", vorn::Message::PARENT_RELATION_REPLY);
   created->clear_message_id();
   created->set_message_parent_id(12);
   vorn::InsertMessageReply inserted;
   *inserted.mutable_message() = insert.message();
   inserted.mutable_message()->set_message_id(600);
-  window->receiveReply(common::InsertMessage, common::NoOp, bytes(insert), common::NoEr, common::NoEr,
-                       bytes(inserted));
+  window->receiveReply(common::InsertMessage, common::NoOp, bytes(insert), common::NoEr, common::NoEr, bytes(inserted));
   QVERIFY(rowOf(window, 600).isValid());
   QVERIFY(m_bus.sentOf(common::OpenMessage).empty());
 }
@@ -1301,75 +1300,75 @@ void TestMessageBrowser::panesFindRowsThroughChanges() {
     auto listed = find(messages, id);
     auto filed = find(folders, id);
     switch (op.toLatin1()) {
-      case '+':
-      case 'a':
-        mainPane.addMessageItem(record(id, text));
-        if (listed == messages.end())
-          messages.emplace_back(id, text);
-        else
-          listed->second = text;
-        break;
-      case 'u':
-        mainPane.updateMessageItem(record(id, text));
-        if (listed != messages.end())
-          listed->second = text;
-        break;
-      case '-':
-        mainPane.removeMessageItem(record(id, text));
-        if (listed != messages.end())
-          messages.erase(listed);
-        break;
-      case 'm': {
-        vorn::Message moved = record(id, text);
-        moved.set_message_message_folder_id(4);
-        mainPane.moveMessageItem(moved);
-        if (listed != messages.end())
-          messages.erase(listed);
-        break;
-      }
-      case 'n': {
-        vorn::Message moved = record(id, text);
-        moved.set_message_message_folder_id(0);
-        mainPane.moveMessageItem(moved);
-        if (listed == messages.end())
-          messages.emplace_back(id, text);
-        else
-          listed->second = text;
-        break;
-      }
-      case 'x':
-        mainPane.removeMessageFolderMessageItems(folder(id, 0, "Filed"));
-        messages.erase(std::remove_if(messages.begin(), messages.end(),
-                                      [](const auto &entry) { return entry.first % 2 == 0; }),
-                       messages.end());
-        break;
-      case 'r':
-        mainPane.resetPane();
-        messages.clear();
-        break;
-      case 'L':
-      case 'G':
-        break;
-      case 'F':
-        sidePane.addMessageFolderItem(folder(id, 0, text.toUtf8().constData()));
-        folders.emplace_back(id, text);
-        break;
-      case 'T':
-        sidePane.updateMessageFolderItem(folder(id, 0, text.toUtf8().constData()));
-        if (filed != folders.end())
-          filed->second = text;
-        break;
-      case 'D':
-        sidePane.removeMessageFolderItem(folder(id, 0, ""));
-        if (filed != folders.end())
-          folders.erase(filed);
-        break;
-      case 'R':
-        sidePane.resetPane();
-        folders.clear();
-        break;
-      default:
-        QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+    case '+':
+    case 'a':
+      mainPane.addMessageItem(record(id, text));
+      if (listed == messages.end())
+        messages.emplace_back(id, text);
+      else
+        listed->second = text;
+      break;
+    case 'u':
+      mainPane.updateMessageItem(record(id, text));
+      if (listed != messages.end())
+        listed->second = text;
+      break;
+    case '-':
+      mainPane.removeMessageItem(record(id, text));
+      if (listed != messages.end())
+        messages.erase(listed);
+      break;
+    case 'm': {
+      vorn::Message moved = record(id, text);
+      moved.set_message_message_folder_id(4);
+      mainPane.moveMessageItem(moved);
+      if (listed != messages.end())
+        messages.erase(listed);
+      break;
+    }
+    case 'n': {
+      vorn::Message moved = record(id, text);
+      moved.set_message_message_folder_id(0);
+      mainPane.moveMessageItem(moved);
+      if (listed == messages.end())
+        messages.emplace_back(id, text);
+      else
+        listed->second = text;
+      break;
+    }
+    case 'x':
+      mainPane.removeMessageFolderMessageItems(folder(id, 0, "Filed"));
+      messages.erase(
+          std::remove_if(messages.begin(), messages.end(), [](const auto &entry) { return entry.first % 2 == 0; }),
+          messages.end());
+      break;
+    case 'r':
+      mainPane.resetPane();
+      messages.clear();
+      break;
+    case 'L':
+    case 'G':
+      break;
+    case 'F':
+      sidePane.addMessageFolderItem(folder(id, 0, text.toUtf8().constData()));
+      folders.emplace_back(id, text);
+      break;
+    case 'T':
+      sidePane.updateMessageFolderItem(folder(id, 0, text.toUtf8().constData()));
+      if (filed != folders.end())
+        filed->second = text;
+      break;
+    case 'D':
+      sidePane.removeMessageFolderItem(folder(id, 0, ""));
+      if (filed != folders.end())
+        folders.erase(filed);
+      break;
+    case 'R':
+      sidePane.resetPane();
+      folders.clear();
+      break;
+    default:
+      QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
     }
 
     std::vector<std::pair<std::uint32_t, QString>> rows;

@@ -42,9 +42,11 @@ QCheckBox *box(QDialog &dialog, const char *name) {
   return found;
 }
 
-const char *const ContentBoxes[] = {"PermissionViewMessageContents", "PermissionCopyMessageContentsToClipboard",
+const char *const ContentBoxes[] = {"PermissionViewMessageContents",
+                                    "PermissionCopyMessageContentsToClipboard",
                                     "PermissionExportMessageContentsToTextFile",
-                                    "PermissionExportMessageContentsToPdfFile", "PermissionPrintMessageContents",
+                                    "PermissionExportMessageContentsToPdfFile",
+                                    "PermissionPrintMessageContents",
                                     "PermissionSearchMessageContents"};
 const char *const UserBoxes[] = {"PermissionReply", "PermissionReplyAll", "PermissionForward"};
 
@@ -198,10 +200,10 @@ void TestMessageDialogs::optionsDialog_data() {
   QTest::newRow("no key, OK writes 0") << QVariant() << "showAllMessages" << false << "" << true << QVariant(0);
   QTest::newRow("second button, OK writes 1")
       << QVariant(0) << "showAllMessages" << false << "showMessagesNotAssignedToFolders" << true << QVariant(1);
-  QTest::newRow("stored 1 opens checked") << QVariant(1) << "showMessagesNotAssignedToFolders" << false << "" << true
-                                          << QVariant(1);
-  QTest::newRow("wrong value, cancel keeps it") << QVariant(7) << "showAllMessages" << true << "" << false
-                                                << QVariant(7);
+  QTest::newRow("stored 1 opens checked")
+      << QVariant(1) << "showMessagesNotAssignedToFolders" << false << "" << true << QVariant(1);
+  QTest::newRow("wrong value, cancel keeps it")
+      << QVariant(7) << "showAllMessages" << true << "" << false << QVariant(7);
   QTest::newRow("wrong value, OK writes 0") << QVariant(7) << "showAllMessages" << true << "" << true << QVariant(0);
   QTest::newRow("cancel writes nothing") << QVariant() << "showAllMessages" << false
                                          << "showMessagesNotAssignedToFolders" << false << QVariant();

@@ -250,7 +250,7 @@ private:
   bool m_refuseUpdates = false;
   bool m_refuseDetach = false;
   std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
-  std::string m_deleteSqlState;  // empty: deletions succeed
+  std::string m_deleteSqlState;           // empty: deletions succeed
 };
 
 void TestMessageEditorView::initTestCase() {
@@ -277,48 +277,48 @@ void TestMessageEditorView::init() {
   m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
     DirectServer::Reply reply;
     switch (request.majorOpcode) {
-      case common::SelectUser: {
-        const auto select = parsed<SelectUserRequest>(request.body);
-        const auto &clauses = select.sql_clauses().where_clause();
-        SelectUserReply users;
-        if (clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos) {
-          for (const User &each : m_lacking[idAfter(clauses.Get(0), "document_key_document_id")])
-            *users.add_user() = each;
-        } else if (!clauses.empty()) {
-          const std::string &last = clauses.Get(clauses.size() - 1);
-          for (const User &each : m_recipients[last.at(last.size() - 2) - '0'])
-            *users.add_user() = each;
-        }
-        reply.body = users.SerializeAsString();
-        break;
+    case common::SelectUser: {
+      const auto select = parsed<SelectUserRequest>(request.body);
+      const auto &clauses = select.sql_clauses().where_clause();
+      SelectUserReply users;
+      if (clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos) {
+        for (const User &each : m_lacking[idAfter(clauses.Get(0), "document_key_document_id")])
+          *users.add_user() = each;
+      } else if (!clauses.empty()) {
+        const std::string &last = clauses.Get(clauses.size() - 1);
+        for (const User &each : m_recipients[last.at(last.size() - 2) - '0'])
+          *users.add_user() = each;
       }
-      case common::SelectDocumentKey: {
-        const auto select = parsed<SelectDocumentKeyRequest>(request.body);
-        SelectDocumentKeyReply keys;
-        for (const DocumentKey &each : m_held[idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")])
-          *keys.add_document_key() = each;
-        reply.body = keys.SerializeAsString();
-        break;
-      }
-      case common::SelectDocument: {
-        SelectDocumentReply documents;
-        for (const Document &each : m_attached)
-          *documents.add_document() = each;
-        reply.body = documents.SerializeAsString();
-        break;
-      }
-      case common::SelectMessage: {
-        vorn::SelectMessageReply messages;
-        for (const vorn::Message &each : m_parents)
-          *messages.add_message() = each;
-        reply.body = messages.SerializeAsString();
-        break;
-      }
-      case common::SelectMessageChain:
-        reply.body = vorn::SelectMessageChainReply().SerializeAsString();
-        break;
-      default:
-        break;
+      reply.body = users.SerializeAsString();
+      break;
+    }
+    case common::SelectDocumentKey: {
+      const auto select = parsed<SelectDocumentKeyRequest>(request.body);
+      SelectDocumentKeyReply keys;
+      for (const DocumentKey &each : m_held[idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")])
+        *keys.add_document_key() = each;
+      reply.body = keys.SerializeAsString();
+      break;
+    }
+    case common::SelectDocument: {
+      SelectDocumentReply documents;
+      for (const Document &each : m_attached)
+        *documents.add_document() = each;
+      reply.body = documents.SerializeAsString();
+      break;
+    }
+    case common::SelectMessage: {
+      vorn::SelectMessageReply messages;
+      for (const vorn::Message &each : m_parents)
+        *messages.add_message() = each;
+      reply.body = messages.SerializeAsString();
+      break;
+    }
+    case common::SelectMessageChain:
+      reply.body = vorn::SelectMessageChainReply().SerializeAsString();
+      break;
+    default:
+      break;
     }
     return reply;
   });
@@ -348,29 +348,29 @@ void TestMessageEditorView::deliver(common::Opcode major, common::Opcode minor, 
   common::Ercode majorEr = common::NoEr;
   std::string reply;
   switch (major) {
-    case common::UpdateMessage:
-      if (m_refuseUpdates)
-        majorEr = common::DatabaseEr;
-      break;
-    case common::DeleteMessageDocument:
-      if (m_refuseDetach)
-        majorEr = common::DatabaseEr;
-      break;
-    case common::InsertMessageDocument:
-      if (parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id() ==
-          m_refusedAttachment)
-        majorEr = common::DatabaseEr;
-      break;
-    case common::DeleteMessage:
-      if (!m_deleteSqlState.empty()) {
-        majorEr = common::DatabaseEr;
-        vorn::DeleteMessageReply r;
-        r.mutable_sql_diag_rec()->set_sqls(m_deleteSqlState);
-        reply = r.SerializeAsString();
-      }
-      break;
-    default:
-      break;
+  case common::UpdateMessage:
+    if (m_refuseUpdates)
+      majorEr = common::DatabaseEr;
+    break;
+  case common::DeleteMessageDocument:
+    if (m_refuseDetach)
+      majorEr = common::DatabaseEr;
+    break;
+  case common::InsertMessageDocument:
+    if (parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id() ==
+        m_refusedAttachment)
+      majorEr = common::DatabaseEr;
+    break;
+  case common::DeleteMessage:
+    if (!m_deleteSqlState.empty()) {
+      majorEr = common::DatabaseEr;
+      vorn::DeleteMessageReply r;
+      r.mutable_sql_diag_rec()->set_sqls(m_deleteSqlState);
+      reply = r.SerializeAsString();
+    }
+    break;
+  default:
+    break;
   }
   const QList<QPointer<MessageEditorView>> receivers = m_windows;
   for (const QPointer<MessageEditorView> &each : receivers) {
@@ -423,7 +423,8 @@ void TestMessageEditorView::opening() {
   m_recipients[MessageUser::TO] = {user(Bob), user(Carol)};
   m_recipients[MessageUser::BCC] = {user(Dan)};
   vorn::Message message = ownMessage(0, "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-                                        "charset=utf-8\" /></head><body><p>Gr\xc3\xbc\xc3\x9f" "e</p></body></html>");
+                                        "charset=utf-8\" /></head><body><p>Gr\xc3\xbc\xc3\x9f"
+                                        "e</p></body></html>");
   message.set_message_subject(subject.toStdString());
   MessageEditorView *window = open(message);
 
@@ -435,12 +436,14 @@ void TestMessageEditorView::opening() {
   for (const char *line : {"toLineEdit", "ccLineEdit", "bccLineEdit", "subjectLineEdit"})
     QVERIFY(child<QLineEdit>(window, line)->isReadOnly());
   // The declared charset decodes the body; an unchanged body is not modified.
-  QCOMPARE(editorOf(window)->toPlainText(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f" "e"));
+  QCOMPARE(editorOf(window)->toPlainText(), QString::fromUtf8("Gr\xc3\xbc\xc3\x9f"
+                                                              "e"));
   QVERIFY(!editorOf(window)->document()->isModified());
   // The View menu is hidden; Attach comes first in the File menu, before Save.
   bool viewShown = false;
   for (QAction *menu : window->menuBar()->actions())
-    viewShown = viewShown || (menu->isVisible() && menu->text() == QCoreApplication::translate("AbstractMainWindow", "View"));
+    viewShown =
+        viewShown || (menu->isVisible() && menu->text() == QCoreApplication::translate("AbstractMainWindow", "View"));
   QVERIFY(!viewShown);
   QMenu *fileMenu = window->menuBar()->actions().first()->menu();
   QVERIFY(fileMenu != nullptr);
@@ -464,8 +467,8 @@ void TestMessageEditorView::readerPane_data() {
   QTest::addColumn<int>("parentSelects");
   QTest::newRow("no parent") << 0 << false << 1 << false << QString() << 0;
   QTest::newRow("parent fetched") << int(ParentId) << false << 1 << true << QStringLiteral("Earlier plans") << 1;
-  QTest::newRow("chain cached by the browser") << int(ParentId) << true << 1 << true << QStringLiteral("Cached chain")
-                                               << 0;
+  QTest::newRow("chain cached by the browser")
+      << int(ParentId) << true << 1 << true << QStringLiteral("Cached chain") << 0;
   QTest::newRow("parent not found") << int(ParentId) << false << 0 << true << QString() << 1;
   QTest::newRow("two parents returned") << int(ParentId) << false << 2 << true << QString() << 1;
 }
@@ -495,10 +498,9 @@ void TestMessageEditorView::readerPane() {
   QVERIFY(!window->message().has_message_parent_chain_cache());
   const std::vector<DirectServer::Request> selects = directOf(common::SelectMessage);
   QCOMPARE(int(selects.size()), parentSelects);
-  const std::string expected =
-      makeSelectMessageRequest("message_id = 41", "message_subject",
-                               "vorn_message JOIN vorn_user ON message_user_id = user_id")
-          .SerializeAsString();
+  const std::string expected = makeSelectMessageRequest("message_id = 41", "message_subject",
+                                                        "vorn_message JOIN vorn_user ON message_user_id = user_id")
+                                   .SerializeAsString();
   for (const DirectServer::Request &request : selects)
     QCOMPARE(request.body, expected);
 }
@@ -544,8 +546,8 @@ void TestMessageEditorView::saveAtTheSizeLimit() {
   body->setPlainText(lines.join(QLatin1Char('\n')));
   const int overhead = htmlSize() - Paragraphs * Letters;
   QVERIFY(Paragraphs * Letters + overhead < MessageEditorView::MaximumBodyBytes);
-  lines.last() = QString(MessageEditorView::MaximumBodyBytes + extra - overhead - (Paragraphs - 1) * Letters,
-                         QLatin1Char('x'));
+  lines.last() =
+      QString(MessageEditorView::MaximumBodyBytes + extra - overhead - (Paragraphs - 1) * Letters, QLatin1Char('x'));
   body->setPlainText(lines.join(QLatin1Char('\n')));
   QCOMPARE(htmlSize(), MessageEditorView::MaximumBodyBytes + extra);
   body->setModified(true);
@@ -602,8 +604,9 @@ void TestMessageEditorView::subject() {
     QVERIFY(updates.empty());
   } else {
     QCOMPARE(int(updates.size()), 1);
-    QCOMPARE(QString::fromStdString(parsed<vorn::UpdateMessageRequest>(updates.front().request).message().message_subject()),
-             sent);
+    QCOMPARE(
+        QString::fromStdString(parsed<vorn::UpdateMessageRequest>(updates.front().request).message().message_subject()),
+        sent);
   }
   // The line and the title follow the reply only.
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), shown);
@@ -847,9 +850,9 @@ void TestMessageEditorView::subjectsAndNamesShownAsTyped() {
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow_data() {
   QTest::addColumn<QString>("sqlState");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("part of a chain") << QStringLiteral("23504")
-                                   << QStringLiteral(
-                                          "This message is part of a message chain and cannot be deleted at this time.");
+  QTest::newRow("part of a chain")
+      << QStringLiteral("23504")
+      << QStringLiteral("This message is part of a message chain and cannot be deleted at this time.");
   QTest::newRow("other refusal") << QStringLiteral("57011") << QString();
 }
 
@@ -884,8 +887,7 @@ void TestMessageEditorView::recipientChanges_data() {
   QTest::addColumn<QList<uint>>("added");
   QTest::addColumn<QList<uint>>("removed");
   QTest::newRow("same users") << QList<uint>{Carol, Bob} << QList<uint>{Bob, Carol} << QList<uint>{} << QList<uint>{};
-  QTest::newRow("all removed") << QList<uint>{} << QList<uint>{Carol, Bob} << QList<uint>{}
-                               << QList<uint>{Bob, Carol};
+  QTest::newRow("all removed") << QList<uint>{} << QList<uint>{Carol, Bob} << QList<uint>{} << QList<uint>{Bob, Carol};
   QTest::newRow("first choice") << QList<uint>{Eve, Bob} << QList<uint>{} << QList<uint>{Bob, Eve} << QList<uint>{};
   QTest::newRow("some kept") << QList<uint>{Eve, Carol, Dan} << QList<uint>{Carol, Bob} << QList<uint>{Dan, Eve}
                              << QList<uint>{Bob};
@@ -928,11 +930,9 @@ void TestMessageEditorView::addUsers_data() {
                                       << true;
   QTest::newRow("all removed") << true << QList<uint>{} << QList<uint>{} << QList<uint>{Bob, Carol} << QString()
                                << false;
-  QTest::newRow("inserts before deletes") << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve}
-                                          << QList<uint>{Bob}
-                                          << nameOf(Carol) + QStringLiteral("; ") + nameOf(Dan) +
-                                                 QStringLiteral("; ") + nameOf(Eve)
-                                          << true;
+  QTest::newRow("inserts before deletes")
+      << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve} << QList<uint>{Bob}
+      << nameOf(Carol) + QStringLiteral("; ") + nameOf(Dan) + QStringLiteral("; ") + nameOf(Eve) << true;
 }
 
 void TestMessageEditorView::addUsers() {
@@ -1126,10 +1126,10 @@ void TestMessageEditorView::verifyDocumentKeys_data() {
   QTest::newRow("no attachments") << false << false << false << int(QMessageBox::Yes) << true << QStringList{} << 0;
   QTest::newRow("all hold keys, from the menu") << true << false << false << int(QMessageBox::Yes) << true
                                                 << QStringList{QStringLiteral("Verify Document Keys")} << 0;
-  QTest::newRow("all hold keys, on closing") << true << false << true << int(QMessageBox::Yes) << true
-                                             << QStringList{} << 0;
-  QTest::newRow("two lacking, both created") << true << true << false << int(QMessageBox::Yes) << true
-                                             << QStringList{question, wizard, question, wizard} << 3;
+  QTest::newRow("all hold keys, on closing")
+      << true << false << true << int(QMessageBox::Yes) << true << QStringList{} << 0;
+  QTest::newRow("two lacking, both created")
+      << true << true << false << int(QMessageBox::Yes) << true << QStringList{question, wizard, question, wizard} << 3;
   QTest::newRow("two lacking, wizard cancelled") << true << true << false << int(QMessageBox::Yes) << false
                                                  << QStringList{question, wizard, question, wizard} << 0;
   QTest::newRow("two lacking, declined") << true << true << false << int(QMessageBox::No) << true
@@ -1192,12 +1192,12 @@ void TestMessageEditorView::verifyDocumentKeys() {
       continue;
     ++keySelects;
     const SelectUserRequest expected = makeSelectUserRequest(
-        sqlFragment("(%1%) AND (%2%)",
-                    "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE message_user_message_id = 42)",
-                    "user_id NOT IN (SELECT document_key_user_id FROM vorn_document_key WHERE "
-                    "document_key_document_id = " +
-                        std::to_string(idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")) +
-                        ")"),
+        sqlFragment(
+            "(%1%) AND (%2%)",
+            "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE message_user_message_id = 42)",
+            "user_id NOT IN (SELECT document_key_user_id FROM vorn_document_key WHERE "
+            "document_key_document_id = " +
+                std::to_string(idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")) + ")"),
         "user_last_name", "vorn_user");
     QCOMPARE(request.body, expected.SerializeAsString());
   }
@@ -1205,8 +1205,8 @@ void TestMessageEditorView::verifyDocumentKeys() {
 }
 
 void TestMessageEditorView::heldKeysAreJudged_data() {
-  QTest::addColumn<QString>("state");      // of the key Eve holds for the attachment
-  QTest::addColumn<bool>("verified");      // all keys verified; otherwise asked, and a new key made
+  QTest::addColumn<QString>("state");  // of the key Eve holds for the attachment
+  QTest::addColumn<bool>("verified");  // all keys verified; otherwise asked, and a new key made
   const QString usable = QStringLiteral("usable");
   QTest::newRow("usable") << usable << true;
   // Keys that open again by themselves count as held.
@@ -1321,8 +1321,8 @@ void TestMessageEditorView::readerFocus_data() {
   QTest::newRow("PDF file") << QList<int>{2} << QStringList{"ExportToPdfFile"};
   QTest::newRow("print") << QList<int>{3} << QStringList{"Print", "PrintPreview"};
   QTest::newRow("all") << QList<int>{0, 1, 2, 3}
-                       << QStringList{"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print",
-                                      "PrintPreview"};
+                       << QStringList{"Copy",  "SelectAll",   "ExportToTextFile", "ExportToPdfFile",
+                                      "Print", "PrintPreview"};
 }
 
 void TestMessageEditorView::readerFocus() {
@@ -1346,8 +1346,7 @@ void TestMessageEditorView::readerFocus() {
   // Each ticked box renders the parent again under the new filter.
   QCOMPARE(directCount(common::SelectMessage), selectsBefore + ticked.size());
 
-  const QStringList gated = {"Copy",           "SelectAll", "ExportToTextFile", "ExportToPdfFile",
-                             "Print",          "PrintPreview"};
+  const QStringList gated = {"Copy", "SelectAll", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview"};
   for (const QString &key : gated)
     QVERIFY2(action(window, qPrintable(key))->isEnabled() == enabled.contains(key), qPrintable(key));
   QVERIFY(action(window, "Find")->isEnabled());

@@ -567,11 +567,10 @@ void TestMessageReaderView::openAttachment_data() {
 
   QTest::newRow("not opened yet") << uint(AllActiveBits) << 1u << int(common::NoEr)
                                   << QList<int>{common::SelectDocument, common::UpdateDocumentKey} << "";
-  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << int(common::NoEr)
-                                 << QList<int>{common::SelectDocument} << "";
-  QTest::newRow("refused select keeps the mark")
-      << uint(AllActiveBits) << 1u << int(common::ServiceBadDocumentKeyIdEr) << QList<int>{common::SelectDocument}
-      << "";
+  QTest::newRow("opened before") << uint(AllActiveBits) << 0u << int(common::NoEr) << QList<int>{common::SelectDocument}
+                                 << "";
+  QTest::newRow("refused select keeps the mark") << uint(AllActiveBits) << 1u << int(common::ServiceBadDocumentKeyIdEr)
+                                                 << QList<int>{common::SelectDocument} << "";
   QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << int(common::NoEr) << QList<int>{}
                                 << "ConditionKeyNotActive";
 }
@@ -636,8 +635,10 @@ void TestMessageReaderView::openAttachment() {
 void TestMessageReaderView::unreadableAttachmentKeyIsRefused_data() {
   QTest::addColumn<QString>("expiration");
   QTest::addColumn<QString>("verifier");
-  QTest::newRow("unreadable expiration date") << "soon" << "";
-  QTest::newRow("verifier of the wrong size") << "2030-01-01 00:00:00.000000000000" << "0123456789";
+  QTest::newRow("unreadable expiration date") << "soon"
+                                              << "";
+  QTest::newRow("verifier of the wrong size") << "2030-01-01 00:00:00.000000000000"
+                                              << "0123456789";
 }
 
 // The key's checks cannot read it: the user is told, nothing is sent, no error leaves the slot.
@@ -885,18 +886,18 @@ void TestMessageReaderView::auditRequests() {
   // The pane's report becomes the audit request with the count.
   TextReader *pane = window->reader();
   switch (major) {
-    case common::LogEventCopyMessageToClipboard:
-      emit pane->copyBytesToClipboard(17);
-      break;
-    case common::LogEventExportMessageToTextFile:
-      emit pane->exportBytesToTextFile(17);
-      break;
-    case common::LogEventExportMessageToPdfFile:
-      emit pane->exportBytesToPdfFile(17);
-      break;
-    default:
-      emit pane->printBytes(17);
-      break;
+  case common::LogEventCopyMessageToClipboard:
+    emit pane->copyBytesToClipboard(17);
+    break;
+  case common::LogEventExportMessageToTextFile:
+    emit pane->exportBytesToTextFile(17);
+    break;
+  case common::LogEventExportMessageToPdfFile:
+    emit pane->exportBytesToPdfFile(17);
+    break;
+  default:
+    emit pane->printBytes(17);
+    break;
   }
   QCOMPARE(m_sent.size(), std::size_t{1});
   QCOMPARE(int(m_sent[0].major), major);
@@ -912,18 +913,18 @@ void TestMessageReaderView::auditRequests() {
   };
   bool parsed = false;
   switch (major) {
-    case common::LogEventCopyMessageToClipboard:
-      parsed = read(vorn::LogEventCopyMessageToClipboardRequest());
-      break;
-    case common::LogEventExportMessageToTextFile:
-      parsed = read(vorn::LogEventExportMessageToTextFileRequest());
-      break;
-    case common::LogEventExportMessageToPdfFile:
-      parsed = read(vorn::LogEventExportMessageToPdfFileRequest());
-      break;
-    default:
-      parsed = read(vorn::LogEventPrintMessageRequest());
-      break;
+  case common::LogEventCopyMessageToClipboard:
+    parsed = read(vorn::LogEventCopyMessageToClipboardRequest());
+    break;
+  case common::LogEventExportMessageToTextFile:
+    parsed = read(vorn::LogEventExportMessageToTextFileRequest());
+    break;
+  case common::LogEventExportMessageToPdfFile:
+    parsed = read(vorn::LogEventExportMessageToPdfFileRequest());
+    break;
+  default:
+    parsed = read(vorn::LogEventPrintMessageRequest());
+    break;
   }
   QVERIFY(parsed);
   QCOMPARE(size, 17u);

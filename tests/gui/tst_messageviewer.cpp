@@ -150,12 +150,10 @@ void TestMessageViewer::chainKeepsRulesBetweenShownMessages_data() {
   const unsigned viewOnly = 0x1;
   QTest::newRow("all printable") << printable << QList<unsigned>{printable, printable}
                                  << QStringList{"Own", "Earlier1", "Earlier2"};
-  QTest::newRow("middle hidden") << printable << QList<unsigned>{viewOnly, printable}
-                                 << QStringList{"Own", "Earlier2"};
+  QTest::newRow("middle hidden") << printable << QList<unsigned>{viewOnly, printable} << QStringList{"Own", "Earlier2"};
   QTest::newRow("own hidden") << viewOnly << QList<unsigned>{printable, printable}
                               << QStringList{"Earlier1", "Earlier2"};
-  QTest::newRow("last hidden") << printable << QList<unsigned>{printable, viewOnly}
-                               << QStringList{"Own", "Earlier1"};
+  QTest::newRow("last hidden") << printable << QList<unsigned>{printable, viewOnly} << QStringList{"Own", "Earlier1"};
   QTest::newRow("all hidden") << viewOnly << QList<unsigned>{viewOnly} << QStringList{};
   QTest::newRow("no chain") << printable << QList<unsigned>{} << QStringList{"Own"};
 }

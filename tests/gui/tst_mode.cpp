@@ -70,8 +70,10 @@ void TestMode::switchingLeavesThenEnters() {
   mode.registerProperty(10, Mode::LeavePhase, &remove, "enabled", true);
 
   QStringList events;
-  connect(&mode, &Mode::leaveMode, [&](int m) { events << QStringLiteral("leave %1 remove=%2").arg(m).arg(remove.isEnabled()); });
-  connect(&mode, &Mode::enterMode, [&](int m) { events << QStringLiteral("enter %1 save=%2").arg(m).arg(save.isEnabled()); });
+  connect(&mode, &Mode::leaveMode,
+          [&](int m) { events << QStringLiteral("leave %1 remove=%2").arg(m).arg(remove.isEnabled()); });
+  connect(&mode, &Mode::enterMode,
+          [&](int m) { events << QStringLiteral("enter %1 save=%2").arg(m).arg(save.isEnabled()); });
 
   mode.setMode(10);
   mode.setMode(20);

@@ -32,13 +32,20 @@ private slots:
 namespace {
 
 QWidget *makePane(const QString &name, QWidget *parent) {
-  if (name == QLatin1String("AbstractPaneListWidget")) return new AbstractPaneListWidget(parent);
-  if (name == QLatin1String("AbstractPaneTreeView")) return new AbstractPaneTreeView(parent);
-  if (name == QLatin1String("AbstractPaneTreeWidget")) return new AbstractPaneTreeWidget(parent);
-  if (name == QLatin1String("AbstractMainPaneListWidget")) return new AbstractMainPaneListWidget(parent);
-  if (name == QLatin1String("AbstractSidePaneListWidget")) return new AbstractSidePaneListWidget(parent);
-  if (name == QLatin1String("AbstractMainPaneTreeView")) return new AbstractMainPaneTreeView(parent);
-  if (name == QLatin1String("AbstractSidePaneTreeWidget")) return new AbstractSidePaneTreeWidget(parent);
+  if (name == QLatin1String("AbstractPaneListWidget"))
+    return new AbstractPaneListWidget(parent);
+  if (name == QLatin1String("AbstractPaneTreeView"))
+    return new AbstractPaneTreeView(parent);
+  if (name == QLatin1String("AbstractPaneTreeWidget"))
+    return new AbstractPaneTreeWidget(parent);
+  if (name == QLatin1String("AbstractMainPaneListWidget"))
+    return new AbstractMainPaneListWidget(parent);
+  if (name == QLatin1String("AbstractSidePaneListWidget"))
+    return new AbstractSidePaneListWidget(parent);
+  if (name == QLatin1String("AbstractMainPaneTreeView"))
+    return new AbstractMainPaneTreeView(parent);
+  if (name == QLatin1String("AbstractSidePaneTreeWidget"))
+    return new AbstractSidePaneTreeWidget(parent);
   return nullptr;
 }
 
@@ -47,13 +54,20 @@ QWidget *makePane(const QString &name, QWidget *parent) {
 void TestPanes::interfaceAndNames_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("paneBase");
-  QTest::newRow("list pane") << "AbstractPaneListWidget" << "AbstractPaneListWidget";
-  QTest::newRow("tree view pane") << "AbstractPaneTreeView" << "AbstractPaneTreeView";
-  QTest::newRow("tree widget pane") << "AbstractPaneTreeWidget" << "AbstractPaneTreeWidget";
-  QTest::newRow("main list") << "AbstractMainPaneListWidget" << "AbstractPaneListWidget";
-  QTest::newRow("side list") << "AbstractSidePaneListWidget" << "AbstractPaneListWidget";
-  QTest::newRow("main tree view") << "AbstractMainPaneTreeView" << "AbstractPaneTreeView";
-  QTest::newRow("side tree widget") << "AbstractSidePaneTreeWidget" << "AbstractPaneTreeWidget";
+  QTest::newRow("list pane") << "AbstractPaneListWidget"
+                             << "AbstractPaneListWidget";
+  QTest::newRow("tree view pane") << "AbstractPaneTreeView"
+                                  << "AbstractPaneTreeView";
+  QTest::newRow("tree widget pane") << "AbstractPaneTreeWidget"
+                                    << "AbstractPaneTreeWidget";
+  QTest::newRow("main list") << "AbstractMainPaneListWidget"
+                             << "AbstractPaneListWidget";
+  QTest::newRow("side list") << "AbstractSidePaneListWidget"
+                             << "AbstractPaneListWidget";
+  QTest::newRow("main tree view") << "AbstractMainPaneTreeView"
+                                  << "AbstractPaneTreeView";
+  QTest::newRow("side tree widget") << "AbstractSidePaneTreeWidget"
+                                    << "AbstractPaneTreeWidget";
 }
 
 void TestPanes::interfaceAndNames() {

@@ -49,24 +49,30 @@ void TestPasscodeDialog::layout() {
 }
 
 void TestPasscodeDialog::keys_data() {
-  QTest::addColumn<QList<int>>("pressed");   // button numbers, 1 to 12
-  QTest::addColumn<QString>("ending");       // "enter" (button 10), "escape", "close" or "none"
-  QTest::addColumn<QString>("display");      // the display's text before the ending
+  QTest::addColumn<QList<int>>("pressed");  // button numbers, 1 to 12
+  QTest::addColumn<QString>("ending");      // "enter" (button 10), "escape", "close" or "none"
+  QTest::addColumn<QString>("display");     // the display's text before the ending
   QTest::addColumn<int>("result");
   QTest::addColumn<QString>("passcode");
 
-  QTest::newRow("1 2 3 Enter") << QList<int>{1, 2, 3} << "enter" << "123" << int(QDialog::Accepted) << "123";
-  QTest::newRow("every digit") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11} << "enter" << "1234567890"
-                               << int(QDialog::Accepted) << "1234567890";
-  QTest::newRow("0 and 7 append their digits only") << QList<int>{11, 7} << "enter" << "07" << int(QDialog::Accepted)
-                                                    << "07";
-  QTest::newRow("Enter on an empty display") << QList<int>{} << "enter" << "" << int(QDialog::Rejected) << "";
-  QTest::newRow("Delete on an empty display") << QList<int>{12} << "none" << "" << -1 << "";
-  QTest::newRow("Delete after 12") << QList<int>{1, 2, 12} << "enter" << "1" << int(QDialog::Accepted) << "1";
-  QTest::newRow("everything deleted, then Enter") << QList<int>{4, 12, 12} << "enter" << "" << int(QDialog::Rejected)
-                                                  << "";
-  QTest::newRow("Escape after digits") << QList<int>{5, 5} << "escape" << "55" << int(QDialog::Rejected) << "";
-  QTest::newRow("closed after digits") << QList<int>{6} << "close" << "6" << int(QDialog::Rejected) << "";
+  QTest::newRow("1 2 3 Enter") << QList<int>{1, 2, 3} << "enter"
+                               << "123" << int(QDialog::Accepted) << "123";
+  QTest::newRow("every digit") << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11} << "enter"
+                               << "1234567890" << int(QDialog::Accepted) << "1234567890";
+  QTest::newRow("0 and 7 append their digits only") << QList<int>{11, 7} << "enter"
+                                                    << "07" << int(QDialog::Accepted) << "07";
+  QTest::newRow("Enter on an empty display") << QList<int>{} << "enter"
+                                             << "" << int(QDialog::Rejected) << "";
+  QTest::newRow("Delete on an empty display") << QList<int>{12} << "none"
+                                              << "" << -1 << "";
+  QTest::newRow("Delete after 12") << QList<int>{1, 2, 12} << "enter"
+                                   << "1" << int(QDialog::Accepted) << "1";
+  QTest::newRow("everything deleted, then Enter") << QList<int>{4, 12, 12} << "enter"
+                                                  << "" << int(QDialog::Rejected) << "";
+  QTest::newRow("Escape after digits") << QList<int>{5, 5} << "escape"
+                                       << "55" << int(QDialog::Rejected) << "";
+  QTest::newRow("closed after digits") << QList<int>{6} << "close"
+                                       << "6" << int(QDialog::Rejected) << "";
 }
 
 void TestPasscodeDialog::keys() {

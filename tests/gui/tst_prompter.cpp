@@ -53,9 +53,9 @@ void TestPrompter::scriptedAnswersInOrder() {
   Prompter::setNextAnswer(QMessageBox::No);
   QCOMPARE(Prompter::question(nullptr, QStringLiteral("Log Off"), QStringLiteral("Close all windows?")),
            QMessageBox::Yes);
-  QCOMPARE(Prompter::warning(nullptr, QStringLiteral("Delete"), QStringLiteral("Sure?"),
-                             QMessageBox::Yes | QMessageBox::No),
-           QMessageBox::No);
+  QCOMPARE(
+      Prompter::warning(nullptr, QStringLiteral("Delete"), QStringLiteral("Sure?"), QMessageBox::Yes | QMessageBox::No),
+      QMessageBox::No);
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   QCOMPARE(prompts.size(), 2);
   QCOMPARE(prompts.at(0).kind, Prompter::Kind::Question);
@@ -88,8 +88,8 @@ void TestPrompter::fileNamesTextsAndIntegers() {
   QCOMPARE(Prompter::saveFileName(nullptr, QStringLiteral("Export")), QStringLiteral("/tmp/report.pdf"));
   QCOMPARE(Prompter::openFileName(nullptr, QStringLiteral("Picture")), QString());  // cancelled
   bool ok = false;
-  QCOMPARE(Prompter::text(nullptr, QStringLiteral("Name"), QStringLiteral("Folder name:"), QLineEdit::Normal,
-                          QString(), &ok),
+  QCOMPARE(Prompter::text(nullptr, QStringLiteral("Name"), QStringLiteral("Folder name:"), QLineEdit::Normal, QString(),
+                          &ok),
            QStringLiteral("Projects"));
   QVERIFY(ok);
   QCOMPARE(Prompter::text(nullptr, QStringLiteral("Name"), QString(), QLineEdit::Normal, QStringLiteral("old"), &ok),
@@ -217,12 +217,12 @@ void TestPrompter::outsideTextShownAsTyped_data() {
   const QString question = QStringLiteral("Delete this?");
   QTest::newRow("information") << Asking([](const QString &text) { Prompter::information(nullptr, {}, text); })
                                << HostileText << QString();
-  QTest::newRow("question") << Asking([](const QString &text) { Prompter::question(nullptr, {}, text); })
-                            << HostileText << QString();
-  QTest::newRow("warning") << Asking([](const QString &text) { Prompter::warning(nullptr, {}, text); })
-                           << HostileText << QString();
-  QTest::newRow("critical") << Asking([](const QString &text) { Prompter::critical(nullptr, {}, text); })
-                            << HostileText << QString();
+  QTest::newRow("question") << Asking([](const QString &text) { Prompter::question(nullptr, {}, text); }) << HostileText
+                            << QString();
+  QTest::newRow("warning") << Asking([](const QString &text) { Prompter::warning(nullptr, {}, text); }) << HostileText
+                           << QString();
+  QTest::newRow("critical") << Asking([](const QString &text) { Prompter::critical(nullptr, {}, text); }) << HostileText
+                            << QString();
   QTest::newRow("own box, main text") << Asking([](const QString &text) {
     QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::Ok | QMessageBox::Cancel);
     Prompter::exec(box);
@@ -241,8 +241,10 @@ void TestPrompter::outsideTextShownAsTyped_data() {
     Prompter::exec(box);
   }) << QStringLiteral("Create keys?\n\nFor:") << HostileText;
   QTest::newRow("save before closing") << Asking([](const QString &text) {
-    Prompter::saveBeforeClosing(nullptr, QStringLiteral("Save changes to %1?").arg(text), [] {}, [] { return false; });
-  }) << QStringLiteral("Save changes to %1?").arg(HostileText) << QString();
+    Prompter::saveBeforeClosing(
+        nullptr, QStringLiteral("Save changes to %1?").arg(text), [] {}, [] { return false; });
+  }) << QStringLiteral("Save changes to %1?").arg(HostileText)
+                                       << QString();
 }
 
 void TestPrompter::outsideTextShownAsTyped() {
@@ -257,8 +259,8 @@ void TestPrompter::outsideTextShownAsTyped() {
 
 void TestPrompter::catalogueMarkupOnRequest() {
   Prompter::setScripted(true);
-  Prompter::warning(nullptr, QString(), QStringLiteral("Too long.<br />Delete %1 characters.").arg(12),
-                    QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
+  Prompter::warning(nullptr, QString(), QStringLiteral("Too long.<br />Delete %1 characters.").arg(12), QMessageBox::Ok,
+                    QMessageBox::NoButton, Qt::RichText);
   QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("<p><b>About</b></p>"), QMessageBox::Ok);
   box.setTextFormat(Qt::RichText);
   Prompter::exec(box);

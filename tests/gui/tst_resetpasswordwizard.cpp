@@ -147,14 +147,19 @@ void TestResetPasswordWizard::authenticate_data() {
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("warning");  // empty: the page is left
 
-  QTest::newRow("both empty") << "" << "" << "Your user name must be entered.";
-  QTest::newRow("password empty") << UserName << "" << "Your current password must be entered.";
-  QTest::newRow("name in other letter case") << "Alice" << CurrentPassword
-                                             << "An invalid user name has been entered.";
+  QTest::newRow("both empty") << ""
+                              << ""
+                              << "Your user name must be entered.";
+  QTest::newRow("password empty") << UserName << ""
+                                  << "Your current password must be entered.";
+  QTest::newRow("name in other letter case") << "Alice" << CurrentPassword << "An invalid user name has been entered.";
   QTest::newRow("another user") << "bob" << CurrentPassword << "An invalid user name has been entered.";
-  QTest::newRow("wrong password") << UserName << "old-pass1" << "An invalid password has been entered.";
+  QTest::newRow("wrong password") << UserName << "old-pass1"
+                                  << "An invalid password has been entered.";
   QTest::newRow("correct") << UserName << CurrentPassword << "";
-  QTest::newRow("blanks around, as the logon takes them") << " alice " << " Old-pass1\t" << "";
+  QTest::newRow("blanks around, as the logon takes them") << " alice "
+                                                          << " Old-pass1\t"
+                                                          << "";
 }
 
 void TestResetPasswordWizard::authenticate() {
@@ -196,16 +201,26 @@ void TestResetPasswordWizard::indicator_data() {
   QTest::addColumn<QString>("optional");  // the class boxes worded as optional
   QTest::addColumn<bool>("confirmEnabled");
 
-  QTest::newRow("empty") << "" << Red << "" << "" << false;
-  QTest::newRow("five characters of all four classes") << "aB1!e" << Red << "aA1!" << "aA1!" << false;
-  QTest::newRow("six lowercase") << "abcdef" << Yellow << "la" << "" << false;
-  QTest::newRow("two classes") << "abcdef12" << Yellow << "la1" << "" << false;
-  QTest::newRow("three classes") << "abcDE1" << Green << "laA1" << "!" << true;
-  QTest::newRow("three classes with a symbol") << "abc~E#" << Green << "laA!" << "1" << true;
-  QTest::newRow("all four classes") << "abcDE1!" << Green << "laA1!" << "aA1!" << true;
-  QTest::newRow("grave accent and backslash are symbols") << "ab`C\\x" << Green << "laA!" << "1" << true;
-  QTest::newRow("letters outside a-z, quotes") << "\u00e4\u00f6\u00fc\u00c4\"'" << Yellow << "l" << "" << false;
-  QTest::newRow("quotes are no symbols") << "abcDEF\"'" << Yellow << "laA" << "" << false;
+  QTest::newRow("empty") << "" << Red << ""
+                         << "" << false;
+  QTest::newRow("five characters of all four classes") << "aB1!e" << Red << "aA1!"
+                                                       << "aA1!" << false;
+  QTest::newRow("six lowercase") << "abcdef" << Yellow << "la"
+                                 << "" << false;
+  QTest::newRow("two classes") << "abcdef12" << Yellow << "la1"
+                               << "" << false;
+  QTest::newRow("three classes") << "abcDE1" << Green << "laA1"
+                                 << "!" << true;
+  QTest::newRow("three classes with a symbol") << "abc~E#" << Green << "laA!"
+                                               << "1" << true;
+  QTest::newRow("all four classes") << "abcDE1!" << Green << "laA1!"
+                                    << "aA1!" << true;
+  QTest::newRow("grave accent and backslash are symbols") << "ab`C\\x" << Green << "laA!"
+                                                          << "1" << true;
+  QTest::newRow("letters outside a-z, quotes") << "\u00e4\u00f6\u00fc\u00c4\"'" << Yellow << "l"
+                                               << "" << false;
+  QTest::newRow("quotes are no symbols") << "abcDEF\"'" << Yellow << "laA"
+                                         << "" << false;
 }
 
 void TestResetPasswordWizard::indicator() {
@@ -249,7 +264,7 @@ void TestResetPasswordWizard::indicator() {
     // The list of symbols shows every one of them, the ampersand too.
     if (box.mark == QLatin1Char('!') && !worded)
       QVERIFY2(shown.endsWith(QStringLiteral("!  #  $  %  &  (  )  *  +  ,  -  .  /  :  ;  <  =  >  ?  @  [  \\  ]  ^  "
-                                            "_  {  |  }  ~  `")),
+                                             "_  {  |  }  ~  `")),
                qPrintable(shown));
   }
   QCOMPARE(edit(*wizard, "confirmNewPassword")->isEnabled(), confirmEnabled);
@@ -282,15 +297,20 @@ void TestResetPasswordWizard::commitRefused_data() {
   QTest::addColumn<QString>("confirmation");
   QTest::addColumn<QString>("warning");
 
-  QTest::newRow("empty") << "" << "" << "A new password has not been specified.";
-  QTest::newRow("five characters") << "aB1!e" << "aB1!e"
+  QTest::newRow("empty") << ""
+                         << ""
+                         << "A new password has not been specified.";
+  QTest::newRow("five characters") << "aB1!e"
+                                   << "aB1!e"
                                    << "A new password must have a length of at least 6 characters.";
-  QTest::newRow("two classes") << "abcdef12" << "abcdef12"
+  QTest::newRow("two classes") << "abcdef12"
+                               << "abcdef12"
                                << "A new password must satisfy at least 3 of the optional requirements.";
   // The current password is refused before the confirmation is looked at.
   QTest::newRow("the current password") << CurrentPassword << ""
                                         << "Your new password must be different from your current password.";
-  QTest::newRow("no confirmation") << NewPassword << "" << "You must confirm your new password.";
+  QTest::newRow("no confirmation") << NewPassword << ""
+                                   << "You must confirm your new password.";
   QTest::newRow("confirmation differs") << NewPassword << "New-pass3"
                                         << "The text entered in the confirmation field is not equal to the new "
                                            "password.";

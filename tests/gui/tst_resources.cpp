@@ -207,8 +207,7 @@ void TestResources::catalogueTranslates_data() {
   QTest::addColumn<QByteArray>("key");
   QTest::addColumn<QString>("english");
   QTest::newRow("tool bar") << QByteArray("QToolBar") << QByteArray("StandardToolbar") << "Standard Toolbar";
-  QTest::newRow("date format") << QByteArray("QApplication") << QByteArray("QDateTimeFormat")
-                               << "yyyy-MM-dd HH:mm:ss";
+  QTest::newRow("date format") << QByteArray("QApplication") << QByteArray("QDateTimeFormat") << "yyyy-MM-dd HH:mm:ss";
   QTest::newRow("italic tool tip") << QByteArray("AbstractTextEditorView") << QByteArray("FormatItalicToolTip")
                                    << "Format Italic<p><small>Make the selected text italic.</small></p>";
   QTest::newRow("document key expires tomorrow")
@@ -217,9 +216,9 @@ void TestResources::catalogueTranslates_data() {
   QTest::newRow("folder key expires tomorrow")
       << QByteArray("CreateFolderKeyConfirmationWizardPage") << QByteArray("TranslationR")
       << "The folder key's expiration date will be %1, tomorrow.<br />";
-  QTest::newRow("set expiration tomorrow") << QByteArray("SetExpirationDateConfirmationWizardPage")
-                                           << QByteArray("Translation1")
-                                           << "The expiration date of the key will be %1, tomorrow.<br />";
+  QTest::newRow("set expiration tomorrow")
+      << QByteArray("SetExpirationDateConfirmationWizardPage") << QByteArray("Translation1")
+      << "The expiration date of the key will be %1, tomorrow.<br />";
 }
 
 void TestResources::catalogueTranslates() {

@@ -271,9 +271,8 @@ void TestRestoreDocumentWizard::deletedDocumentsQuery() {
   SelectDocumentRequest lookUp;
   QVERIFY(lookUp.ParseFromString(m_server->requests()[1].body));
   QCOMPARE(lookUp.table_name(0), std::string("vorn_document_history"));
-  QCOMPARE(lookUp.sql_clauses().where_clause(0),
-           std::string("(document_user_id = 31) AND (document_id = 12) AND "
-                       "(sys_end = '2024-03-01 10:00:00.000000000000')"));
+  QCOMPARE(lookUp.sql_clauses().where_clause(0), std::string("(document_user_id = 31) AND (document_id = 12) AND "
+                                                             "(sys_end = '2024-03-01 10:00:00.000000000000')"));
   QCOMPARE(m_server->requests().size(), std::size_t{3});
 }
 
@@ -320,10 +319,10 @@ void TestRestoreDocumentWizard::nothingDeleted() {
 }
 
 void TestRestoreDocumentWizard::dateWindow_data() {
-  QTest::addColumn<QString>("edit");    // the edit the user sets
-  QTest::addColumn<int>("toFirst");     // hours before now the to edit is set first (0: left)
-  QTest::addColumn<int>("value");       // hours before now the edit is then set to
-  QTest::addColumn<int>("from");        // hours before now of both edits afterwards
+  QTest::addColumn<QString>("edit");  // the edit the user sets
+  QTest::addColumn<int>("toFirst");   // hours before now the to edit is set first (0: left)
+  QTest::addColumn<int>("value");     // hours before now the edit is then set to
+  QTest::addColumn<int>("from");      // hours before now of both edits afterwards
   QTest::addColumn<int>("to");
 
   QTest::newRow("from at to: the last day") << "from" << 0 << 0 << 24 << 0;
@@ -363,9 +362,9 @@ void TestRestoreDocumentWizard::dateWindow() {
 
 void TestRestoreDocumentWizard::revisionsAndFormerFolder_data() {
   QTest::addColumn<QString>("document");
-  QTest::addColumn<bool>("former");     // restore in the former folder
-  QTest::addColumn<int>("sameNames");   // current documents of that name in the target
-  QTest::addColumn<int>("nextPage");    // -1: the page stays
+  QTest::addColumn<bool>("former");    // restore in the former folder
+  QTest::addColumn<int>("sameNames");  // current documents of that name in the target
+  QTest::addColumn<int>("nextPage");   // -1: the page stays
   QTest::addColumn<uint>("folderId");
   QTest::addColumn<QString>("folderName");
 
@@ -390,8 +389,8 @@ void TestRestoreDocumentWizard::revisionsAndFormerFolder() {
   clickDocument(*wizard, document);
   QListWidget *list = revisions(*wizard);
   // Newest revision first, and current at once: Next is enabled.
-  const std::vector<std::string> &ends = document == QLatin1String("Plan") ? m_records.deleted[1].revisions
-                                                                          : m_records.deleted[0].revisions;
+  const std::vector<std::string> &ends =
+      document == QLatin1String("Plan") ? m_records.deleted[1].revisions : m_records.deleted[0].revisions;
   QCOMPARE(list->count(), int(ends.size()));
   for (int row = 0; row < list->count(); ++row)
     QCOMPARE(list->item(row)->data(1002).toString().toStdString(), ends[std::size_t(row)]);
@@ -558,7 +557,7 @@ void TestRestoreDocumentWizard::folderPageHistory() {
   QCOMPARE(folders->item(0)->type(), 2002);
   QCOMPARE(folders->item(0)->data(FolderDataRole).value<Folder>().folder_id(), 5u);
   QVERIFY(next->isEnabled());
-  back->click();  // nothing to go back to
+  back->click();     // nothing to go back to
   forward->click();  // nothing to go forward to
   QCOMPARE(names(), QStringList({"Projects", "Personal"}));
   QVERIFY(next->isEnabled());
@@ -587,7 +586,8 @@ void TestRestoreDocumentWizard::folderPageHistory() {
   QCOMPARE(wizard->currentId(), int(RestoreDocumentWizard::ConfirmationPage));
   QCOMPARE(wizard->documentFolderId(), 0u);
   QCOMPARE(wizard->documentFolderName(), QString());
-  QVERIFY(wizard->findChild<QTextEdit *>("confirmation")->toPlainText().endsWith(QLatin1String("in the 'Home' folder.")));
+  QVERIFY(
+      wizard->findChild<QTextEdit *>("confirmation")->toPlainText().endsWith(QLatin1String("in the 'Home' folder.")));
 }
 
 void TestRestoreDocumentWizard::folderPageSameName_data() {
@@ -632,7 +632,8 @@ void TestRestoreDocumentWizard::confirmation_data() {
   QTest::newRow("revision that does not parse") << "someday" << 0u << ""
                                                 << "Click Finish to restore '<b>Plan</b> 100%' (revision ) in the "
                                                    "'Home' folder.";
-  QTest::newRow("folder without a name") << "2024-03-02 09:30:00.500000000000" << 5u << "" << "";
+  QTest::newRow("folder without a name") << "2024-03-02 09:30:00.500000000000" << 5u << ""
+                                         << "";
 }
 
 void TestRestoreDocumentWizard::confirmation() {

@@ -97,8 +97,7 @@ void TestSearchClauses::date_data() {
   QTest::newRow("summer time") << QDate(2019, 7, 1) << 0
                                << "((" + c + " >= '2019-06-30 22:00:00') AND (" + c + " < '2019-07-01 22:00:00'))";
   QTest::newRow("the day summer time ends has 25 hours")
-      << QDate(2019, 10, 27) << 0
-      << "((" + c + " >= '2019-10-26 22:00:00') AND (" + c + " < '2019-10-27 23:00:00'))";
+      << QDate(2019, 10, 27) << 0 << "((" + c + " >= '2019-10-26 22:00:00') AND (" + c + " < '2019-10-27 23:00:00'))";
   QTest::newRow("predicate 6") << QDate(2019, 3, 5) << 6 << std::string();
   QTest::newRow("null date") << QDate() << 0 << std::string();
 }
@@ -118,16 +117,20 @@ void TestSearchClauses::documentRowsClause_data() {
   QTest::newRow("no rows") << QVector<SearchRow>{} << true << std::string();
   QTest::newRow("single row") << QVector<SearchRow>{row(0, 0, "Plan")} << true
                               << std::string("((document_name = 'Plan'))");
-  QTest::newRow("non-ASCII text") << QVector<SearchRow>{row(0, 0, QString::fromUtf8("B\xc3\xbc" "cher"))} << true
-                                 << std::string("((document_name = 'B\xc3\xbc" "cher'))");
+  QTest::newRow("non-ASCII text") << QVector<SearchRow>{row(0, 0,
+                                                            QString::fromUtf8("B\xc3\xbc"
+                                                                              "cher"))}
+                                  << true
+                                  << std::string("((document_name = 'B\xc3\xbc"
+                                                 "cher'))");
   QTest::newRow("name and content, all of")
       << QVector<SearchRow>{row(0, 2, "Report%"), row(1, 0, "budget")} << true
       << std::string("((document_name LIKE 'Report%') AND ((CONTAINS(document_body, 'budget') = 1)))");
   QTest::newRow("name and modified, any of")
       << QVector<SearchRow>{row(0, 0, "Plan"), row(3, 0, "ignored")} << false
       << "((document_name = 'Plan') OR " + onMarch5("document_modification_date") + ")";
-  QTest::newRow("created, the text ignored")
-      << QVector<SearchRow>{row(2, 2, "Plan")} << true << std::string("((document_creation_date < '2019-03-04 23:00:00'))");
+  QTest::newRow("created, the text ignored") << QVector<SearchRow>{row(2, 2, "Plan")} << true
+                                             << std::string("((document_creation_date < '2019-03-04 23:00:00'))");
   QTest::newRow("empty content is skipped") << QVector<SearchRow>{row(1, 0, "")} << true << std::string();
   QTest::newRow("skipped rows leave no conjunction")
       << QVector<SearchRow>{row(0, 0, "A"), row(1, 0, ""), untouched(), row(7, 0, "x"), row(0, 1, "B")} << true
@@ -158,9 +161,9 @@ void TestSearchClauses::messageRowsClause_data() {
   QTest::newRow("subject and content, any of")
       << QVector<SearchRow>{row(1, 2, "Re%"), row(2, 0, "budget")} << false
       << std::string("((VARCHAR(message_subject) LIKE 'Re%') OR ((CONTAINS(message_body, 'budget') = 1)))");
-  QTest::newRow("created and modified")
-      << QVector<SearchRow>{row(3, 0, ""), row(4, 1, "")} << true
-      << "(" + onMarch5("message_creation_date") + " AND " + notOnMarch5("message_modification_date") + ")";
+  QTest::newRow("created and modified") << QVector<SearchRow>{row(3, 0, ""), row(4, 1, "")} << true
+                                        << "(" + onMarch5("message_creation_date") + " AND " +
+                                               notOnMarch5("message_modification_date") + ")";
   QTest::newRow("subject 5 is skipped") << QVector<SearchRow>{row(5, 0, "x")} << true << std::string();
 }
 

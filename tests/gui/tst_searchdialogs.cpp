@@ -216,8 +216,7 @@ void TestSearchDialogs::documentDialogFrame() {
 
   QCOMPARE(criteria(&dialog)->standardItemModel()->rowCount(), 1);
   QVERIFY(qobject_cast<DocumentSearchTableView *>(criteria(&dialog)) != nullptr);
-  QCOMPARE(headerTexts(results(&dialog)),
-           (QStringList{"Document Name", "Creation Date", "Modification Date"}));
+  QCOMPARE(headerTexts(results(&dialog)), (QStringList{"Document Name", "Creation Date", "Modification Date"}));
   QCOMPARE(results(&dialog)->rowCount(), 0);
   QCOMPARE(results(&dialog)->editTriggers(), QAbstractItemView::NoEditTriggers);
   QCOMPARE(searchButton(&dialog)->text(), QStringLiteral("Search"));
@@ -232,7 +231,8 @@ void TestSearchDialogs::titles_data() {
   QTest::addColumn<int>("folderId");
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("title");
-  QTest::newRow("home") << 0 << "ignored" << "Search for Documents in 'Home Folder'";
+  QTest::newRow("home") << 0 << "ignored"
+                        << "Search for Documents in 'Home Folder'";
   QTest::newRow("named") << 7 << QString::fromUtf8("Bücher") << QString::fromUtf8("Search for Documents in 'Bücher'");
 }
 
@@ -256,8 +256,7 @@ void TestSearchDialogs::folderRequest_data() {
   QTest::addColumn<QString>("cte");
   QTest::newRow("home") << 0 << false << QStringList{"document_folder_id = 0"} << QString();
   QTest::newRow("home and below")
-      << 0 << true
-      << QStringList{"(document_folder_id = 0 OR document_folder_id IN (SELECT folder_id FROM vorn_cte))"}
+      << 0 << true << QStringList{"(document_folder_id = 0 OR document_folder_id IN (SELECT folder_id FROM vorn_cte))"}
       << "WITH vorn_cte (depth, folder_id) AS (SELECT 1, folder_id FROM vorn_folder WHERE folder_parent_id = 0 "
          "UNION ALL SELECT parent.depth + 1, child.folder_id FROM vorn_folder AS child, vorn_cte AS parent "
          "WHERE child.folder_parent_id = parent.folder_id AND parent.depth < 2147483647)";
@@ -389,8 +388,8 @@ void TestSearchDialogs::sortingKeepsRecordsTogether() {
 
   searchButton(&dialog)->click();
 
-  const QList<QStringList> expected{{"b", "2019-01-03", ""}, {"a", "2019-01-02", "2019-04-04"},
-                                    {"c", "2019-01-01", "2019-05-05"}};
+  const QList<QStringList> expected{
+      {"b", "2019-01-03", ""}, {"a", "2019-01-02", "2019-04-04"}, {"c", "2019-01-01", "2019-05-05"}};
   QList<QStringList> shown;
   for (int row = 0; row < table->rowCount(); ++row)
     shown << rowTexts(table, row);
@@ -551,7 +550,8 @@ void TestSearchDialogs::folderKeySearch() {
   SelectDocumentKeyRequest request;
   QVERIFY(request.ParseFromString(m_server->seen[0].body));
   QCOMPARE(request.table_name_size(), 1);
-  QCOMPARE(request.table_name(0), std::string("vorn_document_key JOIN vorn_document on document_id = document_key_document_id"));
+  QCOMPARE(request.table_name(0),
+           std::string("vorn_document_key JOIN vorn_document on document_id = document_key_document_id"));
   const std::vector<std::string> where{"(((CONTAINS(document_body, 'budget') = 1)))",
                                        "BITAND(CAST(document_key_security_descriptor..permissions AS INTEGER),64)=64",
                                        "document_key_user_id = 100", "document_folder_id = 42",

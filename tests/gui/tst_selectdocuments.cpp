@@ -200,8 +200,8 @@ void TestSelectDocuments::init() {
                      {20, 10, "2023"},   {21, 10, "2024"},   {30, 20, "Q1"}};
   m_store.documents = {{100, 10, "Budget"}, {101, 10, "Summary"}, {110, 11, "Old plan"},
                        {120, 12, "Cover"},  {121, 12, "Apply"},   {200, 20, "January"}};
-  m_server = std::make_unique<DirectServer>(
-      [this](const DirectServer::Request &request) { return m_store.answer(request); });
+  m_server =
+      std::make_unique<DirectServer>([this](const DirectServer::Request &request) { return m_store.answer(request); });
 
   // The widget's controls live in the window that installs its layout, as in the dialog.
   m_host = std::make_unique<QWidget>();
@@ -240,9 +240,9 @@ void TestSelectDocuments::construction() {
     labels << label->text();
   labels.sort();
   QCOMPARE(labels, (QStringList{QStringLiteral("Selected documents:"), QStringLiteral("Unselected documents:")}));
-  const std::map<const char *, const char *> buttons{
-      {"includeButton", "Include"}, {"includeAllButton", "Include All"}, {"addButton", "Add"},
-      {"addAllButton", "Add All"},  {"removeButton", "Remove"},          {"removeAllButton", "Remove All"}};
+  const std::map<const char *, const char *> buttons{{"includeButton", "Include"}, {"includeAllButton", "Include All"},
+                                                     {"addButton", "Add"},         {"addAllButton", "Add All"},
+                                                     {"removeButton", "Remove"},   {"removeAllButton", "Remove All"}};
   for (const auto &[name, text] : buttons) {
     QCOMPARE(child<QPushButton>(name)->text(), QString::fromLatin1(text));
     QVERIFY2(!enabled(name), name);
@@ -472,24 +472,23 @@ void TestSelectDocuments::include_data() {
                               << QStringList{"Budget", "Summary"} << QStringList{reports} << QList<uint>()
                               << QList<int>{5, 8};
   QTest::newRow("two folders") << QStringList() << QList<uint>() << QStringList{"Reports", "Letters"}
-                               << QStringList{"Apply", "Budget", "Cover", "Summary"}
-                               << QStringList{letters, reports} << QList<uint>() << QList<int>{5, 8};
+                               << QStringList{"Apply", "Budget", "Cover", "Summary"} << QStringList{letters, reports}
+                               << QList<uint>() << QList<int>{5, 8};
   QTest::newRow("the last folders")
       << QStringList() << QList<uint>() << QStringList{"Reports", "Letters", "Archive"}
       << QStringList{"Apply", "Budget", "Cover", "Old plan", "Summary"}
       << QStringList{QStringLiteral("(document_user_id = 100000) AND (document_folder_id = 11)"), letters, reports}
       << QList<uint>() << QList<int>{6, 8};
-  QTest::newRow("excluded documents")
-      << QStringList() << QList<uint>{121, 100} << QStringList{"Reports", "Letters"}
-      << QStringList{"Cover", "Summary"}
-      << QStringList{letters + QStringLiteral(" AND (document_id NOT IN (...))"),
-                     reports + QStringLiteral(" AND (document_id NOT IN (...))")}
-      << QList<uint>{100, 121} << QList<int>{5, 8};
-  QTest::newRow("nothing to offer")
-      << QStringList() << QList<uint>{110} << QStringList{"Archive"} << QStringList()
-      << QStringList{QStringLiteral("(document_user_id = 100000) AND (document_folder_id = 11) AND "
-                                    "(document_id NOT IN (...))")}
-      << QList<uint>{110} << QList<int>{5, 7};
+  QTest::newRow("excluded documents") << QStringList() << QList<uint>{121, 100} << QStringList{"Reports", "Letters"}
+                                      << QStringList{"Cover", "Summary"}
+                                      << QStringList{letters + QStringLiteral(" AND (document_id NOT IN (...))"),
+                                                     reports + QStringLiteral(" AND (document_id NOT IN (...))")}
+                                      << QList<uint>{100, 121} << QList<int>{5, 8};
+  QTest::newRow("nothing to offer") << QStringList() << QList<uint>{110} << QStringList{"Archive"} << QStringList()
+                                    << QStringList{QStringLiteral(
+                                           "(document_user_id = 100000) AND (document_folder_id = 11) AND "
+                                           "(document_id NOT IN (...))")}
+                                    << QList<uint>{110} << QList<int>{5, 7};
   QTest::newRow("chosen documents") << QStringList{"Budget", "Cover"} << QList<uint>()
                                     << QStringList{"Reports", "Letters"} << QStringList{"Apply", "Summary"}
                                     << QStringList{letters, reports} << QList<uint>() << QList<int>{5, 8};
@@ -588,7 +587,8 @@ void TestSelectDocuments::failedInclude() {
   m_widget->init();
   m_server->setRefuseConnections(failure == QLatin1String("unreachable"));
   m_store.garbled = failure == QLatin1String("garbled");
-  m_store.refusedFolder = failure == QLatin1String("refused") ? (included.contains(QStringLiteral("Letters")) ? 12 : 10) : 0;
+  m_store.refusedFolder =
+      failure == QLatin1String("refused") ? (included.contains(QStringLiteral("Letters")) ? 12 : 10) : 0;
   QSignalSpy spy(m_widget, &SelectDocumentsWidget::setMode);
   select(folders(), included);
   click("includeButton");
@@ -599,8 +599,9 @@ void TestSelectDocuments::failedInclude() {
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   QCOMPARE(prompts.size(), 1);
   QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
-  QCOMPARE(prompts[0].text,
-           QStringLiteral("The documents of a folder could not be fetched: %1. The folder stays in the list.").arg(said));
+  QCOMPARE(
+      prompts[0].text,
+      QStringLiteral("The documents of a folder could not be fetched: %1. The folder stays in the list.").arg(said));
 }
 
 void TestSelectDocuments::addAndRemove() {

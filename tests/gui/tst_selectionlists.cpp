@@ -170,7 +170,8 @@ void TestSelectionLists::deleteListItems() {
   list.setSelectionMode(QAbstractItemView::MultiSelection);
   for (const char *text : {"a", "b", "c", "d", "e"})
     list.addItem(QString::fromLatin1(text));
-  const ListRecordIds *ids = new ListRecordIds(&list, [](const QListWidgetItem *) { return std::optional<std::uint32_t>(1); });
+  const ListRecordIds *ids =
+      new ListRecordIds(&list, [](const QListWidgetItem *) { return std::optional<std::uint32_t>(1); });
   if (current >= 0)
     list.setCurrentRow(current, QItemSelectionModel::NoUpdate);
   QList<QListWidgetItem *> items;

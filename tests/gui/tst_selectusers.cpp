@@ -234,8 +234,8 @@ void TestSelectUsers::construction() {
   QCOMPARE(labels, (QStringList{QStringLiteral("Selected users:"), QStringLiteral("Unselected users:")}));
   QVERIFY(!child<QRadioButton>("homeGroupsButton")->isChecked());
   QVERIFY(!child<QRadioButton>("userGroupsButton")->isChecked());
-  for (const char *button : {"includeButton", "includeAllButton", "addButton", "addAllButton", "removeButton",
-                             "removeAllButton"})
+  for (const char *button :
+       {"includeButton", "includeAllButton", "addButton", "addAllButton", "removeButton", "removeAllButton"})
     QVERIFY2(!enabled(button), button);
   QCOMPARE(groups()->count() + candidates()->count() + chosen()->count(), 0);
   QVERIFY(m_directory.groupSelects.empty());
@@ -410,8 +410,7 @@ void TestSelectUsers::exclusions() {
   m_widget->init();
   selectAll(groups(), {QStringLiteral("Staff")});
   child<QPushButton>("includeButton")->click();
-  QCOMPARE(m_directory.userSelects.back().sql_clauses().where_clause(1),
-           std::string("(user_id NOT IN (0,1,100002))"));
+  QCOMPARE(m_directory.userSelects.back().sql_clauses().where_clause(1), std::string("(user_id NOT IN (0,1,100002))"));
   QCOMPARE(texts(candidates()), (QStringList{QStringLiteral("Archer, Alice"), QStringLiteral("Brooks, Bob")}));
 
   // A new id with exclude set leaves that user out from then on.
@@ -421,8 +420,7 @@ void TestSelectUsers::exclusions() {
   child<QPushButton>("includeButton")->click();
   QCOMPARE(m_directory.userSelects.back().sql_clauses().where_clause(1),
            std::string("(user_id NOT IN (0,1,100001,100002))"));
-  QCOMPARE(m_directory.groupSelects.back().sql_clauses().where_clause(0),
-           std::string("(group_key_user_id = 100001)"));
+  QCOMPARE(m_directory.groupSelects.back().sql_clauses().where_clause(0), std::string("(group_key_user_id = 100001)"));
   QCOMPARE(texts(candidates()), QStringList{QStringLiteral("Archer, Alice")});
 }
 
@@ -430,8 +428,8 @@ void TestSelectUsers::addAndRemove() {
   m_widget->setUserId(Me, true);
   m_widget->init();
   child<QPushButton>("includeAllButton")->click();
-  QCOMPARE(texts(candidates()), (QStringList{QStringLiteral("Brooks, Bob"), QStringLiteral("Chen, Carol"),
-                                             QStringLiteral("Diaz, Dan")}));
+  QCOMPARE(texts(candidates()),
+           (QStringList{QStringLiteral("Brooks, Bob"), QStringLiteral("Chen, Carol"), QStringLiteral("Diaz, Dan")}));
 
   selectAll(candidates(), {QStringLiteral("Diaz, Dan"), QStringLiteral("Brooks, Bob")});
   QVERIFY(enabled("addButton"));

@@ -142,9 +142,11 @@ void TestSettings::homePageUrl_data() {
   QTest::addColumn<QString>("expected");
 
   QTest::newRow("nothing stored") << QVariant() << QString() << "HomePageChoice1Url";
-  QTest::newRow("custom") << QVariant(0) << "https://intranet.example/" << "https://intranet.example/";
+  QTest::newRow("custom") << QVariant(0) << "https://intranet.example/"
+                          << "https://intranet.example/";
   QTest::newRow("custom empty") << QVariant(0) << QString() << "HomePageChoice1Url";
-  QTest::newRow("index 1") << QVariant(1) << "https://ignored.example/" << "HomePageChoice1Url";
+  QTest::newRow("index 1") << QVariant(1) << "https://ignored.example/"
+                           << "HomePageChoice1Url";
   QTest::newRow("index 2") << QVariant(2) << QString() << "HomePageChoice2Url";
   QTest::newRow("index 5") << QVariant(5) << QString() << "HomePageChoice5Url";
   QTest::newRow("index 7") << QVariant(7) << QString() << "HomePageChoice1Url";

@@ -145,7 +145,8 @@ void TestSetWizards::wizardFrames_data() {
   QTest::addColumn<QString>("confirmationSubtitle");
   const QString selections = QStringLiteral("Please confirm your selections.");
   QTest::newRow("active hours")
-      << 0 << "Set Active Hours Wizard" << "This wizard will guide you through setting the active hours of a key."
+      << 0 << "Set Active Hours Wizard"
+      << "This wizard will guide you through setting the active hours of a key."
       << "This wizard allows you to select the hours of the day during which Anna Smith will have access to "
          "'Plans' and its contents."
       << selections;
@@ -181,11 +182,21 @@ void TestSetWizards::wizardFrames() {
   QFETCH(QString, confirmationSubtitle);
   std::unique_ptr<QWizard> wizard;
   switch (kind) {
-  case 0: wizard = std::make_unique<SetActiveHoursWizard>(Item, Holder); break;
-  case 1: wizard = std::make_unique<SetDocumentVersionWizard>(Item, Holder, nullptr, 77); break;
-  case 2: wizard = std::make_unique<SetExpirationDateWizard>(Item, Holder); break;
-  case 3: wizard = std::make_unique<SetPasscodeWizard>(Item, Holder); break;
-  default: wizard = std::make_unique<SetSessionDurationWizard>(Item, Holder); break;
+  case 0:
+    wizard = std::make_unique<SetActiveHoursWizard>(Item, Holder);
+    break;
+  case 1:
+    wizard = std::make_unique<SetDocumentVersionWizard>(Item, Holder, nullptr, 77);
+    break;
+  case 2:
+    wizard = std::make_unique<SetExpirationDateWizard>(Item, Holder);
+    break;
+  case 3:
+    wizard = std::make_unique<SetPasscodeWizard>(Item, Holder);
+    break;
+  default:
+    wizard = std::make_unique<SetSessionDurationWizard>(Item, Holder);
+    break;
   }
   QCOMPARE(wizard->windowTitle(), title);
   QCOMPARE(wizard->wizardStyle(), QWizard::ModernStyle);
@@ -206,9 +217,10 @@ void TestSetWizards::namesShownAsWritten() {
   const QString item = QStringLiteral("<b>Plans</b> & %2");
   const QString holder = QStringLiteral("Bob <i>Jones</i>");
   SetPasscodeWizard wizard(item, holder);
-  QCOMPARE(pageText(wizard, 0)->toPlainText(),
-           QStringLiteral("This wizard allows you to set or modify the passcode of the key that grants Bob <i>Jones</i> "
-                          "access to '<b>Plans</b> & %2' and its contents."));
+  QCOMPARE(
+      pageText(wizard, 0)->toPlainText(),
+      QStringLiteral("This wizard allows you to set or modify the passcode of the key that grants Bob <i>Jones</i> "
+                     "access to '<b>Plans</b> & %2' and its contents."));
   // The red text is markup of its own; the names in it stay text.
   toConfirmation(wizard, [](QWizardPage *page) {
     child<QRadioButton>(page, "passcodeRadioButton")->click();
@@ -228,7 +240,8 @@ void TestSetWizards::activeHours_data() {
   QTest::addColumn<bool>("noRegion");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("finish");
-  const QString none = QStringLiteral("The key that grants Anna Smith access to 'Plans' will not have restricted hours.");
+  const QString none =
+      QStringLiteral("The key that grants Anna Smith access to 'Plans' will not have restricted hours.");
   QTest::newRow("unrestricted") << false << QTime(8, 0) << QTime(17, 0) << false << none << true;
   QTest::newRow("unrestricted, no region") << false << QTime(8, 0) << QTime(17, 0) << true << none << true;
   QTest::newRow("restricted")
@@ -316,7 +329,8 @@ void TestSetWizards::expirationDate_data() {
   QTest::addColumn<QString>("button");
   QTest::addColumn<int>("pickedDays");  // days from today picked in the calendar with "Select"
   QTest::addColumn<QString>("text");
-  QTest::newRow("default year") << "" << 0 << "The expiration date of the key will be Saturday, January 15, 2022, in 365 days.";
+  QTest::newRow("default year") << "" << 0
+                                << "The expiration date of the key will be Saturday, January 15, 2022, in 365 days.";
   QTest::newRow("1 week") << "OneWeekExpirationDate" << 0
                           << "The expiration date of the key will be Friday, January 22, 2021, in 7 days.";
   QTest::newRow("tomorrow") << "SelectExpirationDate" << 1
@@ -360,17 +374,20 @@ void TestSetWizards::passcode_data() {
   QTest::addColumn<bool>("red");
   QTest::addColumn<bool>("finish");
   QTest::newRow("no passcode")
-      << "" << "No passcode will be set for the key that grants Anna Smith access to 'Plans' and its contents." << false
+      << ""
+      << "No passcode will be set for the key that grants Anna Smith access to 'Plans' and its contents." << false
       << true;
   QTest::newRow("confirmed") << "4711E4711E"
                              << "A valid passcode has been selected and will be set for the key that grants Anna "
                                 "Smith access to 'Plans' and its contents."
                              << false << true;
   QTest::newRow("entered, not confirmed")
-      << "4711E" << "An invalid passcode has been selected for the key that grants Anna Smith access to 'Plans' and its contents."
+      << "4711E"
+      << "An invalid passcode has been selected for the key that grants Anna Smith access to 'Plans' and its contents."
       << true << false;
   QTest::newRow("nothing typed")
-      << "-" << "An invalid passcode has been selected for the key that grants Anna Smith access to 'Plans' and its contents."
+      << "-"
+      << "An invalid passcode has been selected for the key that grants Anna Smith access to 'Plans' and its contents."
       << true << false;
 }
 

@@ -144,8 +144,7 @@ void TestSpellChecker::toDictionary_data() {
 
   QTest::newRow("empty word") << QByteArray() << QByteArray("ignored") << 5u << false << false << false;
   QTest::newRow("word only") << QByteArray("quorvane") << QByteArray() << 0u << true << false << true;
-  QTest::newRow("with definition") << QByteArray("quorvane") << QByteArray("the product") << 3u << true << true
-                                   << true;
+  QTest::newRow("with definition") << QByteArray("quorvane") << QByteArray("the product") << 3u << true << true << true;
 }
 
 void TestSpellChecker::toDictionary() {
@@ -171,10 +170,18 @@ void TestSpellChecker::failedLoadIsReported_data() {
   QTest::addColumn<QString>("affix");
   QTest::addColumn<QString>("reported");
 
-  QTest::newRow("no dictionary") << "missing.dic" << "small.aff" << "dictionary file";
-  QTest::newRow("no affix") << "small.dic" << "missing.aff" << "affix file";
-  QTest::newRow("empty dictionary") << "empty.dic" << "small.aff" << "dictionary file";
-  QTest::newRow("no paths") << "" << "" << "dictionary file";
+  QTest::newRow("no dictionary") << "missing.dic"
+                                 << "small.aff"
+                                 << "dictionary file";
+  QTest::newRow("no affix") << "small.dic"
+                            << "missing.aff"
+                            << "affix file";
+  QTest::newRow("empty dictionary") << "empty.dic"
+                                    << "small.aff"
+                                    << "dictionary file";
+  QTest::newRow("no paths") << ""
+                            << ""
+                            << "dictionary file";
 }
 
 void TestSpellChecker::failedLoadIsReported() {

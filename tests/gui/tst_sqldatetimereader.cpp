@@ -68,7 +68,8 @@ void TestSqlDateTimeReader::readsAsParseSqlDateTime_data() {
   QTest::newRow("sign in the year") << QByteArray("+019-03-05 14:07:33") << false;
   QTest::newRow("space in a field") << QByteArray("2019-03- 5 14:07:33") << false;
   QTest::newRow("leading space") << QByteArray(" 2019-03-05 14:07:33") << false;
-  QTest::newRow("wide digits") << QByteArray("\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x99-03-05 14:07:33") << false;
+  QTest::newRow("wide digits") << QByteArray("\xef\xbc\x92\xef\xbc\x90\xef\xbc\x91\xef\xbc\x99-03-05 14:07:33")
+                               << false;
   QTest::newRow("bare date") << QByteArray("2019-03-05") << false;
   QTest::newRow("empty") << QByteArray() << false;
   QTest::newRow("garbage") << QByteArray("yesterday at noon, more or less") << false;
@@ -97,13 +98,13 @@ void TestSqlDateTimeReader::localTime_data() {
   QTest::addColumn<QByteArray>("zone");
   QTest::addColumn<QByteArray>("text");
 
-  const QList<QByteArray> texts = {
-      "2019-03-10 06:59:59", "2019-03-10 07:00:00",  // New York springs forward
-      "2019-11-03 05:59:59", "2019-11-03 06:00:00",  // and falls back
-      "2019-03-31 00:59:59", "2019-03-31 01:00:00",  // Berlin springs forward
-      "2019-10-27 00:59:59", "2019-10-27 01:00:00",  // and falls back
-      "2019-04-06 14:59:59", "2019-04-06 15:00:00",  // Lord Howe goes back half an hour
-      "1753-01-01 00:00:00", "1970-01-01 00:00:00", "2099-07-01 12:00:00", "9999-12-31 00:00:00"};
+  const QList<QByteArray> texts = {"2019-03-10 06:59:59", "2019-03-10 07:00:00",  // New York springs forward
+                                   "2019-11-03 05:59:59", "2019-11-03 06:00:00",  // and falls back
+                                   "2019-03-31 00:59:59", "2019-03-31 01:00:00",  // Berlin springs forward
+                                   "2019-10-27 00:59:59", "2019-10-27 01:00:00",  // and falls back
+                                   "2019-04-06 14:59:59", "2019-04-06 15:00:00",  // Lord Howe goes back half an hour
+                                   "1753-01-01 00:00:00", "1970-01-01 00:00:00",
+                                   "2099-07-01 12:00:00", "9999-12-31 00:00:00"};
   for (const QByteArray zone : {"America/New_York", "Europe/Berlin", "Australia/Lord_Howe", "UTC"}) {
     for (const QByteArray &text : texts)
       QTest::addRow("%s %s", zone.constData(), text.constData()) << zone << text;
@@ -160,8 +161,9 @@ void TestSqlDateTimeReader::localTimeAcrossOneFill() {
     const QDateTime local = reader.toLocal(utc);
     const QDateTime expected = utc.toLocalTime();
     if (local.date() != expected.date() || local.time() != expected.time())
-      QFAIL(qPrintable(QStringLiteral("%1: %2, expected %3")
-                           .arg(utc.toString(Qt::ISODate), local.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+      QFAIL(
+          qPrintable(QStringLiteral("%1: %2, expected %3")
+                         .arg(utc.toString(Qt::ISODate), local.toString(Qt::ISODate), expected.toString(Qt::ISODate))));
   }
 }
 

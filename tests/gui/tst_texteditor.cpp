@@ -278,13 +278,34 @@ void TestTextEditor::insertPicture_data() {
   QTest::addColumn<bool>("alreadyStored");  // the folder is in the stored list beforehand
   QTest::addColumn<bool>("inserted");
 
-  QTest::newRow("new folder") << "temp" << "cat.png" << "png" << "cat.png" << false << true;
-  QTest::newRow("folder already stored") << "temp" << "cat.png" << "png" << "cat.png" << true << true;
-  QTest::newRow("Pictures folder is stored too") << "home" << "dog.png" << "png" << "dog.png" << false << true;
-  QTest::newRow("not an image") << "temp" << "bad.png" << "junk" << "bad.png" << false << false;
-  QTest::newRow("missing file") << "temp" << "" << "" << "gone.png" << false << false;
-  QTest::newRow("a folder") << "temp" << "" << "" << "." << false << false;
-  QTest::newRow("cancelled") << "temp" << "cat.png" << "png" << "" << false << false;
+  QTest::newRow("new folder") << "temp"
+                              << "cat.png"
+                              << "png"
+                              << "cat.png" << false << true;
+  QTest::newRow("folder already stored") << "temp"
+                                         << "cat.png"
+                                         << "png"
+                                         << "cat.png" << true << true;
+  QTest::newRow("Pictures folder is stored too") << "home"
+                                                 << "dog.png"
+                                                 << "png"
+                                                 << "dog.png" << false << true;
+  QTest::newRow("not an image") << "temp"
+                                << "bad.png"
+                                << "junk"
+                                << "bad.png" << false << false;
+  QTest::newRow("missing file") << "temp"
+                                << ""
+                                << ""
+                                << "gone.png" << false << false;
+  QTest::newRow("a folder") << "temp"
+                            << ""
+                            << ""
+                            << "." << false << false;
+  QTest::newRow("cancelled") << "temp"
+                             << "cat.png"
+                             << "png"
+                             << "" << false << false;
 }
 
 void TestTextEditor::insertPicture() {
@@ -415,8 +436,7 @@ void TestTextEditor::insertTable_data() {
                              << int(Qt::AlignJustify) << false;
   QTest::newRow("width not a number") << 1 << 1 << QStringList{"wide"} << 0 << 1 << 1 << QStringList{"0"}
                                       << int(Qt::AlignLeft) << false;
-  QTest::newRow("no alignment chosen") << 1 << 1 << QStringList() << -1 << 1 << 1 << QStringList{"100"} << -1
-                                       << true;
+  QTest::newRow("no alignment chosen") << 1 << 1 << QStringList() << -1 << 1 << 1 << QStringList{"100"} << -1 << true;
 }
 
 void TestTextEditor::insertTable() {
@@ -476,7 +496,7 @@ void TestTextEditor::insertTable() {
 
 void TestTextEditor::typingAfterInsertTableFillsTheFirstCell_data() {
   QTest::addColumn<QString>("text");
-  QTest::addColumn<int>("caret");  // position before the insertion
+  QTest::addColumn<int>("caret");            // position before the insertion
   QTest::addColumn<QStringList>("outside");  // the non-empty paragraphs outside the table
 
   QTest::newRow("empty text") << "" << 0 << QStringList();
@@ -739,33 +759,40 @@ void TestTextEditor::spellCheck_data() {
   QTest::addColumn<QStringList>("acceptedAfter");  // words the checker accepts afterwards
   QTest::addColumn<QStringList>("rejectedAfter");
 
-  QTest::newRow("correct document") << "hello world" << "" << QStringList{"done"} << "hello world" << QStringList()
-                                    << QStringList();
-  QTest::newRow("empty document") << "" << "" << QStringList{"done"} << "" << QStringList() << QStringList();
-  QTest::newRow("one-letter words and punctuation") << "a b, hello. x ! z" << "" << QStringList{"done"}
-                                                    << "a b, hello. x ! z" << QStringList() << QStringList();
-  QTest::newRow("only word misspelt") << "helo" << "c" << QStringList{"helo", "done"} << "hello" << QStringList()
+  QTest::newRow("correct document") << "hello world"
+                                    << "" << QStringList{"done"} << "hello world" << QStringList() << QStringList();
+  QTest::newRow("empty document") << ""
+                                  << "" << QStringList{"done"} << "" << QStringList() << QStringList();
+  QTest::newRow("one-letter words and punctuation")
+      << "a b, hello. x ! z"
+      << "" << QStringList{"done"} << "a b, hello. x ! z" << QStringList() << QStringList();
+  QTest::newRow("only word misspelt") << "helo"
+                                      << "c" << QStringList{"helo", "done"} << "hello" << QStringList()
                                       << QStringList{"helo"};
-  QTest::newRow("leading spaces and punctuation") << "  helo, world." << "c" << QStringList{"helo", "done"}
-                                                  << "  hello, world." << QStringList() << QStringList();
-  QTest::newRow("ignore stops again") << "helo world helo" << "ii" << QStringList{"helo", "helo", "done"}
-                                      << "helo world helo" << QStringList() << QStringList{"helo"};
+  QTest::newRow("leading spaces and punctuation")
+      << "  helo, world."
+      << "c" << QStringList{"helo", "done"} << "  hello, world." << QStringList() << QStringList();
+  QTest::newRow("ignore stops again") << "helo world helo"
+                                      << "ii" << QStringList{"helo", "helo", "done"} << "helo world helo"
+                                      << QStringList() << QStringList{"helo"};
   QTest::newRow("ignore all is case-sensitive")
-      << "zorp hello zorp Zorp" << "Ii" << QStringList{"zorp", "Zorp", "done"} << "zorp hello zorp Zorp"
-      << QStringList{"zorp"} << QStringList();
-  QTest::newRow("change all only forward")
-      << "wrld helo wrld\nwrld" << "icC" << QStringList{"wrld", "helo", "wrld", "done"} << "wrld hello world\nworld"
-      << QStringList() << QStringList{"wrld"};
+      << "zorp hello zorp Zorp"
+      << "Ii" << QStringList{"zorp", "Zorp", "done"} << "zorp hello zorp Zorp" << QStringList{"zorp"} << QStringList();
+  QTest::newRow("change all only forward") << "wrld helo wrld\nwrld"
+                                           << "icC" << QStringList{"wrld", "helo", "wrld", "done"}
+                                           << "wrld hello world\nworld" << QStringList() << QStringList{"wrld"};
   QTest::newRow("words over paragraphs and a UTF-8 suggestion")
-      << "helo\n\nnaive" << "ic" << QStringList{"helo", "naive", "done"} << "helo\n\nna\u00efve" << QStringList()
-      << QStringList{"naive"};
-  QTest::newRow("add to dictionary") << "zorp hello zorp" << "a" << QStringList{"zorp", "done"} << "zorp hello zorp"
-                                     << QStringList{"zorp"} << QStringList();
-  QTest::newRow("no suggestion") << "qqqq" << "i" << QStringList{"qqqq", "done"} << "qqqq" << QStringList()
+      << "helo\n\nnaive"
+      << "ic" << QStringList{"helo", "naive", "done"} << "helo\n\nna\u00efve" << QStringList() << QStringList{"naive"};
+  QTest::newRow("add to dictionary") << "zorp hello zorp"
+                                     << "a" << QStringList{"zorp", "done"} << "zorp hello zorp" << QStringList{"zorp"}
+                                     << QStringList();
+  QTest::newRow("no suggestion") << "qqqq"
+                                 << "i" << QStringList{"qqqq", "done"} << "qqqq" << QStringList()
                                  << QStringList{"qqqq"};
   QTest::newRow("closed early keeps ignore-all words")
-      << "zorp blarg zorp" << "I" << QStringList{"zorp", "blarg"} << "zorp blarg zorp" << QStringList{"zorp"}
-      << QStringList{"blarg"};
+      << "zorp blarg zorp"
+      << "I" << QStringList{"zorp", "blarg"} << "zorp blarg zorp" << QStringList{"zorp"} << QStringList{"blarg"};
 }
 
 void TestTextEditor::spellCheck() {
@@ -821,12 +848,24 @@ void TestTextEditor::spellCheck() {
         break;
       }
       switch (actions.at(next++).toLatin1()) {
-      case 'i': ignore->click(); break;
-      case 'I': ignoreAll->click(); break;
-      case 'c': change->click(); break;
-      case 'C': changeAll->click(); break;
-      case 'a': add->click(); break;
-      default: faults << QStringLiteral("bad action"); break;
+      case 'i':
+        ignore->click();
+        break;
+      case 'I':
+        ignoreAll->click();
+        break;
+      case 'c':
+        change->click();
+        break;
+      case 'C':
+        changeAll->click();
+        break;
+      case 'a':
+        add->click();
+        break;
+      default:
+        faults << QStringLiteral("bad action");
+        break;
       }
     }
     return dialog.result();

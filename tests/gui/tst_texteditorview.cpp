@@ -98,7 +98,8 @@ private:
 // reached by name: the action keys ("Insert:" and "Format:" tell the two sets of list actions
 // apart), the box object names, "IconGroup", "IconSize", "IconSelection" and "Memory0" to
 // "Memory9".
-template <typename Editor> class EditorWindow : public TextEditorView<Editor> {
+template <typename Editor>
+class EditorWindow : public TextEditorView<Editor> {
 public:
   EditorWindow() {
     this->setupFileMenu();
@@ -193,13 +194,16 @@ public:
       qFatal("no part named %s", qPrintable(name));
     return object;
   }
-  template <typename T> T *part(const QString &name) const {
+  template <typename T>
+  T *part(const QString &name) const {
     T *object = qobject_cast<T *>(part(name));
     if (object == nullptr)
       qFatal("part %s has another type", qPrintable(name));
     return object;
   }
-  QString nameOf(const QObject *object) const { return m_parts.key(const_cast<QObject *>(object), QStringLiteral("?")); }
+  QString nameOf(const QObject *object) const {
+    return m_parts.key(const_cast<QObject *>(object), QStringLiteral("?"));
+  }
 
   // The items of a menu or tool bar by part name; "-" for a separator.
   QStringList contents(const QString &container) const {
@@ -224,11 +228,11 @@ public:
   QMenu *iconMenu() const { return this->m_iconMenu; }
 
   // The protected slots and operations, for the cases that drive them directly.
-  using AbstractTextEditorView::cursorPositionChanged;
   using AbstractTextEditorView::currentCharFormatChanged;
+  using AbstractTextEditorView::cursorPositionChanged;
+  using AbstractTextEditorView::fillIconSizeBox;
   using AbstractTextEditorView::formatAlignment;
   using AbstractTextEditorView::selectIconSet;
-  using AbstractTextEditorView::fillIconSizeBox;
   using AbstractTextEditorView::setEditingEnabled;
   using AbstractTextEditorView::setIconSelectionEnabled;
   using AbstractTextEditorView::setToolBarsEnabled;
@@ -280,7 +284,7 @@ QTextCursor cursorIn(QTextDocument &document, const QTextCharFormat &format) {
   return cursor;
 }
 
-} // namespace
+}  // namespace
 
 // The editor window base as the editor windows set it up, and the window template's wiring of
 // its actions, boxes and signals to the editing widget.
@@ -370,33 +374,31 @@ void TestTextEditorView::contents_data() {
     insertLists << QStringLiteral("Insert:") + list;
     formatLists << QStringLiteral("Format:") + list;
   }
-  QTest::newRow("File menu") << "File"
-                             << QStringList{"Save",  "-",     "ExportToTextFile", "ExportToPdfFile", "-",
-                                            "Print", "PrintPreview", "-",         "Close"};
-  QTest::newRow("Edit menu") << "Edit"
-                             << QStringList{"Undo",      "Redo", "-",    "Cut",    "Copy", "Paste",
-                                            "-",         "SelectAll", "-", "Find", "Replace"};
+  QTest::newRow("File menu") << "File" << QStringList{"Save", "-",     "ExportToTextFile", "ExportToPdfFile",
+                                                      "-",    "Print", "PrintPreview",     "-",
+                                                      "Close"};
+  QTest::newRow("Edit menu") << "Edit" << QStringList{"Undo", "Redo",      "-", "Cut",  "Copy",   "Paste",
+                                                      "-",    "SelectAll", "-", "Find", "Replace"};
   QTest::newRow("View menu") << "View" << QStringList();
   QTest::newRow("Insert menu") << "Insert"
-                               << insertLists + QStringList{"-", "InsertHorizontalRuler", "InsertTable",
-                                                            "InsertPicture"};
+                               << insertLists +
+                                      QStringList{"-", "InsertHorizontalRuler", "InsertTable", "InsertPicture"};
   QTest::newRow("Format menu") << "Format"
-                               << QStringList{"Bold",         "Italic", "Underline",  "-",          "AlignLeft",
-                                              "AlignCenter",  "AlignRight", "AlignJustify", "-", "NoTextList", "-"} +
+                               << QStringList{"Bold",      "Italic",      "Underline",  "-",
+                                              "AlignLeft", "AlignCenter", "AlignRight", "AlignJustify",
+                                              "-",         "NoTextList",  "-"} +
                                       formatLists;
-  QTest::newRow("Table menu") << "Table"
-                              << QStringList{"InsertRows", "InsertColumns", "SetColumnWidth", "-", "DeleteRows",
-                                             "DeleteColumns"};
+  QTest::newRow("Table menu") << "Table" << QStringList{"InsertRows", "InsertColumns", "SetColumnWidth",
+                                                        "-",          "DeleteRows",    "DeleteColumns"};
   QTest::newRow("Tools menu") << "Tools" << QStringList{"CheckSpelling"};
   QTest::newRow("Help menu") << "Help" << QStringList{"AboutVORN"};
-  QTest::newRow("standard tool bar") << "StandardToolBar"
-                                     << QStringList{"Save", "-",   "Print", "-",    "Undo",
-                                                    "Redo", "-",   "Cut",   "Copy", "Paste"};
-  QTest::newRow("formatting tool bar")
-      << "FormattingToolBar"
-      << QStringList{"Bold",         "Italic", "Underline",      "FontName",       "FontSize", "-",
-                     "AlignLeft",    "AlignCenter", "AlignRight", "AlignJustify", "-",        "IncreaseIndent",
-                     "DecreaseIndent", "-",    "FontColor"};
+  QTest::newRow("standard tool bar") << "StandardToolBar" << QStringList{"Save", "-", "Print", "-",    "Undo",
+                                                                         "Redo", "-", "Cut",   "Copy", "Paste"};
+  QTest::newRow("formatting tool bar") << "FormattingToolBar"
+                                       << QStringList{
+                                              "Bold", "Italic",         "Underline",      "FontName",   "FontSize",
+                                              "-",    "AlignLeft",      "AlignCenter",    "AlignRight", "AlignJustify",
+                                              "-",    "IncreaseIndent", "DecreaseIndent", "-",          "FontColor"};
   QStringList iconBar = {"IconGroup", "-", "IconSize", "-", "IconSelection", "-"};
   for (int index = 0; index < AbstractTextEditorView::IconMemorySize; ++index)
     iconBar << QStringLiteral("Memory%1").arg(index);
@@ -417,47 +419,66 @@ void TestTextEditorView::actionTexts_data() {
   QTest::addColumn<QString>("statusTip");
   QTest::addColumn<bool>("checkable");
   const QString none;
-  QTest::newRow("Undo") << "Undo" << "Undo"
+  QTest::newRow("Undo") << "Undo"
+                        << "Undo"
                         << "Undo<p><small>Undo the last change made to the content of the editor.</small></p>"
                         << "Undo the last change made to the content of the editor." << false;
-  QTest::newRow("Redo") << "Redo" << "Redo"
+  QTest::newRow("Redo") << "Redo"
+                        << "Redo"
                         << "Redo<p><small>Redo the last change made to the content of the editor.</small></p>"
                         << "Redo the last change made to the content of the editor." << false;
-  QTest::newRow("Cut") << "Cut" << "Cut"
+  QTest::newRow("Cut") << "Cut"
+                       << "Cut"
                        << "Cut<p><small>Delete the current selection and copy it to the clipboard.</small></p>"
                        << "Delete the current selection and copy it to the clipboard." << false;
-  QTest::newRow("Copy") << "Copy" << "Copy" << "Copy<p><small>Copy the current selection to the clipboard.</small></p>"
+  QTest::newRow("Copy") << "Copy"
+                        << "Copy"
+                        << "Copy<p><small>Copy the current selection to the clipboard.</small></p>"
                         << "Copy the current selection to the clipboard." << false;
-  QTest::newRow("Paste") << "Paste" << "Paste"
+  QTest::newRow("Paste") << "Paste"
+                         << "Paste"
                          << "Paste<p><small>Insert the content of the clipboard at the location of the text "
                             "cursor.</small></p>"
                          << "Insert the content of the clipboard at the location of the text cursor." << false;
-  QTest::newRow("SelectAll") << "SelectAll" << "Select All" << none << "Select all content in the editor." << false;
-  QTest::newRow("Find") << "Find" << "Find..." << none << "Find text in the editor." << false;
-  QTest::newRow("Replace") << "Replace" << "Replace..." << none << "Find and replace text in the editor." << false;
-  QTest::newRow("Bold") << "Bold" << "Bold" << "Format Bold<p><small>Make the selected text bold.</small></p>"
+  QTest::newRow("SelectAll") << "SelectAll"
+                             << "Select All" << none << "Select all content in the editor." << false;
+  QTest::newRow("Find") << "Find"
+                        << "Find..." << none << "Find text in the editor." << false;
+  QTest::newRow("Replace") << "Replace"
+                           << "Replace..." << none << "Find and replace text in the editor." << false;
+  QTest::newRow("Bold") << "Bold"
+                        << "Bold"
+                        << "Format Bold<p><small>Make the selected text bold.</small></p>"
                         << "Make the selected text bold." << true;
-  QTest::newRow("Italic") << "Italic" << "Italic"
+  QTest::newRow("Italic") << "Italic"
+                          << "Italic"
                           << "Format Italic<p><small>Make the selected text italic.</small></p>"
                           << "Make the selected text italic." << true;
-  QTest::newRow("Underline") << "Underline" << "Underline"
+  QTest::newRow("Underline") << "Underline"
+                             << "Underline"
                              << "Underline<p><small>Underline the selected text.</small></p>"
                              << "Underline the selected text." << true;
-  QTest::newRow("AlignLeft") << "AlignLeft" << "Align Left"
+  QTest::newRow("AlignLeft") << "AlignLeft"
+                             << "Align Left"
                              << "Align Left<p><small>Align the selected text with the left margin.</small></p>"
                              << "Align the selected text with the left margin." << true;
-  QTest::newRow("AlignCenter") << "AlignCenter" << "Align Center"
+  QTest::newRow("AlignCenter") << "AlignCenter"
+                               << "Align Center"
                                << "Align Center<p><small>Center the selected text.</small></p>"
                                << "Center the selected text." << true;
-  QTest::newRow("AlignRight") << "AlignRight" << "Align Right"
+  QTest::newRow("AlignRight") << "AlignRight"
+                              << "Align Right"
                               << "Align Right<p><small>Align the selected text with the right margin.</small></p>"
                               << "Align the selected text with the right margin." << true;
   QTest::newRow("AlignJustify")
-      << "AlignJustify" << "Align Justify"
+      << "AlignJustify"
+      << "Align Justify"
       << "Align Justify<p><small>Distribute the selected text evenly between the margins.</small></p>"
       << "Distribute the selected text evenly between the margins." << true;
-  QTest::newRow("IncreaseIndent") << "IncreaseIndent" << "Increase Indent" << none << none << false;
-  QTest::newRow("DecreaseIndent") << "DecreaseIndent" << "Decrease Indent" << none << none << false;
+  QTest::newRow("IncreaseIndent") << "IncreaseIndent"
+                                  << "Increase Indent" << none << none << false;
+  QTest::newRow("DecreaseIndent") << "DecreaseIndent"
+                                  << "Decrease Indent" << none << none << false;
   const QList<QPair<QString, QString>> lists = {
       {"TextListCircle", "Bullet List Circles"},
       {"TextListDisc", "Bullet List Filled Circles"},
@@ -474,29 +495,48 @@ void TestTextEditorView::actionTexts_data() {
     QTest::newRow(qPrintable(insert)) << insert << list.second << none << none << false;
     QTest::newRow(qPrintable(format)) << format << list.second << none << none << true;
   }
-  QTest::newRow("InsertHorizontalRuler") << "InsertHorizontalRuler" << "Line" << none << none << false;
-  QTest::newRow("InsertTable") << "InsertTable" << "Table..." << none << none << false;
-  QTest::newRow("InsertPicture") << "InsertPicture" << "Picture..." << none << none << false;
-  QTest::newRow("NoTextList") << "NoTextList" << "No Text List" << none << none << true;
-  QTest::newRow("InsertRows") << "InsertRows" << "Insert Row" << none << none << false;
-  QTest::newRow("InsertColumns") << "InsertColumns" << "Insert Column" << none << none << false;
-  QTest::newRow("SetColumnWidth") << "SetColumnWidth" << "Set Column Width..." << none << none << false;
-  QTest::newRow("DeleteRows") << "DeleteRows" << "Delete Row" << none << none << false;
-  QTest::newRow("DeleteColumns") << "DeleteColumns" << "Delete Column" << none << none << false;
-  QTest::newRow("Save") << "Save" << "Save" << "Save Changes<p><small>Save your changes.</small></p>"
+  QTest::newRow("InsertHorizontalRuler") << "InsertHorizontalRuler"
+                                         << "Line" << none << none << false;
+  QTest::newRow("InsertTable") << "InsertTable"
+                               << "Table..." << none << none << false;
+  QTest::newRow("InsertPicture") << "InsertPicture"
+                                 << "Picture..." << none << none << false;
+  QTest::newRow("NoTextList") << "NoTextList"
+                              << "No Text List" << none << none << true;
+  QTest::newRow("InsertRows") << "InsertRows"
+                              << "Insert Row" << none << none << false;
+  QTest::newRow("InsertColumns") << "InsertColumns"
+                                 << "Insert Column" << none << none << false;
+  QTest::newRow("SetColumnWidth") << "SetColumnWidth"
+                                  << "Set Column Width..." << none << none << false;
+  QTest::newRow("DeleteRows") << "DeleteRows"
+                              << "Delete Row" << none << none << false;
+  QTest::newRow("DeleteColumns") << "DeleteColumns"
+                                 << "Delete Column" << none << none << false;
+  QTest::newRow("Save") << "Save"
+                        << "Save"
+                        << "Save Changes<p><small>Save your changes.</small></p>"
                         << "Save your changes." << false;
-  QTest::newRow("Close") << "Close" << "Close" << none << "Close this window." << false;
-  QTest::newRow("ExportToTextFile") << "ExportToTextFile" << "Export to Text File..." << none
-                                    << "Export the text in the editor to a file." << false;
-  QTest::newRow("ExportToPdfFile") << "ExportToPdfFile" << "Export to PDF File..." << none
+  QTest::newRow("Close") << "Close"
+                         << "Close" << none << "Close this window." << false;
+  QTest::newRow("ExportToTextFile") << "ExportToTextFile"
+                                    << "Export to Text File..." << none << "Export the text in the editor to a file."
+                                    << false;
+  QTest::newRow("ExportToPdfFile") << "ExportToPdfFile"
+                                   << "Export to PDF File..." << none
                                    << "Export the content of the editor to a PDF file." << false;
-  QTest::newRow("Print") << "Print" << "Print..." << "Print Content<p><small>Print the content of the editor.</small></p>"
+  QTest::newRow("Print") << "Print"
+                         << "Print..."
+                         << "Print Content<p><small>Print the content of the editor.</small></p>"
                          << "Print the content of the editor." << false;
-  QTest::newRow("PrintPreview") << "PrintPreview" << "Print Preview..." << none
-                                << "Preview the content of the editor before printing it." << false;
-  QTest::newRow("CheckSpelling") << "CheckSpelling" << "Check Spelling..." << none
-                                 << "Check the spelling of your text in the editor." << false;
-  QTest::newRow("AboutVORN") << "AboutVORN" << "About Quorvane..." << none << none << false;
+  QTest::newRow("PrintPreview") << "PrintPreview"
+                                << "Print Preview..." << none << "Preview the content of the editor before printing it."
+                                << false;
+  QTest::newRow("CheckSpelling") << "CheckSpelling"
+                                 << "Check Spelling..." << none << "Check the spelling of your text in the editor."
+                                 << false;
+  QTest::newRow("AboutVORN") << "AboutVORN"
+                             << "About Quorvane..." << none << none << false;
 }
 
 void TestTextEditorView::actionTexts() {
@@ -546,17 +586,28 @@ void TestTextEditorView::formattingBoxes() {
 void TestTextEditorView::colourItems_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QString>("colour");
-  QTest::newRow("Black") << "Black" << "#000000";
-  QTest::newRow("Dark Red") << "Dark Red" << "#8b0000";
-  QTest::newRow("Red") << "Red" << "#ff0000";
-  QTest::newRow("Orange") << "Orange" << "#ffa500";
-  QTest::newRow("Yellow") << "Yellow" << "#ffff00";
-  QTest::newRow("Light Green") << "Light Green" << "#90ee90";
-  QTest::newRow("Green") << "Green" << "#008000";
-  QTest::newRow("Light Blue") << "Light Blue" << "#add8e6";
-  QTest::newRow("Blue") << "Blue" << "#0000ff";
-  QTest::newRow("Dark Blue") << "Dark Blue" << "#00008b";
-  QTest::newRow("Purple") << "Purple" << "#800080";
+  QTest::newRow("Black") << "Black"
+                         << "#000000";
+  QTest::newRow("Dark Red") << "Dark Red"
+                            << "#8b0000";
+  QTest::newRow("Red") << "Red"
+                       << "#ff0000";
+  QTest::newRow("Orange") << "Orange"
+                          << "#ffa500";
+  QTest::newRow("Yellow") << "Yellow"
+                          << "#ffff00";
+  QTest::newRow("Light Green") << "Light Green"
+                               << "#90ee90";
+  QTest::newRow("Green") << "Green"
+                         << "#008000";
+  QTest::newRow("Light Blue") << "Light Blue"
+                              << "#add8e6";
+  QTest::newRow("Blue") << "Blue"
+                        << "#0000ff";
+  QTest::newRow("Dark Blue") << "Dark Blue"
+                             << "#00008b";
+  QTest::newRow("Purple") << "Purple"
+                          << "#800080";
 }
 
 void TestTextEditorView::colourItems() {
@@ -667,14 +718,22 @@ void TestTextEditorView::alignmentMirror_data() {
   QTest::addColumn<int>("alignment");  // 0: unset
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("unset reads as left") << 0 << "AlignJustify" << "AlignLeft";
-  QTest::newRow("left") << int(Qt::AlignLeft) << "AlignRight" << "AlignLeft";
-  QTest::newRow("horizontal centre") << int(Qt::AlignHCenter) << "AlignLeft" << "AlignCenter";
-  QTest::newRow("centre with vertical centre") << int(Qt::AlignCenter) << "AlignLeft" << "AlignCenter";
-  QTest::newRow("right") << int(Qt::AlignRight) << "AlignLeft" << "AlignRight";
-  QTest::newRow("absolute right") << int(Qt::AlignRight | Qt::AlignAbsolute) << "AlignLeft" << "AlignRight";
-  QTest::newRow("justify") << int(Qt::AlignJustify) << "AlignLeft" << "AlignJustify";
-  QTest::newRow("no horizontal flag changes nothing") << int(Qt::AlignVCenter) << "AlignRight" << "AlignRight";
+  QTest::newRow("unset reads as left") << 0 << "AlignJustify"
+                                       << "AlignLeft";
+  QTest::newRow("left") << int(Qt::AlignLeft) << "AlignRight"
+                        << "AlignLeft";
+  QTest::newRow("horizontal centre") << int(Qt::AlignHCenter) << "AlignLeft"
+                                     << "AlignCenter";
+  QTest::newRow("centre with vertical centre") << int(Qt::AlignCenter) << "AlignLeft"
+                                               << "AlignCenter";
+  QTest::newRow("right") << int(Qt::AlignRight) << "AlignLeft"
+                         << "AlignRight";
+  QTest::newRow("absolute right") << int(Qt::AlignRight | Qt::AlignAbsolute) << "AlignLeft"
+                                  << "AlignRight";
+  QTest::newRow("justify") << int(Qt::AlignJustify) << "AlignLeft"
+                           << "AlignJustify";
+  QTest::newRow("no horizontal flag changes nothing") << int(Qt::AlignVCenter) << "AlignRight"
+                                                      << "AlignRight";
 }
 
 void TestTextEditorView::alignmentMirror() {
@@ -698,7 +757,8 @@ void TestTextEditorView::listMirror_data() {
   QTest::addColumn<int>("style");
   QTest::addColumn<QString>("before");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("outside a list") << false << 0 << "Format:TextListDisc" << "NoTextList";
+  QTest::newRow("outside a list") << false << 0 << "Format:TextListDisc"
+                                  << "NoTextList";
   QTest::newRow("undefined style") << true << int(QTextListFormat::ListStyleUndefined) << "Format:TextListDisc"
                                    << "NoTextList";
   const QList<QPair<QTextListFormat::Style, QString>> styles = {
@@ -791,16 +851,52 @@ void TestTextEditorView::formatAlignment() {
 }
 
 void TestTextEditorView::editingSwitch() {
-  const QStringList switched = {
-      "Save", "ExportToTextFile", "ExportToPdfFile", "Print", "PrintPreview", "Undo", "Redo", "Cut", "Copy", "Paste",
-      "SelectAll", "Find", "Replace", "InsertHorizontalRuler", "InsertPicture", "InsertTable",
-      "Insert:TextListCircle", "Insert:TextListDisc", "Insert:TextListSquare", "Insert:TextListDecimal",
-      "Insert:TextListUpperAlpha", "Insert:TextListLowerAlpha", "Insert:TextListUpperRoman",
-      "Insert:TextListLowerRoman", "Bold", "Italic", "Underline", "AlignLeft", "AlignCenter", "AlignRight",
-      "AlignJustify", "NoTextList", "Format:TextListCircle", "Format:TextListDisc", "Format:TextListSquare",
-      "Format:TextListDecimal", "Format:TextListUpperAlpha", "Format:TextListLowerAlpha",
-      "Format:TextListUpperRoman", "Format:TextListLowerRoman", "InsertRows", "InsertColumns", "SetColumnWidth",
-      "DeleteRows", "DeleteColumns", "CheckSpelling"};
+  const QStringList switched = {"Save",
+                                "ExportToTextFile",
+                                "ExportToPdfFile",
+                                "Print",
+                                "PrintPreview",
+                                "Undo",
+                                "Redo",
+                                "Cut",
+                                "Copy",
+                                "Paste",
+                                "SelectAll",
+                                "Find",
+                                "Replace",
+                                "InsertHorizontalRuler",
+                                "InsertPicture",
+                                "InsertTable",
+                                "Insert:TextListCircle",
+                                "Insert:TextListDisc",
+                                "Insert:TextListSquare",
+                                "Insert:TextListDecimal",
+                                "Insert:TextListUpperAlpha",
+                                "Insert:TextListLowerAlpha",
+                                "Insert:TextListUpperRoman",
+                                "Insert:TextListLowerRoman",
+                                "Bold",
+                                "Italic",
+                                "Underline",
+                                "AlignLeft",
+                                "AlignCenter",
+                                "AlignRight",
+                                "AlignJustify",
+                                "NoTextList",
+                                "Format:TextListCircle",
+                                "Format:TextListDisc",
+                                "Format:TextListSquare",
+                                "Format:TextListDecimal",
+                                "Format:TextListUpperAlpha",
+                                "Format:TextListLowerAlpha",
+                                "Format:TextListUpperRoman",
+                                "Format:TextListLowerRoman",
+                                "InsertRows",
+                                "InsertColumns",
+                                "SetColumnWidth",
+                                "DeleteRows",
+                                "DeleteColumns",
+                                "CheckSpelling"};
   QStringList widgets = {"FontName", "FontColor", "FontSize", "IconGroup", "IconSize", "IconSelection"};
   for (int index = 0; index < AbstractTextEditorView::IconMemorySize; ++index)
     widgets << QStringLiteral("Memory%1").arg(index);
@@ -860,9 +956,9 @@ void TestTextEditorView::toolBarSwitches() {
 
 void TestTextEditorView::iconToolBarStart() {
   auto *groups = m_window->part<QComboBox>("IconGroup");
-  QCOMPARE(itemTexts(groups), QStringList({"Action", "Alert", "Audiovisual", "Communication", "Content", "Device",
-                                           "Editor", "File", "Hardware", "Image", "Maps", "Navigation",
-                                           "Notification", "Places", "Social", "Toggle"}));
+  QCOMPARE(itemTexts(groups),
+           QStringList({"Action", "Alert", "Audiovisual", "Communication", "Content", "Device", "Editor", "File",
+                        "Hardware", "Image", "Maps", "Navigation", "Notification", "Places", "Social", "Toggle"}));
   for (int index = 0; index < groups->count(); ++index)
     QCOMPARE(groups->itemData(index).toInt(), index);
   QCOMPARE(groups->currentText(), QStringLiteral("Action"));
@@ -879,8 +975,7 @@ void TestTextEditorView::iconToolBarStart() {
   QCOMPARE(selection->menu()->actions().size(), 215);
   QVERIFY(selection->defaultAction() != nullptr);
   QCOMPARE(selection->defaultAction()->text(), QStringLiteral("3d rotation"));
-  QCOMPARE(selection->defaultAction()->data().toString(),
-           iconPath("action", "24px", "ic_3d_rotation_24px.svg"));
+  QCOMPARE(selection->defaultAction()->data().toString(), iconPath("action", "24px", "ic_3d_rotation_24px.svg"));
   QVERIFY(!selection->icon().isNull());
   for (int index = 0; index < AbstractTextEditorView::IconMemorySize; ++index)
     QVERIFY(m_window->part<QToolButton>(QStringLiteral("Memory%1").arg(index))->defaultAction() == nullptr);
@@ -894,22 +989,38 @@ void TestTextEditorView::iconGroupChoice_data() {
   const QStringList all = {"18px", "24px", "36px", "48px"};
   const QStringList three = {"18px", "24px", "48px"};
   const QStringList two = {"24px", "48px"};
-  QTest::newRow("Action") << "Action" << "action" << three << 215;
-  QTest::newRow("Alert") << "Alert" << "alert" << all << 4;
-  QTest::newRow("Audiovisual") << "Audiovisual" << "audiovisual" << three << 80;
-  QTest::newRow("Communication") << "Communication" << "communication" << two << 50;
-  QTest::newRow("Content") << "Content" << "content" << two << 41;
-  QTest::newRow("Device") << "Device" << "device" << three << 90;
-  QTest::newRow("Editor") << "Editor" << "editor" << three << 68;
-  QTest::newRow("File") << "File" << "file" << three << 14;
-  QTest::newRow("Hardware") << "Hardware" << "hardware" << two << 48;
-  QTest::newRow("Image") << "Image" << "image" << two << 155;
-  QTest::newRow("Maps") << "Maps" << "maps" << two << 68;
-  QTest::newRow("Navigation") << "Navigation" << "navigation" << all << 27;
-  QTest::newRow("Notification") << "Notification" << "notification" << three << 54;
-  QTest::newRow("Places") << "Places" << "places" << two << 19;
-  QTest::newRow("Social") << "Social" << "social" << three << 30;
-  QTest::newRow("Toggle") << "Toggle" << "toggle" << two << 8;
+  QTest::newRow("Action") << "Action"
+                          << "action" << three << 215;
+  QTest::newRow("Alert") << "Alert"
+                         << "alert" << all << 4;
+  QTest::newRow("Audiovisual") << "Audiovisual"
+                               << "audiovisual" << three << 80;
+  QTest::newRow("Communication") << "Communication"
+                                 << "communication" << two << 50;
+  QTest::newRow("Content") << "Content"
+                           << "content" << two << 41;
+  QTest::newRow("Device") << "Device"
+                          << "device" << three << 90;
+  QTest::newRow("Editor") << "Editor"
+                          << "editor" << three << 68;
+  QTest::newRow("File") << "File"
+                        << "file" << three << 14;
+  QTest::newRow("Hardware") << "Hardware"
+                            << "hardware" << two << 48;
+  QTest::newRow("Image") << "Image"
+                         << "image" << two << 155;
+  QTest::newRow("Maps") << "Maps"
+                        << "maps" << two << 68;
+  QTest::newRow("Navigation") << "Navigation"
+                              << "navigation" << all << 27;
+  QTest::newRow("Notification") << "Notification"
+                                << "notification" << three << 54;
+  QTest::newRow("Places") << "Places"
+                          << "places" << two << 19;
+  QTest::newRow("Social") << "Social"
+                          << "social" << three << 30;
+  QTest::newRow("Toggle") << "Toggle"
+                          << "toggle" << two << 8;
 }
 
 void TestTextEditorView::iconGroupChoice() {
@@ -946,11 +1057,16 @@ void TestTextEditorView::iconSizeChoice_data() {
   QTest::addColumn<QString>("size");
   QTest::addColumn<int>("icons");
   QTest::addColumn<int>("icons24");  // after choosing the group again
-  QTest::newRow("Navigation 36px") << "Navigation" << "36px" << 20 << 27;
-  QTest::newRow("Alert 18px") << "Alert" << "18px" << 2 << 4;
-  QTest::newRow("Action 48px") << "Action" << "48px" << 207 << 215;
-  QTest::newRow("Toggle 48px") << "Toggle" << "48px" << 5 << 8;
-  QTest::newRow("Editor 18px") << "Editor" << "18px" << 52 << 68;
+  QTest::newRow("Navigation 36px") << "Navigation"
+                                   << "36px" << 20 << 27;
+  QTest::newRow("Alert 18px") << "Alert"
+                              << "18px" << 2 << 4;
+  QTest::newRow("Action 48px") << "Action"
+                               << "48px" << 207 << 215;
+  QTest::newRow("Toggle 48px") << "Toggle"
+                               << "48px" << 5 << 8;
+  QTest::newRow("Editor 18px") << "Editor"
+                               << "18px" << 52 << 68;
 }
 
 void TestTextEditorView::iconSizeChoice() {
@@ -963,8 +1079,8 @@ void TestTextEditorView::iconSizeChoice() {
   choose(groupBox, group);
   choose(sizeBox, size);
   QCOMPARE(m_window->iconMenu()->actions().size(), icons);
-  QVERIFY(m_window->iconMenu()->actions().constFirst()->data().toString().contains(
-      QStringLiteral("/svg/production/") + size + QLatin1Char('/')));
+  QVERIFY(m_window->iconMenu()->actions().constFirst()->data().toString().contains(QStringLiteral("/svg/production/") +
+                                                                                   size + QLatin1Char('/')));
 
   // Choosing the group again resets the size to 24px and reloads its icons.
   choose(groupBox, group);
@@ -977,15 +1093,16 @@ void TestTextEditorView::iconMenuTexts_data() {
   QTest::addColumn<QString>("size");
   QTest::addColumn<QString>("file");
   QTest::addColumn<QString>("text");
-  QTest::newRow("action 24px") << "Action" << "24px" << iconPath("action", "24px", "ic_3d_rotation_24px.svg")
-                               << "3d rotation";
-  QTest::newRow("editor 18px") << "Editor" << "18px" << iconPath("editor", "18px", "ic_attach_file_18px.svg")
-                               << "attach file";
-  QTest::newRow("toggle 48px") << "Toggle" << "48px" << iconPath("toggle", "48px", "ic_star_half_48px.svg")
-                               << "star half";
-  QTest::newRow("26x24 name keeps 26")
-      << "Device" << "24px" << iconPath("device", "24px", "ic_signal_wifi_statusbar_null_26x24px.svg")
-      << "signal wifi statusbar null 26";
+  QTest::newRow("action 24px") << "Action"
+                               << "24px" << iconPath("action", "24px", "ic_3d_rotation_24px.svg") << "3d rotation";
+  QTest::newRow("editor 18px") << "Editor"
+                               << "18px" << iconPath("editor", "18px", "ic_attach_file_18px.svg") << "attach file";
+  QTest::newRow("toggle 48px") << "Toggle"
+                               << "48px" << iconPath("toggle", "48px", "ic_star_half_48px.svg") << "star half";
+  QTest::newRow("26x24 name keeps 26") << "Device"
+                                       << "24px"
+                                       << iconPath("device", "24px", "ic_signal_wifi_statusbar_null_26x24px.svg")
+                                       << "signal wifi statusbar null 26";
 }
 
 void TestTextEditorView::iconMenuTexts() {
@@ -1180,8 +1297,7 @@ void TestTextEditorView::templateWiring_data() {
       {"AlignCenter", "setAlignment(4)"},
       {"AlignRight", "setAlignment(2)"},
       {"AlignJustify", "setAlignment(8)"},
-      {"IconSelection",
-       "insertIcon(" + iconPath("action", "24px", "ic_3d_rotation_24px.svg") + ")"},
+      {"IconSelection", "insertIcon(" + iconPath("action", "24px", "ic_3d_rotation_24px.svg") + ")"},
       {"FontName", "formatFont()"},  // the box's last family
       {"FontSize", "formatFontSize(12)"},
       {"FontColor", "formatFontColor(Dark Red)"},

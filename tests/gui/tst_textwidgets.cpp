@@ -120,8 +120,8 @@ protected:
 
 class ExposedReader : public TextReader {
 public:
-  using TextReader::TextReader;
   using TextReader::createMimeDataFromSelection;
+  using TextReader::TextReader;
 };
 
 }  // namespace
@@ -210,15 +210,22 @@ void TestTextWidgets::exportReportsThePlainTextLength_data() {
   QTest::addColumn<uint>("expected");
   QTest::addColumn<bool>("written");  // also: reported for the audit, and no warning shown
   QTest::newRow("empty text file") << false << QString() << "out.txt" << 0u << true;
-  QTest::newRow("two paragraphs as text") << false << "ab\nc" << "out.txt" << 4u << true;
+  QTest::newRow("two paragraphs as text") << false << "ab\nc"
+                                          << "out.txt" << 4u << true;
   QTest::newRow("non-ascii as text") << false << QString::fromUtf8("\xc3\xa9t\xc3\xa9") << "out.txt" << 3u << true;
-  QTest::newRow("unknown suffix written as text") << false << "ab\nc" << "out.unknownsuffix" << 4u << true;
-  QTest::newRow("no suffix written as text") << false << "ab\nc" << "out" << 4u << true;
-  QTest::newRow("html suffix written as text") << false << "<b>x</b>" << "out.html" << 8u << true;
-  QTest::newRow("text into a missing folder") << false << "ab\nc" << "missing/out.txt" << 0u << false;
+  QTest::newRow("unknown suffix written as text") << false << "ab\nc"
+                                                  << "out.unknownsuffix" << 4u << true;
+  QTest::newRow("no suffix written as text") << false << "ab\nc"
+                                             << "out" << 4u << true;
+  QTest::newRow("html suffix written as text") << false << "<b>x</b>"
+                                               << "out.html" << 8u << true;
+  QTest::newRow("text into a missing folder") << false << "ab\nc"
+                                              << "missing/out.txt" << 0u << false;
   QTest::newRow("empty pdf") << true << QString() << "out.pdf" << 0u << true;
-  QTest::newRow("two paragraphs as pdf") << true << "ab\nc" << "out.pdf" << 4u << true;
-  QTest::newRow("pdf into a missing folder") << true << "ab\nc" << "missing/out.pdf" << 0u << false;
+  QTest::newRow("two paragraphs as pdf") << true << "ab\nc"
+                                         << "out.pdf" << 4u << true;
+  QTest::newRow("pdf into a missing folder") << true << "ab\nc"
+                                             << "missing/out.pdf" << 0u << false;
 }
 
 void TestTextWidgets::exportReportsThePlainTextLength() {
@@ -446,8 +453,7 @@ void TestTextWidgets::readerCopyKeyIsReported_data() {
   QTest::addColumn<int>("anchor");
   QTest::addColumn<int>("expected");  // -1: nothing emitted, the clipboard untouched
   QTest::addColumn<QString>("clipboard");
-  QTest::newRow("selection") << Qt::TextInteractionFlags(Qt::TextSelectableByMouse) << 0 << 2
-                             << QStringLiteral("ab");
+  QTest::newRow("selection") << Qt::TextInteractionFlags(Qt::TextSelectableByMouse) << 0 << 2 << QStringLiteral("ab");
   QTest::newRow("no selection") << Qt::TextInteractionFlags(Qt::TextSelectableByMouse) << 2 << -1
                                 << QStringLiteral("before");
   QTest::newRow("no text interaction") << Qt::TextInteractionFlags(Qt::NoTextInteraction) << 0 << -1
@@ -508,20 +514,26 @@ void TestTextWidgets::characterFormatMergesOnTheWord_data() {
   QTest::addColumn<QString>("argument");  // "true"/"false" for the checkable ones
   QTest::addColumn<int>("property");
   QTest::addColumn<QVariant>("expected");
-  QTest::newRow("bold") << "formatBold" << "true" << int(QTextFormat::FontWeight) << QVariant(75);
-  QTest::newRow("not bold") << "formatBold" << "false" << int(QTextFormat::FontWeight) << QVariant(50);
-  QTest::newRow("italic") << "formatItalic" << "true" << int(QTextFormat::FontItalic) << QVariant(true);
-  QTest::newRow("underline") << "formatUnderline" << "true" << int(QTextFormat::TextUnderlineStyle) << QVariant(1);
-  QTest::newRow("no underline") << "formatUnderline" << "false" << int(QTextFormat::TextUnderlineStyle)
-                                << QVariant(0);
-  QTest::newRow("font") << "formatFont" << "Courier" << int(QTextFormat::FontFamily)
-                        << QVariant(QStringLiteral("Courier"));
-  QTest::newRow("size") << "formatFontSize" << "14" << int(QTextFormat::FontPointSize) << QVariant(14.0);
-  QTest::newRow("size not a number") << "formatFontSize" << "big" << int(QTextFormat::FontPointSize)
-                                     << QVariant(0.0);
-  QTest::newRow("colour by name") << "formatFontColor" << "red" << int(QTextFormat::ForegroundBrush)
-                                  << QVariant(QBrush(QColor(Qt::red)));
-  QTest::newRow("colour by hex") << "formatFontColor" << "#00ff00" << int(QTextFormat::ForegroundBrush)
+  QTest::newRow("bold") << "formatBold"
+                        << "true" << int(QTextFormat::FontWeight) << QVariant(75);
+  QTest::newRow("not bold") << "formatBold"
+                            << "false" << int(QTextFormat::FontWeight) << QVariant(50);
+  QTest::newRow("italic") << "formatItalic"
+                          << "true" << int(QTextFormat::FontItalic) << QVariant(true);
+  QTest::newRow("underline") << "formatUnderline"
+                             << "true" << int(QTextFormat::TextUnderlineStyle) << QVariant(1);
+  QTest::newRow("no underline") << "formatUnderline"
+                                << "false" << int(QTextFormat::TextUnderlineStyle) << QVariant(0);
+  QTest::newRow("font") << "formatFont"
+                        << "Courier" << int(QTextFormat::FontFamily) << QVariant(QStringLiteral("Courier"));
+  QTest::newRow("size") << "formatFontSize"
+                        << "14" << int(QTextFormat::FontPointSize) << QVariant(14.0);
+  QTest::newRow("size not a number") << "formatFontSize"
+                                     << "big" << int(QTextFormat::FontPointSize) << QVariant(0.0);
+  QTest::newRow("colour by name") << "formatFontColor"
+                                  << "red" << int(QTextFormat::ForegroundBrush) << QVariant(QBrush(QColor(Qt::red)));
+  QTest::newRow("colour by hex") << "formatFontColor"
+                                 << "#00ff00" << int(QTextFormat::ForegroundBrush)
                                  << QVariant(QBrush(QColor(0, 255, 0)));
 }
 
@@ -609,15 +621,24 @@ void TestTextWidgets::tableRowsAndColumns_data() {
   QTest::addColumn<int>("column");
   QTest::addColumn<QString>("slot");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("insert row after the last") << 2 << 2 << 1 << 0 << "insertRows" << "00,01|10,11|,";
-  QTest::newRow("insert row in the middle") << 2 << 1 << 0 << 0 << "insertRows" << "00||10";
-  QTest::newRow("insert column after the cell") << 1 << 2 << 0 << 0 << "insertColumns" << "00,,01";
-  QTest::newRow("delete a later row") << 3 << 1 << 1 << 0 << "deleteRows" << "00|20";
-  QTest::newRow("first row stays") << 3 << 1 << 0 << 0 << "deleteRows" << "00|10|20";
-  QTest::newRow("only row stays") << 1 << 2 << 0 << 1 << "deleteRows" << "00,01";
-  QTest::newRow("delete a later column") << 1 << 3 << 0 << 2 << "deleteColumns" << "00,01";
-  QTest::newRow("first column stays") << 2 << 2 << 1 << 0 << "deleteColumns" << "00,01|10,11";
-  QTest::newRow("only column stays") << 2 << 1 << 1 << 0 << "deleteColumns" << "00|10";
+  QTest::newRow("insert row after the last") << 2 << 2 << 1 << 0 << "insertRows"
+                                             << "00,01|10,11|,";
+  QTest::newRow("insert row in the middle") << 2 << 1 << 0 << 0 << "insertRows"
+                                            << "00||10";
+  QTest::newRow("insert column after the cell") << 1 << 2 << 0 << 0 << "insertColumns"
+                                                << "00,,01";
+  QTest::newRow("delete a later row") << 3 << 1 << 1 << 0 << "deleteRows"
+                                      << "00|20";
+  QTest::newRow("first row stays") << 3 << 1 << 0 << 0 << "deleteRows"
+                                   << "00|10|20";
+  QTest::newRow("only row stays") << 1 << 2 << 0 << 1 << "deleteRows"
+                                  << "00,01";
+  QTest::newRow("delete a later column") << 1 << 3 << 0 << 2 << "deleteColumns"
+                                         << "00,01";
+  QTest::newRow("first column stays") << 2 << 2 << 1 << 0 << "deleteColumns"
+                                      << "00,01|10,11";
+  QTest::newRow("only column stays") << 2 << 1 << 1 << 0 << "deleteColumns"
+                                     << "00|10";
 }
 
 void TestTextWidgets::tableRowsAndColumns() {
@@ -738,8 +759,7 @@ void TestTextWidgets::cutReportsAfterRemoval() {
   editor.setPlainText(QStringLiteral("hello world"));
   QSignalSpy spy(&editor, &AbstractTextEditor::cutBytesToClipboard);
   QString textWhenReported;
-  connect(&editor, &AbstractTextEditor::cutBytesToClipboard, this,
-          [&] { textWhenReported = editor.toPlainText(); });
+  connect(&editor, &AbstractTextEditor::cutBytesToClipboard, this, [&] { textWhenReported = editor.toPlainText(); });
 
   // Without a selection nothing happens.
   placeCursor(editor, 3);
@@ -784,23 +804,45 @@ void TestTextWidgets::pasteReportsThePlainTextLength() {
 void TestTextWidgets::clipboardKeysFollowTheHostActions_data() {
   QTest::addColumn<bool>("hosted");
   QTest::addColumn<bool>("readOnly");
-  QTest::addColumn<QString>("enabled");    // the host's actions that are on: c(ut), (c)o(py), p(aste)
+  QTest::addColumn<QString>("enabled");  // the host's actions that are on: c(ut), (c)o(py), p(aste)
   QTest::addColumn<int>("key");
   QTest::addColumn<QString>("text");       // the editor's text afterwards
   QTest::addColumn<QString>("clipboard");  // the clipboard afterwards
   QTest::addColumn<QString>("report");     // the report made: "copy 3", "cut 3", "paste 7" or empty
   const int copy = Qt::Key_C, cut = Qt::Key_X, paste = Qt::Key_V;
-  QTest::newRow("copy enabled") << true << false << "o" << copy << "hello" << "hel" << "copy 3";
-  QTest::newRow("copy disabled") << true << false << "cp" << copy << "hello" << "outside" << "";
-  QTest::newRow("cut enabled") << true << false << "c" << cut << "lo" << "hel" << "cut 3";
-  QTest::newRow("cut disabled") << true << false << "op" << cut << "hello" << "outside" << "";
-  QTest::newRow("paste enabled") << true << false << "p" << paste << "outsidelo" << "outside" << "paste 7";
-  QTest::newRow("paste disabled") << true << false << "co" << paste << "hello" << "outside" << "";
-  QTest::newRow("no host copies") << false << false << "" << copy << "hello" << "hel" << "copy 3";
-  QTest::newRow("no host cuts") << false << false << "" << cut << "lo" << "hel" << "cut 3";
-  QTest::newRow("no host pastes") << false << false << "" << paste << "outsidelo" << "outside" << "paste 7";
-  QTest::newRow("read-only takes no paste") << false << true << "" << paste << "hello" << "outside" << "";
-  QTest::newRow("read-only is not cut") << false << true << "" << cut << "hello" << "outside" << "";
+  QTest::newRow("copy enabled") << true << false << "o" << copy << "hello"
+                                << "hel"
+                                << "copy 3";
+  QTest::newRow("copy disabled") << true << false << "cp" << copy << "hello"
+                                 << "outside"
+                                 << "";
+  QTest::newRow("cut enabled") << true << false << "c" << cut << "lo"
+                               << "hel"
+                               << "cut 3";
+  QTest::newRow("cut disabled") << true << false << "op" << cut << "hello"
+                                << "outside"
+                                << "";
+  QTest::newRow("paste enabled") << true << false << "p" << paste << "outsidelo"
+                                 << "outside"
+                                 << "paste 7";
+  QTest::newRow("paste disabled") << true << false << "co" << paste << "hello"
+                                  << "outside"
+                                  << "";
+  QTest::newRow("no host copies") << false << false << "" << copy << "hello"
+                                  << "hel"
+                                  << "copy 3";
+  QTest::newRow("no host cuts") << false << false << "" << cut << "lo"
+                                << "hel"
+                                << "cut 3";
+  QTest::newRow("no host pastes") << false << false << "" << paste << "outsidelo"
+                                  << "outside"
+                                  << "paste 7";
+  QTest::newRow("read-only takes no paste") << false << true << "" << paste << "hello"
+                                            << "outside"
+                                            << "";
+  QTest::newRow("read-only is not cut") << false << true << "" << cut << "hello"
+                                        << "outside"
+                                        << "";
 }
 
 // The clipboard keys run the same operations as the window's actions: gated by the same
@@ -823,8 +865,10 @@ void TestTextWidgets::clipboardKeysFollowTheHostActions() {
   select(*editor, 0, 3);
   QGuiApplication::clipboard()->setText(QStringLiteral("outside"));
   QStringList reports;
-  connect(editor, &AbstractTextReader::copyBytesToClipboard, this, [&](uint n) { reports << QStringLiteral("copy %1").arg(n); });
-  connect(editor, &AbstractTextEditor::cutBytesToClipboard, this, [&](uint n) { reports << QStringLiteral("cut %1").arg(n); });
+  connect(editor, &AbstractTextReader::copyBytesToClipboard, this,
+          [&](uint n) { reports << QStringLiteral("copy %1").arg(n); });
+  connect(editor, &AbstractTextEditor::cutBytesToClipboard, this,
+          [&](uint n) { reports << QStringLiteral("cut %1").arg(n); });
   connect(editor, &AbstractTextEditor::pasteBytesFromClipboard, this,
           [&](uint n) { reports << QStringLiteral("paste %1").arg(n); });
 
@@ -892,15 +936,21 @@ void TestTextWidgets::selectionLeavesOnlyWithTheRight() {
 // widget's own selection moves inside its text unreported, with or without the right.
 void TestTextWidgets::dropsFollowThePasteRight_data() {
   QTest::addColumn<bool>("pasteEnabled");
-  QTest::addColumn<QString>("from");    // "outside": another program's data; "other": another editor; "own"
+  QTest::addColumn<QString>("from");  // "outside": another program's data; "other": another editor; "own"
   QTest::addColumn<QString>("text");
   QTest::addColumn<QStringList>("reports");  // of the target, then of the other editor
-  QTest::newRow("outside, paste granted") << true << "outside" << "xyzhello" << QStringList{"paste 3"};
-  QTest::newRow("outside, paste refused") << false << "outside" << "hello" << QStringList{};
-  QTest::newRow("another editor, granted") << true << "other" << "ophello" << QStringList{"copy 2", "paste 2"};
-  QTest::newRow("another editor, refused") << false << "other" << "hello" << QStringList{};
-  QTest::newRow("own selection, granted") << true << "own" << "hellohel" << QStringList{};
-  QTest::newRow("own selection, refused") << false << "own" << "hellohel" << QStringList{};
+  QTest::newRow("outside, paste granted") << true << "outside"
+                                          << "xyzhello" << QStringList{"paste 3"};
+  QTest::newRow("outside, paste refused") << false << "outside"
+                                          << "hello" << QStringList{};
+  QTest::newRow("another editor, granted") << true << "other"
+                                           << "ophello" << QStringList{"copy 2", "paste 2"};
+  QTest::newRow("another editor, refused") << false << "other"
+                                           << "hello" << QStringList{};
+  QTest::newRow("own selection, granted") << true << "own"
+                                          << "hellohel" << QStringList{};
+  QTest::newRow("own selection, refused") << false << "own"
+                                          << "hellohel" << QStringList{};
 }
 
 void TestTextWidgets::dropsFollowThePasteRight() {
@@ -917,8 +967,10 @@ void TestTextWidgets::dropsFollowThePasteRight() {
   ExposedEditor other;
   other.setPlainText(QStringLiteral("top"));
   QStringList made;
-  for (AbstractTextEditor *each : {static_cast<AbstractTextEditor *>(editor), static_cast<AbstractTextEditor *>(&other)}) {
-    connect(each, &AbstractTextReader::copyBytesToClipboard, this, [&](uint n) { made << QStringLiteral("copy %1").arg(n); });
+  for (AbstractTextEditor *each :
+       {static_cast<AbstractTextEditor *>(editor), static_cast<AbstractTextEditor *>(&other)}) {
+    connect(each, &AbstractTextReader::copyBytesToClipboard, this,
+            [&](uint n) { made << QStringLiteral("copy %1").arg(n); });
     connect(each, &AbstractTextEditor::pasteBytesFromClipboard, this,
             [&](uint n) { made << QStringLiteral("paste %1").arg(n); });
   }
@@ -936,11 +988,14 @@ void TestTextWidgets::dropsFollowThePasteRight() {
   }
   // Dropped at the start of the text; the own selection at its end.
   const QPoint start = editor->cursorRect(QTextCursor(editor->document())).center();
-  const QPoint at = from == QLatin1String("own") ? editor->cursorRect([&] {
-    QTextCursor end(editor->document());
-    end.movePosition(QTextCursor::End);
-    return end;
-  }()).center() : start;
+  const QPoint at = from == QLatin1String("own") ? editor
+                                                       ->cursorRect([&] {
+                                                         QTextCursor end(editor->document());
+                                                         end.movePosition(QTextCursor::End);
+                                                         return end;
+                                                       }())
+                                                       .center()
+                                                 : start;
   QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(editor->viewport(), &enter);
   QDropEvent drop(at, from == QLatin1String("own") ? Qt::MoveAction : Qt::CopyAction, data.get(), Qt::LeftButton,
@@ -992,7 +1047,8 @@ void TestTextWidgets::dragOutFollowsTheCopyRight() {
 
   // A drag that starts ends when the button is let go, away from every window.
   QObject guard;
-  QTimer::singleShot(100, &guard, [viewport] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(-500, -500)); });
+  QTimer::singleShot(100, &guard,
+                     [viewport] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(-500, -500)); });
   QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
   const QPoint away = inside + QPoint(3 * QApplication::startDragDistance() + 10, 0);
   QMouseEvent move(QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -1219,15 +1275,24 @@ void TestTextWidgets::replaceOnlyFoundText_data() {
   QTest::addColumn<bool>("wholeWords");
   QTest::addColumn<QString>("expected");
 
-  QTest::newRow("the found text") << "one two one" << "one" << 0 << 3 << false << false << "1 two one";
-  QTest::newRow("selected backwards") << "one two one" << "one" << 3 << 0 << false << false << "1 two one";
-  QTest::newRow("another word") << "one two one" << "one" << 4 << 7 << false << false << "one two one";
-  QTest::newRow("part of a match") << "one two one" << "one" << 0 << 2 << false << false << "one two one";
-  QTest::newRow("a match and more") << "one two one" << "one" << 0 << 4 << false << false << "one two one";
-  QTest::newRow("other case, case-sensitive") << "One two" << "one" << 0 << 3 << true << false << "One two";
-  QTest::newRow("other case, case-insensitive") << "One two" << "one" << 0 << 3 << false << false << "1 two";
-  QTest::newRow("inside a word, whole words") << "someone" << "one" << 4 << 7 << false << true << "someone";
-  QTest::newRow("inside a word") << "someone" << "one" << 4 << 7 << false << false << "some1";
+  QTest::newRow("the found text") << "one two one"
+                                  << "one" << 0 << 3 << false << false << "1 two one";
+  QTest::newRow("selected backwards") << "one two one"
+                                      << "one" << 3 << 0 << false << false << "1 two one";
+  QTest::newRow("another word") << "one two one"
+                                << "one" << 4 << 7 << false << false << "one two one";
+  QTest::newRow("part of a match") << "one two one"
+                                   << "one" << 0 << 2 << false << false << "one two one";
+  QTest::newRow("a match and more") << "one two one"
+                                    << "one" << 0 << 4 << false << false << "one two one";
+  QTest::newRow("other case, case-sensitive") << "One two"
+                                              << "one" << 0 << 3 << true << false << "One two";
+  QTest::newRow("other case, case-insensitive") << "One two"
+                                                << "one" << 0 << 3 << false << false << "1 two";
+  QTest::newRow("inside a word, whole words") << "someone"
+                                              << "one" << 4 << 7 << false << true << "someone";
+  QTest::newRow("inside a word") << "someone"
+                                 << "one" << 4 << 7 << false << false << "some1";
 }
 
 // Replace changes the selection only when it is what the search finds.
@@ -1258,14 +1323,30 @@ void TestTextWidgets::replaceAll_data() {
   QTest::addColumn<bool>("caseSensitive");
   QTest::addColumn<bool>("wholeWords");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("doubling terminates") << "xaya" << "a" << "aa" << false << false << "xaayaa";
-  QTest::newRow("case insensitive") << "Cat cat" << "cat" << "dog" << false << false << "dog dog";
-  QTest::newRow("case sensitive") << "Cat cat" << "cat" << "dog" << true << false << "Cat dog";
-  QTest::newRow("whole words") << "cat concatenate cat" << "cat" << "dog" << false << true << "dog concatenate dog";
-  QTest::newRow("inside words") << "concatenate" << "cat" << "dog" << false << false << "condogenate";
-  QTest::newRow("empty replacement deletes") << "a-b-a" << "-" << "" << false << false << "aba";
-  QTest::newRow("no match") << "abc" << "z" << "y" << false << false << "abc";
-  QTest::newRow("empty find does nothing") << "abc" << "" << "y" << false << false << "abc";
+  QTest::newRow("doubling terminates") << "xaya"
+                                       << "a"
+                                       << "aa" << false << false << "xaayaa";
+  QTest::newRow("case insensitive") << "Cat cat"
+                                    << "cat"
+                                    << "dog" << false << false << "dog dog";
+  QTest::newRow("case sensitive") << "Cat cat"
+                                  << "cat"
+                                  << "dog" << true << false << "Cat dog";
+  QTest::newRow("whole words") << "cat concatenate cat"
+                               << "cat"
+                               << "dog" << false << true << "dog concatenate dog";
+  QTest::newRow("inside words") << "concatenate"
+                                << "cat"
+                                << "dog" << false << false << "condogenate";
+  QTest::newRow("empty replacement deletes") << "a-b-a"
+                                             << "-"
+                                             << "" << false << false << "aba";
+  QTest::newRow("no match") << "abc"
+                            << "z"
+                            << "y" << false << false << "abc";
+  QTest::newRow("empty find does nothing") << "abc"
+                                           << ""
+                                           << "y" << false << false << "abc";
 }
 
 void TestTextWidgets::replaceAll() {

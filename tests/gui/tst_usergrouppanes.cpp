@@ -119,9 +119,7 @@ private:
   QPointer<UserGroupBrowserView> m_window;
 };
 
-void TestUserGroupPanes::initTestCase() {
-  m_home = std::make_unique<TemporaryHome>();
-}
+void TestUserGroupPanes::initTestCase() { m_home = std::make_unique<TemporaryHome>(); }
 
 void TestUserGroupPanes::init() {
   TemporaryHome::clearSettings();
@@ -194,10 +192,8 @@ void TestUserGroupPanes::busInterface() {
   UserGroupBrowserView *window = open();
   QVERIFY(window->sidePane()->qt_metacast("IComponent") != nullptr);
   QVERIFY(window->mainPane()->qt_metacast("IComponent") != nullptr);
-  QCOMPARE(window->sidePane()->qt_metacast("AbstractSidePaneTreeWidget"),
-           static_cast<void *>(window->sidePane()));
-  QCOMPARE(window->mainPane()->qt_metacast("AbstractMainPaneListWidget"),
-           static_cast<void *>(window->mainPane()));
+  QCOMPARE(window->sidePane()->qt_metacast("AbstractSidePaneTreeWidget"), static_cast<void *>(window->sidePane()));
+  QCOMPARE(window->mainPane()->qt_metacast("AbstractMainPaneListWidget"), static_cast<void *>(window->mainPane()));
   auto *splitter = qobject_cast<QSplitter *>(window->centralWidget());
   QVERIFY(splitter != nullptr);
   QCOMPARE(splitter->count(), 2);

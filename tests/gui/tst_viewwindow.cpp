@@ -161,8 +161,8 @@ void TestViewWindow::replyDispatch() {
   QFETCH(QString, kind);
 
   RecordingView view;
-  view.receiveReply(common::SelectDocument, common::Opcode(0x7ffffff0), "request bytes",
-                    common::Ercode(majorErcode), common::Ercode(minorErcode), "reply bytes");
+  view.receiveReply(common::SelectDocument, common::Opcode(0x7ffffff0), "request bytes", common::Ercode(majorErcode),
+                    common::Ercode(minorErcode), "reply bytes");
   QCOMPARE(view.calls.size(), 1);
   const Call &call = view.calls.first();
   QCOMPARE(call.kind, kind);
@@ -315,8 +315,12 @@ void TestViewWindow::setTitle_data() {
   QTest::addColumn<QString>("title");
   QTest::addColumn<QString>("detail");
   QTest::addColumn<QString>("expected");
-  QTest::newRow("with server") << "Console" << "content.example" << "Console [content.example]";
-  QTest::newRow("bare") << "Console" << "" << "Console";
+  QTest::newRow("with server") << "Console"
+                               << "content.example"
+                               << "Console [content.example]";
+  QTest::newRow("bare") << "Console"
+                        << ""
+                        << "Console";
 }
 
 void TestViewWindow::setTitle() {

@@ -48,7 +48,9 @@ QString notSecure(const QString &url) {
   return QStringLiteral("Web page blocked: the web page %1 is not secure!").arg(url);
 }
 
-QString notValid(const QString &url) { return QStringLiteral("Web page blocked: the web page %1 is invalid.").arg(url); }
+QString notValid(const QString &url) {
+  return QStringLiteral("Web page blocked: the web page %1 is invalid.").arg(url);
+}
 
 // The five filter signals, watched together.
 struct FilterSpies {
@@ -220,20 +222,18 @@ void TestWebBrowserView::filterBlocksWhatIsNotHttps_data() {
   QTest::newRow("http request") << https << http << true << QStringLiteral("requestUrlInvalidScheme") << http;
   QTest::newRow("http request, no first party")
       << QUrl() << http << true << QStringLiteral("requestUrlInvalidScheme") << http;
-  QTest::newRow("upper-case http request") << https << QUrl(QStringLiteral("HTTP://127.0.0.1:1/x")) << true
-                                           << QStringLiteral("requestUrlInvalidScheme")
-                                           << QUrl(QStringLiteral("http://127.0.0.1:1/x"));
+  QTest::newRow("upper-case http request")
+      << https << QUrl(QStringLiteral("HTTP://127.0.0.1:1/x")) << true << QStringLiteral("requestUrlInvalidScheme")
+      << QUrl(QStringLiteral("http://127.0.0.1:1/x"));
   QTest::newRow("http first party") << http << https << true << QStringLiteral("firstPartyUrlInvalidScheme") << http;
   QTest::newRow("http first party before invalid request")
       << http << invalid << true << QStringLiteral("firstPartyUrlInvalidScheme") << http;
-  QTest::newRow("invalid first party") << invalid << https << true << QStringLiteral("firstPartyUrlInvalid")
-                                       << invalid;
+  QTest::newRow("invalid first party") << invalid << https << true << QStringLiteral("firstPartyUrlInvalid") << invalid;
   QTest::newRow("invalid first party before http request")
       << invalid << http << true << QStringLiteral("firstPartyUrlInvalid") << invalid;
   QTest::newRow("invalid request") << https << invalid << true << QStringLiteral("requestUrlInvalid") << invalid;
   // Only https, wss, data, blob and about pass; every other scheme is refused like http.
-  QTest::newRow("wss request") << https << QUrl(QStringLiteral("wss://127.0.0.1:1/socket")) << false << accept
-                               << https;
+  QTest::newRow("wss request") << https << QUrl(QStringLiteral("wss://127.0.0.1:1/socket")) << false << accept << https;
   QTest::newRow("about request") << https << QUrl(QStringLiteral("about:blank")) << false << accept << https;
   QTest::newRow("about first party") << QUrl(QStringLiteral("about:blank")) << https << false << accept
                                      << QUrl(QStringLiteral("about:blank"));
@@ -336,9 +336,9 @@ void TestWebBrowserView::addressIsUpgradedToHttps_data() {
   QTest::newRow("older history entry") << QStringList{a, b} << a << a << a << QString();
   QTest::newRow("upgraded to a history entry")
       << QStringList{a, b} << QStringLiteral("http://127.0.0.1:1/a") << a << a << QString();
-  QTest::newRow("history entry in other case") << QStringList{a, b} << local(QStringLiteral("/B"))
-                                               << local(QStringLiteral("/B")) << local(QStringLiteral("/B"))
-                                               << QString();
+  QTest::newRow("history entry in other case")
+      << QStringList{a, b} << local(QStringLiteral("/B")) << local(QStringLiteral("/B")) << local(QStringLiteral("/B"))
+      << QString();
 }
 
 // Typed into the address box and confirmed with Return.
@@ -478,7 +478,8 @@ void TestWebBrowserView::zoomStaysInItsRange() {
   actionNamed(window, start)->trigger();
   QCOMPARE(qRound(pageOf(window)->zoomFactor() * 100), start.chopped(1).toInt());
   actionNamed(window, command)->trigger();
-  QVERIFY2(qAbs(pageOf(window)->zoomFactor() - factor) < 0.001, qPrintable(QString::number(pageOf(window)->zoomFactor())));
+  QVERIFY2(qAbs(pageOf(window)->zoomFactor() - factor) < 0.001,
+           qPrintable(QString::number(pageOf(window)->zoomFactor())));
 }
 
 void TestWebBrowserView::zoomFactorOptionIsReadAtConstruction_data() {
@@ -533,13 +534,12 @@ void TestWebBrowserView::zoomToMenusListTheFactors() {
   QCOMPARE(entries.at(9), QStringLiteral("100%"));
   QCOMPARE(entries.at(12), QStringLiteral("125%"));
   QCOMPARE(entries.last(), QStringLiteral("490%"));
-  QCOMPARE(bold, (QStringList{QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
-                              QStringLiteral("100%"), QStringLiteral("125%"), QStringLiteral("150%"),
-                              QStringLiteral("175%"), QStringLiteral("200%"), QStringLiteral("225%"),
-                              QStringLiteral("250%"), QStringLiteral("275%"), QStringLiteral("300%"),
-                              QStringLiteral("325%"), QStringLiteral("350%"), QStringLiteral("375%"),
-                              QStringLiteral("400%"), QStringLiteral("425%"), QStringLiteral("450%"),
-                              QStringLiteral("475%")}));
+  QCOMPARE(bold,
+           (QStringList{QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                        QStringLiteral("125%"), QStringLiteral("150%"), QStringLiteral("175%"), QStringLiteral("200%"),
+                        QStringLiteral("225%"), QStringLiteral("250%"), QStringLiteral("275%"), QStringLiteral("300%"),
+                        QStringLiteral("325%"), QStringLiteral("350%"), QStringLiteral("375%"), QStringLiteral("400%"),
+                        QStringLiteral("425%"), QStringLiteral("450%"), QStringLiteral("475%")}));
 }
 
 // --- menus, options, scripts -------------------------------------------------------------------
@@ -569,16 +569,16 @@ void TestWebBrowserView::menusAndToolBar() {
   QVERIFY(toolBar != nullptr);
   QStringList tools;
   for (QAction *action : toolBar->actions()) {
-    if (QWidget *widget = toolBar->widgetForAction(action); widget != nullptr && !action->isSeparator() &&
-                                                            action->text().isEmpty())
+    if (QWidget *widget = toolBar->widgetForAction(action);
+        widget != nullptr && !action->isSeparator() && action->text().isEmpty())
       tools << widget->toolTip();
     else
       tools << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
   }
   QCOMPARE(tools, (QStringList{QStringLiteral("Go back one page"), QStringLiteral("Go forward one page"),
-                               QStringLiteral("Reload current page"), QStringLiteral("Home Page"),
-                               QStringLiteral("|"), QStringLiteral("Copy current URL to clipboard"),
-                               QStringLiteral("Current URL"), QStringLiteral("Go to current URL")}));
+                               QStringLiteral("Reload current page"), QStringLiteral("Home Page"), QStringLiteral("|"),
+                               QStringLiteral("Copy current URL to clipboard"), QStringLiteral("Current URL"),
+                               QStringLiteral("Go to current URL")}));
 
   QComboBox *box = addressBox(window);
   QVERIFY(box->isEditable());
@@ -700,12 +700,12 @@ void TestWebBrowserView::javaScriptOptionsApplyOnTheEvent() {
 void TestWebBrowserView::newTabOpensInTheSamePage() {
   WebBrowserView *window = openWindow();
   WebEnginePage *page = pageOf(window);
-  QVERIFY(loadHtml(page, QStringLiteral("<a id=\"tab\" href=\"%1\" target=\"_blank\">tab</a>")
-                             .arg(local(QStringLiteral("/tab")))));
+  QVERIFY(loadHtml(
+      page, QStringLiteral("<a id=\"tab\" href=\"%1\" target=\"_blank\">tab</a>").arg(local(QStringLiteral("/tab")))));
   const int windowsBefore = QApplication::topLevelWidgets().size();
 
-  page->runJavaScript(QStringLiteral("window.open('%1', 'popup', 'width=200,height=200');")
-                          .arg(local(QStringLiteral("/popup"))));
+  page->runJavaScript(
+      QStringLiteral("window.open('%1', 'popup', 'width=200,height=200');").arg(local(QStringLiteral("/popup"))));
   page->runJavaScript(QStringLiteral("document.getElementById('tab').click();"));
   QTRY_COMPARE_WITH_TIMEOUT(page->url(), QUrl(local(QStringLiteral("/tab"))), 20000);
   QCOMPARE(addressBox(window)->currentText(), local(QStringLiteral("/tab")));
@@ -726,11 +726,10 @@ void TestWebBrowserView::findDialogFlags_data() {
   QTest::newRow("backward") << QStringLiteral("searchBackward") << QString() << int(QWebEnginePage::FindBackward);
   QTest::newRow("case sensitive") << QString() << QStringLiteral("caseSensitive")
                                   << int(QWebEnginePage::FindCaseSensitively);
-  QTest::newRow("backward, case sensitive")
-      << QStringLiteral("searchBackward") << QStringLiteral("caseSensitive")
-      << int(QWebEnginePage::FindBackward | QWebEnginePage::FindCaseSensitively);
-  QTest::newRow("back to forward, insensitive") << QStringLiteral("searchForward") << QStringLiteral("caseInsensitive")
-                                                << 0;
+  QTest::newRow("backward, case sensitive") << QStringLiteral("searchBackward") << QStringLiteral("caseSensitive")
+                                            << int(QWebEnginePage::FindBackward | QWebEnginePage::FindCaseSensitively);
+  QTest::newRow("back to forward, insensitive")
+      << QStringLiteral("searchForward") << QStringLiteral("caseInsensitive") << 0;
 }
 
 void TestWebBrowserView::findDialogFlags() {
@@ -836,8 +835,8 @@ void TestWebBrowserView::optionsDialogSavesAndReopens_data() {
   QTest::newRow("preset 3, 125%") << 3 << QStringLiteral("https://127.0.0.1:1/typed") << 12 << QString() << 1.25F;
   QTest::newRow("custom, 25%") << 0 << QStringLiteral("https://127.0.0.1:1/typed") << 0
                                << QStringLiteral("https://127.0.0.1:1/typed") << 0.25F;
-  QTest::newRow("custom stored as typed") << 0 << QStringLiteral("not an address") << 56
-                                          << QStringLiteral("not an address") << 4.9F;
+  QTest::newRow("custom stored as typed")
+      << 0 << QStringLiteral("not an address") << 56 << QStringLiteral("not an address") << 4.9F;
 }
 
 void TestWebBrowserView::optionsDialogSavesAndReopens() {

@@ -51,10 +51,9 @@ Document keyedDocument() {
   document.set_document_name("Plan");
   document.set_document_body("<html><body><p>First draft</p></body></html>");
   std::uint32_t all = 0;
-  for (int permission : {DocumentPermission::View, DocumentPermission::Update,
-                         DocumentPermission::CopyFromClipboard, DocumentPermission::CopyToClipboard,
-                         DocumentPermission::ExportToTextFile, DocumentPermission::ExportToPdfFile,
-                         DocumentPermission::Print})
+  for (int permission : {DocumentPermission::View, DocumentPermission::Update, DocumentPermission::CopyFromClipboard,
+                         DocumentPermission::CopyToClipboard, DocumentPermission::ExportToTextFile,
+                         DocumentPermission::ExportToPdfFile, DocumentPermission::Print})
     all |= 1u << permission;
   document.mutable_document_security_descriptor()->set_permissions(all);
   document.mutable_document_security_descriptor()->set_session_duration(120);
@@ -95,13 +94,11 @@ const std::vector<Opening> &openings() {
       {"print preview", editorWindow, trigger("PrintPreview"), "QPrintPreviewDialog", true},
       {"file chooser", editorWindow, trigger("ExportToTextFile"), "QFileDialog", true},
       {"message box", editorWindow,
-       [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox",
-       true},
+       [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox", true},
       {"user selection", [] { return static_cast<AbstractViewWindow *>(new MessageEditorView(vorn::Message())); },
        [](AbstractViewWindow *window) { static_cast<MessageEditorView *>(window)->addUsersTo(); }, "SelectUsersDialog",
        false},
-      {"document selection",
-       [] { return static_cast<AbstractViewWindow *>(new MessageEditorView(vorn::Message())); },
+      {"document selection", [] { return static_cast<AbstractViewWindow *>(new MessageEditorView(vorn::Message())); },
        [](AbstractViewWindow *window) { static_cast<MessageEditorView *>(window)->attachDocument(); },
        "SelectDocumentsDialog", false},
       {"input dialog", [] { return static_cast<AbstractViewWindow *>(new MessageBrowserView()); },

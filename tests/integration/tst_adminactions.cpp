@@ -105,9 +105,7 @@ private:
   QString m_password;
 };
 
-void TestAdminActions::initTestCase() {
-  standin::setUpProgram(m_home, m_translator, m_ready);
-}
+void TestAdminActions::initTestCase() { standin::setUpProgram(m_home, m_translator, m_ready); }
 
 void TestAdminActions::init() {
   TemporaryHome::clearSettings();

@@ -234,8 +234,7 @@ void TestConsoleLogon::failedLogon_data() {
   // The digests never reach a peer that is not the trusted server.
   QTest::newRow("nothing listens") << "closed" << int(Prompter::Kind::Warning) << noReply << false;
   QTest::newRow("untrusted certificate") << "untrusted_port" << int(Prompter::Kind::Warning) << noReply << false;
-  QTest::newRow("certificate of another host") << "wrong_host_port" << int(Prompter::Kind::Warning) << noReply
-                                               << false;
+  QTest::newRow("certificate of another host") << "wrong_host_port" << int(Prompter::Kind::Warning) << noReply << false;
   QTest::newRow("expired certificate") << "expired_port" << int(Prompter::Kind::Warning) << noReply << false;
 }
 
@@ -320,8 +319,8 @@ void TestConsoleLogon::dictionaryIsStoredAtLogOffAndLoadedAtLogon() {
   spellChecker()->addDictionaryEntry(DictionaryEntry("quokka"));
   m_connections->clear();
   QVERIFY(m_console->logOff());
-  QCOMPARE(sentOpcodes(), QList<common::Opcode>({common::InsertDictionary, common::InsertDictionary,
-                                                 common::TerminateUserSession}));
+  QCOMPARE(sentOpcodes(),
+           QList<common::Opcode>({common::InsertDictionary, common::InsertDictionary, common::TerminateUserSession}));
   QStringList stored;
   for (int i = 0; i < 2; ++i) {
     WireEnvelope envelope;

@@ -99,9 +99,7 @@ void triggerBrowserAction(DocumentBrowserView *browser, const char *key) {
       each->trigger();
 }
 
-DocumentEditor *editorOf(DocumentEditorView *window) {
-  return qobject_cast<DocumentEditor *>(window->centralWidget());
-}
+DocumentEditor *editorOf(DocumentEditorView *window) { return qobject_cast<DocumentEditor *>(window->centralWidget()); }
 
 // Replaces the whole body as a user types it.
 void retype(DocumentEditorView *window, const QString &text) {
@@ -215,9 +213,8 @@ DocumentEditorView *TestDocumentEditorStandIn::openNewDocument(const QString &na
   if (!m_browser)
     return nullptr;
   QApplication::setActiveWindow(m_browser);
-  const QList<QListWidgetItem *> home =
-      m_browser->sidePane()->findItems(QCoreApplication::translate("DocumentBrowserView", "HomeFolder"),
-                                       Qt::MatchExactly);
+  const QList<QListWidgetItem *> home = m_browser->sidePane()->findItems(
+      QCoreApplication::translate("DocumentBrowserView", "HomeFolder"), Qt::MatchExactly);
   if (home.isEmpty())
     return nullptr;
   m_browser->sidePane()->setCurrentItem(home.first());

@@ -37,8 +37,8 @@ Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(
 
 class ReplyCollector : public Component {
 public:
-  void receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode majorErcode,
-                    common::Ercode, const std::string &) override {
+  void receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode majorErcode, common::Ercode,
+                    const std::string &) override {
     last = majorErcode;
   }
   common::Ercode last = common::UnsetEr;
@@ -130,8 +130,7 @@ void TestDocumentVersionPageStandIn::addAccount(Account *account) {
   const QString answer = standin::addUser(m_ready, QStringLiteral("version-"), &account->name, &account->password);
   QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
   account->id = answer.mid(3).toUInt();
-  const QString named =
-      standin::control(m_ready, QStringLiteral("homegroup %1 Tester Version Staff").arg(account->id));
+  const QString named = standin::control(m_ready, QStringLiteral("homegroup %1 Tester Version Staff").arg(account->id));
   QVERIFY2(named.startsWith(QLatin1String("ok ")), qPrintable(named));
 }
 

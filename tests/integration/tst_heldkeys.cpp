@@ -166,7 +166,8 @@ void TestHeldKeys::holderListsAndOpensTheKeys() {
   QVERIFY(!shown->index(0, DocumentKeysItemModel::CreatedColumn).data().toString().isEmpty());
   QCOMPARE(qvariant_cast<QFont>(shown->index(0, 0).data(Qt::FontRole)).weight(), int(QFont::Bold));
   DocumentKey listed;
-  DocumentKeysItemModel::documentKey(listed, documentKeys->sourceModel()->item(documentKeys->sourceModel()->index(0, 0)));
+  DocumentKeysItemModel::documentKey(listed,
+                                     documentKeys->sourceModel()->item(documentKeys->sourceModel()->index(0, 0)));
   QCOMPARE(listed.document_key_document_id(), documents[0]);
   QCOMPARE(listed.document_key_user_id(), holder);
 

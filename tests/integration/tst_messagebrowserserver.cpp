@@ -111,8 +111,8 @@ void TestMessageBrowserServer::cleanup() {
   Prompter::setScripted(false);
 }
 
-void TestMessageBrowserServer::addUser(const QString &last, const QString &first, QString *name,
-                                       QString *password, quint32 *id) {
+void TestMessageBrowserServer::addUser(const QString &last, const QString &first, QString *name, QString *password,
+                                       quint32 *id) {
   const QString answer = standin::addUser(m_ready, QStringLiteral("messages-"), name, password);
   QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
   *id = answer.mid(3).toUInt();
@@ -176,8 +176,7 @@ QModelIndex TestMessageBrowserServer::rowOf(MessageBrowserView *window, const QS
 }
 
 vorn::Message TestMessageBrowserServer::recordOf(MessageBrowserView *window, const QString &subject) const {
-  return window->mainPane()->storedMessageAt(
-      window->mainPane()->proxyModel()->mapToSource(rowOf(window, subject)));
+  return window->mainPane()->storedMessageAt(window->mainPane()->proxyModel()->mapToSource(rowOf(window, subject)));
 }
 
 void TestMessageBrowserServer::click(MessageBrowserView *window, const QModelIndex &index) {
@@ -236,8 +235,7 @@ void TestMessageBrowserServer::foldersAndMessages() {
   window->sidePane()->clearSelection();
   projects->setSelected(true);
   QCOMPARE(window->mainPane()->model()->rowCount(), 1);
-  const std::uint32_t projectsId =
-      projects->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+  const std::uint32_t projectsId = projects->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
   QCOMPARE(recordOf(window, QStringLiteral("Plans for May")).message_message_folder_id(), projectsId);
 
   // "Messages in no folder" leaves it out; all messages show it.

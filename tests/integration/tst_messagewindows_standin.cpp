@@ -170,8 +170,7 @@ private:
   quint32 insertFolder(const char *name);
   // A message of the logged-on user with its recipients and attached documents.
   quint32 insertMessage(const char *subject, const char *body, std::uint32_t permissions,
-                        const QList<QPair<Person, MessageUser::ufield>> &recipients,
-                        const QList<quint32> &documents);
+                        const QList<QPair<Person, MessageUser::ufield>> &recipients, const QList<quint32> &documents);
   // Opens the stored message in its window, as the message browser does.
   void open(quint32 messageId);
   MessageEditorView *openOwn(quint32 messageId);
@@ -301,7 +300,7 @@ MessageEditorView *TestMessageWindowsStandin::openOwn(quint32 messageId) {
 }
 
 QList<quint32> TestMessageWindowsStandin::chooseRecipients(MessageEditorView *window, const char *button,
-                                                            const QList<Person> &chosen) {
+                                                           const QList<Person> &chosen) {
   QList<quint32> preselected;
   bool ran = false;
   Prompter::setNextDialog([&](QDialog &dialog) {
@@ -410,9 +409,9 @@ void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage() {
   QPointer<MessageReaderView> reader = standin::windowsOf<MessageReaderView>().first();
   QCoreApplication::processEvents();
   QApplication::setActiveWindow(reader);
-  QPushButton *clicked = button == QLatin1String("reply")   ? reader->replyToButton()
-                         : button == QLatin1String("all")   ? reader->replyToAllButton()
-                                                            : reader->forwardToButton();
+  QPushButton *clicked = button == QLatin1String("reply") ? reader->replyToButton()
+                         : button == QLatin1String("all") ? reader->replyToAllButton()
+                                                          : reader->forwardToButton();
   clicked->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(reader.isNull());
@@ -535,10 +534,9 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   const quint32 folder = insertFolder("Mine");
   const quint32 report = standin::insertDocument(*m_bus, folder, "Report");
   QVERIFY(report != 0);
-  const quint32 draft = insertMessage("Report", "<p>Attached</p>", 0x307u,
-                                      {{m_author, MessageUser::TO}, {m_copied, MessageUser::CC},
-                                       {m_blind, MessageUser::BCC}},
-                                      {});
+  const quint32 draft =
+      insertMessage("Report", "<p>Attached</p>", 0x307u,
+                    {{m_author, MessageUser::TO}, {m_copied, MessageUser::CC}, {m_blind, MessageUser::BCC}}, {});
   QVERIFY(draft != 0);
   MessageEditorView *window = openOwn(draft);
   QVERIFY(window != nullptr);
@@ -576,8 +574,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(texts(list), QStringList{QStringLiteral("Report")});
 
   // No recipient holds a key yet; an expired key still counts as one.
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)),
-           (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
+  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
   standin::grantDocumentKey(*m_bus, report, m_author.id, Past);
   const Users lacking = selectUsersLackingDocumentKey(draft, report);
   QCOMPARE(ids(lacking), (QList<quint32>{m_copied.id, m_blind.id}));
@@ -632,10 +629,8 @@ void TestMessageWindowsStandin::discard_data() {
   QTest::addColumn<int>("questions");
   QTest::addColumn<bool>("deleted");
   QTest::newRow("empty body, no question") << QString() << int(QMessageBox::Cancel) << 0 << true;
-  QTest::newRow("written body, confirmed") << QStringLiteral("<p>Not needed</p>") << int(QMessageBox::Ok) << 1
-                                           << true;
-  QTest::newRow("written body, kept") << QStringLiteral("<p>Not needed</p>") << int(QMessageBox::Cancel) << 1
-                                      << false;
+  QTest::newRow("written body, confirmed") << QStringLiteral("<p>Not needed</p>") << int(QMessageBox::Ok) << 1 << true;
+  QTest::newRow("written body, kept") << QStringLiteral("<p>Not needed</p>") << int(QMessageBox::Cancel) << 1 << false;
 }
 
 void TestMessageWindowsStandin::discard() {

@@ -210,8 +210,7 @@ void TestSearchStandIn::cleanupTestCase() {
     delete window.data();
 }
 
-void TestSearchStandIn::addAccount(Account *account, const QString &last, const QString &first,
-                                   const QString &middle) {
+void TestSearchStandIn::addAccount(Account *account, const QString &last, const QString &first, const QString &middle) {
   const QString answer = standin::addUser(m_ready, QStringLiteral("search-"), &account->name, &account->password);
   QVERIFY2(answer.startsWith(QLatin1String("ok ")), qPrintable(answer));
   account->id = answer.mid(3).toUInt();
@@ -261,7 +260,7 @@ std::uint32_t TestSearchStandIn::document(const std::string &name, std::uint32_t
 }
 
 bool TestSearchStandIn::documentKey(std::uint32_t documentId, const std::string &name, std::uint32_t holder,
-                                   std::uint32_t permissions, const std::string &expiration) {
+                                    std::uint32_t permissions, const std::string &expiration) {
   InsertDocumentKeyRequest request;
   DocumentKey *key = request.mutable_document_key();
   key->set_document_key_document_id(documentId);

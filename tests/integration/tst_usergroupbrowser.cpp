@@ -57,8 +57,8 @@ public:
     std::string reply;
   };
 
-  void receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
-                    common::Ercode majorErcode, common::Ercode, const std::string &reply) override {
+  void receiveReply(common::Opcode majorOpcode, common::Opcode, const std::string &request, common::Ercode majorErcode,
+                    common::Ercode, const std::string &reply) override {
     replies.push_back(Reply{majorOpcode, majorErcode, request, reply});
   }
 
@@ -186,9 +186,9 @@ QAction *TestUserGroupBrowser::action(UserGroupBrowserView *window, const QStrin
 // New group, new user, edit group, delete group, remove user.
 QList<bool> TestUserGroupBrowser::actionStates(UserGroupBrowserView *window) const {
   QList<bool> states;
-  for (const char *tip : {"Create a new group", "Add one or more users to the selected group",
-                          "Edit the properties of a group", "Delete the selected group",
-                          "Remove the selected user from the group"})
+  for (const char *tip :
+       {"Create a new group", "Add one or more users to the selected group", "Edit the properties of a group",
+        "Delete the selected group", "Remove the selected user from the group"})
     states << action(window, QString::fromLatin1(tip))->isEnabled();
   return states;
 }

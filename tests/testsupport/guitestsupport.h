@@ -97,8 +97,7 @@ T *requiredChild(const QObject *parent, const QString &name) {
 }
 
 // Text that a record or a user wrote, made of markup: shown as typed, it stays these characters.
-inline const QString HostileText =
-    QStringLiteral("<b>x</b><img src=x><a href=\"https://example.org\">y</a>");
+inline const QString HostileText = QStringLiteral("<b>x</b><img src=x><a href=\"https://example.org\">y</a>");
 
 // What a label or message box shows of a text in a format: rich text as the plain text of its
 // document, plain text as it is; for automatic text the toolkit's guess decides.

@@ -159,9 +159,10 @@ void WireEnvelope::seal(const QByteArray &key) {
   atag.resize(16);
   randomBytes(reinterpret_cast<unsigned char *>(ivec.data()), 16);
   code.resize(body.size());
-  aesGcmEncrypt(reinterpret_cast<const unsigned char *>(body.constData()), static_cast<std::size_t>(body.size()),
-                reinterpret_cast<unsigned char *>(code.data()), reinterpret_cast<const unsigned char *>(key.constData()),
-                reinterpret_cast<const unsigned char *>(ivec.constData()), reinterpret_cast<unsigned char *>(atag.data()));
+  aesGcmEncrypt(
+      reinterpret_cast<const unsigned char *>(body.constData()), static_cast<std::size_t>(body.size()),
+      reinterpret_cast<unsigned char *>(code.data()), reinterpret_cast<const unsigned char *>(key.constData()),
+      reinterpret_cast<const unsigned char *>(ivec.constData()), reinterpret_cast<unsigned char *>(atag.data()));
   body.clear();
 }
 
@@ -171,7 +172,8 @@ bool WireEnvelope::open(const QByteArray &key) {
   }
   QByteArray plain(code.size(), '\0');
   if (aesGcmDecrypt(reinterpret_cast<const unsigned char *>(code.constData()), static_cast<std::size_t>(code.size()),
-                    reinterpret_cast<unsigned char *>(plain.data()), reinterpret_cast<const unsigned char *>(key.constData()),
+                    reinterpret_cast<unsigned char *>(plain.data()),
+                    reinterpret_cast<const unsigned char *>(key.constData()),
                     reinterpret_cast<const unsigned char *>(ivec.constData()),
                     reinterpret_cast<const unsigned char *>(atag.constData())) < 0) {
     return false;

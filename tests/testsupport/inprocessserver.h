@@ -57,10 +57,10 @@ struct InProcessConnection {
   std::uint16_t port = 0;
   bool connected = false;
   bool closed = false;
-  QByteArray written;    // what the client sent
-  QByteArray reply;      // what the server answered, once the client began to read
+  QByteArray written;  // what the client sent
+  QByteArray reply;    // what the server answered, once the client began to read
   bool answered = false;
-  int bytesRead = 0;     // how much of the reply the client took
+  int bytesRead = 0;  // how much of the reply the client took
 };
 
 // While alive, every envelope connects to this server instead of over TLS. The answer is

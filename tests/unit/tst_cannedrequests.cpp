@@ -103,28 +103,34 @@ void TestCannedRequests::selectBuilders_data() {
   QTest::addColumn<QString>("builder");
   QTest::addColumn<QStringList>("columns");
 
-  QTest::newRow("document key") << "documentkey"
-      << QStringList{"document_key_document_id=document_key_document_id",
-                     "document_key_user_id=document_key_user_id",
-                     "document_key_properties=document_key_properties",
-                     "document_key_security_descriptor.active=document_key_security_descriptor..active",
-                     "document_key_security_descriptor.active_region=document_key_security_descriptor..active_region",
-                     "document_key_security_descriptor.active_from=document_key_security_descriptor..active_from",
-                     "document_key_security_descriptor.active_to=document_key_security_descriptor..active_to",
-                     "document_key_security_descriptor.password=document_key_security_descriptor..password",
-                     "document_key_security_descriptor.permissions=document_key_security_descriptor..permissions",
-                     "document_key_security_descriptor.session_duration=document_key_security_descriptor..session_duration",
-                     "document_key_security_descriptor.expiration_date=document_key_security_descriptor..expiration_date",
-                     "document_key_document_revision=document_key_document_revision",
-                     "document_key_document_name=document_name",
-                     "document_key_document_description=document_description",
-                     "document_key_document_properties=document_properties",
-                     "document_key_document_creation_date=document_creation_date",
-                     "document_key_document_modification_date=document_modification_date"};
-  QTest::newRow("document") << "document"
-      << QStringList{"document_id=document_id", "document_user_id=document_user_id",
-                     "document_folder_id=document_folder_id", "document_name=document_name",
-                     "document_description=document_description", "document_properties=document_properties",
+  QTest::newRow("document key")
+      << "documentkey"
+      << QStringList{
+             "document_key_document_id=document_key_document_id",
+             "document_key_user_id=document_key_user_id",
+             "document_key_properties=document_key_properties",
+             "document_key_security_descriptor.active=document_key_security_descriptor..active",
+             "document_key_security_descriptor.active_region=document_key_security_descriptor..active_region",
+             "document_key_security_descriptor.active_from=document_key_security_descriptor..active_from",
+             "document_key_security_descriptor.active_to=document_key_security_descriptor..active_to",
+             "document_key_security_descriptor.password=document_key_security_descriptor..password",
+             "document_key_security_descriptor.permissions=document_key_security_descriptor..permissions",
+             "document_key_security_descriptor.session_duration=document_key_security_descriptor..session_duration",
+             "document_key_security_descriptor.expiration_date=document_key_security_descriptor..expiration_date",
+             "document_key_document_revision=document_key_document_revision",
+             "document_key_document_name=document_name",
+             "document_key_document_description=document_description",
+             "document_key_document_properties=document_properties",
+             "document_key_document_creation_date=document_creation_date",
+             "document_key_document_modification_date=document_modification_date"};
+  QTest::newRow("document")
+      << "document"
+      << QStringList{"document_id=document_id",
+                     "document_user_id=document_user_id",
+                     "document_folder_id=document_folder_id",
+                     "document_name=document_name",
+                     "document_description=document_description",
+                     "document_properties=document_properties",
                      "document_creation_date=document_creation_date",
                      "document_modification_date=document_modification_date",
                      "document_security_descriptor.active=document_security_descriptor..active",
@@ -136,14 +142,20 @@ void TestCannedRequests::selectBuilders_data() {
                      "document_security_descriptor.expiration_date=document_security_descriptor..expiration_date",
                      "document_security_descriptor.expiration_action=document_security_descriptor..expiration_action"};
   QTest::newRow("folder") << "folder"
-      << QStringList{"folder_id=folder_id", "folder_user_id=folder_user_id", "folder_parent_id=folder_parent_id",
-                     "folder_name=folder_name", "folder_description=folder_description"};
-  QTest::newRow("message") << "message"
-      << QStringList{"message_id=message_id", "message_user_id=message_user_id",
+                          << QStringList{"folder_id=folder_id", "folder_user_id=folder_user_id",
+                                         "folder_parent_id=folder_parent_id", "folder_name=folder_name",
+                                         "folder_description=folder_description"};
+  QTest::newRow("message")
+      << "message"
+      << QStringList{"message_id=message_id",
+                     "message_user_id=message_user_id",
                      "message_parent_id=message_parent_id",
-                     "message_message_folder_id=message_message_folder_id", "message_subject=message_subject",
-                     "message_description=message_description", "message_properties=message_properties",
-                     "message_creation_date=message_creation_date", "message_body=message_body",
+                     "message_message_folder_id=message_message_folder_id",
+                     "message_subject=message_subject",
+                     "message_description=message_description",
+                     "message_properties=message_properties",
+                     "message_creation_date=message_creation_date",
+                     "message_body=message_body",
                      "message_body_format=message_body_format",
                      "message_security_descriptor.active=message_security_descriptor..active",
                      "message_security_descriptor.active_from=message_security_descriptor..active_from",
@@ -154,12 +166,16 @@ void TestCannedRequests::selectBuilders_data() {
                      "message_security_descriptor.session_duration=message_security_descriptor..session_duration",
                      "message_security_descriptor.expiration_date=message_security_descriptor..expiration_date",
                      "message_security_descriptor.expiration_action=message_security_descriptor..expiration_action",
-                     "message_user_last_name=user_last_name", "message_user_middle_name=user_middle_name",
+                     "message_user_last_name=user_last_name",
+                     "message_user_middle_name=user_middle_name",
                      "message_user_first_name=user_first_name"};
   QTest::newRow("user") << "user"
-      << QStringList{"user_id=user_id", "user_group_id=user_group_id", "user_last_name=user_last_name",
-                     "user_first_name=user_first_name", "user_middle_name=user_middle_name",
-                     "user_description=user_description"};
+                        << QStringList{"user_id=user_id",
+                                       "user_group_id=user_group_id",
+                                       "user_last_name=user_last_name",
+                                       "user_first_name=user_first_name",
+                                       "user_middle_name=user_middle_name",
+                                       "user_description=user_description"};
 }
 
 void TestCannedRequests::selectBuilders() {

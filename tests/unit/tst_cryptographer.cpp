@@ -74,8 +74,10 @@ void TestCryptographer::cleanup() { CryptographerSingleton::close(); }
 void TestCryptographer::sha256Hex_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QByteArray>("digest");
-  QTest::newRow("empty") << QByteArray() << QByteArray("E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
-  QTest::newRow("abc") << QByteArray("abc") << QByteArray("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
+  QTest::newRow("empty") << QByteArray()
+                         << QByteArray("E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855");
+  QTest::newRow("abc") << QByteArray("abc")
+                       << QByteArray("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD");
   QTest::newRow("448 bits") << QByteArray("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")
                             << QByteArray("248D6A61D20638B8E5C026930C3E6039A33CE45964FF2167F6ECEDD419DB06C1");
   QTest::newRow("million a") << QByteArray(1000000, 'a')
@@ -150,8 +152,8 @@ void TestCryptographer::aesGcm() {
     QCOMPARE(QByteArray(reinterpret_cast<const char *>(madeTag), 16), tag);
 
     std::string back(n, '\0');
-    QCOMPARE(aesGcmDecrypt(bytes(stringOf(cipher)), n, reinterpret_cast<unsigned char *>(&back[0]), bytes(k), bytes(ivec),
-                           bytes(stringOf(tag))),
+    QCOMPARE(aesGcmDecrypt(bytes(stringOf(cipher)), n, reinterpret_cast<unsigned char *>(&back[0]), bytes(k),
+                           bytes(ivec), bytes(stringOf(tag))),
              int(n));
     QCOMPARE(bytesOf(back), plain);
   }
@@ -173,7 +175,8 @@ void TestCryptographer::aesGcmFailureWipesOutput() {
   aesGcmEncrypt(bytes(plain), plain.size(), reinterpret_cast<unsigned char *>(&cipher[0]), bytes(key), bytes(iv), tag);
   tag[15] ^= 0x80;
   std::string out(plain.size(), '\x55');
-  QCOMPARE(aesGcmDecrypt(bytes(cipher), cipher.size(), reinterpret_cast<unsigned char *>(&out[0]), bytes(key), bytes(iv), tag),
+  QCOMPARE(aesGcmDecrypt(bytes(cipher), cipher.size(), reinterpret_cast<unsigned char *>(&out[0]), bytes(key),
+                         bytes(iv), tag),
            -1);
   QCOMPARE(out, std::string(plain.size(), '\0'));
 }

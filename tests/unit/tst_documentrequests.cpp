@@ -14,17 +14,16 @@ Q_DECLARE_METATYPE(std::set<std::uint32_t>)
 namespace {
 
 // The columns of the canned folder select.
-const QStringList CannedFolderColumns{"folder_columns.folder_id=folder_id", "folder_columns.folder_user_id=folder_user_id",
-                                "folder_columns.folder_parent_id=folder_parent_id",
-                                "folder_columns.folder_name=folder_name",
-                                "folder_columns.folder_description=folder_description"};
+const QStringList CannedFolderColumns{
+    "folder_columns.folder_id=folder_id", "folder_columns.folder_user_id=folder_user_id",
+    "folder_columns.folder_parent_id=folder_parent_id", "folder_columns.folder_name=folder_name",
+    "folder_columns.folder_description=folder_description"};
 
 // The columns that place a document.
-const QStringList PlaceColumns{"document_columns.document_id=document_id",
-                               "document_columns.document_user_id=document_user_id",
-                               "document_columns.document_folder_id=document_folder_id",
-                               "document_columns.document_name=document_name",
-                               "document_columns.document_description=document_description"};
+const QStringList PlaceColumns{
+    "document_columns.document_id=document_id", "document_columns.document_user_id=document_user_id",
+    "document_columns.document_folder_id=document_folder_id", "document_columns.document_name=document_name",
+    "document_columns.document_description=document_description"};
 
 // The descriptor attributes of a user's own documents.
 QStringList ownDescriptor() {
@@ -76,11 +75,11 @@ void TestDocumentRequests::requests_data() {
              QStringList{"document_columns.document_body=document_body",
                          "document_columns.document_body_format=document_body_format"} +
              ownDescriptor() + QStringList{"sql_clauses.where_clause=document_id = 90"};
-  QTest::newRow("a user's folder")
-      << setFields(DocumentRequests::selectFolderOfUser(31, 7))
-      << QStringList{"table_name=vorn_folder", "folder_columns.folder_id=folder_id",
-                     "folder_columns.folder_parent_id=folder_parent_id", "folder_columns.folder_name=folder_name",
-                     "sql_clauses.where_clause=folder_user_id = 31 AND folder_id = 7"};
+  QTest::newRow("a user's folder") << setFields(DocumentRequests::selectFolderOfUser(31, 7))
+                                   << QStringList{"table_name=vorn_folder", "folder_columns.folder_id=folder_id",
+                                                  "folder_columns.folder_parent_id=folder_parent_id",
+                                                  "folder_columns.folder_name=folder_name",
+                                                  "sql_clauses.where_clause=folder_user_id = 31 AND folder_id = 7"};
 
   QTest::newRow("a document's web pages")
       << setFields(DocumentRequests::selectWebpagesOfDocument(42))
@@ -92,9 +91,7 @@ void TestDocumentRequests::requests_data() {
                      "sql_clauses.where_clause=document_webpage_document_id = 42"};
 
   // A name enters the clause only as a literal, whatever it holds.
-  const auto named = [](const char *name) {
-    return setFields(DocumentRequests::selectDocumentsNamed(31, 7, name));
-  };
+  const auto named = [](const char *name) { return setFields(DocumentRequests::selectDocumentsNamed(31, 7, name)); };
   const QString namedWhere = QStringLiteral(
       "sql_clauses.where_clause=document_user_id = 31 AND document_folder_id = 7 AND document_name = %1");
   const QStringList namedHead{"table_name=vorn_document", "document_columns.document_id=document_id"};
@@ -104,8 +101,10 @@ void TestDocumentRequests::requests_data() {
   QTest::newRow("named to close the literal")
       << named("x' OR '1'='1") << namedHead + QStringList{namedWhere.arg("'x'' OR ''1''=''1'")};
   QTest::newRow("named with directives") << named("%1% 100%") << namedHead + QStringList{namedWhere.arg("'%1% 100%'")};
-  QTest::newRow("named in utf-8") << named("B\xc3\xbc" "cher")
-                                  << namedHead + QStringList{namedWhere.arg(QString::fromUtf8("'B\xc3\xbc" "cher'"))};
+  QTest::newRow("named in utf-8") << named("B\xc3\xbc"
+                                           "cher")
+                                  << namedHead + QStringList{namedWhere.arg(QString::fromUtf8("'B\xc3\xbc"
+                                                                                              "cher'"))};
   QTest::newRow("named nothing") << named("") << namedHead + QStringList{namedWhere.arg("''")};
 }
 

@@ -18,7 +18,8 @@ template <typename Request>
 QStringList describe(const Request &request) {
   const SqlClauses &clauses = request.sql_clauses();
   return QStringList{QString::fromStdString(request.table_name(0)), QString::fromStdString(clauses.where_clause(0)),
-                     clauses.order_by_clause_size() > 0 ? QString::fromStdString(clauses.order_by_clause(0)) : QString(),
+                     clauses.order_by_clause_size() > 0 ? QString::fromStdString(clauses.order_by_clause(0))
+                                                        : QString(),
                      QStringLiteral("%1 %2 %3 %4")
                          .arg(request.table_name_size())
                          .arg(clauses.where_clause_size())
@@ -156,8 +157,12 @@ void TestKeyRequests::documentOfKey_data() {
 
   const QString history = QStringLiteral("system_time FROM '1753-01-01 00:00:00.000000000000' TO "
                                          "'9999-12-31 00:00:00.000000000000'");
-  QTest::newRow("no revision") << false << "" << "document_id = 41" << "";
-  QTest::newRow("current revision") << true << "9999-12-31 00:00:00.000000000000" << "document_id = 41" << "";
+  QTest::newRow("no revision") << false << ""
+                               << "document_id = 41"
+                               << "";
+  QTest::newRow("current revision") << true << "9999-12-31 00:00:00.000000000000"
+                                    << "document_id = 41"
+                                    << "";
   QTest::newRow("pinned revision")
       << true << "2024-03-01 09:30:00.000000000000"
       << "document_id = 41 AND sys_start = TIMESTAMP('2024-03-01 09:30:00.000000000000') AND "
@@ -189,9 +194,9 @@ void TestKeyRequests::documentOfKey() {
   QCOMPARE(request.table_name_size(), 1);
   QCOMPARE(request.table_name(0), std::string("vorn_document"));
   const DocumentColumns &columns = request.document_columns();
-  for (const std::string &name : {columns.document_id(), columns.document_user_id(), columns.document_folder_id(),
-                                  columns.document_name(), columns.document_description(), columns.sys_start(),
-                                  columns.sys_end(), columns.document_body()})
+  for (const std::string &name :
+       {columns.document_id(), columns.document_user_id(), columns.document_folder_id(), columns.document_name(),
+        columns.document_description(), columns.sys_start(), columns.sys_end(), columns.document_body()})
     QVERIFY(!name.empty());
   QCOMPARE(columns.document_folder_id(), std::string("document_folder_id"));
   QCOMPARE(columns.document_body(), std::string("document_body"));
@@ -267,10 +272,10 @@ void TestKeyRequests::browserKeyListings_data() {
                      "folder_name", "1 1 1 0"};
   QTest::newRow("a folder key's document keys")
       << describe(selectHeldKeysToDocumentsOfFolder(44, Me))
-      << QStringList{
-             "vorn_document_key join vorn_document on document_key_document_id = document_id",
-             "document_folder_id = 44 AND document_key_user_id = 7 AND document_key_security_descriptor" + keyExpiry,
-             "document_name", "1 1 1 0"};
+      << QStringList{"vorn_document_key join vorn_document on document_key_document_id = document_id",
+                     "document_folder_id = 44 AND document_key_user_id = 7 AND document_key_security_descriptor" +
+                         keyExpiry,
+                     "document_name", "1 1 1 0"};
   QTest::newRow("a document's keyring") << describe(selectDocumentKeyring(document(90, "Plan")))
                                         << QStringList{
                                                "vorn_document_key join vorn_user on document_key_user_id = user_id",

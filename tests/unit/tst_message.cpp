@@ -23,7 +23,9 @@ namespace {
 const QByteArray ZeroKey(16, '\0');
 const QByteArray SessionKey = QByteArray::fromHex("00112233445566778899aabbccddeeff");
 
-const unsigned char *keyBytes(const QByteArray &key) { return reinterpret_cast<const unsigned char *>(key.constData()); }
+const unsigned char *keyBytes(const QByteArray &key) {
+  return reinterpret_cast<const unsigned char *>(key.constData());
+}
 
 qint32 word(const QByteArray &bytes, int offset) { return qFromLittleEndian<qint32>(bytes.constData() + offset); }
 
@@ -294,7 +296,9 @@ void TestMessage::partLimitSetting() {
   QCOMPARE(message.receive(), read ? 0 : -1);
   QCOMPARE(qint64(message.refusedPartLength()), read ? 0 : qint64(length));
   if (read) {
-    QCOMPARE(qint64(part == 3 ? message.MessageCode::length() : part == 4 ? message.MessageBody::length() : 0),
+    QCOMPARE(qint64(part == 3   ? message.MessageCode::length()
+                    : part == 4 ? message.MessageBody::length()
+                                : 0),
              part == 0 ? 0 : qint64(length));
   } else {
     QCOMPARE(server.connections().back()->bytesRead, 92);

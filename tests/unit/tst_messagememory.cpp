@@ -87,19 +87,17 @@ private slots:
 };
 
 void TestMessageMemory::receiveHoldsWhatArrived_data() {
-  QTest::addColumn<int>("part");         // 0 authentication code, 3 code, 4 body
+  QTest::addColumn<int>("part");          // 0 authentication code, 3 code, 4 body
   QTest::addColumn<qint64>("announced");  // the part's length in the header
   QTest::addColumn<qint64>("sent");       // the part's bytes that arrive
   QTest::addColumn<qint64>("most");       // the most the client may hold meanwhile
   // A peer that announces the largest part, sends a little and holds the connection.
-  QTest::newRow("code announced at the limit, 1 MiB arrives")
-      << 3 << qint64(DefaultMaxPartBytes) << 1 * MiB << 2 * MiB;
-  QTest::newRow("body announced at the limit, 1 MiB arrives")
-      << 4 << qint64(DefaultMaxPartBytes) << 1 * MiB << 2 * MiB;
+  QTest::newRow("code announced at the limit, 1 MiB arrives") << 3 << qint64(DefaultMaxPartBytes) << 1 * MiB << 2 * MiB;
+  QTest::newRow("body announced at the limit, 1 MiB arrives") << 4 << qint64(DefaultMaxPartBytes) << 1 * MiB << 2 * MiB;
   QTest::newRow("authentication code announced at the limit, 1 MiB arrives")
       << 0 << qint64(DefaultMaxPartBytes) << 1 * MiB << MiB / 4;
-  QTest::newRow("code announced at the limit, nothing arrives") << 3 << qint64(DefaultMaxPartBytes) << qint64(0)
-                                                                 << MiB / 4;
+  QTest::newRow("code announced at the limit, nothing arrives")
+      << 3 << qint64(DefaultMaxPartBytes) << qint64(0) << MiB / 4;
   // Whole parts: the code is kept (the growing buffer holds at most twice what arrived, the
   // old one while it is copied), the authentication code is not.
   QTest::newRow("code of 8 MiB, whole") << 3 << 8 * MiB << 8 * MiB << 13 * MiB;

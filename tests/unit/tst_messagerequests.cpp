@@ -51,16 +51,17 @@ void TestMessageRequests::browserWhereTexts_data() {
   QTest::newRow("top folders") << topMessageFoldersOf(100001)
                                << std::string("message_folder_user_id = 100001 AND message_folder_parent_id = 0");
   QTest::newRow("received") << messagesReceivedBy(100001) << std::string("message_user_user_id = 100001");
-  QTest::newRow("received, not filed")
-      << messagesReceivedInFolder(100001, 0)
-      << std::string("message_user_user_id = 100001 AND message_user_message_folder_id = 0");
-  QTest::newRow("received in a folder")
-      << messagesReceivedInFolder(100001, 77)
-      << std::string("message_user_user_id = 100001 AND message_user_message_folder_id = 77");
+  QTest::newRow("received, not filed") << messagesReceivedInFolder(100001, 0)
+                                       << std::string(
+                                              "message_user_user_id = 100001 AND message_user_message_folder_id = 0");
+  QTest::newRow("received in a folder") << messagesReceivedInFolder(100001, 77)
+                                        << std::string(
+                                               "message_user_user_id = 100001 AND message_user_message_folder_id = 77");
   QTest::newRow("authored") << messagesAuthoredBy(100001) << std::string("message_user_id = 100001");
   QTest::newRow("authored, not filed") << unfiledMessagesAuthoredBy(100001)
                                        << std::string("message_user_id = 100001 AND message_message_folder_id = 0");
-  QTest::newRow("authored in a folder") << messagesAuthoredInFolder(77) << std::string("message_message_folder_id = 77");
+  QTest::newRow("authored in a folder") << messagesAuthoredInFolder(77)
+                                        << std::string("message_message_folder_id = 77");
   QTest::newRow("ids past the signed range")
       << messagesReceivedInFolder(4294967295u, 3000000000u)
       << std::string("message_user_user_id = 4294967295 AND message_user_message_folder_id = 3000000000");
@@ -123,16 +124,16 @@ void TestMessageRequests::recipients_data() {
   QTest::addColumn<std::vector<std::string>>("where");
   const std::string active = "(BITAND(INTEGER(user_security_descriptor..active), 1) = 1)";
   const std::string pastBuiltIn = "(user_id > 99999)";
-  QTest::newRow("cc without oneself")
-      << int(MessageUser::CC) << true
-      << std::vector<std::string>{active, "user_id <> 100001", pastBuiltIn,
-                                  "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
-                                  "message_user_message_id = 77 AND message_user_field = 1)"};
-  QTest::newRow("to, oneself included")
-      << int(MessageUser::TO) << false
-      << std::vector<std::string>{active, pastBuiltIn,
-                                  "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
-                                  "message_user_message_id = 77 AND message_user_field = 0)"};
+  QTest::newRow("cc without oneself") << int(MessageUser::CC) << true
+                                      << std::vector<std::string>{
+                                             active, "user_id <> 100001", pastBuiltIn,
+                                             "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
+                                             "message_user_message_id = 77 AND message_user_field = 1)"};
+  QTest::newRow("to, oneself included") << int(MessageUser::TO) << false
+                                        << std::vector<std::string>{
+                                               active, pastBuiltIn,
+                                               "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
+                                               "message_user_message_id = 77 AND message_user_field = 0)"};
   QTest::newRow("bcc") << int(MessageUser::BCC) << false
                        << std::vector<std::string>{active, pastBuiltIn,
                                                    "user_id IN (SELECT message_user_user_id FROM vorn_message_user "
@@ -143,9 +144,8 @@ void TestMessageRequests::recipients() {
   QFETCH(int, field);
   QFETCH(bool, excludeSelf);
   QFETCH(std::vector<std::string>, where);
-  const SelectUserRequest request =
-      selectMessageRecipients(77, static_cast<MessageUser::ufield>(field),
-                              excludeSelf ? std::optional<std::uint32_t>(100001) : std::nullopt);
+  const SelectUserRequest request = selectMessageRecipients(
+      77, static_cast<MessageUser::ufield>(field), excludeSelf ? std::optional<std::uint32_t>(100001) : std::nullopt);
   QCOMPARE(texts(request.table_name()), std::vector<std::string>{"vorn_user"});
   QCOMPARE(texts(request.sql_clauses().where_clause()), where);
   QCOMPARE(request.sql_clauses().order_by_clause_size(), 0);

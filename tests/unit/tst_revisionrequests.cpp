@@ -93,10 +93,11 @@ void TestRevisionRequests::requests_data() {
       << setFields(RevisionRequests::selectPlaceOfEndedRevision(31, 12, "2024-03-01 10:00:00.000000000000"))
       << QStringList{"table_name=vorn_document_history", "document_columns.document_folder_id=document_folder_id",
                      "document_columns.document_name=document_name", endedAt};
-  QTest::newRow("an ended revision")
-      << setFields(RevisionRequests::selectEndedRevision(31, 12, "2024-03-01 10:00:00.000000000000"))
-      << QStringList{"table_name=vorn_document_history", "document_columns.document_name=document_name",
-                     "document_columns.document_body=document_body", endedAt};
+  QTest::newRow("an ended revision") << setFields(RevisionRequests::selectEndedRevision(
+                                            31, 12, "2024-03-01 10:00:00.000000000000"))
+                                     << QStringList{"table_name=vorn_document_history",
+                                                    "document_columns.document_name=document_name",
+                                                    "document_columns.document_body=document_body", endedAt};
   QTest::newRow("an ended revision, end with a quote")
       << setFields(RevisionRequests::selectEndedRevision(31, 12, "2024'"))
       << QStringList{"table_name=vorn_document_history", "document_columns.document_name=document_name",

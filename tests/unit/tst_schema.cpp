@@ -148,13 +148,23 @@ void TestSchema::everyFileIsGenerated() {
 }
 
 void TestSchema::packageIsVornOnExactlySeventeenFiles() {
-  const QSet<QString> expected = {
-      "message.proto", "messages.proto", "deletemessagerequest.proto", "deletemessagereply.proto",
-      "insertmessagerequest.proto", "insertmessagereply.proto", "selectmessagerequest.proto",
-      "selectmessagereply.proto", "selectmessagechainreply.proto", "updatemessagerequest.proto",
-      "updatemessagereply.proto", "openmessagerequest.proto", "logeventcopymessagetoclipboardrequest.proto",
-      "logeventexportmessagetopdffilerequest.proto", "logeventexportmessagetotextfilerequest.proto",
-      "logeventpastemessagefromclipboardrequest.proto", "logeventprintmessagerequest.proto"};
+  const QSet<QString> expected = {"message.proto",
+                                  "messages.proto",
+                                  "deletemessagerequest.proto",
+                                  "deletemessagereply.proto",
+                                  "insertmessagerequest.proto",
+                                  "insertmessagereply.proto",
+                                  "selectmessagerequest.proto",
+                                  "selectmessagereply.proto",
+                                  "selectmessagechainreply.proto",
+                                  "updatemessagerequest.proto",
+                                  "updatemessagereply.proto",
+                                  "openmessagerequest.proto",
+                                  "logeventcopymessagetoclipboardrequest.proto",
+                                  "logeventexportmessagetopdffilerequest.proto",
+                                  "logeventexportmessagetotextfilerequest.proto",
+                                  "logeventpastemessagefromclipboardrequest.proto",
+                                  "logeventprintmessagerequest.proto"};
   QSet<QString> actual;
   for (const QString &name : schemaFileNames()) {
     const std::string &package = generatedFile(name)->package();
@@ -309,7 +319,10 @@ void TestSchema::ekeyParsesUnpackedAndWritesPacked() {
 
 void TestSchema::unknownFieldsSurviveRoundTrip() {
   // Field 99 (varint 7) and field 98 (text "x") are unknown to a security descriptor.
-  const std::string bytes = testsupport::fromHex("5001" "981807" "920601" "78");
+  const std::string bytes = testsupport::fromHex("5001"
+                                                 "981807"
+                                                 "920601"
+                                                 "78");
   SecurityDescriptor descriptor;
   QVERIFY(descriptor.ParseFromString(bytes));
   QCOMPARE(descriptor.active(), 1u);

@@ -52,14 +52,16 @@ void TestSearchRequests::documentName_data() {
   QTest::addColumn<std::string>("expected");
   QTest::newRow("equal") << std::string("Plan") << 0 << std::string("(document_name = 'Plan')");
   QTest::newRow("quote doubled") << std::string("O'Brien") << 0 << std::string("(document_name = 'O''Brien')");
-  QTest::newRow("injection stays a value") << std::string("x' OR '1'='1") << 0
-                                           << std::string("(document_name = 'x'' OR ''1''=''1')");
+  QTest::newRow("injection stays a value")
+      << std::string("x' OR '1'='1") << 0 << std::string("(document_name = 'x'' OR ''1''=''1')");
   QTest::newRow("not equal") << std::string("Plan") << 1 << std::string("(document_name <> 'Plan')");
-  QTest::newRow("like keeps wildcards") << std::string("Report%") << 2
-                                        << std::string("(document_name LIKE 'Report%')");
+  QTest::newRow("like keeps wildcards") << std::string("Report%") << 2 << std::string("(document_name LIKE 'Report%')");
   QTest::newRow("not like") << std::string("a_b") << 3 << std::string("(document_name NOT LIKE 'a_b')");
-  QTest::newRow("non-ASCII") << std::string("B\xc3\xbc" "cher") << 0
-                             << std::string("(document_name = 'B\xc3\xbc" "cher')");
+  QTest::newRow("non-ASCII") << std::string("B\xc3\xbc"
+                                            "cher")
+                             << 0
+                             << std::string("(document_name = 'B\xc3\xbc"
+                                            "cher')");
   QTest::newRow("empty text") << std::string() << 0 << std::string();
   QTest::newRow("predicate 4") << std::string("Plan") << 4 << std::string();
   QTest::newRow("predicate -1") << std::string("Plan") << -1 << std::string();
@@ -174,14 +176,14 @@ void TestSearchRequests::joinConditions_data() {
   QTest::addColumn<std::string>("expected");
   QTest::newRow("none") << std::vector<std::string>{} << true << std::string();
   QTest::newRow("only empty ones") << std::vector<std::string>{"", ""} << false << std::string();
-  QTest::newRow("one keeps the outer parentheses") << std::vector<std::string>{"(a = 1)"} << true
-                                                   << std::string("((a = 1))");
+  QTest::newRow("one keeps the outer parentheses")
+      << std::vector<std::string>{"(a = 1)"} << true << std::string("((a = 1))");
   QTest::newRow("all of") << std::vector<std::string>{"(a = 1)", "(b = 2)"} << true
                           << std::string("((a = 1) AND (b = 2))");
   QTest::newRow("any of") << std::vector<std::string>{"(a = 1)", "(b = 2)"} << false
                           << std::string("((a = 1) OR (b = 2))");
-  QTest::newRow("empty ones leave no conjunction") << std::vector<std::string>{"", "(a = 1)", "", "(b = 2)", ""}
-                                                   << true << std::string("((a = 1) AND (b = 2))");
+  QTest::newRow("empty ones leave no conjunction")
+      << std::vector<std::string>{"", "(a = 1)", "", "(b = 2)", ""} << true << std::string("((a = 1) AND (b = 2))");
 }
 
 void TestSearchRequests::joinConditions() {
@@ -205,8 +207,7 @@ void TestSearchRequests::messageSearches_data() {
   // With no usable criterion the select still goes out, with an empty last where element.
   QTest::newRow("own, no rows") << true << std::string() << own
                                 << std::vector<std::string>{"message_user_id = 100", ""};
-  QTest::newRow("received, no rows") << false << std::string() << received
-                                     << std::vector<std::string>{recipient, ""};
+  QTest::newRow("received, no rows") << false << std::string() << received << std::vector<std::string>{recipient, ""};
   QTest::newRow("own") << true << rows << own << std::vector<std::string>{"message_user_id = 100", rows};
   QTest::newRow("received") << false << rows << received << std::vector<std::string>{recipient, rows};
 }
@@ -223,7 +224,8 @@ void TestSearchRequests::messageSearches() {
   QCOMPARE(texts(request.sql_clauses().order_by_clause()), std::vector<std::string>{"message_creation_date DESC"});
   QVERIFY(!request.sql_clauses().has_common_table_expression_clause());
   // The columns are those of the bare search request.
-  QCOMPARE(request.message_columns().SerializeAsString(), makeMessageSearchRequest().message_columns().SerializeAsString());
+  QCOMPARE(request.message_columns().SerializeAsString(),
+           makeMessageSearchRequest().message_columns().SerializeAsString());
   const vorn::MessageColumns &columns = request.message_columns();
   QCOMPARE(columns.message_user_last_name(), std::string("user_last_name"));
   QCOMPARE(columns.message_parent_relation(), std::string("message_parent_relation"));

@@ -33,8 +33,9 @@ void setSessionKey(const QByteArray &key) {
 
 // A server that opens the request under requestKey and answers with the given codes,
 // session id and body, sealed under replyKey.
-InProcessServer::Answer answering(int major, int minor, int session, const QByteArray &body, const QByteArray &requestKey,
-                                  const QByteArray &replyKey, QByteArray *requestBody = nullptr) {
+InProcessServer::Answer answering(int major, int minor, int session, const QByteArray &body,
+                                  const QByteArray &requestKey, const QByteArray &replyKey,
+                                  QByteArray *requestBody = nullptr) {
   return [=](const QByteArray &bytes) {
     WireEnvelope request;
     if (!WireEnvelope::decode(bytes, request) || !request.open(requestKey)) {
@@ -339,16 +340,20 @@ void TestServerRequest::timeOutSettings_data() {
   QTest::addColumn<qint64>("maxPart");
   QTest::newRow("none set") << QString() << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout
                             << qint64(DefaultMaxPartBytes);
-  QTest::newRow("all three") << "ConnectTimeout=1500\nReadTimeout=2500\nExchangeTimeout=60000\n" << 1500 << 2500
-                             << 60000 << qint64(DefaultMaxPartBytes);
-  QTest::newRow("the exchange only") << "ExchangeTimeout=45000\n" << DefaultConnectTimeout << DefaultReadTimeout
-                                     << 45000 << qint64(DefaultMaxPartBytes);
-  QTest::newRow("zero") << "ExchangeTimeout=0\n" << DefaultConnectTimeout << DefaultReadTimeout
-                        << DefaultExchangeTimeout << qint64(DefaultMaxPartBytes);
-  QTest::newRow("negative") << "ExchangeTimeout=-5\n" << DefaultConnectTimeout << DefaultReadTimeout
-                            << DefaultExchangeTimeout << qint64(DefaultMaxPartBytes);
-  QTest::newRow("not a number") << "ExchangeTimeout=soon\n" << DefaultConnectTimeout << DefaultReadTimeout
-                                << DefaultExchangeTimeout << qint64(DefaultMaxPartBytes);
+  QTest::newRow("all three") << "ConnectTimeout=1500\nReadTimeout=2500\nExchangeTimeout=60000\n"
+                             << 1500 << 2500 << 60000 << qint64(DefaultMaxPartBytes);
+  QTest::newRow("the exchange only") << "ExchangeTimeout=45000\n"
+                                     << DefaultConnectTimeout << DefaultReadTimeout << 45000
+                                     << qint64(DefaultMaxPartBytes);
+  QTest::newRow("zero") << "ExchangeTimeout=0\n"
+                        << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout
+                        << qint64(DefaultMaxPartBytes);
+  QTest::newRow("negative") << "ExchangeTimeout=-5\n"
+                            << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout
+                            << qint64(DefaultMaxPartBytes);
+  QTest::newRow("not a number") << "ExchangeTimeout=soon\n"
+                                << DefaultConnectTimeout << DefaultReadTimeout << DefaultExchangeTimeout
+                                << qint64(DefaultMaxPartBytes);
   // The part limit beside them.
   const int c = DefaultConnectTimeout, r = DefaultReadTimeout, e = DefaultExchangeTimeout;
   QTest::newRow("part limit of 64 KiB") << "MaxPartBytes=65536\n" << c << r << e << qint64(65536);

@@ -20,11 +20,16 @@ private slots:
 void TestSqlText::literal_data() {
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("quoted");
-  QTest::newRow("plain") << "Smith" << "'Smith'";
-  QTest::newRow("inner quote") << "O'Brien" << "'O''Brien'";
-  QTest::newRow("only quotes") << "''" << "''''''";
-  QTest::newRow("empty") << "" << "''";
-  QTest::newRow("closing attempt") << "x' OR '1'='1" << "'x'' OR ''1''=''1'";
+  QTest::newRow("plain") << "Smith"
+                         << "'Smith'";
+  QTest::newRow("inner quote") << "O'Brien"
+                               << "'O''Brien'";
+  QTest::newRow("only quotes") << "''"
+                               << "''''''";
+  QTest::newRow("empty") << ""
+                         << "''";
+  QTest::newRow("closing attempt") << "x' OR '1'='1"
+                                   << "'x'' OR ''1''=''1'";
   QTest::newRow("record-derived date-time") << "2024-01-02 03:04:05.000000000000"
                                             << "'2024-01-02 03:04:05.000000000000'";
   QTest::newRow("utf-8 kept") << QString::fromUtf8("Zoë’s") << QString::fromUtf8("'Zoë’s'");

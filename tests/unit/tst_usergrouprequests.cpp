@@ -43,9 +43,8 @@ void TestUserGroupRequests::userSelects_data() {
   QTest::addColumn<QString>("table");
   QTest::addColumn<QStringList>("where");
 
-  QTest::newRow("members of a user group")
-      << bytesOf(selectUserGroupMembers(12)) << MembersTable
-      << QStringList{"(user_group_user_user_group_group_id = 12)"};
+  QTest::newRow("members of a user group") << bytesOf(selectUserGroupMembers(12)) << MembersTable
+                                           << QStringList{"(user_group_user_user_group_group_id = 12)"};
   QTest::newRow("members of a user group except some")
       << bytesOf(selectUserGroupMembersExcept(7, {Me, 1, 0})) << MembersTable
       << QStringList{"(user_group_user_user_group_group_id = 7)", "(user_id NOT IN (0,1,100000))"};
@@ -83,9 +82,9 @@ void TestUserGroupRequests::userGroupSelects_data() {
   QTest::addColumn<QStringList>("where");
 
   QTest::newRow("owned") << bytesOf(selectOwnedUserGroups(100007)) << QStringList{"user_group_user_id = 100007"};
-  QTest::newRow("owned except some")
-      << bytesOf(selectOwnedUserGroupsExcept(Me, {8, 0, 1}))
-      << QStringList{"(user_group_user_id = 100000)", "(user_group_group_id NOT IN (0,1,8))"};
+  QTest::newRow("owned except some") << bytesOf(selectOwnedUserGroupsExcept(Me, {8, 0, 1}))
+                                     << QStringList{"(user_group_user_id = 100000)",
+                                                    "(user_group_group_id NOT IN (0,1,8))"};
 }
 
 void TestUserGroupRequests::userGroupSelects() {
@@ -120,8 +119,9 @@ void TestUserGroupRequests::homeGroups() {
 void TestUserGroupRequests::activeHomeGroupMembers() {
   const SelectUserRequest sent = selectActiveHomeGroupMembersOtherThan(5, 7);
   QCOMPARE(asList(sent.table_name()), QStringList{"vorn_user"});
-  QCOMPARE(asList(sent.sql_clauses().where_clause()),
-           QStringList{"user_group_id = 5 AND user_id <> 7 AND BITAND(INTEGER(user_security_descriptor..active), 1) = 1"});
+  QCOMPARE(
+      asList(sent.sql_clauses().where_clause()),
+      QStringList{"user_group_id = 5 AND user_id <> 7 AND BITAND(INTEGER(user_security_descriptor..active), 1) = 1"});
   QCOMPARE(asList(sent.sql_clauses().order_by_clause()), QStringList{"user_last_name"});
   QVERIFY(!sent.sql_clauses().has_for_clause());
   const UserColumns &columns = sent.user_columns();

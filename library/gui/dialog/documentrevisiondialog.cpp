@@ -24,8 +24,8 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
 
   const QDateTime revisionEndUtc = parseSqlDateTime(m_revisionEnd.toStdString(), Qt::UTC);
   if (revisionEndUtc.isValid()) {
-    const QString moment = revisionEndUtc.toLocalTime().toString(
-        QCoreApplication::translate("QApplication", "QDateTimeFormat"));
+    const QString moment =
+        revisionEndUtc.toLocalTime().toString(QCoreApplication::translate("QApplication", "QDateTimeFormat"));
     setWindowTitle(tr("WindowTitle").arg(m_documentName, moment));
   } else {
     qWarning("DocumentRevisionDialog::DocumentRevisionDialog: not documentRevisionDateTimeUTC.isValid()");

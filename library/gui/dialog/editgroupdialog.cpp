@@ -12,6 +12,4 @@ EditGroupDialog::~EditGroupDialog() = default;
 
 void EditGroupDialog::setGroupName(const QString &name) { m_groupNameEdit->setText(name); }
 
-void EditGroupDialog::setGroupDescription(const QString &description) {
-  m_groupDescriptionEdit->setText(description);
-}
+void EditGroupDialog::setGroupDescription(const QString &description) { m_groupDescriptionEdit->setText(description); }

@@ -6,11 +6,10 @@
 
 ListRecordIds::ListRecordIds(QListWidget *list, IdOf idOf) : QObject(list), m_list(list), m_idOf(std::move(idOf)) {
   QAbstractItemModel *model = list->model();
-  connect(model, &QAbstractItemModel::rowsInserted, this,
-          [this](const QModelIndex &parent, int first, int last) {
-            if (!parent.isValid())
-              add(first, last);
-          });
+  connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+    if (!parent.isValid())
+      add(first, last);
+  });
   connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex &parent, int first, int last) {
             if (!parent.isValid())

@@ -119,10 +119,10 @@ void LogonDialog::optionsStateChanged(int state) {
 }
 
 void LogonDialog::setNetworkPartVisible(bool visible) {
-  for (QWidget *widget : {static_cast<QWidget *>(m_serverNameLabel), static_cast<QWidget *>(m_serverPortLabel),
-                          static_cast<QWidget *>(m_defaultTimeZoneLabel), static_cast<QWidget *>(m_serverNameEdit),
-                          static_cast<QWidget *>(m_serverPortSpinBox),
-                          static_cast<QWidget *>(m_defaultTimeZoneComboBox)}) {
+  for (QWidget *widget :
+       {static_cast<QWidget *>(m_serverNameLabel), static_cast<QWidget *>(m_serverPortLabel),
+        static_cast<QWidget *>(m_defaultTimeZoneLabel), static_cast<QWidget *>(m_serverNameEdit),
+        static_cast<QWidget *>(m_serverPortSpinBox), static_cast<QWidget *>(m_defaultTimeZoneComboBox)}) {
     widget->setVisible(visible);
   }
 }

@@ -299,10 +299,10 @@ void FindDialog::setupLayout() {
 ReplaceDialog::ReplaceDialog(QTextEdit *textEdit, QWidget *parent)
     : SearchDialog(textEdit, parent),
       m_replaceWithLabel(new QLabel(tr("ReplaceWith"), this)),
-      m_replaceWithLineEdit(named(new GuardedLineEdit(
-                                          this, [this] { return m_pasteAllowed; },
-                                          [this](uint bytesIn) { emit pasteBytesFromClipboard(bytesIn); }),
-                                      "replaceWith")),
+      m_replaceWithLineEdit(named(
+          new GuardedLineEdit(
+              this, [this] { return m_pasteAllowed; }, [this](uint bytesIn) { emit pasteBytesFromClipboard(bytesIn); }),
+          "replaceWith")),
       m_replacePushButton(named(new QPushButton(tr("Replace"), this), "replace")),
       m_replaceAllPushButton(named(new QPushButton(tr("ReplaceAll"), this), "replaceAll")) {
   setupLayout();

@@ -10,15 +10,14 @@
 SelectDocumentsDialog::SelectDocumentsDialog(QWidget *parent)
     : QDialog(parent),
       m_widget(new SelectDocumentsWidget(this)),
-      m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
-                                       this)) {
+      m_buttonBox(
+          new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, this)) {
   setWindowTitle(QDialog::tr("SelectDocumentsDialogWindowTitle"));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/documents_empty.png")));
   layOutSelectionDialog(this, m_widget->buttonLayout(), m_buttonBox);
 
   connect(m_widget, &SelectDocumentsWidget::setMode, this, &SelectDocumentsDialog::setMode);
-  connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, m_widget,
-          &SelectDocumentsWidget::init);
+  connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, m_widget, &SelectDocumentsWidget::init);
 
   m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
 }

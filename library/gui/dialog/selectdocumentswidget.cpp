@@ -112,8 +112,7 @@ SelectDocumentsWidget::SelectDocumentsWidget(QWidget *parent)
   connect(m_addAllButton, &QPushButton::clicked, this, &SelectDocumentsWidget::addAll);
   connect(m_removeButton, &QPushButton::clicked, this, &SelectDocumentsWidget::remove);
   connect(m_removeAllButton, &QPushButton::clicked, this, &SelectDocumentsWidget::removeAll);
-  connect(m_foldersListWidget, &QListWidget::itemDoubleClicked, this,
-          &SelectDocumentsWidget::folderItemDoubleClicked);
+  connect(m_foldersListWidget, &QListWidget::itemDoubleClicked, this, &SelectDocumentsWidget::folderItemDoubleClicked);
   connect(m_foldersListWidget, &QListWidget::itemSelectionChanged, this,
           &SelectDocumentsWidget::foldersListWidgetItemSelectionChanged);
   connect(m_unselectedDocumentsListWidget, &QListWidget::itemSelectionChanged, this,
@@ -171,9 +170,9 @@ SelectDocumentsWidget::SelectDocumentsWidget(QWidget *parent)
 SelectDocumentsWidget::~SelectDocumentsWidget() {
   deleteUninstalledLayout(m_layout.data(),
                           {m_foldersListWidget, m_includeButton, m_backButton, m_homeButton, m_forwardButton,
-                           m_includeAllButton, m_unselectedDocumentsLabel, m_unselectedDocumentsListWidget,
-                           m_addButton, m_addAllButton, m_selectedDocumentsLabel, m_selectedDocumentsListWidget,
-                           m_removeButton, m_removeAllButton, m_unselectedRowFiller, m_selectedRowFiller},
+                           m_includeAllButton, m_unselectedDocumentsLabel, m_unselectedDocumentsListWidget, m_addButton,
+                           m_addAllButton, m_selectedDocumentsLabel, m_selectedDocumentsListWidget, m_removeButton,
+                           m_removeAllButton, m_unselectedRowFiller, m_selectedRowFiller},
                           this);
 }
 
@@ -285,11 +284,11 @@ std::string SelectDocumentsWidget::documentsWhereClause(ACE_UINT32 userId, const
 
 common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
   SelectDocumentReply reply;
-  const common::Ercode failure = checkedSelect(
-      common::SelectDocument,
-      makeSelectDocumentRequest(documentsWhereClause(m_userId, folder, m_excludedDocumentIds), "document_name",
-                                "vorn_document"),
-      &reply);
+  const common::Ercode failure =
+      checkedSelect(common::SelectDocument,
+                    makeSelectDocumentRequest(documentsWhereClause(m_userId, folder, m_excludedDocumentIds),
+                                              "document_name", "vorn_document"),
+                    &reply);
   if (failure != common::NoEr)
     return failure;
   SortedInserter candidates(m_unselectedDocumentsListWidget);
@@ -320,8 +319,8 @@ void SelectDocumentsWidget::include() {
   const QList<QListWidgetItem *> items = m_foldersListWidget->selectedItems();
   if (items.isEmpty())
     return;
-  const common::Ercode failure =
-      includeItems(items, [this](QListWidgetItem *item) { return includeFolder(itemRecord<Folder>(item, FolderDataRole)); });
+  const common::Ercode failure = includeItems(
+      items, [this](QListWidgetItem *item) { return includeFolder(itemRecord<Folder>(item, FolderDataRole)); });
   emit setMode(m_foldersListWidget->count() > 0 ? 5 : 6);
   emit setMode(m_unselectedDocumentsListWidget->count() > 0 ? 8 : 7);
   if (failure != common::NoEr)

@@ -104,7 +104,7 @@ private:
   ACE_UINT32 m_userId = 0;
   std::set<ACE_UINT32> m_excludedDocumentIds;
   Mode *m_mode;
-  ListRecordIds *m_selectedDocumentIds;  // the chosen documents by id, kept beside their list
+  ListRecordIds *m_selectedDocumentIds;      // the chosen documents by id, kept beside their list
   std::vector<ACE_UINT32> m_backHistory;     // parent ids of the listings made; the last is shown
   std::vector<ACE_UINT32> m_forwardHistory;  // levels left by Back, the most recent last
 };

@@ -10,8 +10,8 @@
 SelectUsersDialog::SelectUsersDialog(QWidget *parent)
     : QDialog(parent),
       m_widget(new SelectUsersWidget(this)),
-      m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset,
-                                       this)) {
+      m_buttonBox(
+          new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Reset, this)) {
   setWindowTitle(QDialog::tr("SelectUsersDialogWindowTitle"));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/users.png")));
   layOutSelectionDialog(this, m_widget->buttonLayout(), m_buttonBox);

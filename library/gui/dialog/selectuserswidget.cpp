@@ -75,8 +75,8 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
   connect(this, &SelectUsersWidget::setMode, m_mode, &Mode::setMode);
   emit setMode(0);
 
-  for (QWidget *fixed : std::initializer_list<QWidget *>{m_homeGroupsButton, m_userGroupsButton,
-                                                         m_selectedUsersLabel, m_unselectedUsersLabel}) {
+  for (QWidget *fixed : std::initializer_list<QWidget *>{m_homeGroupsButton, m_userGroupsButton, m_selectedUsersLabel,
+                                                         m_unselectedUsersLabel}) {
     fixed->setSizePolicy(fixed->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     fixed->setMinimumHeight(20);
     fixed->setMaximumHeight(20);
@@ -143,8 +143,7 @@ SelectUsersWidget::~SelectUsersWidget() {
   deleteUninstalledLayout(m_layout.data(),
                           {m_homeGroupsButton, m_userGroupsButton, m_userGroupsListWidget, m_selectedUsersLabel,
                            m_selectedUsersListWidget, m_includeButton, m_includeAllButton, m_unselectedUsersLabel,
-                           m_unselectedUsersListWidget, m_addButton, m_addAllButton, m_removeButton,
-                           m_removeAllButton},
+                           m_unselectedUsersListWidget, m_addButton, m_addAllButton, m_removeButton, m_removeAllButton},
                           this);
 }
 
@@ -293,9 +292,7 @@ common::Ercode SelectUsersWidget::includeMembers(const SelectUserRequest &reques
   return common::NoEr;
 }
 
-bool SelectUsersWidget::isSelectedUser(const User &user) const {
-  return m_selectedUserIds->contains(user.user_id());
-}
+bool SelectUsersWidget::isSelectedUser(const User &user) const { return m_selectedUserIds->contains(user.user_id()); }
 
 bool SelectUsersWidget::isUnselectedUser(const User &user) const {
   return m_unselectedUserIds->contains(user.user_id());

@@ -10,7 +10,7 @@ class MessageLite;
 
 // The outcome of one direct exchange.
 struct DirectExchangeResult {
-  bool answered = false;  // a reply arrived and decrypted, whatever its error codes say
+  bool answered = false;      // a reply arrived and decrypted, whatever its error codes say
   bool replyTooLong = false;  // a reply part was longer than the part limit
   common::Ercode majorErcode = common::UnsetEr;
   common::Ercode minorErcode = common::UnsetEr;

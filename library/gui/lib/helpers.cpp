@@ -67,8 +67,7 @@ QString formatPersonName(const std::string &firstName, const std::string &middle
   return parts.join(QStringLiteral(", "));
 }
 
-QString formatPersonFullName(const std::string &firstName, const std::string &middleName,
-                             const std::string &lastName) {
+QString formatPersonFullName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
   if (firstName.empty() || lastName.empty())
     return QString();
   const QString first = QString::fromStdString(firstName);

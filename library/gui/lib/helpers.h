@@ -51,8 +51,7 @@ QString boundTableCellSpans(const QString &html);
 // separator ("Smith", "Anna Maria"), so that only a person without any name gives the empty text.
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName);
 // "Anna Smith" or "Anna Maria Smith"; empty when the first or last name is.
-QString formatPersonFullName(const std::string &firstName, const std::string &middleName,
-                             const std::string &lastName);
+QString formatPersonFullName(const std::string &firstName, const std::string &middleName, const std::string &lastName);
 
 // A server date-time ("2019-03-05 14:07:33.000000000000") cut to the translated
 // "QDateTimeFormat" ("yyyy-MM-dd HH:mm:ss") and parsed; the time spec is given to the result

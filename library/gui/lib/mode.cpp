@@ -14,13 +14,13 @@ void Mode::registerMode(int mode) {
   m_modes.insert(mode);
 }
 
-void Mode::registerProperty(int mode, int phase, QObject *object, const QByteArray &property,
-                            const QVariant &value) {
+void Mode::registerProperty(int mode, int phase, QObject *object, const QByteArray &property, const QVariant &value) {
   if (!m_modes.contains(mode)) {
     ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("Unregistered mode.")));
     return;
   }
-  if (object == nullptr || property.isEmpty() || !value.isValid() || !object->property(property.constData()).isValid()) {
+  if (object == nullptr || property.isEmpty() || !value.isValid() ||
+      !object->property(property.constData()).isValid()) {
     ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("Invalid object or property value.")));
     return;
   }

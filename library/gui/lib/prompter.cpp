@@ -49,8 +49,8 @@ QMessageBox::StandardButton scriptedButton(QMessageBox::StandardButtons buttons)
   QMessageBox::StandardButton answer = QMessageBox::NoButton;
   if (takeNext(script().buttons, &answer))
     return answer;
-  for (QMessageBox::StandardButton declining : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort,
-                                                QMessageBox::Close, QMessageBox::Ok}) {
+  for (QMessageBox::StandardButton declining :
+       {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close, QMessageBox::Ok}) {
     if (buttons.testFlag(declining))
       return declining;
   }
@@ -153,8 +153,7 @@ int run(Prompter::Kind kind, QMessageBox &box) {
 
 // The toolkit's own message box functions, but with the text in the given format.
 QMessageBox::StandardButton messageBox(Prompter::Kind kind, QMessageBox::Icon icon, QWidget *parent,
-                                       const QString &title, const QString &text,
-                                       QMessageBox::StandardButtons buttons,
+                                       const QString &title, const QString &text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton, Qt::TextFormat format) {
   QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
   box.setTextFormat(format);
@@ -279,8 +278,8 @@ QString Prompter::text(QWidget *parent, const QString &title, const QString &lab
   return answer.second ? answer.first : QString();
 }
 
-int Prompter::integer(QWidget *parent, const QString &title, const QString &label, int value, int minimum,
-                      int maximum, int step, bool *ok) {
+int Prompter::integer(QWidget *parent, const QString &title, const QString &label, int value, int minimum, int maximum,
+                      int step, bool *ok) {
   if (!script().scripted) {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);

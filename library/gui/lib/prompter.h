@@ -21,8 +21,19 @@ class QWidget;
 // markup, into which outside text goes only escaped), and its informative text is always plain.
 class Prompter {
 public:
-  enum class Kind { Information, Question, Warning, Critical, MessageBox, OpenFileName, SaveFileName,
-                    ExistingDirectory, Text, Integer, Dialog };
+  enum class Kind {
+    Information,
+    Question,
+    Warning,
+    Critical,
+    MessageBox,
+    OpenFileName,
+    SaveFileName,
+    ExistingDirectory,
+    Text,
+    Integer,
+    Dialog
+  };
 
   // What a scripted call was asked: the window title, the text or label, and the detailed text
   // and the buttons offered of a message box (empty for other kinds); for a message box also its
@@ -69,7 +80,8 @@ public:
                               const QString &filter = QString());
   static QString existingDirectory(QWidget *parent, const QString &caption, const QString &directory = QString());
   static QString text(QWidget *parent, const QString &title, const QString &label,
-                      QLineEdit::EchoMode echo = QLineEdit::Normal, const QString &text = QString(), bool *ok = nullptr);
+                      QLineEdit::EchoMode echo = QLineEdit::Normal, const QString &text = QString(),
+                      bool *ok = nullptr);
   static int integer(QWidget *parent, const QString &title, const QString &label, int value = 0,
                      int minimum = -2147483647, int maximum = 2147483647, int step = 1, bool *ok = nullptr);
 

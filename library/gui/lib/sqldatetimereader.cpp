@@ -28,8 +28,7 @@ int digits(const std::string &text, std::size_t at, int count) {
 }  // namespace
 
 SqlDateTimeReader::SqlDateTimeReader()
-    : m_format(QCoreApplication::translate("QApplication", "QDateTimeFormat")),
-      m_zone(QTimeZone::systemTimeZone()) {
+    : m_format(QCoreApplication::translate("QApplication", "QDateTimeFormat")), m_zone(QTimeZone::systemTimeZone()) {
   // Without the catalogue the key comes back as the format, which parseSqlDateTime reads as
   // the plain layout.
   if (m_format == QLatin1String("QDateTimeFormat"))
@@ -42,8 +41,8 @@ QDateTime SqlDateTimeReader::read(const std::string &text) const {
   // Only a text whose fields are all digits and make a valid date and time is read here; any
   // other (and the years the general parser treats specially) goes to the general parser, so
   // both ways give the same result.
-  if (m_plainFormat && text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' &&
-      text[13] == ':' && text[16] == ':') {
+  if (m_plainFormat && text.size() >= 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+      text[16] == ':') {
     const int year = digits(text, 0, 4);
     const int month = digits(text, 5, 2);
     const int day = digits(text, 8, 2);
@@ -89,8 +88,8 @@ int SqlDateTimeReader::offsetAt(const QDateTime &utc) const {
   if (agree) {
     const auto place = std::upper_bound(m_spans.begin(), m_spans.end(), from,
                                         [](qint64 instant, const Span &span) { return instant < span.from; });
-    const bool overlaps = (place != m_spans.begin() && std::prev(place)->to > from) ||
-                          (place != m_spans.end() && place->from < to);
+    const bool overlaps =
+        (place != m_spans.begin() && std::prev(place)->to > from) || (place != m_spans.end() && place->from < to);
     if (!overlaps)
       m_spans.insert(place, Span{from, to, offset});
   }

@@ -422,7 +422,8 @@ bool SelectDocumentLogEvent::parse() {
     return false;
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(answer.document_size()));
-  for (const auto &record : answer.document()) ids.push_back(record.document_id());
+  for (const auto &record : answer.document())
+    ids.push_back(record.document_id());
   return addIdList(*this, Record::Document, ids, m_majorErcode == common::NoEr);
 }
 
@@ -451,7 +452,8 @@ bool SelectFolderLogEvent::parse() {
     return false;
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(answer.folder_size()));
-  for (const auto &record : answer.folder()) ids.push_back(record.folder_id());
+  for (const auto &record : answer.folder())
+    ids.push_back(record.folder_id());
   return addIdList(*this, Record::Folder, ids, m_majorErcode == common::NoEr);
 }
 
@@ -480,7 +482,8 @@ bool SelectMessageLogEvent::parse() {
     return false;
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(answer.message_size()));
-  for (const auto &record : answer.message()) ids.push_back(record.message_id());
+  for (const auto &record : answer.message())
+    ids.push_back(record.message_id());
   return addIdList(*this, Record::Message, ids, m_majorErcode == common::NoEr);
 }
 
@@ -509,7 +512,8 @@ bool SelectUserLogEvent::parse() {
     return false;
   std::vector<std::uint32_t> ids;
   ids.reserve(static_cast<std::size_t>(answer.user_size()));
-  for (const auto &record : answer.user()) ids.push_back(record.user_id());
+  for (const auto &record : answer.user())
+    ids.push_back(record.user_id());
   return addIdList(*this, Record::User, ids, m_majorErcode == common::NoEr);
 }
 

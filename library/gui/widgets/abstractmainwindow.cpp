@@ -55,8 +55,8 @@ void AbstractMainWindow::helpAbout() {
     in.setCodec("UTF-8");
     licenseText = in.readAll();
   }
-  QMessageBox box(QMessageBox::NoIcon, QObject::tr("AboutVorn"), QObject::tr("VornCopyrightNotice"),
-                  QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::NoIcon, QObject::tr("AboutVorn"), QObject::tr("VornCopyrightNotice"), QMessageBox::Ok,
+                  this);
   box.setTextFormat(Qt::RichText);
   box.setDetailedText(licenseText);
   Prompter::exec(box);

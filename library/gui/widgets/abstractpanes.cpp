@@ -6,8 +6,8 @@ AbstractPaneListWidget::~AbstractPaneListWidget() = default;
 
 void AbstractPaneListWidget::receiveEvent(common::Evcode, common::Evcode, const std::string &) {}
 
-void AbstractPaneListWidget::receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode, common::Ercode,
-                         const std::string &) {}
+void AbstractPaneListWidget::receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode,
+                                          common::Ercode, const std::string &) {}
 
 void AbstractPaneListWidget::receiveRequest(common::Opcode, common::Opcode, const std::string &) {}
 
@@ -17,8 +17,8 @@ AbstractPaneTreeView::~AbstractPaneTreeView() = default;
 
 void AbstractPaneTreeView::receiveEvent(common::Evcode, common::Evcode, const std::string &) {}
 
-void AbstractPaneTreeView::receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode, common::Ercode,
-                         const std::string &) {}
+void AbstractPaneTreeView::receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode,
+                                        common::Ercode, const std::string &) {}
 
 void AbstractPaneTreeView::receiveRequest(common::Opcode, common::Opcode, const std::string &) {}
 
@@ -28,8 +28,8 @@ AbstractPaneTreeWidget::~AbstractPaneTreeWidget() = default;
 
 void AbstractPaneTreeWidget::receiveEvent(common::Evcode, common::Evcode, const std::string &) {}
 
-void AbstractPaneTreeWidget::receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode, common::Ercode,
-                         const std::string &) {}
+void AbstractPaneTreeWidget::receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode,
+                                          common::Ercode, const std::string &) {}
 
 void AbstractPaneTreeWidget::receiveRequest(common::Opcode, common::Opcode, const std::string &) {}
 

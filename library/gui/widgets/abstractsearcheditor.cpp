@@ -69,8 +69,7 @@ void AbstractSearchEditor::setupLayout() {
   layout->addWidget(m_dateField, 1);
   setLayout(layout);
 
-  connect(m_subjectBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &AbstractSearchEditor::subjectChanged);
+  connect(m_subjectBox, qOverload<int>(&QComboBox::currentIndexChanged), this, &AbstractSearchEditor::subjectChanged);
   connect(m_predicateBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
           &AbstractSearchEditor::predicateChanged);
   connect(m_textField, &QLineEdit::editingFinished, this, &AbstractSearchEditor::textEditingFinished);
@@ -92,7 +91,7 @@ QStringList AbstractSearchEditor::predicateLabels(SubjectKind kind) {
   case ContentKind:
     return {tr("Contains")};
   case DateKind:
-    return {tr("Equal"),    tr("NotEqual"),        tr("LessThan"),
+    return {tr("Equal"),       tr("NotEqual"),        tr("LessThan"),
             tr("GreaterThan"), tr("LessThanOrEqual"), tr("GreaterThanOrEqual")};
   }
   return {};

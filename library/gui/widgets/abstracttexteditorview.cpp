@@ -36,7 +36,7 @@ void setDefaultActionKeepingState(QToolButton *button, QAction *action) {
   button->setEnabled(enabled);
 }
 
-} // namespace
+}  // namespace
 
 AbstractTextEditorView::AbstractTextEditorView(QWidget *parent)
     : AbstractMainWindow(parent),
@@ -58,8 +58,8 @@ AbstractTextEditorView::AbstractTextEditorView(QWidget *parent)
   m_selectAllAction = editorAction(this, nullptr, tr("SelectAll"));
   m_findAction = editorAction(this, "magnifying_glass.png", tr("Find"));
   m_replaceAction = editorAction(this, nullptr, tr("Replace"));
-  m_editMenu->addActions({m_undoAction, m_redoAction, m_cutAction, m_copyAction, m_pasteAction,
-                          m_selectAllAction, m_findAction, m_replaceAction});
+  m_editMenu->addActions({m_undoAction, m_redoAction, m_cutAction, m_copyAction, m_pasteAction, m_selectAllAction,
+                          m_findAction, m_replaceAction});
 
   m_boldAction = editorAction(this, "font_style_bold.png", tr("Bold"));
   m_italicAction = editorAction(this, "font_style_italics.png", tr("Italic"));
@@ -156,7 +156,6 @@ AbstractTextEditorView::~AbstractTextEditorView() {
   delete m_formatMenu;
   delete m_tableMenu;
 }
-
 
 // --- menus ---------------------------------------------------------------------------------
 
@@ -290,12 +289,12 @@ void AbstractTextEditorView::createFormattingToolBar() {
   m_fontSizeComboBox->setToolTip(tr("FontSizeToolTip"));
   m_fontSizeComboBox->setObjectName(QStringLiteral("FontSize"));
   m_fontSizeComboBox->setEditable(false);
-  m_fontSizeComboBox->setCurrentIndex(
-      m_fontSizeComboBox->findText(QString::number(defaultFont.pointSize()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  m_fontSizeComboBox->setCurrentIndex(m_fontSizeComboBox->findText(QString::number(defaultFont.pointSize()),
+                                                                   Qt::MatchExactly | Qt::MatchCaseSensitive));
 
   // The names are shown as written; the colour is the SVG keyword of the name without blanks,
   // which is how the toolkit reads a colour name.
-  static const char *const colourNames[] = {"Black", "Dark Red",    "Red",   "Orange",     "Yellow", "Light Green",
+  static const char *const colourNames[] = {"Black", "Dark Red",   "Red",  "Orange",    "Yellow", "Light Green",
                                             "Green", "Light Blue", "Blue", "Dark Blue", "Purple"};
   for (const char *name : colourNames) {
     QPixmap swatch(m_fontColorComboBox->iconSize());
@@ -345,10 +344,8 @@ void AbstractTextEditorView::createIconToolBar() {
   selectIconSet(0, 1);
 
   // Only the user's choices (activated) reach the box slots, not the program's own changes.
-  connect(m_iconGroupComboBox, qOverload<int>(&QComboBox::activated), this,
-          &AbstractTextEditorView::iconGroupChanged);
-  connect(m_iconSizeComboBox, qOverload<int>(&QComboBox::activated), this,
-          &AbstractTextEditorView::iconSizeChanged);
+  connect(m_iconGroupComboBox, qOverload<int>(&QComboBox::activated), this, &AbstractTextEditorView::iconGroupChanged);
+  connect(m_iconSizeComboBox, qOverload<int>(&QComboBox::activated), this, &AbstractTextEditorView::iconSizeChanged);
   connect(m_iconSelectionToolButton, &QToolButton::triggered, this, &AbstractTextEditorView::iconSelectionTriggered);
   connect(m_iconSelectionToolButton, &QToolButton::clicked, this, &AbstractTextEditorView::iconSelectionClicked);
   for (QToolButton *button : m_iconMemoryToolButtons)
@@ -365,18 +362,52 @@ void AbstractTextEditorView::setToolBarsEnabled(bool enabled) {
 }
 
 void AbstractTextEditorView::setEditingEnabled(bool enabled) {
-  const QList<QAction *> actions = {
-      m_saveAction, m_exportToTextFileAction, m_exportToPdfFileAction, m_printAction, m_printPreviewAction,
-      m_undoAction, m_redoAction, m_cutAction, m_copyAction, m_pasteAction, m_selectAllAction, m_findAction,
-      m_replaceAction, m_insertHorizontalRulerAction, m_insertPictureAction, m_insertTableAction,
-      m_insertTextListCircleAction, m_insertTextListDiscAction, m_insertTextListSquareAction,
-      m_insertTextListDecimalAction, m_insertTextListUpperAlphaAction, m_insertTextListLowerAlphaAction,
-      m_insertTextListUpperRomanAction, m_insertTextListLowerRomanAction, m_boldAction, m_italicAction,
-      m_underlineAction, m_alignLeftAction, m_alignCenterAction, m_alignRightAction, m_alignJustifyAction,
-      m_noTextListAction, m_textListCircleAction, m_textListDiscAction, m_textListSquareAction,
-      m_textListDecimalAction, m_textListUpperAlphaAction, m_textListLowerAlphaAction, m_textListUpperRomanAction,
-      m_textListLowerRomanAction, m_insertRowsAction, m_insertColumnsAction, m_setColumnWidthAction,
-      m_deleteRowsAction, m_deleteColumnsAction, m_checkSpellingAction};
+  const QList<QAction *> actions = {m_saveAction,
+                                    m_exportToTextFileAction,
+                                    m_exportToPdfFileAction,
+                                    m_printAction,
+                                    m_printPreviewAction,
+                                    m_undoAction,
+                                    m_redoAction,
+                                    m_cutAction,
+                                    m_copyAction,
+                                    m_pasteAction,
+                                    m_selectAllAction,
+                                    m_findAction,
+                                    m_replaceAction,
+                                    m_insertHorizontalRulerAction,
+                                    m_insertPictureAction,
+                                    m_insertTableAction,
+                                    m_insertTextListCircleAction,
+                                    m_insertTextListDiscAction,
+                                    m_insertTextListSquareAction,
+                                    m_insertTextListDecimalAction,
+                                    m_insertTextListUpperAlphaAction,
+                                    m_insertTextListLowerAlphaAction,
+                                    m_insertTextListUpperRomanAction,
+                                    m_insertTextListLowerRomanAction,
+                                    m_boldAction,
+                                    m_italicAction,
+                                    m_underlineAction,
+                                    m_alignLeftAction,
+                                    m_alignCenterAction,
+                                    m_alignRightAction,
+                                    m_alignJustifyAction,
+                                    m_noTextListAction,
+                                    m_textListCircleAction,
+                                    m_textListDiscAction,
+                                    m_textListSquareAction,
+                                    m_textListDecimalAction,
+                                    m_textListUpperAlphaAction,
+                                    m_textListLowerAlphaAction,
+                                    m_textListUpperRomanAction,
+                                    m_textListLowerRomanAction,
+                                    m_insertRowsAction,
+                                    m_insertColumnsAction,
+                                    m_setColumnWidthAction,
+                                    m_deleteRowsAction,
+                                    m_deleteColumnsAction,
+                                    m_checkSpellingAction};
   for (QAction *action : actions)
     action->setEnabled(enabled);
   const QList<QWidget *> widgets = {m_fontComboBox,      m_fontColorComboBox, m_fontSizeComboBox,
@@ -456,8 +487,7 @@ void AbstractTextEditorView::cursorPositionChanged(QTextCursor textCursor) {
     action->setEnabled(tableEditing);
 
   // Outside a list, as for a list without a style, "NoTextList" is checked.
-  const QTextListFormat::Style style =
-      list != nullptr ? list->format().style() : QTextListFormat::ListStyleUndefined;
+  const QTextListFormat::Style style = list != nullptr ? list->format().style() : QTextListFormat::ListStyleUndefined;
   const struct {
     QTextListFormat::Style style;
     QAction *action;
@@ -511,10 +541,9 @@ const IconGroup iconGroups[] = {
 };
 constexpr int IconGroupCount = int(sizeof(iconGroups) / sizeof(iconGroups[0]));
 
-const char *const iconSizes[] = {QT_TRANSLATE_NOOP("AbstractTextEditorView", "18px"),
-                                 QT_TRANSLATE_NOOP("AbstractTextEditorView", "24px"),
-                                 QT_TRANSLATE_NOOP("AbstractTextEditorView", "36px"),
-                                 QT_TRANSLATE_NOOP("AbstractTextEditorView", "48px")};
+const char *const iconSizes[] = {
+    QT_TRANSLATE_NOOP("AbstractTextEditorView", "18px"), QT_TRANSLATE_NOOP("AbstractTextEditorView", "24px"),
+    QT_TRANSLATE_NOOP("AbstractTextEditorView", "36px"), QT_TRANSLATE_NOOP("AbstractTextEditorView", "48px")};
 constexpr int IconSizeCount = int(sizeof(iconSizes) / sizeof(iconSizes[0]));
 
 // The constant strings an icon's resource path is built from; documents store these paths.
@@ -531,7 +560,7 @@ const QString &iconSeparator() {
   return separator;
 }
 
-} // namespace
+}  // namespace
 
 void AbstractTextEditorView::fillIconGroupBox() {
   for (int group = 0; group < IconGroupCount; ++group)

@@ -131,7 +131,8 @@ void AbstractTextReader::printPreview(QPrinter *printer) { document()->print(pri
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, this);
-  connect(&dialog, &QPrintPreviewDialog::paintRequested, this, qOverload<QPrinter *>(&AbstractTextReader::printPreview));
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+          qOverload<QPrinter *>(&AbstractTextReader::printPreview));
   // The preview's Print asks through the same print dialog as Print itself, so that a file
   // is offered and reported the same way; the preview ends accepted only when it printed.
   PrintTarget target = PrintTarget::None;

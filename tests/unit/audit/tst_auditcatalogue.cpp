@@ -194,7 +194,8 @@ std::string folderKeyRequest(std::uint32_t folderId, std::uint32_t userId) {
 std::string selectDocumentReply(const std::vector<std::uint32_t> &ids) {
   SelectDocumentReply reply;
   reply.mutable_sql_diag_rec();
-  for (const std::uint32_t id : ids) fill(reply.add_document(), id, "named");
+  for (const std::uint32_t id : ids)
+    fill(reply.add_document(), id, "named");
   return bytes(reply);
 }
 
@@ -552,7 +553,8 @@ void TestAuditCatalogue::catalogue() {
 
 void TestAuditCatalogue::patterns_data() {
   QTest::addColumn<int>("index");
-  for (std::size_t i = 0; i < patternCases().size(); ++i) QTest::newRow(patternCases()[i].name) << int(i);
+  for (std::size_t i = 0; i < patternCases().size(); ++i)
+    QTest::newRow(patternCases()[i].name) << int(i);
 }
 
 void TestAuditCatalogue::patterns() {

@@ -85,7 +85,8 @@ std::string formatPrintDocument() {
 // The extension part of a line as the event's map gives it.
 std::string extensionText(const LogEvent &event) {
   std::string text;
-  for (const auto &[key, value] : event.extensions()) text += (text.empty() ? "" : " ") + key + '=' + value;
+  for (const auto &[key, value] : event.extensions())
+    text += (text.empty() ? "" : " ") + key + '=' + value;
   return text;
 }
 
@@ -166,33 +167,28 @@ void TestCefLine::workedExamples_data() {
 
   QTest::newRow("first copy, details on")
       << int(CopyDocument) << (auditBit(7) | detailBit(7)) << 1u
-      << QByteArray(
-             "CEF:0|Keltorin|QuorvaneClient|3.0.7|4|copy document to clipboard|7|cn1=42 cn1Label=documentId "
-             "cnt=1 cs1=Q3 plan cs1Label=documentName deviceDirection=1 dpt=4433 dst=10.0.0.5 duid=7 "
-             "externalId=19 out=1834 shost=WS01 spid=5120 suser=user01");
+      << QByteArray("CEF:0|Keltorin|QuorvaneClient|3.0.7|4|copy document to clipboard|7|cn1=42 cn1Label=documentId "
+                    "cnt=1 cs1=Q3 plan cs1Label=documentName deviceDirection=1 dpt=4433 dst=10.0.0.5 duid=7 "
+                    "externalId=19 out=1834 shost=WS01 spid=5120 suser=user01");
   QTest::newRow("second copy, details off")
       << int(CopyDocument) << auditBit(7) << 2u
-      << QByteArray(
-             "CEF:0|Keltorin|QuorvaneClient|3.0.7|4|copy document to clipboard|7|cn1=42 cn1Label=documentId "
-             "cnt=2 dpt=4433 dst=10.0.0.5 duid=7 externalId=19 shost=WS01 spid=5120 suser=user01");
+      << QByteArray("CEF:0|Keltorin|QuorvaneClient|3.0.7|4|copy document to clipboard|7|cn1=42 cn1Label=documentId "
+                    "cnt=2 dpt=4433 dst=10.0.0.5 duid=7 externalId=19 shost=WS01 spid=5120 suser=user01");
   QTest::newRow("third failed delete")
       << int(FailedDelete) << (auditBit(5) | detailBit(5)) << 3u
-      << QByteArray(
-             "CEF:0|Keltorin|QuorvaneClient|3.0.7|7|delete document|5|cn1=42 cn1Label=documentId cnt=3 "
-             "cs1=Q3 plan cs1Label=documentName dpt=4433 dst=10.0.0.5 duid=7 externalId=19 "
-             "msg=service bad document id error outcome=failure reason=8 shost=WS01 spid=5120 suser=user01");
+      << QByteArray("CEF:0|Keltorin|QuorvaneClient|3.0.7|7|delete document|5|cn1=42 cn1Label=documentId cnt=3 "
+                    "cs1=Q3 plan cs1Label=documentName dpt=4433 dst=10.0.0.5 duid=7 externalId=19 "
+                    "msg=service bad document id error outcome=failure reason=8 shost=WS01 spid=5120 suser=user01");
   QTest::newRow("first successful delete")
       << int(Delete) << (auditBit(5) | detailBit(5)) << 1u
-      << QByteArray(
-             "CEF:0|Keltorin|QuorvaneClient|3.0.7|7|delete document|5|cn1=42 cn1Label=documentId cnt=1 "
-             "cs1=Q3 plan cs1Label=documentName dpt=4433 dst=10.0.0.5 duid=7 externalId=19 outcome=success "
-             "shost=WS01 spid=5120 suser=user01");
+      << QByteArray("CEF:0|Keltorin|QuorvaneClient|3.0.7|7|delete document|5|cn1=42 cn1Label=documentId cnt=1 "
+                    "cs1=Q3 plan cs1Label=documentName dpt=4433 dst=10.0.0.5 duid=7 externalId=19 outcome=success "
+                    "shost=WS01 spid=5120 suser=user01");
   QTest::newRow("document named a=b\\c")
       << int(DeleteOddName) << (auditBit(5) | detailBit(5)) << 2u
-      << QByteArray(
-             "CEF:0|Keltorin|QuorvaneClient|3.0.7|7|delete document|5|cn1=42 cn1Label=documentId cnt=2 "
-             "cs1=a\\=b\\\\c cs1Label=documentName dpt=4433 dst=10.0.0.5 duid=7 externalId=19 "
-             "outcome=success shost=WS01 spid=5120 suser=user01");
+      << QByteArray("CEF:0|Keltorin|QuorvaneClient|3.0.7|7|delete document|5|cn1=42 cn1Label=documentId cnt=2 "
+                    "cs1=a\\=b\\\\c cs1Label=documentName dpt=4433 dst=10.0.0.5 duid=7 externalId=19 "
+                    "outcome=success shost=WS01 spid=5120 suser=user01");
 }
 
 void TestCefLine::workedExamples() {
@@ -205,7 +201,8 @@ void TestCefLine::workedExamples() {
   // Bring the class's counter to the count before the example with events that the closed
   // gate keeps from being written.
   QVERIFY2(made.counter() < count, "the counter is already past the example: run the examples first");
-  while (made.counter() < count - 1) QVERIFY(made.format().empty());
+  while (made.counter() < count - 1)
+    QVERIFY(made.format().empty());
 
   AuditContext::setAudits(audits);
   AceLogRecorder log;
@@ -551,13 +548,15 @@ void TestCefLine::context() {
   TestEvent event(4);
 
   QStringList made;
-  for (const auto &entry : event.extensions()) made << QString::fromStdString(entry.first);
+  for (const auto &entry : event.extensions())
+    made << QString::fromStdString(entry.first);
   QCOMPARE(made, keys);
   QCOMPARE(m_context->lookups(), change == NoServerHost ? 0 : 1);
 }
 
 void TestCefLine::addressResolvedOncePerHostName() {
-  for (int i = 0; i < 3; ++i) QCOMPARE(TestEvent(4).extensions().at("dst"), std::string("10.0.0.5"));
+  for (int i = 0; i < 3; ++i)
+    QCOMPARE(TestEvent(4).extensions().at("dst"), std::string("10.0.0.5"));
   QCOMPARE(m_context->lookups(), 1);
 
   // Another server: looked up once too; the first one's address is still kept.

@@ -147,7 +147,8 @@ void TestServiceRouter::cleanup() {
   m_context.reset();
   // The console window the application opened; deleting one window may delete others.
   QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets()) windows << window;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
   for (const QPointer<QWidget> &window : windows) {
     if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
       delete window.data();
@@ -249,7 +250,8 @@ void TestServiceRouter::auditedRepliesFollowTheirLine_data() {
       {common::UpdateFolder, common::UpdateFolderLogged},
       {common::UpdateMessage, common::UpdateMessageLogged},
   };
-  for (const auto &[opcode, kind] : audited) QTest::addRow("%d", int(opcode)) << int(opcode) << int(kind);
+  for (const auto &[opcode, kind] : audited)
+    QTest::addRow("%d", int(opcode)) << int(opcode) << int(kind);
 }
 
 void TestServiceRouter::auditedRepliesFollowTheirLine() {
@@ -427,7 +429,8 @@ void TestServiceRouter::logonLine() {
   AuthenticateUserReply reply;
   reply.mutable_user()->set_user_id(9);
   reply.mutable_user()->mutable_user_security_descriptor()->set_audits(auditBit(4));
-  for (unsigned element = 0; element < 16; ++element) reply.add_ekey(element);
+  for (unsigned element = 0; element < 16; ++element)
+    reply.add_ekey(element);
   exchange->answer(accepted ? common::NoEr : common::DatabaseEr, common::NoEr, bytes(reply), 77);
   AceLogRecorder log;
 

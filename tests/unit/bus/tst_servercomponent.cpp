@@ -599,14 +599,13 @@ void TestServerComponent::selectMessageGivesRecipientsTheirOwnView_data() {
   QTest::newRow("every row found") << bytesOf({{17, 55, 7}, {18, 56, 0}}) << 1 << QList<quint32>{17, 1, 18};
   QTest::newRow("rows in another order") << bytesOf({{18, 56, 0}, {17, 55, 7}}) << 1 << QList<quint32>{17, 1, 18};
   QTest::newRow("no row: left out") << bytesOf({{18, 56, 0}}) << 1 << QList<quint32>{1, 18};
-  QTest::newRow("two rows: left out") << bytesOf({{17, 55, 7}, {18, 56, 0}, {17, 56, 0}}) << 1
-                                      << QList<quint32>{1, 18};
+  QTest::newRow("two rows: left out") << bytesOf({{17, 55, 7}, {18, 56, 0}, {17, 56, 0}}) << 1 << QList<quint32>{1, 18};
   QTest::newRow("a row without its message id counts for none")
       << bytesOf({{0, 55, 7}, {18, 56, 0}}) << 1 << QList<quint32>{1, 18};
   QTest::newRow("a row of a message not asked for is ignored")
       << bytesOf({{17, 55, 7}, {99, 1, 1}, {18, 56, 0}}) << 1 << QList<quint32>{17, 1, 18};
-  QTest::newRow("no data found: both left out") << QByteArray() << int(common::ServiceNoDataFoundEr)
-                                                << QList<quint32>{1};
+  QTest::newRow("no data found: both left out")
+      << QByteArray() << int(common::ServiceNoDataFoundEr) << QList<quint32>{1};
 }
 
 void TestServerComponent::selectMessageGivesRecipientsTheirOwnView() {

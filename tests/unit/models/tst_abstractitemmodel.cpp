@@ -323,32 +323,32 @@ void TestAbstractItemModel::rowsFollowChanges() {
     const int at = numbers.value(0).toInt();
     const int count = numbers.value(1).toInt();
     switch (step.at(0).toLatin1()) {
-      case 'a':
-        QVERIFY(model.insertRows(root->childCount(), at));
-        break;
-      case 'i':
-        for (int i = 0; i < count; ++i)
-          QVERIFY(model.insertRows(at + i, 1));
-        break;
-      case 'n': {
-        QList<TreeItem *> items;
-        for (int i = 0; i < count; ++i)
-          items << model.createItem();
-        QVERIFY(model.insertItems(at, items));
-        break;
-      }
-      case 'r':
-        for (int i = 0; i < count; ++i)
-          QVERIFY(root->removeChild(at));
-        break;
-      case 'R':
-        QVERIFY(model.removeRows(at, count));
-        break;
-      case '?':
-        askAll();
-        break;
-      default:
-        QFAIL("unknown step");
+    case 'a':
+      QVERIFY(model.insertRows(root->childCount(), at));
+      break;
+    case 'i':
+      for (int i = 0; i < count; ++i)
+        QVERIFY(model.insertRows(at + i, 1));
+      break;
+    case 'n': {
+      QList<TreeItem *> items;
+      for (int i = 0; i < count; ++i)
+        items << model.createItem();
+      QVERIFY(model.insertItems(at, items));
+      break;
+    }
+    case 'r':
+      for (int i = 0; i < count; ++i)
+        QVERIFY(root->removeChild(at));
+      break;
+    case 'R':
+      QVERIFY(model.removeRows(at, count));
+      break;
+    case '?':
+      askAll();
+      break;
+    default:
+      QFAIL("unknown step");
     }
   }
   QCOMPARE(root->childCount(), rows);

@@ -37,9 +37,9 @@ QStringList headerTexts(const QAbstractItemModel &model) {
   return texts;
 }
 
-const QStringList activeHeaders = {"Active",  "January",  "February", "March",   "April",    "May",     "June",
-                                   "July",    "August",   "September", "October", "November", "December", "Sunday",
-                                   "Monday",  "Tuesday",  "Wednesday", "Thursday", "Friday",  "Saturday"};
+const QStringList activeHeaders = {"Active", "January", "February",  "March",    "April",    "May",      "June",
+                                   "July",   "August",  "September", "October",  "November", "December", "Sunday",
+                                   "Monday", "Tuesday", "Wednesday", "Thursday", "Friday",   "Saturday"};
 
 }  // namespace
 
@@ -74,14 +74,16 @@ void TestKeyItemModels::initTestCase() {
 }
 
 void TestKeyItemModels::headers() {
-  QCOMPARE(headerTexts(DocumentKeyItemModel()),
-           QStringList({"User", "Version"}) + activeHeaders + QStringList({"Hours", "Region", "Duration", "Expiration"}));
+  QCOMPARE(headerTexts(DocumentKeyItemModel()), QStringList({"User", "Version"}) + activeHeaders +
+                                                    QStringList({"Hours", "Region", "Duration", "Expiration"}));
   QCOMPARE(headerTexts(FolderKeyItemModel()),
            QStringList({"User"}) + activeHeaders + QStringList({"Hours", "Region", "Duration", "Expiration"}));
-  QCOMPARE(headerTexts(DocumentKeysItemModel()), QStringList({"Document", "Owner", "Version"}) + activeHeaders +
-                                                     QStringList({"Hours", "Region", "Duration", "Created", "Expiration"}));
-  QCOMPARE(headerTexts(FolderKeysItemModel()), QStringList({"Folder", "Owner"}) + activeHeaders +
-                                                   QStringList({"Hours", "Region", "Duration", "Created", "Expiration"}));
+  QCOMPARE(headerTexts(DocumentKeysItemModel()),
+           QStringList({"Document", "Owner", "Version"}) + activeHeaders +
+               QStringList({"Hours", "Region", "Duration", "Created", "Expiration"}));
+  QCOMPARE(headerTexts(FolderKeysItemModel()),
+           QStringList({"Folder", "Owner"}) + activeHeaders +
+               QStringList({"Hours", "Region", "Duration", "Created", "Expiration"}));
   QCOMPARE(DocumentKeyItemModel().rowCount(), 0);
 }
 
@@ -158,7 +160,8 @@ void TestKeyItemModels::keyringFillAndReadBack() {
   DocumentKey readBack;
   DocumentKeyItemModel::documentKey(readBack, row);
   QVERIFY(DocumentKeyReader::equals(DocumentKeyReader(readBack), DocumentKeyReader(key)));
-  QCOMPARE(readBack.document_key_security_descriptor().session_date(), key.document_key_security_descriptor().session_date());
+  QCOMPARE(readBack.document_key_security_descriptor().session_date(),
+           key.document_key_security_descriptor().session_date());
 
   FolderKeyItemModel folders;
   TreeItem *folderRow = appendRow(folders);
@@ -179,7 +182,8 @@ void TestKeyItemModels::keyringTickChangesOneBit_data() {
   QTest::addColumn<uint>("bit");
   const uint documentBits[] = {0, 1, 7, 8, 9, 10, 11, 6};
   for (int row = 0; row < 8; ++row)
-    QTest::newRow(qPrintable(QStringLiteral("document permission row %1").arg(row))) << false << true << row << documentBits[row];
+    QTest::newRow(qPrintable(QStringLiteral("document permission row %1").arg(row)))
+        << false << true << row << documentBits[row];
   QTest::newRow("folder permission row 0") << true << true << 0 << 0u;
   QTest::newRow("folder permission row 1") << true << true << 1 << 6u;
   QTest::newRow("document Active") << false << false << 2 << 0u;
@@ -213,8 +217,8 @@ void TestKeyItemModels::keyringTickChangesOneBit() {
     DocumentKeyItemModel::setDocumentKey(row, keytest::documentKey(descriptor));
 
   const QModelIndex rowIndex = model->index(0, 0);
-  const QModelIndex cell = permissionRow ? model->index(position, 0, model->index(0, 0, rowIndex))
-                                         : model->index(0, position);
+  const QModelIndex cell =
+      permissionRow ? model->index(position, 0, model->index(0, 0, rowIndex)) : model->index(0, position);
   QVERIFY(model->flags(cell) & Qt::ItemIsUserCheckable);
   QVERIFY(model->setData(cell, Qt::Checked, Qt::CheckStateRole));
 
@@ -241,9 +245,12 @@ void TestKeyItemModels::keyringRevision_data() {
   QTest::addColumn<bool>("set");
   QTest::addColumn<QString>("revision");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("current version") << true << "9999-12-31 00:00:00.000000000000" << "";
-  QTest::newRow("past revision") << true << "2019-03-04 10:11:12.123456000000" << "2019-03-04 10:11:12.123456";
-  QTest::newRow("unset") << false << "" << "";
+  QTest::newRow("current version") << true << "9999-12-31 00:00:00.000000000000"
+                                   << "";
+  QTest::newRow("past revision") << true << "2019-03-04 10:11:12.123456000000"
+                                 << "2019-03-04 10:11:12.123456";
+  QTest::newRow("unset") << false << ""
+                         << "";
 }
 
 void TestKeyItemModels::keyringRevision() {
@@ -355,20 +362,30 @@ void TestKeyItemModels::listEnabledState() {
   SecurityDescriptor descriptor = openDescriptor();
   std::string creationDate = "2019-05-01 10:00:00.000000000000";
   switch (change) {
-  case 1: descriptor.set_active(0xFFFFE); break;
-  case 2: descriptor.set_expiration_date("2020-01-15 00:00:00.000000000000"); break;
+  case 1:
+    descriptor.set_active(0xFFFFE);
+    break;
+  case 2:
+    descriptor.set_expiration_date("2020-01-15 00:00:00.000000000000");
+    break;
   case 3:
     descriptor.set_session_duration(60);
     descriptor.set_session_date("2020-01-15 10:00:00.000000000000");
     break;
-  case 4: descriptor.set_permissions(0xFFE); break;
+  case 4:
+    descriptor.set_permissions(0xFFE);
+    break;
   case 5:
     descriptor.set_active_from("08:00:00");
     descriptor.set_active_to("17:00:00");
     descriptor.set_active_region("America/New_York");
     break;
-  case 6: descriptor.set_active(0xFFFFF & ~(1u << Wednesday)); break;
-  case 7: creationDate = "yesterday"; break;
+  case 6:
+    descriptor.set_active(0xFFFFF & ~(1u << Wednesday));
+    break;
+  case 7:
+    creationDate = "yesterday";
+    break;
   case 8:
     descriptor.set_active_from("8 AM");
     descriptor.set_active_to("17:00:00");
@@ -377,8 +394,11 @@ void TestKeyItemModels::listEnabledState() {
     descriptor.set_session_duration(60);
     descriptor.set_session_date("2020-01-15");
     break;
-  case 10: descriptor.set_expiration_date("2020-02-30 00:00:00.000000000000"); break;
-  default: break;
+  case 10:
+    descriptor.set_expiration_date("2020-02-30 00:00:00.000000000000");
+    break;
+  default:
+    break;
   }
   DocumentKey documentKey = keytest::documentKey(descriptor);
   documentKey.set_document_key_creation_date(creationDate);
@@ -457,7 +477,8 @@ void TestKeyItemModels::listReadsBackTheStoredKey() {
   const FolderKey folderKey = keytest::folderKey(descriptor);
   FolderKeysItemModel::setFolderKey(folderRow, folderKey);
   FolderKey folderReadBack;
-  QCOMPARE(FolderKeysItemModel::folderKey(folderReadBack, folderRow).SerializeAsString(), folderKey.SerializeAsString());
+  QCOMPARE(FolderKeysItemModel::folderKey(folderReadBack, folderRow).SerializeAsString(),
+           folderKey.SerializeAsString());
 
   TreeItem empty;
   QCOMPARE(DocumentKeysItemModel::documentKey(readBack, &empty).ByteSizeLong(), std::size_t(0));

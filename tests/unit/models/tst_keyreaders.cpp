@@ -51,9 +51,15 @@ void TestKeyReaders::names_data() {
   QTest::addColumn<QString>("middle");
   QTest::addColumn<QString>("fullName");
   QTest::addColumn<QString>("lastFirst");
-  QTest::newRow("no middle name") << false << "" << "Ann Lee" << "Lee, Ann";
-  QTest::newRow("middle name") << true << "B" << "Ann B Lee" << "Lee, Ann B";
-  QTest::newRow("empty middle name set") << true << "" << "Ann  Lee" << "Lee, Ann ";
+  QTest::newRow("no middle name") << false << ""
+                                  << "Ann Lee"
+                                  << "Lee, Ann";
+  QTest::newRow("middle name") << true << "B"
+                               << "Ann B Lee"
+                               << "Lee, Ann B";
+  QTest::newRow("empty middle name set") << true << ""
+                                         << "Ann  Lee"
+                                         << "Lee, Ann ";
 }
 
 void TestKeyReaders::names() {
@@ -80,11 +86,16 @@ void TestKeyReaders::names() {
 void TestKeyReaders::formatTimeOfDay_data() {
   QTest::addColumn<QString>("time");
   QTest::addColumn<QString>("text");
-  QTest::newRow("morning") << "08:00:00" << "08:00 AM";
-  QTest::newRow("midnight") << "00:00:00" << "12:00 AM";
-  QTest::newRow("noon") << "12:00:00" << "12:00 PM";
-  QTest::newRow("seconds dropped") << "17:30:45" << "05:30 PM";
-  QTest::newRow("without seconds") << "23:59" << "11:59 PM";
+  QTest::newRow("morning") << "08:00:00"
+                           << "08:00 AM";
+  QTest::newRow("midnight") << "00:00:00"
+                            << "12:00 AM";
+  QTest::newRow("noon") << "12:00:00"
+                        << "12:00 PM";
+  QTest::newRow("seconds dropped") << "17:30:45"
+                                   << "05:30 PM";
+  QTest::newRow("without seconds") << "23:59"
+                                   << "11:59 PM";
 }
 
 void TestKeyReaders::formatTimeOfDay() {
@@ -97,11 +108,21 @@ void TestKeyReaders::activeHoursText_data() {
   QTest::addColumn<QString>("from");
   QTest::addColumn<QString>("to");
   QTest::addColumn<QString>("text");
-  QTest::newRow("no restriction") << "00:00:00" << "00:00:00" << "";
-  QTest::newRow("office hours") << "08:00:00" << "17:00:00" << "08:00 AM - 05:00 PM";
-  QTest::newRow("midnight to noon") << "00:00:00" << "12:00:00" << "12:00 AM - 12:00 PM";
-  QTest::newRow("equal texts are never read") << "12:00 AM" << "12:00 AM" << "";
-  QTest::newRow("both unset") << "" << "" << "";
+  QTest::newRow("no restriction") << "00:00:00"
+                                  << "00:00:00"
+                                  << "";
+  QTest::newRow("office hours") << "08:00:00"
+                                << "17:00:00"
+                                << "08:00 AM - 05:00 PM";
+  QTest::newRow("midnight to noon") << "00:00:00"
+                                    << "12:00:00"
+                                    << "12:00 AM - 12:00 PM";
+  QTest::newRow("equal texts are never read") << "12:00 AM"
+                                              << "12:00 AM"
+                                              << "";
+  QTest::newRow("both unset") << ""
+                              << ""
+                              << "";
 }
 
 void TestKeyReaders::activeHoursText() {
@@ -142,11 +163,16 @@ void TestKeyReaders::revisionText_data() {
   QTest::addColumn<bool>("set");
   QTest::addColumn<QString>("revision");
   QTest::addColumn<QString>("text");
-  QTest::newRow("unset") << false << "" << "";
-  QTest::newRow("current version") << true << "9999-12-31 00:00:00.000000000000" << "";
-  QTest::newRow("past revision") << true << "2019-03-04 10:11:12.123456789012" << "2019-03-04 10:11:12.123456";
-  QTest::newRow("short text") << true << "2019-03-04" << "2019-03-04";
-  QTest::newRow("open end prefix is a revision") << true << "9999-12-31 00:00:00" << "9999-12-31 00:00:00";
+  QTest::newRow("unset") << false << ""
+                         << "";
+  QTest::newRow("current version") << true << "9999-12-31 00:00:00.000000000000"
+                                   << "";
+  QTest::newRow("past revision") << true << "2019-03-04 10:11:12.123456789012"
+                                 << "2019-03-04 10:11:12.123456";
+  QTest::newRow("short text") << true << "2019-03-04"
+                              << "2019-03-04";
+  QTest::newRow("open end prefix is a revision") << true << "9999-12-31 00:00:00"
+                                                 << "9999-12-31 00:00:00";
 }
 
 void TestKeyReaders::revisionText() {
@@ -180,19 +206,37 @@ void TestKeyReaders::readDateAndTimeTexts_data() {
   QTest::addColumn<QString>("outcome");  // what was read, "refused" or "library refuses"
   const QString stamp = QStringLiteral("2019-05-01 10:00:00.000000000000");
   QTest::newRow("date of a date-time") << "date" << stamp << "2019-May-01";
-  QTest::newRow("date alone") << "date" << "2019-5-1" << "2019-May-01";
+  QTest::newRow("date alone") << "date"
+                              << "2019-5-1"
+                              << "2019-May-01";
   QTest::newRow("date-time") << "date-time" << stamp << "2019-May-01 10:00:00";
-  QTest::newRow("time of day") << "time" << "08:30:00" << "08:30:00";
-  QTest::newRow("month 13") << "date" << "2019-13-01" << "library refuses";
-  QTest::newRow("month name") << "date" << "2019-May-01" << "refused";
+  QTest::newRow("time of day") << "time"
+                               << "08:30:00"
+                               << "08:30:00";
+  QTest::newRow("month 13") << "date"
+                            << "2019-13-01"
+                            << "library refuses";
+  QTest::newRow("month name") << "date"
+                              << "2019-May-01"
+                              << "refused";
   QTest::newRow("control character in the year") << "date" << QString::fromLatin1("\b00000-01-01") << "refused";
   QTest::newRow("control character in a date-time")
       << "date-time" << QString::fromLatin1("2019-05-01 10:\b00000:00") << "refused";
-  QTest::newRow("plus sign inside a time") << "time" << "08:3+000:00" << "refused";
-  QTest::newRow("ISO separator") << "date-time" << "2019-05-01T10:00:00" << "refused";
-  QTest::newRow("space inside a time field") << "time" << "00:0 0:00" << "refused";
-  QTest::newRow("date-time with a fraction") << "date-time" << "2019-05-01 10:00:00.5" << "2019-May-01 10:00:00.500000";
-  QTest::newRow("hours past the day") << "time" << "25:61:00" << "26:01:00";
+  QTest::newRow("plus sign inside a time") << "time"
+                                           << "08:3+000:00"
+                                           << "refused";
+  QTest::newRow("ISO separator") << "date-time"
+                                 << "2019-05-01T10:00:00"
+                                 << "refused";
+  QTest::newRow("space inside a time field") << "time"
+                                             << "00:0 0:00"
+                                             << "refused";
+  QTest::newRow("date-time with a fraction") << "date-time"
+                                             << "2019-05-01 10:00:00.5"
+                                             << "2019-May-01 10:00:00.500000";
+  QTest::newRow("hours past the day") << "time"
+                                      << "25:61:00"
+                                      << "26:01:00";
   // A pattern matcher that recursed once per character ran out of stack on a long tail.
   QTest::newRow("long tail after a date")
       << "date" << QStringLiteral("2019-05-01 ") + QString(200000, QLatin1Char('x')) << "2019-May-01";
@@ -361,32 +405,53 @@ Q_DECLARE_METATYPE(FolderKeyChange)
 void TestKeyReaders::documentKeyEquality_data() {
   QTest::addColumn<DocumentKeyChange>("change");
   QTest::addColumn<bool>("equal");
-  auto row = [](const char *name, DocumentKeyChange change, bool equal) {
-    QTest::newRow(name) << change << equal;
-  };
-  row("unchanged", [](DocumentKey &) {}, true);
-  row("session date", [](DocumentKey &k) { documentDescriptor(k)->set_session_date("2020-01-01 10:00:00.0"); }, true);
-  row("audits", [](DocumentKey &k) { documentDescriptor(k)->set_audits(3); }, true);
-  row("expiration action", [](DocumentKey &k) { documentDescriptor(k)->set_expiration_action(1); }, true);
-  row("properties", [](DocumentKey &k) { k.set_document_key_properties(1); }, true);
-  row("creation date", [](DocumentKey &k) { k.set_document_key_creation_date("2020-01-01"); }, true);
-  row("permission bit 12", [](DocumentKey &k) { documentDescriptor(k)->set_permissions(0x1FFF); }, true);
-  row("active bit 20", [](DocumentKey &k) { documentDescriptor(k)->set_active(0x1FFFFF); }, true);
-  row("permission bit 3", [](DocumentKey &k) { documentDescriptor(k)->set_permissions(0xFF7); }, false);
-  row("document id", [](DocumentKey &k) { k.set_document_key_document_id(12); }, false);
-  row("user id", [](DocumentKey &k) { k.set_document_key_user_id(8); }, false);
-  row("last name", [](DocumentKey &k) { k.set_document_key_user_last_name("Li"); }, false);
-  row("empty middle name set", [](DocumentKey &k) { k.set_document_key_user_middle_name(""); }, false);
-  row("description", [](DocumentKey &k) { k.set_document_key_description("x"); }, false);
-  row("document name", [](DocumentKey &k) { k.set_document_key_document_name("Other"); }, false);
-  row("status bit", [](DocumentKey &k) { documentDescriptor(k)->set_active(0xFFFFE); }, false);
-  row("Saturday bit", [](DocumentKey &k) { documentDescriptor(k)->set_active(0x7FFFF); }, false);
-  row("active from", [](DocumentKey &k) { documentDescriptor(k)->set_active_from("08:00:00"); }, false);
-  row("region", [](DocumentKey &k) { documentDescriptor(k)->set_active_region("Asia/Tokyo"); }, false);
-  row("session duration", [](DocumentKey &k) { documentDescriptor(k)->set_session_duration(60); }, false);
-  row("expiration", [](DocumentKey &k) { documentDescriptor(k)->set_expiration_date("2030-01-01"); }, false);
-  row("passcode", [](DocumentKey &k) { documentDescriptor(k)->set_password("ABCD"); }, false);
-  row("revision", [](DocumentKey &k) { k.set_document_key_document_revision("2019-01-01 00:00:00"); }, false);
+  auto row = [](const char *name, DocumentKeyChange change, bool equal) { QTest::newRow(name) << change << equal; };
+  row(
+      "unchanged", [](DocumentKey &) {}, true);
+  row(
+      "session date", [](DocumentKey &k) { documentDescriptor(k)->set_session_date("2020-01-01 10:00:00.0"); }, true);
+  row(
+      "audits", [](DocumentKey &k) { documentDescriptor(k)->set_audits(3); }, true);
+  row(
+      "expiration action", [](DocumentKey &k) { documentDescriptor(k)->set_expiration_action(1); }, true);
+  row(
+      "properties", [](DocumentKey &k) { k.set_document_key_properties(1); }, true);
+  row(
+      "creation date", [](DocumentKey &k) { k.set_document_key_creation_date("2020-01-01"); }, true);
+  row(
+      "permission bit 12", [](DocumentKey &k) { documentDescriptor(k)->set_permissions(0x1FFF); }, true);
+  row(
+      "active bit 20", [](DocumentKey &k) { documentDescriptor(k)->set_active(0x1FFFFF); }, true);
+  row(
+      "permission bit 3", [](DocumentKey &k) { documentDescriptor(k)->set_permissions(0xFF7); }, false);
+  row(
+      "document id", [](DocumentKey &k) { k.set_document_key_document_id(12); }, false);
+  row(
+      "user id", [](DocumentKey &k) { k.set_document_key_user_id(8); }, false);
+  row(
+      "last name", [](DocumentKey &k) { k.set_document_key_user_last_name("Li"); }, false);
+  row(
+      "empty middle name set", [](DocumentKey &k) { k.set_document_key_user_middle_name(""); }, false);
+  row(
+      "description", [](DocumentKey &k) { k.set_document_key_description("x"); }, false);
+  row(
+      "document name", [](DocumentKey &k) { k.set_document_key_document_name("Other"); }, false);
+  row(
+      "status bit", [](DocumentKey &k) { documentDescriptor(k)->set_active(0xFFFFE); }, false);
+  row(
+      "Saturday bit", [](DocumentKey &k) { documentDescriptor(k)->set_active(0x7FFFF); }, false);
+  row(
+      "active from", [](DocumentKey &k) { documentDescriptor(k)->set_active_from("08:00:00"); }, false);
+  row(
+      "region", [](DocumentKey &k) { documentDescriptor(k)->set_active_region("Asia/Tokyo"); }, false);
+  row(
+      "session duration", [](DocumentKey &k) { documentDescriptor(k)->set_session_duration(60); }, false);
+  row(
+      "expiration", [](DocumentKey &k) { documentDescriptor(k)->set_expiration_date("2030-01-01"); }, false);
+  row(
+      "passcode", [](DocumentKey &k) { documentDescriptor(k)->set_password("ABCD"); }, false);
+  row(
+      "revision", [](DocumentKey &k) { k.set_document_key_document_revision("2019-01-01 00:00:00"); }, false);
 }
 
 void TestKeyReaders::documentKeyEquality() {
@@ -403,14 +468,22 @@ void TestKeyReaders::folderKeyEquality_data() {
   QTest::addColumn<FolderKeyChange>("change");
   QTest::addColumn<bool>("equal");
   auto row = [](const char *name, FolderKeyChange change, bool equal) { QTest::newRow(name) << change << equal; };
-  row("unchanged", [](FolderKey &) {}, true);
-  row("session date", [](FolderKey &k) { folderDescriptor(k)->set_session_date("2020-01-01 10:00:00.0"); }, true);
-  row("properties", [](FolderKey &k) { k.set_folder_key_properties(1); }, true);
-  row("permission bit 7", [](FolderKey &k) { folderDescriptor(k)->set_permissions(0xFFF ^ 0x80); }, true);
-  row("permission bit 3", [](FolderKey &k) { folderDescriptor(k)->set_permissions(0xFFF ^ 0x8); }, false);
-  row("folder id", [](FolderKey &k) { k.set_folder_key_folder_id(13); }, false);
-  row("folder name", [](FolderKey &k) { k.set_folder_key_folder_name("Other"); }, false);
-  row("active to", [](FolderKey &k) { folderDescriptor(k)->set_active_to("17:00:00"); }, false);
+  row(
+      "unchanged", [](FolderKey &) {}, true);
+  row(
+      "session date", [](FolderKey &k) { folderDescriptor(k)->set_session_date("2020-01-01 10:00:00.0"); }, true);
+  row(
+      "properties", [](FolderKey &k) { k.set_folder_key_properties(1); }, true);
+  row(
+      "permission bit 7", [](FolderKey &k) { folderDescriptor(k)->set_permissions(0xFFF ^ 0x80); }, true);
+  row(
+      "permission bit 3", [](FolderKey &k) { folderDescriptor(k)->set_permissions(0xFFF ^ 0x8); }, false);
+  row(
+      "folder id", [](FolderKey &k) { k.set_folder_key_folder_id(13); }, false);
+  row(
+      "folder name", [](FolderKey &k) { k.set_folder_key_folder_name("Other"); }, false);
+  row(
+      "active to", [](FolderKey &k) { folderDescriptor(k)->set_active_to("17:00:00"); }, false);
 }
 
 void TestKeyReaders::folderKeyEquality() {

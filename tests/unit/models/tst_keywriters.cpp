@@ -96,10 +96,12 @@ void TestKeyWriters::bitSets() {
     return;
   }
   const SecurityDescriptor &descriptor = key.document_key_security_descriptor();
-  const bool present = field == 0 ? descriptor.has_permissions()
-                                  : field == 1 ? descriptor.has_audits() : descriptor.has_expiration_action();
-  const uint stored = field == 0 ? descriptor.permissions()
-                                 : field == 1 ? descriptor.audits() : descriptor.expiration_action();
+  const bool present = field == 0   ? descriptor.has_permissions()
+                       : field == 1 ? descriptor.has_audits()
+                                    : descriptor.has_expiration_action();
+  const uint stored = field == 0   ? descriptor.permissions()
+                      : field == 1 ? descriptor.audits()
+                                   : descriptor.expiration_action();
   QVERIFY(present);
   QCOMPARE(stored, word);
 }

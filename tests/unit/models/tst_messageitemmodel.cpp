@@ -109,9 +109,12 @@ void TestMessageItemModel::sender_data() {
   QTest::addColumn<uint>("author");
   QTest::addColumn<QString>("middle");
   QTest::addColumn<QString>("text");
-  QTest::newRow("the logged-on user") << uint(LoggedOnUser) << "B" << " Me";
-  QTest::newRow("another user") << 9u << "B" << "Lee, Ann B";
-  QTest::newRow("no middle name") << 9u << "" << "Lee, Ann";
+  QTest::newRow("the logged-on user") << uint(LoggedOnUser) << "B"
+                                      << " Me";
+  QTest::newRow("another user") << 9u << "B"
+                                << "Lee, Ann B";
+  QTest::newRow("no middle name") << 9u << ""
+                                  << "Lee, Ann";
 }
 
 void TestMessageItemModel::sender() {
@@ -133,14 +136,21 @@ void TestMessageItemModel::dates_data() {
   QTest::addColumn<QString>("createdText");
   QTest::addColumn<QVariant>("modifiedText");
   QTest::newRow("summer: four hours behind UTC")
-      << "2019-05-01 12:00:00.000000000000" << "2019-05-02 09:30:00.000000000000" << "2019-05-01 08:00:00"
-      << QVariant(QStringLiteral("2019-05-02 05:30:00"));
-  QTest::newRow("winter: five hours behind") << "2019-01-01 03:00:00.000000000000" << "1753-01-01 00:00:00.000000000000"
+      << "2019-05-01 12:00:00.000000000000"
+      << "2019-05-02 09:30:00.000000000000"
+      << "2019-05-01 08:00:00" << QVariant(QStringLiteral("2019-05-02 05:30:00"));
+  QTest::newRow("winter: five hours behind") << "2019-01-01 03:00:00.000000000000"
+                                             << "1753-01-01 00:00:00.000000000000"
                                              << "2018-12-31 22:00:00" << QVariant();
-  QTest::newRow("a time the local clock skips reads in UTC")
-      << "2019-03-10 02:30:00.000000000000" << "" << "2019-03-09 21:30:00" << QVariant();
-  QTest::newRow("empty creation date") << "" << "garbage" << "" << QVariant();
-  QTest::newRow("unreadable creation date") << "2019-13-01 00:00:00" << "1753-01-01 12:00:00.0" << "" << QVariant();
+  QTest::newRow("a time the local clock skips reads in UTC") << "2019-03-10 02:30:00.000000000000"
+                                                             << ""
+                                                             << "2019-03-09 21:30:00" << QVariant();
+  QTest::newRow("empty creation date") << ""
+                                       << "garbage"
+                                       << "" << QVariant();
+  QTest::newRow("unreadable creation date") << "2019-13-01 00:00:00"
+                                            << "1753-01-01 12:00:00.0"
+                                            << "" << QVariant();
 }
 
 void TestMessageItemModel::dates() {
@@ -161,17 +171,21 @@ void TestMessageItemModel::dates() {
   for (int each = 0; each < 3; ++each) {
     const bool isSummer = each != 1;
     TreeItem *filled = MessageItemModel::setMessage(appendRow(model), isSummer ? summer : message, fill);
-    QCOMPARE(filled->data(2, Qt::DisplayRole).toString(), isSummer ? QStringLiteral("2019-07-01 12:00:00") : createdText);
-    QCOMPARE(filled->data(3, Qt::DisplayRole), isSummer ? QVariant(QStringLiteral("2019-07-01 13:00:00")) : modifiedText);
+    QCOMPARE(filled->data(2, Qt::DisplayRole).toString(),
+             isSummer ? QStringLiteral("2019-07-01 12:00:00") : createdText);
+    QCOMPARE(filled->data(3, Qt::DisplayRole),
+             isSummer ? QVariant(QStringLiteral("2019-07-01 13:00:00")) : modifiedText);
   }
 }
 
 void TestMessageItemModel::refillClearsModified() {
   MessageItemModel model;
   TreeItem *row = appendRow(model);
-  MessageItemModel::setMessage(row, makeMessage(9, "2019-05-01 12:00:00.000000000000", "2019-05-02 09:30:00.000000000000", 0));
+  MessageItemModel::setMessage(
+      row, makeMessage(9, "2019-05-01 12:00:00.000000000000", "2019-05-02 09:30:00.000000000000", 0));
   QCOMPARE(row->data(3, Qt::DisplayRole).toString(), QStringLiteral("2019-05-02 05:30:00"));
-  MessageItemModel::setMessage(row, makeMessage(9, "2019-05-01 12:00:00.000000000000", "1753-01-01 00:00:00.000000000000", 0));
+  MessageItemModel::setMessage(
+      row, makeMessage(9, "2019-05-01 12:00:00.000000000000", "1753-01-01 00:00:00.000000000000", 0));
   QVERIFY(!row->data(3, Qt::DisplayRole).isValid());
 }
 
@@ -246,7 +260,8 @@ void TestMessageItemModel::passesTheModelTester() {
   QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
   proxy.sort(MessageItemModel::CreatedColumn, Qt::DescendingOrder);
   for (int i = 0; i < 3; ++i)
-    MessageItemModel::setMessage(appendRow(model), makeMessage(i == 1 ? LoggedOnUser : 9, "2019-05-01 12:00:00.0", "", 0x307));
+    MessageItemModel::setMessage(appendRow(model),
+                                 makeMessage(i == 1 ? LoggedOnUser : 9, "2019-05-01 12:00:00.0", "", 0x307));
   model.setData(model.index(2, 0, model.index(0, 0, model.index(1, 0))), Qt::Checked, Qt::CheckStateRole);
   model.removeRows(0, 1);
 }

@@ -122,16 +122,36 @@ void TestTimeZoneDatabase::conversions_data() {
   QTest::addColumn<QString>("utc");
   QTest::addColumn<QString>("local");
   QTest::addColumn<bool>("dst");
-  QTest::newRow("New York before spring change") << "America/New_York" << "2020-03-08 06:59:59" << "2020-03-08 01:59:59" << false;
-  QTest::newRow("New York after spring change") << "America/New_York" << "2020-03-08 07:00:00" << "2020-03-08 03:00:00" << true;
-  QTest::newRow("New York before autumn change") << "America/New_York" << "2020-11-01 05:59:59" << "2020-11-01 01:59:59" << true;
-  QTest::newRow("New York after autumn change") << "America/New_York" << "2020-11-01 06:00:00" << "2020-11-01 01:00:00" << false;
-  QTest::newRow("New York evening is next day in UTC") << "America/New_York" << "2020-01-16 01:00:00" << "2020-01-15 20:00:00" << false;
-  QTest::newRow("London before spring change") << "Europe/London" << "2020-03-29 00:59:59" << "2020-03-29 00:59:59" << false;
-  QTest::newRow("London after spring change") << "Europe/London" << "2020-03-29 01:00:00" << "2020-03-29 02:00:00" << true;
-  QTest::newRow("London after autumn change") << "Europe/London" << "2020-10-25 01:00:00" << "2020-10-25 01:00:00" << false;
-  QTest::newRow("Tokyo in winter") << "Asia/Tokyo" << "2020-01-15 23:30:00" << "2020-01-16 08:30:00" << false;
-  QTest::newRow("Tokyo on the New York change") << "Asia/Tokyo" << "2020-03-08 07:00:00" << "2020-03-08 16:00:00" << false;
+  QTest::newRow("New York before spring change") << "America/New_York"
+                                                 << "2020-03-08 06:59:59"
+                                                 << "2020-03-08 01:59:59" << false;
+  QTest::newRow("New York after spring change") << "America/New_York"
+                                                << "2020-03-08 07:00:00"
+                                                << "2020-03-08 03:00:00" << true;
+  QTest::newRow("New York before autumn change") << "America/New_York"
+                                                 << "2020-11-01 05:59:59"
+                                                 << "2020-11-01 01:59:59" << true;
+  QTest::newRow("New York after autumn change") << "America/New_York"
+                                                << "2020-11-01 06:00:00"
+                                                << "2020-11-01 01:00:00" << false;
+  QTest::newRow("New York evening is next day in UTC") << "America/New_York"
+                                                       << "2020-01-16 01:00:00"
+                                                       << "2020-01-15 20:00:00" << false;
+  QTest::newRow("London before spring change") << "Europe/London"
+                                               << "2020-03-29 00:59:59"
+                                               << "2020-03-29 00:59:59" << false;
+  QTest::newRow("London after spring change") << "Europe/London"
+                                              << "2020-03-29 01:00:00"
+                                              << "2020-03-29 02:00:00" << true;
+  QTest::newRow("London after autumn change") << "Europe/London"
+                                              << "2020-10-25 01:00:00"
+                                              << "2020-10-25 01:00:00" << false;
+  QTest::newRow("Tokyo in winter") << "Asia/Tokyo"
+                                   << "2020-01-15 23:30:00"
+                                   << "2020-01-16 08:30:00" << false;
+  QTest::newRow("Tokyo on the New York change") << "Asia/Tokyo"
+                                                << "2020-03-08 07:00:00"
+                                                << "2020-03-08 16:00:00" << false;
 }
 
 void TestTimeZoneDatabase::conversions() {
@@ -145,8 +165,8 @@ void TestTimeZoneDatabase::conversions() {
   QVERIFY(zone);
   const boost::local_time::local_date_time time(boost::posix_time::time_from_string(utc.toStdString()), zone);
   QCOMPARE(QString::fromStdString(boost::posix_time::to_simple_string(time.local_time())),
-           QString::fromStdString(boost::posix_time::to_simple_string(
-               boost::posix_time::time_from_string(local.toStdString()))));
+           QString::fromStdString(
+               boost::posix_time::to_simple_string(boost::posix_time::time_from_string(local.toStdString()))));
   QCOMPARE(time.is_dst(), dst);
 }
 

@@ -63,10 +63,10 @@ void observeRunningProgram() {
   o.spelling = checker->hunspell() != nullptr && checker->hunspell()->spell(std::string("document"));
   o.dictionaryCopy = checker->dictionaryPath();
   o.affixCopy = checker->affixPath();
-  o.copiesExistWhileRunning = QFile::exists(QString::fromStdString(o.dictionaryCopy)) &&
-                              QFile::exists(QString::fromStdString(o.affixCopy));
-  for (const char *name : {"User", "Folder", "Document", "GroupKey", "FolderKey", "DocumentKey",
-                           "SecurityDescriptor", "vorn::Message", "MessageFolder"}) {
+  o.copiesExistWhileRunning =
+      QFile::exists(QString::fromStdString(o.dictionaryCopy)) && QFile::exists(QString::fromStdString(o.affixCopy));
+  for (const char *name : {"User", "Folder", "Document", "GroupKey", "FolderKey", "DocumentKey", "SecurityDescriptor",
+                           "vorn::Message", "MessageFolder"}) {
     if (QMetaType::type(name) == QMetaType::UnknownType)
       o.unregisteredTypes.append(QString::fromLatin1(name));
   }
