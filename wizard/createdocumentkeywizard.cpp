@@ -86,8 +86,8 @@ DocumentKey CreateDocumentKeyWizard::buildDocumentKey(bool *passcodeFailed) cons
 }
 
 std::vector<DocumentKey> CreateDocumentKeyWizard::documentKeys() const {
-  if (m_keysMade)
-    return m_madeKeys;
+  if (m_madeKeys)
+    return *m_madeKeys;
   return buildDocumentKeys(nullptr);
 }
 
@@ -104,13 +104,6 @@ std::vector<DocumentKey> CreateDocumentKeyWizard::buildDocumentKeys(bool *passco
 }
 
 bool CreateDocumentKeyWizard::makeKeys() {
-  bool passcodeFailed = false;
-  std::vector<DocumentKey> keys = buildDocumentKeys(&passcodeFailed);
-  if (passcodeFailed) {
-    KeyTemplateFields::warnPasscodeCannotBeKept(*this);
-    return false;
-  }
-  m_madeKeys = std::move(keys);
-  m_keysMade = true;
-  return true;
+  return KeyTemplateFields::makeKeysOnce<DocumentKey>(
+      *this, [this](bool *passcodeFailed) { return buildDocumentKeys(passcodeFailed); }, m_madeKeys);
 }

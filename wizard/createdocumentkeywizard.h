@@ -8,6 +8,7 @@
 #include <QWizardPage>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CreateDocumentKeyConfirmationWizardPage;
@@ -65,6 +66,6 @@ private:
   SelectDocumentKeyUserWizardPage *m_selectDocumentKeyUserWizardPage;
   CreateDocumentKeyConfirmationWizardPage *m_confirmationWizardPage;
   // The keys made at Finish.
-  bool m_keysMade = false;
-  std::vector<DocumentKey> m_madeKeys;
+  // The keys made at Finish, once it succeeded.
+  std::optional<std::vector<DocumentKey>> m_madeKeys;
 };

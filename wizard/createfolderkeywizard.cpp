@@ -56,8 +56,8 @@ FolderKey CreateFolderKeyWizard::buildFolderKey(bool *passcodeFailed) const {
 }
 
 std::vector<FolderKey> CreateFolderKeyWizard::folderKeys() const {
-  if (m_keysMade)
-    return m_madeKeys;
+  if (m_madeKeys)
+    return *m_madeKeys;
   return buildFolderKeys(nullptr);
 }
 
@@ -74,13 +74,6 @@ std::vector<FolderKey> CreateFolderKeyWizard::buildFolderKeys(bool *passcodeFail
 }
 
 bool CreateFolderKeyWizard::makeKeys() {
-  bool passcodeFailed = false;
-  std::vector<FolderKey> keys = buildFolderKeys(&passcodeFailed);
-  if (passcodeFailed) {
-    KeyTemplateFields::warnPasscodeCannotBeKept(*this);
-    return false;
-  }
-  m_madeKeys = std::move(keys);
-  m_keysMade = true;
-  return true;
+  return KeyTemplateFields::makeKeysOnce<FolderKey>(
+      *this, [this](bool *passcodeFailed) { return buildFolderKeys(passcodeFailed); }, m_madeKeys);
 }

@@ -8,6 +8,7 @@
 #include <QWizardPage>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CreateFolderKeyConfirmationWizardPage;
@@ -62,6 +63,6 @@ private:
   SelectFolderKeyUserWizardPage *m_selectFolderKeyUserWizardPage;
   CreateFolderKeyConfirmationWizardPage *m_confirmationWizardPage;
   // The keys made at Finish.
-  bool m_keysMade = false;
-  std::vector<FolderKey> m_madeKeys;
+  // The keys made at Finish, once it succeeded.
+  std::optional<std::vector<FolderKey>> m_madeKeys;
 };

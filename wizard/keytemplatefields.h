@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <vector>
 
 // The descriptor of a new key as the create-key wizards build it from their pages' fields, and
@@ -101,6 +102,21 @@ std::string passcodeVerifier(const QWizard &wizard, bool *failed);
 // Tells the user, over the wizard, that the passcode they chose cannot be turned into its
 // verifier, so that no key can be made.
 void warnPasscodeCannotBeKept(QWizard &wizard);
+
+// At Finish: builds the keys once through build(bool *passcodeFailed) and keeps them in made;
+// when the passcode cannot be turned into its verifier, the user is told so, nothing is kept
+// and false returned, so that the wizard stays.
+template <typename Key, typename Build>
+bool makeKeysOnce(QWizard &wizard, const Build &build, std::optional<std::vector<Key>> &made) {
+  bool passcodeFailed = false;
+  std::vector<Key> keys = build(&passcodeFailed);
+  if (passcodeFailed) {
+    warnPasscodeCannotBeKept(wizard);
+    return false;
+  }
+  made = std::move(keys);
+  return true;
+}
 
 // Before the wizard finishes: true unless restricted hours are no valid window, in which case
 // the user is told that the key cannot be made, and the wizard stays.
