@@ -16,8 +16,11 @@ Modules:
   writes       inserts, updates and deletes with their access checks, by record family
   foreground, fixture, demo   the commands (python3 -m standin ...)
   demousers, clientini        the demo users and the client settings of scripts/
-  service      the data operations by major opcode
-  seeding      filling a database through those operations (demo, tests)
-  operations   the logon, sessions and the dispatch of requests by major opcode
-  serving      TLS listeners, per-connection handling, faults and the control port
+  dataops      the data operations by major opcode: parse the request, run it, answer
+  seeding      filling a database through those operations, and users as an
+               administrator makes them (demo, tests, the control port)
+  dispatch     the logon, sessions and the dispatch of requests by major opcode
+  faults       the faults injected into the main port's replies
+  controlport  the control port's commands
+  listeners    the server: TLS listeners, per-connection handling, the control port's socket
 """

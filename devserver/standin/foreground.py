@@ -27,7 +27,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
 
     logging.basicConfig(stream=sys.stderr, level=logging.INFO,
                         format="%(asctime)s %(levelname)s [%(threadName)s] %(message)s")
-    from .serving import Server
+    from .listeners import Server
 
     server = Server(args.state_dir, args.client_settings, host=args.host, port=args.port)
 

@@ -2,15 +2,16 @@
 
 Used by the demo command and by the tests' fixture: every record goes through the same
 insert and update operations that serve the client, so ids, dates, periods, history rows
-and the "not yet opened" bits are what a client would find.  Groups and group keys, which
-no client operation writes, go straight into their tables.
+and the "not yet opened" bits are what a client would find.  Users, groups and group
+keys, which no client operation writes, go straight into their tables, as an administrator
+makes them (the control port's `adduser`, `homegroup` and `audits` run the same).
 """
 
 from typing import Any, Dict, Iterable, Optional, Sequence, Tuple
 
 from google.protobuf.message import Message
 
-from . import operations, service, storage
+from . import crypto, dataops, storage
 from .codes import Ercode, Opcode
 from .timetext import OPEN_END
 
@@ -29,7 +30,7 @@ class SeedError(RuntimeError):
 
 
 def request(name: str) -> Message:
-    return service.message_class(name)()
+    return dataops.message_class(name)()
 
 
 def new_item_descriptor(descriptor: Message, permissions: int) -> None:
@@ -59,10 +60,79 @@ def key_descriptor(descriptor: Message, permissions: int, expiration: str = OPEN
     descriptor.expiration_action = 0
 
 
+# Accounts, as an administrator makes them -------------------------------------------------
+
+def new_user(user_name_digest: str, verifier: str) -> Message:
+    """A user record with the stand-in's defaults: active at all times, never expiring."""
+    user = storage.USER.cls()
+    user.user_name = user_name_digest
+    sd = user.user_security_descriptor
+    sd.active = ALL_TIMES
+    sd.active_from = "00:00:00"
+    sd.active_to = "00:00:00"
+    sd.audits = 0
+    sd.password = verifier
+    sd.permissions = 0
+    sd.session_duration = 0
+    sd.expiration_date = OPEN_END
+    sd.expiration_action = 0
+    return user
+
+
+def add_user(store: storage.Storage, digests: crypto.Digests, name: str,
+             password: str) -> Optional[int]:
+    """Store a user under the digest of the name and the verifier of the password's digest."""
+    user = new_user(digests.user_name_digest(name),
+                    crypto.make_verifier(digests.password_digest(password)))
+    return store.insert(storage.USER, user)
+
+
+def set_audits(store, digests, name, audits):
+    """Set the audit flags of a user's descriptor, as an administrator would.  Returns the
+    user id, or None when no user has that name."""
+    with store.transaction() as db:
+        user = storage.fetch_one(db, storage.USER, user_name=digests.user_name_digest(name))
+        if user is None:
+            return None
+        user.user_security_descriptor.audits = audits
+        descriptor = storage.message_to_row(storage.USER, user)["user_security_descriptor"]
+        storage.update_row(db, storage.USER, {"user_id": user.user_id},
+                           {"user_security_descriptor": descriptor})
+        return user.user_id
+
+
+def set_home_group(store: storage.Storage, user_id: int, last_name: str, first_name: str,
+                   group_name: str, middle_name: Optional[str] = None) -> Optional[int]:
+    """Give a user names (the middle name only when given) and a home group (made when no
+    group has that name) with a key to it, as an administrator would.  Returns the group id,
+    or None when there is no such user."""
+    with store.transaction() as db:
+        if storage.fetch_one(db, storage.USER, user_id=user_id) is None:
+            return None
+        group = storage.fetch_one(db, storage.GROUP, group_name=group_name)
+        if group is None:
+            group = storage.GROUP.cls()
+            group.group_name = group_name
+            storage.insert_row(db, storage.GROUP, group)
+        names = {"user_last_name": last_name, "user_first_name": first_name,
+                 "user_group_id": group.group_id}
+        if middle_name is not None:
+            names["user_middle_name"] = middle_name
+        storage.update_row(db, storage.USER, {"user_id": user_id}, names)
+        if storage.fetch_one(db, storage.GROUP_KEY, group_key_group_id=group.group_id,
+                             group_key_user_id=user_id) is None:
+            key = storage.GROUP_KEY.cls()
+            key.group_key_group_id = group.group_id
+            key.group_key_user_id = user_id
+            key.group_key_properties = 0
+            storage.insert_row(db, storage.GROUP_KEY, key)
+        return group.group_id
+
+
 class Seeder:
     def __init__(self, store: storage.Storage) -> None:
         self.store = store
-        self.ops = service.operations(store)
+        self.ops = dataops.operations(store)
 
     def call(self, user: int, opcode: Opcode, req: Message) -> Optional[Message]:
         """Run one operation as user; the reply, or SeedError when it is refused."""
@@ -81,7 +151,7 @@ class Seeder:
     def user(self, name_digest: str, verifier: str, last_name: str, first_name: str,
              middle_name: str = "", group_id: Optional[int] = None, active: bool = True,
              description: str = "", audits: int = 0) -> int:
-        record = operations.new_user(name_digest, verifier)
+        record = new_user(name_digest, verifier)
         record.user_security_descriptor.audits = audits
         record.user_last_name = last_name
         record.user_first_name = first_name
@@ -170,7 +240,7 @@ class Seeder:
     def users(self, count: int, last_name: str) -> Tuple[int, int]:
         """count users without a password, named last_name, "User 1" and on, ids
         consecutive; none can log on."""
-        record = operations.new_user("%s-1" % last_name, "")
+        record = new_user("%s-1" % last_name, "")
         record.user_security_descriptor.ClearField("password")  # no verifier at all
         record.user_last_name = last_name
         record.user_first_name = "User 1"

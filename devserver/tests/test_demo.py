@@ -4,7 +4,7 @@ import unittest
 
 from tests.support import (ZERO_KEY, RunningServer, auth_request, demo, parse_auth_reply,
                            session_request)
-from standin import service
+from standin import dataops
 from standin.codes import Ercode, Opcode
 
 USERS = ("--user", "ann:first pass:word", "--user", "ben:Second-2")
@@ -36,7 +36,7 @@ class DemoTest(unittest.TestCase):
                                                    request.SerializeToString()))
         self.assertEqual(raw.major_ercode, Ercode.NoEr)
         self.assertTrue(raw.decrypt(key))
-        reply = service.message_class(service.SELECTS[opcode] + "Reply")()
+        reply = dataops.message_class(dataops.SELECTS[opcode] + "Reply")()
         reply.ParseFromString(raw.body)
         return reply
 
@@ -47,7 +47,7 @@ class DemoTest(unittest.TestCase):
 
     def test_users_log_on_and_find_their_data(self):
         ben = self.logon("ben", "Second-2")
-        request = service.message_class("SelectMessageRequest")()
+        request = dataops.message_class("SelectMessageRequest")()
         request.table_name.append("vorn_message JOIN vorn_message_user ON message_id = "
                                   "message_user_message_id JOIN vorn_user ON message_user_id"
                                   " = user_id")
@@ -59,7 +59,7 @@ class DemoTest(unittest.TestCase):
         self.assertEqual([(m.message_subject, m.message_user_first_name) for m in reply.message],
                          [("Welcome", "Ann"), ("RE: RE: Welcome", "Ann")])
 
-        request = service.message_class("SelectDocumentKeyRequest")()
+        request = dataops.message_class("SelectDocumentKeyRequest")()
         request.table_name.extend(["vorn_document_key", "vorn_document", "vorn_user"])
         request.document_key_columns.document_key_document_name = "document_name"
         request.sql_clauses.where_clause.extend([

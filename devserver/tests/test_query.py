@@ -5,7 +5,7 @@ import time
 import unittest
 
 from tests.fixturedb import FUTURE, HOSTILE_NAME, PAST, Fixture
-from standin import diag, query, service
+from standin import dataops, diag, query
 from standin.codes import Ercode, Opcode
 from standin.timetext import EARLIEST, OPEN_END
 
@@ -23,7 +23,7 @@ def select_request(opcode, tables, columns, where=(), order=(), group=(), having
                    period=None, cte=None):
     """A select request; columns are (field, expression) with "descriptor.attribute" for an
     attribute of the embedded security descriptor."""
-    req = service.message_class(service.SELECTS[opcode] + "Request")()
+    req = dataops.message_class(dataops.SELECTS[opcode] + "Request")()
     req.table_name.extend(tables)
     selector = getattr(req, req.DESCRIPTOR.fields_by_number[11].name)
     for field, expression in columns:
@@ -45,7 +45,7 @@ def select_request(opcode, tables, columns, where=(), order=(), group=(), having
 
 
 def run(store, opcode, req, user=100000):
-    operation = service.operations(store)[opcode]
+    operation = dataops.operations(store)[opcode]
     ercode, body = operation(user, req.SerializeToString())
     reply = operation.reply_cls()
     reply.ParseFromString(body)
@@ -418,7 +418,7 @@ class QueryTest(unittest.TestCase):
                          [(PAST,)])
 
     def test_message_chain(self):
-        req = service.message_class("SelectMessageChainRequest")()
+        req = dataops.message_class("SelectMessageChainRequest")()
         req.message_id = self.fx.reply
         ercode, reply = run(self.fx.store, Opcode.SelectMessageChain, req, self.fx.alice)
         self.assertEqual(ercode, Ercode.NoEr)
@@ -537,7 +537,7 @@ class RecordWriterTest(unittest.TestCase):
     SD = "document_security_descriptor"
 
     def written(self, reply_name, paths, row):
-        reply = service.message_class(reply_name)()
+        reply = dataops.message_class(reply_name)()
         records = reply.DESCRIPTOR.fields_by_number[11]
         reply.ParseFromString(query.RecordWriter(records, paths).write([row]))
         return getattr(reply, records.name)
@@ -611,7 +611,7 @@ class RecordWriterTest(unittest.TestCase):
         self.assertEqual([(r.document_id, r.document_name) for r in records], rows)
 
     def written_rows(self, rows):
-        reply = service.message_class("SelectDocumentReply")()
+        reply = dataops.message_class("SelectDocumentReply")()
         records = reply.DESCRIPTOR.fields_by_number[11]
         reply.ParseFromString(query.RecordWriter(records, [("document_id",), ("document_name",)])
                               .write(rows))

@@ -11,7 +11,7 @@ import unittest
 from tests.support import (DIGESTS, ZERO_KEY, Envelope, RunningServer, auth_request, fixture,
                            parse_auth_reply, read_to_end, session_request,
                            write_client_settings)
-from standin import crypto, service
+from standin import crypto, dataops
 from standin.codes import Ercode, Opcode
 from standin.envelope import HEADER_SIZE, BadLength, ShortRead, socket_reader
 
@@ -235,21 +235,21 @@ class DataOverWireTest(ServerCase):
         raw = self.server.exchange(session_request(opcode, logon.session_id, key, body))
         self.assertEqual(raw.minor_ercode, Ercode.NoEr)
         self.assertTrue(raw.decrypt(key))
-        reply = service.message_class(name)()
+        reply = dataops.message_class(name)()
         reply.ParseFromString(raw.body)
         return raw.major_ercode, reply
 
     def test_insert_select_and_refuse(self):
         logon, _, key = self.logon("olga", "first-pass")
         session = (logon, key)
-        insert = service.message_class("InsertFolderRequest")()
+        insert = dataops.message_class("InsertFolderRequest")()
         insert.folder.folder_user_id = self.user_id
         insert.folder.folder_name = "Inbox 'one'; --"
         ercode, reply = self.operation(session, Opcode.InsertFolder, "InsertFolderReply", insert)
         self.assertEqual(ercode, Ercode.NoEr)
         folder_id = reply.folder.folder_id
 
-        select = service.message_class("SelectFolderRequest")()
+        select = dataops.message_class("SelectFolderRequest")()
         select.table_name.append("vorn_folder")
         select.folder_columns.folder_id = "folder_id"
         select.folder_columns.folder_name = "folder_name"
@@ -259,7 +259,7 @@ class DataOverWireTest(ServerCase):
         self.assertEqual([(f.folder_id, f.folder_name) for f in reply.folder],
                          [(folder_id, "Inbox 'one'; --")])
 
-        delete = service.message_class("DeleteFolderRequest")()
+        delete = dataops.message_class("DeleteFolderRequest")()
         delete.folder.folder_id = folder_id + 1000
         ercode, reply = self.operation(session, Opcode.DeleteFolder, "DeleteFolderReply", delete)
         self.assertEqual(ercode, Ercode.ServiceBadFolderIdEr)
@@ -269,7 +269,7 @@ class DataOverWireTest(ServerCase):
     def test_password_change_takes_effect(self):
         self.server.add_user("pavel", "old-pass")
         logon, auth, key = self.logon("pavel", "old-pass")
-        update = service.message_class("UpdateUserRequest")()
+        update = dataops.message_class("UpdateUserRequest")()
         update.user.user_id = auth.user.user_id
         update.user.user_security_descriptor.password = crypto.make_verifier(
             DIGESTS.password_digest("new-pass"))
@@ -609,13 +609,13 @@ class ClockTest(ServerCase):
 
     def insert_document(self, session):
         logon, key = session
-        insert = service.message_class("InsertDocumentRequest")()
+        insert = dataops.message_class("InsertDocumentRequest")()
         insert.document.document_name = "Dated"
         raw = self.server.exchange(session_request(Opcode.InsertDocument, logon.session_id, key,
                                                    insert.SerializeToString()))
         self.assertEqual(raw.major_ercode, Ercode.NoEr)
         self.assertTrue(raw.decrypt(key))
-        reply = service.message_class("InsertDocumentReply")()
+        reply = dataops.message_class("InsertDocumentReply")()
         reply.ParseFromString(raw.body)
         return reply.document.document_creation_date
 

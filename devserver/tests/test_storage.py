@@ -3,8 +3,9 @@ import sqlite3
 import tempfile
 import unittest
 
-from standin import crypto, operations, storage
+from standin import crypto, seeding, storage
 from standin.storage import USER, DuplicateError, Storage
+from standin.timetext import OPEN_END
 
 
 class StorageTest(unittest.TestCase):
@@ -35,12 +36,12 @@ class StorageTest(unittest.TestCase):
 
     def test_added_users(self):
         digests = crypto.Digests("1" * 32, "2" * 32)
-        first = operations.add_user(self.store, digests, "alice", "pw one")
-        second = operations.add_user(self.store, digests, "bob", "pw two")
+        first = seeding.add_user(self.store, digests, "alice", "pw one")
+        second = seeding.add_user(self.store, digests, "bob", "pw two")
         self.assertGreater(first, 99999)
         self.assertEqual(second, first + 1)
         with self.assertRaises(DuplicateError):
-            operations.add_user(self.store, digests, "alice", "again")
+            seeding.add_user(self.store, digests, "alice", "again")
 
         alice, = self.store.find(USER, "user_name", digests.user_name_digest("alice"))
         self.assertEqual(alice.user_id, first)
@@ -62,7 +63,7 @@ class StorageTest(unittest.TestCase):
                 "SELECT user_id FROM vorn_user WHERE "
                 "(json_extract(user_security_descriptor, '$.active') & 1) = 1 "
                 "AND json_extract(user_security_descriptor, '$.expiration_date') = ? "
-                "ORDER BY user_id", (operations.NEVER,)).fetchall()
+                "ORDER BY user_id", (OPEN_END,)).fetchall()
         self.assertEqual(rows, [(first,), (second,)])
 
     def test_listings_read_through_an_index(self):

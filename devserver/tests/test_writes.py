@@ -4,7 +4,7 @@ import sqlite3
 import unittest
 
 from tests.fixturedb import FUTURE, Fixture
-from standin import crypto, service, storage
+from standin import crypto, dataops, storage
 from standin.codes import Ercode, Opcode
 from standin.storage import dict_to_message
 from standin.timetext import OPEN_END
@@ -12,14 +12,14 @@ from standin.timetext import OPEN_END
 
 def make(name, **fields):
     """A request message with the given fields (nested records as dicts)."""
-    return dict_to_message(fields, service.message_class(name)())
+    return dict_to_message(fields, dataops.message_class(name)())
 
 
 class WriteCase(unittest.TestCase):
     def setUp(self):
         self.fx = Fixture()
         self.addCleanup(self.fx.close)
-        self.operations = service.operations(self.fx.store)
+        self.operations = dataops.operations(self.fx.store)
 
     def call(self, user, opcode, request):
         operation = self.operations[opcode]
@@ -243,7 +243,7 @@ class RefusalTest(WriteCase):
             self.fx.alice, make("DeleteMessageRequest",
                                 message={"message_id": self.fx.hello}).SerializeToString())
         self.assertIn(b"\x50\xa7\x08", body)   # field 10, sint32 -532
-        reply = service.message_class("DeleteMessageReply")()
+        reply = dataops.message_class("DeleteMessageReply")()
         reply.ParseFromString(body)
         self.assertEqual(reply.sql_diag_rec.sqls, "23504")
 

@@ -17,7 +17,7 @@ from . import diag, query, schema, storage
 from .codes import Ercode, Opcode
 from .writes import DataLayer, Handler
 
-log = logging.getLogger("standin.service")
+log = logging.getLogger("standin.dataops")
 
 CHAIN_LIMIT = 10000
 

@@ -1,10 +1,9 @@
-"""TLS listeners, the handling of one connection, injected faults and the control port.
+"""The server: its TLS listeners and the handling of one connection, and the control port.
 
 Every connection carries one request envelope and at most one reply envelope, then closes.
 Each connection runs in a thread of its own, so a stalled one holds up no other.
 """
 
-import collections
 import json
 import logging
 import os
@@ -13,29 +12,22 @@ import socket
 import ssl
 import threading
 import time
-from typing import Any, Dict, Optional, Tuple
+from typing import Any, Dict, Tuple
 
-from . import certs, crypto, operations, seeding, settings, timetext
+from . import certs, crypto, settings
+from .controlport import ControlPort
+from .dispatch import Dispatcher, Sessions
 from .envelope import Envelope, EnvelopeError, socket_reader
-from .storage import DuplicateError, Storage
+from .faults import FaultQueue, apply_fault
+from .storage import Storage
 
-log = logging.getLogger("standin.serving")
+log = logging.getLogger("standin.listeners")
 
-FAULTS = ("wrong-tag", "iv-15", "iv-17", "tag-15", "tag-17",
-          "close-after-header", "close-inside-part", "stall", "plain-body", "trickle")
 STALL_SECONDS = 60
 TRICKLE_GAP = 0.2
 HANDSHAKE_TIMEOUT = 30
 READ_TIMEOUT = 60
 CLOSE_TIMEOUT = 5
-CONTROL_LINE_MAX = 4096
-SEEDED_MESSAGES_MAX = 100000
-# Control commands that seed many records at once: the words after the verb, and the seeder.
-BULK_SEEDS = {
-    "documents": (("USER", "FOLDER", "COUNT"), seeding.Seeder.documents),
-    "users": (("COUNT", "LAST_NAME"), lambda seeder, count, name: seeder.users(count, name)),
-    "documentkeys": (("OWNER", "HOLDER", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.document_keys),
-}
 _POLL = 0.5
 
 
@@ -55,49 +47,6 @@ class HandshakeCounts:
         with self._lock:
             counts = self._counts.get(role, {"completed": 0, "failed": 0, "resumed": 0})
             return counts["completed"], counts["failed"], counts["resumed"]
-
-
-class FaultQueue:
-    """Faults waiting for the next connections of the main port, first in first out."""
-
-    def __init__(self):
-        self._lock = threading.Lock()
-        self._queue = collections.deque()
-
-    def push(self, name: str) -> None:
-        if name not in FAULTS:
-            raise ValueError(name)
-        with self._lock:
-            self._queue.append(name)
-
-    def take(self) -> Optional[str]:
-        with self._lock:
-            return self._queue.popleft() if self._queue else None
-
-
-def apply_fault(reply: operations.Reply, fault: Optional[str]) -> Tuple[bytes, bool]:
-    """Encrypt the reply (unless plain-body) and return the bytes to send, and whether to
-    close abruptly after them."""
-    env = reply.envelope
-    if fault != "plain-body":
-        env.encrypt(reply.key)
-    if fault == "wrong-tag":
-        env.tag = bytes([env.tag[0] ^ 0x01]) + env.tag[1:]
-    elif fault in ("iv-15", "tag-15"):
-        setattr(env, fault[:-3], getattr(env, fault[:-3])[:15])
-    elif fault in ("iv-17", "tag-17"):
-        setattr(env, fault[:-3], getattr(env, fault[:-3]) + b"\x00")
-    data = env.encode()
-    if fault == "close-after-header":
-        return data[:len(env.header_bytes())], True
-    if fault == "close-inside-part":
-        before_code = len(env.header_bytes()) + len(env.hmac) + len(env.iv) + len(env.tag)
-        if env.code:
-            cut = before_code + len(env.code) // 2
-        else:
-            cut = len(env.header_bytes()) + len(env.hmac) + len(env.iv) // 2
-        return data[:cut], True
-    return data, False
 
 
 def _listen(host, port):
@@ -133,7 +82,7 @@ class Server:
         self.faults = FaultQueue()
         self.handshakes = HandshakeCounts()
         self.roles = {}
-        self.sessions = operations.Sessions()
+        self.sessions = Sessions()
         self._threads = []
         self._sockets = []
         self.ports = {}
@@ -141,6 +90,7 @@ class Server:
         self.dispatcher = None
         self.digests = None
         self.certificates = None
+        self.control = None
 
     # Start and stop ----------------------------------------------------------------------
 
@@ -150,7 +100,9 @@ class Server:
         self.digests = crypto.Digests(*settings.digest_suffixes(self.client_settings))
         self.certificates = certs.CertificateSet(self.state_dir).ensure()
         self.store = Storage(self.path("server.sqlite3"))
-        self.dispatcher = operations.Dispatcher(self.store, self.sessions)
+        self.dispatcher = Dispatcher(self.store, self.sessions)
+        self.control = ControlPort(self.store, self.digests, self.faults, self.handshakes,
+                                   self.roles, self.stopping)
         listeners = (("port", "main", "server", self.port),
                      ("wrong_host_port", "wrong-host", "wrong-host", 0),
                      ("untrusted_port", "untrusted", "untrusted", 0),
@@ -294,125 +246,9 @@ class Server:
         except (ssl.SSLError, OSError, ValueError):
             pass
 
-    # The control port --------------------------------------------------------------------
-
     def _accept_control(self, conn, peer):
-        threading.Thread(target=self._control, args=(conn,), name="control-%d" % peer[1],
+        threading.Thread(target=self.control.serve, args=(conn,), name="control-%d" % peer[1],
                          daemon=True).start()
-
-    def _control(self, conn):
-        try:
-            conn.settimeout(READ_TIMEOUT)
-            with conn, conn.makefile("rb") as reader:
-                while not self.stopping.is_set():
-                    line = reader.readline(CONTROL_LINE_MAX + 1)
-                    if not line:
-                        break
-                    if len(line) > CONTROL_LINE_MAX:
-                        conn.sendall(b"error line too long\n")
-                        break
-                    answer = self.command(line.decode("utf-8", "replace").strip())
-                    conn.sendall(answer.encode("utf-8") + b"\n")
-        except OSError as exc:
-            log.info("control: %s", exc)
-
-    def command(self, line: str) -> str:
-        words = line.split()
-        if not words:
-            return "error empty command"
-        verb, args = words[0], words[1:]
-        if verb == "adduser":
-            if len(args) != 2:
-                return "error usage: adduser NAME PASSWORD"
-            try:
-                user_id = operations.add_user(self.store, self.digests, args[0], args[1])
-            except DuplicateError:
-                log.info("control: adduser refused, the name is taken")
-                return "error user exists"
-            log.info("control: added user %d", user_id)
-            return "ok %d" % user_id
-        if verb == "homegroup":
-            if len(args) not in (4, 5) or not args[0].isdigit():
-                return "error usage: homegroup ID LAST FIRST GROUP [MIDDLE]"
-            group_id = operations.set_home_group(self.store, int(args[0]), *args[1:])
-            if group_id is None:
-                return "error no such user"
-            log.info("control: user %s joined home group %d", args[0], group_id)
-            return "ok %d" % group_id
-        if verb == "messages":
-            if (len(args) not in (3, 4) or not all(arg.isdigit() for arg in args)
-                    or not 1 <= int(args[2]) <= SEEDED_MESSAGES_MAX
-                    or (len(args) == 4 and int(args[3]) > seeding.MESSAGE_BODY_MAX)):
-                return ("error usage: messages AUTHOR RECIPIENT COUNT (1 to %d) "
-                        "[BODY_BYTES (up to %d)]" % (SEEDED_MESSAGES_MAX, seeding.MESSAGE_BODY_MAX))
-            try:
-                first, last = seeding.Seeder(self.store).received_messages(*map(int, args))
-            except seeding.SeedError as exc:
-                log.info("control: messages refused: %s", exc)
-                return "error refused"
-            log.info("control: %s messages from user %s to user %s", args[2], args[0], args[1])
-            return "ok %d %d" % (first, last)
-        if verb in BULK_SEEDS:
-            words, seed = BULK_SEEDS[verb]
-            numbers = [arg for word, arg in zip(words, args) if word != "LAST_NAME"]
-            count = args[words.index("COUNT")] if len(args) == len(words) else ""
-            if (len(args) != len(words) or not all(arg.isdigit() for arg in numbers)
-                    or not 1 <= int(count) <= SEEDED_MESSAGES_MAX):
-                return "error usage: %s %s (COUNT 1 to %d)" % (verb, " ".join(words),
-                                                             SEEDED_MESSAGES_MAX)
-            values = [arg if word == "LAST_NAME" else int(arg) for word, arg in zip(words, args)]
-            try:
-                first, last = seed(seeding.Seeder(self.store), *values)
-            except (seeding.SeedError, DuplicateError) as exc:
-                log.info("control: %s refused: %s", verb, exc)
-                return "error refused"
-            log.info("control: %s %s", verb, " ".join(args))
-            return "ok %d %d" % (first, last)
-        if verb == "handshakes":
-            if len(args) != 1 or args[0] not in self.roles:
-                return "error usage: handshakes " + "|".join(sorted(self.roles))
-            return "ok %d %d %d" % self.handshakes.of(self.roles[args[0]])
-        if verb == "audits":
-            if len(args) != 2 or not args[1].isdigit() or int(args[1]) > 0xFFFFFFFF:
-                return "error usage: audits NAME FLAGS"
-            user_id = operations.set_audits(self.store, self.digests, args[0], int(args[1]))
-            if user_id is None:
-                return "error no such user"
-            log.info("control: audit flags of user %d set", user_id)
-            return "ok %d" % user_id
-        if verb == "clock":
-            return self._clock_command(args)
-        if verb == "fault":
-            if len(args) != 1 or args[0] not in FAULTS:
-                return "error usage: fault " + "|".join(FAULTS)
-            self.faults.push(args[0])
-            log.info("control: fault %s queued", args[0])
-            return "ok"
-        return "error unknown command"
-
-    def _clock_command(self, args) -> str:
-        """`clock`, `clock set DATE [TIME]`, `clock advance SECONDS`, `clock system`: the
-        clock of the stored times and the envelope headers; answers its time."""
-        clock = self.store.now
-        try:
-            if not args:
-                moment = clock.moment()
-            elif args[0] == "set" and len(args) in (2, 3):
-                moment = clock.set(timetext.parse(" ".join(args[1:])))
-            elif args[0] == "advance" and len(args) == 2:
-                moment = clock.advance(float(args[1]))
-            elif args[0] == "system" and len(args) == 1:
-                moment = clock.system()
-            else:
-                return "error usage: clock [set DATE [TIME] | advance SECONDS | system]"
-        except timetext.ClockError as exc:
-            return "error %s" % exc
-        except ValueError:
-            return "error usage: clock [set DATE [TIME] | advance SECONDS | system]"
-        text = timetext.utc_text(moment)
-        if args:
-            log.info("control: clock %s, now %s", args[0], text)
-        return "ok " + text
 
 
 def _write_text(path, text):

@@ -3,7 +3,7 @@
 The logon (AuthenticateUser) runs under the all-zero key and opens a session; every other
 request must name a live session in its header and come encrypted under that session's
 key.  TerminateUserSession ends the session and gets no reply.  The data operations
-(service) answer under the session key; an opcode that names no operation is answered
+(dataops) answer under the session key; an opcode that names no operation is answered
 with ServiceInvalidMajorProtocolEr.
 
 The refusals of the logon and of the session checks carry an empty body, so they need no
@@ -16,18 +16,15 @@ import threading
 import time
 from typing import Optional
 
-from google.protobuf.message import DecodeError, Message
+from google.protobuf.message import DecodeError
 
-from . import crypto, schema, service, storage
+from . import crypto, dataops, schema, storage
 from .codes import Ercode, Opcode
 from .envelope import Envelope
 
-log = logging.getLogger("standin.operations")
+log = logging.getLogger("standin.dispatch")
 
 ZERO_KEY = bytes(crypto.KEY_SIZE)
-NEVER = "9999-12-31 00:00:00.000000000000"
-# Active, every month (bits 1 to 12), every weekday (bits 13 to 19).
-ACTIVE_ALWAYS = (1 << 20) - 1
 
 
 class Session:
@@ -64,73 +61,6 @@ class Sessions:
             return self._by_id.pop(session_id, None)
 
 
-def new_user(user_name_digest: str, verifier: str) -> Message:
-    """A user record with the stand-in's defaults: active at all times, never expiring."""
-    user = schema.message_class("user", "User")()
-    user.user_name = user_name_digest
-    sd = user.user_security_descriptor
-    sd.active = ACTIVE_ALWAYS
-    sd.active_from = "00:00:00"
-    sd.active_to = "00:00:00"
-    sd.audits = 0
-    sd.password = verifier
-    sd.permissions = 0
-    sd.session_duration = 0
-    sd.expiration_date = NEVER
-    sd.expiration_action = 0
-    return user
-
-
-def add_user(store: storage.Storage, digests: crypto.Digests, name: str,
-             password: str) -> Optional[int]:
-    """Store a user under the digest of the name and the verifier of the password's digest."""
-    user = new_user(digests.user_name_digest(name),
-                    crypto.make_verifier(digests.password_digest(password)))
-    return store.insert(storage.USER, user)
-
-
-def set_audits(store, digests, name, audits):
-    """Set the audit flags of a user's descriptor, as an administrator would.  Returns the
-    user id, or None when no user has that name."""
-    with store.transaction() as db:
-        user = storage.fetch_one(db, storage.USER, user_name=digests.user_name_digest(name))
-        if user is None:
-            return None
-        user.user_security_descriptor.audits = audits
-        descriptor = storage.message_to_row(storage.USER, user)["user_security_descriptor"]
-        storage.update_row(db, storage.USER, {"user_id": user.user_id},
-                           {"user_security_descriptor": descriptor})
-        return user.user_id
-
-
-def set_home_group(store: storage.Storage, user_id: int, last_name: str, first_name: str,
-                   group_name: str, middle_name: Optional[str] = None) -> Optional[int]:
-    """Give a user names (the middle name only when given) and a home group (made when no
-    group has that name) with a key to it, as an administrator would.  Returns the group id,
-    or None when there is no such user."""
-    with store.transaction() as db:
-        if storage.fetch_one(db, storage.USER, user_id=user_id) is None:
-            return None
-        group = storage.fetch_one(db, storage.GROUP, group_name=group_name)
-        if group is None:
-            group = storage.GROUP.cls()
-            group.group_name = group_name
-            storage.insert_row(db, storage.GROUP, group)
-        names = {"user_last_name": last_name, "user_first_name": first_name,
-                 "user_group_id": group.group_id}
-        if middle_name is not None:
-            names["user_middle_name"] = middle_name
-        storage.update_row(db, storage.USER, {"user_id": user_id}, names)
-        if storage.fetch_one(db, storage.GROUP_KEY, group_key_group_id=group.group_id,
-                             group_key_user_id=user_id) is None:
-            key = storage.GROUP_KEY.cls()
-            key.group_key_group_id = group.group_id
-            key.group_key_user_id = user_id
-            key.group_key_properties = 0
-            storage.insert_row(db, storage.GROUP_KEY, key)
-        return group.group_id
-
-
 class Reply:
     """A reply envelope with a plain body, and the key under which to encrypt it."""
 
@@ -150,7 +80,7 @@ class Dispatcher:
         self._auth_request = schema.message_class("authenticateuserrequest",
                                                   "AuthenticateUserRequest")
         self._auth_reply = schema.message_class("authenticateuserreply", "AuthenticateUserReply")
-        for opcode, operation in service.operations(store).items():
+        for opcode, operation in dataops.operations(store).items():
             self.handlers[opcode] = self._data_handler(operation)
 
     def _data_handler(self, operation):
