@@ -8,7 +8,7 @@ listeners.  It trusts whoever connects, so it listens on 127.0.0.1 only.
 import logging
 import socket
 import threading
-from typing import TYPE_CHECKING, Dict
+from typing import TYPE_CHECKING, Callable, Dict, List, Tuple
 
 from . import crypto, seeding, timetext
 from .faults import FAULTS, FaultQueue
@@ -23,7 +23,7 @@ READ_TIMEOUT = 60
 CONTROL_LINE_MAX = 4096
 SEEDED_MESSAGES_MAX = 100000
 # Control commands that seed many records at once: the words after the verb, and the seeder.
-BULK_SEEDS = {
+BULK_SEEDS: Dict[str, Tuple[Tuple[str, ...], Callable[..., Tuple[int, int]]]] = {
     "documents": (("USER", "FOLDER", "COUNT"), seeding.Seeder.documents),
     "users": (("COUNT", "LAST_NAME"), lambda seeder, count, name: seeder.users(count, name)),
     "documentkeys": (("OWNER", "HOLDER", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.document_keys),
@@ -98,14 +98,14 @@ class ControlPort:
             log.info("control: %s messages from user %s to user %s", args[2], args[0], args[1])
             return "ok %d %d" % (first, last)
         if verb in BULK_SEEDS:
-            words, seed = BULK_SEEDS[verb]
-            numbers = [arg for word, arg in zip(words, args) if word != "LAST_NAME"]
-            count = args[words.index("COUNT")] if len(args) == len(words) else ""
-            if (len(args) != len(words) or not all(arg.isdigit() for arg in numbers)
+            names, seed = BULK_SEEDS[verb]
+            numbers = [arg for name, arg in zip(names, args) if name != "LAST_NAME"]
+            count = args[names.index("COUNT")] if len(args) == len(names) else ""
+            if (len(args) != len(names) or not all(arg.isdigit() for arg in numbers)
                     or not 1 <= int(count) <= SEEDED_MESSAGES_MAX):
-                return "error usage: %s %s (COUNT 1 to %d)" % (verb, " ".join(words),
+                return "error usage: %s %s (COUNT 1 to %d)" % (verb, " ".join(names),
                                                                SEEDED_MESSAGES_MAX)
-            values = [arg if word == "LAST_NAME" else int(arg) for word, arg in zip(words, args)]
+            values = [arg if name == "LAST_NAME" else int(arg) for name, arg in zip(names, args)]
             try:
                 first, last = seed(seeding.Seeder(self.store), *values)
             except (seeding.SeedError, DuplicateError) as exc:
@@ -120,11 +120,11 @@ class ControlPort:
         if verb == "audits":
             if len(args) != 2 or not args[1].isdigit() or int(args[1]) > 0xFFFFFFFF:
                 return "error usage: audits NAME FLAGS"
-            user_id = seeding.set_audits(self.store, self.digests, args[0], int(args[1]))
-            if user_id is None:
+            audited = seeding.set_audits(self.store, self.digests, args[0], int(args[1]))
+            if audited is None:
                 return "error no such user"
-            log.info("control: audit flags of user %d set", user_id)
-            return "ok %d" % user_id
+            log.info("control: audit flags of user %d set", audited)
+            return "ok %d" % audited
         if verb == "clock":
             return self._clock_command(args)
         if verb == "fault":
@@ -135,7 +135,7 @@ class ControlPort:
             return "ok"
         return "error unknown command"
 
-    def _clock_command(self, args) -> str:
+    def _clock_command(self, args: List[str]) -> str:
         """`clock`, `clock set DATE [TIME]`, `clock advance SECONDS`, `clock system`: the
         clock of the stored times and the envelope headers; answers its time."""
         clock = self.store.now

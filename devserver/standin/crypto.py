@@ -26,7 +26,7 @@ class CryptoLengthError(ValueError):
     pass
 
 
-def _as_bytes(text):
+def _as_bytes(text: Union[bytes, bytearray, str]) -> bytes:
     return text.encode("utf-8") if isinstance(text, str) else bytes(text)
 
 
@@ -69,14 +69,14 @@ def make_verifier(digest: Union[bytes, str]) -> str:
 
 
 def check_verifier(digest: Union[bytes, str], verifier: Union[bytes, str]) -> bool:
-    digest = _as_bytes(digest)
-    verifier = _as_bytes(verifier)
-    if len(digest) != DIGEST_SIZE:
+    digest_bytes = _as_bytes(digest)
+    verifier_bytes = _as_bytes(verifier)
+    if len(digest_bytes) != DIGEST_SIZE:
         raise CryptoLengthError("bad pass size")
-    if len(verifier) != VERIFIER_SIZE:
+    if len(verifier_bytes) != VERIFIER_SIZE:
         raise CryptoLengthError("bad key size")
-    expected = pbkdf2_hex(digest, verifier[:32]).encode("ascii")
-    return hmac.compare_digest(expected, verifier[32:])
+    expected = pbkdf2_hex(digest_bytes, verifier_bytes[:32]).encode("ascii")
+    return hmac.compare_digest(expected, verifier_bytes[32:])
 
 
 def _check_key_iv(key, iv):

@@ -9,13 +9,13 @@ empty body.  A body that does not parse answers ProtoParseFromStringEr.
 """
 
 import logging
-from typing import Dict, Optional, Tuple
+from typing import Callable, Dict, Optional, Set, Tuple, Type
 
-from google.protobuf.message import DecodeError
+from google.protobuf.message import DecodeError, Message
 
 from . import diag, query, schema, storage
 from .codes import Ercode, Opcode
-from .writes import DataLayer, Handler
+from .writes import DataLayer
 
 log = logging.getLogger("standin.dataops")
 
@@ -38,7 +38,12 @@ SELECTS = {
     Opcode.SelectDocumentWebpage: "SelectDocumentWebpage",
 }
 
-def message_class(name: str) -> type:
+# (user id, request, reply or None) -> None, or the wire bytes of records that follow the
+# reply's own bytes; refuses by raising diag.Refusal.
+Run = Callable[[int, Message, Optional[Message]], Optional[bytes]]
+
+
+def message_class(name: str) -> Type[Message]:
     """The class of a request or reply message by its name, e.g. "SelectDocumentRequest"."""
     return schema.message_class(name.lower(), name)
 
@@ -47,12 +52,10 @@ class Operation:
     """One opcode: how to parse its request, make its reply and carry it out."""
 
     def __init__(self, opcode: int, request_name: str, reply_name: Optional[str],
-                 run: Handler) -> None:
+                 run: Run) -> None:
         self.opcode = Opcode(opcode)
         self.request_cls = message_class(request_name)
         self.reply_cls = message_class(reply_name) if reply_name else None
-        # (user id, request, reply or None) -> None, or the wire bytes of records that
-        # follow the reply's own bytes
         self.run = run
 
     def __call__(self, user_id: int, body: bytes) -> Tuple[Ercode, bytes]:
@@ -81,11 +84,11 @@ class Operation:
         return Ercode.NoEr, reply.SerializeToString() + (records or b"")
 
 
-def select_chain(store: storage.Storage) -> Handler:
+def select_chain(store: storage.Storage) -> Run:
     """The chain of a message: that message, then its parent, and so on up to the first."""
 
     def run(_user, request, reply):
-        seen = set()
+        seen: Set[int] = set()
         message_id = request.message_id
         with store.transaction() as db:
             while message_id and message_id not in seen and len(seen) < CHAIN_LIMIT:
@@ -100,7 +103,8 @@ def select_chain(store: storage.Storage) -> Handler:
                 if author is not None:
                     for name in ("first_name", "middle_name", "last_name"):
                         if author.HasField("user_" + name):
-                            setattr(message, "message_user_" + name, getattr(author, "user_" + name))
+                            setattr(message, "message_user_" + name,
+                                    getattr(author, "user_" + name))
                 reply.message.add().CopyFrom(message)
                 message_id = message.message_parent_id
     return run

@@ -24,7 +24,7 @@ import html
 import re
 import sqlite3
 import time
-from typing import Any, Callable, List, Optional
+from typing import Any, Callable, Dict, List, Optional, Tuple
 
 from .timetext import normalize
 
@@ -72,6 +72,7 @@ def tokenize(text: str) -> List["Token"]:
                 raise DialectError("unterminated quoted text")
             raise DialectError("unexpected character %r" % text[pos])
         kind = match.lastgroup
+        assert kind is not None  # every alternative of _TOKEN is a named group
         if kind == "comment":
             raise DialectError("comments are not accepted")
         if kind == "semi":
@@ -179,18 +180,20 @@ def fn_integer(value: Any) -> Optional[int]:
     return _as_int(value)
 
 
+def _text(value: Any) -> str:
+    return value.decode("utf-8") if isinstance(value, bytes) else str(value)
+
+
 def fn_varchar(value: Any) -> Optional[str]:
     if value is None:
         return None
-    if isinstance(value, bytes):
-        return value.decode("utf-8")
-    return str(value)
+    return _text(value)
 
 
 def fn_timestamp(value: Any) -> Optional[str]:
     if value is None:
         return None
-    return normalize(fn_varchar(value))
+    return normalize(_text(value))
 
 
 _TAG = re.compile(r"<[^>]*>")
@@ -207,15 +210,15 @@ def fn_contains(column: Any, search: Any) -> int:
     if column is None or search is None:
         return 0
     terms = [(m.group(1) if m.group(1) is not None else m.group(2)).casefold()
-             for m in _TERM.finditer(fn_varchar(search))]
+             for m in _TERM.finditer(_text(search))]
     terms = [t for t in terms if t.strip()]
     if not terms:
         return 0
-    text = plain_text(fn_varchar(column))
+    text = plain_text(_text(column))
     return 1 if all(term in text for term in terms) else 0
 
 
-FUNCTIONS = {
+FUNCTIONS: Dict[str, Tuple[int, Callable[..., Any]]] = {
     "BITAND": (2, fn_bitand),
     "INTEGER": (1, fn_integer),
     "VARCHAR": (1, fn_varchar),
@@ -257,10 +260,10 @@ def authorize(action: int, arg1: Optional[str], arg2: Optional[str],
 class Deadline:
     """A progress handler that stops a statement running past its time."""
 
-    def __init__(self):
-        self.until = None
+    def __init__(self) -> None:
+        self.until: Optional[float] = None
 
-    def __call__(self):
+    def __call__(self) -> int:
         return 1 if self.until is not None and time.monotonic() > self.until else 0
 
 
@@ -272,4 +275,3 @@ def install(db: sqlite3.Connection, deadline: Callable[[], int]) -> None:
     db.execute("PRAGMA query_only = ON")
     db.set_progress_handler(deadline, 10000)
     db.set_authorizer(authorize)
-

@@ -47,7 +47,7 @@ class Envelope:
                  major_ercode=0, minor_ercode=0, body=b"", now=None):
         self.version = VERSION
         self.session_id = session_id
-        self.fixed = FIXED_WORDS
+        self.fixed: Tuple[int, ...] = FIXED_WORDS
         self.major_opcode = major_opcode
         self.minor_opcode = minor_opcode
         self.major_ercode = major_ercode

@@ -12,7 +12,7 @@ import socket
 import ssl
 import threading
 import time
-from typing import Any, Dict, Tuple
+from typing import Any, Dict, List, Optional, Tuple
 
 from . import certs, crypto, settings
 from .controlport import ControlPort
@@ -34,9 +34,9 @@ _POLL = 0.5
 class HandshakeCounts:
     """Completed, failed and resumed TLS handshakes of each listener."""
 
-    def __init__(self):
+    def __init__(self) -> None:
         self._lock = threading.Lock()
-        self._counts = {}
+        self._counts: Dict[str, Dict[str, int]] = {}
 
     def count(self, role: str, outcome: str) -> None:
         with self._lock:
@@ -66,7 +66,7 @@ def _tls_context(cert, key):
     # client right after the handshake, before the request is read; a client that sends and
     # closes without reading (the terminate) may then reset the connection, and the request
     # is read all the same from what arrived before the reset.
-    ctx.num_tickets = 1
+    ctx.num_tickets = 1  # type: ignore[attr-defined]  # Python 3.8+; this mypy's typeshed lacks it
     ctx.load_cert_chain(cert, key)
     return ctx
 
@@ -81,28 +81,25 @@ class Server:
         self.stopping = threading.Event()
         self.faults = FaultQueue()
         self.handshakes = HandshakeCounts()
-        self.roles = {}
+        # ready.json key of each TLS listener -> its role in the handshake counts
+        self.roles: Dict[str, str] = {}
         self.sessions = Sessions()
-        self._threads = []
-        self._sockets = []
-        self.ports = {}
-        self.store = None
-        self.dispatcher = None
-        self.digests = None
-        self.certificates = None
-        self.control = None
+        self._threads: List[threading.Thread] = []
+        self._sockets: List[socket.socket] = []
+        self.ports: Dict[str, int] = {}
+        self.store: Optional[Storage] = None
 
     # Start and stop ----------------------------------------------------------------------
 
     def start(self) -> Dict[str, Any]:
         os.makedirs(self.state_dir, exist_ok=True)
         _write_text(self.path("server.pid"), "%d\n" % os.getpid())
-        self.digests = crypto.Digests(*settings.digest_suffixes(self.client_settings))
-        self.certificates = certs.CertificateSet(self.state_dir).ensure()
-        self.store = Storage(self.path("server.sqlite3"))
-        self.dispatcher = Dispatcher(self.store, self.sessions)
-        self.control = ControlPort(self.store, self.digests, self.faults, self.handshakes,
-                                   self.roles, self.stopping)
+        digests = crypto.Digests(*settings.digest_suffixes(self.client_settings))
+        certificates = certs.CertificateSet(self.state_dir).ensure()
+        self.store = store = Storage(self.path("server.sqlite3"))
+        dispatcher = Dispatcher(store, self.sessions)
+        control = ControlPort(store, digests, self.faults, self.handshakes, self.roles,
+                              self.stopping)
         listeners = (("port", "main", "server", self.port),
                      ("wrong_host_port", "wrong-host", "wrong-host", 0),
                      ("untrusted_port", "untrusted", "untrusted", 0),
@@ -110,14 +107,14 @@ class Server:
                      ("cn_only_port", "cn-only", "cn-only", 0))
         for name, role, leaf, port in listeners:
             sock = _listen(self.host, port)
-            ctx = _tls_context(*self.certificates.chain(leaf))
+            ctx = _tls_context(*certificates.chain(leaf))
             self.ports[name] = sock.getsockname()[1]
             self.roles[name] = role
-            self._serve(sock, self._accept_tls, (ctx, role))
-        control = _listen("127.0.0.1", 0)
-        self.ports["control_port"] = control.getsockname()[1]
-        self._serve(control, self._accept_control, ())
-        ready = dict(self.ports, ca=self.certificates.ca, pid=os.getpid())
+            self._serve(sock, self._accept_tls, (ctx, role, dispatcher))
+        control_sock = _listen("127.0.0.1", 0)
+        self.ports["control_port"] = control_sock.getsockname()[1]
+        self._serve(control_sock, self._accept_control, (control,))
+        ready: Dict[str, Any] = dict(self.ports, ca=certificates.ca, pid=os.getpid())
         _write_text(self.path("ready.json"), json.dumps(ready, indent=1) + "\n")
         log.info("ready: %s", json.dumps(ready))
         return ready
@@ -162,12 +159,15 @@ class Server:
 
     # The envelope listeners --------------------------------------------------------------
 
-    def _accept_tls(self, conn, peer, ctx, role):
+    def _accept_tls(self, conn: socket.socket, peer: Tuple[Any, ...], ctx: ssl.SSLContext,
+                    role: str, dispatcher: Dispatcher) -> None:
         fault = self.faults.take() if role == "main" else None
-        threading.Thread(target=self._connection, args=(conn, peer, ctx, fault, role),
+        threading.Thread(target=self._connection,
+                         args=(conn, peer, ctx, fault, role, dispatcher),
                          name="%s-%s:%d" % (role, peer[0], peer[1]), daemon=True).start()
 
-    def _connection(self, raw, peer, ctx, fault, role):
+    def _connection(self, raw: socket.socket, peer: Tuple[Any, ...], ctx: ssl.SSLContext,
+                    fault: Optional[str], role: str, dispatcher: Dispatcher) -> None:
         conn = None
         try:
             raw.settimeout(HANDSHAKE_TIMEOUT)
@@ -188,7 +188,7 @@ class Server:
             if fault == "stall" and not self._stall(conn):
                 log.info("%s: peer closed during the stall", role)
                 return
-            reply = self.dispatcher.handle(request)
+            reply = dispatcher.handle(request)
             if reply is None:
                 return
             data, abrupt = apply_fault(reply, fault)
@@ -246,8 +246,9 @@ class Server:
         except (ssl.SSLError, OSError, ValueError):
             pass
 
-    def _accept_control(self, conn, peer):
-        threading.Thread(target=self.control.serve, args=(conn,), name="control-%d" % peer[1],
+    def _accept_control(self, conn: socket.socket, peer: Tuple[Any, ...],
+                        control: ControlPort) -> None:
+        threading.Thread(target=control.serve, args=(conn,), name="control-%d" % peer[1],
                          daemon=True).start()
 
 

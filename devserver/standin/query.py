@@ -22,7 +22,7 @@ current rows only.
 """
 
 import sqlite3
-from typing import Any, Dict, List, Sequence, Tuple
+from typing import Any, Dict, List, Optional, Sequence, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
 from google.protobuf.message import Message
@@ -58,7 +58,7 @@ def _elements(items):
 def selected_expressions(selector: Message) -> List[Tuple[Tuple[str, ...], str]]:
     """[(path, expression)] of the set fields of a column selector, in field order; the
     path is (field,) or (descriptor field, attribute)."""
-    out = []
+    out: List[Tuple[Tuple[str, ...], str]] = []
     for field, value in selector.ListFields():
         if field.type == FieldDescriptor.TYPE_MESSAGE:
             for attribute, expression in value.ListFields():
@@ -92,7 +92,7 @@ def parse_period(text: str) -> Tuple[str, str, str]:
             tokens[1].word() not in ("FROM", "BETWEEN"):
         raise diag.prepare_error(diag.BAD_PERIOD, "the period must be system_time FROM or "
                                                   "BETWEEN")
-    kind = tokens[1].word()
+    kind = "FROM" if tokens[1].word() == "FROM" else "BETWEEN"
     start, pos = bound(2)
     if pos >= len(tokens) or tokens[pos].word() != ("TO" if kind == "FROM" else "AND"):
         raise diag.prepare_error(diag.BAD_PERIOD, "incomplete period")
@@ -108,6 +108,8 @@ def parse_period(text: str) -> Tuple[str, str, str]:
 def period_source(table: storage.Table, period: Tuple[str, str, str]) -> str:
     """The sub-select of the rows of a system-versioned table within the period."""
     kind, start, end = period
+    if not table.history:
+        raise diag.prepare_error(diag.BAD_PERIOD, "%s keeps no past rows" % table.name)
     # Bounds are normalised texts (digits, blanks, '-', ':' and '.'), safe as literals.
     if kind == "FROM":
         condition = "sys_start < '%s' AND sys_end > '%s'" % (end, start)
@@ -232,6 +234,8 @@ def _convert(field, value):
         except (TypeError, ValueError):
             raise diag.Refusal(Ercode.DatabaseExecuteStatementEr, diag.BAD_VALUE,
                                "%s is not a number" % field.name) from None
+        if number is None:
+            return None
         if field.type == FieldDescriptor.TYPE_ENUM:
             return number if field.enum_type.values_by_number.get(number) else None
         if field.type == FieldDescriptor.TYPE_UINT32 and not 0 <= number <= _UINT32_MAX:
@@ -293,10 +297,17 @@ def _encoder(field):
                 raise ValueError("%s is out of range" % field.name)
             return tag_varint + _uint_bytes((number << 1) ^ (number >> 31))
         return sint32
+
     def other(value):
         converted = _convert(field, value)  # an enum number, or None for an unknown one
         return b"" if converted is None else tag_varint + _varint(converted)
     return other
+
+
+# (field number, (column index, encoder) of an own field, or None,
+#  (tag, [(attribute number, (column index, encoder))]) of an embedded one, or None)
+_Part = Tuple[int, Optional[Tuple[int, Any]],
+              Optional[Tuple[bytes, List[Tuple[int, Tuple[int, Any]]]]]]
 
 
 class RecordWriter:
@@ -333,9 +344,9 @@ class RecordWriter:
             encode = self._refused(field) if field.type == FieldDescriptor.TYPE_MESSAGE \
                 else _encoder(field)
             entry[1][field.number] = (index, encode)
-        self.parts = [(number, plain[number], None) for number in plain] + \
-                     [(number, None, (nested[number][0], sorted(nested[number][1].items())))
-                      for number in nested]
+        self.parts: List[_Part] = [(number, plain[number], None) for number in plain]
+        self.parts += [(number, None, (nested[number][0], sorted(nested[number][1].items())))
+                       for number in nested]
         self.parts.sort(key=lambda part: part[0])
 
     @staticmethod
@@ -352,7 +363,7 @@ class RecordWriter:
         for _number, own, embedded in self.parts:
             if own is not None:
                 columns.append(_column_bytes(rows, own[0], own[1]))
-            else:
+            elif embedded is not None:
                 attributes = [entry for _n, entry in embedded[1]]
                 columns.append(_embedded_bytes(rows, embedded[0], attributes))
         tag = self.tag
@@ -367,7 +378,7 @@ _REMEMBERED = 4096
 
 def _column_bytes(rows, index, encode):
     remembered: Dict[Any, bytes] = {}
-    out = []
+    out: List[bytes] = []
     append = out.append
     for row in rows:
         value = row[index]
@@ -388,7 +399,7 @@ def _column_bytes(rows, index, encode):
 def _embedded_bytes(rows, tag, attributes):
     length = _uint_bytes
     remembered: Dict[Any, bytes] = {}
-    out = []
+    out: List[bytes] = []
     append = out.append
     indexes = [index for index, _encode in attributes]
     for row in rows:

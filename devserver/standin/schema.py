@@ -13,6 +13,10 @@ import subprocess
 import sys
 import tempfile
 from types import ModuleType
+from typing import TYPE_CHECKING, Type
+
+if TYPE_CHECKING:
+    from google.protobuf.message import Message
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEVSERVER_DIR = os.path.dirname(HERE)
@@ -103,5 +107,5 @@ def module(file_stem: str) -> ModuleType:
     return importlib.import_module(file_stem + "_pb2")
 
 
-def message_class(file_stem: str, name: str) -> type:
+def message_class(file_stem: str, name: str) -> "Type[Message]":
     return getattr(module(file_stem), name)

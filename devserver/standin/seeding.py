@@ -80,14 +80,15 @@ def new_user(user_name_digest: str, verifier: str) -> Message:
 
 
 def add_user(store: storage.Storage, digests: crypto.Digests, name: str,
-             password: str) -> Optional[int]:
+             password: str) -> int:
     """Store a user under the digest of the name and the verifier of the password's digest."""
     user = new_user(digests.user_name_digest(name),
                     crypto.make_verifier(digests.password_digest(password)))
     return store.insert(storage.USER, user)
 
 
-def set_audits(store, digests, name, audits):
+def set_audits(store: storage.Storage, digests: crypto.Digests, name: str,
+               audits: int) -> Optional[int]:
     """Set the audit flags of a user's descriptor, as an administrator would.  Returns the
     user id, or None when no user has that name."""
     with store.transaction() as db:
@@ -146,6 +147,13 @@ class Seeder:
         reply.ParseFromString(body)
         return reply
 
+    def answer(self, user: int, opcode: Opcode, req: Message) -> Message:
+        """Run one operation that has a reply message as user; its reply."""
+        reply = self.call(user, opcode, req)
+        if reply is None:
+            raise SeedError("%s has no reply" % Opcode(opcode).name)
+        return reply
+
     # Accounts (no client operation writes them) ------------------------------------------
 
     def user(self, name_digest: str, verifier: str, last_name: str, first_name: str,
@@ -187,7 +195,7 @@ class Seeder:
         req.folder.folder_name = name
         req.folder.folder_description = description
         new_item_descriptor(req.folder.folder_security_descriptor, FOLDER_PERMISSIONS)
-        return self.call(user, Opcode.InsertFolder, req).folder.folder_id
+        return self.answer(user, Opcode.InsertFolder, req).folder.folder_id
 
     def document(self, user: int, name: str, folder: int = 0, body: Optional[str] = None,
                  description: str = "") -> int:
@@ -198,7 +206,7 @@ class Seeder:
         req.document.document_name = name
         req.document.document_description = description
         new_item_descriptor(req.document.document_security_descriptor, DOCUMENT_PERMISSIONS)
-        document_id = self.call(user, Opcode.InsertDocument, req).document.document_id
+        document_id = self.answer(user, Opcode.InsertDocument, req).document.document_id
         if body is not None:
             self.save(user, document_id, name, body)
         return document_id
@@ -209,7 +217,7 @@ class Seeder:
         req.document.document_id = document_id
         req.document.document_name = name
         req.document.document_body = body
-        return self.call(user, Opcode.UpdateDocument, req).document_modification_date
+        return self.answer(user, Opcode.UpdateDocument, req).document_modification_date
 
     # Many records at once (benchmarks): the first of each through the operation a client
     # uses, the others copies of its row made in one statement, so that 100,000 take a
@@ -318,7 +326,7 @@ class Seeder:
         descriptor.session_duration = 0
         descriptor.expiration_date = OPEN_END
         descriptor.expiration_action = 0
-        return self.call(user, Opcode.InsertMessageFolder, req).message_folder.message_folder_id
+        return self.answer(user, Opcode.InsertMessageFolder, req).message_folder.message_folder_id
 
     def message(self, user: int, subject: str, body: str = "", to: Iterable[int] = (),
                 cc: Iterable[int] = (), bcc: Iterable[int] = (), parent: int = 0,
@@ -350,7 +358,7 @@ class Seeder:
                 row.message_user_field = field
         for document_id in attachments:
             req.message_document.add().message_document_document_id = document_id
-        return self.call(user, Opcode.InsertMessage, req).message.message_id
+        return self.answer(user, Opcode.InsertMessage, req).message.message_id
 
     def received_messages(self, author: int, recipient: int, count: int,
                           body_bytes: int = 0) -> Tuple[int, int]:
@@ -387,7 +395,7 @@ class Seeder:
         req.user_group.user_group_user_id = owner
         req.user_group.user_group_name = name
         req.user_group.user_group_description = description
-        group_id = self.call(owner, Opcode.InsertUserGroup, req).user_group.user_group_group_id
+        group_id = self.answer(owner, Opcode.InsertUserGroup, req).user_group.user_group_group_id
         if members:
             update = request("UpdateUserGroupRequest")
             update.user_group.user_group_group_id = group_id

@@ -19,7 +19,7 @@ class SettingsError(ValueError):
 
 def read_ini(path: str) -> Dict[str, Dict[str, str]]:
     """Parse an INI file as QSettings writes it: {section: {key: value}}; keys keep their case."""
-    sections = {}
+    sections: Dict[str, Dict[str, str]] = {}
     current = sections.setdefault("General", {})
     with open(path, encoding="utf-8-sig") as fh:
         for raw in fh:
@@ -40,7 +40,8 @@ def read_ini(path: str) -> Dict[str, Dict[str, str]]:
 
 
 def digest_suffixes(path: str) -> Tuple[str, str]:
-    """Return (password suffix, user-name suffix); SettingsError names what is wrong, never a value."""
+    """Return (password suffix, user-name suffix); SettingsError names what is wrong, never
+    a value."""
     try:
         section = read_ini(path).get(SECTION, {})
     except OSError as exc:
@@ -54,4 +55,4 @@ def digest_suffixes(path: str) -> Tuple[str, str]:
             raise SettingsError("%s: [%s] %s must be 32 upper-case hexadecimal characters"
                                 % (path, SECTION, key))
         result.append(value)
-    return tuple(result)
+    return result[0], result[1]

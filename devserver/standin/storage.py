@@ -27,7 +27,7 @@ import sqlite3
 import threading
 import time
 import urllib.parse
-from typing import Any, Dict, Iterable, Iterator, List, Optional, Sequence, Tuple
+from typing import Any, Dict, Iterable, Iterator, List, Optional, Sequence, Tuple, Type
 
 from google.protobuf.descriptor import FieldDescriptor
 from google.protobuf.message import Message
@@ -70,7 +70,7 @@ class Table:
         self.history = history
 
     @property
-    def cls(self) -> type:
+    def cls(self) -> Type[Message]:
         return schema.message_class(self.file_stem, self.message)
 
     def fields(self) -> Sequence[Any]:
@@ -115,7 +115,8 @@ MESSAGE_USER = Table("vorn_message_user", "messageuser", "MessageUser",
                      primary=("message_user_message_id", "message_user_user_id"))
 SECURITY_DESCRIPTOR = Table("vorn_security_descriptor", "securitydescriptor",
                             "SecurityDescriptor")
-USER_GROUP = Table("vorn_user_group", "usergroup", "UserGroup", key="user_group_group_id", first_id=2)
+USER_GROUP = Table("vorn_user_group", "usergroup", "UserGroup", key="user_group_group_id",
+                   first_id=2)
 USER_GROUP_USER = Table("vorn_user_group_user", "usergroupuser", "UserGroupUser",
                         primary=("user_group_user_user_group_group_id",
                                  "user_group_user_user_id"))
@@ -148,7 +149,7 @@ def quote(identifier: str) -> str:
 
 
 def message_to_dict(msg: Message) -> Dict[str, Any]:
-    out = {}
+    out: Dict[str, Any] = {}
     for field, value in msg.ListFields():
         if field.type == FieldDescriptor.TYPE_MESSAGE:
             if field.label == FieldDescriptor.LABEL_REPEATED:
@@ -188,7 +189,7 @@ def descriptor_json(data: Dict[str, Any]) -> str:
 def message_to_row(table: "Table", msg: Message) -> Dict[str, Any]:
     """{column: value} for every field of the record; None for an unset field.  A user's
     password verifier is left out (it is kept apart)."""
-    row = {}
+    row: Dict[str, Any] = {}
     for field in table.fields():
         if not msg.HasField(field.name):
             row[field.name] = None
@@ -279,6 +280,8 @@ def count(db: sqlite3.Connection, table: "Table", **where: Any) -> int:
 
 
 def next_id(db: sqlite3.Connection, table: "Table") -> int:
+    if not table.key:
+        raise StorageError("%s has no identity" % table.name)
     top = 0
     for name in (table.name, table.history):
         if name:
@@ -308,8 +311,9 @@ def insert_row(db: sqlite3.Connection, table: "Table", msg: Message) -> Optional
 
 
 def update_row(db: sqlite3.Connection, table: "Table", where: Dict[str, Any],
-               values: Dict[str, Any]) -> None:
-    """Set the columns in values (already in stored form) on the rows matching where."""
+               values: Dict[str, Any]) -> int:
+    """Set the columns in values (already in stored form) on the rows matching where;
+    returns how many rows changed."""
     if not values:
         return 0
     _check_columns(table, values)
@@ -319,7 +323,8 @@ def update_row(db: sqlite3.Connection, table: "Table", where: Dict[str, Any],
     return db.execute(sql, list(values.values()) + params).rowcount
 
 
-def delete_rows(db: sqlite3.Connection, table: "Table", **where: Any) -> None:
+def delete_rows(db: sqlite3.Connection, table: "Table", **where: Any) -> int:
+    """Delete the rows matching where (never every row); returns how many went."""
     clause, values = _where(table, where)
     if not clause:
         raise StorageError("refusing to delete every row of %s" % table.name)
@@ -410,10 +415,15 @@ class Storage:
                 self._deadline.until = None
         return names, rows
 
-    def insert(self, table: "Table", msg: Message) -> Optional[int]:
-        """Store a record; an unset identity gets the next free id. Returns the id."""
+    def insert(self, table: "Table", msg: Message) -> int:
+        """Store a record of a table with an identity; an unset identity gets the next free
+        id. Returns the id."""
+        if not table.key:
+            raise StorageError("%s has no identity to return" % table.name)
         with self.transaction() as db:
-            return insert_row(db, table, msg)
+            record_id = insert_row(db, table, msg)
+        assert record_id is not None  # a table with a key always has one after the insert
+        return record_id
 
     def find(self, table: "Table", column: str, value: Any) -> List[Message]:
         """Records whose column equals value, by ascending identity."""

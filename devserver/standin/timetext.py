@@ -48,7 +48,7 @@ def normalize(text: object) -> str:
     except ValueError:
         raise TimeTextError("not a date-time: %r" % (text,)) from None
     return "%s-%s-%s %s:%s:%s.%s" % (year, month, day, hour or "00", minute or "00",
-                                      second or "00", (fraction or "").ljust(12, "0"))
+                                     second or "00", (fraction or "").ljust(12, "0"))
 
 
 class ClockError(ValueError):
@@ -67,7 +67,7 @@ class Clock:
     def __init__(self, now: Optional[Callable[[], datetime.datetime]] = None) -> None:
         self._now = now or (lambda: datetime.datetime.now(datetime.timezone.utc))
         self._lock = threading.Lock()
-        self._last = None
+        self._last: Optional[datetime.datetime] = None
         self._offset = datetime.timedelta(0)
 
     def _system(self) -> datetime.datetime:
@@ -80,7 +80,7 @@ class Clock:
             return self._last
         return moment
 
-    def __call__(self):
+    def __call__(self) -> str:
         with self._lock:
             moment = self._reading()
             if self._last is not None and moment <= self._last:

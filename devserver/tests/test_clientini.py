@@ -3,6 +3,7 @@
 import os
 import tempfile
 import unittest
+from typing import List, Tuple
 
 from standin import clientini
 
@@ -11,7 +12,7 @@ WANTED = [("NetworkSettings", "ServerName", "localhost"), ("NetworkSettings", "S
 
 class SetValuesTest(unittest.TestCase):
     def test_cases(self):
-        cases = [
+        cases: List[Tuple[str, List[str], List[str]]] = [
             ("empty file", [],
              ["[NetworkSettings]", "ServerName=localhost", "ServerPort=4433"]),
             ("keys replaced in place, others kept",

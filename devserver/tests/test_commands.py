@@ -5,6 +5,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from typing import List, Tuple
 
 from tests.support import DEVSERVER
 
@@ -17,7 +18,7 @@ def run_standin(*args):
 class CommandsTest(unittest.TestCase):
     def test_commands(self):
         with tempfile.TemporaryDirectory(prefix="standin-test-") as tmp:
-            cases = [
+            cases: List[Tuple[str, List[str], int, str]] = [
                 ("no command", [], 2, "usage: python3 -m standin"),
                 ("unknown command", ["serve"], 2, "usage: python3 -m standin"),
                 ("fixture stop with nothing running", ["fixture", "stop", "--state-dir", tmp],

@@ -4,6 +4,7 @@ import os
 import subprocess
 import sys
 import unittest
+from typing import ClassVar, List
 
 from tests.support import DEVSERVER, RunningServer
 
@@ -15,6 +16,9 @@ def control(*args):
 
 
 class ControlClientTest(unittest.TestCase):
+    server: ClassVar[RunningServer]
+    ready: ClassVar[str]
+
     @classmethod
     def setUpClass(cls):
         cls.server = RunningServer()
@@ -40,7 +44,8 @@ class ControlClientTest(unittest.TestCase):
                 self.assertEqual(len(done.stdout.splitlines()), 1, done.stdout)
 
     def test_wrong_words_print_the_usage(self):
-        for args in ([], [self.ready], [self.ready, "send"], [self.ready, "stop"]):
+        cases: List[List[str]] = [[], [self.ready], [self.ready, "send"], [self.ready, "stop"]]
+        for args in cases:
             with self.subTest(args=args):
                 done = control(*args)
                 self.assertEqual(done.returncode, 2)

@@ -1,6 +1,8 @@
 """The demo command: a database the server starts on, with the users given to it."""
 
+import subprocess
 import unittest
+from typing import ClassVar, Tuple
 
 from tests.support import (ZERO_KEY, RunningServer, auth_request, demo, parse_auth_reply,
                            session_request)
@@ -11,6 +13,10 @@ USERS = ("--user", "ann:first pass:word", "--user", "ben:Second-2")
 
 
 class DemoTest(unittest.TestCase):
+    args: ClassVar[Tuple[str, ...]]
+    created: ClassVar["subprocess.CompletedProcess[str]"]
+    server: ClassVar[RunningServer]
+
     @classmethod
     def setUpClass(cls):
         def prepare(state_dir, settings):

@@ -4,6 +4,7 @@ import os
 import subprocess
 import sys
 import unittest
+from typing import ClassVar
 
 from tests.support import DEVSERVER, RunningServer, auth_request
 from standin.codes import Ercode
@@ -16,6 +17,9 @@ def demousers(*args):
 
 
 class DemoUsersTest(unittest.TestCase):
+    made: ClassVar["subprocess.CompletedProcess[str]"]
+    server: ClassVar[RunningServer]
+
     @classmethod
     def setUpClass(cls):
         def prepare(state_dir, settings):

@@ -1,6 +1,7 @@
 import datetime
 import struct
 import unittest
+from typing import List
 
 from standin.envelope import (HEADER_SIZE, BadLength, Envelope, EnvelopeError, ShortRead)
 
@@ -108,7 +109,7 @@ class EnvelopeReadTest(unittest.TestCase):
         data = self.encoded()
         for cut in (0, 50, HEADER_SIZE, HEADER_SIZE + 20, len(data) - 1):
             with self.subTest(cut=cut):
-                seen = []
+                seen: List[Envelope] = []
                 with self.assertRaises(ShortRead):
                     Envelope.read(self.reader(data[:cut])[0], on_header=seen.append)
                 # The header's codes are known once 92 bytes have come.

@@ -3,6 +3,7 @@
 import sqlite3
 import time
 import unittest
+from typing import Any, ClassVar, Dict, List, Sequence, Tuple
 
 from tests.fixturedb import FUTURE, HOSTILE_NAME, PAST, Fixture
 from standin import dataops, diag, query
@@ -47,6 +48,7 @@ def select_request(opcode, tables, columns, where=(), order=(), group=(), having
 def run(store, opcode, req, user=100000):
     operation = dataops.operations(store)[opcode]
     ercode, body = operation(user, req.SerializeToString())
+    assert operation.reply_cls is not None  # every select has a reply message
     reply = operation.reply_cls()
     reply.ParseFromString(body)
     return ercode, reply
@@ -71,6 +73,8 @@ def key_columns(descriptor):
 
 
 class QueryTest(unittest.TestCase):
+    fx: ClassVar[Fixture]
+
     @classmethod
     def setUpClass(cls):
         cls.fx = Fixture()
@@ -432,6 +436,8 @@ class QueryTest(unittest.TestCase):
 
 
 class SelectSafetyTest(unittest.TestCase):
+    fx: ClassVar[Fixture]
+
     """The select path reads: whatever the clauses hold, nothing is written and nothing
     outside the record tables is read."""
 
@@ -544,7 +550,8 @@ class RecordWriterTest(unittest.TestCase):
 
     def test_values(self):
         sd = self.SD
-        cases = [
+        cases: List[Tuple[str, str, List[Tuple[str, ...]], Sequence[Any],
+                          Dict[Tuple[str, ...], Any]]] = [
             # (case, reply, paths, row, expected fields: {path: value}; absent means unset)
             ("numbers and texts", "SelectDocumentReply", [("document_id",), ("document_name",)],
              (5, "Caf\u00e9 \u2615"),

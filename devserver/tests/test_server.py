@@ -7,6 +7,7 @@ import ssl
 import tempfile
 import time
 import unittest
+from typing import ClassVar
 
 from tests.support import (DIGESTS, ZERO_KEY, Envelope, RunningServer, auth_request, fixture,
                            parse_auth_reply, read_to_end, session_request,
@@ -55,6 +56,8 @@ def top_level_fields(data):
 
 
 class ServerCase(unittest.TestCase):
+    server: ClassVar[RunningServer]
+
     @classmethod
     def setUpClass(cls):
         cls.server = RunningServer()
@@ -73,6 +76,8 @@ class ServerCase(unittest.TestCase):
 
 
 class LogonTest(ServerCase):
+    user_id: ClassVar[int]
+
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
@@ -83,8 +88,8 @@ class LogonTest(ServerCase):
         request = auth_request("alice", "Correct-Horse")
         request.minor_opcode = 0x7FFFFFF0
         raw = self.server.exchange(request)
-        self.assertEqual((raw.major_opcode, raw.minor_opcode), (Opcode.AuthenticateUser,
-                                                                 0x7FFFFFF0))
+        self.assertEqual((raw.major_opcode, raw.minor_opcode),
+                         (Opcode.AuthenticateUser, 0x7FFFFFF0))
         self.assertNotEqual(raw.session_id, 0)
         self.assertEqual((len(raw.hmac), len(raw.iv), len(raw.tag), len(raw.body)),
                          (0, 16, 16, 0))
@@ -221,6 +226,8 @@ class LogonTest(ServerCase):
 
 
 class DataOverWireTest(ServerCase):
+    user_id: ClassVar[int]
+
     """Data operations through the envelope, under the session key."""
 
     @classmethod
@@ -485,7 +492,8 @@ class ControlTest(ServerCase):
                                "ORDER BY user_id", (first, second, third)).fetchall()
             keys = db.execute("SELECT group_key_user_id FROM vorn_group_key "
                               "WHERE group_key_group_id = ? ORDER BY 1", (group_id,)).fetchall()
-            names = db.execute("SELECT COUNT(*) FROM vorn_group WHERE group_name = 'Crew'").fetchone()
+            names = db.execute(
+                "SELECT COUNT(*) FROM vorn_group WHERE group_name = 'Crew'").fetchone()
         finally:
             db.close()
         # Without a middle name given, the user has none.
@@ -643,7 +651,8 @@ class ClockTest(ServerCase):
             "clock set 9999-12-30", "clock set 2031-02-30 00:00:00", "clock set", "clock advance",
             "clock advance soon", "clock stop", "clock system now")
         self.assertEqual(answers[:2], ["error the clock does not go back"] * 2)
-        self.assertEqual(answers[2:4], ["error the clock stays within 1753-01-02 to 9999-12-29"] * 2)
+        self.assertEqual(answers[2:4],
+                         ["error the clock stays within 1753-01-02 to 9999-12-29"] * 2)
         for answer in answers[4:]:
             self.assertTrue(answer.startswith("error usage: clock"), answer)
         # Back on the computer's clock, which is behind: stamps stay after the last one.

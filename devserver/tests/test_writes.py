@@ -2,6 +2,7 @@
 
 import sqlite3
 import unittest
+from typing import Any, Dict, List, Tuple
 
 from tests.fixturedb import FUTURE, Fixture
 from standin import crypto, dataops, storage
@@ -349,7 +350,7 @@ class KeyHolderTest(WriteCase):
 
     def test_keys_that_do_not_grant_the_update(self):
         fx = self.fx
-        cases = [
+        cases: List[Tuple[str, int, int, Dict[str, Any]]] = [
             ("no update permission", fx.bob, fx.plan, {}),
             ("expired key", fx.bob, fx.report, {}),
             # Carol's key changes one condition at a time.
@@ -516,10 +517,10 @@ class ServerFilledTest(WriteCase):
     def test_dictionary_keeps_a_word_once(self):
         fx = self.fx
         for _ in range(2):
-            self.assertEqual(self.call(fx.alice, Opcode.InsertDictionary, make(
+            added = self.call(fx.alice, Opcode.InsertDictionary, make(
                 "InsertDictionaryRequest", dictionary={"dictionary_user_id": fx.alice,
-                                                       "dictionary_word": "apple"})),
-                (Ercode.NoEr, None))
+                                                       "dictionary_word": "apple"}))
+            self.assertEqual(added, (Ercode.NoEr, None))
         with self.fx.store.transaction() as db:
             self.assertEqual(storage.count(db, storage.DICTIONARY, dictionary_user_id=fx.alice),
                              3)

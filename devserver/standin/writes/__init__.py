@@ -20,6 +20,8 @@ shared look-ups of `common`; `DataLayer` joins them and names each one by its op
 
 from typing import Callable, Dict, Optional, Tuple
 
+from google.protobuf.message import Message
+
 from ..codes import Opcode
 from .documents import DocumentWrites
 from .folders import FolderWrites
@@ -29,7 +31,7 @@ from .users import UserWrites
 __all__ = ["DataLayer", "Handler"]
 
 # (user id, request, reply or None) -> None; refuses by raising diag.Refusal.
-Handler = Callable[[int, object, Optional[object]], None]
+Handler = Callable[[int, Message, Optional[Message]], None]
 
 
 class DataLayer(DocumentWrites, FolderWrites, MessageWrites, UserWrites):

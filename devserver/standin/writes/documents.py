@@ -17,7 +17,7 @@ class DocumentWrites(Writes):
 
     # Documents -----------------------------------------------------------------------------
 
-    def insert_document(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def insert_document(self, user: int, request: Message, reply: Message) -> None:
         sent = request.document
         with self.store.transaction() as db:
             now = self.store.now()
@@ -66,12 +66,11 @@ class DocumentWrites(Writes):
         document.document_modification_date = now
         return document
 
-    def update_document(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def update_document(self, user: int, request: Message, reply: Message) -> None:
         reply.document_modification_date = self._update_revision(
             user, DOCUMENT, request.document, "document", own=self._updatable_document,
             name_field="document_name", bad_name=Ercode.ServiceBadNameEr,
             container_field="document_folder_id", own_container=self._own_folder)
-
 
     def delete_document(self, user: int, request: Message, _reply: Optional[Message]) -> None:
         """The document leaves its history behind; its keys and web pages go with it."""

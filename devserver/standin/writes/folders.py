@@ -16,7 +16,7 @@ class FolderWrites(Writes):
 
     # Folders -------------------------------------------------------------------------------
 
-    def insert_folder(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def insert_folder(self, user: int, request: Message, reply: Message) -> None:
         sent = request.folder
         with self.store.transaction() as db:
             folder = copy_record(FOLDER, sent, {"folder_id"})

@@ -44,7 +44,7 @@ class MessageWrites(Writes):
         row.message_document_document_name = document.document_name
         return row
 
-    def insert_message(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def insert_message(self, user: int, request: Message, reply: Message) -> None:
         sent = request.message
         with self.store.transaction() as db:
             now = self.store.now()
@@ -94,7 +94,7 @@ class MessageWrites(Writes):
             raise refuse(Ercode.ServiceBadMessageIdEr)
         return message
 
-    def update_message(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def update_message(self, user: int, request: Message, reply: Message) -> None:
         reply.message_modification_date = self._update_revision(
             user, MESSAGE, request.message, "message",
             own=lambda db, author, message_id: (self._own_message(db, author, message_id), None),
@@ -185,11 +185,11 @@ class MessageWrites(Writes):
 
     # Message folders -----------------------------------------------------------------------
 
-    def insert_message_folder(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def insert_message_folder(self, user: int, request: Message, reply: Message) -> None:
         sent = request.message_folder
         with self.store.transaction() as db:
             folder = copy_record(MESSAGE_FOLDER, sent, {"message_folder_id",
-                                                  "message_folder_creation_date"})
+                                                        "message_folder_creation_date"})
             self._owner_field(folder, "message_folder_user_id", user,
                               Ercode.ServiceBadMessageFolderUserIdEr)
             if not folder.message_folder_name.strip():

@@ -27,10 +27,9 @@ class UserWrites(Writes):
                                  dictionary_word=entry.dictionary_word):
                 storage.insert_row(db, DICTIONARY, entry)
 
-
     # User groups ---------------------------------------------------------------------------
 
-    def insert_user_group(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def insert_user_group(self, user: int, request: Message, reply: Message) -> None:
         sent = request.user_group
         with self.store.transaction() as db:
             group = copy_record(USER_GROUP, sent,
@@ -49,7 +48,7 @@ class UserWrites(Writes):
             raise refuse(Ercode.ServiceBadUserGroupIdEr)
         return group
 
-    def update_user_group(self, user: int, request: Message, reply: Optional[Message]) -> None:
+    def update_user_group(self, user: int, request: Message, reply: Message) -> None:
         """Name and description, and the members named in the two lists; the reply names
         the users actually added and removed."""
         sent = request.user_group
