@@ -15,7 +15,8 @@ Modules:
   query        selects composed from select requests, reply records filled by name
   writes       inserts, updates and deletes with their access checks, by record family
   foreground, fixture, demo   the commands (python3 -m standin ...)
-  demousers, clientini        the demo users and the client settings of scripts/
+  demousers, clientini, control   the demo users, the client settings and the control
+               port's client of scripts/
   dataops      the data operations by major opcode: parse the request, run it, answer
   seeding      filling a database through those operations, and users as an
                administrator makes them (demo, tests, the control port)
