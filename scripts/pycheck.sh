@@ -11,7 +11,7 @@ status=0
 "$python" -m flake8 || status=1
 "$python" -m mypy || status=1
 if ((status)); then
-  echo "pylint: the stand-in's Python has findings (above)" >&2
+  echo "pycheck: the stand-in's Python has findings (above)" >&2
   exit 1
 fi
-echo "pylint: flake8 and mypy find nothing in devserver/"
+echo "pycheck: flake8 and mypy find nothing in devserver/"
