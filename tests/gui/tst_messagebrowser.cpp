@@ -340,8 +340,7 @@ MessageBrowserView *TestMessageBrowser::openWindow() {
   if (!QTest::qWaitForWindowExposed(window))
     qWarning("window not exposed");
   // The action machine starts from the event loop.
-  for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
-    QTest::qWait(10);
+  [window] { QTRY_VERIFY(window->actionMachine()->isRunning()); }();
   return window;
 }
 

@@ -152,8 +152,7 @@ MessageBrowserView *TestMessageBrowserServer::openBrowser() {
     return nullptr;
   MessageBrowserView *window = browsers.last();
   // The action machine starts from the event loop.
-  for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
-    QTest::qWait(10);
+  [window] { QTRY_VERIFY(window->actionMachine()->isRunning()); }();
   window->sidePane()->rootItem()->setSelected(true);
   return window;
 }
