@@ -189,3 +189,13 @@ private:
   QByteArray m_previous;
   bool m_had;
 };
+
+// The record that the bytes hold. A test cannot go on with bytes that do not parse: the
+// program stops when they do not.
+template <class Record>
+Record parsed(const std::string &data) {
+  Record record;
+  if (!record.ParseFromString(data))
+    qFatal("bytes do not parse");
+  return record;
+}
