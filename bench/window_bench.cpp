@@ -430,7 +430,7 @@ void Bench::run() {
        [&](int count) {
          if (browser == nullptr) {
            emit m_bus.deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
-           browser = standin::windowsOf<DocumentBrowserView>().value(0);
+           browser = windowsOf<DocumentBrowserView>().value(0);
            if (browser == nullptr)
              return 0;
            browser->resize(1000, 700);
@@ -450,7 +450,7 @@ void Bench::run() {
        [&](int count) { return logOn(readers[count].first, readers[count].second); },
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
-         MessageBrowserView *window = standin::windowsOf<MessageBrowserView>().value(0);
+         MessageBrowserView *window = windowsOf<MessageBrowserView>().value(0);
          if (window == nullptr)
            return 0;
          for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
@@ -473,7 +473,7 @@ void Bench::run() {
        [&](int count) { return logOn(holders[count].first, holders[count].second); },
        [&](int) {
          emit m_bus.deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
-         DocumentKeysView *window = standin::windowsOf<DocumentKeysView>().value(0);
+         DocumentKeysView *window = windowsOf<DocumentKeysView>().value(0);
          if (window == nullptr)
            return 0;
          window->resize(1000, 700);
@@ -621,7 +621,7 @@ void Bench::relistings(quint32 folderId, int count) {
   const long before = residentKib(true);
   std::printf("%-32s %10.1f\n", "before the window (trimmed)", before / 1024.0);
   emit m_bus.deliverRequest(common::OpenDocumentBrowser, common::NoOp, std::string());
-  DocumentBrowserView *browser = standin::windowsOf<DocumentBrowserView>().value(0);
+  DocumentBrowserView *browser = windowsOf<DocumentBrowserView>().value(0);
   if (browser == nullptr)
     return;
   browser->resize(1000, 700);

@@ -136,13 +136,6 @@ private:
   std::uint32_t m_lastId = 500;
 };
 
-template <class Record>
-Record parsed(const std::string &bytes) {
-  Record record;
-  record.ParseFromString(bytes);
-  return record;
-}
-
 QAction *action(QWidget *window, const QString &text) {
   for (QAction *each : window->findChildren<QAction *>())
     if (each->text() == text && each->parent() == window)

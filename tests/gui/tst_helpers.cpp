@@ -1,4 +1,5 @@
 #include "gui/lib/helpers.h"
+#include "tests/testsupport/guitestsupport.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -49,26 +50,6 @@ QList<Qt::CursorShape> overrideStack() {
 }
 
 int overrideDepth() { return overrideStack().size(); }
-
-// Sets the process's local time zone for the life of the object.
-class LocalZone {
-public:
-  explicit LocalZone(const QByteArray &zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~LocalZone() {
-    if (m_had)
-      qputenv("TZ", m_previous);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray m_previous;
-  bool m_had;
-};
 
 }  // namespace
 

@@ -180,13 +180,7 @@ void TestKeyringViews::init() {
 }
 
 void TestKeyringViews::cleanup() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<KeyringView *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  deleteTopLevelWindows<KeyringView>();
   Prompter::setScripted(false);
   resetServerRequestState();
 }

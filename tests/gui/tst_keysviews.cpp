@@ -174,13 +174,7 @@ void TestKeysViews::init() {
 }
 
 void TestKeysViews::cleanup() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  deleteTopLevelWindows<AbstractViewWindow>();
   m_server.reset();
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
   cryptographer()->clearKey();

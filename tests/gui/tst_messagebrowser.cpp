@@ -78,14 +78,6 @@ std::string bytes(const Record &record) {
   return out;
 }
 
-template <class Record>
-Record parsed(const std::string &data) {
-  Record record;
-  if (!record.ParseFromString(data))
-    qFatal("bytes do not parse");
-  return record;
-}
-
 vorn::Message message(std::uint32_t id, std::uint32_t author, std::uint32_t folder, const char *subject,
                       const char *created, vorn::Message::rfield relation = vorn::Message::PARENT_RELATION_DEFAULT) {
   vorn::Message m;
@@ -340,8 +332,7 @@ MessageBrowserView *TestMessageBrowser::openWindow() {
   if (!QTest::qWaitForWindowExposed(window))
     qWarning("window not exposed");
   // The action machine starts from the event loop.
-  for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
-    QTest::qWait(10);
+  [window] { QTRY_VERIFY(window->actionMachine()->isRunning()); }();
   return window;
 }
 

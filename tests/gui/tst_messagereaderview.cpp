@@ -250,13 +250,7 @@ void TestMessageReaderView::init() {
 }
 
 void TestMessageReaderView::cleanup() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  deleteTopLevelWindows<AbstractViewWindow>();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   m_server.reset();
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();

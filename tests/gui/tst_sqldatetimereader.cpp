@@ -1,5 +1,6 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/sqldatetimereader.h"
+#include "tests/testsupport/guitestsupport.h"
 
 #include <QTimeZone>
 #include <QtTest>
@@ -18,30 +19,6 @@ private slots:
   void localTimeAcrossOneFill();
   void keepsTheZoneOfItsMaking();
 };
-
-namespace {
-
-// Sets the process's local time zone for a scope.
-class LocalZone {
-public:
-  explicit LocalZone(const QByteArray &zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
-    qputenv("TZ", zone);
-    tzset();
-  }
-  ~LocalZone() {
-    if (m_had)
-      qputenv("TZ", m_previous);
-    else
-      qunsetenv("TZ");
-    tzset();
-  }
-
-private:
-  QByteArray m_previous;
-  bool m_had;
-};
-
-}  // namespace
 
 void TestSqlDateTimeReader::readsAsParseSqlDateTime_data() {
   QTest::addColumn<QByteArray>("text");

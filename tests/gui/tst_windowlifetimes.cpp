@@ -163,13 +163,7 @@ void TestWindowLifetimes::init() {
 
 void TestWindowLifetimes::cleanup() {
   m_rescue.stop();
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (window != m_console && qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  deleteTopLevelWindows<AbstractViewWindow>(m_console);
   m_server.reset();
 }
 

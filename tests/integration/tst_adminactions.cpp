@@ -116,7 +116,7 @@ void TestAdminActions::init() {
 }
 
 void TestAdminActions::cleanup() {
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   standin::control(m_ready, QStringLiteral("clock system"));
@@ -125,7 +125,7 @@ void TestAdminActions::cleanup() {
 }
 
 ConsoleView *TestAdminActions::startApplication() {
-  standin::deleteTopLevelWindows<ConsoleView>();
+  deleteTopLevelWindows<ConsoleView>();
   delete m_app;
   m_app = new ApplicationComponent();
   for (QWidget *window : QApplication::topLevelWidgets()) {

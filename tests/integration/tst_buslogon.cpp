@@ -100,7 +100,7 @@ void TestBusLogon::init() {
 void TestBusLogon::cleanup() {
   delete m_window;
   delete m_app;
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
 }
 
 QString TestBusLogon::control(const QString &command) { return standin::control(m_ready, command); }

@@ -149,7 +149,7 @@ void TestConsoleLogon::init() {
 }
 
 void TestConsoleLogon::cleanup() {
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   setServerTransportFactory(ServerTransportFactory());
@@ -158,7 +158,7 @@ void TestConsoleLogon::cleanup() {
 
 // A new run of the program's bus, the console of the previous one gone; returns its console.
 ConsoleView *TestConsoleLogon::startApplication() {
-  standin::deleteTopLevelWindows<ConsoleView>();
+  deleteTopLevelWindows<ConsoleView>();
   delete m_app;
   m_app = new ApplicationComponent();
   ConsoleView *console = nullptr;

@@ -106,7 +106,7 @@ void TestDocumentBrowserServer::init() {
 void TestDocumentBrowserServer::cleanup() {
   delete m_sender;
   delete m_app;
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
 }
 
 quint32 TestDocumentBrowserServer::addUser(QString *name, QString *password) {

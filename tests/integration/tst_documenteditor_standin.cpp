@@ -190,7 +190,7 @@ void TestDocumentEditorStandIn::cleanup() {
   for (QWidget *window : QApplication::topLevelWidgets())
     if (auto *editor = qobject_cast<DocumentEditorView *>(window))
       editorOf(editor)->document()->setModified(false);
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_probe;
   delete m_app;
   QCoreApplication::removeTranslator(&m_translator);
@@ -243,7 +243,7 @@ DocumentEditorView *TestDocumentEditorStandIn::openFromBrowser(const QString &na
 }
 
 DocumentEditorView *TestDocumentEditorStandIn::editorWindow(const QString &name) const {
-  for (DocumentEditorView *editor : standin::windowsOf<DocumentEditorView>())
+  for (DocumentEditorView *editor : windowsOf<DocumentEditorView>())
     if (QString::fromStdString(editor->document().document_name()) == name)
       return editor;
   return nullptr;
@@ -325,7 +325,7 @@ void TestDocumentEditorStandIn::openEditAndSave() {
 
   // Opening the document again raises the open window instead of making a second one.
   QCOMPARE(openFromBrowser(QStringLiteral("Plan")), window);
-  QCOMPARE(standin::windowsOf<DocumentEditorView>().size(), 1);
+  QCOMPARE(windowsOf<DocumentEditorView>().size(), 1);
 
   // Closed and opened anew, the window shows the body read back from the server.
   const QPointer<DocumentEditorView> closed(window);

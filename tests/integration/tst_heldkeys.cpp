@@ -93,7 +93,7 @@ void TestHeldKeys::init() {
 }
 
 void TestHeldKeys::cleanup() {
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_bus;
   delete m_app;
   m_bus = nullptr;

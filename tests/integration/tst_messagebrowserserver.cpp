@@ -105,7 +105,7 @@ void TestMessageBrowserServer::init() {
 
 void TestMessageBrowserServer::cleanup() {
   setMaxPartBytes(0);
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   Prompter::setScripted(false);
@@ -145,15 +145,14 @@ QAction *TestMessageBrowserServer::action(QWidget *window, const QString &text) 
 
 // Opens a browser from the console's New menu and lists its Messages item.
 MessageBrowserView *TestMessageBrowserServer::openBrowser() {
-  const int before = standin::windowsOf<MessageBrowserView>().size();
+  const int before = windowsOf<MessageBrowserView>().size();
   action(m_console, QStringLiteral("Message Browser..."))->trigger();
-  const QList<MessageBrowserView *> browsers = standin::windowsOf<MessageBrowserView>();
+  const QList<MessageBrowserView *> browsers = windowsOf<MessageBrowserView>();
   if (browsers.size() != before + 1)
     return nullptr;
   MessageBrowserView *window = browsers.last();
   // The action machine starts from the event loop.
-  for (int wait = 0; wait < 100 && !window->actionMachine()->isRunning(); ++wait)
-    QTest::qWait(10);
+  [window] { QTRY_VERIFY(window->actionMachine()->isRunning()); }();
   window->sidePane()->rootItem()->setSelected(true);
   return window;
 }
@@ -215,7 +214,7 @@ void TestMessageBrowserServer::foldersAndMessages() {
   QVERIFY(created.message_id() != 0);
   QCOMPARE(created.message_user_id(), registry()->userId());
   QCOMPARE(created.message_security_descriptor().permissions(), 0x387u);
-  QCOMPARE(standin::windowsOf<MessageEditorView>().size(), 1);
+  QCOMPARE(windowsOf<MessageEditorView>().size(), 1);
 
   // Listed again from the server: the message with its author's name.
   window->sidePane()->clearSelection();
@@ -392,7 +391,7 @@ void TestMessageBrowserServer::receivedMessageIsFiledPerRecipient() {
   row = rowOf(window, QStringLiteral("For you"));
   click(window, row);
   click(window, row);
-  QCOMPARE(standin::windowsOf<MessageReaderView>().size(), 1);
+  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
   window->sidePane()->clearSelection();
   letters = window->sidePane()->messageFolderItem(lettersId);
   letters->setSelected(true);

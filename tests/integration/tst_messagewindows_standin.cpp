@@ -212,7 +212,7 @@ void TestMessageWindowsStandin::init() {
 }
 
 void TestMessageWindowsStandin::cleanup() {
-  standin::deleteTopLevelWindows<AbstractViewWindow>();
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_bus;
   delete m_app;
   m_bus = nullptr;
@@ -292,7 +292,7 @@ void TestMessageWindowsStandin::open(quint32 messageId) {
 
 MessageEditorView *TestMessageWindowsStandin::openOwn(quint32 messageId) {
   open(messageId);
-  for (MessageEditorView *window : standin::windowsOf<MessageEditorView>()) {
+  for (MessageEditorView *window : windowsOf<MessageEditorView>()) {
     if (window->message().message_id() == messageId)
       return window;
   }
@@ -343,7 +343,7 @@ void TestMessageWindowsStandin::readerListsKeysAndRecipients() {
 
   logOn(m_reader);
   open(budget);
-  const QList<MessageReaderView *> readers = standin::windowsOf<MessageReaderView>();
+  const QList<MessageReaderView *> readers = windowsOf<MessageReaderView>();
   QCOMPARE(readers.size(), 1);
   MessageReaderView *window = readers.first();
   QCOMPARE(window->message().message_id(), budget);
@@ -366,7 +366,7 @@ void TestMessageWindowsStandin::readerListsKeysAndRecipients() {
   // Opened through the key: the document's editor window, the key's mark gone there and on
   // the server.
   emit window->documentKeyList()->itemDoubleClicked(key);
-  const QList<DocumentEditorView *> documents = standin::windowsOf<DocumentEditorView>();
+  const QList<DocumentEditorView *> documents = windowsOf<DocumentEditorView>();
   QCOMPARE(documents.size(), 1);
   QCOMPARE(documents.first()->document().document_id(), plan);
   QCOMPARE(window->documentKeyList()->item(0)->font().weight(), int(QFont::Normal));
@@ -405,8 +405,8 @@ void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage() {
 
   logOn(m_reader);
   open(budget);
-  QCOMPARE(standin::windowsOf<MessageReaderView>().size(), 1);
-  QPointer<MessageReaderView> reader = standin::windowsOf<MessageReaderView>().first();
+  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
+  QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().first();
   QCoreApplication::processEvents();
   QApplication::setActiveWindow(reader);
   QPushButton *clicked = button == QLatin1String("reply") ? reader->replyToButton()
@@ -417,7 +417,7 @@ void TestMessageWindowsStandin::replyOpensTheEditorOnTheNewMessage() {
   QVERIFY(reader.isNull());
 
   // The server holds the new message of the reader, answering the shown one.
-  const QList<MessageEditorView *> editors = standin::windowsOf<MessageEditorView>();
+  const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
   QCOMPARE(editors.size(), 1);
   MessageEditorView *window = editors.first();
   const quint32 created = window->message().message_id();
@@ -478,7 +478,7 @@ void TestMessageWindowsStandin::subjectAndBodyAreSaved() {
   QCOMPARE(stored.message_subject(), std::string("Final plan"));
 
   // Opened again, the editor shows what the server stored.
-  standin::deleteTopLevelWindows<MessageEditorView>();
+  deleteTopLevelWindows<MessageEditorView>();
   window = openOwn(draft);
   QVERIFY(window != nullptr);
   QVERIFY(window->findChild<MessageEditor *>()->toPlainText().contains(QStringLiteral("See you on Monday")));
@@ -567,7 +567,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(attachmentsOf(draft), QList<quint32>{report});
 
   // Listed from the server when the window opens again.
-  standin::deleteTopLevelWindows<MessageEditorView>();
+  deleteTopLevelWindows<MessageEditorView>();
   window = openOwn(draft);
   QVERIFY(window != nullptr);
   list = child<QListWidget>(window, "documentList");

@@ -202,12 +202,7 @@ void TestSearchStandIn::cleanupTestCase() {
     emit m_window->deliverRequest(common::TerminateUserSession);
   m_window.reset();
   m_app.reset();
-  // Deleting a window also deletes the windows it owns: collect them first.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows)
-    delete window.data();
+  deleteTopLevelWindows<QWidget>();
 }
 
 void TestSearchStandIn::addAccount(Account *account, const QString &last, const QString &first, const QString &middle) {

@@ -143,7 +143,7 @@ void TestUserGroupBrowser::init() {
 }
 
 void TestUserGroupBrowser::cleanup() {
-  standin::deleteTopLevelWindows<UserGroupBrowserView>();
+  deleteTopLevelWindows<UserGroupBrowserView>();
   QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 

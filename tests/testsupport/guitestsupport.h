@@ -3,11 +3,13 @@
 #include "gui/lib/prompter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QList>
 #include <QListWidget>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -17,8 +19,10 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 
 // A private home folder and settings store for the test program: call from initTestCase,
 // before any settings object exists. Every test then starts from an empty store with
@@ -43,6 +47,30 @@ public:
 private:
   QTemporaryDir m_home;
 };
+
+// The visible top-level windows of the type.
+template <class Window>
+QList<Window *> windowsOf() {
+  QList<Window *> found;
+  for (QWidget *window : QApplication::topLevelWidgets()) {
+    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
+      found << each;
+  }
+  return found;
+}
+
+// Deletes every top-level window of the type but the one kept. Deleting a window also deletes
+// the windows it owns (its menus): the list is taken first.
+template <class Window>
+void deleteTopLevelWindows(const QWidget *kept = nullptr) {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &window : windows) {
+    if (window.data() != kept && qobject_cast<Window *>(window.data()) != nullptr)
+      delete window.data();
+  }
+}
 
 // The texts of a list's items, of a tree's top-level items (first column), or of a combo
 // box's items, in order.
@@ -140,4 +168,34 @@ inline bool keepsGeometryUnder(const QString &className, const std::function<QWi
     return false;
   const std::unique_ptr<QWidget> second(make());
   return second->size() == size;
+}
+
+// Sets the process's local time zone for the life of the object.
+class LocalZone {
+public:
+  explicit LocalZone(const QByteArray &zone) : m_previous(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", zone);
+    tzset();
+  }
+  ~LocalZone() {
+    if (m_had)
+      qputenv("TZ", m_previous);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+private:
+  QByteArray m_previous;
+  bool m_had;
+};
+
+// The record that the bytes hold. A test cannot go on with bytes that do not parse: the
+// program stops when they do not.
+template <class Record>
+Record parsed(const std::string &data) {
+  Record record;
+  if (!record.ParseFromString(data))
+    qFatal("bytes do not parse");
+  return record;
 }

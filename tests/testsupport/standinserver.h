@@ -1,24 +1,19 @@
 #pragma once
 
 #include "gui/bus/component.h"
+#include "guitestsupport.h"
 
 #include "securitydescriptor.pb.h"
 
-#include <QApplication>
 #include <QJsonObject>
-#include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTranslator>
-#include <QWidget>
 #include <QtTest>
 
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include <memory>
 #include <string>
-
-class TemporaryHome;
 
 // A participant of the bus that keeps the last reply that reaches it.
 class LastReply : public Component {
@@ -108,29 +103,5 @@ quint32 insertDocument(LastReply &bus, quint32 folderId, const char *name);
 // Grants the user a key to the document's current text through the bus, open to viewing and
 // searching until the expiration date.
 void grantDocumentKey(LastReply &bus, quint32 documentId, quint32 userId, const char *expiration);
-
-// The visible top-level windows of the type.
-template <class Window>
-QList<Window *> windowsOf() {
-  QList<Window *> found;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (auto *each = qobject_cast<Window *>(window); each != nullptr && each->isVisible())
-      found << each;
-  }
-  return found;
-}
-
-// Deletes every top-level window of the type. Deleting a window also deletes the windows it
-// owns (its menus): the list is taken first.
-template <class Window>
-void deleteTopLevelWindows() {
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<Window *>(window.data()) != nullptr)
-      delete window.data();
-  }
-}
 
 }  // namespace standin

@@ -8,6 +8,7 @@
 #include "application/connectors.h"
 #include "application/servercomponent.h"
 #include "tests/testsupport/busrecorder.h"
+#include "tests/testsupport/guitestsupport.h"
 #include "gui/bus/buswiring.h"
 #include "tests/testsupport/scriptedexchange.h"
 #include "application/servicerouter.h"
@@ -145,14 +146,8 @@ void TestServiceRouter::init() { m_context = std::make_unique<AuditContext>(AllS
 
 void TestServiceRouter::cleanup() {
   m_context.reset();
-  // The console window the application opened; deleting one window may delete others.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  // The console window the application opened.
+  deleteTopLevelWindows<AbstractViewWindow>();
 }
 
 void TestServiceRouter::auditRequestsBecomeLines_data() {

@@ -3,6 +3,7 @@
 
 #include "application/applicationcomponent.h"
 #include "tests/testsupport/busrecorder.h"
+#include "tests/testsupport/guitestsupport.h"
 #include "gui/bus/buswiring.h"
 #include "application/clockcomponent.h"
 #include "view/consoleview.h"
@@ -19,23 +20,7 @@
 
 namespace {
 
-QList<ConsoleView *> openConsoles() {
-  QList<ConsoleView *> consoles;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (auto *console = qobject_cast<ConsoleView *>(window); console != nullptr && console->isVisible()) {
-      consoles << console;
-    }
-  }
-  return consoles;
-}
-
-int openEditors() {
-  int count = 0;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    count += qobject_cast<DocumentEditorView *>(window) != nullptr && window->isVisible() ? 1 : 0;
-  }
-  return count;
-}
+int openEditors() { return windowsOf<DocumentEditorView>().size(); }
 
 // A window that also notes how many document editors were open when each reply reached it.
 class EditorCountingWindow : public BusRecorder {
@@ -85,14 +70,7 @@ void TestApplicationComponent::init() {
 void TestApplicationComponent::cleanup() {
   delete m_app;
   m_app = nullptr;
-  // Deleting a window also deletes the windows it owns (its menus): collect them first.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  deleteTopLevelWindows<AbstractViewWindow>();
 }
 
 void TestApplicationComponent::buildsInOrder() {
@@ -113,11 +91,11 @@ void TestApplicationComponent::buildsInOrder() {
 
 void TestApplicationComponent::startsConsoleAndClock() {
   // ApplicationStarted went up to the console manager, StartClock down to the clock.
-  QCOMPARE(openConsoles().size(), 1);
+  QCOMPARE(windowsOf<ConsoleView>().size(), 1);
   QVERIFY(m_app->clock()->isRunning());
   QCOMPARE(m_app->clock()->interval(), ClockComponent::TickInterval);
   // The console hangs from the executive connector.
-  ConsoleView *console = openConsoles().first();
+  ConsoleView *console = windowsOf<ConsoleView>().first();
   QVERIFY(QObject::disconnect(m_app->executiveConnector(), &Connector::deliverEvent, console,
                               bus::eventReceiver<ConsoleView>()));
 }

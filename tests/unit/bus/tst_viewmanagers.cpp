@@ -3,6 +3,7 @@
 
 #include "application/applicationcomponent.h"
 #include "tests/testsupport/busrecorder.h"
+#include "tests/testsupport/guitestsupport.h"
 #include "gui/bus/buswiring.h"
 #include "view/consoleview.h"
 #include "view/documentbrowserview.h"
@@ -52,18 +53,6 @@ std::string bytes(const Record &record) {
 }
 
 const std::string Garbage("\x52\x05\x01", 3);
-
-// The visible windows of a class, in no particular order.
-template <class View>
-QList<View *> openViews() {
-  QList<View *> views;
-  for (QWidget *window : QApplication::topLevelWidgets()) {
-    if (auto *view = qobject_cast<View *>(window); view != nullptr && view->isVisible()) {
-      views << view;
-    }
-  }
-  return views;
-}
 
 int openCount(const QString &className) {
   int count = 0;
@@ -172,18 +161,11 @@ void TestViewManagers::init() {
   m_exchange = new ScriptedExchange();
   m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(m_exchange));
   // The console window that opened with the application is not part of the cases.
-  qDeleteAll(openViews<ConsoleView>());
+  qDeleteAll(windowsOf<ConsoleView>());
 }
 
 void TestViewManagers::cleanup() {
-  // Deleting a window also deletes the windows it owns (its menus): collect them first.
-  QList<QPointer<QWidget>> windows;
-  for (QWidget *window : QApplication::topLevelWidgets())
-    windows << window;
-  for (const QPointer<QWidget> &window : windows) {
-    if (qobject_cast<AbstractViewWindow *>(window.data()) != nullptr)
-      delete window.data();
-  }
+  deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
   Prompter::setScripted(false);
@@ -207,7 +189,7 @@ void TestViewManagers::consoleOnApplicationStarted() {
 
   m_app->serviceConnector()->receiveEvent(static_cast<common::Evcode>(major), static_cast<common::Evcode>(minor));
 
-  const QList<ConsoleView *> open = openViews<ConsoleView>();
+  const QList<ConsoleView *> open = windowsOf<ConsoleView>();
   QCOMPARE(open.size(), consoles);
   for (ConsoleView *console : open) {
     QVERIFY(console->isWindow());
@@ -285,7 +267,7 @@ void TestViewManagers::documentBrowserPerFolderKey() {
 
   windowSends(common::OpenDocumentBrowser, common::OpenFolderKey, parses ? bytes(request) : Garbage);
 
-  const QList<DocumentBrowserView *> open = openViews<DocumentBrowserView>();
+  const QList<DocumentBrowserView *> open = windowsOf<DocumentBrowserView>();
   QCOMPARE(open.size(), folderIds.size());
   QList<quint32> shortcuts;
   for (DocumentBrowserView *view : open) {
@@ -338,7 +320,7 @@ void TestViewManagers::webBrowserShowsAnAddressOnce() {
   }
 
   QStringList urls;
-  for (WebBrowserView *view : openViews<WebBrowserView>()) {
+  for (WebBrowserView *view : windowsOf<WebBrowserView>()) {
     urls << view->url().toString();
     QVERIFY(isAttached(view));
   }
@@ -429,7 +411,7 @@ void TestViewManagers::documentEditorOpensSelectedDocuments() {
                static_cast<common::Ercode>(minorErcode), bytes(reply));
 
   QList<quint32> open;
-  for (DocumentEditorView *view : openViews<DocumentEditorView>()) {
+  for (DocumentEditorView *view : windowsOf<DocumentEditorView>()) {
     open << view->document().document_id();
     if (!alreadyOpen.contains(view->document().document_id())) {
       QVERIFY(isAttached(view));
@@ -464,7 +446,7 @@ void TestViewManagers::documentEditorClosesDeletedDocument() {
                static_cast<common::Ercode>(minorErcode), std::string());
 
   QList<quint32> open;
-  for (DocumentEditorView *view : openViews<DocumentEditorView>()) {
+  for (DocumentEditorView *view : windowsOf<DocumentEditorView>()) {
     open << view->document().document_id();
   }
   std::sort(open.begin(), open.end());
@@ -513,7 +495,7 @@ void TestViewManagers::keyringOpensOncePerRecord() {
     }
     replyArrives(common::SelectFolderKey, static_cast<common::Opcode>(minor), bytes(request),
                  static_cast<common::Ercode>(majorErcode), common::NoEr, bytes(reply));
-    const QList<FolderKeyringView *> open = openViews<FolderKeyringView>();
+    const QList<FolderKeyringView *> open = windowsOf<FolderKeyringView>();
     QCOMPARE(open.size(), windows);
     for (FolderKeyringView *view : open) {
       QCOMPARE(view->id(), 5u);
@@ -540,7 +522,7 @@ void TestViewManagers::keyringOpensOncePerRecord() {
     }
     replyArrives(common::SelectDocumentKey, static_cast<common::Opcode>(minor), bytes(request),
                  static_cast<common::Ercode>(majorErcode), common::NoEr, bytes(reply));
-    const QList<DocumentKeyringView *> open = openViews<DocumentKeyringView>();
+    const QList<DocumentKeyringView *> open = windowsOf<DocumentKeyringView>();
     QCOMPARE(open.size(), windows);
     for (DocumentKeyringView *view : open) {
       QCOMPARE(view->id(), 5u);
@@ -579,13 +561,13 @@ void TestViewManagers::messageWindowsSplitByAuthor() {
     windowSends(common::OpenMessage, common::NoOp, request.toStdString());
   }
 
-  QCOMPARE(openViews<MessageEditorView>().size(), editors);
-  QCOMPARE(openViews<MessageReaderView>().size(), readers);
-  for (MessageEditorView *view : openViews<MessageEditorView>()) {
+  QCOMPARE(windowsOf<MessageEditorView>().size(), editors);
+  QCOMPARE(windowsOf<MessageReaderView>().size(), readers);
+  for (MessageEditorView *view : windowsOf<MessageEditorView>()) {
     QCOMPARE(view->message().message_id(), 17u);
     QVERIFY(isAttached(view));
   }
-  for (MessageReaderView *view : openViews<MessageReaderView>()) {
+  for (MessageReaderView *view : windowsOf<MessageReaderView>()) {
     QCOMPARE(view->message().message_id(), 18u);
     QVERIFY(isAttached(view));
   }
@@ -613,37 +595,37 @@ void TestViewManagers::messageWindowsCloseOnDeletion() {
   QFETCH(int, readers);
   windowSends(common::OpenMessage, common::NoOp, openMessage(17, UserId));
   windowSends(common::OpenMessage, common::NoOp, openMessage(18, 8));
-  QCOMPARE(openViews<MessageEditorView>().size(), 1);
-  QCOMPARE(openViews<MessageReaderView>().size(), 1);
+  QCOMPARE(windowsOf<MessageEditorView>().size(), 1);
+  QCOMPARE(windowsOf<MessageReaderView>().size(), 1);
 
   replyArrives(common::DeleteMessage, common::NoOp, request.toStdString(), common::NoEr,
                static_cast<common::Ercode>(minorErcode), std::string());
 
-  QCOMPARE(openViews<MessageEditorView>().size(), editors);
-  QCOMPARE(openViews<MessageReaderView>().size(), readers);
+  QCOMPARE(windowsOf<MessageEditorView>().size(), editors);
+  QCOMPARE(windowsOf<MessageReaderView>().size(), readers);
 }
 
 void TestViewManagers::hiddenOrClosedWindowsAreNotRaised() {
   // A hidden window and a closed one (waiting for its deletion) are not found: a new window
   // opens for the same record instead.
   windowSends(common::OpenUrl, common::NoOp, "https://127.0.0.1:1/");
-  QCOMPARE(openViews<WebBrowserView>().size(), 1);
-  openViews<WebBrowserView>().first()->hide();
+  QCOMPARE(windowsOf<WebBrowserView>().size(), 1);
+  windowsOf<WebBrowserView>().first()->hide();
   windowSends(common::OpenUrl, common::NoOp, "https://127.0.0.1:1/");
-  QCOMPARE(openViews<WebBrowserView>().size(), 1);
+  QCOMPARE(windowsOf<WebBrowserView>().size(), 1);
 
   windowSends(common::OpenMessage, common::NoOp, openMessage(17, UserId));
-  QPointer<MessageEditorView> closed = openViews<MessageEditorView>().first();
+  QPointer<MessageEditorView> closed = windowsOf<MessageEditorView>().first();
   QVERIFY(closed->close());
   QVERIFY(!closed.isNull());  // deleted only when the event loop comes round
   windowSends(common::OpenMessage, common::NoOp, openMessage(17, UserId));
-  const QList<MessageEditorView *> editors = openViews<MessageEditorView>();
+  const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
   QCOMPARE(editors.size(), 1);
   QVERIFY(editors.first() != closed.data());
 
   // Deleting the message closes the open window only; the closed one is not asked again.
   replyArrives(common::DeleteMessage, common::NoOp, deleteMessage(17, UserId), common::NoEr, common::NoEr, "");
-  QVERIFY(openViews<MessageEditorView>().isEmpty());
+  QVERIFY(windowsOf<MessageEditorView>().isEmpty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(closed.isNull());
 }

@@ -1,0 +1,235 @@
+#include "messageeditortestsupport.h"
+
+#include "gui/lib/prompter.h"
+#include "network/registry.h"
+
+#include "deletemessagereply.pb.h"
+#include "insertmessagedocumentrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectmessagechainreply.pb.h"
+#include "selectuserreply.pb.h"
+#include "selectuserrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QCoreApplication>
+#include <QtTest>
+
+namespace messagetest {
+
+User user(std::uint32_t id) {
+  static const std::map<std::uint32_t, std::pair<const char *, const char *>> names = {
+      {Bob, {"Bob", "Baker"}}, {Carol, {"Carol", "Cole"}}, {Dan, {"Dan", "Drake"}}, {Eve, {"Eve", "Evans"}}};
+  User u;
+  u.set_user_id(id);
+  u.set_user_first_name(names.at(id).first);
+  u.set_user_last_name(names.at(id).second);
+  return u;
+}
+
+QString nameOf(std::uint32_t id) {
+  const User u = user(id);
+  return QStringLiteral("%1, %2").arg(QString::fromStdString(u.user_last_name()),
+                                      QString::fromStdString(u.user_first_name()));
+}
+
+Document document(std::uint32_t id, const char *name) {
+  Document d;
+  d.set_document_id(id);
+  d.set_document_user_id(Me);
+  d.set_document_name(name);
+  return d;
+}
+
+vorn::Message ownMessage(std::uint32_t parentId, const char *body) {
+  vorn::Message m;
+  m.set_message_id(MessageId);
+  m.set_message_user_id(Me);
+  m.set_message_parent_id(parentId);
+  m.set_message_subject("Plans");
+  m.set_message_body(body);
+  m.mutable_message_security_descriptor()->set_permissions(0x7F);
+  return m;
+}
+
+vorn::Message parentMessage(const char *subject, std::uint32_t permissions) {
+  vorn::Message m;
+  m.set_message_id(ParentId);
+  m.set_message_user_id(Bob);
+  m.set_message_user_first_name("Bob");
+  m.set_message_user_last_name("Baker");
+  m.set_message_parent_id(0);
+  m.set_message_subject(subject);
+  m.set_message_body("<p>Parent body</p>");
+  m.mutable_message_security_descriptor()->set_permissions(permissions);
+  return m;
+}
+
+std::uint32_t idAfter(const std::string &where, const std::string &column) {
+  const std::size_t at = where.find(column + " = ");
+  return at == std::string::npos ? 0 : std::stoul(where.substr(at + column.size() + 3));
+}
+
+}  // namespace messagetest
+
+using namespace messagetest;
+
+MessageEditorTest::~MessageEditorTest() = default;
+
+void MessageEditorTest::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+  qRegisterMetaType<Document>("Document");
+}
+
+void MessageEditorTest::init() {
+  TemporaryHome::clearSettings();
+  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  Prompter::setScripted(true);
+  m_sent.clear();
+  m_recipients.clear();
+  m_attached.clear();
+  m_lacking.clear();
+  m_held.clear();
+  m_parents.clear();
+  m_refuseUpdates = false;
+  m_refuseDetach = false;
+  m_refusedAttachment = 0;
+  m_deleteSqlState.clear();
+  m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    switch (request.majorOpcode) {
+    case common::SelectUser: {
+      const auto select = parsed<SelectUserRequest>(request.body);
+      const auto &clauses = select.sql_clauses().where_clause();
+      SelectUserReply users;
+      if (clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos) {
+        for (const User &each : m_lacking[idAfter(clauses.Get(0), "document_key_document_id")])
+          *users.add_user() = each;
+      } else if (!clauses.empty()) {
+        const std::string &last = clauses.Get(clauses.size() - 1);
+        for (const User &each : m_recipients[last.at(last.size() - 2) - '0'])
+          *users.add_user() = each;
+      }
+      reply.body = users.SerializeAsString();
+      break;
+    }
+    case common::SelectDocumentKey: {
+      const auto select = parsed<SelectDocumentKeyRequest>(request.body);
+      SelectDocumentKeyReply keys;
+      for (const DocumentKey &each : m_held[idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")])
+        *keys.add_document_key() = each;
+      reply.body = keys.SerializeAsString();
+      break;
+    }
+    case common::SelectDocument: {
+      SelectDocumentReply documents;
+      for (const Document &each : m_attached)
+        *documents.add_document() = each;
+      reply.body = documents.SerializeAsString();
+      break;
+    }
+    case common::SelectMessage: {
+      vorn::SelectMessageReply messages;
+      for (const vorn::Message &each : m_parents)
+        *messages.add_message() = each;
+      reply.body = messages.SerializeAsString();
+      break;
+    }
+    case common::SelectMessageChain:
+      reply.body = vorn::SelectMessageChainReply().SerializeAsString();
+      break;
+    default:
+      break;
+    }
+    return reply;
+  });
+}
+
+void MessageEditorTest::cleanup() {
+  for (const QPointer<MessageEditorView> &window : m_windows)
+    delete window.data();
+  m_windows.clear();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_server.reset();
+  Prompter::setScripted(false);
+}
+
+MessageEditorView *MessageEditorTest::open(const vorn::Message &message) {
+  auto *window = new MessageEditorView(message);
+  m_windows << window;
+  connect(window, &AbstractViewWindow::deliverRequest, this, &MessageEditorTest::deliver);
+  return window;
+}
+
+// The bus: every reply comes back to every open editor window before the request returns.
+void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, const std::string &request) {
+  m_sent.push_back({major, minor, request});
+  if (major > 0x7f000000)
+    return;  // local requests reach the service router only
+  common::Ercode majorEr = common::NoEr;
+  std::string reply;
+  switch (major) {
+  case common::UpdateMessage:
+    if (m_refuseUpdates)
+      majorEr = common::DatabaseEr;
+    break;
+  case common::DeleteMessageDocument:
+    if (m_refuseDetach)
+      majorEr = common::DatabaseEr;
+    break;
+  case common::InsertMessageDocument:
+    if (parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id() ==
+        m_refusedAttachment)
+      majorEr = common::DatabaseEr;
+    break;
+  case common::DeleteMessage:
+    if (!m_deleteSqlState.empty()) {
+      majorEr = common::DatabaseEr;
+      vorn::DeleteMessageReply r;
+      r.mutable_sql_diag_rec()->set_sqls(m_deleteSqlState);
+      reply = r.SerializeAsString();
+    }
+    break;
+  default:
+    break;
+  }
+  const QList<QPointer<MessageEditorView>> receivers = m_windows;
+  for (const QPointer<MessageEditorView> &each : receivers) {
+    if (each)
+      each->receiveReply(major, minor, request, majorEr, common::NoEr, reply);
+  }
+}
+
+std::vector<Sent> MessageEditorTest::sentOf(common::Opcode major) const {
+  std::vector<Sent> found;
+  for (const Sent &each : m_sent) {
+    if (each.major == major)
+      found.push_back(each);
+  }
+  return found;
+}
+
+std::vector<DirectServer::Request> MessageEditorTest::directOf(common::Opcode major) const {
+  std::vector<DirectServer::Request> found;
+  for (const DirectServer::Request &each : m_server->requests()) {
+    if (each.majorOpcode == int(major))
+      found.push_back(each);
+  }
+  return found;
+}
+
+QAction *MessageEditorTest::action(MessageEditorView *window, const char *key) const {
+  const QString text = QCoreApplication::translate("AbstractTextEditorView", key);
+  const QString close = QCoreApplication::translate("QWidget", key);
+  for (QAction *each : window->findChildren<QAction *>()) {
+    if (each->text() == text || each->text() == close)
+      return each;
+  }
+  qFatal("no action %s", key);
+  return nullptr;
+}

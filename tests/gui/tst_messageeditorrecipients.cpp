@@ -1,0 +1,498 @@
+// The message editor's recipients and attachments: the changes a choice of users makes, the
+// recipient dialog with its inserts and deletes, the attached documents listed, detached, opened
+// and attached, and the check that every recipient holds a usable key to each attachment, with
+// the keys the wizard makes for those who lack one.
+
+#include "messageeditortestsupport.h"
+
+#include "core/cannedrequests.h"
+#include "core/clock.h"
+#include "core/securitydescriptorbits.h"
+#include "core/sqltext.h"
+#include "gui/dialog/selectdocumentsdialog.h"
+#include "gui/dialog/selectusersdialog.h"
+#include "gui/dialog/selectuserswidget.h"
+#include "gui/lib/prompter.h"
+#include "model/itemdatarole.h"
+#include "model/itemtype.h"
+#include "view/messageeditorrecipients.h"
+#include "wizard/createdocumentkeywizard.h"
+#include "wizard/selectdocumentkeyuserwizardpage.h"
+
+#include "deletemessagedocumentrequest.pb.h"
+#include "deletemessageuserrequest.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
+#include "insertmessagedocumentrequest.pb.h"
+#include "insertmessageuserrequest.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
+#include "selectdocumentrequest.pb.h"
+#include "selectuserrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace messagetest;
+
+class TestMessageEditorRecipients : public MessageEditorTest {
+  Q_OBJECT
+
+private slots:
+  void recipientChanges_data();
+  void recipientChanges();
+  void addUsers_data();
+  void addUsers();
+  void attachedDocuments();
+  void detach_data();
+  void detach();
+  void openDocument();
+  void attachCancelledSendsNothing();
+  void attachInsertsEachChosenDocument_data();
+  void attachInsertsEachChosenDocument();
+  void verifyDocumentKeys_data();
+  void verifyDocumentKeys();
+  void heldKeysAreJudged_data();
+  void heldKeysAreJudged();
+};
+
+// --- recipients and attachments -------------------------------------------------------------
+
+void TestMessageEditorRecipients::recipientChanges_data() {
+  QTest::addColumn<QList<uint>>("chosen");
+  QTest::addColumn<QList<uint>>("current");
+  QTest::addColumn<QList<uint>>("added");
+  QTest::addColumn<QList<uint>>("removed");
+  QTest::newRow("same users") << QList<uint>{Carol, Bob} << QList<uint>{Bob, Carol} << QList<uint>{} << QList<uint>{};
+  QTest::newRow("all removed") << QList<uint>{} << QList<uint>{Carol, Bob} << QList<uint>{} << QList<uint>{Bob, Carol};
+  QTest::newRow("first choice") << QList<uint>{Eve, Bob} << QList<uint>{} << QList<uint>{Bob, Eve} << QList<uint>{};
+  QTest::newRow("some kept") << QList<uint>{Eve, Carol, Dan} << QList<uint>{Carol, Bob} << QList<uint>{Dan, Eve}
+                             << QList<uint>{Bob};
+}
+
+void TestMessageEditorRecipients::recipientChanges() {
+  QFETCH(QList<uint>, chosen);
+  QFETCH(QList<uint>, current);
+  QFETCH(QList<uint>, added);
+  QFETCH(QList<uint>, removed);
+  const auto users = [](const QList<uint> &ids) {
+    Users out;
+    for (uint id : ids)
+      *out.add_user() = user(id);
+    return out;
+  };
+  const auto ids = [](const Users &list) {
+    QList<uint> out;
+    for (const User &each : list.user())
+      out << each.user_id();
+    return out;
+  };
+  const RecipientChanges changes = ::recipientChanges(users(chosen), users(current));
+  QCOMPARE(ids(changes.added), added);
+  QCOMPARE(ids(changes.removed), removed);
+}
+
+void TestMessageEditorRecipients::addUsers_data() {
+  QTest::addColumn<bool>("accepted");
+  QTest::addColumn<QList<uint>>("chosen");  // in the dialog's order
+  QTest::addColumn<QList<uint>>("inserted");
+  QTest::addColumn<QList<uint>>("deleted");
+  QTest::addColumn<QString>("line");
+  QTest::addColumn<bool>("sendEnabled");
+  // The server's order on opening; the dialog lists its chosen users by name.
+  const QString current = nameOf(Carol) + QStringLiteral("; ") + nameOf(Bob);
+  const QString kept = nameOf(Bob) + QStringLiteral("; ") + nameOf(Carol);
+  QTest::newRow("rejected") << false << QList<uint>{} << QList<uint>{} << QList<uint>{} << current << true;
+  QTest::newRow("current users kept") << true << QList<uint>{Carol, Bob} << QList<uint>{} << QList<uint>{} << kept
+                                      << true;
+  QTest::newRow("all removed") << true << QList<uint>{} << QList<uint>{} << QList<uint>{Bob, Carol} << QString()
+                               << false;
+  QTest::newRow("inserts before deletes")
+      << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve} << QList<uint>{Bob}
+      << nameOf(Carol) + QStringLiteral("; ") + nameOf(Dan) + QStringLiteral("; ") + nameOf(Eve) << true;
+}
+
+void TestMessageEditorRecipients::addUsers() {
+  QFETCH(bool, accepted);
+  QFETCH(QList<uint>, chosen);
+  QFETCH(QList<uint>, inserted);
+  QFETCH(QList<uint>, deleted);
+  QFETCH(QString, line);
+  QFETCH(bool, sendEnabled);
+  // The server lists recipients in its own order, not by id.
+  m_recipients[MessageUser::TO] = {user(Carol), user(Bob)};
+  MessageEditorView *window = open(ownMessage());
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), nameOf(Carol) + QStringLiteral("; ") + nameOf(Bob));
+
+  bool ran = false;
+  QList<uint> preselected;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    ran = true;
+    auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
+    if (select == nullptr)
+      return int(QDialog::Rejected);
+    const Users before = select->selectedUsers();
+    for (const User &each : before.user())
+      preselected << each.user_id();
+    qDeleteAll(select->widget()->selectedUserItems());
+    for (uint id : chosen)
+      select->addSelectedUser(user(id));
+    return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+  });
+  child<QPushButton>(window, "toButton")->click();
+  QVERIFY(ran);
+  std::sort(preselected.begin(), preselected.end());
+  QCOMPARE(preselected, (QList<uint>{Bob, Carol}));
+
+  // Inserts first, each in ascending id; kept users cause no request.
+  QList<uint> insertedIds;
+  QList<uint> deletedIds;
+  bool deleteSeen = false;
+  for (const Sent &each : m_sent) {
+    if (each.major == common::InsertMessageUser) {
+      QVERIFY(!deleteSeen);
+      const MessageUser row = parsed<InsertMessageUserRequest>(each.request).message_user();
+      QCOMPARE(row.message_user_message_id(), MessageId);
+      QCOMPARE(row.message_user_message_folder_id(), 0u);
+      QCOMPARE(row.message_user_field(), MessageUser::TO);
+      insertedIds << row.message_user_user_id();
+    } else if (each.major == common::DeleteMessageUser) {
+      deleteSeen = true;
+      const MessageUser row = parsed<DeleteMessageUserRequest>(each.request).message_user();
+      QCOMPARE(row.message_user_message_id(), MessageId);
+      QVERIFY(!row.has_message_user_field());
+      deletedIds << row.message_user_user_id();
+    } else {
+      QFAIL("unexpected request");
+    }
+  }
+  QCOMPARE(insertedIds, inserted);
+  QCOMPARE(deletedIds, deleted);
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), line);
+  QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), sendEnabled);
+}
+
+void TestMessageEditorRecipients::attachedDocuments() {
+  m_attached = {document(7, "Zeta"), document(8, "Alpha")};
+  MessageEditorView *window = open(ownMessage());
+  auto *list = child<QListWidget>(window, "documentList");
+  QCOMPARE(texts(list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
+  QCOMPARE(list->item(0)->type(), int(DocumentItemType));
+  QCOMPARE(qvariant_cast<Document>(list->item(0)->data(DocumentDataRole)).document_id(), 8u);
+
+  const std::vector<DirectServer::Request> selects = directOf(common::SelectDocument);
+  QCOMPARE(int(selects.size()), 1);
+  const SelectDocumentRequest expected = makeSelectDocumentRequest(
+      "message_document_message_id = 42", "document_name",
+      "vorn_message_document JOIN vorn_document ON message_document_document_id = document_id");
+  QCOMPARE(selects.front().body, expected.SerializeAsString());
+}
+
+void TestMessageEditorRecipients::detach_data() {
+  QTest::addColumn<bool>("selected");
+  QTest::addColumn<bool>("refused");
+  QTest::addColumn<int>("requests");
+  QTest::addColumn<QStringList>("left");
+  QTest::newRow("nothing selected") << false << false << 0 << QStringList{"Alpha", "Zeta"};
+  QTest::newRow("detached") << true << false << 1 << QStringList{"Alpha"};
+  QTest::newRow("refused") << true << true << 1 << QStringList{"Alpha", "Zeta"};
+}
+
+void TestMessageEditorRecipients::detach() {
+  QFETCH(bool, selected);
+  QFETCH(bool, refused);
+  QFETCH(int, requests);
+  QFETCH(QStringList, left);
+  m_attached = {document(7, "Zeta"), document(8, "Alpha")};
+  m_refuseDetach = refused;
+  MessageEditorView *window = open(ownMessage());
+  auto *list = child<QListWidget>(window, "documentList");
+  if (selected)
+    list->item(1)->setSelected(true);
+  child<QToolButton>(window, "removeDocumentButton")->click();
+
+  const std::vector<Sent> deletes = sentOf(common::DeleteMessageDocument);
+  QCOMPARE(int(deletes.size()), requests);
+  if (requests > 0) {
+    const MessageDocument row = parsed<DeleteMessageDocumentRequest>(deletes.front().request).message_document();
+    QCOMPARE(row.message_document_message_id(), MessageId);
+    QCOMPARE(row.message_document_document_id(), 7u);
+  }
+  QCOMPARE(texts(list), left);
+}
+
+void TestMessageEditorRecipients::openDocument() {
+  m_attached = {document(7, "Zeta")};
+  MessageEditorView *window = open(ownMessage());
+  auto *list = child<QListWidget>(window, "documentList");
+  emit list->itemDoubleClicked(list->item(0));
+  const std::vector<Sent> selects = sentOf(common::SelectDocument);
+  QCOMPARE(int(selects.size()), 1);
+  QCOMPARE(selects.front().minor, common::OpenDocument);
+  const auto request = parsed<SelectDocumentRequest>(selects.front().request);
+  QCOMPARE(request.table_name(0), std::string("vorn_document"));
+  QCOMPARE(request.sql_clauses().where_clause(0), std::string("document_id = 7"));
+  QCOMPARE(request.document_columns().document_body(), std::string("document_body"));
+  QCOMPARE(request.document_columns().document_security_descriptor().expiration_action(),
+           std::string("document_security_descriptor..expiration_action"));
+}
+
+void TestMessageEditorRecipients::attachCancelledSendsNothing() {
+  MessageEditorView *window = open(ownMessage());
+  child<QToolButton>(window, "addDocumentButton")->click();
+  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(Prompter::prompts().first().kind, Prompter::Kind::Dialog);
+  QVERIFY(m_sent.empty());
+  QCOMPARE(child<QListWidget>(window, "documentList")->count(), 0);
+}
+
+void TestMessageEditorRecipients::attachInsertsEachChosenDocument_data() {
+  QTest::addColumn<uint>("refused");
+  QTest::addColumn<QStringList>("listed");
+  QTest::newRow("all inserted") << 0u << QStringList{"Beta", "Gamma", "Zeta"};
+  // Listed when sent, taken off when the server refuses it.
+  QTest::newRow("one refused") << 10u << QStringList{"Beta", "Zeta"};
+}
+
+void TestMessageEditorRecipients::attachInsertsEachChosenDocument() {
+  QFETCH(uint, refused);
+  QFETCH(QStringList, listed);
+  m_refusedAttachment = refused;
+  m_attached = {document(7, "Zeta")};
+  MessageEditorView *window = open(ownMessage());
+  QList<uint> offered;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *select = qobject_cast<SelectDocumentsDialog *>(&dialog);
+    auto *chosen = dialog.findChild<QListWidget *>(QStringLiteral("selectedDocumentsListWidget"));
+    if (select == nullptr || chosen == nullptr)
+      return int(QDialog::Rejected);
+    for (const Document &each : {document(10, "Gamma"), document(9, "Beta")}) {
+      auto *item = new QListWidgetItem(QString::fromStdString(each.document_name()), nullptr, DocumentItemType);
+      item->setData(DocumentDataRole, QVariant::fromValue(each));
+      chosen->addItem(item);
+    }
+    const Documents documents = select->selectedDocuments();
+    for (const Document &each : documents.document())
+      offered << each.document_id();
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "addDocumentButton")->click();
+
+  QCOMPARE(offered.size(), 2);
+  QList<uint> inserted;
+  for (const Sent &each : m_sent) {
+    QCOMPARE(each.major, common::InsertMessageDocument);
+    const MessageDocument row = parsed<InsertMessageDocumentRequest>(each.request).message_document();
+    QCOMPARE(row.message_document_message_id(), MessageId);
+    inserted << row.message_document_document_id();
+  }
+  QCOMPARE(inserted, offered);
+  QCOMPARE(texts(child<QListWidget>(window, "documentList")), listed);
+}
+
+void TestMessageEditorRecipients::verifyDocumentKeys_data() {
+  QTest::addColumn<bool>("attached");
+  QTest::addColumn<bool>("lacking");
+  QTest::addColumn<bool>("fromClose");
+  QTest::addColumn<int>("answer");  // to each question
+  QTest::addColumn<bool>("wizardAccepted");
+  QTest::addColumn<QStringList>("prompts");  // titles, in order
+  QTest::addColumn<int>("keys");
+  const QString question = QStringLiteral("Create Document Keys");
+  const QString wizard = QStringLiteral("wizard");
+  QTest::newRow("no attachments") << false << false << false << int(QMessageBox::Yes) << true << QStringList{} << 0;
+  QTest::newRow("all hold keys, from the menu") << true << false << false << int(QMessageBox::Yes) << true
+                                                << QStringList{QStringLiteral("Verify Document Keys")} << 0;
+  QTest::newRow("all hold keys, on closing")
+      << true << false << true << int(QMessageBox::Yes) << true << QStringList{} << 0;
+  QTest::newRow("two lacking, both created")
+      << true << true << false << int(QMessageBox::Yes) << true << QStringList{question, wizard, question, wizard} << 3;
+  QTest::newRow("two lacking, wizard cancelled") << true << true << false << int(QMessageBox::Yes) << false
+                                                 << QStringList{question, wizard, question, wizard} << 0;
+  QTest::newRow("two lacking, declined") << true << true << false << int(QMessageBox::No) << true
+                                         << QStringList{question, question} << 0;
+  QTest::newRow("lacking, on closing") << true << true << true << int(QMessageBox::No) << true
+                                       << QStringList{question, question} << 0;
+}
+
+void TestMessageEditorRecipients::verifyDocumentKeys() {
+  QFETCH(bool, attached);
+  QFETCH(bool, lacking);
+  QFETCH(bool, fromClose);
+  QFETCH(int, answer);
+  QFETCH(bool, wizardAccepted);
+  QFETCH(QStringList, prompts);
+  QFETCH(int, keys);
+  if (attached)
+    m_attached = {document(7, "Zeta"), document(8, "Alpha")};
+  if (lacking) {
+    m_lacking[7] = {user(Bob)};
+    m_lacking[8] = {user(Carol), user(Dan)};
+  }
+  QPointer<MessageEditorView> window = open(ownMessage());
+  QList<QList<uint>> wizardUsers;
+  for (int i = 0; i < 2; ++i) {
+    Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
+    Prompter::setNextDialog([&](QDialog &dialog) {
+      auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
+      if (wizard == nullptr)
+        return int(QDialog::Rejected);
+      QList<uint> ids;
+      const Users chosen = wizard->selectDocumentKeyUserWizardPage()->selectUsersWidget()->selectedUsers();
+      for (const User &each : chosen.user())
+        ids << each.user_id();
+      wizardUsers << ids;
+      return int(wizardAccepted ? QDialog::Accepted : QDialog::Rejected);
+    });
+  }
+  if (fromClose)
+    QVERIFY(window->close());
+  else
+    child<QToolButton>(window, "verifyDocumentsButton")->click();
+
+  QStringList titles;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    titles << (prompt.kind == Prompter::Kind::Dialog ? QStringLiteral("wizard") : prompt.title);
+  QCOMPARE(titles, prompts);
+  if (prompts.contains(QStringLiteral("wizard")))
+    QCOMPARE(wizardUsers, (QList<QList<uint>>{{Carol, Dan}, {Bob}}));  // list order: Alpha, then Zeta
+  const std::vector<Sent> inserts = sentOf(common::InsertDocumentKey);
+  QCOMPARE(int(inserts.size()), keys);
+  for (const Sent &each : inserts) {
+    const DocumentKey key = parsed<InsertDocumentKeyRequest>(each.request).document_key();
+    QVERIFY(key.document_key_document_id() == 7 || key.document_key_document_id() == 8);
+  }
+  int keySelects = 0;
+  for (const DirectServer::Request &request : directOf(common::SelectUser)) {
+    const auto select = parsed<SelectUserRequest>(request.body);
+    if (select.sql_clauses().where_clause(0).find("NOT IN") == std::string::npos)
+      continue;
+    ++keySelects;
+    const SelectUserRequest expected = makeSelectUserRequest(
+        sqlFragment(
+            "(%1%) AND (%2%)",
+            "user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE message_user_message_id = 42)",
+            "user_id NOT IN (SELECT document_key_user_id FROM vorn_document_key WHERE "
+            "document_key_document_id = " +
+                std::to_string(idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")) + ")"),
+        "user_last_name", "vorn_user");
+    QCOMPARE(request.body, expected.SerializeAsString());
+  }
+  QCOMPARE(keySelects, attached ? 2 : 0);
+}
+
+void TestMessageEditorRecipients::heldKeysAreJudged_data() {
+  QTest::addColumn<QString>("state");  // of the key Eve holds for the attachment
+  QTest::addColumn<bool>("verified");  // all keys verified; otherwise asked, and a new key made
+  const QString usable = QStringLiteral("usable");
+  QTest::newRow("usable") << usable << true;
+  // Keys that open again by themselves count as held.
+  QTest::newRow("outside its hours") << QStringLiteral("hours") << true;
+  QTest::newRow("session ran out") << QStringLiteral("session") << true;
+  // Keys that can no longer open the document count as none.
+  QTest::newRow("expired") << QStringLiteral("expired") << false;
+  QTest::newRow("switched off") << QStringLiteral("inactive") << false;
+  QTest::newRow("without view") << QStringLiteral("noView") << false;
+}
+
+// A recipient is judged by the key they hold: one that cannot open the attachment any more is
+// asked about like a missing one, and the new key replaces it (an update, as a holder has one
+// key per document) while keyless recipients get theirs inserted.
+void TestMessageEditorRecipients::heldKeysAreJudged() {
+  QFETCH(QString, state);
+  QFETCH(bool, verified);
+  Clock::setFixedTime(boost::posix_time::time_from_string("2026-06-15 12:00:00"));
+  m_attached = {document(8, "Alpha")};
+  DocumentKey key;
+  key.set_document_key_document_id(8);
+  key.set_document_key_user_id(Eve);
+  key.set_document_key_user_first_name("Eve");
+  key.set_document_key_user_last_name("Evans");
+  SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+  descriptor->set_active(0xFFFFF);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << DocumentPermission::View);
+  descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
+  if (state == QLatin1String("hours")) {
+    descriptor->set_active_from("00:00:01");
+    descriptor->set_active_to("00:00:02");
+    descriptor->set_active_region("Etc/Nowhere");
+  } else if (state == QLatin1String("session")) {
+    descriptor->set_session_duration(60);
+    descriptor->set_session_date("2026-06-15 10:00:00");
+  } else if (state == QLatin1String("expired")) {
+    descriptor->set_expiration_date("2026-06-01 00:00:00.000000000000");
+  } else if (state == QLatin1String("inactive")) {
+    descriptor->set_active(0xFFFFE);
+  } else if (state == QLatin1String("noView")) {
+    descriptor->set_permissions(1u << DocumentPermission::Update);
+  }
+  m_held[8] = {key};
+  if (!verified)
+    m_lacking[8] = {user(Bob)};
+
+  QPointer<MessageEditorView> window = open(ownMessage());
+  QList<uint> wizardUsers;
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
+    if (wizard == nullptr)
+      return int(QDialog::Rejected);
+    const Users chosen = wizard->selectDocumentKeyUserWizardPage()->selectUsersWidget()->selectedUsers();
+    for (const User &each : chosen.user())
+      wizardUsers << each.user_id();
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  Clock::setFixedTime(boost::posix_time::ptime(boost::posix_time::not_a_date_time));
+
+  QStringList titles;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    titles << (prompt.kind == Prompter::Kind::Dialog ? QStringLiteral("wizard") : prompt.title);
+  const QStringList asked = verified ? QStringList{QStringLiteral("Verify Document Keys")}
+                                     : QStringList{QStringLiteral("Create Document Keys"), QStringLiteral("wizard")};
+  QCOMPARE(titles, asked);
+  // The keys asked for are those of the message's recipients for this document.
+  const std::vector<DirectServer::Request> keySelects = directOf(common::SelectDocumentKey);
+  QCOMPARE(int(keySelects.size()), 1);
+  const auto select = parsed<SelectDocumentKeyRequest>(keySelects[0].body);
+  QCOMPARE(select.sql_clauses().where_clause_size(), 2);
+  QCOMPARE(select.sql_clauses().where_clause(0), std::string("document_key_document_id = 8"));
+  QCOMPARE(select.sql_clauses().where_clause(1),
+           std::string("document_key_user_id IN (SELECT message_user_user_id FROM vorn_message_user WHERE "
+                       "message_user_message_id = 42)"));
+
+  const std::vector<Sent> inserts = sentOf(common::InsertDocumentKey);
+  const std::vector<Sent> updates = sentOf(common::UpdateDocumentKey);
+  if (verified) {
+    QVERIFY(inserts.empty());
+    QVERIFY(updates.empty());
+    return;
+  }
+  QCOMPARE(wizardUsers, (QList<uint>{Bob, Eve}));
+  QCOMPARE(int(inserts.size()), 1);
+  QCOMPARE(parsed<InsertDocumentKeyRequest>(inserts[0].request).document_key().document_key_user_id(), Bob);
+  QCOMPARE(int(updates.size()), 1);
+  QCOMPARE(updates[0].minor, common::NoOp);
+  const DocumentKey replaced = parsed<UpdateDocumentKeyRequest>(updates[0].request).document_key();
+  QCOMPARE(replaced.document_key_user_id(), Eve);
+  QCOMPARE(replaced.document_key_document_id(), 8u);
+  // The wizard's key, not the old one: active, with view, and the wizard's own expiration date.
+  const SecurityDescriptor &fresh = replaced.document_key_security_descriptor();
+  QCOMPARE(fresh.active() & 1u, 1u);
+  QCOMPARE(fresh.permissions() & 1u, 1u);
+  QVERIFY(fresh.has_expiration_date());
+  QVERIFY(fresh.expiration_date() != "2026-06-01 00:00:00.000000000000");
+}
+
+QTEST_MAIN(TestMessageEditorRecipients)
+#include "tst_messageeditorrecipients.moc"
