@@ -264,6 +264,55 @@ class Seeder:
                      {"user_group_user_user_id": "user_group_user_user_id + i"})
         return group_id, group_id
 
+    def deleted_documents(self, user: int, folder: int, count: int) -> Tuple[int, int]:
+        """count documents of user in folder, named as documents() names them, deleted at
+        once: each current row goes into the history, ended now; the first and last ids."""
+        first, last = self.documents(user, folder, count)
+        moment = self.store.now()
+        columns = ", ".join(storage.quote(c) for c in storage.DOCUMENT.field_names() if c != "sys_end")
+        with self.store.transaction() as db:
+            db.execute("INSERT INTO vorn_document_history (%s, sys_end) SELECT %s, ? FROM vorn_document "
+                       "WHERE document_id BETWEEN ? AND ?" % (columns, columns), (moment, first, last))
+            db.execute("DELETE FROM vorn_document WHERE document_id BETWEEN ? AND ?", (first, last))
+        return first, last
+
+    def revisions(self, user: int, document_id: int, count: int) -> Tuple[int, int]:
+        """count past revisions of user's document, as count saves would leave them: copies
+        of its current row named "Revision 1" and on, each modified when it started and
+        ended when the next began, the current row starting when the last ended; the
+        document id, twice."""
+        self._owned(user, storage.DOCUMENT, "document", document_id, 1)
+        moments = [self.store.now() for _ in range(count + 1)]
+        changed = ("sys_start", "sys_end", "document_name", "document_modification_date")
+        kept = [c for c in storage.DOCUMENT.field_names() if c not in changed]
+        names = ", ".join(storage.quote(c) for c in kept + list(changed))
+        values = ", ".join([storage.quote(c) for c in kept] + ["?"] * len(changed))
+        with self.store.transaction() as db:
+            db.executemany("INSERT INTO vorn_document_history (%s) SELECT %s FROM vorn_document "
+                           "WHERE document_id = ?" % (names, values),
+                           [(moments[i], moments[i + 1], "Revision %d" % (i + 1), moments[i], document_id)
+                            for i in range(count)])
+            db.execute("UPDATE vorn_document SET sys_start = ?, document_modification_date = ? "
+                       "WHERE document_id = ?", (moments[-1], moments[-1], document_id))
+        return document_id, document_id
+
+    def attachments(self, author: int, recipient: int, first_document: int,
+                    count: int) -> Tuple[int, int]:
+        """A message from author to recipient (TO), "Attachments", with author's documents
+        first_document and the count - 1 after it (which must exist) attached; the message
+        id, twice."""
+        self._owned(author, storage.DOCUMENT, "document", first_document, count)
+        message_id = self.message(author, "Attachments", "<p>Attachments</p>", to=(recipient,),
+                                  attachments=(first_document,))
+        self._copies(storage.MESSAGE_DOCUMENT, count,
+                     "message_document_message_id = ? AND message_document_document_id = ?",
+                     [message_id, first_document],
+                     {"message_document_document_id": "message_document_document_id + i",
+                      "message_document_document_name": "(SELECT document_name FROM vorn_document "
+                                                        "WHERE document_id = "
+                                                        "message_document_document_id + i)"})
+        return message_id, message_id
+
     def _owned(self, owner: int, table: storage.Table, kind: str, first: int,
                count: int) -> str:
         """The name of the first of count consecutive records of kind that owner must all

@@ -41,6 +41,9 @@ BULK_SEEDS = {
     "folderholders": (("OWNER", "FOLDER", "FIRST_HOLDER", "COUNT"), seeding.Seeder.folder_holders),
     "homegroupusers": (("GROUP", "COUNT"), seeding.Seeder.home_group_users),
     "usergroup": (("OWNER", "FIRST_USER", "COUNT"), seeding.Seeder.user_group_of),
+    "deleteddocuments": (("USER", "FOLDER", "COUNT"), seeding.Seeder.deleted_documents),
+    "revisions": (("USER", "DOCUMENT", "COUNT"), seeding.Seeder.revisions),
+    "attachments": (("AUTHOR", "RECIPIENT", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.attachments),
 }
 _POLL = 0.5
 

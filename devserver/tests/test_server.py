@@ -12,6 +12,7 @@ from tests.support import (DIGESTS, ZERO_KEY, Envelope, RunningServer, auth_requ
                            parse_auth_reply, read_to_end, session_request,
                            write_client_settings)
 from standin import crypto, service
+from standin.timetext import OPEN_END
 from standin.codes import Ercode, Opcode
 from standin.envelope import HEADER_SIZE, BadLength, ShortRead, socket_reader
 
@@ -635,6 +636,50 @@ class ControlTest(ServerCase):
         self.assertEqual(home_members, [(members[0],), (members[1],)])
         self.assertEqual(group_members, holders)
         self.assertEqual(group, [(owner, "Bench group %d" % first_user)])
+
+    def test_bulk_seeds_of_history_and_attachments(self):
+        owner, reader = (int(a.split()[1]) for a in self.server.control(
+            "adduser historyowner secret", "adduser historyreader secret"))
+        deleted, documents = self.server.control("deleteddocuments %d 0 3" % owner,
+                                                 "documents %d 0 3" % owner)
+        first_deleted, last_deleted = (int(w) for w in deleted.split()[1:])
+        first, last = (int(w) for w in documents.split()[1:])
+        answers = self.server.control(
+            "revisions %d %d 3" % (owner, first),
+            "attachments %d %d %d 3" % (owner, reader, first),
+            # Refused: another's document, documents past the author's.
+            "revisions %d %d 3" % (reader, first),
+            "attachments %d %d %d 4" % (owner, reader, first))
+        self.assertEqual(answers[0], "ok %d %d" % (first, first))
+        self.assertRegex(answers[1], r"^ok \d+ \d+$")
+        message = int(answers[1].split()[1])
+        self.assertEqual(answers[2:], ["error refused"] * 2)
+        db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
+        try:
+            def rows(sql, *params):
+                return db.execute(sql, params).fetchall()
+            current = rows("SELECT COUNT(*) FROM vorn_document WHERE document_id BETWEEN ? AND ?",
+                           first_deleted, last_deleted)
+            ended = rows("SELECT document_id, document_name, sys_end <> ? FROM vorn_document_history "
+                         "WHERE document_id BETWEEN ? AND ? ORDER BY 1", OPEN_END, first_deleted,
+                         last_deleted)
+            history = rows("SELECT document_name, sys_start, sys_end, document_modification_date "
+                           "FROM vorn_document_history WHERE document_id = ? ORDER BY sys_start", first)
+            now = rows("SELECT sys_start FROM vorn_document WHERE document_id = ?", first)
+            attached = rows("SELECT message_document_document_id, message_document_document_name "
+                            "FROM vorn_message_document WHERE message_document_message_id = ? "
+                            "ORDER BY 1", message)
+        finally:
+            db.close()
+        self.assertEqual(current, [(0,)])
+        self.assertEqual(ended, [(first_deleted + n, "Document %d" % (n + 1), 1) for n in range(3)])
+        self.assertEqual([row[0] for row in history], ["Revision 1", "Revision 2", "Revision 3"])
+        # One after the other: each ends when the next starts, the current row last.
+        for earlier, later in zip(history, history[1:]):
+            self.assertEqual(earlier[2], later[1])
+        self.assertEqual(history[-1][2], now[0][0])
+        self.assertTrue(all(row[1] == row[3] and row[1] < row[2] for row in history))
+        self.assertEqual(attached, [(first + n, "Document %d" % (n + 1)) for n in range(3)])
 
     def test_audit_flags(self):
         user_id = int(self.server.control("adduser ivan Ivan-pass")[0].split()[1])
