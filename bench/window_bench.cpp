@@ -27,6 +27,8 @@
 #include "core/cannedrequests.h"
 #include "core/documentrequests.h"
 #include "core/keyrequests.h"
+#include "core/messagerequests.h"
+#include "core/revisionrequests.h"
 #include "core/searchrequests.h"
 #include "core/usergrouprequests.h"
 #include "editor/folderkeydocumentsearchdialog.h"
@@ -41,21 +43,26 @@
 #include "tests/testsupport/standinserver.h"
 #include "view/consoleview.h"
 #include "view/documentbrowserview.h"
+#include "view/documenteditorview.h"
 #include "view/documentkeyringview.h"
 #include "view/documentkeysview.h"
 #include "view/folderkeyringview.h"
 #include "view/folderkeysview.h"
 #include "view/mainpanelistwidget.h"
 #include "view/messagebrowserview.h"
+#include "view/messageeditorview.h"
+#include "view/messagereaderview.h"
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
 #include "view/usergroupbrowserview.h"
 #include "view/usergroupmainpanelistwidget.h"
 #include "view/usergroupsidepanetreewidget.h"
+#include "wizard/restoredocumentwizard.h"
 
 #include "folder.pb.h"
 #include "insertfolderreply.pb.h"
 #include "insertfolderrequest.pb.h"
+#include "openmessagerequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectfolderkeyreply.pb.h"
 #include "selectuserreply.pb.h"
@@ -66,7 +73,10 @@
 #include <ace/Singleton.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -258,6 +268,9 @@ struct Direct {
   common::Opcode major = common::NoOp;
   common::Opcode minor = common::NoOp;
   std::function<std::string()> request;
+  // A second request of the same major opcode made from the first one's reply, when the
+  // window needs one; the bare view is then filled from its reply.
+  std::function<std::string(const std::string &reply)> followUp = {};
 };
 
 // One window at 1,000 and 10,000 rows (and 100,000 where it is listed): what comes before
@@ -329,6 +342,10 @@ private:
   Result measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct, bool memory);
   void printRow(const char *window, int count, int expected, const Result &result, double previous);
   void relistings(quint32 folderId, int count);
+  // Opens a message of that author as from the message browser: the rows of the window's
+  // longest list.
+  template <class Window>
+  int openMessage(quint32 messageId, quint32 authorId);
 
   QJsonObject m_ready;
   QTemporaryDir m_files;
@@ -427,6 +444,13 @@ Result Bench::measure(const std::function<int()> &open, const BareFill &bare, co
     result.exchange += since(exchangeStart);
     reply = again.reply();
   }
+  if (direct.followUp) {
+    const auto exchangeStart = Clock::now();
+    ServerRequest next(direct.major, common::NoOp, direct.followUp(reply));
+    next.execute();
+    result.exchange += since(exchangeStart);
+    reply = next.reply();
+  }
 
   std::unique_ptr<QWidget> view;
   const long bareBefore = memory ? residentKib() : 0;
@@ -499,7 +523,8 @@ void Bench::run() {
     return;
   const quint32 firstHeldFolder = answer.section(' ', 1, 1).toUInt();
   std::map<int, quint32> keyringDocuments, keyringFolders, userGroups, userGroupFirsts, homeGroups;
-  std::map<int, std::pair<QString, QString>> folderHolders, choosers;
+  std::map<int, quint32> attachmentMessages, revised;
+  std::map<int, std::pair<QString, QString>> folderHolders, choosers, restorers;
   for (int count : {1000, 10000}) {
     // Documents 1 and 2 of the smallest folder, and an empty folder, each with its own
     // holders.
@@ -533,8 +558,25 @@ void Bench::run() {
     if (!control(QStringLiteral("homegroupusers %1 %2").arg(homeGroups[count]).arg(count)))
       return;
     choosers[count] = {name, password};
-    // The holder of the keys to the documents of the folder of 10,000 gets the folder's key.
-    if (!control(QStringLiteral("folderkeys %1 %2 %3 1").arg(m_owner).arg(holderIds[count]).arg(folders[10000])))
+    // The holder of the keys to the documents of the folder of 10,000 gets the folder's key,
+    // and a message with those documents attached.
+    if (!control(QStringLiteral("folderkeys %1 %2 %3 1").arg(m_owner).arg(holderIds[count]).arg(folders[10000])) ||
+        !control(QStringLiteral("attachments %1 %2 %3 %4")
+                     .arg(m_owner)
+                     .arg(holderIds[count])
+                     .arg(firstDocuments[10000])
+                     .arg(count),
+                 &answer))
+      return;
+    attachmentMessages[count] = answer.section(' ', 1, 1).toUInt();
+    // A user who deleted that many documents today; past revisions of a document of the
+    // owner's largest folder.
+    const QString restorer = addUser(QStringLiteral("bench-restorer-"), &name, &password);
+    if (!control(QStringLiteral("deleteddocuments %1 0 %2").arg(restorer).arg(count)))
+      return;
+    restorers[count] = {name, password};
+    revised[count] = firstDocuments[100000] + (count == 1000 ? 0 : 1);
+    if (!control(QStringLiteral("revisions %1 %2 %3").arg(m_owner).arg(revised[count]).arg(count)))
       return;
   }
 
@@ -819,6 +861,99 @@ void Bench::run() {
               .SerializeAsString();
         }},
        true},
+      {"restore wizard, deleted documents",
+       {1000, 10000},
+       [&](int count) {
+         dialog.reset();
+         return logOn(restorers[count].first, restorers[count].second);
+       },
+       [&](int) {
+         auto *wizard = new RestoreDocumentWizard;
+         dialog.reset(wizard);
+         wizard->resize(900, 700);
+         showAndPaint(wizard);
+         wizard->next();
+         showAndPaint(wizard);
+         return wizard->findChild<QTableWidget *>(QStringLiteral("documentsTableWidget"))->rowCount();
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTable<SelectDocumentReply, Document>(
+             bytes, view, &SelectDocumentReply::document,
+             {[](const Document &d) { return d.document_name(); }, [](const Document &d) { return d.sys_end(); }});
+       },
+       {common::SelectDocument, common::ListRevisions,
+        [] {
+          const QDateTime now = QDateTime::currentDateTimeUtc();
+          const auto text = [](const QDateTime &when) {
+            return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+          };
+          return RevisionRequests::selectDeletedDocuments(registry()->userId(), text(now.addDays(-1)), text(now))
+              .SerializeAsString();
+        },
+        [](const std::string &bytes) {
+          SelectDocumentReply deleted;
+          deleted.ParseFromString(bytes);
+          std::vector<std::uint32_t> ids;
+          for (const Document &document : deleted.document())
+            ids.push_back(document.document_id());
+          return RevisionRequests::selectPlacesOfEndedRevisions(registry()->userId(), ids).SerializeAsString();
+        }}},
+      {"document editor, revision history",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         emit m_bus.deliverRequest(common::SelectDocument, common::OpenDocument,
+                                   DocumentRequests::selectDocumentWithBody(revised[count]).SerializeAsString());
+         DocumentEditorView *window = standin::windowsOf<DocumentEditorView>().value(0);
+         if (window == nullptr)
+           return 0;
+         current = count;
+         window->resize(1000, 700);
+         showAndPaint(window);
+         auto *dock = window->findChild<QDockWidget *>(QStringLiteral("RevisionHistoryDockWidget"));
+         dock->toggleViewAction()->trigger();
+         showAndPaint(window);
+         auto *list = qobject_cast<QListWidget *>(dock->widget());
+         return list != nullptr ? list->count() : 0;
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareList<SelectDocumentReply, Document>(
+             bytes, view, &SelectDocumentReply::document,
+             [](const Document &d) { return d.document_name() + " " + d.document_modification_date(); },
+             QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
+       },
+       {common::SelectDocument, common::ListRevisions,
+        [&] {
+          return RevisionRequests::selectRevisionHistory(registry()->userId(), revised[current]).SerializeAsString();
+        }}},
+      {"message reader, document keys",
+       {1000, 10000},
+       [&](int count) { return logOn(holders[count].first, holders[count].second); },
+       [&](int count) {
+         current = count;
+         return openMessage<MessageReaderView>(attachmentMessages[count], m_owner);
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareList<SelectDocumentKeyReply, DocumentKey>(
+             bytes, view, &SelectDocumentKeyReply::document_key,
+             [](const DocumentKey &k) { return k.document_key_document_name(); },
+             QStringLiteral(":icons/32x32/document_empty_key.png"));
+       },
+       {common::SelectDocumentKey, common::NoOp,
+        [&] {
+          return makeSelectMessageDocumentKeysRequest(registry()->userId(), attachmentMessages[current])
+              .SerializeAsString();
+        }}},
+      {"message editor, attachments",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         current = count;
+         return openMessage<MessageEditorView>(attachmentMessages[count], m_owner);
+       },
+       bareDocumentList,
+       {common::SelectDocument, common::NoOp,
+        [&] { return selectAttachedDocuments(attachmentMessages[current]).SerializeAsString(); }}},
   };
 
   struct Verdict {
@@ -912,6 +1047,23 @@ void Bench::run() {
   std::printf("\n");
   for (const Verdict &verdict : verdicts)
     std::printf("target: %s: %s\n", qPrintable(verdict.target), verdict.met ? "met" : "not met");
+}
+
+template <class Window>
+int Bench::openMessage(quint32 messageId, quint32 authorId) {
+  vorn::OpenMessageRequest request;
+  request.mutable_message()->set_message_id(messageId);
+  request.mutable_message()->set_message_user_id(authorId);
+  emit m_bus.deliverRequest(common::OpenMessage, common::NoOp, request.SerializeAsString());
+  Window *window = standin::windowsOf<Window>().value(0);
+  if (window == nullptr)
+    return 0;
+  window->resize(1000, 700);
+  showAndPaint(window);
+  int rows = 0;
+  for (const QListWidget *list : window->template findChildren<QListWidget *>())
+    rows = std::max(rows, list->count());
+  return rows;
 }
 
 // The folder of 100,000 documents listed anew five times in one document browser window,
