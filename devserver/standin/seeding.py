@@ -313,6 +313,19 @@ class Seeder:
                                                         "message_document_document_id + i)"})
         return message_id, message_id
 
+    def recipients(self, author: int, first_user: int, count: int) -> Tuple[int, int]:
+        """A message of author, "Recipients", to the users first_user and the count - 1 after
+        it (which must exist, none of them author); the message id, twice."""
+        self._users_exist(first_user, count)
+        if first_user <= author < first_user + count:
+            raise SeedError("the author would receive the message")
+        message_id = self.message(author, "Recipients", "<p>Recipients</p>", to=(first_user,))
+        self._copies(storage.MESSAGE_USER, count,
+                     "message_user_message_id = ? AND message_user_user_id = ?",
+                     [message_id, first_user],
+                     {"message_user_user_id": "message_user_user_id + i"})
+        return message_id, message_id
+
     def _owned(self, owner: int, table: storage.Table, kind: str, first: int,
                count: int) -> str:
         """The name of the first of count consecutive records of kind that owner must all

@@ -44,6 +44,7 @@ BULK_SEEDS = {
     "deleteddocuments": (("USER", "FOLDER", "COUNT"), seeding.Seeder.deleted_documents),
     "revisions": (("USER", "DOCUMENT", "COUNT"), seeding.Seeder.revisions),
     "attachments": (("AUTHOR", "RECIPIENT", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.attachments),
+    "recipients": (("AUTHOR", "FIRST_USER", "COUNT"), seeding.Seeder.recipients),
 }
 _POLL = 0.5
 

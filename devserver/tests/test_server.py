@@ -638,8 +638,8 @@ class ControlTest(ServerCase):
         self.assertEqual(group, [(owner, "Bench group %d" % first_user)])
 
     def test_bulk_seeds_of_history_and_attachments(self):
-        owner, reader = (int(a.split()[1]) for a in self.server.control(
-            "adduser historyowner secret", "adduser historyreader secret"))
+        owner, reader, _ = (int(a.split()[1]) for a in self.server.control(
+            "adduser historyowner secret", "adduser historyreader secret", "adduser historyother secret"))
         deleted, documents = self.server.control("deleteddocuments %d 0 3" % owner,
                                                  "documents %d 0 3" % owner)
         first_deleted, last_deleted = (int(w) for w in deleted.split()[1:])
@@ -647,13 +647,18 @@ class ControlTest(ServerCase):
         answers = self.server.control(
             "revisions %d %d 3" % (owner, first),
             "attachments %d %d %d 3" % (owner, reader, first),
-            # Refused: another's document, documents past the author's.
+            "recipients %d %d 2" % (owner, reader),
+            # Refused: another's document, documents past the author's, the author among the
+            # recipients.
             "revisions %d %d 3" % (reader, first),
-            "attachments %d %d %d 4" % (owner, reader, first))
+            "attachments %d %d %d 4" % (owner, reader, first),
+            "recipients %d %d 2" % (reader, reader))
         self.assertEqual(answers[0], "ok %d %d" % (first, first))
         self.assertRegex(answers[1], r"^ok \d+ \d+$")
         message = int(answers[1].split()[1])
-        self.assertEqual(answers[2:], ["error refused"] * 2)
+        self.assertRegex(answers[2], r"^ok \d+ \d+$")
+        addressed = int(answers[2].split()[1])
+        self.assertEqual(answers[3:], ["error refused"] * 3)
         db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
         try:
             def rows(sql, *params):
@@ -669,6 +674,8 @@ class ControlTest(ServerCase):
             attached = rows("SELECT message_document_document_id, message_document_document_name "
                             "FROM vorn_message_document WHERE message_document_message_id = ? "
                             "ORDER BY 1", message)
+            to = rows("SELECT message_user_user_id, message_user_field FROM vorn_message_user "
+                      "WHERE message_user_message_id = ? ORDER BY 1", addressed)
         finally:
             db.close()
         self.assertEqual(current, [(0,)])
@@ -680,6 +687,8 @@ class ControlTest(ServerCase):
         self.assertEqual(history[-1][2], now[0][0])
         self.assertTrue(all(row[1] == row[3] and row[1] < row[2] for row in history))
         self.assertEqual(attached, [(first + n, "Document %d" % (n + 1)) for n in range(3)])
+        self.assertEqual([row[0] for row in to], [reader, reader + 1])
+        self.assertEqual(len({row[1] for row in to}), 1)
 
     def test_audit_flags(self):
         user_id = int(self.server.control("adduser ivan Ivan-pass")[0].split()[1])
