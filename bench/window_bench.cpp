@@ -523,7 +523,7 @@ void Bench::run() {
     return;
   const quint32 firstHeldFolder = answer.section(' ', 1, 1).toUInt();
   std::map<int, quint32> keyringDocuments, keyringFolders, userGroups, userGroupFirsts, homeGroups;
-  std::map<int, quint32> attachmentMessages, revised;
+  std::map<int, quint32> attachmentMessages, recipientMessages, revised;
   std::map<int, std::pair<QString, QString>> folderHolders, choosers, restorers;
   for (int count : {1000, 10000}) {
     // Documents 1 and 2 of the smallest folder, and an empty folder, each with its own
@@ -569,6 +569,10 @@ void Bench::run() {
                  &answer))
       return;
     attachmentMessages[count] = answer.section(' ', 1, 1).toUInt();
+    // A message of the owner to that many users.
+    if (!control(QStringLiteral("recipients %1 %2 %3").arg(m_owner).arg(firstUser).arg(count), &answer))
+      return;
+    recipientMessages[count] = answer.section(' ', 1, 1).toUInt();
     // A user who deleted that many documents today; past revisions of a document of the
     // owner's largest folder.
     const QString restorer = addUser(QStringLiteral("bench-restorer-"), &name, &password);
@@ -943,6 +947,33 @@ void Bench::run() {
         [&] {
           return makeSelectMessageDocumentKeysRequest(registry()->userId(), attachmentMessages[current])
               .SerializeAsString();
+        }}},
+      // The editor of a message to N users, then To pressed: the users chooser lists them.
+      {"message editor, recipients (To)",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         current = count;
+         if (openMessage<MessageEditorView>(recipientMessages[count], m_owner) < 0)
+           return 0;
+         MessageEditorView *window = standin::windowsOf<MessageEditorView>().value(0);
+         auto *to = window != nullptr ? window->findChild<QPushButton *>(QStringLiteral("toButton")) : nullptr;
+         if (to == nullptr)
+           return 0;
+         int chosen = 0;
+         Prompter::setNextDialog([&chosen](QDialog &users) {
+           users.resize(900, 700);
+           showAndPaint(&users);
+           chosen = users.findChild<QListWidget *>(QStringLiteral("selectedUsersListWidget"))->count();
+           return int(QDialog::Rejected);
+         });
+         to->click();
+         return chosen;
+       },
+       bareUserList,
+       {common::SelectUser, common::NoOp,
+        [&] {
+          return selectMessageRecipients(recipientMessages[current], MessageUser::TO, std::nullopt).SerializeAsString();
         }}},
       {"message editor, attachments",
        {1000, 10000},
