@@ -220,25 +220,27 @@ class Seeder:
                          count: int) -> Tuple[int, int]:
         """Keys to owner's document for the users first_holder and the count - 1 after it
         (which must exist); the first and last holder ids."""
-        name = self._owned(owner, storage.DOCUMENT, "document", document_id, 1)
-        self._users_exist(first_holder, count)
-        self.document_key(owner, document_id, name, first_holder)
-        self._copies(storage.DOCUMENT_KEY, count,
-                     "document_key_document_id = ? AND document_key_user_id = ?",
-                     [document_id, first_holder],
-                     {"document_key_user_id": "document_key_user_id + i"})
-        return first_holder, first_holder + count - 1
+        return self._holders(owner, storage.DOCUMENT, storage.DOCUMENT_KEY, self.document_key,
+                             document_id, first_holder, count)
 
     def folder_holders(self, owner: int, folder_id: int, first_holder: int,
                        count: int) -> Tuple[int, int]:
         """Keys to owner's folder for the users first_holder and the count - 1 after it
         (which must exist); the first and last holder ids."""
-        name = self._owned(owner, storage.FOLDER, "folder", folder_id, 1)
+        return self._holders(owner, storage.FOLDER, storage.FOLDER_KEY, self.folder_key,
+                             folder_id, first_holder, count)
+
+    def _holders(self, owner: int, table: storage.Table, key_table: storage.Table,
+                 grant: Any, record_id: int, first_holder: int, count: int) -> Tuple[int, int]:
+        """Keys of key_table to owner's record of table for count users from first_holder:
+        the first granted as a client grants it, the others copies of it."""
+        kind = table.name[len("vorn_"):]
+        name = self._owned(owner, table, kind, record_id, 1)
         self._users_exist(first_holder, count)
-        self.folder_key(owner, folder_id, name, first_holder)
-        self._copies(storage.FOLDER_KEY, count,
-                     "folder_key_folder_id = ? AND folder_key_user_id = ?", [folder_id, first_holder],
-                     {"folder_key_user_id": "folder_key_user_id + i"})
+        grant(owner, record_id, name, first_holder)
+        self._copies(key_table, count, "%s_key_%s_id = ? AND %s_key_user_id = ?" % (kind, kind, kind),
+                     [record_id, first_holder],
+                     {"%s_key_user_id" % kind: "%s_key_user_id + i" % kind})
         return first_holder, first_holder + count - 1
 
     def home_group_users(self, group: int, count: int) -> Tuple[int, int]:
