@@ -588,6 +588,14 @@ void Bench::run() {
   std::unique_ptr<QDialog> dialog;
   quint32 searchFolder = 0;
   int current = 0;  // the size of the open under way, for the floor's direct request
+  // What comes before an open: the dialog of the last one closed, and the user of the rows
+  // logged on (the users of a map by the number of rows, or the owner).
+  const auto as = [&](std::map<int, std::pair<QString, QString>> &users) {
+    return [&](int count) {
+      dialog.reset();
+      return logOn(users[count].first, users[count].second);
+    };
+  };
   const auto asOwner = [&](int) {
     dialog.reset();
     return logOn(m_ownerName, m_ownerPassword);
@@ -622,7 +630,7 @@ void Bench::run() {
        bareDocumentList},
       {"message browser, received",
        {1000, 10000},
-       [&](int count) { return logOn(readers[count].first, readers[count].second); },
+       as(readers),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
          MessageBrowserView *window = standin::windowsOf<MessageBrowserView>().value(0);
@@ -645,7 +653,7 @@ void Bench::run() {
        }},
       {"held document keys",
        {1000, 10000},
-       [&](int count) { return logOn(holders[count].first, holders[count].second); },
+       as(holders),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
          DocumentKeysView *window = standin::windowsOf<DocumentKeysView>().value(0);
@@ -723,7 +731,7 @@ void Bench::run() {
        bareFolderKeyTree},
       {"held folder keys",
        {1000, 10000},
-       [&](int count) { return logOn(folderHolders[count].first, folderHolders[count].second); },
+       as(folderHolders),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenFolderKeys, common::NoOp, std::string());
          return topRows(standin::windowsOf<FolderKeysView>().value(0));
@@ -756,10 +764,7 @@ void Bench::run() {
         [&] { return selectUserGroupMembers(userGroups[current]).SerializeAsString(); }}},
       {"user selection, a home group",
        {1000, 10000},
-       [&](int count) {
-         dialog.reset();
-         return logOn(choosers[count].first, choosers[count].second);
-       },
+       as(choosers),
        [&](int count) {
          current = count;
          auto *users = new SelectUsersDialog;
@@ -812,10 +817,7 @@ void Bench::run() {
       // thousand at a time, each thousand numbered from 1).
       {"message search, received",
        {1000, 10000},
-       [&](int count) {
-         dialog.reset();
-         return logOn(readers[count].first, readers[count].second);
-       },
+       as(readers),
        [&](int) {
          dialog = std::make_unique<MessageSearchDialog>();
          return searched(dialog.get(), 1, QStringLiteral("Message"));
@@ -839,10 +841,7 @@ void Bench::run() {
       // first by name: N - 1 hits.
       {"document search, a folder key",
        {1000, 10000},
-       [&](int count) {
-         dialog.reset();
-         return logOn(holders[count].first, holders[count].second);
-       },
+       as(holders),
        [&](int) {
          FolderKey key;
          key.set_folder_key_folder_id(folders[10000]);
@@ -867,10 +866,7 @@ void Bench::run() {
        true},
       {"restore wizard, deleted documents",
        {1000, 10000},
-       [&](int count) {
-         dialog.reset();
-         return logOn(restorers[count].first, restorers[count].second);
-       },
+       as(restorers),
        [&](int) {
          auto *wizard = new RestoreDocumentWizard;
          dialog.reset(wizard);
@@ -932,7 +928,7 @@ void Bench::run() {
         }}},
       {"message reader, document keys",
        {1000, 10000},
-       [&](int count) { return logOn(holders[count].first, holders[count].second); },
+       as(holders),
        [&](int count) {
          current = count;
          return openMessage<MessageReaderView>(attachmentMessages[count], m_owner);
