@@ -9,6 +9,9 @@
 //
 //   window_bench [STATE_DIR]
 //
+// $WINDOW_BENCH_ONLY, a regular expression, times only the windows whose names it finds (as
+// "keyring" or "^document search"); all are timed when it is unset. The data of all are
+// seeded all the same.
 // STATE_DIR (or $DEVSERVER_STATE) is the folder of a running stand-in server (ready.json), and
 // $CLIENT_SETTINGS the client settings INI with its digest suffixes. The data are seeded
 // through the server's control port.
@@ -21,24 +24,48 @@
 #include "model/messageitemmodel.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
+#include "core/cannedrequests.h"
+#include "core/documentrequests.h"
 #include "core/keyrequests.h"
+#include "core/messagerequests.h"
+#include "core/revisionrequests.h"
 #include "core/searchrequests.h"
+#include "core/usergrouprequests.h"
+#include "editor/folderkeydocumentsearchdialog.h"
+#include "editor/messagesearchdialog.h"
+#include "gui/dialog/selectdocumentsdialog.h"
+#include "gui/dialog/selectdocumentswidget.h"
+#include "gui/dialog/selectusersdialog.h"
+#include "gui/dialog/selectuserswidget.h"
 #include "editor/folderdocumentsearchdialog.h"
 #include "gui/lib/searchtableview.h"
 #include "gui/widgets/abstractsearcheditor.h"
 #include "tests/testsupport/standinserver.h"
 #include "view/consoleview.h"
 #include "view/documentbrowserview.h"
+#include "view/documenteditorview.h"
+#include "view/documentkeyringview.h"
 #include "view/documentkeysview.h"
+#include "view/folderkeyringview.h"
+#include "view/folderkeysview.h"
 #include "view/mainpanelistwidget.h"
 #include "view/messagebrowserview.h"
+#include "view/messageeditorview.h"
+#include "view/messagereaderview.h"
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
+#include "view/usergroupbrowserview.h"
+#include "view/usergroupmainpanelistwidget.h"
+#include "view/usergroupsidepanetreewidget.h"
+#include "wizard/restoredocumentwizard.h"
 
 #include "folder.pb.h"
 #include "insertfolderreply.pb.h"
 #include "insertfolderrequest.pb.h"
+#include "openmessagerequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
+#include "selectfolderkeyreply.pb.h"
+#include "selectuserreply.pb.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 
@@ -46,9 +73,13 @@
 #include <ace/Singleton.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QFile>
@@ -60,6 +91,7 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <malloc.h>
 
@@ -163,31 +195,47 @@ struct Result {
 // A bare view of the window's kind filled from the reply that carried the rows.
 using BareFill = std::function<int(const std::string &reply, std::unique_ptr<QWidget> &view)>;
 
-int bareList(const std::string &bytes, std::unique_ptr<QWidget> &view) {
-  SelectDocumentReply reply;
+// A list of one text a record, each with the icon of its kind.
+template <class Reply, class Record>
+int bareList(const std::string &bytes, std::unique_ptr<QWidget> &view,
+             const google::protobuf::RepeatedPtrField<Record> &(Reply::*records)() const,
+             const std::function<std::string(const Record &)> &text, const QString &iconPath) {
+  Reply reply;
   reply.ParseFromString(bytes);
   auto *list = new QListWidget;
   view.reset(list);
   list->resize(700, 600);
-  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty.png"));
-  for (const Document &document : reply.document())
-    list->addItem(new QListWidgetItem(icon, QString::fromStdString(document.document_name())));
+  const QIcon icon = sharedIcon(iconPath);
+  for (const Record &record : (reply.*records)())
+    list->addItem(new QListWidgetItem(icon, QString::fromStdString(text(record))));
   showAndPaint(list);
   return list->count();
 }
 
-// A tree of rows and columns, each cell the text of one field.
-template <class Reply, class Record>
-int bareTree(const std::string &bytes, std::unique_ptr<QWidget> &view,
+int bareDocumentList(const std::string &bytes, std::unique_ptr<QWidget> &view) {
+  return bareList<SelectDocumentReply, Document>(
+      bytes, view, &SelectDocumentReply::document, [](const Document &d) { return d.document_name(); },
+      QStringLiteral(":icons/32x32/document_empty.png"));
+}
+
+int bareUserList(const std::string &bytes, std::unique_ptr<QWidget> &view) {
+  return bareList<SelectUserReply, User>(
+      bytes, view, &SelectUserReply::user, [](const User &u) { return u.user_first_name() + " " + u.user_last_name(); },
+      QStringLiteral(":icons/32x32/user.png"));
+}
+
+// A view of rows and columns (a tree or a table), each cell the text of one field.
+template <class View, class Reply, class Record>
+int bareRows(const std::string &bytes, std::unique_ptr<QWidget> &view,
              const google::protobuf::RepeatedPtrField<Record> &(Reply::*records)() const,
-             std::vector<std::function<std::string(const Record &)>> columns) {
+             const std::vector<std::function<std::string(const Record &)>> &columns) {
   Reply reply;
   reply.ParseFromString(bytes);
   auto *model = new QStandardItemModel(0, int(columns.size()));
-  auto *tree = new QTreeView;
-  view.reset(tree);
-  model->setParent(tree);
-  tree->resize(1000, 600);
+  auto *rows = new View;
+  view.reset(rows);
+  model->setParent(rows);
+  rows->resize(1000, 600);
   QList<QStandardItem *> row;
   for (const Record &record : (reply.*records)()) {
     row.clear();
@@ -195,9 +243,23 @@ int bareTree(const std::string &bytes, std::unique_ptr<QWidget> &view,
       row << new QStandardItem(QString::fromStdString(column(record)));
     model->appendRow(row);
   }
-  tree->setModel(model);
-  showAndPaint(tree);
+  rows->setModel(model);
+  showAndPaint(rows);
   return model->rowCount();
+}
+
+template <class Reply, class Record>
+int bareTree(const std::string &bytes, std::unique_ptr<QWidget> &view,
+             const google::protobuf::RepeatedPtrField<Record> &(Reply::*records)() const,
+             const std::vector<std::function<std::string(const Record &)>> &columns) {
+  return bareRows<QTreeView>(bytes, view, records, columns);
+}
+
+template <class Reply, class Record>
+int bareTable(const std::string &bytes, std::unique_ptr<QWidget> &view,
+              const google::protobuf::RepeatedPtrField<Record> &(Reply::*records)() const,
+              const std::vector<std::function<std::string(const Record &)>> &columns) {
+  return bareRows<QTableView>(bytes, view, records, columns);
 }
 
 // The request a window sends past the bus (a direct exchange, which the server component's
@@ -206,6 +268,9 @@ struct Direct {
   common::Opcode major = common::NoOp;
   common::Opcode minor = common::NoOp;
   std::function<std::string()> request;
+  // A second request of the same major opcode made from the first one's reply, when the
+  // window needs one; the bare view is then filled from its reply.
+  std::function<std::string(const std::string &reply)> followUp = {};
 };
 
 // One window at 1,000 and 10,000 rows (and 100,000 where it is listed): what comes before
@@ -219,29 +284,8 @@ struct Series {
   BareFill bare;
   Direct direct = {};
   bool search = false;  // a search for every row but one: it shows N - 1 rows
+  bool all = false;     // a search that every row meets: it shows N rows
 };
-
-// A table of rows and columns, each cell the text of one field of a document.
-int bareTable(const std::string &bytes, std::unique_ptr<QWidget> &view) {
-  SelectDocumentReply reply;
-  reply.ParseFromString(bytes);
-  auto *model = new QStandardItemModel(0, 3);
-  auto *table = new QTableView;
-  view.reset(table);
-  model->setParent(table);
-  table->resize(800, 600);
-  QList<QStandardItem *> row;
-  for (const Document &document : reply.document()) {
-    row.clear();
-    row << new QStandardItem(QString::fromStdString(document.document_name()))
-        << new QStandardItem(QString::fromStdString(document.document_creation_date()))
-        << new QStandardItem(QString::fromStdString(document.document_modification_date()));
-    model->appendRow(row);
-  }
-  table->setModel(model);
-  showAndPaint(table);
-  return model->rowCount();
-}
 
 // The search the user makes in a search dialog: the first criterion's subject, predicate and
 // text set through its row editor, then Search pressed.
@@ -257,6 +301,34 @@ void search(QDialog *dialog, int subject, int predicate, const QString &text) {
   dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Apply)->click();
 }
 
+// A search dialog shown, searched for every row whose text is not the one given (the first
+// criterion's subject, "is not"), and painted with its hits: the rows of its result table.
+int searched(QDialog *dialog, int subject, const QString &text) {
+  dialog->resize(900, 700);
+  showAndPaint(dialog);
+  search(dialog, subject, 1, text);
+  showAndPaint(dialog);
+  return dialog->findChild<QTableWidget *>()->rowCount();
+}
+
+int bareDocumentTable(const std::string &bytes, std::unique_ptr<QWidget> &view) {
+  return bareTable<SelectDocumentReply, Document>(bytes, view, &SelectDocumentReply::document,
+                                                  {[](const Document &d) { return d.document_name(); },
+                                                   [](const Document &d) { return d.document_creation_date(); },
+                                                   [](const Document &d) { return d.document_modification_date(); }});
+}
+
+// A folder key's folder and holder, description, creation and expiration dates.
+int bareFolderKeyTree(const std::string &bytes, std::unique_ptr<QWidget> &view) {
+  return bareTree<SelectFolderKeyReply, FolderKey>(
+      bytes, view, &SelectFolderKeyReply::folder_key,
+      {[](const FolderKey &k) { return k.folder_key_folder_name(); },
+       [](const FolderKey &k) { return k.folder_key_user_last_name() + ", " + k.folder_key_user_first_name(); },
+       [](const FolderKey &k) { return k.folder_key_description(); },
+       [](const FolderKey &k) { return k.folder_key_creation_date(); },
+       [](const FolderKey &k) { return k.folder_key_security_descriptor().expiration_date(); }});
+}
+
 class Bench {
 public:
   bool setUp(const QString &stateDir);
@@ -270,6 +342,10 @@ private:
   Result measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct, bool memory);
   void printRow(const char *window, int count, int expected, const Result &result, double previous);
   void relistings(quint32 folderId, int count);
+  // Opens a message of that author as from the message browser: the rows of the window's
+  // longest list.
+  template <class Window>
+  int openMessage(quint32 messageId, quint32 authorId);
 
   QJsonObject m_ready;
   QTemporaryDir m_files;
@@ -278,6 +354,7 @@ private:
   TimedExchange *m_exchange = nullptr;
   BenchComponent m_bus;
   QString m_ownerName, m_ownerPassword;
+  QString m_loggedOn;
   quint32 m_owner = 0;
 };
 
@@ -323,6 +400,8 @@ bool Bench::setUp(const QString &stateDir) {
 }
 
 bool Bench::logOn(const QString &name, const QString &password) {
+  if (registry()->userId() != 0 && name == m_loggedOn)
+    return true;
   // Closes the windows of the previous user first.
   if (registry()->userId() != 0) {
     closeWindows();
@@ -330,7 +409,8 @@ bool Bench::logOn(const QString &name, const QString &password) {
   }
   standin::answerLogOnDialog(name, password, m_ready.value(QStringLiteral("port")).toInt());
   m_console->logOn();
-  return registry()->userId() != 0;
+  m_loggedOn = registry()->userId() != 0 ? name : QString();
+  return !m_loggedOn.isEmpty();
 }
 
 quint32 Bench::makeFolder(const QString &name) {
@@ -363,6 +443,13 @@ Result Bench::measure(const std::function<int()> &open, const BareFill &bare, co
     again.execute();
     result.exchange += since(exchangeStart);
     reply = again.reply();
+  }
+  if (direct.followUp) {
+    const auto exchangeStart = Clock::now();
+    ServerRequest next(direct.major, common::NoOp, direct.followUp(reply));
+    next.execute();
+    result.exchange += since(exchangeStart);
+    reply = next.reply();
   }
 
   std::unique_ptr<QWidget> view;
@@ -404,6 +491,7 @@ void Bench::run() {
     firstDocuments[count] = answer.section(' ', 1, 1).toUInt();
   }
   std::map<int, std::pair<QString, QString>> holders, readers;
+  std::map<int, quint32> holderIds;
   QString authorName, authorPassword;
   const QString author = addUser(QStringLiteral("bench-author-"), &authorName, &authorPassword);
   control(QStringLiteral("homegroup %1 Author Ann Bench").arg(author));
@@ -414,6 +502,7 @@ void Bench::run() {
             QStringLiteral("documentkeys %1 %2 %3 %4").arg(m_owner).arg(holder).arg(firstDocuments[10000]).arg(count)))
       return;
     holders[count] = {name, password};
+    holderIds[count] = holder.toUInt();
     const QString reader = addUser(QStringLiteral("bench-reader-"), &name, &password);
     for (int done = 0; done < count; done += 1000) {
       if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(1000, count - done))))
@@ -421,10 +510,104 @@ void Bench::run() {
     }
     readers[count] = {name, password};
   }
+  // The holders of one document's (one folder's) key, the members of a user group, a home
+  // group's users: all from one run of users; the folders whose keys a holder has; the key to
+  // a folder of documents through which a holder of their keys searches them.
+  QString answer;
+  if (!control(QStringLiteral("users 10000 Holder"), &answer))
+    return;
+  const quint32 firstUser = answer.section(' ', 1, 1).toUInt();
+  const quint32 heldFoldersParent = makeFolder(QStringLiteral("Bench held folders"));
+  if (heldFoldersParent == 0 ||
+      !control(QStringLiteral("folders %1 %2 10000").arg(m_owner).arg(heldFoldersParent), &answer))
+    return;
+  const quint32 firstHeldFolder = answer.section(' ', 1, 1).toUInt();
+  std::map<int, quint32> keyringDocuments, keyringFolders, userGroups, userGroupFirsts, homeGroups;
+  std::map<int, quint32> attachmentMessages, recipientMessages, revised;
+  std::map<int, std::pair<QString, QString>> folderHolders, choosers, restorers;
+  for (int count : {1000, 10000}) {
+    // Documents 1 and 2 of the smallest folder, and an empty folder, each with its own
+    // holders.
+    keyringDocuments[count] = firstDocuments[1000] + (count == 1000 ? 0 : 1);
+    const quint32 holdersFrom = firstUser + (count == 1000 ? 5000 : 0);
+    if (!control(QStringLiteral("documentholders %1 %2 %3 %4")
+                     .arg(m_owner)
+                     .arg(keyringDocuments[count])
+                     .arg(holdersFrom)
+                     .arg(count)) ||
+        (keyringFolders[count] = makeFolder(QStringLiteral("Bench keyring %1").arg(count))) == 0 ||
+        !control(QStringLiteral("folderholders %1 %2 %3 %4")
+                     .arg(m_owner)
+                     .arg(keyringFolders[count])
+                     .arg(holdersFrom)
+                     .arg(count)) ||
+        !control(QStringLiteral("usergroup %1 %2 %3").arg(m_owner).arg(holdersFrom).arg(count), &answer))
+      return;
+    userGroups[count] = answer.section(' ', 1, 1).toUInt();
+    userGroupFirsts[count] = holdersFrom;
+    QString name, password;
+    const QString folderHolder = addUser(QStringLiteral("bench-folders-"), &name, &password);
+    if (!control(
+            QStringLiteral("folderkeys %1 %2 %3 %4").arg(m_owner).arg(folderHolder).arg(firstHeldFolder).arg(count)))
+      return;
+    folderHolders[count] = {name, password};
+    const QString chooser = addUser(QStringLiteral("bench-chooser-"), &name, &password);
+    if (!control(QStringLiteral("homegroup %1 Chooser Cleo BenchHome%2").arg(chooser).arg(count), &answer))
+      return;
+    homeGroups[count] = answer.section(' ', 1, 1).toUInt();
+    if (!control(QStringLiteral("homegroupusers %1 %2").arg(homeGroups[count]).arg(count)))
+      return;
+    choosers[count] = {name, password};
+    // The holder of the keys to the documents of the folder of 10,000 gets the folder's key,
+    // and a message with those documents attached.
+    if (!control(QStringLiteral("folderkeys %1 %2 %3 1").arg(m_owner).arg(holderIds[count]).arg(folders[10000])) ||
+        !control(QStringLiteral("attachments %1 %2 %3 %4")
+                     .arg(m_owner)
+                     .arg(holderIds[count])
+                     .arg(firstDocuments[10000])
+                     .arg(count),
+                 &answer))
+      return;
+    attachmentMessages[count] = answer.section(' ', 1, 1).toUInt();
+    // A message of the owner to that many users.
+    if (!control(QStringLiteral("recipients %1 %2 %3").arg(m_owner).arg(firstUser).arg(count), &answer))
+      return;
+    recipientMessages[count] = answer.section(' ', 1, 1).toUInt();
+    // A user who deleted that many documents today; past revisions of a document of the
+    // owner's largest folder.
+    const QString restorer = addUser(QStringLiteral("bench-restorer-"), &name, &password);
+    if (!control(QStringLiteral("deleteddocuments %1 0 %2").arg(restorer).arg(count)))
+      return;
+    restorers[count] = {name, password};
+    revised[count] = firstDocuments[100000] + (count == 1000 ? 0 : 1);
+    if (!control(QStringLiteral("revisions %1 %2 %3").arg(m_owner).arg(revised[count]).arg(count)))
+      return;
+  }
 
   DocumentBrowserView *browser = nullptr;
-  std::unique_ptr<FolderDocumentSearchDialog> searchDialog;
+  std::unique_ptr<QDialog> dialog;
   quint32 searchFolder = 0;
+  int current = 0;  // the size of the open under way, for the floor's direct request
+  // What comes before an open: the dialog of the last one closed, and the user of the rows
+  // logged on (the users of a map by the number of rows, or the owner).
+  const auto as = [&](std::map<int, std::pair<QString, QString>> &users) {
+    return [&](int count) {
+      dialog.reset();
+      return logOn(users[count].first, users[count].second);
+    };
+  };
+  const auto asOwner = [&](int) {
+    dialog.reset();
+    return logOn(m_ownerName, m_ownerPassword);
+  };
+  // The rows of the one window of that kind, once the user has made it show them.
+  const auto topRows = [](QWidget *window) {
+    if (window == nullptr)
+      return 0;
+    window->resize(1000, 700);
+    showAndPaint(window);
+    return window->findChild<QTreeView *>()->model()->rowCount();
+  };
   const std::vector<Series> series = {
       {"document browser, a folder", documentCounts, [](int) { return true; },
        [&](int count) {
@@ -444,10 +627,10 @@ void Bench::run() {
          showAndPaint(browser);
          return browser->mainPane()->count();
        },
-       bareList},
+       bareDocumentList},
       {"message browser, received",
        {1000, 10000},
-       [&](int count) { return logOn(readers[count].first, readers[count].second); },
+       as(readers),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
          MessageBrowserView *window = windowsOf<MessageBrowserView>().value(0);
@@ -470,7 +653,7 @@ void Bench::run() {
        }},
       {"held document keys",
        {1000, 10000},
-       [&](int count) { return logOn(holders[count].first, holders[count].second); },
+       as(holders),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
          DocumentKeysView *window = windowsOf<DocumentKeysView>().value(0);
@@ -493,24 +676,17 @@ void Bench::run() {
       // Every document of the folder but its first by name: N - 1 hits.
       {"document search, a folder",
        documentCounts,
-       [&](int) {
-         searchDialog.reset();
-         return logOn(m_ownerName, m_ownerPassword);
-       },
+       asOwner,
        [&](int count) {
          searchFolder = folders[count];
          Folder folder;
          folder.set_folder_id(folders[count]);
          folder.set_folder_user_id(m_owner);
          folder.set_folder_name(QStringLiteral("Bench %1").arg(count).toStdString());
-         searchDialog = std::make_unique<FolderDocumentSearchDialog>(folder);
-         searchDialog->resize(900, 700);
-         showAndPaint(searchDialog.get());
-         search(searchDialog.get(), 0, 1, QStringLiteral("Document 1"));
-         showAndPaint(searchDialog.get());
-         return searchDialog->findChild<QTableWidget *>()->rowCount();
+         dialog = std::make_unique<FolderDocumentSearchDialog>(folder);
+         return searched(dialog.get(), 0, QStringLiteral("Document 1"));
        },
-       bareTable,
+       bareDocumentTable,
        {common::SelectDocument, common::NoOp,
         [&] {
           return selectFolderDocumentsMatching(registry()->userId(), searchFolder, false,
@@ -518,6 +694,293 @@ void Bench::run() {
               .SerializeAsString();
         }},
        true},
+      {"document keyring (holders)",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         Document document;
+         document.set_document_id(keyringDocuments[count]);
+         document.set_document_user_id(m_owner);
+         document.set_document_name(count == 1000 ? "Document 1" : "Document 2");
+         emit m_bus.deliverRequest(common::SelectDocumentKey, common::OpenDocumentKeyring,
+                                   selectDocumentKeyring(document).SerializeAsString());
+         return topRows(windowsOf<DocumentKeyringView>().value(0));
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTree<SelectDocumentKeyReply, DocumentKey>(
+             bytes, view, &SelectDocumentKeyReply::document_key,
+             {[](const DocumentKey &k) {
+                return k.document_key_user_last_name() + ", " + k.document_key_user_first_name();
+              },
+              [](const DocumentKey &k) { return k.document_key_description(); },
+              [](const DocumentKey &k) { return k.document_key_creation_date(); },
+              [](const DocumentKey &k) { return k.document_key_security_descriptor().expiration_date(); }});
+       }},
+      {"folder keyring (holders)",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         Folder folder;
+         folder.set_folder_id(keyringFolders[count]);
+         folder.set_folder_user_id(m_owner);
+         folder.set_folder_name(QStringLiteral("Bench keyring %1").arg(count).toStdString());
+         emit m_bus.deliverRequest(common::SelectFolderKey, common::OpenFolderKeyring,
+                                   selectFolderKeyring(folder).SerializeAsString());
+         return topRows(windowsOf<FolderKeyringView>().value(0));
+       },
+       bareFolderKeyTree},
+      {"held folder keys",
+       {1000, 10000},
+       as(folderHolders),
+       [&](int) {
+         emit m_bus.deliverRequest(common::OpenFolderKeys, common::NoOp, std::string());
+         return topRows(windowsOf<FolderKeysView>().value(0));
+       },
+       bareFolderKeyTree,
+       {common::SelectFolderKey, common::OpenFolderKeys,
+        [] { return selectHeldFolderKeysRequest(registry()->userId()).SerializeAsString(); }}},
+      {"user-group browser, members",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         current = count;
+         emit m_bus.deliverRequest(common::OpenUserGroupBrowser, common::NoOp, std::string());
+         UserGroupBrowserView *window = windowsOf<UserGroupBrowserView>().value(0);
+         if (window == nullptr)
+           return 0;
+         window->resize(1000, 700);
+         showAndPaint(window);
+         auto *groups = window->findChild<UserGroupSidePaneTreeWidget *>();
+         const QString name = QStringLiteral("Bench group %1").arg(userGroupFirsts[count]);
+         const QList<QTreeWidgetItem *> found = groups->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+         if (found.isEmpty())
+           return 0;
+         groups->setCurrentItem(found.first());
+         showAndPaint(window);
+         return window->findChild<UserGroupMainPaneListWidget *>()->count();
+       },
+       bareUserList,
+       {common::SelectUser, common::NoOp,
+        [&] { return selectUserGroupMembers(userGroups[current]).SerializeAsString(); }}},
+      {"user selection, a home group",
+       {1000, 10000},
+       as(choosers),
+       [&](int count) {
+         current = count;
+         auto *users = new SelectUsersDialog;
+         dialog.reset(users);
+         users->setUserId(registry()->userId(), true);
+         users->init();
+         users->resize(900, 700);
+         showAndPaint(users);
+         auto *groups = users->findChild<QListWidget *>(QStringLiteral("userGroupsListWidget"));
+         if (groups->count() == 0)
+           return 0;
+         groups->item(0)->setSelected(true);
+         QMetaObject::invokeMethod(users->widget(), "include");
+         showAndPaint(users);
+         return users->findChild<QListWidget *>(QStringLiteral("unselectedUsersListWidget"))->count();
+       },
+       bareUserList,
+       {common::SelectUser, common::NoOp,
+        [&] { return selectHomeGroupMembersExcept(homeGroups[current], {registry()->userId()}).SerializeAsString(); }}},
+      {"document selection, a folder",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         current = count;
+         auto *documents = new SelectDocumentsDialog;
+         dialog.reset(documents);
+         documents->setUserId(registry()->userId());
+         documents->init();
+         documents->resize(900, 700);
+         showAndPaint(documents);
+         auto *list = documents->findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
+         const QList<QListWidgetItem *> found =
+             list->findItems(QStringLiteral("Bench %1").arg(count), Qt::MatchExactly);
+         if (found.isEmpty())
+           return 0;
+         found.first()->setSelected(true);
+         QMetaObject::invokeMethod(documents->findChild<SelectDocumentsWidget *>(), "include");
+         showAndPaint(documents);
+         return documents->findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"))->count();
+       },
+       bareDocumentList,
+       {common::SelectDocument, common::NoOp,
+        [&] {
+          return makeSelectDocumentRequest(
+                     DocumentRequests::documentsOfFolderExcept(registry()->userId(), folders[current], {}),
+                     "document_name", "vorn_document")
+              .SerializeAsString();
+        }}},
+      // Every received message: none has the subject "Message" alone (they are seeded a
+      // thousand at a time, each thousand numbered from 1).
+      {"message search, received",
+       {1000, 10000},
+       as(readers),
+       [&](int) {
+         dialog = std::make_unique<MessageSearchDialog>();
+         return searched(dialog.get(), 1, QStringLiteral("Message"));
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTable<vorn::SelectMessageReply, vorn::Message>(
+             bytes, view, &vorn::SelectMessageReply::message,
+             {[](const vorn::Message &m) { return m.message_user_last_name() + ", " + m.message_user_first_name(); },
+              [](const vorn::Message &m) { return m.message_subject(); },
+              [](const vorn::Message &m) { return m.message_creation_date(); },
+              [](const vorn::Message &m) { return m.message_modification_date(); }});
+       },
+       {common::SelectMessage, common::NoOp,
+        [] {
+          return selectReceivedMessagesMatching(registry()->userId(), messageSubjectSearchClause("Message", 1))
+              .SerializeAsString();
+        }},
+       true,
+       true},
+      // The held keys to the documents of a folder through the folder's key, all but the
+      // first by name: N - 1 hits.
+      {"document search, a folder key",
+       {1000, 10000},
+       as(holders),
+       [&](int) {
+         FolderKey key;
+         key.set_folder_key_folder_id(folders[10000]);
+         key.set_folder_key_user_id(registry()->userId());
+         key.set_folder_key_folder_name("Bench 10000");
+         dialog = std::make_unique<FolderKeyDocumentSearchDialog>(key);
+         return searched(dialog.get(), 0, QStringLiteral("Document 1"));
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTable<SelectDocumentKeyReply, DocumentKey>(
+             bytes, view, &SelectDocumentKeyReply::document_key,
+             {[](const DocumentKey &k) { return k.document_key_document_name(); },
+              [](const DocumentKey &k) { return k.document_key_document_creation_date(); },
+              [](const DocumentKey &k) { return k.document_key_document_modification_date(); }});
+       },
+       {common::SelectDocumentKey, common::SearchFolderKey,
+        [&] {
+          return selectFolderKeyDocumentsMatching(registry()->userId(), folders[10000],
+                                                  documentNameSearchClause("Document 1", 1))
+              .SerializeAsString();
+        }},
+       true},
+      {"restore wizard, deleted documents",
+       {1000, 10000},
+       as(restorers),
+       [&](int) {
+         auto *wizard = new RestoreDocumentWizard;
+         dialog.reset(wizard);
+         wizard->resize(900, 700);
+         showAndPaint(wizard);
+         wizard->next();
+         showAndPaint(wizard);
+         return wizard->findChild<QTableWidget *>(QStringLiteral("documentsTableWidget"))->rowCount();
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareTable<SelectDocumentReply, Document>(
+             bytes, view, &SelectDocumentReply::document,
+             {[](const Document &d) { return d.document_name(); }, [](const Document &d) { return d.sys_end(); }});
+       },
+       {common::SelectDocument, common::ListRevisions,
+        [] {
+          const QDateTime now = QDateTime::currentDateTimeUtc();
+          const auto text = [](const QDateTime &when) {
+            return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
+          };
+          return RevisionRequests::selectDeletedDocuments(registry()->userId(), text(now.addDays(-1)), text(now))
+              .SerializeAsString();
+        },
+        [](const std::string &bytes) {
+          SelectDocumentReply deleted;
+          deleted.ParseFromString(bytes);
+          std::vector<std::uint32_t> ids;
+          for (const Document &document : deleted.document())
+            ids.push_back(document.document_id());
+          return RevisionRequests::selectPlacesOfEndedRevisions(registry()->userId(), ids).SerializeAsString();
+        }}},
+      {"document editor, revision history",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         emit m_bus.deliverRequest(common::SelectDocument, common::OpenDocument,
+                                   DocumentRequests::selectDocumentWithBody(revised[count]).SerializeAsString());
+         DocumentEditorView *window = windowsOf<DocumentEditorView>().value(0);
+         if (window == nullptr)
+           return 0;
+         current = count;
+         window->resize(1000, 700);
+         showAndPaint(window);
+         auto *dock = window->findChild<QDockWidget *>(QStringLiteral("RevisionHistoryDockWidget"));
+         dock->toggleViewAction()->trigger();
+         showAndPaint(window);
+         auto *list = qobject_cast<QListWidget *>(dock->widget());
+         return list != nullptr ? list->count() : 0;
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareList<SelectDocumentReply, Document>(
+             bytes, view, &SelectDocumentReply::document,
+             [](const Document &d) { return d.document_name() + " " + d.document_modification_date(); },
+             QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
+       },
+       {common::SelectDocument, common::ListRevisions,
+        [&] {
+          return RevisionRequests::selectRevisionHistory(registry()->userId(), revised[current]).SerializeAsString();
+        }}},
+      {"message reader, document keys",
+       {1000, 10000},
+       as(holders),
+       [&](int count) {
+         current = count;
+         return openMessage<MessageReaderView>(attachmentMessages[count], m_owner);
+       },
+       [](const std::string &bytes, std::unique_ptr<QWidget> &view) {
+         return bareList<SelectDocumentKeyReply, DocumentKey>(
+             bytes, view, &SelectDocumentKeyReply::document_key,
+             [](const DocumentKey &k) { return k.document_key_document_name(); },
+             QStringLiteral(":icons/32x32/document_empty_key.png"));
+       },
+       {common::SelectDocumentKey, common::NoOp,
+        [&] {
+          return makeSelectMessageDocumentKeysRequest(registry()->userId(), attachmentMessages[current])
+              .SerializeAsString();
+        }}},
+      // The editor of a message to N users, then To pressed: the users chooser lists them.
+      {"message editor, recipients (To)",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         current = count;
+         if (openMessage<MessageEditorView>(recipientMessages[count], m_owner) < 0)
+           return 0;
+         MessageEditorView *window = windowsOf<MessageEditorView>().value(0);
+         auto *to = window != nullptr ? window->findChild<QPushButton *>(QStringLiteral("toButton")) : nullptr;
+         if (to == nullptr)
+           return 0;
+         int chosen = 0;
+         Prompter::setNextDialog([&chosen](QDialog &users) {
+           users.resize(900, 700);
+           showAndPaint(&users);
+           chosen = users.findChild<QListWidget *>(QStringLiteral("selectedUsersListWidget"))->count();
+           return int(QDialog::Rejected);
+         });
+         to->click();
+         return chosen;
+       },
+       bareUserList,
+       {common::SelectUser, common::NoOp,
+        [&] {
+          return selectMessageRecipients(recipientMessages[current], MessageUser::TO, std::nullopt).SerializeAsString();
+        }}},
+      {"message editor, attachments",
+       {1000, 10000},
+       asOwner,
+       [&](int count) {
+         current = count;
+         return openMessage<MessageEditorView>(attachmentMessages[count], m_owner);
+       },
+       bareDocumentList,
+       {common::SelectDocument, common::NoOp,
+        [&] { return selectAttachedDocuments(attachmentMessages[current]).SerializeAsString(); }}},
   };
 
   struct Verdict {
@@ -526,7 +989,11 @@ void Bench::run() {
   };
   std::vector<Verdict> verdicts;
   std::vector<std::pair<const char *, Result>> memory;
+  // WINDOW_BENCH_ONLY: a pattern of the windows to time (all when unset).
+  const QRegularExpression only(qEnvironmentVariable("WINDOW_BENCH_ONLY"));
   for (const Series &each : series) {
+    if (!only.match(QString::fromLatin1(each.window)).hasMatch())
+      continue;
     double previous = 0;
     double at1000 = 0;
     for (int count : each.counts) {
@@ -552,7 +1019,7 @@ void Bench::run() {
           }
         }
       }
-      const int expected = each.search ? count - 1 : count;
+      const int expected = each.search && !each.all ? count - 1 : count;
       printRow(each.window, count, expected, best, previous);
       std::fflush(stdout);
       const bool shown = best.shown == expected && best.bareShown == expected;
@@ -600,13 +1067,30 @@ void Bench::run() {
                         result.allShown && result.bareKib > 0 && ratio <= 2});
   }
 
-  searchDialog.reset();
+  dialog.reset();
   if (browser != nullptr && logOn(m_ownerName, m_ownerPassword))
     relistings(folders[100000], 100000);
 
   std::printf("\n");
   for (const Verdict &verdict : verdicts)
     std::printf("target: %s: %s\n", qPrintable(verdict.target), verdict.met ? "met" : "not met");
+}
+
+template <class Window>
+int Bench::openMessage(quint32 messageId, quint32 authorId) {
+  vorn::OpenMessageRequest request;
+  request.mutable_message()->set_message_id(messageId);
+  request.mutable_message()->set_message_user_id(authorId);
+  emit m_bus.deliverRequest(common::OpenMessage, common::NoOp, request.SerializeAsString());
+  Window *window = windowsOf<Window>().value(0);
+  if (window == nullptr)
+    return 0;
+  window->resize(1000, 700);
+  showAndPaint(window);
+  int rows = 0;
+  for (const QListWidget *list : window->template findChildren<QListWidget *>())
+    rows = std::max(rows, list->count());
+  return rows;
 }
 
 // The folder of 100,000 documents listed anew five times in one document browser window,

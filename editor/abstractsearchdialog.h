@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
@@ -16,6 +17,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <optional>
 #include <string>
 
 // The frame of a search dialog over the criteria table T: the all-of/any-of choice, the
@@ -137,13 +139,16 @@ protected:
   void setCell(int row, int column, const QString &text) {
     m_resultTable->setItem(row, column, new QTableWidgetItem(text));
   }
+  // Bold cells share one font, made from the first one's.
   void setRecordCell(int row, int column, const QString &text, int role, const QVariant &record, bool bold = false) {
     auto *item = new QTableWidgetItem(text);
     item->setData(role, record);
     if (bold) {
-      QFont font = item->font();
-      font.setWeight(QFont::Bold);
-      item->setFont(font);
+      if (!m_boldFont) {
+        m_boldFont = item->font();
+        m_boldFont->setWeight(QFont::Bold);
+      }
+      item->setFont(*m_boldFont);
     }
     m_resultTable->setItem(row, column, item);
   }
@@ -168,6 +173,8 @@ protected:
   QHBoxLayout *m_conjunctionLayout;
 
 private:
+  std::optional<QFont> m_boldFont;
+
   static QString catalogueText(const char *key, const char *english) {
     const QString text = QCoreApplication::translate("QApplication", key);
     return text == QLatin1String(key) ? QString::fromLatin1(english) : text;

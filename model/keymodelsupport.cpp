@@ -82,8 +82,13 @@ void appendPermissionRows(TreeItem *row, const QStringList &texts, Qt::ItemFlags
 TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck) {
   auto *row = new TreeItem;
   for (int column = 0; column < columnCount; ++column) {
-    const bool isCheck = column >= firstCheck && column < endCheck;
-    row->appendColumn(isCheck ? ItemDataList{ItemData{Qt::CheckStateRole, checkState(false)}} : ItemDataList());
+    // Room for the roles a filled cell gets (its flags, its text or check state, one more),
+    // so that filling it allocates nothing more.
+    ItemDataList cell;
+    cell.reserve(3);
+    if (column >= firstCheck && column < endCheck)
+      cell.append(ItemData{Qt::CheckStateRole, checkState(false)});
+    row->appendColumn(cell);
   }
   return row;
 }

@@ -30,6 +30,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char *const DisplayFormat = "yyyy-MM-dd HH:mm:ss";
@@ -159,33 +163,48 @@ void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::
 void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::string &replyBytes,
                                                                      QTableWidget *table) {
   SelectDocumentReply reply;
-  if (!reply.ParseFromString(replyBytes))
+  if (!reply.ParseFromString(replyBytes) || reply.document_size() == 0)
     return;
+  // Where each document was when it was deleted: its revision that ended then, all of them
+  // looked up in one select.
+  std::vector<std::uint32_t> ids;
+  ids.reserve(std::size_t(reply.document_size()));
+  for (const Document &deleted : reply.document())
+    ids.push_back(deleted.document_id());
+  const DirectExchangeResult result = exchangeDirectly(
+      common::SelectDocument, common::NoOp, RevisionRequests::selectPlacesOfEndedRevisions(loggedOnUser(), ids));
+  SelectDocumentReply revisions;
+  if (!result.answered || !revisions.ParseFromString(result.reply))
+    return;
+  std::map<std::pair<std::uint32_t, std::string>, const Document *> places;
+  for (const Document &revision : revisions.document())
+    places.emplace(std::make_pair(revision.document_id(), revision.sys_end()), &revision);
+
+  // A document whose last place is not found is left out.
   table->setRowCount(reply.document_size());
+  int row = 0;
   const SqlDateTimeReader dates;
   const QIcon documentIcon = sharedIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
   const QIcon dateIcon = sharedIcon(QStringLiteral(":icons/32x32/clock_back.png"));
-  for (int row = 0; row < reply.document_size(); ++row) {
-    const Document &deleted = reply.document(row);
-    const SelectDocumentRequest request =
-        RevisionRequests::selectPlaceOfEndedRevision(loggedOnUser(), deleted.document_id(), deleted.sys_end());
-    const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
-    SelectDocumentReply last;
-    if (!result.answered || !last.ParseFromString(result.reply) || last.document_size() != 1)
+  for (const Document &deleted : reply.document()) {
+    const auto place = places.find(std::make_pair(deleted.document_id(), deleted.sys_end()));
+    if (place == places.end())
       continue;
-
-    const QString name = QString::fromStdString(last.document(0).document_name());
+    const Document &last = *place->second;
+    const QString name = QString::fromStdString(last.document_name());
     auto *nameItem = new QTableWidgetItem(documentIcon, name);
     auto *dateItem = new QTableWidgetItem(dateIcon, localDateTimeText(deleted.sys_end(), dates));
     for (QTableWidgetItem *item : {nameItem, dateItem}) {
       item->setData(DocumentIdRole, uint(deleted.document_id()));
       item->setData(DocumentNameRole, name);
-      item->setData(DocumentFolderIdRole, uint(last.document(0).document_folder_id()));
+      item->setData(DocumentFolderIdRole, uint(last.document_folder_id()));
       item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     }
     table->setItem(row, 0, nameItem);
     table->setItem(row, 1, dateItem);
+    ++row;
   }
+  table->setRowCount(row);
 }
 
 void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QTableWidgetItem *tableWidgetItem) {

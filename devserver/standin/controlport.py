@@ -27,6 +27,17 @@ BULK_SEEDS: Dict[str, Tuple[Tuple[str, ...], Callable[..., Tuple[int, int]]]] = 
     "documents": (("USER", "FOLDER", "COUNT"), seeding.Seeder.documents),
     "users": (("COUNT", "LAST_NAME"), lambda seeder, count, name: seeder.users(count, name)),
     "documentkeys": (("OWNER", "HOLDER", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.document_keys),
+    "folders": (("USER", "PARENT", "COUNT"), seeding.Seeder.folders),
+    "folderkeys": (("OWNER", "HOLDER", "FIRST_FOLDER", "COUNT"), seeding.Seeder.folder_keys),
+    "documentholders": (("OWNER", "DOCUMENT", "FIRST_HOLDER", "COUNT"),
+                        seeding.Seeder.document_holders),
+    "folderholders": (("OWNER", "FOLDER", "FIRST_HOLDER", "COUNT"), seeding.Seeder.folder_holders),
+    "homegroupusers": (("GROUP", "COUNT"), seeding.Seeder.home_group_users),
+    "usergroup": (("OWNER", "FIRST_USER", "COUNT"), seeding.Seeder.user_group_of),
+    "deleteddocuments": (("USER", "FOLDER", "COUNT"), seeding.Seeder.deleted_documents),
+    "revisions": (("USER", "DOCUMENT", "COUNT"), seeding.Seeder.revisions),
+    "attachments": (("AUTHOR", "RECIPIENT", "FIRST_DOCUMENT", "COUNT"), seeding.Seeder.attachments),
+    "recipients": (("AUTHOR", "FIRST_USER", "COUNT"), seeding.Seeder.recipients),
 }
 
 

@@ -263,15 +263,8 @@ class Seeder:
         """Keys for holder to owner's documents first_document and the count - 1 after it
         (which must exist), as the create-key wizard makes them; the first and last
         document ids."""
-        with self.store.transaction() as db:
-            found = db.execute("SELECT COUNT(*) FROM vorn_document WHERE document_user_id = ? "
-                               "AND document_id BETWEEN ? AND ?",
-                               (owner, first_document, first_document + count - 1)).fetchone()[0]
-            name = db.execute("SELECT document_name FROM vorn_document WHERE document_id = ?",
-                              (first_document,)).fetchone()
-        if found != count:
-            raise SeedError("the owner has not all of these documents")
-        self.document_key(owner, first_document, name[0], holder)
+        name = self._owned(owner, storage.DOCUMENT, "document", first_document, count)
+        self.document_key(owner, first_document, name, holder)
         self._copies(storage.DOCUMENT_KEY, count,
                      "document_key_document_id = ? AND document_key_user_id = ?",
                      [first_document, holder],
@@ -280,6 +273,162 @@ class Seeder:
                                                     "WHERE document_id = "
                                                     "document_key_document_id + i)"})
         return first_document, first_document + count - 1
+
+    def folders(self, user: int, parent: int, count: int) -> Tuple[int, int]:
+        """count folders of user in parent, named "Folder 1" and on, ids consecutive."""
+        first = self.folder(user, "Folder 1", parent)
+        self._copies(storage.FOLDER, count, "folder_id = ?", [first],
+                     {"folder_id": "folder_id + i", "folder_name": "'Folder ' || (i + 1)"})
+        return first, first + count - 1
+
+    def folder_keys(self, owner: int, holder: int, first_folder: int,
+                    count: int) -> Tuple[int, int]:
+        """Keys for holder to owner's folders first_folder and the count - 1 after it (which
+        must exist); the first and last folder ids."""
+        name = self._owned(owner, storage.FOLDER, "folder", first_folder, count)
+        self.folder_key(owner, first_folder, name, holder)
+        self._copies(storage.FOLDER_KEY, count,
+                     "folder_key_folder_id = ? AND folder_key_user_id = ?", [first_folder, holder],
+                     {"folder_key_folder_id": "folder_key_folder_id + i",
+                      "folder_key_folder_name": "(SELECT folder_name FROM vorn_folder "
+                                                "WHERE folder_id = folder_key_folder_id + i)"})
+        return first_folder, first_folder + count - 1
+
+    def document_holders(self, owner: int, document_id: int, first_holder: int,
+                         count: int) -> Tuple[int, int]:
+        """Keys to owner's document for the users first_holder and the count - 1 after it
+        (which must exist); the first and last holder ids."""
+        return self._holders(owner, storage.DOCUMENT, storage.DOCUMENT_KEY, self.document_key,
+                             document_id, first_holder, count)
+
+    def folder_holders(self, owner: int, folder_id: int, first_holder: int,
+                       count: int) -> Tuple[int, int]:
+        """Keys to owner's folder for the users first_holder and the count - 1 after it
+        (which must exist); the first and last holder ids."""
+        return self._holders(owner, storage.FOLDER, storage.FOLDER_KEY, self.folder_key,
+                             folder_id, first_holder, count)
+
+    def _holders(self, owner: int, table: storage.Table, key_table: storage.Table,
+                 grant: Any, record_id: int, first_holder: int, count: int) -> Tuple[int, int]:
+        """Keys of key_table to owner's record of table for count users from first_holder:
+        the first granted as a client grants it, the others copies of it."""
+        kind = table.name[len("vorn_"):]
+        name = self._owned(owner, table, kind, record_id, 1)
+        self._users_exist(first_holder, count)
+        grant(owner, record_id, name, first_holder)
+        where = "%s_key_%s_id = ? AND %s_key_user_id = ?" % (kind, kind, kind)
+        self._copies(key_table, count, where, [record_id, first_holder],
+                     {"%s_key_user_id" % kind: "%s_key_user_id + i" % kind})
+        return first_holder, first_holder + count - 1
+
+    def home_group_users(self, group: int, count: int) -> Tuple[int, int]:
+        """count users without a password in the home group group (which must exist), named
+        as users() names them with the last name "Member<group>"; the first and last ids."""
+        with self.store.transaction() as db:
+            if storage.fetch_one(db, storage.GROUP, group_id=group) is None:
+                raise SeedError("no such group")
+        first, last = self.users(count, "Member%d" % group)
+        with self.store.transaction() as db:
+            db.execute("UPDATE vorn_user SET user_group_id = ? WHERE user_id BETWEEN ? AND ?",
+                       (group, first, last))
+        return first, last
+
+    def user_group_of(self, owner: int, first_user: int, count: int) -> Tuple[int, int]:
+        """A user group of owner named "Bench group <first_user>" whose members are the users
+        first_user and the count - 1 after it (which must exist); the group id, twice."""
+        self._users_exist(first_user, count)
+        group_id = self.user_group(owner, "Bench group %d" % first_user, [first_user])
+        self._copies(storage.USER_GROUP_USER, count,
+                     "user_group_user_user_group_group_id = ? AND user_group_user_user_id = ?",
+                     [group_id, first_user],
+                     {"user_group_user_user_id": "user_group_user_user_id + i"})
+        return group_id, group_id
+
+    def deleted_documents(self, user: int, folder: int, count: int) -> Tuple[int, int]:
+        """count documents of user in folder, named as documents() names them, deleted at
+        once: each current row goes into the history, ended now; the first and last ids."""
+        first, last = self.documents(user, folder, count)
+        moment = self.store.now()
+        columns = ", ".join(storage.quote(c) for c in storage.DOCUMENT.field_names()
+                            if c != "sys_end")
+        with self.store.transaction() as db:
+            db.execute("INSERT INTO vorn_document_history (%s, sys_end) SELECT %s, ? "
+                       "FROM vorn_document WHERE document_id BETWEEN ? AND ?"
+                       % (columns, columns), (moment, first, last))
+            db.execute("DELETE FROM vorn_document WHERE document_id BETWEEN ? AND ?", (first, last))
+        return first, last
+
+    def revisions(self, user: int, document_id: int, count: int) -> Tuple[int, int]:
+        """count past revisions of user's document, as count saves would leave them: copies
+        of its current row named "Revision 1" and on, each modified when it started and
+        ended when the next began, the current row starting when the last ended; the
+        document id, twice."""
+        self._owned(user, storage.DOCUMENT, "document", document_id, 1)
+        moments = [self.store.now() for _ in range(count + 1)]
+        changed = ("sys_start", "sys_end", "document_name", "document_modification_date")
+        kept = [c for c in storage.DOCUMENT.field_names() if c not in changed]
+        names = ", ".join(storage.quote(c) for c in kept + list(changed))
+        values = ", ".join([storage.quote(c) for c in kept] + ["?"] * len(changed))
+        with self.store.transaction() as db:
+            db.executemany("INSERT INTO vorn_document_history (%s) SELECT %s FROM vorn_document "
+                           "WHERE document_id = ?" % (names, values),
+                           [(moments[i], moments[i + 1], "Revision %d" % (i + 1), moments[i],
+                             document_id) for i in range(count)])
+            db.execute("UPDATE vorn_document SET sys_start = ?, document_modification_date = ? "
+                       "WHERE document_id = ?", (moments[-1], moments[-1], document_id))
+        return document_id, document_id
+
+    def attachments(self, author: int, recipient: int, first_document: int,
+                    count: int) -> Tuple[int, int]:
+        """A message from author to recipient (TO), "Attachments", with author's documents
+        first_document and the count - 1 after it (which must exist) attached; the message
+        id, twice."""
+        self._owned(author, storage.DOCUMENT, "document", first_document, count)
+        message_id = self.message(author, "Attachments", "<p>Attachments</p>", to=(recipient,),
+                                  attachments=(first_document,))
+        self._copies(storage.MESSAGE_DOCUMENT, count,
+                     "message_document_message_id = ? AND message_document_document_id = ?",
+                     [message_id, first_document],
+                     {"message_document_document_id": "message_document_document_id + i",
+                      "message_document_document_name": "(SELECT document_name FROM vorn_document "
+                                                        "WHERE document_id = "
+                                                        "message_document_document_id + i)"})
+        return message_id, message_id
+
+    def recipients(self, author: int, first_user: int, count: int) -> Tuple[int, int]:
+        """A message of author, "Recipients", to the users first_user and the count - 1 after
+        it (which must exist, none of them author); the message id, twice."""
+        self._users_exist(first_user, count)
+        if first_user <= author < first_user + count:
+            raise SeedError("the author would receive the message")
+        message_id = self.message(author, "Recipients", "<p>Recipients</p>", to=(first_user,))
+        self._copies(storage.MESSAGE_USER, count,
+                     "message_user_message_id = ? AND message_user_user_id = ?",
+                     [message_id, first_user],
+                     {"message_user_user_id": "message_user_user_id + i"})
+        return message_id, message_id
+
+    def _owned(self, owner: int, table: storage.Table, kind: str, first: int,
+               count: int) -> str:
+        """The name of the first of count consecutive records of kind that owner must all
+        own."""
+        with self.store.transaction() as db:
+            found = db.execute("SELECT COUNT(*) FROM %s WHERE %s_user_id = ? "
+                               "AND %s_id BETWEEN ? AND ?"
+                               % (storage.quote(table.name), kind, kind),
+                               (owner, first, first + count - 1)).fetchone()[0]
+            name = db.execute("SELECT %s_name FROM %s WHERE %s_id = ?"
+                              % (kind, storage.quote(table.name), kind), (first,)).fetchone()
+        if found != count:
+            raise SeedError("the owner has not all of these %ss" % kind)
+        return name[0]
+
+    def _users_exist(self, first: int, count: int) -> None:
+        with self.store.transaction() as db:
+            found = db.execute("SELECT COUNT(*) FROM vorn_user WHERE user_id BETWEEN ? AND ?",
+                               (first, first + count - 1)).fetchone()[0]
+        if found != count:
+            raise SeedError("not all of these users exist")
 
     def delete_document(self, user: int, document_id: int) -> None:
         req = request("DeleteDocumentRequest")

@@ -13,6 +13,7 @@ from tests.support import (DIGESTS, ZERO_KEY, Envelope, RunningServer, auth_requ
                            parse_auth_reply, read_to_end, session_request,
                            write_client_settings)
 from standin import crypto, dataops
+from standin.timetext import OPEN_END
 from standin.codes import Ercode, Opcode
 from standin.envelope import HEADER_SIZE, BadLength, ShortRead, socket_reader
 
@@ -580,6 +581,126 @@ class ControlTest(ServerCase):
         # Each key names its own document and is not yet opened.
         self.assertEqual(held, [(first_document + n, holder, "Document %d" % (n + 1), 1)
                                 for n in range(3)])
+
+    def test_bulk_seeds_of_folders_holders_and_groups(self):
+        owner, holder = (int(a.split()[1]) for a in self.server.control(
+            "adduser groupowner secret", "adduser groupholder secret"))
+        home = int(self.server.control("homegroup %d Owner Olga Seeded" % owner)[0].split()[1])
+        folders, users, documents = self.server.control(
+            "folders %d 0 3" % owner, "users 3 Held", "documents %d 0 1" % owner)
+        first_folder, last_folder = (int(w) for w in folders.split()[1:])
+        first_user, last_user = (int(w) for w in users.split()[1:])
+        document = int(documents.split()[1])
+        self.assertEqual(last_folder - first_folder, 2)
+        answers = self.server.control(
+            "folderkeys %d %d %d 3" % (owner, holder, first_folder),
+            "documentholders %d %d %d 3" % (owner, document, first_user),
+            "folderholders %d %d %d 3" % (owner, first_folder, first_user),
+            "homegroupusers %d 2" % home,
+            "usergroup %d %d 3" % (owner, first_user),
+            # Refused: a folder past the owner's, a holder past the users, no such group,
+            # another's folder, members that are no users.
+            "folderkeys %d %d %d 4" % (owner, holder, first_folder),
+            "documentholders %d %d %d 4" % (owner, document, first_user),
+            "homegroupusers 999999 2",
+            "folderholders %d %d %d 1" % (holder, first_folder, first_user),
+            "usergroup %d 99000000 2" % owner,
+            "folders %d 0" % owner)
+        self.assertEqual(answers[0], "ok %d %d" % (first_folder, last_folder))
+        self.assertEqual(answers[1:3], ["ok %d %d" % (first_user, last_user)] * 2)
+        self.assertRegex(answers[3], r"^ok \d+ \d+$")
+        members = [int(w) for w in answers[3].split()[1:]]
+        self.assertRegex(answers[4], r"^ok \d+ \d+$")
+        user_group = int(answers[4].split()[1])
+        self.assertEqual(answers[5:10], ["error refused"] * 5)
+        self.assertTrue(answers[10].startswith("error usage"), answers[10])
+        db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
+        try:
+            def rows(sql, *params):
+                return db.execute(sql, params).fetchall()
+            listed = rows("SELECT folder_id, folder_user_id, folder_name FROM vorn_folder "
+                          "WHERE folder_id BETWEEN ? AND ? ORDER BY 1", first_folder, last_folder)
+            held = rows("SELECT folder_key_folder_id, folder_key_folder_name FROM vorn_folder_key "
+                        "WHERE folder_key_user_id = ? ORDER BY 1", holder)
+            document_holders = rows("SELECT document_key_user_id FROM vorn_document_key "
+                                    "WHERE document_key_document_id = ? ORDER BY 1", document)
+            folder_holders = rows("SELECT folder_key_user_id FROM vorn_folder_key "
+                                  "WHERE folder_key_folder_id = ? ORDER BY 1", first_folder)
+            home_members = rows("SELECT user_id FROM vorn_user WHERE user_group_id = ? "
+                                "AND user_id <> ? ORDER BY 1", home, owner)
+            group_members = rows("SELECT user_group_user_user_id FROM vorn_user_group_user "
+                                 "WHERE user_group_user_user_group_group_id = ? ORDER BY 1",
+                                 user_group)
+            group = rows("SELECT user_group_user_id, user_group_name FROM vorn_user_group "
+                         "WHERE user_group_group_id = ?", user_group)
+        finally:
+            db.close()
+        self.assertEqual(listed,
+                         [(first_folder + n, owner, "Folder %d" % (n + 1)) for n in range(3)])
+        # Each key names its own folder.
+        self.assertEqual(held, [(first_folder + n, "Folder %d" % (n + 1)) for n in range(3)])
+        holders = [(first_user + n,) for n in range(3)]
+        self.assertEqual(document_holders, holders)
+        self.assertEqual(folder_holders, [(holder,)] + holders)
+        self.assertEqual(home_members, [(members[0],), (members[1],)])
+        self.assertEqual(group_members, holders)
+        self.assertEqual(group, [(owner, "Bench group %d" % first_user)])
+
+    def test_bulk_seeds_of_history_and_attachments(self):
+        owner, reader, _ = (int(a.split()[1]) for a in self.server.control(
+            "adduser historyowner secret", "adduser historyreader secret",
+            "adduser historyother secret"))
+        deleted, documents = self.server.control("deleteddocuments %d 0 3" % owner,
+                                                 "documents %d 0 3" % owner)
+        first_deleted, last_deleted = (int(w) for w in deleted.split()[1:])
+        first, last = (int(w) for w in documents.split()[1:])
+        answers = self.server.control(
+            "revisions %d %d 3" % (owner, first),
+            "attachments %d %d %d 3" % (owner, reader, first),
+            "recipients %d %d 2" % (owner, reader),
+            # Refused: another's document, documents past the author's, the author among the
+            # recipients.
+            "revisions %d %d 3" % (reader, first),
+            "attachments %d %d %d 4" % (owner, reader, first),
+            "recipients %d %d 2" % (reader, reader))
+        self.assertEqual(answers[0], "ok %d %d" % (first, first))
+        self.assertRegex(answers[1], r"^ok \d+ \d+$")
+        message = int(answers[1].split()[1])
+        self.assertRegex(answers[2], r"^ok \d+ \d+$")
+        addressed = int(answers[2].split()[1])
+        self.assertEqual(answers[3:], ["error refused"] * 3)
+        db = sqlite3.connect(os.path.join(self.server.state_dir, "server.sqlite3"))
+        try:
+            def rows(sql, *params):
+                return db.execute(sql, params).fetchall()
+            current = rows("SELECT COUNT(*) FROM vorn_document WHERE document_id BETWEEN ? AND ?",
+                           first_deleted, last_deleted)
+            ended = rows("SELECT document_id, document_name, sys_end <> ? "
+                         "FROM vorn_document_history "
+                         "WHERE document_id BETWEEN ? AND ? ORDER BY 1", OPEN_END, first_deleted,
+                         last_deleted)
+            history = rows("SELECT document_name, sys_start, sys_end, document_modification_date "
+                           "FROM vorn_document_history WHERE document_id = ? "
+                           "ORDER BY sys_start", first)
+            now = rows("SELECT sys_start FROM vorn_document WHERE document_id = ?", first)
+            attached = rows("SELECT message_document_document_id, message_document_document_name "
+                            "FROM vorn_message_document WHERE message_document_message_id = ? "
+                            "ORDER BY 1", message)
+            to = rows("SELECT message_user_user_id, message_user_field FROM vorn_message_user "
+                      "WHERE message_user_message_id = ? ORDER BY 1", addressed)
+        finally:
+            db.close()
+        self.assertEqual(current, [(0,)])
+        self.assertEqual(ended, [(first_deleted + n, "Document %d" % (n + 1), 1) for n in range(3)])
+        self.assertEqual([row[0] for row in history], ["Revision 1", "Revision 2", "Revision 3"])
+        # One after the other: each ends when the next starts, the current row last.
+        for earlier, later in zip(history, history[1:]):
+            self.assertEqual(earlier[2], later[1])
+        self.assertEqual(history[-1][2], now[0][0])
+        self.assertTrue(all(row[1] == row[3] and row[1] < row[2] for row in history))
+        self.assertEqual(attached, [(first + n, "Document %d" % (n + 1)) for n in range(3)])
+        self.assertEqual([row[0] for row in to], [reader, reader + 1])
+        self.assertEqual(len({row[1] for row in to}), 1)
 
     def test_audit_flags(self):
         user_id = int(self.server.control("adduser ivan Ivan-pass")[0].split()[1])

@@ -106,12 +106,17 @@ SelectDocumentRequest selectRevisionEnds(std::uint32_t userId, std::uint32_t doc
   return request;
 }
 
-SelectDocumentRequest selectPlaceOfEndedRevision(std::uint32_t userId, std::uint32_t documentId,
-                                                 const std::string &sysEnd) {
+SelectDocumentRequest selectPlacesOfEndedRevisions(std::uint32_t userId,
+                                                   const std::vector<std::uint32_t> &documentIds) {
   SelectDocumentRequest request = onDocuments(HistoryTable);
-  request.mutable_document_columns()->set_document_folder_id("document_folder_id");
-  request.mutable_document_columns()->set_document_name("document_name");
-  request.mutable_sql_clauses()->add_where_clause(rowEndedAt(userId, documentId, sysEnd));
+  DocumentColumns *columns = request.mutable_document_columns();
+  columns->set_document_id("document_id");
+  columns->set_sys_end("sys_end");
+  columns->set_document_folder_id("document_folder_id");
+  columns->set_document_name("document_name");
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment("(%1% = %2%) AND (%3% IN (%4%))", "document_user_id",
+                                                              formatInteger(userId), "document_id",
+                                                              formatIntegerList(documentIds)));
   return request;
 }
 

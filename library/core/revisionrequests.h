@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The selects over the history of a user's documents. Past rows are those whose sys_end is
 // not the open end; the period clause decides which rows of the history take part. Ids
@@ -30,9 +31,9 @@ SelectDocumentRequest selectDeletedDocuments(std::uint32_t userId, const std::st
 // Every revision of a document, the current one included: id and end, the newest first.
 SelectDocumentRequest selectRevisionEnds(std::uint32_t userId, std::uint32_t documentId);
 
-// From the history table, the folder and name of the revision of a document that ended at sysEnd.
-SelectDocumentRequest selectPlaceOfEndedRevision(std::uint32_t userId, std::uint32_t documentId,
-                                                 const std::string &sysEnd);
+// From the history table, every past revision of the documents of those ids: id, end, folder
+// and name (where each was when it ended), in one select for any number of documents.
+SelectDocumentRequest selectPlacesOfEndedRevisions(std::uint32_t userId, const std::vector<std::uint32_t> &documentIds);
 
 // From the history table, the name and body of the revision of a document that ended at sysEnd.
 SelectDocumentRequest selectEndedRevision(std::uint32_t userId, std::uint32_t documentId, const std::string &sysEnd);

@@ -27,6 +27,7 @@
 #include <QDateTimeEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -35,6 +36,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -47,6 +50,7 @@ struct Records {
     std::string name;
     std::uint32_t folderId;
     std::vector<std::string> revisions;  // ends of validity, newest first
+    bool placeKept = true;               // the history still has the revision that ended last
   };
   std::vector<Deleted> deleted;
   std::map<std::uint32_t, std::vector<Folder>> children;  // by parent id
@@ -120,9 +124,28 @@ DirectServer::Reply answer(Records &records, const DirectServer::Request &reques
         row->set_sys_end(end);
       }
     }
+  } else if (table == "vorn_document_history" && where.find("document_id IN (") != std::string::npos) {
+    // Every ended revision of the documents listed; the earlier ones were elsewhere and
+    // named otherwise.
+    std::set<std::uint32_t> ids;
+    std::istringstream list(where.substr(where.find("document_id IN (") + 16));
+    for (std::string id; std::getline(list, id, ',') && !id.empty() && id[0] != ')';)
+      ids.insert(std::uint32_t(std::stoul(id)));
+    for (const auto &each : records.deleted) {
+      if (ids.count(each.id) == 0)
+        continue;
+      for (std::size_t at = each.placeKept ? 0 : 1; at < each.revisions.size(); ++at) {
+        Document *row = documents.add_document();
+        row->set_document_id(each.id);
+        row->set_sys_end(each.revisions[at]);
+        row->set_document_name(at == 0 ? each.name : each.name + " draft");
+        row->set_document_folder_id(at == 0 ? each.folderId : 99);
+      }
+    }
   } else if (table == "vorn_document_history") {
     for (const auto &each : records.deleted) {
-      if (std::int64_t(each.id) != valueAfter(where, "document_id"))
+      if (std::int64_t(each.id) != valueAfter(where, "document_id") ||
+          (!each.placeKept && !select.document_columns().has_document_body()))
         continue;
       Document *row = documents.add_document();
       row->set_document_name(each.name);
@@ -159,6 +182,9 @@ private slots:
   void cleanup();
 
   void deletedDocumentsQuery();
+  void manyDeletedDocumentsOneLookUp_data();
+  void manyDeletedDocumentsOneLookUp();
+  void placeNotFoundIsLeftOut();
   void windowEndsAtTheClocksNow();
   void deletedDocumentsNewestFirst();
   void nothingDeleted();
@@ -267,13 +293,54 @@ void TestRestoreDocumentWizard::deletedDocumentsQuery() {
            QStringLiteral("MAX(sys_end) BETWEEN '%1' AND '%2'").arg(fromText, toText));
   QCOMPARE(clauses.order_by_clause(0), std::string("document_id DESC"));
 
-  // Then one look-up per document of its last revision's name and folder.
+  // Then one look-up of the past revisions of them all, for the name and folder of the last.
   SelectDocumentRequest lookUp;
   QVERIFY(lookUp.ParseFromString(m_server->requests()[1].body));
   QCOMPARE(lookUp.table_name(0), std::string("vorn_document_history"));
-  QCOMPARE(lookUp.sql_clauses().where_clause(0), std::string("(document_user_id = 31) AND (document_id = 12) AND "
-                                                             "(sys_end = '2024-03-01 10:00:00.000000000000')"));
-  QCOMPARE(m_server->requests().size(), std::size_t{3});
+  QCOMPARE(lookUp.sql_clauses().where_clause(0), std::string("(document_user_id = 31) AND (document_id IN (12, 11))"));
+  QCOMPARE(lookUp.document_columns().document_id(), std::string("document_id"));
+  QCOMPARE(lookUp.document_columns().sys_end(), std::string("sys_end"));
+  QCOMPARE(m_server->requests().size(), std::size_t{2});
+}
+
+// However many documents were deleted, their places come in one look-up, and each row shows
+// the name and folder of the revision that ended when its document was deleted.
+void TestRestoreDocumentWizard::manyDeletedDocumentsOneLookUp_data() {
+  QTest::addColumn<int>("count");
+  QTest::newRow("one") << 1;
+  QTest::newRow("a hundred") << 100;
+}
+
+void TestRestoreDocumentWizard::manyDeletedDocumentsOneLookUp() {
+  QFETCH(int, count);
+  m_records.deleted.clear();
+  for (int i = 0; i < count; ++i) {
+    m_records.deleted.push_back({std::uint32_t(100 + i),
+                                 "Document " + std::to_string(i),
+                                 std::uint32_t(5),
+                                 {"2024-03-02 09:30:00.000000000000", "2024-02-01 08:00:00.000000000000"}});
+  }
+  auto wizard = wizardOnDocumentPage();
+  QCOMPARE(m_server->requests().size(), std::size_t{2});
+  QTableWidget *documents = table(*wizard);
+  QCOMPARE(documents->rowCount(), count);
+  QSet<QString> names;
+  for (int row = 0; row < count; ++row) {
+    names << documents->item(row, 0)->text();
+    QCOMPARE(documents->item(row, 0)->data(1003).toUInt(), 5u);
+  }
+  QCOMPARE(names.size(), count);
+  QVERIFY(!names.contains(QStringLiteral("Document 0 draft")));
+}
+
+// A document whose last revision the history no longer has is not listed (no empty row).
+void TestRestoreDocumentWizard::placeNotFoundIsLeftOut() {
+  m_records.deleted[0].placeKept = false;
+  auto wizard = wizardOnDocumentPage();
+  QTableWidget *documents = table(*wizard);
+  QCOMPARE(documents->rowCount(), 1);
+  QCOMPARE(documents->item(0, 0)->text(), QStringLiteral("Plan"));
+  QVERIFY(documents->item(0, 1) != nullptr);
 }
 
 void TestRestoreDocumentWizard::windowEndsAtTheClocksNow() {

@@ -168,6 +168,8 @@ private slots:
   void selectionAndOpen();
   void resetKeepsChoices();
   void folderKeySearch();
+  void folderKeySearchBoldRows_data();
+  void folderKeySearchBoldRows();
   void messageDialogFrame();
   void messageRequests();
   void messageRows();
@@ -575,6 +577,50 @@ void TestSearchDialogs::folderKeySearch() {
   const DocumentKeys selected = dialog.selectedDocumentKeys();
   QCOMPARE(selected.document_key_size(), 1);
   QCOMPARE(selected.document_key(0).document_key_document_id(), 2u);
+}
+
+// The keys not yet opened are bold: every bold cell of the results holds the one bold font,
+// the default font made bold, whatever the number of rows.
+void TestSearchDialogs::folderKeySearchBoldRows_data() {
+  QTest::addColumn<QVector<bool>>("opened");
+  QTest::newRow("one fresh key") << QVector<bool>{false};
+  QTest::newRow("fresh keys around an opened one") << QVector<bool>{false, true, false, false};
+  QTest::newRow("many fresh keys") << QVector<bool>(40, false);
+}
+
+void TestSearchDialogs::folderKeySearchBoldRows() {
+  QFETCH(QVector<bool>, opened);
+  m_folderKey.set_folder_key_folder_id(42);
+  FolderKeyDocumentSearchDialog dialog(m_folderKey);
+  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  SelectDocumentKeyReply reply;
+  for (int i = 0; i < opened.size(); ++i) {
+    DocumentKey *key = reply.add_document_key();
+    key->set_document_key_document_id(std::uint32_t(i + 1));
+    key->set_document_key_user_id(UserId);
+    key->set_document_key_properties(opened[i] ? 0 : 1);
+    key->set_document_key_document_name(QStringLiteral("Key %1").arg(i, 2, 10, QLatin1Char('0')).toStdString());
+    key->set_document_key_document_creation_date("2019-01-01 10:00:00.000000000000");
+    key->set_document_key_document_modification_date(NeverModified);
+  }
+  m_server->queue(reply);
+  searchButton(&dialog)->click();
+
+  QTableWidget *table = results(&dialog);
+  QCOMPARE(table->rowCount(), opened.size());
+  QFont bold;
+  bold.setWeight(QFont::Bold);
+  const QTableWidgetItem *first = nullptr;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    const QTableWidgetItem *name = table->item(row, 0);
+    QCOMPARE(name->font().bold(), !opened[row]);
+    if (opened[row])
+      continue;
+    QCOMPARE(name->font(), bold);
+    if (first == nullptr)
+      first = name;
+    QVERIFY(name->font().isCopyOf(first->font()));
+  }
 }
 
 void TestSearchDialogs::messageDialogFrame() {

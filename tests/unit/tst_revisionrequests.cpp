@@ -89,10 +89,14 @@ void TestRevisionRequests::requests_data() {
 
   const QString endedAt = "sql_clauses.where_clause=(document_user_id = 31) AND (document_id = 12) AND "
                           "(sys_end = '2024-03-01 10:00:00.000000000000')";
-  QTest::newRow("where an ended revision was")
-      << setFields(RevisionRequests::selectPlaceOfEndedRevision(31, 12, "2024-03-01 10:00:00.000000000000"))
-      << QStringList{"table_name=vorn_document_history", "document_columns.document_folder_id=document_folder_id",
-                     "document_columns.document_name=document_name", endedAt};
+  QTest::newRow("where the ended revisions were")
+      << setFields(RevisionRequests::selectPlacesOfEndedRevisions(31, {12, 9, 40}))
+      << QStringList{"table_name=vorn_document_history",
+                     "document_columns.document_id=document_id",
+                     "document_columns.document_folder_id=document_folder_id",
+                     "document_columns.document_name=document_name",
+                     "document_columns.sys_end=sys_end",
+                     "sql_clauses.where_clause=(document_user_id = 31) AND (document_id IN (12, 9, 40))"};
   QTest::newRow("an ended revision") << setFields(RevisionRequests::selectEndedRevision(
                                             31, 12, "2024-03-01 10:00:00.000000000000"))
                                      << QStringList{"table_name=vorn_document_history",
