@@ -45,6 +45,26 @@ int TreeItem::row() const {
 
 void TreeItem::childrenMovedFrom(int row) const { m_numberedChildren = std::min(m_numberedChildren, row); }
 
+void TreeItem::deferChildren(int count) {
+  if (m_children.isEmpty())
+    m_deferredChildren = std::max(count, 0);
+}
+
+void TreeItem::makeDeferredChildren() {}
+
+void TreeItem::makeChildren() const {
+  if (m_deferredChildren == 0)
+    return;
+  // Cleared first: making them appends children, which must not ask again.
+  m_deferredChildren = 0;
+  const_cast<TreeItem *>(this)->makeDeferredChildren();
+}
+
+const QList<TreeItem *> &TreeItem::children() const {
+  makeChildren();
+  return m_children;
+}
+
 QVariant TreeItem::data(int column, int role) const {
   if (column < 0 || column >= m_columns.size())
     return QVariant();
@@ -61,15 +81,17 @@ void TreeItem::setData(const QVariant &value, int column, int role) {
 
 void TreeItem::setItemData(const QVariant &value, int role) { store(m_itemData, role, value); }
 
-int TreeItem::childCount() const { return m_children.size(); }
+int TreeItem::childCount() const { return m_children.size() + m_deferredChildren; }
 
 const TreeItem *TreeItem::child(int row) const {
+  makeChildren();
   if (row < 0 || row >= m_children.size())
     return nullptr;
   return m_children.at(row);
 }
 
 TreeItem *TreeItem::child(int row) {
+  makeChildren();
   if (row < 0 || row >= m_children.size())
     return nullptr;
   return m_children.at(row);
@@ -87,6 +109,7 @@ Qt::ItemFlags TreeItem::flags(int column) const {
 void TreeItem::setFlags(Qt::ItemFlags flags, int column) { setData(int(flags), column, FlagsRole); }
 
 bool TreeItem::insertChild(int row, TreeItem *child) {
+  makeChildren();
   if (!child || child->m_parent || row < 0 || row > m_children.size())
     return false;
   m_children.insert(row, child);
@@ -97,6 +120,7 @@ bool TreeItem::insertChild(int row, TreeItem *child) {
 }
 
 bool TreeItem::acceptsChildren(int row, const QList<TreeItem *> &children) const {
+  makeChildren();
   if (row < 0 || row > m_children.size())
     return false;
   QSet<const TreeItem *> seen;
@@ -129,6 +153,7 @@ bool TreeItem::insertChildren(int row, const QList<TreeItem *> &children) {
 }
 
 bool TreeItem::appendChild(TreeItem *child) {
+  makeChildren();
   if (!child || child->m_parent)
     return false;
   child->m_parent = this;
@@ -138,6 +163,7 @@ bool TreeItem::appendChild(TreeItem *child) {
 }
 
 bool TreeItem::removeChild(int row) {
+  makeChildren();
   if (row < 0 || row >= m_children.size())
     return false;
   delete m_children.takeAt(row);
@@ -146,6 +172,7 @@ bool TreeItem::removeChild(int row) {
 }
 
 bool TreeItem::removeChildren(int row, int count) {
+  makeChildren();
   if (row < 0 || count < 0 || count > m_children.size() - row)
     return false;
   const auto first = m_children.begin() + row;
