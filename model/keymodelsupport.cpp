@@ -130,9 +130,11 @@ void PermissionsRowItem::setPermissionFlags(Qt::ItemFlags flags) {
 TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck, const QStringList &permissionTexts,
                     Qt::ItemFlags permissionsFlags, Qt::ItemFlags permissionFlags) {
   auto *row = new PermissionsRowItem(permissionTexts, permissionsFlags, permissionFlags);
+  // One list for every clear check cell: a cell gets its own when it changes.
+  static const ItemDataList clearCheck{ItemData{Qt::CheckStateRole, checkState(false)}};
   for (int column = 0; column < columnCount; ++column) {
     const bool isCheck = column >= firstCheck && column < endCheck;
-    row->appendColumn(isCheck ? ItemDataList{ItemData{Qt::CheckStateRole, checkState(false)}} : ItemDataList());
+    row->appendColumn(isCheck ? clearCheck : ItemDataList());
   }
   return row;
 }

@@ -54,8 +54,10 @@ void MessageItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *MessageItemModel::createItem() {
   auto *row = new PermissionsRowItem(m_permissionTexts, EnabledFlags, CheckableFlags);
+  // The cells start out sharing one list; each gets its own with its first text.
+  static const ItemDataList enabled{ItemData{TreeItem::FlagsRole, int(EnabledFlags)}};
   for (int column = 0; column < ColumnCount; ++column)
-    row->appendColumn({ItemData{TreeItem::FlagsRole, int(EnabledFlags)}});
+    row->appendColumn(enabled);
   return row;
 }
 

@@ -13,10 +13,34 @@ QVariant find(const ItemDataList &list, int role) {
   return QVariant();
 }
 
+// Cells that hold nothing but a check state share one list per state: most cells of a key
+// row are such, and a list of their own would cost an allocation each.
+const ItemDataList *sharedCheckCell(const QVariant &value) {
+  static const ItemDataList unchecked{ItemData{Qt::CheckStateRole, int(Qt::Unchecked)}};
+  static const ItemDataList checked{ItemData{Qt::CheckStateRole, int(Qt::Checked)}};
+  if (value.userType() != QMetaType::Int)
+    return nullptr;
+  switch (value.toInt()) {
+  case Qt::Unchecked:
+    return &unchecked;
+  case Qt::Checked:
+    return &checked;
+  default:
+    return nullptr;
+  }
+}
+
 void store(ItemDataList &list, int role, const QVariant &value) {
-  for (ItemData &pair : list) {
-    if (pair.role == role) {
-      pair.value = value;
+  if (role == Qt::CheckStateRole && (list.isEmpty() || (list.size() == 1 && list.constFirst().role == role))) {
+    if (const ItemDataList *shared = sharedCheckCell(value)) {
+      list = *shared;
+      return;
+    }
+  }
+  // Read first: a list shared with other cells is copied only when it changes.
+  for (int index = 0; index < list.size(); ++index) {
+    if (list.at(index).role == role) {
+      list[index].value = value;
       return;
     }
   }

@@ -54,8 +54,8 @@ SecurityDescriptor descriptor(unsigned permissions) {
 }
 
 template <class Model>
-RowKind keyKind(TreeItem *(*fill)(TreeItem *, const DocumentKey &), DocumentKey &(*read)(DocumentKey &,
-                                                                                       const TreeItem *)) {
+RowKind keyKind(TreeItem *(*fill)(TreeItem *, const DocumentKey &),
+                DocumentKey &(*read)(DocumentKey &, const TreeItem *)) {
   return {[] { return std::make_unique<Model>(); },
           [fill](TreeItem *row, unsigned permissions) { fill(row, keytest::documentKey(descriptor(permissions))); },
           [read](const TreeItem *row) {
