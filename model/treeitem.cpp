@@ -44,6 +44,9 @@ void store(ItemDataList &list, int role, const QVariant &value) {
       return;
     }
   }
+  // Cells rarely gain a role after their fill: the list grows by exactly one, not by the
+  // toolkit's usual margin, which would add a third to every row.
+  list.reserve(list.size() + 1);
   list.append(ItemData{role, value});
 }
 

@@ -289,6 +289,8 @@ void TestPermissionBranches::lateBranchShowsWhatAnEarlyOneDid() {
 
 void TestPermissionBranches::modelTesterMakesBranchesAsItGoes_data() { lateBranchShowsWhatAnEarlyOneDid_data(); }
 
+// The model tester, attached to rows whose branches are not made, walks them all; a proxy
+// fetches a branch without telling of new rows, since they were counted all along.
 void TestPermissionBranches::modelTesterMakesBranchesAsItGoes() {
   QFETCH(RowKind, kind);
   QFETCH(unsigned, permissions);
@@ -300,6 +302,17 @@ void TestPermissionBranches::modelTesterMakesBranchesAsItGoes() {
   QSortFilterProxyModel proxy;
   proxy.setSourceModel(model.get());
   proxy.sort(0, Qt::DescendingOrder);
+  // A sorting proxy, as a tree view asks it of every row it lays out, says a row has children
+  // without making them; fetching them (as expanding does) makes them.
+  const QModelIndex shown = proxy.index(0, 0);
+  TreeItem *item = model->item(proxy.mapToSource(shown));
+  QVERIFY(proxy.hasChildren(shown));
+  QVERIFY(proxy.canFetchMore(shown));
+  QVERIFY(!item->childrenMade());
+  proxy.fetchMore(shown);
+  QVERIFY(item->childrenMade());
+  QVERIFY(!proxy.canFetchMore(shown));
+  QCOMPARE(proxy.rowCount(shown), 1);
   const QAbstractItemModelTester::FailureReportingMode mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
   QAbstractItemModelTester tester(model.get(), mode);
   QAbstractItemModelTester proxyTester(&proxy, mode);
