@@ -103,7 +103,22 @@ QVariant TreeItem::itemData(int role) const { return find(m_itemData, role); }
 void TreeItem::setData(const QVariant &value, int column, int role) {
   if (column < 0 || column >= m_columns.size())
     return;
-  store(m_columns[column], role, value);
+  if (role != Qt::DisplayRole || value.userType() != QMetaType::QString) {
+    store(m_columns[column], role, value);
+    return;
+  }
+  // A list filled row by row often shows one text down a column (an owner, a time span, a
+  // date): a text equal to the one last put in that column shares its memory.
+  static QVector<QVariant> lastTexts(64);
+  if (column >= lastTexts.size()) {
+    store(m_columns[column], role, value);
+    return;
+  }
+  QVariant &last = lastTexts[column];
+  if (last.userType() != QMetaType::QString ||
+      *static_cast<const QString *>(last.constData()) != *static_cast<const QString *>(value.constData()))
+    last = value;
+  store(m_columns[column], role, last);
 }
 
 void TreeItem::setItemData(const QVariant &value, int role) { store(m_itemData, role, value); }
