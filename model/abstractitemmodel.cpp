@@ -89,6 +89,18 @@ Qt::ItemFlags AbstractItemModel::flags(const QModelIndex &index) const {
   return cellItem ? cellItem->flags(index.column()) : Qt::ItemFlags();
 }
 
+bool AbstractItemModel::canFetchMore(const QModelIndex &parent) const {
+  if (parent.isValid() && parent.column() != 0)
+    return false;
+  const TreeItem *parentItem = item(parent);
+  return parentItem != nullptr && !parentItem->childrenMade();
+}
+
+void AbstractItemModel::fetchMore(const QModelIndex &parent) {
+  if (canFetchMore(parent))
+    item(parent)->children();
+}
+
 bool AbstractItemModel::setFlags(const QModelIndex &index, Qt::ItemFlags flags) {
   if (!index.isValid())
     return false;

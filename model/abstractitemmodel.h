@@ -28,6 +28,11 @@ public:
   bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
   bool removeColumns(int column, int count, const QModelIndex &parent = QModelIndex()) override;
   Qt::ItemFlags flags(const QModelIndex &index) const override;
+  // A row whose children are put off (TreeItem::deferChildren) can fetch them: rowCount counts
+  // them already, so fetching only makes them. Views and proxies that see a row can fetch
+  // take it to have children without asking for them, and leave them unmade until shown.
+  bool canFetchMore(const QModelIndex &parent) const override;
+  void fetchMore(const QModelIndex &parent) override;
 
   // The item of an index; the root for an invalid index.
   virtual TreeItem *item(const QModelIndex &index) const;

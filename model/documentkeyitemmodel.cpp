@@ -22,12 +22,11 @@ DocumentKeyItemModel::~DocumentKeyItemModel() = default;
 void DocumentKeyItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *DocumentKeyItemModel::createItem() {
-  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn);
+  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn, m_permissionTexts, EnabledFlags, CheckableFlags);
   for (int column = 0; column < ColumnCount; ++column) {
     const bool isCheck = column >= ActiveColumn && column < HoursColumn;
     row->setFlags(isCheck ? CheckableFlags : EnabledFlags, column);
   }
-  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
   return row;
 }
 

@@ -23,8 +23,7 @@ DocumentKeysItemModel::~DocumentKeysItemModel() = default;
 void DocumentKeysItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *DocumentKeysItemModel::createItem() {
-  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn);
-  appendPermissionRows(row, m_permissionTexts, EnabledFlags, Qt::ItemFlags());
+  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn, m_permissionTexts, EnabledFlags, Qt::ItemFlags());
   return row;
 }
 

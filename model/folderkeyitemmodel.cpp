@@ -22,11 +22,10 @@ FolderKeyItemModel::~FolderKeyItemModel() = default;
 void FolderKeyItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *FolderKeyItemModel::createItem() {
-  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn);
+  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn, m_permissionTexts, EnabledFlags, CheckableFlags);
   // The "User" cell is user-checkable too, but holds no check state and shows no box.
   for (int column = 0; column < ColumnCount; ++column)
     row->setFlags(column < HoursColumn ? CheckableFlags : EnabledFlags, column);
-  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
   return row;
 }
 

@@ -21,8 +21,7 @@ FolderKeysItemModel::FolderKeysItemModel(QObject *parent)
 FolderKeysItemModel::~FolderKeysItemModel() = default;
 
 TreeItem *FolderKeysItemModel::createItem() {
-  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn);
-  appendPermissionRows(row, m_permissionTexts, EnabledFlags, Qt::ItemFlags());
+  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn, m_permissionTexts, EnabledFlags, Qt::ItemFlags());
   return row;
 }
 

@@ -63,32 +63,78 @@ QStringList permissionTexts(const std::vector<Permission> &permissions) {
   return texts;
 }
 
-void appendPermissionRows(TreeItem *row, const QStringList &texts, Qt::ItemFlags permissionsFlags,
-                          Qt::ItemFlags permissionFlags) {
+PermissionsRowItem::PermissionsRowItem(const QStringList &texts, Qt::ItemFlags headingFlags, Qt::ItemFlags checkFlags)
+    : m_texts(texts), m_headingFlags(headingFlags), m_checkFlags(checkFlags) {
+  Q_ASSERT(texts.size() <= 33);
+  deferChildren(texts.isEmpty() ? 0 : 1);
+}
+
+PermissionsRowItem::~PermissionsRowItem() = default;
+
+void PermissionsRowItem::makeDeferredChildren() {
   auto *heading = new TreeItem;
-  row->appendChild(heading);
+  appendChild(heading);
   heading->appendColumn(
-      {ItemData{Qt::DisplayRole, texts.value(0)}, ItemData{TreeItem::FlagsRole, int(permissionsFlags)}});
-  for (int label = 1; label < texts.size(); ++label) {
+      {ItemData{Qt::DisplayRole, m_texts.value(0)}, ItemData{TreeItem::FlagsRole, int(m_headingFlags)}});
+  for (int label = 1; label < m_texts.size(); ++label) {
     auto *check = new TreeItem;
     heading->appendChild(check);
-    ItemDataList cell{ItemData{Qt::CheckStateRole, checkState(false)}, ItemData{Qt::DisplayRole, texts.at(label)}};
-    if (permissionFlags)
-      cell.append(ItemData{TreeItem::FlagsRole, int(permissionFlags)});
+    const bool checked = (m_checked >> (label - 1) & 1u) != 0;
+    ItemDataList cell{ItemData{Qt::CheckStateRole, checkState(checked)}, ItemData{Qt::DisplayRole, m_texts.at(label)}};
+    if (m_checkFlags)
+      cell.append(ItemData{TreeItem::FlagsRole, int(m_checkFlags)});
     check->appendColumn(cell);
+    if (m_checkFlagsSet)
+      check->setFlags(m_checkFlags, 0);
   }
 }
 
-TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck) {
-  auto *row = new TreeItem;
+TreeItem *PermissionsRowItem::checkRow(int index) const {
+  const TreeItem *heading = child(0);
+  return heading != nullptr ? const_cast<TreeItem *>(heading->child(index)) : nullptr;
+}
+
+void PermissionsRowItem::setPermissionChecked(int index, bool checked) {
+  if (index < 0 || index >= m_texts.size() - 1)
+    return;
+  if (childrenMade()) {
+    if (TreeItem *check = checkRow(index))
+      check->setData(checkState(checked), 0, Qt::CheckStateRole);
+    return;
+  }
+  const std::uint32_t bit = 1u << index;
+  m_checked = checked ? (m_checked | bit) : (m_checked & ~bit);
+}
+
+bool PermissionsRowItem::isPermissionChecked(int index) const {
+  if (index < 0 || index >= m_texts.size() - 1)
+    return false;
+  if (childrenMade()) {
+    const TreeItem *check = checkRow(index);
+    return check != nullptr && isChecked(check->data(0, Qt::CheckStateRole));
+  }
+  return (m_checked >> index & 1u) != 0;
+}
+
+void PermissionsRowItem::setPermissionFlags(Qt::ItemFlags flags) {
+  if (childrenMade()) {
+    const TreeItem *heading = child(0);
+    for (int index = 0; heading != nullptr && index < heading->childCount(); ++index)
+      checkRow(index)->setFlags(flags, 0);
+    return;
+  }
+  m_checkFlags = flags;
+  m_checkFlagsSet = true;
+}
+
+TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck, const QStringList &permissionTexts,
+                    Qt::ItemFlags permissionsFlags, Qt::ItemFlags permissionFlags) {
+  auto *row = new PermissionsRowItem(permissionTexts, permissionsFlags, permissionFlags);
+  // One list for every clear check cell: a cell gets its own when it changes.
+  static const ItemDataList clearCheck{ItemData{Qt::CheckStateRole, checkState(false)}};
   for (int column = 0; column < columnCount; ++column) {
-    // Room for the roles a filled cell gets (its flags, its text or check state, one more),
-    // so that filling it allocates nothing more.
-    ItemDataList cell;
-    cell.reserve(3);
-    if (column >= firstCheck && column < endCheck)
-      cell.append(ItemData{Qt::CheckStateRole, checkState(false)});
-    row->appendColumn(cell);
+    const bool isCheck = column >= firstCheck && column < endCheck;
+    row->appendColumn(isCheck ? clearCheck : ItemDataList());
   }
   return row;
 }
@@ -96,6 +142,34 @@ TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck) {
 TreeItem *permissionsRow(TreeItem *row) { return row->child(0); }
 
 const TreeItem *permissionsRow(const TreeItem *row) { return row->child(0); }
+
+void setPermissionChecked(TreeItem *row, int index, bool checked) {
+  if (auto *item = dynamic_cast<PermissionsRowItem *>(row)) {
+    item->setPermissionChecked(index, checked);
+    return;
+  }
+  const TreeItem *heading = row->child(0);
+  if (TreeItem *check = heading != nullptr ? const_cast<TreeItem *>(heading->child(index)) : nullptr)
+    check->setData(checkState(checked), 0, Qt::CheckStateRole);
+}
+
+void setPermissionFlags(TreeItem *row, Qt::ItemFlags flags) {
+  if (auto *item = dynamic_cast<PermissionsRowItem *>(row)) {
+    item->setPermissionFlags(flags);
+    return;
+  }
+  const TreeItem *heading = row->child(0);
+  for (int index = 0; heading != nullptr && index < heading->childCount(); ++index)
+    const_cast<TreeItem *>(heading->child(index))->setFlags(flags, 0);
+}
+
+bool isPermissionChecked(const TreeItem *row, int index) {
+  if (const auto *item = dynamic_cast<const PermissionsRowItem *>(row))
+    return item->isPermissionChecked(index);
+  const TreeItem *heading = row->child(0);
+  const TreeItem *check = heading != nullptr ? heading->child(index) : nullptr;
+  return check != nullptr && isChecked(check->data(0, Qt::CheckStateRole));
+}
 
 bool readText(QString &text, const std::function<std::string()> &read, const char *what) {
   try {

@@ -47,36 +47,64 @@ QString fromUtf8(const std::string &text);
 // permission in row order. A model looks them up once, when it is made, not for every row.
 QStringList permissionTexts(const std::vector<Permission> &permissions);
 
-// Appends the "Permissions" row to a key or message row and one check row per permission
-// under it, with the given flags; texts come from permissionTexts.
-void appendPermissionRows(TreeItem *row, const QStringList &texts, Qt::ItemFlags permissionsFlags,
-                          Qt::ItemFlags permissionFlags);
+// A key or message row with a "Permissions" branch under it: the heading, then one check row
+// per permission, with the given flags and the texts of permissionTexts. The branch is made
+// when it is first asked for (most rows are never expanded); until then the row keeps the
+// check states and the check rows' flags itself, and answers for them as the rows would.
+class PermissionsRowItem : public TreeItem {
+public:
+  PermissionsRowItem(const QStringList &texts, Qt::ItemFlags headingFlags, Qt::ItemFlags checkFlags);
+  ~PermissionsRowItem() override;
+
+  // The check state of the permission at index (in row order) is set (2), or clear.
+  void setPermissionChecked(int index, bool checked);
+  bool isPermissionChecked(int index) const;
+  // Gives every check row these flags.
+  void setPermissionFlags(Qt::ItemFlags flags);
+
+protected:
+  void makeDeferredChildren() override;
+
+private:
+  TreeItem *checkRow(int index) const;
+
+  QStringList m_texts;
+  std::uint32_t m_checked = 0;  // one bit per permission, while the branch is not made
+  Qt::ItemFlags m_headingFlags;
+  Qt::ItemFlags m_checkFlags;
+  bool m_checkFlagsSet = false;  // the flags were set on the check rows after they were made
+};
 
 // The row of the permission check boxes under a filled key or message row.
 TreeItem *permissionsRow(TreeItem *row);
 const TreeItem *permissionsRow(const TreeItem *row);
 
-// A new key row of columnCount cells; the cells from firstCheck up to (not including)
-// endCheck hold a clear check state, the others nothing.
-TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck);
+// The check state of one permission of a key or message row, by its index in row order.
+void setPermissionChecked(TreeItem *row, int index, bool checked);
+bool isPermissionChecked(const TreeItem *row, int index);
+// Gives every check row of a key or message row these flags.
+void setPermissionFlags(TreeItem *row, Qt::ItemFlags flags);
+
+// A new key row of columnCount cells with its permissions branch; the cells from firstCheck up
+// to (not including) endCheck hold a clear check state, the others nothing.
+TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck, const QStringList &permissionTexts,
+                    Qt::ItemFlags permissionsFlags, Qt::ItemFlags permissionFlags);
 
 // Sets the permission check boxes under a key row from a key reader, one per permission in
 // row order.
 template <typename Reader>
 void fillPermissionCells(TreeItem *row, const Reader &reader, const std::vector<Permission> &permissions) {
-  TreeItem *checks = permissionsRow(row);
   int index = 0;
   for (const Permission &permission : permissions)
-    checks->child(index++)->setData(checkState(reader.hasPermission(permission.bit)), 0, Qt::CheckStateRole);
+    setPermissionChecked(row, index++, reader.hasPermission(permission.bit));
 }
 
 // Reads them back into a key writer.
 template <typename Writer>
 void readPermissionCells(const TreeItem *row, Writer &writer, const std::vector<Permission> &permissions) {
-  const TreeItem *checks = permissionsRow(row);
   int index = 0;
   for (const Permission &permission : permissions)
-    writer.setPermission(permission.bit, isChecked(checks->child(index++)->data(0, Qt::CheckStateRole)));
+    writer.setPermission(permission.bit, isPermissionChecked(row, index++));
 }
 
 // A display text read from a key. A text the reader cannot produce (an unreadable date or

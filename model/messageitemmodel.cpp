@@ -53,10 +53,11 @@ MessageItemModel::~MessageItemModel() = default;
 void MessageItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *MessageItemModel::createItem() {
-  auto *row = new TreeItem;
+  auto *row = new PermissionsRowItem(m_permissionTexts, EnabledFlags, CheckableFlags);
+  // The cells start out sharing one list; each gets its own with its first text.
+  static const ItemDataList enabled{ItemData{TreeItem::FlagsRole, int(EnabledFlags)}};
   for (int column = 0; column < ColumnCount; ++column)
-    row->appendColumn({ItemData{TreeItem::FlagsRole, int(EnabledFlags)}});
-  appendPermissionRows(row, m_permissionTexts, EnabledFlags, CheckableFlags);
+    row->appendColumn(enabled);
   return row;
 }
 
@@ -93,21 +94,14 @@ TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &mess
   // A refilled row must not keep the time of an earlier copy of the message.
   item->setData(dates.modifiedText(message.message_modification_date()), ModifiedColumn, Qt::DisplayRole);
 
-  const MessageReader reader(message);
-  TreeItem *checks = permissionsRow(item);
-  int row = 0;
-  for (const Permission &permission : permissions())
-    checks->child(row++)->setData(checkState(reader.hasPermission(permission.bit)), 0, Qt::CheckStateRole);
+  fillPermissionCells(item, MessageReader(message), permissions());
   return item;
 }
 
 vorn::Message MessageItemModel::message(const TreeItem *item) {
   vorn::Message message = item->itemData(MessageDataRole).value<vorn::Message>();
   MessageWriter writer(message);
-  const TreeItem *checks = permissionsRow(item);
-  int row = 0;
-  for (const Permission &permission : permissions())
-    writer.setPermission(permission.bit, isChecked(checks->child(row++)->data(0, Qt::CheckStateRole)));
+  readPermissionCells(item, writer, permissions());
   return message;
 }
 

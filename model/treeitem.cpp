@@ -13,13 +13,40 @@ QVariant find(const ItemDataList &list, int role) {
   return QVariant();
 }
 
+// Cells that hold nothing but a check state share one list per state: most cells of a key
+// row are such, and a list of their own would cost an allocation each.
+const ItemDataList *sharedCheckCell(const QVariant &value) {
+  static const ItemDataList unchecked{ItemData{Qt::CheckStateRole, int(Qt::Unchecked)}};
+  static const ItemDataList checked{ItemData{Qt::CheckStateRole, int(Qt::Checked)}};
+  if (value.userType() != QMetaType::Int)
+    return nullptr;
+  switch (value.toInt()) {
+  case Qt::Unchecked:
+    return &unchecked;
+  case Qt::Checked:
+    return &checked;
+  default:
+    return nullptr;
+  }
+}
+
 void store(ItemDataList &list, int role, const QVariant &value) {
-  for (ItemData &pair : list) {
-    if (pair.role == role) {
-      pair.value = value;
+  if (role == Qt::CheckStateRole && (list.isEmpty() || (list.size() == 1 && list.constFirst().role == role))) {
+    if (const ItemDataList *shared = sharedCheckCell(value)) {
+      list = *shared;
       return;
     }
   }
+  // Read first: a list shared with other cells is copied only when it changes.
+  for (int index = 0; index < list.size(); ++index) {
+    if (list.at(index).role == role) {
+      list[index].value = value;
+      return;
+    }
+  }
+  // Cells rarely gain a role after their fill: the list grows by exactly one, not by the
+  // toolkit's usual margin, which would add a third to every row.
+  list.reserve(list.size() + 1);
   list.append(ItemData{role, value});
 }
 
@@ -45,6 +72,26 @@ int TreeItem::row() const {
 
 void TreeItem::childrenMovedFrom(int row) const { m_numberedChildren = std::min(m_numberedChildren, row); }
 
+void TreeItem::deferChildren(int count) {
+  if (m_children.isEmpty())
+    m_deferredChildren = std::max(count, 0);
+}
+
+void TreeItem::makeDeferredChildren() {}
+
+void TreeItem::makeChildren() const {
+  if (m_deferredChildren == 0)
+    return;
+  // Cleared first: making them appends children, which must not ask again.
+  m_deferredChildren = 0;
+  const_cast<TreeItem *>(this)->makeDeferredChildren();
+}
+
+const QList<TreeItem *> &TreeItem::children() const {
+  makeChildren();
+  return m_children;
+}
+
 QVariant TreeItem::data(int column, int role) const {
   if (column < 0 || column >= m_columns.size())
     return QVariant();
@@ -56,20 +103,37 @@ QVariant TreeItem::itemData(int role) const { return find(m_itemData, role); }
 void TreeItem::setData(const QVariant &value, int column, int role) {
   if (column < 0 || column >= m_columns.size())
     return;
-  store(m_columns[column], role, value);
+  if (role != Qt::DisplayRole || value.userType() != QMetaType::QString) {
+    store(m_columns[column], role, value);
+    return;
+  }
+  // A list filled row by row often shows one text down a column (an owner, a time span, a
+  // date): a text equal to the one last put in that column shares its memory.
+  static QVector<QVariant> lastTexts(64);
+  if (column >= lastTexts.size()) {
+    store(m_columns[column], role, value);
+    return;
+  }
+  QVariant &last = lastTexts[column];
+  if (last.userType() != QMetaType::QString ||
+      *static_cast<const QString *>(last.constData()) != *static_cast<const QString *>(value.constData()))
+    last = value;
+  store(m_columns[column], role, last);
 }
 
 void TreeItem::setItemData(const QVariant &value, int role) { store(m_itemData, role, value); }
 
-int TreeItem::childCount() const { return m_children.size(); }
+int TreeItem::childCount() const { return m_children.size() + m_deferredChildren; }
 
 const TreeItem *TreeItem::child(int row) const {
+  makeChildren();
   if (row < 0 || row >= m_children.size())
     return nullptr;
   return m_children.at(row);
 }
 
 TreeItem *TreeItem::child(int row) {
+  makeChildren();
   if (row < 0 || row >= m_children.size())
     return nullptr;
   return m_children.at(row);
@@ -87,6 +151,7 @@ Qt::ItemFlags TreeItem::flags(int column) const {
 void TreeItem::setFlags(Qt::ItemFlags flags, int column) { setData(int(flags), column, FlagsRole); }
 
 bool TreeItem::insertChild(int row, TreeItem *child) {
+  makeChildren();
   if (!child || child->m_parent || row < 0 || row > m_children.size())
     return false;
   m_children.insert(row, child);
@@ -97,6 +162,7 @@ bool TreeItem::insertChild(int row, TreeItem *child) {
 }
 
 bool TreeItem::acceptsChildren(int row, const QList<TreeItem *> &children) const {
+  makeChildren();
   if (row < 0 || row > m_children.size())
     return false;
   QSet<const TreeItem *> seen;
@@ -129,6 +195,7 @@ bool TreeItem::insertChildren(int row, const QList<TreeItem *> &children) {
 }
 
 bool TreeItem::appendChild(TreeItem *child) {
+  makeChildren();
   if (!child || child->m_parent)
     return false;
   child->m_parent = this;
@@ -138,6 +205,7 @@ bool TreeItem::appendChild(TreeItem *child) {
 }
 
 bool TreeItem::removeChild(int row) {
+  makeChildren();
   if (row < 0 || row >= m_children.size())
     return false;
   delete m_children.takeAt(row);
@@ -146,6 +214,7 @@ bool TreeItem::removeChild(int row) {
 }
 
 bool TreeItem::removeChildren(int row, int count) {
+  makeChildren();
   if (row < 0 || count < 0 || count > m_children.size() - row)
     return false;
   const auto first = m_children.begin() + row;

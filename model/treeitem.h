@@ -59,18 +59,33 @@ public:
   virtual bool removeColumn(int column);
 
   TreeItem *parent() const { return m_parent; }
-  const QList<TreeItem *> &children() const { return m_children; }
+  const QList<TreeItem *> &children() const;
   const QList<ItemDataList> &columns() const { return m_columns; }
+  // Whether the children the item put off have been made (always true for an item that puts
+  // none off).
+  bool childrenMade() const { return m_deferredChildren == 0; }
+
+protected:
+  // A derived item may put off making its children until they are first asked for (a child,
+  // the list of them, or a change to it): it says here how many it will make, and childCount
+  // counts them from now on. Call it while the item has no children.
+  void deferChildren(int count);
+  // Makes the children put off, appending exactly as many as deferChildren said; called once.
+  virtual void makeDeferredChildren();
 
 private:
   // The first row from which the children's own row numbers may be out of date.
   void childrenMovedFrom(int row) const;
+  // Makes the children put off, if any are.
+  void makeChildren() const;
 
   TreeItem *m_parent = nullptr;
   QList<TreeItem *> m_children;
   // The children before this one know their row (m_row); those after may not.
   mutable int m_numberedChildren = 0;
   mutable int m_row = -1;
+  // How many children are put off and not made yet.
+  mutable int m_deferredChildren = 0;
   ItemDataList m_itemData;
   QList<ItemDataList> m_columns;
 };

@@ -863,8 +863,7 @@ void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcod
   case common::SelectDocument: {
     SelectDocumentReply answer;
     if (minorOpcode == common::OpenFolder && parse(answer, reply))
-      for (const Document &document : answer.document())
-        emit addDocumentItem(document);
+      m_mainPane->takeDocumentItems(*answer.mutable_document());
     break;
   }
   case common::SelectFolderKey: {

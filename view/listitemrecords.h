@@ -48,6 +48,15 @@ QListWidgetItem *recordItem(const char *icon, const QString &text, int type, int
   return item;
 }
 
+// A record as an item's data, its contents taken out of the given one (left empty) instead of
+// copied: a listing of many records allocates each once.
+template <class Record>
+QVariant takenRecord(Record &record) {
+  QVariant value = QVariant::fromValue(Record());
+  static_cast<Record *>(value.data())->Swap(&record);
+  return value;
+}
+
 // The id field of the record of type Record an item holds under the role; none without one.
 template <class Record>
 std::optional<std::uint32_t> idIn(const QListWidgetItem *item, int role, std::uint32_t (Record::*field)() const) {

@@ -201,6 +201,17 @@ void MainPaneListWidget::addDocumentItem(const Document &document) {
                        document));
 }
 
+void MainPaneListWidget::takeDocumentItems(google::protobuf::RepeatedPtrField<Document> &documents) {
+  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty.png"));
+  for (Document &document : documents) {
+    if (findItem(DocumentItemType, document.document_id()) != nullptr)
+      continue;
+    auto *item = new QListWidgetItem(icon, fromUtf8(document.document_name()), nullptr, DocumentItemType);
+    item->setData(DocumentDataRole, takenRecord(document));
+    addItem(item);
+  }
+}
+
 void MainPaneListWidget::addGroupKeyItem(const GroupKey &groupKey) {
   if (findItem(GroupKeyItemType, groupKey.group_key_group_id()) == nullptr)
     addItem(recordItem("users.png", fromUtf8(groupKey.group_key_group_name()), GroupKeyItemType, GroupKeyDataRole,

@@ -74,6 +74,10 @@ public slots:
   // Fed by the window.
   void addFolderItem(const Folder &folder);
   void addDocumentItem(const Document &document);
+  // Lists the documents of a listing that are not listed yet, as addDocumentItem does each,
+  // taking their records out of the list given (which is left with emptied records) instead
+  // of copying them.
+  void takeDocumentItems(google::protobuf::RepeatedPtrField<Document> &documents);
   void addGroupKeyItem(const GroupKey &groupKey);
   void addUserItem(const User &user);
   void addFolderKeyItem(const FolderKey &folderKey);

@@ -1,5 +1,6 @@
 #include "messagebrowsermainpanetreeview.h"
 
+#include "model/keymodelsupport.h"
 #include "model/messageitemmodel.h"
 #include "network/registry.h"
 #include "model/rowindex.h"
@@ -116,8 +117,10 @@ int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message,
   MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message, dates);
   const QModelIndex first = m_sourceModel->index(row, 0);
   emit m_sourceModel->dataChanged(first, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
-  const QModelIndex permissions = m_sourceModel->index(0, 0, first);
-  const int checks = m_sourceModel->rowCount(permissions);
+  // A permissions branch not made yet shows nothing that could have changed.
+  const QModelIndex permissions =
+      m_sourceModel->rootItem()->child(row)->childrenMade() ? m_sourceModel->index(0, 0, first) : QModelIndex();
+  const int checks = permissions.isValid() ? m_sourceModel->rowCount(permissions) : 0;
   if (checks > 0)
     emit m_sourceModel->dataChanged(m_sourceModel->index(0, 0, permissions),
                                     m_sourceModel->index(checks - 1, 0, permissions));
@@ -175,9 +178,7 @@ TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &mes
   }
   if (message.message_user_id() != loggedOnUserId) {
     // Another user's rights on the message are shown, never changed.
-    TreeItem *permissions = item->child(0);
-    for (int check = 0; permissions != nullptr && check < permissions->childCount(); ++check)
-      permissions->child(check)->setFlags(Qt::NoItemFlags, 0);
+    KeyModelSupport::setPermissionFlags(item, Qt::NoItemFlags);
   }
   return item;
 }

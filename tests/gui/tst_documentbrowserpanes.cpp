@@ -18,6 +18,8 @@
 #include "view/sidepanelistwidget.h"
 #include "gui/lib/url.h"
 
+#include "selectdocumentreply.pb.h"
+
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -85,6 +87,8 @@ private slots:
   void recordIndexFollowsTheList_data();
   void recordIndexFollowsTheList();
   void panesFindItemsAfterChanges();
+  void listingTakesWhatAddingOneByOneGives_data();
+  void listingTakesWhatAddingOneByOneGives();
   void itemsOfOneKindShareOneIcon();
 
   void createDialogsTrim_data();
@@ -737,6 +741,54 @@ void TestDocumentBrowserPanes::panesFindItemsAfterChanges() {
   side.addFolderShortcutItem(folder(31, 0, "Projects again"));
   side.addFolderShortcutItem(folder(31, 0, "Listed already"));
   QCOMPARE(texts(side), (QStringList{"HomeFolder", "HomeGroups", "Projects again"}));
+}
+
+void TestDocumentBrowserPanes::listingTakesWhatAddingOneByOneGives_data() {
+  QTest::addColumn<QList<uint>>("listed");  // documents listed before the listing
+  QTest::addColumn<QList<uint>>("reply");   // the listing's documents, in reply order
+  QTest::newRow("an empty pane") << QList<uint>{} << QList<uint>{3, 1, 2};
+  QTest::newRow("nothing in the reply") << QList<uint>{1} << QList<uint>{};
+  QTest::newRow("a document listed already") << QList<uint>{2} << QList<uint>{1, 2, 3};
+  QTest::newRow("a document twice in the reply") << QList<uint>{} << QList<uint>{1, 2, 1, 3};
+}
+
+// A folder's listing takes the records out of the reply instead of copying them; the pane
+// shows and holds what adding each document in turn gives.
+void TestDocumentBrowserPanes::listingTakesWhatAddingOneByOneGives() {
+  QFETCH(QList<uint>, listed);
+  QFETCH(QList<uint>, reply);
+  const auto make = [](uint id) {
+    Document record = document(id, 4, "Document " + std::to_string(id) + " of a listing");
+    record.set_document_creation_date("2026-05-01 10:00:00.000000000000");
+    record.mutable_document_security_descriptor()->set_expiration_date("9999-12-31 00:00:00.000000000000");
+    return record;
+  };
+  MainPaneListWidget added;
+  MainPaneListWidget taken;
+  for (uint id : listed) {
+    added.addDocumentItem(document(id, 0, "Before"));
+    taken.addDocumentItem(document(id, 0, "Before"));
+  }
+  SelectDocumentReply answer;
+  for (uint id : reply) {
+    *answer.add_document() = make(id);
+    added.addDocumentItem(make(id));
+  }
+  taken.takeDocumentItems(*answer.mutable_document());
+
+  QCOMPARE(texts(taken), texts(added));
+  for (int row = 0; row < added.count(); ++row) {
+    QCOMPARE(taken.item(row)->type(), added.item(row)->type());
+    QCOMPARE(taken.item(row)->icon().cacheKey(), added.item(row)->icon().cacheKey());
+    const Document held = ListItemRecords::recordOf<Document>(taken.item(row), DocumentDataRole);
+    QCOMPARE(held.SerializeAsString(),
+             ListItemRecords::recordOf<Document>(added.item(row), DocumentDataRole).SerializeAsString());
+  }
+  // The pane finds what it listed, as after single additions: listed again, nothing is added.
+  const int count = taken.count();
+  for (uint id : reply)
+    taken.addDocumentItem(make(id));
+  QCOMPARE(taken.count(), count);
 }
 
 void TestDocumentBrowserPanes::itemsOfOneKindShareOneIcon() {

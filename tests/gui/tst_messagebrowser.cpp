@@ -11,13 +11,17 @@
 #include "view/messagebrowsersidepanetreewidget.h"
 #include "view/messagebrowserview.h"
 #include "model/messageitemmodel.h"
+#include "model/treeitem.h"
 #include "core/messagereader.h"
+#include "core/securitydescriptorbits.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "gui/lib/settings.h"
 #include "gui/widgets/textreader.h"
 
 #include "deletemessagefolderrequest.pb.h"
+
+#include <map>
 #include "deletemessagerequest.pb.h"
 #include "deletemessagereply.pb.h"
 #include "insertmessagefolderreply.pb.h"
@@ -243,6 +247,8 @@ private slots:
   void subjectsAndNamesShownAsTyped_data();
   void subjectsAndNamesShownAsTyped();
   void viewPermissionsExpandsRows();
+  void permissionsShownUnderTheirOwnMessage_data();
+  void permissionsShownUnderTheirOwnMessage();
   void saveEditedPermissions();
   void saveAllAsksFirst_data();
   void saveAllAsksFirst();
@@ -988,6 +994,64 @@ void TestMessageBrowser::viewPermissionsExpandsRows() {
   QVERIFY(window->mainPane()->isExpanded(rowOf(window, 12)));
   view->setChecked(false);
   QVERIFY(!window->mainPane()->isExpanded(rowOf(window, 12)));
+}
+
+void TestMessageBrowser::permissionsShownUnderTheirOwnMessage_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("order");
+  QTest::newRow("newest first, as listed") << int(MessageItemModel::CreatedColumn) << int(Qt::DescendingOrder);
+  QTest::newRow("by subject") << int(MessageItemModel::SubjectColumn) << int(Qt::AscendingOrder);
+  QTest::newRow("by sender, descending") << int(MessageItemModel::FromColumn) << int(Qt::DescendingOrder);
+}
+
+// The permission rows of a listed message are made when the message is first expanded; sorted
+// any way first, each message shows its own rights under it.
+void TestMessageBrowser::permissionsShownUnderTheirOwnMessage() {
+  QFETCH(int, column);
+  QFETCH(int, order);
+  const std::map<std::uint32_t, std::uint32_t> rights = {{11, 1u << MessagePermission::View},
+                                                         {12, (1u << MessagePermission::Print) | (1u << 10)},
+                                                         {13, (1u << MessagePermission::Search) | 0x7F9u}};
+  for (vorn::Message &m : m_bus.authored)
+    m.mutable_message_security_descriptor()->set_permissions(rights.at(m.message_id()));
+  m_bus.received.front().mutable_message_security_descriptor()->set_permissions(rights.at(12));
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  MessageBrowserMainPaneTreeView *pane = window->mainPane();
+  const TreeItem *root = pane->sourceModel()->rootItem();
+  QCOMPARE(root->childCount(), 3);
+  for (int row = 0; row < root->childCount(); ++row)
+    QVERIFY(!root->child(row)->childrenMade());
+
+  pane->sortByColumn(column, Qt::SortOrder(order));
+  const unsigned bits[] = {0, 3, 4, 5, 6, 7, 8, 9, 10};  // the rows' permissions, in row order
+  QAbstractItemModel *model = pane->model();
+  const auto *proxy = qobject_cast<const QSortFilterProxyModel *>(model);
+  QVERIFY(proxy != nullptr);
+  for (const auto &[id, granted] : rights) {
+    const QModelIndex row = rowOf(window, id);
+    QVERIFY(model->hasChildren(row));
+    pane->expand(row);
+    const QModelIndex heading = model->index(0, 0, row);
+    QCOMPARE(heading.data().toString(), QStringLiteral("Permissions"));
+    pane->expand(heading);
+    QVERIFY(pane->isExpanded(heading));
+    QCOMPARE(model->rowCount(heading), 9);
+    for (int check = 0; check < 9; ++check) {
+      // Sorted by a column the permission rows have, they are sorted too: the source row
+      // says which permission a row is.
+      const QModelIndex shown = model->index(check, 0, heading);
+      const int permission = proxy->mapToSource(shown).row();
+      QVERIFY(permission >= 0 && permission < 9);
+      QCOMPARE(shown.data(Qt::CheckStateRole).toInt(), (granted >> bits[permission] & 1u) != 0 ? 2 : 0);
+      QCOMPARE(bool(model->flags(shown) & Qt::ItemIsUserCheckable), id != 12);
+    }
+    pane->collapse(row);
+    QVERIFY(!pane->isExpanded(row));
+    QCOMPARE(recordAt(window, row).message_security_descriptor().permissions(), granted);
+  }
+  // Nothing was edited: nothing to save.
+  QVERIFY(!actionNamed(window, QStringLiteral("Save All..."))->isEnabled());
 }
 
 void TestMessageBrowser::saveEditedPermissions() {
