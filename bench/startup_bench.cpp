@@ -104,6 +104,7 @@ Start timeStart(const char *program) {
   Scratch scratch;
   const std::vector<std::string> environment = startEnvironment(scratch);
   std::vector<char *> envp;
+  envp.reserve(environment.size() + 1);
   for (const std::string &entry : environment)
     envp.push_back(const_cast<char *>(entry.c_str()));
   envp.push_back(nullptr);

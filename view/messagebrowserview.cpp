@@ -46,6 +46,8 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include <utility>
+
 MessageBrowserView *MessageBrowserView::requester = nullptr;
 
 namespace {
@@ -541,7 +543,7 @@ void MessageBrowserView::messagesSelected() {
   sortMainPane();
 }
 
-void MessageBrowserView::messageFolderItemSelected(MessageFolder messageFolder) {
+void MessageBrowserView::messageFolderItemSelected(const MessageFolder &messageFolder) {
   requester = this;
   m_listingFailureShown = false;
   m_mainPane->proxyModel()->sort(-1);
@@ -600,7 +602,7 @@ void MessageBrowserView::messageItemClickedUpdateActions(const QModelIndex &inde
   }
 }
 
-void MessageBrowserView::editMessage(vorn::Message message) {
+void MessageBrowserView::editMessage(const vorn::Message &message) {
   if (message.has_message_properties() && (message.message_properties() & UnopenedMark) != 0) {
     vorn::UpdateMessageRequest update;
     *update.mutable_message() = message;
@@ -612,12 +614,12 @@ void MessageBrowserView::editMessage(vorn::Message message) {
   deliver(common::OpenMessage, common::NoOp, open);
 }
 
-void MessageBrowserView::updateMessage(vorn::Message message) {
+void MessageBrowserView::updateMessage(const vorn::Message &message) {
   setSaveEnabled(false);
   showMessage(message, false, false, false, false);
 }
 
-void MessageBrowserView::deleteMessage(vorn::Message message) {
+void MessageBrowserView::deleteMessage(const vorn::Message &message) {
   QMessageBox box(QMessageBox::Question, tr("DeleteMessageDialogTitle"), tr("DeleteMessageDialogText"),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
   box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/mail_delete.png")));
@@ -648,7 +650,7 @@ void MessageBrowserView::searchMessages() {
 
 void MessageBrowserView::moveMessage(vorn::Message message, uint messageFolderId) {
   vorn::UpdateMessageRequest request;
-  *request.mutable_message() = message;
+  *request.mutable_message() = std::move(message);
   request.mutable_message()->set_message_message_folder_id(messageFolderId);
   deliver(common::UpdateMessage, common::MoveMessage, request);
 }
@@ -726,7 +728,7 @@ void MessageBrowserView::saveAllMessages() {
   }
 }
 
-void MessageBrowserView::editMessageFolder(MessageFolder messageFolder) {
+void MessageBrowserView::editMessageFolder(const MessageFolder &messageFolder) {
   bool ok = false;
   const QString name =
       Prompter::text(this, tr("EditMessageFolderInputDialog"), tr("MessageFolderName"), QLineEdit::Normal,
@@ -739,7 +741,7 @@ void MessageBrowserView::editMessageFolder(MessageFolder messageFolder) {
   deliver(common::UpdateMessageFolder, common::NoOp, request);
 }
 
-void MessageBrowserView::deleteMessageFolder(MessageFolder messageFolder) {
+void MessageBrowserView::deleteMessageFolder(const MessageFolder &messageFolder) {
   QMessageBox box(QMessageBox::Question, tr("DeleteMessageFolderDialogTitle"), tr("DeleteMessageFolderDialogText"),
                   QMessageBox::Ok | QMessageBox::Cancel, this);
   box.setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder3_delete.png")));

@@ -71,12 +71,12 @@ protected:
 
 private slots:
   void messagesSelected();
-  void messageFolderItemSelected(MessageFolder messageFolder);
+  void messageFolderItemSelected(const MessageFolder &messageFolder);
   void messageItemClicked(const QModelIndex &index);
   void messageItemClickedUpdateActions(const QModelIndex &index);
-  void editMessage(vorn::Message message);
-  void updateMessage(vorn::Message message);
-  void deleteMessage(vorn::Message message);
+  void editMessage(const vorn::Message &message);
+  void updateMessage(const vorn::Message &message);
+  void deleteMessage(const vorn::Message &message);
   // Runs the message search and opens each message chosen there.
   void searchMessages();
   void moveMessage(vorn::Message message, uint messageFolderId);
@@ -84,8 +84,8 @@ private slots:
   void newMessage(uint messageFolderId);
   void saveMessage();
   void saveAllMessages();
-  void editMessageFolder(MessageFolder messageFolder);
-  void deleteMessageFolder(MessageFolder messageFolder);
+  void editMessageFolder(const MessageFolder &messageFolder);
+  void deleteMessageFolder(const MessageFolder &messageFolder);
   void viewRefresh();
   void viewPermissionsToggled(bool checked);
   void toolsOptions();

@@ -288,7 +288,7 @@ void SelectActiveHoursWizardPage::toTimeChanged(QTime time) {
   emit completeChanged();
 }
 
-void SelectActiveHoursWizardPage::regionChanged(QString region) {
+void SelectActiveHoursWizardPage::regionChanged(const QString &region) {
   fillActiveHoursColumns(region, m_fromTimeEdit->time(), m_toTimeEdit->time());
   emit completeChanged();
 }
@@ -309,7 +309,7 @@ void SelectActiveHoursWizardPage::toggleTableFilter(bool state) {
     filterTableByTimezoneActivated(m_timezoneComboBox->currentText());
 }
 
-void SelectActiveHoursWizardPage::filterTableByContinentActivated(QString continent) {
+void SelectActiveHoursWizardPage::filterTableByContinentActivated(const QString &continent) {
   m_filterByContinentRadioButton->setChecked(true);
   emit invalidateTableFilter();
   m_filterProxy->setFilterKeyColumn(RegionColumn);
@@ -328,7 +328,7 @@ void SelectActiveHoursWizardPage::toggleFilterTableByContinent(bool state) {
   showAllRows();
 }
 
-void SelectActiveHoursWizardPage::filterTableByTimezoneActivated(QString timezone) {
+void SelectActiveHoursWizardPage::filterTableByTimezoneActivated(const QString &timezone) {
   m_filterByTimezoneRadioButton->setChecked(true);
   emit invalidateTableFilter();
   m_filterProxy->setFilterKeyColumn(StandardNameColumn);

@@ -49,12 +49,12 @@ private slots:
   void toggleRestrictedHours(bool state);
   void fromTimeChanged(QTime time);
   void toTimeChanged(QTime time);
-  void regionChanged(QString region);
+  void regionChanged(const QString &region);
   void toggleTableFilter(bool state);
   void toggleFilterTableByContinent(bool state);
-  void filterTableByContinentActivated(QString continent);
+  void filterTableByContinentActivated(const QString &continent);
   void toggleFilterTableByTimezone(bool state);
-  void filterTableByTimezoneActivated(QString timezone);
+  void filterTableByTimezoneActivated(const QString &timezone);
 
 private:
   void fillRegionTable();

@@ -31,7 +31,7 @@ public:
       return false;
     m_seen = true;
     // The expose event paints the window; the line is written once that is done.
-    QTimer::singleShot(0, this, [this, window] { report(window); });
+    QTimer::singleShot(0, this, [window] { report(window); });
     return false;
   }
 

@@ -20,7 +20,7 @@ const unsigned char ZeroKey[Cryptographer::KeySize] = {};
 
 // Parts are read a chunk at a time, so what the client holds follows the bytes that arrived,
 // whatever length the header announced.
-constexpr std::size_t ReadChunk = 64 * 1024;
+constexpr std::size_t ReadChunk = std::size_t(64) * 1024;
 
 // Reads a part of the announced length into part, or drops its bytes when part is null.
 bool readPart(ServerTransport &transport, std::vector<char> &chunk, std::uint32_t length, std::string *part) {

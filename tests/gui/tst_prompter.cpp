@@ -159,7 +159,7 @@ void TestPrompter::unscriptedDialogsGiveWhatWasEntered_data() {
   static QTemporaryDir folder;
   const QString report = folder.filePath(QStringLiteral("report.txt"));
   const Entering saveName = [](bool *ok) {
-    const QString name = Prompter::saveFileName(nullptr, QStringLiteral("Export"), folder.path());
+    QString name = Prompter::saveFileName(nullptr, QStringLiteral("Export"), folder.path());
     *ok = !name.isEmpty();
     return name;
   };

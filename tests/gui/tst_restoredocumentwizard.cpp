@@ -413,12 +413,12 @@ void TestRestoreDocumentWizard::dateWindow() {
   const QDateTime now = toEdit->maximumDateTime();
   QCOMPARE(fromEdit->maximumDateTime(), now);
   if (toFirst != 0)
-    toEdit->setDateTime(now.addSecs(-3600 * toFirst));
+    toEdit->setDateTime(now.addSecs(qint64(-3600) * toFirst));
   clickDocument(*wizard, QStringLiteral("Plan"));
   QVERIFY(revisions(*wizard)->count() > 0);
   m_server->clearRequests();
 
-  (edit == QLatin1String("from") ? fromEdit : toEdit)->setDateTime(now.addSecs(-3600 * value));
+  (edit == QLatin1String("from") ? fromEdit : toEdit)->setDateTime(now.addSecs(qint64(-3600) * value));
   QCOMPARE(fromEdit->dateTime().secsTo(now), qint64(3600) * from);
   QCOMPARE(toEdit->dateTime().secsTo(now), qint64(3600) * to);
   // Every change lists the deleted documents again and forgets the selection.

@@ -557,6 +557,7 @@ void TestSearchDialogs::folderKeySearch() {
   const std::vector<std::string> where{"(((CONTAINS(document_body, 'budget') = 1)))",
                                        "BITAND(CAST(document_key_security_descriptor..permissions AS INTEGER),64)=64",
                                        "document_key_user_id = 100", "document_folder_id = 42",
+                                       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one clause in two pieces
                                        "document_key_security_descriptor..expiration_date > CURRENT_TIMESTAMP - "
                                        "CURRENT_TIMEZONE"};
   QCOMPARE(whereOf(request.sql_clauses()), where);

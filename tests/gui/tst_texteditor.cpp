@@ -932,7 +932,7 @@ void TestTextEditor::longCorrectDocumentIsWalkedWithoutRecursion() {
   TextEditor editor;
   editor.setPlainText(text);
 
-  const StackHeadroom headroom(256 * 1024);
+  const StackHeadroom headroom(rlim_t{256} * 1024);
   QVERIFY(headroom.tight());
   SpellCheckerDialog dialog(&editor, &editor);
   QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("The spell check is complete."));

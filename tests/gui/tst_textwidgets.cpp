@@ -1095,7 +1095,7 @@ void TestTextWidgets::cursorPositionCarriesTheCursor() {
   editor.setPlainText(QStringLiteral("hello"));
   QList<QTextCursor> carried;
   connect(&editor, qOverload<QTextCursor>(&AbstractTextEditor::cursorPositionChanged), this,
-          [&](QTextCursor cursor) { carried << cursor; });
+          [&](const QTextCursor &cursor) { carried << cursor; });
   select(editor, 1, 3);
   QCOMPARE(carried.size(), 1);
   QCOMPARE(carried.at(0).anchor(), 1);

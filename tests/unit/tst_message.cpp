@@ -369,6 +369,7 @@ void TestMessage::largestReplyAccepted() {
   const QByteArray body(8388608 + 4096, 'h');
   const WireEnvelope reply = sealedReply(body, SessionKey);
   const QByteArray wire = reply.encode();
+  // NOLINTNEXTLINE(performance-no-automatic-move): a reference to the reply, served on every request
   InProcessServer server([&](const QByteArray &) { return wire; });
   Message message(4433, "localhost");
   QCOMPARE(message.connect(), 0);
@@ -403,6 +404,7 @@ void TestMessage::tamper() {
       QByteArray *target = part == 1 ? &reply.ivec : part == 2 ? &reply.atag : &reply.code;
       (*target)[byte] = char((*target)[byte] ^ (1 << bit));
       const QByteArray wire = reply.encode();
+      // NOLINTNEXTLINE(performance-no-automatic-move): a reference to the reply, served on every request
       InProcessServer server([&](const QByteArray &) { return wire; });
 
       Message message(4433, "localhost");

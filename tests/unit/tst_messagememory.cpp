@@ -54,7 +54,7 @@ private:
 };
 
 const QByteArray SessionKey = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 MiB = qint64(1024) * 1024;
 
 }  // namespace
 
@@ -114,6 +114,7 @@ void TestMessageMemory::receiveHoldsWhatArrived() {
   bytes = QByteArray(int(sent), 'p');
   reply.lengthOverride[part] = announced;
   const QByteArray wire = reply.encode();
+  // NOLINTNEXTLINE(performance-no-automatic-move): a reference to the reply, served on every request
   InProcessServer server([&](const QByteArray &) { return wire; });
 
   Message message(4433, "localhost");
@@ -129,6 +130,7 @@ void TestMessageMemory::decryptHoldsTheReplyOnce() {
   reply.body = QByteArray(int(8 * MiB), 'b');
   reply.seal(SessionKey);
   const QByteArray wire = reply.encode();
+  // NOLINTNEXTLINE(performance-no-automatic-move): a reference to the reply, served on every request
   InProcessServer server([&](const QByteArray &) { return wire; });
 
   Message message(4433, "localhost");

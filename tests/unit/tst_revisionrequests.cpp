@@ -65,6 +65,7 @@ void TestRevisionRequests::requests_data() {
                      "sql_clauses.order_by_clause=sys_start DESC",
                      "sql_clauses.for_clause=" + WholeHistory};
 
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma): two clauses in two pieces each
   QTest::newRow("the deleted documents")
       << setFields(RevisionRequests::selectDeletedDocuments(31, "2024-03-01 09:00:00.000", "2024-03-02 09:00:00.000"))
       << QStringList{"table_name=vorn_document",
@@ -77,6 +78,7 @@ void TestRevisionRequests::requests_data() {
                      "'2024-03-02 09:00:00.000'",
                      "sql_clauses.order_by_clause=document_id DESC",
                      "sql_clauses.for_clause=" + WholeHistory};
+  // NOLINTEND(bugprone-suspicious-missing-comma)
 
   QTest::newRow("a document's revisions")
       << setFields(RevisionRequests::selectRevisionEnds(31, 12))

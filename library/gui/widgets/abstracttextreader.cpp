@@ -54,6 +54,7 @@ void AbstractTextReader::findText() {
   Prompter::exec(dialog);
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::exportToTextFile(QString pathName) {
   const QString fileName =
       Prompter::saveFileName(this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
@@ -65,6 +66,7 @@ void AbstractTextReader::exportToTextFile(QString pathName) {
     emit exportBytesToTextFile(static_cast<uint>(text.size()));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::exportToPdfFile(QString pathName) {
   const QString fileName =
       Prompter::saveFileName(this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
@@ -116,6 +118,7 @@ void AbstractTextReader::reportPrinted(PrintTarget target) {
     emit printBytes(plainTextLength(document()));
 }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::print(QString) {
   QPrinter printer(QPrinter::HighResolution);
   const PrintTarget target = choosePrinter(printer, this, true);
@@ -128,6 +131,7 @@ void AbstractTextReader::print(QString) {
 
 void AbstractTextReader::printPreview(QPrinter *printer) { document()->print(printer); }
 
+// NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
   QPrintPreviewDialog dialog(&printer, this);

@@ -16,6 +16,7 @@ class SmallModel : public AbstractItemModel {
 public:
   explicit SmallModel(int sections = 3) {
     std::vector<const char *> keys;
+    keys.reserve(sections);
     static const char *const names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
                                         "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
     for (int i = 0; i < sections; ++i)
@@ -408,7 +409,7 @@ void TestAbstractItemModel::insertItems() {
   QCOMPARE(model.insertItems(row, list), accepted);
   if (accepted) {
     for (auto &item : owned)
-      item.release();  // the model's now
+      (void)item.release();  // the model's now
   }
   QCOMPARE(inserted.count(), accepted ? 1 : 0);
   QCOMPARE(model.rowCount(), accepted ? 2 + list.size() : 2);

@@ -405,7 +405,9 @@ Q_DECLARE_METATYPE(FolderKeyChange)
 void TestKeyReaders::documentKeyEquality_data() {
   QTest::addColumn<DocumentKeyChange>("change");
   QTest::addColumn<bool>("equal");
-  auto row = [](const char *name, DocumentKeyChange change, bool equal) { QTest::newRow(name) << change << equal; };
+  auto row = [](const char *name, const DocumentKeyChange &change, bool equal) {
+    QTest::newRow(name) << change << equal;
+  };
   row(
       "unchanged", [](DocumentKey &) {}, true);
   row(
@@ -467,7 +469,9 @@ void TestKeyReaders::documentKeyEquality() {
 void TestKeyReaders::folderKeyEquality_data() {
   QTest::addColumn<FolderKeyChange>("change");
   QTest::addColumn<bool>("equal");
-  auto row = [](const char *name, FolderKeyChange change, bool equal) { QTest::newRow(name) << change << equal; };
+  auto row = [](const char *name, const FolderKeyChange &change, bool equal) {
+    QTest::newRow(name) << change << equal;
+  };
   row(
       "unchanged", [](FolderKey &) {}, true);
   row(
