@@ -281,28 +281,29 @@ void TestHelpers::boundTableCellSpans_data() {
   const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
   same("no table", "<p>colspan</p>");
   same("editor's spans", "<table><tr><td colspan=\"2\" rowspan=\"3\">x</td></tr></table>");
-  same("at the bound", "<td colspan=1000>");
+  same("the editor's largest", "<td colspan=99 rowspan=99>");
+  same("at the bound", "<td colspan=100>");
   same("leading zeros", "<td colspan=0007>");
   same("negative", "<td colspan=-5000000>");
   same("not a number", "<td colspan=wide>");
-  QTest::newRow("above the bound") << "<td colspan=1001>"
-                                   << "<td colspan=1000>";
+  QTest::newRow("above the bound") << "<td colspan=101>"
+                                   << "<td colspan=100>";
   QTest::newRow("unquoted, cut off by a tag") << "<td colspan=299999999<>x"
-                                              << "<td colspan=1000<>x";
+                                              << "<td colspan=100<>x";
   QTest::newRow("double quotes") << "<td colspan=\"99999\">"
-                                 << "<td colspan=1000>";
+                                 << "<td colspan=100>";
   QTest::newRow("single quotes, blanks") << "<td rowspan = ' 99999 '>"
-                                         << "<td rowspan = 1000>";
+                                         << "<td rowspan = 100>";
   QTest::newRow("upper case") << "<TD ROWSPAN=5000000>"
-                              << "<TD ROWSPAN=1000>";
+                              << "<TD ROWSPAN=100>";
   QTest::newRow("plus sign") << "<td colspan=+5000000>"
-                             << "<td colspan=1000>";
+                             << "<td colspan=100>";
   QTest::newRow("character references") << "<td colspan=\"&#50;&#x30;&#48;&#48;&#48;\">"
-                                        << "<td colspan=1000>";
+                                        << "<td colspan=100>";
   QTest::newRow("longer than a number") << "<td colspan=99999999999999999999999>"
-                                        << "<td colspan=1000>";
+                                        << "<td colspan=100>";
   QTest::newRow("each of several") << "<td colspan=2><td colspan=7000><td rowspan=8000>"
-                                   << "<td colspan=2><td colspan=1000><td rowspan=1000>";
+                                   << "<td colspan=2><td colspan=100><td rowspan=100>";
 }
 
 void TestHelpers::boundTableCellSpans() {
@@ -321,7 +322,7 @@ void TestHelpers::decodedBodyKeepsItsTableSmall() {
   QCOMPARE(frames.size(), 1);
   const auto *table = qobject_cast<QTextTable *>(frames.first());
   QVERIFY(table != nullptr);
-  QCOMPARE(table->columns(), 1001);
+  QCOMPARE(table->columns(), 101);
 }
 
 void TestHelpers::boundSizes_data() {

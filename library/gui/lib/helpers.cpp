@@ -98,8 +98,9 @@ namespace {
 
 // The largest column or row span a table cell of a body keeps. The editor makes tables of at
 // most 99 rows and columns; the toolkit builds and lays out every column and row a span names,
-// so a span of millions would hold the window that shows the body for minutes.
-constexpr int MaximumCellSpan = 1000;
+// and again for each table a table holds: a span of millions held the window that shows the
+// body for minutes, nested spans of a thousand for seconds.
+constexpr int MaximumCellSpan = 100;
 
 // The largest width or height (in pixels, or per cent) a picture, table or cell of a body keeps.
 // The editor writes column widths of at most 9999 pixels and a picture's own size in pixels,

@@ -43,8 +43,9 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 // spans are bounded as by boundTableCellSpans, widths and heights as by boundSizes.
 QString decodeHtmlBytes(const std::string &bytes);
 
-// The HTML with every colspan and rowspan above 1000 lowered to 1000 (the toolkit would build
-// and lay out every column and row a span names); everything else unchanged.
+// The HTML with every colspan and rowspan above 100 lowered to 100 (the toolkit would build
+// and lay out every column and row a span names, in every table that holds it); everything
+// else unchanged.
 QString boundTableCellSpans(const QString &html);
 
 // The HTML with every width and height attribute further from zero than 100000 (pixels, or
