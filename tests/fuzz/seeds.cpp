@@ -10,6 +10,7 @@
 #include "deletedocumentrequest.pb.h"
 #include "deletefolderreply.pb.h"
 #include "deletemessagefolderreply.pb.h"
+#include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
 #include "deletemessageuserreply.pb.h"
 #include "documentkey.pb.h"
@@ -18,6 +19,7 @@
 #include "insertdocumentrequest.pb.h"
 #include "insertfolderreply.pb.h"
 #include "insertmessagefolderreply.pb.h"
+#include "insertmessagedocumentrequest.pb.h"
 #include "insertmessagereply.pb.h"
 #include "insertmessagerequest.pb.h"
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
@@ -31,6 +33,7 @@
 #include "selectdocumentwebpagereply.pb.h"
 #include "selectfolderkeyreply.pb.h"
 #include "selectfolderreply.pb.h"
+#include "selectgroupreply.pb.h"
 #include "selectgroupkeyreply.pb.h"
 #include "selectmessagechainreply.pb.h"
 #include "selectmessagefolderreply.pb.h"
@@ -297,7 +300,10 @@ void windowSeeds(Writer &out) {
     SelectDocuments,
     FolderSearch,
     FolderKeySearch,
-    MessageSearch
+    MessageSearch,
+    HeldDocumentKeysOpened,
+    HeldFolderKeysOpened,
+    MessageEditor
   };
 
   SelectFolderReply folders;
@@ -411,6 +417,17 @@ void windowSeeds(Writer &out) {
 
   out.script(target, "document-keys-window", HeldDocumentKeys, {answered(documentKeys)});
   out.script(target, "folder-keys-window", HeldFolderKeys, {answered(folderKeys)});
+  // A usable held key opened: its document comes (an editor opens under the key), then the
+  // key's unopened mark is taken off.
+  SelectDocumentKeyReply heldDocumentKey;
+  *heldDocumentKey.add_document_key() = documentKey(21, usable(0xfff));
+  SelectDocumentReply keyDocument;
+  *keyDocument.add_document() = documents.document(0);
+  out.script(target, "document-keys-window-opened", HeldDocumentKeysOpened,
+             {answered(heldDocumentKey), answered(keyDocument), answered(keyDocument)});
+  SelectFolderKeyReply heldFolderKey;
+  *heldFolderKey.add_folder_key() = folderKey(31, usable(0x7f));
+  out.script(target, "folder-keys-window-opened", HeldFolderKeysOpened, {answered(heldFolderKey), answered(folders)});
 
   vorn::SelectMessageReply openedMessage;
   *openedMessage.add_message() = message(2, Other, 0);
@@ -450,6 +467,56 @@ void windowSeeds(Writer &out) {
   deviceRevision.add_document()->set_document_body("<html><body><p>look<img src=\"/dev/zero\"></p></body></html>");
   out.script(target, "document-editor-revision-device-picture", DocumentEditor,
              {answered(pages), answered(revisions), answered(deviceRevision)});
+
+  // A message of the user's being written: its attachment and parent load as the editor opens,
+  // the To recipients are chosen (the field's recipients, the home groups' and user groups'
+  // members offered), the attachment's keys checked, the body saved and the message discarded
+  // (refused: others refer to it); then replies to updates of the message, a detached and an
+  // attached document, and a deletion, each request picked by the minor code.
+  SelectGroupReply homeGroups;
+  Group *homeGroup = homeGroups.add_group();
+  homeGroup->set_group_id(41);
+  homeGroup->set_group_name("Group 41");
+  vorn::SelectMessageReply parent;
+  *parent.add_message() = message(2, Other, 0);
+  vorn::UpdateMessageRequest draftUpdate;
+  *draftUpdate.mutable_message() = message(7, Me, 4);
+  draftUpdate.mutable_message()->set_message_body("<p>draft</p>");
+  DeleteMessageDocumentRequest detached;
+  detached.mutable_message_document()->set_message_document_message_id(7);
+  detached.mutable_message_document()->set_message_document_document_id(21);
+  InsertMessageDocumentRequest attached;
+  attached.mutable_message_document()->set_message_document_message_id(7);
+  attached.mutable_message_document()->set_message_document_document_id(22);
+  auto onRequest = [](int request, ScriptedReply reply) {
+    reply.minorErcode = static_cast<common::Ercode>(request);
+    return reply;
+  };
+  vorn::DeleteMessageReply stillReferenced;
+  stillReferenced.mutable_sql_diag_rec()->set_sqls("23504");
+  SelectUserGroupReply ownGroups;
+  *ownGroups.add_user_group() = groups.user_group(0);
+  out.script(target, "message-editor", MessageEditor,
+             {answered(opened),
+              answered(parent),
+              answered(recipients),
+              answered(SelectUserReply()),
+              answered(SelectUserReply()),
+              answered(homeGroups),
+              answered(users),
+              answered(ownGroups),
+              answered(users),
+              answered(SelectUserReply()),
+              answered(SelectUserReply()),
+              answered(users),
+              answered(documentKeys),
+              answered(SelectUserReply()),
+              refused(common::DatabaseEr),
+              refused(common::DatabaseEr, stillReferenced.SerializeAsString()),
+              onRequest(0, answered(draftUpdate)),
+              onRequest(1, answered(detached)),
+              onRequest(2, refused(common::DatabaseEr, attached.SerializeAsString())),
+              onRequest(3, refused(common::DatabaseEr, stillReferenced.SerializeAsString()))});
 
   SelectDictionaryReply dictionary;
   for (const char *word : {"quorvane", "na\xc3\xafve", "", "two words"}) {
@@ -540,6 +607,13 @@ void dialogSeeds(Writer &out) {
 
   out.script(target, "restore-wizard", RestoreWizard,
              {answered(folders), answered(documents), answered(documents), answered(documents)});
+  // A deleted document, the place of its last revision, its revisions (the first one's body
+  // shown), then another folder chosen for it: the folders listed and one opened.
+  SelectDocumentReply deleted;
+  *deleted.add_document() = documents.document(0);
+  out.script(target, "restore-wizard-into-folder", RestoreWizard,
+             {answered(deleted), answered(deleted), answered(deleted), answered(deleted), answered(folders),
+              answered(folders), answered(folders), answered(SelectDocumentReply())});
   out.script(target, "version-wizard", VersionWizard, {answered(documents), answered(documents)});
   out.script(target, "document-key-wizard", DocumentKeyWizard,
              {answered(groups), answered(users), answered(users), answered(users)});
@@ -547,9 +621,13 @@ void dialogSeeds(Writer &out) {
   AuthenticateUserReply logon;
   *logon.mutable_user() = user(Me, "Adams", "Alice");
   out.script(target, "reset-password-wizard", ResetPasswordWizard, {answered(logon), answered(users)});
+  out.script(target, "reset-password-wizard-refused", ResetPasswordWizard, {refused(common::DatabaseEr)});
   out.script(target, "select-users", SelectUsers, {answered(groups), answered(users), answered(users)});
   out.script(target, "select-documents", SelectDocuments,
              {answered(folders), answered(documents), answered(folders), answered(documents)});
+  // A folder opened in the documents dialog, then all its documents taken in.
+  out.script(target, "select-documents-included", SelectDocuments,
+             {answered(folders), answered(folders), answered(documents), answered(documents)});
   out.script(target, "folder-document-search", FolderSearch, {answered(documents), answered(documents)});
   out.script(target, "folder-key-document-search", FolderKeySearch, {answered(documentKeys)});
   out.script(target, "message-search", MessageSearch, {answered(messages), answered(messages)});
@@ -657,6 +735,10 @@ void bodySeeds(Writer &out) {
           "<table border=1><tr><td colspan=2>a</td></tr><tr><td>b</td><td><img src=\":/icons/x.png\" "
           "width=16></td></tr></table><ul><li>one<li>two</ul><a href=\"https://example.org\">link</a>");
   out.raw(target, "plain", "just text, no markup");
+  out.raw(target, "nested-tables-picture-wider-than-the-layout",
+          "<table><tr><td><table width=99999999%><tr><td width=99999999><table><tr><td>"
+          "<img src=\":/icons/32x32/calendar.png\" width=99999999> words<img width=1e9 height=-1e9>"
+          "</td><td>y</td></tr></table></td></tr></table></td></tr></table>");
   out.raw(target, "pictures-styles-frames",
           "<html><head><style>p{margin-top:4px;text-indent:12px}</style></head><body dir=\"rtl\">"
           "<img src=\"pictures:chart.png\" width=20 height=20><img src=\"file:///etc/passwd\">"

@@ -2,20 +2,21 @@
 // documents, folder keys, document keys, group keys, users) and what opening their items does
 // with the records, its insert replies; the message browser's folders, messages (with the
 // message chain of a clicked message) and insert replies; the user-group browser's groups,
-// members, insert and update replies; the held keys windows; the message reader's attached
-// document keys and its insert reply; the document editor's web pages, revision history and
-// a past revision's body; and the console's personal dictionary.
+// members, insert and update replies; the held keys windows and what opening their keys
+// brings; the message reader's attached document keys and its insert reply; the message
+// editor's attachments, recipients and the replies to its updates; the document editor's web
+// pages, revision history and a past revision's body; and the console's personal dictionary.
 //
-// The document browser, the message reader and the console hang on a bus wired as the
-// application wires it: their requests go down through the service router (which writes the
-// audit trail of what comes back) to a server that answers each from the script while the
-// request's emission runs, so a reply arrives inside the window's own request; every reply
-// then comes up to all of them and to the view managers, which open the document editors,
-// keyring windows, message editors and readers that the replies ask for.
+// The document browser, the held keys windows, the message reader and editor and the console
+// hang on a bus wired as the application wires it: their requests go down through the service
+// router (which writes the audit trail of what comes back) to a server that answers each from
+// the script while the request's emission runs, so a reply arrives inside the window's own
+// request; every reply then comes up to all of them and to the view managers, which open the
+// document editors, keyring windows, message editors and readers that the replies ask for.
 // Further scenarios: the wizards, selection dialogs and search dialogs, whose selects are
-// direct exchanges answered from the script; the refusals the console explains, and the bytes another program puts on
-// the clipboard or drops: pasted into the document browser and the document editor's text,
-// dropped on that text and on its web page list.
+// direct exchanges answered from the script; the refusals the console explains, and the bytes
+// another program puts on the clipboard or drops: pasted into the document browser and the
+// document editor's text, dropped on that text and on its web page list.
 //
 // The input is a reply script (replyscript.h). Its selector picks the scenario (a window and
 // what it is asked); every reply the window then gets, whether it comes up the bus or answers
@@ -32,6 +33,7 @@
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowserview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
+#include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/grouprecordmetatypes.h"
@@ -44,12 +46,15 @@
 #include "view/usergroupbrowserview.h"
 #include "view/usergroupsidepanetreewidget.h"
 
+#include "deletemessagedocumentrequest.pb.h"
 #include "insertdocumentrequest.pb.h"
+#include "insertmessagedocumentrequest.pb.h"
 #include "insertfolderrequest.pb.h"
 #include "core/securitydescriptorbits.h"
 #include "selectdocumentreply.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectusergroupreply.pb.h"
+#include "updatemessagerequest.pb.h"
 #include "updateusergrouprequest.pb.h"
 
 #include "core/clock.h"
@@ -59,6 +64,8 @@
 #include "editor/texteditor.h"
 #include "gui/dialog/selectdocumentsdialog.h"
 #include "gui/dialog/selectusersdialog.h"
+#include "gui/dialog/selectdocumentswidget.h"
+#include "gui/dialog/selectuserswidget.h"
 #include "gui/widgets/abstractsearcheditor.h"
 #include "wizard/createdocumentkeywizard.h"
 #include "wizard/createfolderkeywizard.h"
@@ -102,6 +109,8 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPointer>
+#include <QRadioButton>
+#include <QTreeView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -480,10 +489,32 @@ void userGroupBrowserChanges() {
 
 // --- the other windows ------------------------------------------------------------------------
 
+// A held keys window, on the bus: opening a key goes down it.
+template <class Window>
+Window &heldKeysWindow() {
+  return kept<Window>([] { return attached(new Window()); });
+}
+
 // The held keys windows list the keys as they open and at each refresh.
 template <class Window>
 void heldKeys() {
-  kept<Window>().refresh();
+  heldKeysWindow<Window>().refresh();
+}
+
+// The keys listed at a refresh, then each opened in turn: the key checks and the passcode pad
+// (declined) run on the key as it came, and the rest of the script answers the opening (the
+// document editor or document browser that the reply opens).
+template <class Window>
+void heldKeysOpened(void (Window::*open)()) {
+  Window &window = heldKeysWindow<Window>();
+  window.refresh();
+  auto *tree = window.template findChild<QTreeView *>();
+  if (tree == nullptr || tree->model() == nullptr)
+    return;
+  for (int row = 0; row < tree->model()->rowCount() && row < 16; ++row) {
+    tree->setCurrentIndex(tree->model()->index(row, 0));
+    (window.*open)();
+  }
 }
 
 // A message reader opened on the first message of a listing: its attached document keys
@@ -589,6 +620,11 @@ DocumentEditorView &documentEditor();
 // pages.
 void documentEditorPasteAndDrop() {
   DocumentEditorView &window = documentEditor();
+  // Back to the body as it opens: a revision shown (by an earlier input) leaves the text and the
+  // web pages read-only.
+  if (auto *revisions = window.findChild<QDockWidget *>(QStringLiteral("RevisionHistoryDockWidget"));
+      revisions != nullptr && revisions->toggleViewAction()->isChecked())
+    revisions->toggleViewAction()->trigger();
   auto *editor = window.findChild<AbstractTextEditor *>();
   if (editor != nullptr) {
     editor->document()->clear();
@@ -618,8 +654,8 @@ void documentEditorPasteAndDrop() {
 // server as it is used: every choice of a short combo box taken in turn, every tree item
 // expanded and made current, the first row of every list made current and double-clicked,
 // and the first row of every table selected. Empty line edits get a text that passes for a
-// name or a passcode.
-void useLists(QWidget &page) {
+// name or a passcode. In the selection widgets, everything offered is taken in and chosen.
+void useListsOnce(QWidget &page) {
   for (QComboBox *box : page.findChildren<QComboBox *>())
     if (box->isEnabled() && box->count() <= 16)
       for (int index = 0; index < box->count(); ++index)
@@ -650,15 +686,38 @@ void useLists(QWidget &page) {
   for (QLineEdit *edit : page.findChildren<QLineEdit *>())
     if (edit->isEnabled() && !edit->isReadOnly() && edit->text().isEmpty())
       edit->setText(QStringLiteral("Plan-2026-Quorvane"));
+  for (QWidget *selection : page.findChildren<QWidget *>())
+    if (qobject_cast<SelectUsersWidget *>(selection) != nullptr ||
+        qobject_cast<SelectDocumentsWidget *>(selection) != nullptr)
+      for (const char *slot : {"includeAll", "addAll"})
+        QMetaObject::invokeMethod(selection, slot);
 }
 
-// A wizard walked page by page as far as it goes, each page used as it opens.
-void walk(QWizard &wizard) {
+// The lists used; then each choice of the page's radio buttons taken in turn (the last one
+// stays, which is the one that asks the server in the wizards and selection widgets), and the
+// lists used again.
+void useLists(QWidget &page) {
+  useListsOnce(page);
+  bool clicked = false;
+  for (QRadioButton *button : page.findChildren<QRadioButton *>())
+    if (button->isEnabled() && !button->isChecked()) {
+      button->click();
+      clicked = true;
+    }
+  if (clicked)
+    useListsOnce(page);
+}
+
+// A wizard walked page by page as far as it goes, each page used as it opens (after what
+// fill does with it).
+void walk(QWizard &wizard, void (*fill)(QWizardPage &) = nullptr) {
   wizard.restart();
   for (int step = 0; step < 12; ++step) {
     QWizardPage *page = wizard.currentPage();
     if (page == nullptr)
       return;
+    if (fill != nullptr)
+      fill(*page);
     useLists(*page);
     const int before = wizard.currentId();
     wizard.next();
@@ -697,9 +756,13 @@ void searchWith(int subjects, Arguments... arguments) {
   useLists(dialog);
 }
 
-template <class Dialog>
-void selectWith() {
+// A selection dialog as its callers open it: for the logged-on user (and any further
+// arguments of setUserId), its first list loaded as it is initialised.
+template <class Dialog, class... Arguments>
+void selectWith(Arguments... arguments) {
   Dialog dialog;
+  dialog.setUserId(Me, arguments...);
+  dialog.init();
   useLists(dialog);
   useLists(dialog);
 }
@@ -720,6 +783,86 @@ void folderKeyDocumentSearch() {
   descriptor->set_permissions(0xfff);
   descriptor->set_expiration_date(DateTimeText::OpenEnd);
   searchWith<FolderKeyDocumentSearchDialog>(4, key, nullptr);
+}
+
+// The reset-password wizard of a user who logged on with the name and passcode that the
+// pages are filled with, choosing another passcode: the wizard gets past its checks to the
+// update, which the script answers, and to the confirmation.
+void resetPasswordWizard() {
+  Registry *registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  // Stretching a passcode costs thousands of digests: the logon's digests are made once.
+  static const std::pair<std::string, std::string> logon{
+      cryptographer->userNameDigest("Plan-2026-Quorvane"),
+      cryptographer->makeVerifier(cryptographer->passwordDigest("Plan-2026-Quorvane"))};
+  const std::string userName = registry->userName();
+  const std::string password = registry->password();
+  registry->setUserName(logon.first);
+  registry->setPassword(logon.second);
+  ResetPasswordWizard wizard(nullptr);
+  walk(wizard, [](QWizardPage &page) {
+    for (const char *name : {"enterNewPassword", "confirmNewPassword"})
+      if (auto *edit = page.findChild<QLineEdit *>(QLatin1String(name)); edit != nullptr && edit->isEnabled())
+        edit->setText(QStringLiteral("Next-2027-Quorvane"));
+  });
+  registry->setUserName(userName);
+  registry->setPassword(password);
+}
+
+// --- the message editor -------------------------------------------------------------------------
+
+// The logged-on user's message being written, on the bus.
+vorn::Message draftMessage() {
+  vorn::Message message;
+  message.set_message_id(7);
+  message.set_message_user_id(Me);
+  message.set_message_parent_id(2);
+  message.set_message_subject("Draft");
+  message.set_message_body("<p>draft</p>");
+  SecurityDescriptor *descriptor = message.mutable_message_security_descriptor();
+  descriptor->set_active(0xfffff);
+  descriptor->set_permissions(0xff);
+  descriptor->set_expiration_date(DateTimeText::OpenEnd);
+  return message;
+}
+
+// A message editor opening (its attached documents and its parent's chain load from the
+// script), the user choosing To recipients (the field's recipients and the users dialog load
+// from the script, everything offered is chosen), checking the attachments' keys, saving an
+// edited body and discarding the message (each request answered from the script). The rest of
+// the script comes up the bus as replies to this window's requests or another's: the minor code
+// picks the request (an update of the message, a detached or attached document, a deletion of
+// the message), whose bytes are the outcome's own.
+void messageEditor() {
+  QPointer<MessageEditorView> window = attached(new MessageEditorView(draftMessage()));
+  activate(*window);
+  Prompter::setNextDialog([](QDialog &dialog) {
+    useLists(dialog);
+    return int(QDialog::Accepted);
+  });
+  window->addUsersTo();
+  if (window)
+    window->verifyDocumentKeys();
+  if (auto *editor = window ? window->findChild<AbstractTextEditor *>() : nullptr) {
+    editor->textCursor().insertText(QStringLiteral("more"));
+    window->saveMessage();
+  }
+  if (window) {
+    if (auto *editor = window->findChild<AbstractTextEditor *>())
+      editor->document()->clear();
+    window->discard();
+  }
+  constexpr common::Opcode Requests[] = {common::UpdateMessage, common::DeleteMessageDocument,
+                                         common::InsertMessageDocument, common::DeleteMessage};
+  while (window && !pending().empty()) {
+    const ScriptedReply reply = nextReply();
+    const common::Opcode request = Requests[reply.minorErcode % std::size(Requests)];
+    if (request == common::DeleteMessage)
+      MessageEditorView::discardingView = window;
+    window->receiveReply(request, common::NoOp, reply.bytes, reply.majorErcode, common::NoEr, reply.bytes);
+  }
+  MessageEditorView::discardingView = nullptr;
+  delete window.data();
 }
 
 using Scenario = void (*)();
@@ -756,12 +899,15 @@ const Scenario Scenarios[] = {
     [] { walkWizard<SetDocumentVersionWizard>(QStringLiteral("Plan"), QStringLiteral("Bob Brooks"), nullptr, 21u); },
     [] { walkWizard<CreateDocumentKeyWizard>(21u, QStringLiteral("Plan"), nullptr); },
     [] { walkWizard<CreateFolderKeyWizard>(31u, QStringLiteral("Shared"), nullptr); },
-    [] { walkWizard<ResetPasswordWizard>(nullptr); },
-    selectWith<SelectUsersDialog>,
+    resetPasswordWizard,
+    [] { selectWith<SelectUsersDialog>(true); },
     selectWith<SelectDocumentsDialog>,
     folderDocumentSearch,
     folderKeyDocumentSearch,
     [] { searchWith<MessageSearchDialog>(6, nullptr); },
+    [] { heldKeysOpened(&DocumentKeysView::openDocument); },
+    [] { heldKeysOpened(&FolderKeysView::openFolder); },
+    messageEditor,
 };
 
 // The windows that replies opened during one input (editors, keyring windows, readers): closed

@@ -6,6 +6,8 @@
 
 ListRecordIds::ListRecordIds(QListWidget *list, IdOf idOf) : QObject(list), m_list(list), m_idOf(std::move(idOf)) {
   QAbstractItemModel *model = list->model();
+  // A widget says it is destroyed before it deletes its children, the model among them.
+  connect(list, &QObject::destroyed, this, [this] { m_list = nullptr; });
   connect(model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
     if (!parent.isValid())
       add(first, last);
@@ -24,6 +26,8 @@ ListRecordIds::ListRecordIds(QListWidget *list, IdOf idOf) : QObject(list), m_li
 ListRecordIds::~ListRecordIds() = default;
 
 void ListRecordIds::add(int first, int last) {
+  if (m_list == nullptr)
+    return;
   for (int row = first; row <= last; ++row) {
     if (const std::optional<std::uint32_t> id = m_idOf(m_list->item(row))) {
       ++m_counts[*id];
@@ -33,6 +37,8 @@ void ListRecordIds::add(int first, int last) {
 }
 
 void ListRecordIds::remove(int first, int last) {
+  if (m_list == nullptr)
+    return;
   for (int row = first; row <= last; ++row) {
     const std::optional<std::uint32_t> id = m_idOf(m_list->item(row));
     if (!id)
@@ -49,5 +55,6 @@ void ListRecordIds::remove(int first, int last) {
 void ListRecordIds::rebuild() {
   m_counts.clear();
   m_items = 0;
-  add(0, m_list->count() - 1);
+  if (m_list != nullptr)
+    add(0, m_list->count() - 1);
 }

@@ -32,6 +32,8 @@ private:
   void remove(int first, int last);
   void rebuild();
 
+  // Null once the list is being destroyed: its model, deleted after it, still reports the
+  // list emptied, and the list is no list any more by then.
   QListWidget *m_list;
   IdOf m_idOf;
   QHash<std::uint32_t, int> m_counts;
