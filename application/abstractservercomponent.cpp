@@ -43,10 +43,9 @@ void AbstractServerComponent::emitOutcome(common::Opcode majorOpcode, common::Op
     emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
   } else if (result.replyTooLong) {
     emitFailure(majorOpcode, minorOpcode, request, common::ServiceReplyTooLongEr, common::UnsetEr);
-  } else if (result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) {
-    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
-  } else if (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr) {
-    // A header that announced success, then no reply: nothing usable arrived.
+  } else if ((result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) ||
+             (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr)) {
+    // No header, or a header that announced success and then no reply: nothing usable arrived.
     emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
   } else {
     emitFailure(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode);

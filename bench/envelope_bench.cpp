@@ -175,7 +175,7 @@ public:
       std::size_t rest = 0;
       for (int i = 0; i < 5; ++i) {
         uint32_t length;
-        std::memcpy(&length, header + 72 + 4 * i, 4);
+        std::memcpy(&length, header + 72 + 4 * static_cast<std::size_t>(i), 4);
         rest += length;
       }
       std::vector<unsigned char> parts(rest);

@@ -254,7 +254,7 @@ void memoryTable(const char *program) {
   std::printf("%12s %12s %12s\n", "bare list", "main pane", "pane - bare");
   std::printf("%12.1f %12.1f %12.1f\n", bare / 1024.0, pane / 1024.0, (pane - bare) / 1024.0);
   std::printf("target: 10,000 listed documents add <= 25 MiB: %.1f MiB, %s\n", pane / 1024.0,
-              verdict(pane >= 0 && pane <= 25 * 1024));
+              verdict(pane >= 0 && pane <= 25L * 1024));
 }
 
 // --- received messages -------------------------------------------------------------------------

@@ -643,12 +643,12 @@ void DocumentEditorView::fillUrlList(const std::string &reply) {
   }
 }
 
-void DocumentEditorView::loadUrl(Url url) {
+void DocumentEditorView::loadUrl(const Url &url) {
   if (url.isSecure())
     emit deliverRequest(common::OpenUrl, common::NoOp, url.toStdString());
 }
 
-void DocumentEditorView::newUrl(Url url) {
+void DocumentEditorView::newUrl(const Url &url) {
   if (!url.isSecure())
     return;
   InsertDocumentWebpageRequest request;
@@ -658,7 +658,7 @@ void DocumentEditorView::newUrl(Url url) {
     emit addUrl(url);
 }
 
-void DocumentEditorView::editUrl(Url url) {
+void DocumentEditorView::editUrl(const Url &url) {
   if (url.url().isEmpty())
     return;
   UpdateDocumentWebpageRequest request;
@@ -667,7 +667,7 @@ void DocumentEditorView::editUrl(Url url) {
     urlDock->describeUrl(url);
 }
 
-void DocumentEditorView::removeUrl(Url url) {
+void DocumentEditorView::removeUrl(const Url &url) {
   if (url.url().isEmpty())
     return;
   DeleteDocumentWebpageRequest request;

@@ -87,10 +87,10 @@ private slots:
   void toggleUrlAttachments(bool checked);
   void toggleRevisionHistory(bool checked);
   void revisionClicked(QListWidgetItem *listWidgetItem);
-  void loadUrl(Url url);
-  void newUrl(Url url);
-  void editUrl(Url url);
-  void removeUrl(Url url);
+  void loadUrl(const Url &url);
+  void newUrl(const Url &url);
+  void editUrl(const Url &url);
+  void removeUrl(const Url &url);
   void options();
 
 protected:

@@ -183,7 +183,7 @@ TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &mes
   return item;
 }
 
-void MessageBrowserMainPaneTreeView::addMessageItem(vorn::Message message) {
+void MessageBrowserMainPaneTreeView::addMessageItem(const vorn::Message &message) {
   const MessageItemModel::Dates dates;
   int row = findMessageRow(message, dates);
   if (row < 0) {
@@ -223,20 +223,20 @@ void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vor
     qDeleteAll(items);
 }
 
-void MessageBrowserMainPaneTreeView::updateMessageItem(vorn::Message message) {
+void MessageBrowserMainPaneTreeView::updateMessageItem(const vorn::Message &message) {
   const int row = findMessageRow(message, MessageItemModel::Dates());
   if (row >= 0 && isCurrentRow(row))
     emit updateMessage(message);
 }
 
-void MessageBrowserMainPaneTreeView::moveMessageItem(vorn::Message message) {
+void MessageBrowserMainPaneTreeView::moveMessageItem(const vorn::Message &message) {
   if (message.message_message_folder_id() == m_messageFolderId)
     addMessageItem(message);
   else
     removeMessageItem(message);
 }
 
-void MessageBrowserMainPaneTreeView::removeMessageItem(vorn::Message message) {
+void MessageBrowserMainPaneTreeView::removeMessageItem(const vorn::Message &message) {
   const int row = m_messageRows->row(message.message_id());
   if (row < 0)
     return;
@@ -245,7 +245,7 @@ void MessageBrowserMainPaneTreeView::removeMessageItem(vorn::Message message) {
   clearSelection();
 }
 
-void MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems(MessageFolder messageFolder) {
+void MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems(const MessageFolder &messageFolder) {
   if (messageFolder.message_folder_id() == m_messageFolderId) {
     m_messageFolderId = 0;
     if (m_sourceModel->rowCount() > 0)

@@ -61,14 +61,14 @@ public slots:
   void resetPane();
   void editMessage();
   void deleteMessage();
-  void addMessageItem(vorn::Message message);
+  void addMessageItem(const vorn::Message &message);
   // Lists the messages of a select reply as addMessageItem does one by one: a listed
   // message's row is refreshed, the others are appended in one insertion.
   void addMessageItems(const std::vector<const vorn::Message *> &messages);
-  void updateMessageItem(vorn::Message message);
-  void moveMessageItem(vorn::Message message);
-  void removeMessageItem(vorn::Message message);
-  void removeMessageFolderMessageItems(MessageFolder messageFolder);
+  void updateMessageItem(const vorn::Message &message);
+  void moveMessageItem(const vorn::Message &message);
+  void removeMessageItem(const vorn::Message &message);
+  void removeMessageFolderMessageItems(const MessageFolder &messageFolder);
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;

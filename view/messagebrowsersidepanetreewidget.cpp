@@ -10,6 +10,8 @@
 #include <QIcon>
 #include <QMimeData>
 
+#include <utility>
+
 namespace {
 
 std::optional<std::uint32_t> messageFolderId(const QTreeWidgetItem *item) {
@@ -73,7 +75,7 @@ void MessageBrowserSidePaneTreeWidget::newMessage() {
 
 void MessageBrowserSidePaneTreeWidget::addMessageItem(vorn::Message message) {
   if (singleSelectedItem() != nullptr)
-    emit addMainPaneMessageItem(message);
+    emit addMainPaneMessageItem(std::move(message));
 }
 
 void MessageBrowserSidePaneTreeWidget::itemSelectionChanged() {
@@ -110,7 +112,7 @@ QTreeWidgetItem *MessageBrowserSidePaneTreeWidget::newMessageFolderItem(const Me
   return item;
 }
 
-void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(MessageFolder messageFolder) {
+void MessageBrowserSidePaneTreeWidget::addMessageFolderItem(const MessageFolder &messageFolder) {
   if (QTreeWidgetItem *item = newMessageFolderItem(messageFolder)) {
     m_rootItem->addChild(item);
     scrollToItem(item);
@@ -129,14 +131,14 @@ void MessageBrowserSidePaneTreeWidget::addMessageFolderItems(const std::vector<c
   scrollToItem(items.last());
 }
 
-void MessageBrowserSidePaneTreeWidget::updateMessageFolderItem(MessageFolder messageFolder) {
+void MessageBrowserSidePaneTreeWidget::updateMessageFolderItem(const MessageFolder &messageFolder) {
   if (QTreeWidgetItem *item = messageFolderItem(messageFolder.message_folder_id())) {
     item->setText(0, QString::fromStdString(messageFolder.message_folder_name()));
     item->setData(0, MessageFolderDataRole, QVariant::fromValue(messageFolder));
   }
 }
 
-void MessageBrowserSidePaneTreeWidget::removeMessageFolderItem(MessageFolder messageFolder) {
+void MessageBrowserSidePaneTreeWidget::removeMessageFolderItem(const MessageFolder &messageFolder) {
   QTreeWidgetItem *item = messageFolderItem(messageFolder.message_folder_id());
   if (item == nullptr)
     return;

@@ -47,12 +47,12 @@ public slots:
   void newMessageFolder();
   void editMessageFolder();
   void deleteMessageFolder();
-  void addMessageFolderItem(MessageFolder messageFolder);
+  void addMessageFolderItem(const MessageFolder &messageFolder);
   // Adds the folders of a select reply in one insertion and scrolls to the last one, as
   // addMessageFolderItem one by one would end.
   void addMessageFolderItems(const std::vector<const MessageFolder *> &messageFolders);
-  void updateMessageFolderItem(MessageFolder messageFolder);
-  void removeMessageFolderItem(MessageFolder messageFolder);
+  void updateMessageFolderItem(const MessageFolder &messageFolder);
+  void removeMessageFolderItem(const MessageFolder &messageFolder);
 
 protected:
   void dragEnterEvent(QDragEnterEvent *event) override;

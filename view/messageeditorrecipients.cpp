@@ -236,6 +236,7 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
   if (m_documentList->count() == 0)
     return;
   std::vector<Document> documents;
+  documents.reserve(std::size_t(m_documentList->count()));
   for (int row = 0; row < m_documentList->count(); ++row)
     documents.push_back(ListItemRecords::recordOf<Document>(m_documentList->item(row), DocumentDataRole));
 

@@ -60,7 +60,9 @@ std::string joinSearchConditions(const std::vector<std::string> &conditions, boo
   for (const std::string &condition : conditions) {
     if (condition.empty())
       continue;
-    joined = joined.empty() ? condition : joined + sqlFragment(" %1% ", conjunction) + condition;
+    if (!joined.empty())
+      joined += sqlFragment(" %1% ", conjunction);
+    joined += condition;
   }
   return joined.empty() ? joined : sqlFragment("(%1%)", joined);
 }
@@ -83,10 +85,10 @@ std::string dayRangeSearchClause(const std::string &column, const std::string &d
   // second, fractions included, still belongs to it.
   const std::string start = sqlLiteral(dayStart);
   const std::string next = sqlLiteral(nextDayStart);
-  const std::string before = sqlFragment("(%1% %2% %3%)", column, "<", start);
-  const std::string fromStart = sqlFragment("(%1% %2% %3%)", column, ">=", start);
-  const std::string untilNext = sqlFragment("(%1% %2% %3%)", column, "<", next);
-  const std::string after = sqlFragment("(%1% %2% %3%)", column, ">=", next);
+  std::string before = sqlFragment("(%1% %2% %3%)", column, "<", start);
+  std::string fromStart = sqlFragment("(%1% %2% %3%)", column, ">=", start);
+  std::string untilNext = sqlFragment("(%1% %2% %3%)", column, "<", next);
+  std::string after = sqlFragment("(%1% %2% %3%)", column, ">=", next);
   switch (static_cast<SearchDatePredicate>(predicate)) {
   case SearchDatePredicate::Equal:
     return sqlFragment("(%1% %2% %3%)", fromStart, "AND", untilNext);

@@ -207,7 +207,7 @@ std::string pbkdf2Hex(const std::string &password, const std::string &salt) {
                         output) != 1) {
     throw OpenSSLRuntimeError("PKCS5_PBKDF2_HMAC");
   }
-  const std::string text = upperHex(output, sizeof output);
+  std::string text = upperHex(output, sizeof output);
   OPENSSL_cleanse(output, sizeof output);
   return text;
 }

@@ -75,8 +75,11 @@ void countDocument(const QTextDocument &document) {
   countFrame(document.rootFrame(), 0);
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     countFormat(6, block.blockFormat());
-    if (QTextList *list = block.textList())
-      count(8, static_cast<std::size_t>(list->format().style() + 16));
+    if (QTextList *list = block.textList()) {
+      // The list styles are small negative numbers: the sum is a small index.
+      const int style = list->format().style() + 16;
+      count(8, static_cast<std::size_t>(style));
+    }
     count(9, bucket(block.layout() != nullptr ? block.layout()->lineCount() : 0));
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QTextCharFormat format = fragment.fragment().charFormat();

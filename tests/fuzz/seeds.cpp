@@ -230,7 +230,7 @@ void serverComponentSeeds(Writer &out) {
   *listing.add_message() = message(1, Me, 0);
   *listing.add_message() = message(2, Other, 0);
   *listing.add_message() = message(3, Other, 4);
-  auto rows = [](std::vector<std::uint32_t> ids) {
+  auto rows = [](const std::vector<std::uint32_t> &ids) {
     SelectMessageUserReply reply;
     for (std::uint32_t id : ids) {
       MessageUser *row = reply.add_message_user();

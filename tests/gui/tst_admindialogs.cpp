@@ -186,9 +186,9 @@ void TestAdminDialogs::editDirectory() {
   const QString missing = QDir(m_home->path()).filePath(QStringLiteral("missing"));
   auto resolve = [&](const QString &text) {
     if (text == QLatin1String("third"))
-      return third;
+      return third;  // NOLINT(performance-no-automatic-move): a captured path, returned again later
     if (text == QLatin1String("missing"))
-      return missing;
+      return missing;  // NOLINT(performance-no-automatic-move): a captured path, returned again later
     if (text == QLatin1String("markup"))
       return QDir(m_home->path()).filePath(HostileText);
     if (text == QLatin1String("own"))

@@ -983,7 +983,7 @@ void TestDocumentBrowserView::folderMovesStayOutOfTheirSubtree() {
   QCOMPARE(window->currentFolderId(), std::optional<std::uint32_t>(32));
   m_bus->sent.clear();
 
-  const Folder folderMoved = folders.at(moved);
+  const Folder &folderMoved = folders.at(moved);
   if (via == QLatin1String("side"))
     emit window->sidePane()->moveFolder(folderMoved, target);
   else if (via == QLatin1String("main"))

@@ -1126,6 +1126,7 @@ void TestMessageBrowser::saveAllAsksFirst() {
   }
   QCOMPARE(updates.size(), std::size_t{2});
   std::vector<std::uint32_t> ids;
+  ids.reserve(updates.size());
   for (const ScriptedBus::Sent &each : updates)
     ids.push_back(parsed<vorn::UpdateMessageRequest>(each.request).message().message_id());
   QCOMPARE(ids, (std::vector<std::uint32_t>{11, 13}));  // in the order the rows were added
@@ -1340,9 +1341,11 @@ void TestMessageBrowser::panesFindRowsThroughChanges() {
           listed->second = text;
       }
       std::vector<const vorn::Message *> listedPointers;
+      listedPointers.reserve(listedRecords.size());
       for (const vorn::Message &each : listedRecords)
         listedPointers.push_back(&each);
       std::vector<const MessageFolder *> folderPointers;
+      folderPointers.reserve(folderRecords.size());
       for (const MessageFolder &each : folderRecords)
         folderPointers.push_back(&each);
       if (op == QLatin1Char('L'))

@@ -56,7 +56,7 @@ bool contains(const std::vector<std::string> &list, const std::string &word) {
 }  // namespace
 
 QString TestSpellChecker::writeFile(const QString &name, const QByteArray &content) {
-  const QString path = m_folder.filePath(name);
+  QString path = m_folder.filePath(name);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return QString();

@@ -37,7 +37,7 @@ QJsonObject readReadyAndTrustCa() {
   QFile readyFile(qEnvironmentVariable("DEVSERVER_STATE") + QStringLiteral("/ready.json"));
   if (!readyFile.open(QIODevice::ReadOnly))
     return QJsonObject();
-  const QJsonObject ready = QJsonDocument::fromJson(readyFile.readAll()).object();
+  QJsonObject ready = QJsonDocument::fromJson(readyFile.readAll()).object();
   if (!ready.isEmpty())
     qputenv("SSL_CERT_FILE", QFile::encodeName(ready.value(QStringLiteral("ca")).toString()));
   return ready;

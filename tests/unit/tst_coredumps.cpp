@@ -31,7 +31,7 @@ bool runInChild(const char *value, ChildState &state) {
   if (child == 0) {
     ::close(pipeEnds[0]);
     // A core limit the child may lower but that shows whether it was lowered.
-    struct rlimit some = {1024 * 1024, RLIM_INFINITY};
+    struct rlimit some = {rlim_t{1024} * 1024, RLIM_INFINITY};
     setrlimit(RLIMIT_CORE, &some);
     prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
     if (value != nullptr) {

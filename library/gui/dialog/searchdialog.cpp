@@ -230,7 +230,7 @@ QTextDocument::FindFlags SearchDialog::findFlags() const {
   return flags;
 }
 
-void SearchDialog::textChanged(QString text) {
+void SearchDialog::textChanged(const QString &text) {
   const bool any = !text.isEmpty();
   m_forwardRadioButton->setEnabled(any);
   m_backwardRadioButton->setEnabled(any);

@@ -26,7 +26,7 @@ public:
 
 public slots:
   // Enables Find and the direction buttons while there is something to find.
-  virtual void textChanged(QString text);
+  virtual void textChanged(const QString &text);
   // Selects the next match in the chosen direction; without one nothing changes.
   virtual void find();
   // Highlights every match from the start of the document, leaving the cursor on the last.

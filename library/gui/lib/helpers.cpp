@@ -33,7 +33,7 @@ QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile
   QFile source(path);
   if (!source.open(QIODevice::ReadOnly | QIODevice::Text) || !temporaryFile.open())
     return QString();
-  const QString name = QDir::toNativeSeparators(temporaryFile.fileName());
+  QString name = QDir::toNativeSeparators(temporaryFile.fileName());
   {
     QTextStream in(&source);
     QTextStream out(&temporaryFile);

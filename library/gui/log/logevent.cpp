@@ -67,7 +67,7 @@ std::string serverAddress(const std::string &hostName) {
   const auto kept = g_addresses.find(hostName);
   if (kept != g_addresses.end())
     return kept->second;
-  const std::string address = g_resolver ? g_resolver(hostName) : systemAddress(hostName);
+  std::string address = g_resolver ? g_resolver(hostName) : systemAddress(hostName);
   g_addresses.emplace(hostName, address);
   return address;
 }
@@ -123,7 +123,7 @@ const char *const UnknownErrorMessageKey = QT_TRANSLATE_NOOP("ReplyLogEvent", "U
 constexpr std::int32_t FirstServerError = common::DatabaseEr;
 constexpr std::int32_t LastServerError = common::ServiceVerifyMessageDatabaseEr;
 static_assert(sizeof ServerErrorMessageKeys / sizeof ServerErrorMessageKeys[0] ==
-                  std::size_t(LastServerError - FirstServerError + 1),
+                  std::size_t(LastServerError) - std::size_t(FirstServerError) + 1,
               "one message key per server error code");
 
 }  // namespace

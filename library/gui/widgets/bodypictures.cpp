@@ -64,7 +64,7 @@ QString resourcePath(const QUrl &name) {
     return QLatin1Char(':') + name.path();
   // A name such as :icons/32x32/copy.png is no valid URL (a colon before any slash), but
   // its path keeps the text.
-  const QString path = name.path();
+  QString path = name.path();
   if (name.scheme().isEmpty() && path.startsWith(QLatin1Char(':')))
     return path;
   return QString();
@@ -83,7 +83,7 @@ QString picturePath(const QString &pictureName) {
     const QFileInfo candidate(directory + QLatin1Char('/') + pictureName);
     if (!candidate.exists())
       continue;
-    const QString path = candidate.canonicalFilePath();
+    QString path = candidate.canonicalFilePath();
     const QFileInfo target(path);
     if (path.isEmpty() || !isInside(path, root) || !target.isFile() || target.size() > MaximumPictureBytes)
       return QString();

@@ -150,7 +150,7 @@ QString AuditCatalogue::translate(const char *context, const char *sourceText, c
       {"UnknownErMsg", "unknown error"},
   };
   const QString where = QString::fromLatin1(context);
-  const QString key = QString::fromLatin1(sourceText);
+  QString key = QString::fromLatin1(sourceText);
   if (key == QLatin1String("Name"))
     return names.value(where);
   if (where == QLatin1String("ClientLogEvent") && labels.count(key) != 0)
@@ -207,7 +207,9 @@ std::string recordExtensions(const LogEvent &event) {
       continue;
     if (!text.empty())
       text += ' ';
-    text += key + '=' + value;
+    text += key;
+    text += '=';
+    text += value;
   }
   return text;
 }

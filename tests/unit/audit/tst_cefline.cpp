@@ -85,8 +85,13 @@ std::string formatPrintDocument() {
 // The extension part of a line as the event's map gives it.
 std::string extensionText(const LogEvent &event) {
   std::string text;
-  for (const auto &[key, value] : event.extensions())
-    text += (text.empty() ? "" : " ") + key + '=' + value;
+  for (const auto &[key, value] : event.extensions()) {
+    if (!text.empty())
+      text += ' ';
+    text += key;
+    text += '=';
+    text += value;
+  }
   return text;
 }
 

@@ -37,7 +37,7 @@ void TestTimeZoneDatabase::init() { Zones::close(); }
 void TestTimeZoneDatabase::cleanupTestCase() { Zones::close(); }
 
 QString TestTimeZoneDatabase::writeTable(const QByteArray &text) {
-  const QString path = m_dir.filePath(QStringLiteral("zones.csv"));
+  QString path = m_dir.filePath(QStringLiteral("zones.csv"));
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
     qFatal("cannot write %s", qPrintable(path));
