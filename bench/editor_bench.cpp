@@ -10,6 +10,7 @@
 
 #include "view/documenteditorview.h"
 #include "gui/widgets/abstracttexteditor.h"
+#include "gui/lib/freedmemory.h"
 #include "network/registry.h"
 
 #include "document.pb.h"
@@ -93,6 +94,14 @@ Row measure(std::size_t size, int rounds) {
   Row row;
   for (int round = 0; round < rounds; ++round) {
     QString expected;
+    // Each timing starts from the same heap: what an earlier window's close left to the event
+    // loop (the freed memory handed back) is done first, and the floor's freed memory is handed
+    // back as well.
+    const auto settle = [] {
+      QCoreApplication::processEvents();
+      releaseFreedMemory();
+    };
+    settle();
     {
       const auto start = Clock::now();
       QTextDocument text;
@@ -100,6 +109,7 @@ Row measure(std::size_t size, int rounds) {
       row.floor = std::min(row.floor, milliseconds(Clock::now() - start));
       expected = text.toPlainText();
     }
+    settle();
     {
       const auto start = Clock::now();
       DocumentEditorView window(document);
