@@ -369,42 +369,9 @@ void DocumentEditorView::applyActionPermissions(const DocumentKeyReader &granted
   m_exportToPdfFileAction->setEnabled(view && has(DocumentPermission::ExportToPdfFile));
   m_printAction->setEnabled(view && has(DocumentPermission::Print));
   m_printPreviewAction->setEnabled(view && has(DocumentPermission::Print));
-  for (QAction *action : {m_saveAction,
-                          m_undoAction,
-                          m_redoAction,
-                          m_replaceAction,
-                          m_insertHorizontalRulerAction,
-                          m_insertPictureAction,
-                          m_insertTableAction,
-                          m_insertTextListCircleAction,
-                          m_insertTextListDiscAction,
-                          m_insertTextListSquareAction,
-                          m_insertTextListDecimalAction,
-                          m_insertTextListUpperAlphaAction,
-                          m_insertTextListLowerAlphaAction,
-                          m_insertTextListUpperRomanAction,
-                          m_insertTextListLowerRomanAction,
-                          m_boldAction,
-                          m_italicAction,
-                          m_underlineAction,
-                          m_alignLeftAction,
-                          m_alignCenterAction,
-                          m_alignRightAction,
-                          m_alignJustifyAction,
-                          m_noTextListAction,
-                          m_textListCircleAction,
-                          m_textListDiscAction,
-                          m_textListSquareAction,
-                          m_textListDecimalAction,
-                          m_textListUpperAlphaAction,
-                          m_textListLowerAlphaAction,
-                          m_textListUpperRomanAction,
-                          m_textListLowerRomanAction,
-                          m_checkSpellingAction})
+  for (QAction *action : editingActions())
     action->setEnabled(update);
-  for (QWidget *control :
-       std::initializer_list<QWidget *>{m_fontComboBox, m_fontColorComboBox, m_fontSizeComboBox, m_iconGroupComboBox,
-                                        m_iconSizeComboBox, m_iconSelectionToolButton})
+  for (QWidget *control : editingControls())
     control->setEnabled(update);
   setIconSelectionEnabled(update);
   m_cutAction->setEnabled(update && has(DocumentPermission::CopyToClipboard));

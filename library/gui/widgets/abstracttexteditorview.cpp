@@ -362,59 +362,65 @@ void AbstractTextEditorView::setToolBarsEnabled(bool enabled) {
 }
 
 void AbstractTextEditorView::setEditingEnabled(bool enabled) {
-  const QList<QAction *> actions = {m_saveAction,
-                                    m_exportToTextFileAction,
-                                    m_exportToPdfFileAction,
-                                    m_printAction,
-                                    m_printPreviewAction,
-                                    m_undoAction,
-                                    m_redoAction,
-                                    m_cutAction,
-                                    m_copyAction,
-                                    m_pasteAction,
-                                    m_selectAllAction,
-                                    m_findAction,
-                                    m_replaceAction,
-                                    m_insertHorizontalRulerAction,
-                                    m_insertPictureAction,
-                                    m_insertTableAction,
-                                    m_insertTextListCircleAction,
-                                    m_insertTextListDiscAction,
-                                    m_insertTextListSquareAction,
-                                    m_insertTextListDecimalAction,
-                                    m_insertTextListUpperAlphaAction,
-                                    m_insertTextListLowerAlphaAction,
-                                    m_insertTextListUpperRomanAction,
-                                    m_insertTextListLowerRomanAction,
-                                    m_boldAction,
-                                    m_italicAction,
-                                    m_underlineAction,
-                                    m_alignLeftAction,
-                                    m_alignCenterAction,
-                                    m_alignRightAction,
-                                    m_alignJustifyAction,
-                                    m_noTextListAction,
-                                    m_textListCircleAction,
-                                    m_textListDiscAction,
-                                    m_textListSquareAction,
-                                    m_textListDecimalAction,
-                                    m_textListUpperAlphaAction,
-                                    m_textListLowerAlphaAction,
-                                    m_textListUpperRomanAction,
-                                    m_textListLowerRomanAction,
-                                    m_insertRowsAction,
-                                    m_insertColumnsAction,
-                                    m_setColumnWidthAction,
-                                    m_deleteRowsAction,
-                                    m_deleteColumnsAction,
-                                    m_checkSpellingAction};
-  for (QAction *action : actions)
+  const QList<QAction *> others = {m_exportToTextFileAction,
+                                   m_exportToPdfFileAction,
+                                   m_printAction,
+                                   m_printPreviewAction,
+                                   m_cutAction,
+                                   m_copyAction,
+                                   m_pasteAction,
+                                   m_selectAllAction,
+                                   m_findAction,
+                                   m_insertRowsAction,
+                                   m_insertColumnsAction,
+                                   m_setColumnWidthAction,
+                                   m_deleteRowsAction,
+                                   m_deleteColumnsAction};
+  for (QAction *action : editingActions() + others)
     action->setEnabled(enabled);
-  const QList<QWidget *> widgets = {m_fontComboBox,      m_fontColorComboBox, m_fontSizeComboBox,
-                                    m_iconGroupComboBox, m_iconSizeComboBox,  m_iconSelectionToolButton};
-  for (QWidget *widget : widgets)
+  for (QWidget *widget : editingControls())
     widget->setEnabled(enabled);
   setIconSelectionEnabled(enabled);
+}
+
+QList<QAction *> AbstractTextEditorView::editingActions() const {
+  return {m_saveAction,
+          m_undoAction,
+          m_redoAction,
+          m_replaceAction,
+          m_insertHorizontalRulerAction,
+          m_insertPictureAction,
+          m_insertTableAction,
+          m_insertTextListCircleAction,
+          m_insertTextListDiscAction,
+          m_insertTextListSquareAction,
+          m_insertTextListDecimalAction,
+          m_insertTextListUpperAlphaAction,
+          m_insertTextListLowerAlphaAction,
+          m_insertTextListUpperRomanAction,
+          m_insertTextListLowerRomanAction,
+          m_boldAction,
+          m_italicAction,
+          m_underlineAction,
+          m_alignLeftAction,
+          m_alignCenterAction,
+          m_alignRightAction,
+          m_alignJustifyAction,
+          m_noTextListAction,
+          m_textListCircleAction,
+          m_textListDiscAction,
+          m_textListSquareAction,
+          m_textListDecimalAction,
+          m_textListUpperAlphaAction,
+          m_textListLowerAlphaAction,
+          m_textListUpperRomanAction,
+          m_textListLowerRomanAction,
+          m_checkSpellingAction};
+}
+
+QList<QWidget *> AbstractTextEditorView::editingControls() const {
+  return {m_fontComboBox,      m_fontColorComboBox, m_fontSizeComboBox,
+          m_iconGroupComboBox, m_iconSizeComboBox,  m_iconSelectionToolButton};
 }
 
 void AbstractTextEditorView::setIconSelectionEnabled(bool enabled) {

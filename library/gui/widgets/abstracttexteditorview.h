@@ -76,6 +76,11 @@ protected:
   virtual void setEditingEnabled(bool enabled);
   // Switches the ten icon memory buttons.
   virtual void setIconSelectionEnabled(bool enabled);
+  // What changes the text: saving, undo and redo, replacing, the inserts, the character,
+  // paragraph and list formats and the spelling check; and the font, colour and icon controls.
+  // Export, print, the clipboard, find and the table actions are not among them.
+  QList<QAction *> editingActions() const;
+  QList<QWidget *> editingControls() const;
 
   // The icon library.
   void fillIconGroupBox();
