@@ -14,20 +14,8 @@ using namespace KeyModelSupport;
 namespace {
 
 // The columns of a document key row (see KeyRowItem).
-struct DocumentKeyRowLayout {
-  using Key = DocumentKey;
-  using Reader = DocumentKeyReader;
-  using Writer = DocumentKeyWriter;
-  static constexpr int KeyRole = DocumentKeyDataRole;
-  static constexpr int ColumnCount = DocumentKeyItemModel::ColumnCount;
-  static constexpr int UserColumn = DocumentKeyItemModel::UserColumn;
-  static constexpr int ActiveColumn = DocumentKeyItemModel::ActiveColumn;
-  static constexpr int FirstCheckableColumn = DocumentKeyItemModel::ActiveColumn;
-  static constexpr int HoursColumn = DocumentKeyItemModel::HoursColumn;
-  static constexpr int RegionColumn = DocumentKeyItemModel::RegionColumn;
-  static constexpr int DurationColumn = DocumentKeyItemModel::DurationColumn;
-  static constexpr int ExpirationColumn = DocumentKeyItemModel::ExpirationColumn;
-
+struct DocumentKeyRowLayout : KeyRowColumns<DocumentKeyItemModel, DocumentKey, DocumentKeyReader, DocumentKeyWriter,
+                                            DocumentKeyDataRole, DocumentKeyItemModel::ActiveColumn> {
   static const std::vector<Permission> &permissions() { return documentKeyPermissions(); }
 
   // The "Version" column: the revision's text, and the revision itself as its auxiliary value.

@@ -15,20 +15,8 @@ namespace {
 
 // The columns of a folder key row (see KeyRowItem). The "User" cell is user-checkable too,
 // but holds no check state and shows no box.
-struct FolderKeyRowLayout {
-  using Key = FolderKey;
-  using Reader = FolderKeyReader;
-  using Writer = FolderKeyWriter;
-  static constexpr int KeyRole = FolderKeyDataRole;
-  static constexpr int ColumnCount = FolderKeyItemModel::ColumnCount;
-  static constexpr int UserColumn = FolderKeyItemModel::UserColumn;
-  static constexpr int ActiveColumn = FolderKeyItemModel::ActiveColumn;
-  static constexpr int FirstCheckableColumn = FolderKeyItemModel::UserColumn;
-  static constexpr int HoursColumn = FolderKeyItemModel::HoursColumn;
-  static constexpr int RegionColumn = FolderKeyItemModel::RegionColumn;
-  static constexpr int DurationColumn = FolderKeyItemModel::DurationColumn;
-  static constexpr int ExpirationColumn = FolderKeyItemModel::ExpirationColumn;
-
+struct FolderKeyRowLayout : KeyRowColumns<FolderKeyItemModel, FolderKey, FolderKeyReader, FolderKeyWriter,
+                                          FolderKeyDataRole, FolderKeyItemModel::UserColumn> {
   static const std::vector<Permission> &permissions() { return folderKeyPermissions(); }
   static QVariant otherData(const FolderKey &, int, int) { return QVariant(); }
 };

@@ -13,6 +13,26 @@
 #include <cstdint>
 #include <memory>
 
+// The part of a KeyRowItem layout that comes from the model: the key with its reader and
+// writer, the role of the key, the model's columns (Model::ColumnCount, UserColumn,
+// ActiveColumn, HoursColumn, RegionColumn, DurationColumn, ExpirationColumn) and the first
+// user-checkable column.
+template <class Model, class KeyType, class ReaderType, class WriterType, int KeyDataRole, int FirstCheckable>
+struct KeyRowColumns {
+  using Key = KeyType;
+  using Reader = ReaderType;
+  using Writer = WriterType;
+  static constexpr int KeyRole = KeyDataRole;
+  static constexpr int ColumnCount = Model::ColumnCount;
+  static constexpr int UserColumn = Model::UserColumn;
+  static constexpr int ActiveColumn = Model::ActiveColumn;
+  static constexpr int FirstCheckableColumn = FirstCheckable;
+  static constexpr int HoursColumn = Model::HoursColumn;
+  static constexpr int RegionColumn = Model::RegionColumn;
+  static constexpr int DurationColumn = Model::DurationColumn;
+  static constexpr int ExpirationColumn = Model::ExpirationColumn;
+};
+
 // A row of a keyring model (the keys granted on one document or folder). It holds its key
 // once, and makes its cells from it when a view asks for them: the texts, the check states of
 // the status, month and weekday cells and of the permission rows, and the flags; a tick writes
@@ -21,11 +41,9 @@
 // The icon and colour of the first cell (the row's look) are kept by the row; values of any
 // other role are kept in the cells, as by any item.
 //
-// Layout names the key (Key) with its reader (Reader) and writer (Writer), the role under
-// which itemData gives the key (KeyRole), the columns (ColumnCount, UserColumn, ActiveColumn,
-// HoursColumn, RegionColumn, DurationColumn, ExpirationColumn; the cells from
-// FirstCheckableColumn up to the hours are user-checkable), the permission rows
-// (permissions()), and the values of any further column (otherData).
+// Layout is a KeyRowColumns (the cells from FirstCheckableColumn up to the hours are
+// user-checkable, KeyRole is the role under which itemData gives the key) that adds the
+// permission rows (permissions()) and the values of any further column (otherData).
 template <class Layout>
 class KeyRowItem : public KeyModelSupport::PermissionsRowItem {
 public:
