@@ -5,7 +5,6 @@
 #include "keyringview.h"
 #include "keytreeviews.h"
 #include "gui/lib/prompter.h"
-#include "model/recordmetatypes.h"
 #include "model/rowindex.h"
 #include "wizard/setactivehourswizard.h"
 #include "wizard/setexpirationdatewizard.h"
