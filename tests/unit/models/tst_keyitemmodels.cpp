@@ -32,6 +32,21 @@ TreeItem *appendRow(AbstractItemModel &model) {
   return model.rootItem()->child(row);
 }
 
+// A folder or document keyring model, and the fill of one of its rows from a key with the
+// descriptor.
+std::unique_ptr<AbstractItemModel> keyringModel(bool folder) {
+  if (folder)
+    return std::make_unique<FolderKeyItemModel>();
+  return std::make_unique<DocumentKeyItemModel>();
+}
+
+void fillKeyringRow(TreeItem *row, bool folder, const SecurityDescriptor &descriptor) {
+  if (folder)
+    FolderKeyItemModel::setFolderKey(row, keytest::folderKey(descriptor));
+  else
+    DocumentKeyItemModel::setDocumentKey(row, keytest::documentKey(descriptor));
+}
+
 QStringList headerTexts(const QAbstractItemModel &model) {
   QStringList texts;
   for (int section = 0; section < model.columnCount(); ++section)
@@ -209,16 +224,9 @@ void TestKeyItemModels::keyringTickChangesOneBit() {
   descriptor.set_active(0);
   descriptor.set_permissions(0);
 
-  std::unique_ptr<AbstractItemModel> model;
-  if (folder)
-    model = std::make_unique<FolderKeyItemModel>();
-  else
-    model = std::make_unique<DocumentKeyItemModel>();
+  const std::unique_ptr<AbstractItemModel> model = keyringModel(folder);
   TreeItem *row = appendRow(*model);
-  if (folder)
-    FolderKeyItemModel::setFolderKey(row, keytest::folderKey(descriptor));
-  else
-    DocumentKeyItemModel::setDocumentKey(row, keytest::documentKey(descriptor));
+  fillKeyringRow(row, folder, descriptor);
 
   const QModelIndex rowIndex = model->index(0, 0);
   const QModelIndex cell =
@@ -329,21 +337,11 @@ void TestKeyItemModels::keyringLogsAnUnreadableTextOncePerFill() {
   descriptor.set_expiration_date("2019-02-30 00:00:00.000000000000");
   descriptor.set_active_from("08:00:00");
   descriptor.set_active_to("5 PM");
-  std::unique_ptr<AbstractItemModel> model;
-  if (folder)
-    model = std::make_unique<FolderKeyItemModel>();
-  else
-    model = std::make_unique<DocumentKeyItemModel>();
+  const std::unique_ptr<AbstractItemModel> model = keyringModel(folder);
   TreeItem *row = appendRow(*model);
-  const auto fill = [&] {
-    if (folder)
-      FolderKeyItemModel::setFolderKey(row, keytest::folderKey(descriptor));
-    else
-      DocumentKeyItemModel::setDocumentKey(row, keytest::documentKey(descriptor));
-  };
 
   AceLogCapture log;
-  fill();
+  fillKeyringRow(row, folder, descriptor);
   for (int asked = 0; asked < 3; ++asked) {
     QCOMPARE(model->index(0, hoursColumn).data(), QVariant(QString()));
     QCOMPARE(model->index(0, expirationColumn).data(), QVariant(QString()));
@@ -351,7 +349,7 @@ void TestKeyItemModels::keyringLogsAnUnreadableTextOncePerFill() {
   QCOMPARE(log.lines().size(), 2);
   QVERIFY(log.lines().at(0).contains(QLatin1String("the active hours of a key cannot be read")));
   QVERIFY(log.lines().at(1).contains(QLatin1String("the expiration date of a key cannot be read")));
-  fill();
+  fillKeyringRow(row, folder, descriptor);
   model->index(0, hoursColumn).data();
   model->index(0, expirationColumn).data();
   QCOMPARE(log.lines().size(), 4);
