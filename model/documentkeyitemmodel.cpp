@@ -2,6 +2,7 @@
 
 #include "itemdatarole.h"
 #include "keymodelsupport.h"
+#include "keyrowitem.h"
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
@@ -9,6 +10,29 @@
 #include "core/documentkeywriter.h"
 
 using namespace KeyModelSupport;
+
+namespace {
+
+// The columns of a document key row (see KeyRowItem).
+struct DocumentKeyRowLayout : KeyRowColumns<DocumentKeyItemModel, DocumentKey, DocumentKeyReader, DocumentKeyWriter,
+                                            DocumentKeyDataRole, DocumentKeyItemModel::ActiveColumn> {
+  static const std::vector<Permission> &permissions() { return documentKeyPermissions(); }
+
+  // The "Version" column: the revision's text, and the revision itself as its auxiliary value.
+  static QVariant otherData(const DocumentKey &key, int column, int role) {
+    if (column != DocumentKeyItemModel::VersionColumn)
+      return QVariant();
+    if (role == Qt::DisplayRole)
+      return fromUtf8(DocumentKeyReader(key).documentRevisionText());
+    if (role == AuxiliaryDataRole)
+      return fromUtf8(key.document_key_document_revision());
+    return QVariant();
+  }
+};
+
+using DocumentKeyRow = KeyRowItem<DocumentKeyRowLayout>;
+
+}  // namespace
 
 DocumentKeyItemModel::DocumentKeyItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(documentKeyPermissions())) {
@@ -21,31 +45,25 @@ DocumentKeyItemModel::~DocumentKeyItemModel() = default;
 
 void DocumentKeyItemModel::sort(int, Qt::SortOrder) {}
 
-TreeItem *DocumentKeyItemModel::createItem() {
-  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn, m_permissionTexts, EnabledFlags, CheckableFlags);
-  for (int column = 0; column < ColumnCount; ++column) {
-    const bool isCheck = column >= ActiveColumn && column < HoursColumn;
-    row->setFlags(isCheck ? CheckableFlags : EnabledFlags, column);
-  }
-  return row;
-}
+TreeItem *DocumentKeyItemModel::createItem() { return new DocumentKeyRow(m_permissionTexts); }
 
 TreeItem *DocumentKeyItemModel::setDocumentKey(TreeItem *item, const DocumentKey &key) {
-  item->setItemData(QVariant::fromValue(key), DocumentKeyDataRole);
-  const DocumentKeyReader reader(key);
-  item->setData(fromUtf8(reader.userNameLastFirst()), UserColumn, Qt::DisplayRole);
-  item->setData(fromUtf8(reader.documentRevisionText()), VersionColumn, Qt::DisplayRole);
-  item->setData(fromUtf8(reader.documentRevision()), VersionColumn, AuxiliaryDataRole);
-  fillDescriptorCells(item, reader, {ActiveColumn, HoursColumn, RegionColumn, DurationColumn, -1, ExpirationColumn},
-                      documentKeyPermissions());
-  return item;
+  return DocumentKeyRow::fill(item, std::make_shared<DocumentKey>(key));
+}
+
+TreeItem *DocumentKeyItemModel::setSharedKey(TreeItem *item, std::shared_ptr<DocumentKey> key) {
+  return DocumentKeyRow::fill(item, std::move(key));
+}
+
+const DocumentKey *DocumentKeyItemModel::heldKey(const TreeItem *item) { return DocumentKeyRow::keyOf(item); }
+
+std::shared_ptr<DocumentKey> DocumentKeyItemModel::sharedKey(const TreeItem *item) {
+  return DocumentKeyRow::sharedKeyOf(item);
 }
 
 DocumentKey &DocumentKeyItemModel::documentKey(DocumentKey &key, const TreeItem *item) {
-  key.CopyFrom(item->itemData(DocumentKeyDataRole).value<DocumentKey>());
-  DocumentKeyWriter writer(key);
-  writer.setDocumentRevision(item->data(VersionColumn, AuxiliaryDataRole).toString().toStdString());
-  readActiveCells(item, writer, ActiveColumn);
-  readPermissionCells(item, writer, documentKeyPermissions());
+  DocumentKeyRow::readBack(key, item);
+  // A key read back names its version even when it had none.
+  DocumentKeyWriter(key).setDocumentRevision(fromUtf8(key.document_key_document_revision()).toStdString());
   return key;
 }

@@ -2,6 +2,7 @@
 
 #include "itemdatarole.h"
 #include "keymodelsupport.h"
+#include "keyrowitem.h"
 #include "recordmetatypes.h"
 #include "treeitem.h"
 
@@ -9,6 +10,20 @@
 #include "core/folderkeywriter.h"
 
 using namespace KeyModelSupport;
+
+namespace {
+
+// The columns of a folder key row (see KeyRowItem). The "User" cell is user-checkable too,
+// but holds no check state and shows no box.
+struct FolderKeyRowLayout : KeyRowColumns<FolderKeyItemModel, FolderKey, FolderKeyReader, FolderKeyWriter,
+                                          FolderKeyDataRole, FolderKeyItemModel::UserColumn> {
+  static const std::vector<Permission> &permissions() { return folderKeyPermissions(); }
+  static QVariant otherData(const FolderKey &, int, int) { return QVariant(); }
+};
+
+using FolderKeyRow = KeyRowItem<FolderKeyRowLayout>;
+
+}  // namespace
 
 FolderKeyItemModel::FolderKeyItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(folderKeyPermissions())) {
@@ -21,27 +36,22 @@ FolderKeyItemModel::~FolderKeyItemModel() = default;
 
 void FolderKeyItemModel::sort(int, Qt::SortOrder) {}
 
-TreeItem *FolderKeyItemModel::createItem() {
-  TreeItem *row = newKeyRow(ColumnCount, ActiveColumn, HoursColumn, m_permissionTexts, EnabledFlags, CheckableFlags);
-  // The "User" cell is user-checkable too, but holds no check state and shows no box.
-  for (int column = 0; column < ColumnCount; ++column)
-    row->setFlags(column < HoursColumn ? CheckableFlags : EnabledFlags, column);
-  return row;
-}
+TreeItem *FolderKeyItemModel::createItem() { return new FolderKeyRow(m_permissionTexts); }
 
 TreeItem *FolderKeyItemModel::setFolderKey(TreeItem *item, const FolderKey &key) {
-  item->setItemData(QVariant::fromValue(key), FolderKeyDataRole);
-  const FolderKeyReader reader(key);
-  item->setData(fromUtf8(reader.userNameLastFirst()), UserColumn, Qt::DisplayRole);
-  fillDescriptorCells(item, reader, {ActiveColumn, HoursColumn, RegionColumn, DurationColumn, -1, ExpirationColumn},
-                      folderKeyPermissions());
-  return item;
+  return FolderKeyRow::fill(item, std::make_shared<FolderKey>(key));
+}
+
+TreeItem *FolderKeyItemModel::setSharedKey(TreeItem *item, std::shared_ptr<FolderKey> key) {
+  return FolderKeyRow::fill(item, std::move(key));
+}
+
+const FolderKey *FolderKeyItemModel::heldKey(const TreeItem *item) { return FolderKeyRow::keyOf(item); }
+
+std::shared_ptr<FolderKey> FolderKeyItemModel::sharedKey(const TreeItem *item) {
+  return FolderKeyRow::sharedKeyOf(item);
 }
 
 FolderKey &FolderKeyItemModel::folderKey(FolderKey &key, const TreeItem *item) {
-  key.CopyFrom(item->itemData(FolderKeyDataRole).value<FolderKey>());
-  FolderKeyWriter writer(key);
-  readActiveCells(item, writer, ActiveColumn);
-  readPermissionCells(item, writer, folderKeyPermissions());
-  return key;
+  return FolderKeyRow::readBack(key, item);
 }

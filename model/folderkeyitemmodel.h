@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 #include "folderkey.pb.h"
 
 // The editable keys of one folder (the folder keyring): as the document keyring without
@@ -28,10 +30,17 @@ public:
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
   TreeItem *createItem() override;
 
-  // Fills a row built by createItem. A text that cannot be read from the key is logged and
-  // its cell left empty.
+  // Fills a row built by createItem with a copy of the key. The row holds the key alone and
+  // makes its cells from it when they are asked for; a text that cannot be read from the key is
+  // logged and its cell left empty.
   static TreeItem *setFolderKey(TreeItem *item, const FolderKey &key);
-  // The stored key with the row's status, month, weekday and permission cells.
+  // The same with a key the row shares with the caller until the row changes it (a tick).
+  static TreeItem *setSharedKey(TreeItem *item, std::shared_ptr<FolderKey> key);
+  // The key a row holds now, ticks included, or null (a row not filled yet or another item).
+  static const FolderKey *heldKey(const TreeItem *item);
+  static std::shared_ptr<FolderKey> sharedKey(const TreeItem *item);
+  // A copy of the row's key with its status, month, weekday and permission fields marked
+  // present.
   static FolderKey &folderKey(FolderKey &key, const TreeItem *item);
 
 private:

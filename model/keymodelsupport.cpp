@@ -63,6 +63,39 @@ QStringList permissionTexts(const std::vector<Permission> &permissions) {
   return texts;
 }
 
+namespace {
+
+// A check row of a "Permissions" branch: its check state is the one the key or message row
+// above the heading keeps for it.
+class PermissionCheckItem : public TreeItem {
+public:
+  QVariant data(int column, int role) const override {
+    if (column == 0 && role == Qt::CheckStateRole) {
+      if (const PermissionsRowItem *owner = ownerRow())
+        return checkState(owner->isPermissionChecked(row()));
+    }
+    return TreeItem::data(column, role);
+  }
+
+  void setData(const QVariant &value, int column, int role) override {
+    if (column == 0 && role == Qt::CheckStateRole) {
+      if (PermissionsRowItem *owner = ownerRow()) {
+        owner->setPermissionChecked(row(), isChecked(value));
+        return;
+      }
+    }
+    TreeItem::setData(value, column, role);
+  }
+
+private:
+  PermissionsRowItem *ownerRow() const {
+    const TreeItem *heading = parent();
+    return heading != nullptr ? dynamic_cast<PermissionsRowItem *>(heading->parent()) : nullptr;
+  }
+};
+
+}  // namespace
+
 PermissionsRowItem::PermissionsRowItem(const QStringList &texts, Qt::ItemFlags headingFlags, Qt::ItemFlags checkFlags)
     : m_texts(texts), m_headingFlags(headingFlags), m_checkFlags(checkFlags) {
   Q_ASSERT(texts.size() <= 33);
@@ -77,10 +110,9 @@ void PermissionsRowItem::makeDeferredChildren() {
   heading->appendColumn(
       {ItemData{Qt::DisplayRole, m_texts.value(0)}, ItemData{TreeItem::FlagsRole, int(m_headingFlags)}});
   for (int label = 1; label < m_texts.size(); ++label) {
-    auto *check = new TreeItem;
+    auto *check = new PermissionCheckItem;
     heading->appendChild(check);
-    const bool checked = (m_checked >> (label - 1) & 1u) != 0;
-    ItemDataList cell{ItemData{Qt::CheckStateRole, checkState(checked)}, ItemData{Qt::DisplayRole, m_texts.at(label)}};
+    ItemDataList cell{ItemData{Qt::DisplayRole, m_texts.at(label)}};
     if (m_checkFlags)
       cell.append(ItemData{TreeItem::FlagsRole, int(m_checkFlags)});
     check->appendColumn(cell);
@@ -89,30 +121,16 @@ void PermissionsRowItem::makeDeferredChildren() {
   }
 }
 
-TreeItem *PermissionsRowItem::checkRow(int index) const {
-  const TreeItem *heading = child(0);
-  return heading != nullptr ? const_cast<TreeItem *>(heading->child(index)) : nullptr;
-}
-
 void PermissionsRowItem::setPermissionChecked(int index, bool checked) {
-  if (index < 0 || index >= m_texts.size() - 1)
+  if (index < 0 || index >= permissionCount())
     return;
-  if (childrenMade()) {
-    if (TreeItem *check = checkRow(index))
-      check->setData(checkState(checked), 0, Qt::CheckStateRole);
-    return;
-  }
   const std::uint32_t bit = 1u << index;
   m_checked = checked ? (m_checked | bit) : (m_checked & ~bit);
 }
 
 bool PermissionsRowItem::isPermissionChecked(int index) const {
-  if (index < 0 || index >= m_texts.size() - 1)
+  if (index < 0 || index >= permissionCount())
     return false;
-  if (childrenMade()) {
-    const TreeItem *check = checkRow(index);
-    return check != nullptr && isChecked(check->data(0, Qt::CheckStateRole));
-  }
   return (m_checked >> index & 1u) != 0;
 }
 
@@ -120,7 +138,7 @@ void PermissionsRowItem::setPermissionFlags(Qt::ItemFlags flags) {
   if (childrenMade()) {
     const TreeItem *heading = child(0);
     for (int index = 0; heading != nullptr && index < heading->childCount(); ++index)
-      checkRow(index)->setFlags(flags, 0);
+      const_cast<TreeItem *>(heading->child(index))->setFlags(flags, 0);
     return;
   }
   m_checkFlags = flags;

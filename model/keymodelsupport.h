@@ -50,15 +50,19 @@ QStringList permissionTexts(const std::vector<Permission> &permissions);
 // A key or message row with a "Permissions" branch under it: the heading, then one check row
 // per permission, with the given flags and the texts of permissionTexts. The branch is made
 // when it is first asked for (most rows are never expanded); until then the row keeps the
-// check states and the check rows' flags itself, and answers for them as the rows would.
+// check rows' flags itself, and answers for them as the rows would. The check states are
+// always the row's: a check row asks the row for its state and hands a tick to it.
 class PermissionsRowItem : public TreeItem {
 public:
   PermissionsRowItem(const QStringList &texts, Qt::ItemFlags headingFlags, Qt::ItemFlags checkFlags);
   ~PermissionsRowItem() override;
 
-  // The check state of the permission at index (in row order) is set (2), or clear.
-  void setPermissionChecked(int index, bool checked);
-  bool isPermissionChecked(int index) const;
+  // The check state of the permission at index (in row order) is set (2), or clear. A row
+  // that holds its record may keep the states in it.
+  virtual void setPermissionChecked(int index, bool checked);
+  virtual bool isPermissionChecked(int index) const;
+  // The number of permission rows.
+  int permissionCount() const { return m_texts.isEmpty() ? 0 : m_texts.size() - 1; }
   // Gives every check row these flags.
   void setPermissionFlags(Qt::ItemFlags flags);
 
@@ -66,10 +70,8 @@ protected:
   void makeDeferredChildren() override;
 
 private:
-  TreeItem *checkRow(int index) const;
-
   QStringList m_texts;
-  std::uint32_t m_checked = 0;  // one bit per permission, while the branch is not made
+  std::uint32_t m_checked = 0;  // one bit per permission
   Qt::ItemFlags m_headingFlags;
   Qt::ItemFlags m_checkFlags;
   bool m_checkFlagsSet = false;  // the flags were set on the check rows after they were made

@@ -72,6 +72,9 @@ protected:
   void deferChildren(int count);
   // Makes the children put off, appending exactly as many as deferChildren said; called once.
   virtual void makeDeferredChildren();
+  // Gives the item these cells; a list shared with other items is copied only when one of
+  // them changes a cell (an item that makes its cells' values itself keeps it shared).
+  void setColumns(const QList<ItemDataList> &columns) { m_columns = columns; }
 
 private:
   // The first row from which the children's own row numbers may be out of date.

@@ -7,6 +7,9 @@
 #include "keytreeviews.h"
 #include "network/registry.h"
 #include "gui/lib/settings.h"
+#include "model/itemdatarole.h"
+#include "model/recordmetatypes.h"
+#include "model/rowindex.h"
 #include "model/treeitem.h"
 
 #include "selectdocumentkeyreply.pb.h"
@@ -19,10 +22,20 @@
 #include <QFont>
 #include <QIcon>
 
+#include <cstdint>
+#include <optional>
+
 namespace {
 
 // The unopened mark of a key's properties.
 constexpr std::uint32_t UnopenedMark = 0x1;
+
+// The document of the key a row holds; none for a row without a key.
+std::optional<std::uint32_t> documentOf(const TreeItem *item) {
+  const QVariant value = item->itemData(DocumentKeyDataRole);
+  const DocumentKey *key = recordIn<DocumentKey>(value);
+  return key != nullptr ? std::optional<std::uint32_t>(key->document_key_document_id()) : std::nullopt;
+}
 
 // Bold for a key not opened yet.
 QFont keyFont(std::uint32_t properties) {
@@ -78,27 +91,30 @@ void DocumentKeysView::processReply(common::Opcode majorOpcode, common::Opcode m
     processUpdateDocumentKeyReply(request);
 }
 
-// The first row of the key's document whose properties differ takes the new ones.
+// The row of the key's document takes the new properties when they differ (the user holds at
+// most one key per document). The rows are found through an index of their documents, made at
+// the first such reply and kept beside the model.
 void DocumentKeysView::processUpdateDocumentKeyReply(const std::string &request) {
   UpdateDocumentKeyRequest updateRequest;
   DocumentKeysItemModel *model = sourceModel();
   if (!updateRequest.ParseFromString(request) || model == nullptr)
     return;
+  if (m_documentRows == nullptr || m_documentRows->parent() != model)
+    m_documentRows = new TreeItemIndex(model, &documentOf, model);
   const DocumentKey &updated = updateRequest.document_key();
-  for (int row = 0; row < model->rowCount(); ++row) {
-    const QModelIndex cell = model->index(row, 0);
-    TreeItem *item = model->item(cell);
-    DocumentKey stored;
-    DocumentKeysItemModel::documentKey(stored, item);
-    if (stored.document_key_document_id() != updated.document_key_document_id() ||
-        stored.document_key_properties() == updated.document_key_properties())
-      continue;
-    item->setData(keyFont(updated.document_key_properties()), 0, Qt::FontRole);
-    stored.set_document_key_properties(updated.document_key_properties());
-    DocumentKeysItemModel::setDocumentKey(item, stored);
-    emit model->dataChanged(cell, cell);
+  const int row = m_documentRows->row(updated.document_key_document_id());
+  if (row < 0)
     return;
-  }
+  const QModelIndex cell = model->index(row, 0);
+  TreeItem *item = model->item(cell);
+  DocumentKey stored;
+  DocumentKeysItemModel::documentKey(stored, item);
+  if (stored.document_key_properties() == updated.document_key_properties())
+    return;
+  item->setData(keyFont(updated.document_key_properties()), 0, Qt::FontRole);
+  stored.set_document_key_properties(updated.document_key_properties());
+  DocumentKeysItemModel::setDocumentKey(item, stored);
+  emit model->dataChanged(cell, cell);
 }
 
 void DocumentKeysView::openDocument() {

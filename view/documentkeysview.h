@@ -3,6 +3,10 @@
 #include "model/documentkeysitemmodel.h"
 #include "heldkeysview.h"
 
+#include <QPointer>
+
+class TreeItemIndex;
+
 // The document keys the logged-on user holds ("My Document Keyring"), from which a document
 // opens through its key. A key not opened yet is shown in bold until it is.
 class DocumentKeysView : public HeldKeysView {
@@ -24,4 +28,8 @@ protected:
   AbstractItemModel *loadKeys() override;
   // Turns a row bold or back to normal when its key's unopened mark changed.
   void processUpdateDocumentKeyReply(const std::string &request);
+
+private:
+  // The rows by their key's document, made when first needed; a child of the model it indexes.
+  QPointer<TreeItemIndex> m_documentRows;
 };

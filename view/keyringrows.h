@@ -5,7 +5,6 @@
 #include "keyringview.h"
 #include "keytreeviews.h"
 #include "gui/lib/prompter.h"
-#include "model/recordmetatypes.h"
 #include "model/rowindex.h"
 #include "wizard/setactivehourswizard.h"
 #include "wizard/setexpirationdatewizard.h"
@@ -29,12 +28,14 @@
 
 // The rows and kept copies of a keyring window, the same for document and folder keys, and
 // the key requests the window sends and the replies it follows.
-// Traits names the key record (Key) and the role a row keeps it under (KeyRole), its reader
-// (Reader) and writer (Writer), the insert,
+// Traits names the key record (Key), its reader (Reader) and writer (Writer), the insert,
 // update and delete requests (InsertRequest, UpdateRequest, DeleteRequest) with their
 // opcodes (InsertOpcode, UpdateOpcode, DeleteOpcode), and gives userId, recordId (the
-// document or folder id), fill (a row from a key), read (a row's current key), isUnusable,
-// requestKey (the key a request carries) and mutableRequestKey.
+// document or folder id), fill (a row from a shared key), read (a copy of a row's current
+// key), keyOf (the row's own current key), isUnusable, requestKey (the key a request
+// carries) and mutableRequestKey.
+// A row and the kept copy of its key share one key until the user changes the row, which then
+// makes a copy of its own; a revert shares the kept copy again.
 template <class Traits>
 class KeyringRows {
 public:
@@ -58,19 +59,26 @@ public:
   // The kept copy of a holder's key, or null.
   const Key *keptCopy(std::uint32_t userId) const {
     const auto found = m_kept.find(userId);
-    return found != m_kept.end() ? &found->second : nullptr;
+    return found != m_kept.end() ? found->second.get() : nullptr;
   }
-  void keep(const Key &key) { m_kept[Traits::userId(key)] = key; }
+  void keep(const Key &key) { keep(std::make_shared<Key>(key)); }
+  void keep(std::shared_ptr<Key> key) {
+    const std::uint32_t userId = Traits::userId(*key);
+    m_kept[userId] = std::move(key);
+  }
   void forget(std::uint32_t userId) { m_kept.erase(userId); }
   std::size_t keptCount() const { return m_kept.size(); }
 
   // Whether a row has a kept copy and differs from it.
   bool isEdited(int row) const {
-    if (rowItem(row) == nullptr)
+    const TreeItem *item = rowItem(row);
+    if (item == nullptr)
       return false;
-    const Key current = currentKey(row);
-    const Key *kept = keptCopy(Traits::userId(current));
-    return kept != nullptr && Reader(current) != Reader(*kept);
+    const Key *current = Traits::keyOf(item);
+    if (current == nullptr)
+      return false;
+    const Key *kept = keptCopy(Traits::userId(*current));
+    return kept != nullptr && kept != current && Reader(*current) != Reader(*kept);
   }
 
   bool hasUnsavedKeys() const {
@@ -108,12 +116,12 @@ public:
     m_tree->resizeColumnsToContents();
   }
 
-  // Fills an existing row from a key.
-  void fill(int row, const Key &key) {
+  // Fills an existing row from a key, which it shares.
+  void fill(int row, std::shared_ptr<Key> key) {
     TreeItem *item = rowItem(row);
     if (item == nullptr)
       return;
-    Traits::fill(item, key);
+    Traits::fill(item, std::move(key));
     const QModelIndex first = m_model->index(row, 0);
     emit m_model->dataChanged(first, m_model->index(row, m_model->columnCount() - 1));
     m_tree->viewport()->update();
@@ -134,20 +142,19 @@ public:
   void refreshKeyItem(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= keptCount() || rowItem(row) == nullptr)
       return;
-    const Key current = currentKey(row);
-    const Key *kept = keptCopy(Traits::userId(current));
+    const Key *current = Traits::keyOf(rowItem(row));
+    const Key *kept = current != nullptr ? keptCopy(Traits::userId(*current)) : nullptr;
     if (kept == nullptr)
       return;
-    setLook(row, Reader(current) != Reader(*kept), current);
+    setLook(row, kept != current && Reader(*current) != Reader(*kept), *current);
     m_tree->update(m_model->index(row, 0));
   }
 
-  // Puts a row back to its kept copy when it differs from it.
+  // Puts a row back to its kept copy when it differs from it; the row shares the copy again.
   void revert(int row) {
     if (!isEdited(row))
       return;
-    const Key kept = *keptCopy(Traits::userId(currentKey(row)));
-    fill(row, kept);
+    fill(row, m_kept.at(Traits::userId(*Traits::keyOf(rowItem(row)))));
     refreshKeyItem(row);
   }
 
@@ -257,11 +264,11 @@ public:
   void change(int row, Apply apply) {
     if (rowItem(row) == nullptr)
       return;
-    Key key = currentKey(row);
-    Writer writer(key);
+    auto key = std::make_shared<Key>(currentKey(row));
+    Writer writer(*key);
     if (!apply(writer))
       return;
-    fill(row, key);
+    fill(row, std::move(key));
     refreshKeyItem(row);
     m_tree->resizeColumnsToContents();
   }
@@ -337,26 +344,30 @@ public:
   void changePasscode(int row, const KeyringView::PasscodeChoice &choice);
 
 private:
+  // The icons and colours are made once and shared by every row.
   static void setLook(TreeItem *item, bool edited, const Key &key) {
-    const QString icon = edited ? QStringLiteral(":icons/32x32/key_edit.png") : QStringLiteral(":icons/32x32/key.png");
-    item->setData(sharedIcon(icon), 0, Qt::DecorationRole);
-    item->setData(Traits::isUnusable(key) ? KeyringView::unusableKeyColour() : KeyringView::usableKeyColour(), 0,
-                  Qt::ForegroundRole);
+    static const QVariant saved = sharedIcon(QStringLiteral(":icons/32x32/key.png"));
+    static const QVariant changed = sharedIcon(QStringLiteral(":icons/32x32/key_edit.png"));
+    static const QVariant usable = KeyringView::usableKeyColour();
+    static const QVariant unusable = KeyringView::unusableKeyColour();
+    item->setData(edited ? changed : saved, 0, Qt::DecorationRole);
+    item->setData(Traits::isUnusable(key) ? unusable : usable, 0, Qt::ForegroundRole);
   }
 
-  // A filled, saved-looking row for a key, not yet in the model; the key is kept.
+  // A filled, saved-looking row for a key, not yet in the model; the key is kept, and the row
+  // shares the kept copy.
   TreeItem *newRow(const Key &key) {
-    keep(key);
+    auto kept = std::make_shared<Key>(key);
+    keep(kept);
     TreeItem *item = m_model->createItem();
-    Traits::fill(item, key);
+    Traits::fill(item, std::move(kept));
     setLook(item, false, key);
     return item;
   }
 
-  // The holder of the key a row keeps; none before the row is filled.
+  // The holder of the key a row holds; none before the row is filled.
   static std::optional<std::uint32_t> holderOf(const TreeItem *item) {
-    const QVariant value = item->itemData(Traits::KeyRole);
-    const Key *key = recordIn<Key>(value);
+    const Key *key = Traits::keyOf(item);
     return key != nullptr ? std::optional<std::uint32_t>(Traits::userId(*key)) : std::nullopt;
   }
 
@@ -369,7 +380,7 @@ private:
   AbstractItemModel *m_model;
   KeyTreeView *m_tree;
   Send m_send;
-  std::map<std::uint32_t, Key> m_kept;
+  std::map<std::uint32_t, std::shared_ptr<Key>> m_kept;
   TreeItemIndex *m_holders;  // a child of the model
 };
 

@@ -22,10 +22,12 @@
 #include "updatefolderkeyrequest.pb.h"
 
 #include <cstdint>
+#include <memory>
 
 // What a keyring window needs to know of its kind of key: the record and its reader and
 // writer, the key requests and their opcodes, the item model and tree that show the rows, and
-// how a key is read from and written into a row (see KeyringRows and KeyringWindow).
+// how a key is read from a row (read: a copy as a save sends it; keyOf: the row's own) and given to one
+// (fill, shared with the caller until the row changes it); see KeyringRows and KeyringWindow.
 
 struct DocumentKeyringTraits {
   using Key = DocumentKey;
@@ -39,12 +41,14 @@ struct DocumentKeyringTraits {
   static constexpr common::Opcode InsertOpcode = common::InsertDocumentKey;
   static constexpr common::Opcode UpdateOpcode = common::UpdateDocumentKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteDocumentKey;
-  // The role under which a row keeps its saved key.
-  static constexpr int KeyRole = DocumentKeyDataRole;
 
   static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
-  static void fill(TreeItem *item, const Key &key) { DocumentKeyItemModel::setDocumentKey(item, key); }
+  static void fill(TreeItem *item, std::shared_ptr<Key> key) {
+    DocumentKeyItemModel::setSharedKey(item, std::move(key));
+  }
+  static const Key *keyOf(const TreeItem *item) { return DocumentKeyItemModel::heldKey(item); }
+  static std::shared_ptr<Key> sharedKeyOf(const TreeItem *item) { return DocumentKeyItemModel::sharedKey(item); }
   static Key read(const TreeItem *item) {
     Key key;
     DocumentKeyItemModel::documentKey(key, item);
@@ -73,11 +77,12 @@ struct FolderKeyringTraits {
   static constexpr common::Opcode InsertOpcode = common::InsertFolderKey;
   static constexpr common::Opcode UpdateOpcode = common::UpdateFolderKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteFolderKey;
-  static constexpr int KeyRole = FolderKeyDataRole;
 
   static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }
-  static void fill(TreeItem *item, const Key &key) { FolderKeyItemModel::setFolderKey(item, key); }
+  static void fill(TreeItem *item, std::shared_ptr<Key> key) { FolderKeyItemModel::setSharedKey(item, std::move(key)); }
+  static const Key *keyOf(const TreeItem *item) { return FolderKeyItemModel::heldKey(item); }
+  static std::shared_ptr<Key> sharedKeyOf(const TreeItem *item) { return FolderKeyItemModel::sharedKey(item); }
   static Key read(const TreeItem *item) {
     Key key;
     FolderKeyItemModel::folderKey(key, item);

@@ -5,6 +5,7 @@
 
 #include "tests/testsupport/acelogcapture.h"
 #include "model/documentkeyitemmodel.h"
+#include "model/itemdatarole.h"
 #include "view/keytreeviews.h"
 #include "view/documentkeyringview.h"
 #include "model/folderkeyitemmodel.h"
@@ -118,6 +119,107 @@ QStringList texts(const QList<QAction *> &actions) {
 
 QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
 
+// What a key row shows, in lines: the cells' texts; their check states ("-" for none); their
+// flags ("s" selectable and enabled, "c" checkable too, else the number); the version's
+// revision (empty for a row without one); the first cell's icon and colour; the permission
+// heading's text and flags, then the permission rows' texts, check states and flags.
+QString flagsText(Qt::ItemFlags flags) {
+  if (flags == (Qt::ItemIsSelectable | Qt::ItemIsEnabled))
+    return QStringLiteral("s");
+  if (flags == (Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable))
+    return QStringLiteral("c");
+  return QStringLiteral("(%1)").arg(int(flags), 0, 16);
+}
+
+QString checkText(const QVariant &check) { return check.isValid() ? check.toString() : QStringLiteral("-"); }
+
+QStringList shownRow(const AbstractItemModel *model, int row) {
+  QStringList texts;
+  QString checks;
+  QString flags;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QModelIndex cell = model->index(row, column);
+    texts << cell.data().toString();
+    checks += checkText(cell.data(Qt::CheckStateRole));
+    flags += flagsText(model->flags(cell));
+  }
+  const QModelIndex first = model->index(row, 0);
+  const QModelIndex heading = model->index(0, 0, first);
+  QStringList permissions;
+  QString permissionChecks;
+  QString permissionFlags;
+  for (int permission = 0; permission < model->rowCount(heading); ++permission) {
+    const QModelIndex check = model->index(permission, 0, heading);
+    permissions << check.data().toString();
+    permissionChecks += checkText(check.data(Qt::CheckStateRole));
+    permissionFlags += flagsText(model->flags(check));
+  }
+  return {
+      texts.join(QLatin1Char('|')),
+      checks,
+      flags,
+      model->index(row, 1).data(AuxiliaryDataRole).toString(),
+      QStringLiteral("%1 %2").arg(image(first.data(Qt::DecorationRole)) == image("key_edit.png") ? "key_edit" : "key",
+                                  qvariant_cast<QColor>(first.data(Qt::ForegroundRole)).name()),
+      heading.data().toString() + QLatin1Char(' ') + flagsText(model->flags(heading)),
+      permissions.join(QLatin1Char('|')),
+      permissionChecks,
+      permissionFlags};
+}
+
+// One holder's key with every shown field set: a past version, some months and weekdays, hours,
+// a region, a session, an expiration date and two permissions.
+void describeShown(SecurityDescriptor *descriptor) {
+  descriptor->set_active((1u << ActiveStatus) | (1u << March) | (1u << June) | (1u << Monday) | (1u << Friday));
+  descriptor->set_active_from("08:00:00");
+  descriptor->set_active_to("17:30:00");
+  descriptor->set_active_region("Europe/London");
+  descriptor->set_session_duration(5400);
+  descriptor->set_expiration_date("2030-06-15 00:00:00.000000000000");
+  descriptor->set_permissions((1u << 0) | (1u << 6));
+}
+
+// Takes a keyring window with the shown key in its first row through one step: "filled" leaves
+// it, "edited" unticks March and flips the second permission, then the edit is saved (the
+// server takes or refuses it), reverted, or saved, edited again and reverted.
+template <class View>
+void takeStep(View *view, Bus *bus, const QString &step, int activeColumn) {
+  AbstractItemModel *model = view->itemModel();
+  const auto edit = [&] {
+    const QModelIndex march = model->index(0, activeColumn + 3);
+    QVERIFY(model->setData(march, Qt::Unchecked, Qt::CheckStateRole));
+    view->clicked(march);
+    const QModelIndex permission = model->index(1, 0, model->index(0, 0, model->index(0, 0)));
+    const int flipped = permission.data(Qt::CheckStateRole).toInt() == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+    QVERIFY(model->setData(permission, flipped, Qt::CheckStateRole));
+    view->clicked(permission);
+  };
+  const auto save = [&](common::Ercode answer) {
+    treeOf(view)->setCurrentIndex(model->index(0, 0));
+    bus->answers = true;
+    bus->majorErcode = answer;
+    view->saveKey();
+    bus->answers = false;
+  };
+  if (step == QLatin1String("filled"))
+    return;
+  edit();
+  if (step == QLatin1String("saved")) {
+    save(common::NoEr);
+  } else if (step == QLatin1String("refused save")) {
+    save(common::DatabaseEr);
+  } else if (step == QLatin1String("reverted")) {
+    treeOf(view)->setCurrentIndex(model->index(0, 0));
+    view->revertKey();
+  } else if (step == QLatin1String("saved, edited again, reverted")) {
+    save(common::NoEr);
+    const QModelIndex active = model->index(0, activeColumn);
+    QVERIFY(model->setData(active, Qt::Unchecked, Qt::CheckStateRole));
+    view->clicked(active);
+    view->revertKey();
+  }
+}
+
 }  // namespace
 
 class TestKeyringViews : public QObject {
@@ -132,6 +234,8 @@ private slots:
   void furniture();
   void rowLook_data();
   void rowLook();
+  void rowsShowTheirKey_data();
+  void rowsShowTheirKey();
   void fillInOneStep_data();
   void fillInOneStep();
   void columnsFitRowsAddedLater();
@@ -334,6 +438,100 @@ void TestKeyringViews::rowLook() {
   QVERIFY(!view.hasUnsavedKeys());
   QCOMPARE(view.keys().size(), std::size_t{1});
   QCOMPARE(view.keys()[0].document_key_user_id(), 7u);
+}
+
+void TestKeyringViews::rowsShowTheirKey_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("step");
+  QTest::addColumn<bool>("unsaved");
+  QTest::addColumn<QStringList>("shown");
+
+  // What a row of the key shows: what no step changes (texts, flags, version, permission
+  // texts), with the check states, icon and permission states of the step.
+  const auto document = [](const char *checks, const char *icon, const char *permissionChecks) {
+    return QStringList{"Holder, User7 Q|2019-03-04 10:11:12.123456|||||||||||||||||||||08:00 AM - 05:30 PM|"
+                       "Europe/London|90 minutes|2030-06-15",
+                       checks,
+                       "ssccccccccccccccccccccssss",
+                       "2019-03-04 10:11:12.123456000000",
+                       QStringLiteral("%1 #000000").arg(QLatin1String(icon)),
+                       "Permissions s",
+                       "PermissionViewDocumentContents|PermissionUpdateDocument|"
+                       "PermissionCopyDocumentContentsFromClipboard|PermissionCopyDocumentContentsToClipboard|"
+                       "PermissionExportDocumentContentsToTextFile|PermissionExportDocumentContentsToPdfFile|"
+                       "PermissionPrintDocumentContentsFile|PermissionSearchDocumentContents",
+                       permissionChecks,
+                       "cccccccc"};
+  };
+  const auto folder = [](const char *checks, const char *icon, const char *permissionChecks) {
+    return QStringList{"Holder, User7 Q|||||||||||||||||||||08:00 AM - 05:30 PM|Europe/London|90 minutes|06/15/30",
+                       checks,
+                       "cccccccccccccccccccccssss",
+                       "",
+                       QStringLiteral("%1 #000000").arg(QLatin1String(icon)),
+                       "Permissions s",
+                       "PermissionViewFolderContents|PermissionSearchFolderContents",
+                       permissionChecks,
+                       "cc"};
+  };
+  // Active, March, June, Monday and Friday ticked; then March unticked.
+  const char *listed = "--20020020000000200020----";
+  const char *noMarch = "--20000020000000200020----";
+  QTest::newRow("document, listed") << false << "filled" << false << document(listed, "key", "20000002");
+  QTest::newRow("document, edited") << false << "edited" << true << document(noMarch, "key_edit", "22000002");
+  QTest::newRow("document, saved") << false << "saved" << false << document(noMarch, "key", "22000002");
+  QTest::newRow("document, save refused")
+      << false << "refused save" << true << document(noMarch, "key_edit", "22000002");
+  QTest::newRow("document, reverted") << false << "reverted" << false << document(listed, "key", "20000002");
+  QTest::newRow("document, saved, edited again, reverted")
+      << false << "saved, edited again, reverted" << false << document(noMarch, "key", "22000002");
+  const char *folderListed = listed + 1;
+  const char *folderNoMarch = noMarch + 1;
+  QTest::newRow("folder, listed") << true << "filled" << false << folder(folderListed, "key", "22");
+  QTest::newRow("folder, edited") << true << "edited" << true << folder(folderNoMarch, "key_edit", "20");
+  QTest::newRow("folder, saved") << true << "saved" << false << folder(folderNoMarch, "key", "20");
+  QTest::newRow("folder, save refused") << true << "refused save" << true << folder(folderNoMarch, "key_edit", "20");
+  QTest::newRow("folder, reverted") << true << "reverted" << false << folder(folderListed, "key", "22");
+  QTest::newRow("folder, saved, edited again, reverted")
+      << true << "saved, edited again, reverted" << false << folder(folderNoMarch, "key", "20");
+}
+
+// A row shows its key's texts, check states and flags, with the look of a saved or edited key,
+// whether the key was just listed, edited, saved, refused or reverted.
+void TestKeyringViews::rowsShowTheirKey() {
+  QFETCH(bool, folder);
+  QFETCH(QString, step);
+  QFETCH(bool, unsaved);
+  QFETCH(QStringList, shown);
+
+  KeyringView *view = nullptr;
+  if (folder) {
+    auto *folderView = new FolderKeyringView(DocumentId, QStringLiteral("Projects"));
+    FolderKey key = folderKey(7);
+    key.set_folder_key_user_middle_name("Q");
+    describeShown(key.mutable_folder_key_security_descriptor());
+    folderView->addKeyItem(key);
+    folderView->addKeyItem(folderKey(8));
+    m_bus->attach(folderView);
+    takeStep(folderView, m_bus.get(), step, FolderKeyItemModel::ActiveColumn);
+    view = folderView;
+  } else {
+    auto *documentView = new DocumentKeyringView(DocumentId, QStringLiteral("Plan"));
+    DocumentKey key = documentKey(7);
+    key.set_document_key_user_middle_name("Q");
+    key.set_document_key_document_revision("2019-03-04 10:11:12.123456000000");
+    describeShown(key.mutable_document_key_security_descriptor());
+    documentView->addKeyItem(key);
+    documentView->addKeyItem(documentKey(8));
+    m_bus->attach(documentView);
+    takeStep(documentView, m_bus.get(), step, DocumentKeyItemModel::ActiveColumn);
+    view = documentView;
+  }
+  const QStringList lines = shownRow(view->itemModel(), 0);
+  QCOMPARE(lines, shown);
+  QCOMPARE(view->hasUnsavedKeys(), unsaved);
+  // The second row is left as it was listed.
+  QCOMPARE(shownRow(view->itemModel(), 1).at(4), QStringLiteral("key #000000"));
 }
 
 // The rows of a select reply, put in at once, look as those added one by one, are found by

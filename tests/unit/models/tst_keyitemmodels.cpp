@@ -2,6 +2,8 @@
 // with the list proxies, against a fixed clock.
 #include "keytestsupport.h"
 
+#include "tests/testsupport/acelogcapture.h"
+
 #include "model/documentkeyitemmodel.h"
 #include "model/documentkeysitemmodel.h"
 #include "model/folderkeyitemmodel.h"
@@ -28,6 +30,21 @@ TreeItem *appendRow(AbstractItemModel &model) {
   if (!model.insertRows(row, 1))
     return nullptr;
   return model.rootItem()->child(row);
+}
+
+// A folder or document keyring model, and the fill of one of its rows from a key with the
+// descriptor.
+std::unique_ptr<AbstractItemModel> keyringModel(bool folder) {
+  if (folder)
+    return std::make_unique<FolderKeyItemModel>();
+  return std::make_unique<DocumentKeyItemModel>();
+}
+
+void fillKeyringRow(TreeItem *row, bool folder, const SecurityDescriptor &descriptor) {
+  if (folder)
+    FolderKeyItemModel::setFolderKey(row, keytest::folderKey(descriptor));
+  else
+    DocumentKeyItemModel::setDocumentKey(row, keytest::documentKey(descriptor));
 }
 
 QStringList headerTexts(const QAbstractItemModel &model) {
@@ -57,6 +74,8 @@ private slots:
   void keyringRevision();
   void keyringKeepsUnshownPermissionBits();
   void keyringUnreadableTexts();
+  void keyringLogsAnUnreadableTextOncePerFill_data();
+  void keyringLogsAnUnreadableTextOncePerFill();
   void listRowShape();
   void listEnabledState_data();
   void listEnabledState();
@@ -205,16 +224,9 @@ void TestKeyItemModels::keyringTickChangesOneBit() {
   descriptor.set_active(0);
   descriptor.set_permissions(0);
 
-  std::unique_ptr<AbstractItemModel> model;
-  if (folder)
-    model = std::make_unique<FolderKeyItemModel>();
-  else
-    model = std::make_unique<DocumentKeyItemModel>();
+  const std::unique_ptr<AbstractItemModel> model = keyringModel(folder);
   TreeItem *row = appendRow(*model);
-  if (folder)
-    FolderKeyItemModel::setFolderKey(row, keytest::folderKey(descriptor));
-  else
-    DocumentKeyItemModel::setDocumentKey(row, keytest::documentKey(descriptor));
+  fillKeyringRow(row, folder, descriptor);
 
   const QModelIndex rowIndex = model->index(0, 0);
   const QModelIndex cell =
@@ -303,6 +315,44 @@ void TestKeyItemModels::keyringUnreadableTexts() {
   DocumentKey readBack;
   QVERIFY(DocumentKeyReader::equals(DocumentKeyReader(DocumentKeyItemModel::documentKey(readBack, row)),
                                     DocumentKeyReader(key)));
+}
+
+void TestKeyItemModels::keyringLogsAnUnreadableTextOncePerFill_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<int>("hoursColumn");
+  QTest::addColumn<int>("expirationColumn");
+  QTest::newRow("document key") << false << int(DocumentKeyItemModel::HoursColumn)
+                                << int(DocumentKeyItemModel::ExpirationColumn);
+  QTest::newRow("folder key") << true << int(FolderKeyItemModel::HoursColumn)
+                              << int(FolderKeyItemModel::ExpirationColumn);
+}
+
+// The texts of a row are made whenever a view asks for them; one that cannot be read is logged
+// once for each fill, not each time it is asked for.
+void TestKeyItemModels::keyringLogsAnUnreadableTextOncePerFill() {
+  QFETCH(bool, folder);
+  QFETCH(int, hoursColumn);
+  QFETCH(int, expirationColumn);
+  SecurityDescriptor descriptor = openDescriptor();
+  descriptor.set_expiration_date("2019-02-30 00:00:00.000000000000");
+  descriptor.set_active_from("08:00:00");
+  descriptor.set_active_to("5 PM");
+  const std::unique_ptr<AbstractItemModel> model = keyringModel(folder);
+  TreeItem *row = appendRow(*model);
+
+  AceLogCapture log;
+  fillKeyringRow(row, folder, descriptor);
+  for (int asked = 0; asked < 3; ++asked) {
+    QCOMPARE(model->index(0, hoursColumn).data(), QVariant(QString()));
+    QCOMPARE(model->index(0, expirationColumn).data(), QVariant(QString()));
+  }
+  QCOMPARE(log.lines().size(), 2);
+  QVERIFY(log.lines().at(0).contains(QLatin1String("the active hours of a key cannot be read")));
+  QVERIFY(log.lines().at(1).contains(QLatin1String("the expiration date of a key cannot be read")));
+  fillKeyringRow(row, folder, descriptor);
+  model->index(0, hoursColumn).data();
+  model->index(0, expirationColumn).data();
+  QCOMPARE(log.lines().size(), 4);
 }
 
 void TestKeyItemModels::listRowShape() {
