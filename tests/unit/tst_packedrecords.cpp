@@ -129,7 +129,7 @@ void TestPackedRecords::listingReadsWhatParsingReads() {
 
 void TestPackedRecords::fieldReadsWhatParsingReads_data() {
   QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<int>("id");  // -1: none
+  QTest::addColumn<int>("id");  // -1: none, the bytes do not parse
 
   const auto row = [](const char *name, const std::string &bytes, int id) {
     QTest::newRow(name) << QByteArray::fromStdString(bytes) << id;
@@ -137,10 +137,10 @@ void TestPackedRecords::fieldReadsWhatParsingReads_data() {
   row("whole record", fullDocument(101, "Alpha").SerializeAsString(), 101);
   row("id after the descriptor",
       delimited(20, fullDocument(1, "x").document_security_descriptor().SerializeAsString()) + tag(10, 0) + "\x2a", 42);
-  row("no id", delimited(13, "Alpha"), -1);
-  row("empty record", "", -1);
+  row("no id", delimited(13, "Alpha"), 0);
+  row("empty record", "", 0);
   row("id given twice: the last wins", tag(10, 0) + "\x01" + tag(10, 0) + "\x02", 2);
-  row("id of another wire type is no id", delimited(10, "ab"), -1);
+  row("id of another wire type is no id", delimited(10, "ab"), 0);
   row("id wider than 32 bits keeps its low bits", tag(10, 0) + "\x81\x80\x80\x80\x10", 1);
   row("cut off", tag(10, 0) + "\x2a" + tag(13, 2) + "\x05" + "ab", -1);
 }
@@ -152,9 +152,10 @@ void TestPackedRecords::fieldReadsWhatParsingReads() {
   const std::optional<std::uint32_t> read = PackedRecords::uint32Field(bytes, Document::kDocumentIdFieldNumber);
   QCOMPARE(read ? int(*read) : -1, id);
   Document parsed;
-  if (parsed.ParseFromArray(bytes.constData(), bytes.size()))
-    QCOMPARE(read ? std::optional<std::uint32_t>(parsed.document_id()) : std::nullopt,
-             parsed.has_document_id() ? std::optional<std::uint32_t>(parsed.document_id()) : std::nullopt);
+  const bool parses = parsed.ParseFromArray(bytes.constData(), bytes.size());
+  QCOMPARE(read.has_value(), parses);
+  if (parses)
+    QCOMPARE(*read, parsed.document_id());
 }
 
 void TestPackedRecords::valueReadEitherForm_data() {

@@ -357,8 +357,8 @@ void SelectDocumentsWidget::add() {
   const int chosen = m_selectedDocumentsListWidget->count();
   SortedInserter selected(m_selectedDocumentsListWidget);
   for (QListWidgetItem *item : items) {
-    const std::optional<std::uint32_t> id = documentIdOf(item);
-    if (id && isSelectedDocument(*id))
+    // An item that keeps no document stands for the empty record, whose id is 0.
+    if (isSelectedDocument(documentIdOf(item).value_or(0)))
       continue;
     selected.insert(documentItem(item));
     emit setMode(12);

@@ -40,7 +40,7 @@ QByteArray pack(const google::protobuf::MessageLite &record) {
 
 std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, int fieldNumber) {
   CodedInputStream input = inputOf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-  std::optional<std::uint32_t> value;
+  std::uint32_t value = 0;
   while (const std::uint32_t tag = input.ReadTag()) {
     if (WireFormatLite::GetTagFieldNumber(tag) == fieldNumber &&
         WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_VARINT) {
@@ -52,7 +52,7 @@ std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, int fieldNumbe
       return std::nullopt;
     }
   }
-  return input.ConsumedEntireMessage() ? value : std::nullopt;
+  return input.ConsumedEntireMessage() ? std::optional<std::uint32_t>(value) : std::nullopt;
 }
 
 std::optional<std::vector<ListedDocument>> listedDocuments(const std::string &reply) {

@@ -28,8 +28,8 @@ Record unpack(const QByteArray &bytes) {
   return record;
 }
 
-// The value of a uint32 field of a serialised record as parsing would give it (the last
-// occurrence wins); none when the field is absent or the bytes do not parse.
+// The value of a uint32 field of a serialised record as the parsed record's getter would give
+// it (the last occurrence wins, 0 when absent); none when the bytes do not parse.
 std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, int fieldNumber);
 
 // The record of type Record a value holds, whether packed or as the record itself (a copy);
