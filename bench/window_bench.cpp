@@ -1119,6 +1119,8 @@ void Bench::relistings(quint32 folderId, int count) {
     browser->openFolder(folder);
     showAndPaint(browser);
     allShown = allShown && browser->mainPane()->count() == count;
+    // The timed exchange's copy of the reply is the bench's, not the window's.
+    m_exchange->reset();
     resident.push_back(residentKib(false));
     std::printf("%-32s %10.1f\n", qPrintable(QStringLiteral("listing %1").arg(listing + 1)), resident.back() / 1024.0);
   }

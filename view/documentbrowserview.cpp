@@ -2,6 +2,7 @@
 
 #include "gui/lib/clocktime.h"
 #include "gui/lib/freedmemory.h"
+#include "gui/lib/packedrecords.h"
 #include "core/documentkeywriter.h"
 #include "core/documentrequests.h"
 #include "editor/folderdocumentsearchdialog.h"
@@ -861,9 +862,10 @@ void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcod
     break;
   }
   case common::SelectDocument: {
-    SelectDocumentReply answer;
-    if (minorOpcode == common::OpenFolder && parse(answer, reply))
-      m_mainPane->takeDocumentItems(*answer.mutable_document());
+    if (minorOpcode != common::OpenFolder)
+      break;
+    if (std::optional<std::vector<PackedRecords::ListedDocument>> documents = PackedRecords::listedDocuments(reply))
+      m_mainPane->takeDocumentItems(*documents);
     break;
   }
   case common::SelectFolderKey: {

@@ -4,6 +4,7 @@
 #include "model/itemtype.h"
 #include "model/recordmetatypes.h"
 #include "core/securitydescriptorbits.h"
+#include "gui/lib/packedrecords.h"
 #include "gui/lib/sharedicon.h"
 #include "core/timezonedatabase.h"
 
@@ -27,9 +28,10 @@ namespace ListItemRecords {
 constexpr const char *DocumentMimeType = "vorn/proto/Document";
 constexpr const char *FolderMimeType = "vorn/proto/Folder";
 
+// The record an item holds under the role (a copy), whether packed or not.
 template <class Record>
 Record recordOf(const QListWidgetItem *item, int role) {
-  return qvariant_cast<Record>(item->data(role));
+  return PackedRecords::recordOf<Record>(item->data(role));
 }
 
 inline QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
@@ -48,13 +50,14 @@ QListWidgetItem *recordItem(const char *icon, const QString &text, int type, int
   return item;
 }
 
-// A record as an item's data, its contents taken out of the given one (left empty) instead of
-// copied: a listing of many records allocates each once.
-template <class Record>
-QVariant takenRecord(Record &record) {
-  QVariant value = QVariant::fromValue(Record());
-  static_cast<Record *>(value.data())->Swap(&record);
-  return value;
+// The icon every document item shares.
+inline QIcon documentIcon() { return sharedIcon(QStringLiteral(":icons/32x32/document_empty.png")); }
+
+// A new document item, in no list yet, with its record packed inside.
+inline QListWidgetItem *documentItem(const QIcon &icon, const QString &text, const QByteArray &packedRecord) {
+  auto *item = new QListWidgetItem(icon, text, nullptr, DocumentItemType);
+  item->setData(DocumentDataRole, packedRecord);
+  return item;
 }
 
 // The id field of the record of type Record an item holds under the role; none without one.
@@ -75,7 +78,8 @@ inline std::optional<std::uint32_t> recordId(const QListWidgetItem *item) {
   case FolderKeyItemType:
     return idIn(item, FolderKeyDataRole, &FolderKey::folder_key_folder_id);
   case DocumentItemType:
-    return idIn(item, DocumentDataRole, &Document::document_id);
+    return PackedRecords::uint32FieldIn(item->data(DocumentDataRole), &Document::document_id,
+                                        Document::kDocumentIdFieldNumber);
   case DocumentKeyItemType:
     return idIn(item, DocumentKeyDataRole, &DocumentKey::document_key_document_id);
   case GroupKeyItemType:

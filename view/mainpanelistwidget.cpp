@@ -18,6 +18,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace ListItemRecords;
@@ -197,18 +198,15 @@ void MainPaneListWidget::addFolderItem(const Folder &folder) {
 
 void MainPaneListWidget::addDocumentItem(const Document &document) {
   if (findItem(DocumentItemType, document.document_id()) == nullptr)
-    addItem(recordItem("document_empty.png", fromUtf8(document.document_name()), DocumentItemType, DocumentDataRole,
-                       document));
+    addItem(documentItem(documentIcon(), fromUtf8(document.document_name()), PackedRecords::pack(document)));
 }
 
-void MainPaneListWidget::takeDocumentItems(google::protobuf::RepeatedPtrField<Document> &documents) {
-  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty.png"));
-  for (Document &document : documents) {
-    if (findItem(DocumentItemType, document.document_id()) != nullptr)
-      continue;
-    auto *item = new QListWidgetItem(icon, fromUtf8(document.document_name()), nullptr, DocumentItemType);
-    item->setData(DocumentDataRole, takenRecord(document));
-    addItem(item);
+void MainPaneListWidget::takeDocumentItems(std::vector<PackedRecords::ListedDocument> &documents) {
+  const QIcon icon = documentIcon();
+  for (PackedRecords::ListedDocument &document : documents) {
+    if (findItem(DocumentItemType, document.id) == nullptr)
+      addItem(
+          documentItem(icon, std::exchange(document.name, QString()), std::exchange(document.record, QByteArray())));
   }
 }
 
@@ -280,9 +278,8 @@ void MainPaneListWidget::removeFolderItem(const Folder &folder) {
       if (eachFolder != nullptr && (eachFolder->folder_id() == id || eachFolder->folder_parent_id() == id))
         doomed.push_back(each);
     } else if (each->type() == DocumentItemType) {
-      const QVariant value = each->data(DocumentDataRole);
-      const Document *eachDocument = recordIn<Document>(value);
-      if (eachDocument != nullptr && eachDocument->document_folder_id() == id)
+      if (PackedRecords::uint32FieldIn(each->data(DocumentDataRole), &Document::document_folder_id,
+                                       Document::kDocumentFolderIdFieldNumber) == id)
         doomed.push_back(each);
     }
   }
@@ -309,7 +306,7 @@ void MainPaneListWidget::renameDocumentItem(const Document &document) {
   if (QListWidgetItem *item = findItem(DocumentItemType, document.document_id())) {
     Document stored = recordOf<Document>(item, DocumentDataRole);
     stored.set_document_name(document.document_name());
-    item->setData(DocumentDataRole, QVariant::fromValue(stored));
+    item->setData(DocumentDataRole, PackedRecords::pack(stored));
     item->setText(fromUtf8(document.document_name()));
   }
 }

@@ -2,11 +2,14 @@
 
 #include "gui/widgets/abstractpanes.h"
 #include "foldertree.h"
+#include "gui/lib/packedrecords.h"
 #include "model/recordmetatypes.h"
 
 #include <ace/Basic_Types.h>
 
 #include <QPoint>
+
+#include <vector>
 
 class QAction;
 class QListWidgetItem;
@@ -75,9 +78,9 @@ public slots:
   void addFolderItem(const Folder &folder);
   void addDocumentItem(const Document &document);
   // Lists the documents of a listing that are not listed yet, as addDocumentItem does each,
-  // taking their records out of the list given (which is left with emptied records) instead
-  // of copying them.
-  void takeDocumentItems(google::protobuf::RepeatedPtrField<Document> &documents);
+  // taking their names and packed records out of the list given (which is left with emptied
+  // ones) instead of copying them.
+  void takeDocumentItems(std::vector<PackedRecords::ListedDocument> &documents);
   void addGroupKeyItem(const GroupKey &groupKey);
   void addUserItem(const User &user);
   void addFolderKeyItem(const FolderKey &folderKey);

@@ -10,6 +10,7 @@
 #include "tests/testsupport/guitestsupport.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
+#include "gui/lib/packedrecords.h"
 #include "view/listitemrecords.h"
 #include "view/mainpanelistwidget.h"
 #include "view/recorditemindex.h"
@@ -38,6 +39,14 @@
 #include <optional>
 
 using namespace browsertest;
+
+// A reader of the selected document item that hands its record on: the pane's act and the
+// signal that carries the record.
+struct DocumentReader {
+  std::function<void(MainPaneListWidget &)> act;
+  void (MainPaneListWidget::*signal)(const Document &);
+};
+Q_DECLARE_METATYPE(DocumentReader)
 
 // A change made to a usable key's descriptor before a case uses the key.
 using DescriptorChange = std::function<void(SecurityDescriptor &)>;
@@ -90,6 +99,8 @@ private slots:
   void listingTakesWhatAddingOneByOneGives_data();
   void listingTakesWhatAddingOneByOneGives();
   void itemsOfOneKindShareOneIcon();
+  void readersGetTheWholeListedRecord_data();
+  void readersGetTheWholeListedRecord();
 
   void createDialogsTrim_data();
   void createDialogsTrim();
@@ -752,8 +763,8 @@ void TestDocumentBrowserPanes::listingTakesWhatAddingOneByOneGives_data() {
   QTest::newRow("a document twice in the reply") << QList<uint>{} << QList<uint>{1, 2, 1, 3};
 }
 
-// A folder's listing takes the records out of the reply instead of copying them; the pane
-// shows and holds what adding each document in turn gives.
+// A folder's listing keeps the records as the reply carried them; the pane shows and holds
+// what adding each document in turn gives.
 void TestDocumentBrowserPanes::listingTakesWhatAddingOneByOneGives() {
   QFETCH(QList<uint>, listed);
   QFETCH(QList<uint>, reply);
@@ -774,7 +785,10 @@ void TestDocumentBrowserPanes::listingTakesWhatAddingOneByOneGives() {
     *answer.add_document() = make(id);
     added.addDocumentItem(make(id));
   }
-  taken.takeDocumentItems(*answer.mutable_document());
+  std::optional<std::vector<PackedRecords::ListedDocument>> listing =
+      PackedRecords::listedDocuments(answer.SerializeAsString());
+  QVERIFY(listing);
+  taken.takeDocumentItems(*listing);
 
   QCOMPARE(texts(taken), texts(added));
   for (int row = 0; row < added.count(); ++row) {
@@ -789,6 +803,73 @@ void TestDocumentBrowserPanes::listingTakesWhatAddingOneByOneGives() {
   for (uint id : reply)
     taken.addDocumentItem(make(id));
   QCOMPARE(taken.count(), count);
+}
+
+// Every reader of a document item gets the whole record the server listed (descriptor,
+// description and all), whether the item came from a folder's listing or was added alone,
+// and after the item was renamed.
+void TestDocumentBrowserPanes::readersGetTheWholeListedRecord_data() {
+  QTest::addColumn<bool>("fromListing");
+  QTest::addColumn<bool>("renamed");
+  QTest::addColumn<DocumentReader>("reader");
+
+  const std::map<QString, DocumentReader> readers = {
+      {"selected", {[](MainPaneListWidget &) {}, &MainPaneListWidget::documentItemSelected}},
+      {"opened",
+       {[](MainPaneListWidget &pane) { emit pane.itemActivated(pane.currentItem()); },
+        &MainPaneListWidget::openDocument}},
+      {"copied", {[](MainPaneListWidget &pane) { pane.copyItem(); }, &MainPaneListWidget::copyDocument}},
+      {"deleted", {[](MainPaneListWidget &pane) { pane.deleteItem(); }, &MainPaneListWidget::deleteDocument}},
+      {"renamed by the user",
+       {[](MainPaneListWidget &pane) { pane.renameItem(); }, &MainPaneListWidget::renameDocument}},
+      {"keyring opened",
+       {[](MainPaneListWidget &pane) { pane.openItemKeyring(); }, &MainPaneListWidget::openDocumentKeyring}},
+  };
+  for (const auto &[name, reader] : readers) {
+    for (bool fromListing : {true, false}) {
+      for (bool renamed : {false, true})
+        QTest::addRow("%s, %s%s", qPrintable(name), fromListing ? "listed" : "added alone",
+                      renamed ? ", renamed before" : "")
+            << fromListing << renamed << reader;
+    }
+  }
+}
+
+void TestDocumentBrowserPanes::readersGetTheWholeListedRecord() {
+  QFETCH(bool, fromListing);
+  QFETCH(bool, renamed);
+  QFETCH(DocumentReader, reader);
+
+  Document record = document(90, 31, "Plan");
+  record.set_document_description("Next year's");
+  record.set_document_properties(3);
+  *record.mutable_document_security_descriptor() = usableDescriptor(0xfff);
+  record.mutable_document_security_descriptor()->set_password("digest kept as listed");
+  MainPaneListWidget pane;
+  pane.addDocumentItem(document(89, 31, "Before"));
+  if (fromListing) {
+    SelectDocumentReply answer;
+    *answer.add_document() = record;
+    *answer.add_document() = document(91, 31, "After");
+    std::optional<std::vector<PackedRecords::ListedDocument>> listing =
+        PackedRecords::listedDocuments(answer.SerializeAsString());
+    QVERIFY(listing);
+    pane.takeDocumentItems(*listing);
+  } else {
+    pane.addDocumentItem(record);
+    pane.addDocumentItem(document(91, 31, "After"));
+  }
+  if (renamed) {
+    pane.renameDocumentItem(document(90, 0, "Budget"));
+    record.set_document_name("Budget");
+  }
+  QCOMPARE(texts(pane), (QStringList{"Before", renamed ? "Budget" : "Plan", "After"}));
+
+  QSignalSpy heard(&pane, reader.signal);
+  pane.setCurrentItem(pane.item(1));
+  reader.act(pane);
+  QVERIFY(!heard.isEmpty());
+  QCOMPARE(qvariant_cast<Document>(heard.last().at(0)).SerializeAsString(), record.SerializeAsString());
 }
 
 void TestDocumentBrowserPanes::itemsOfOneKindShareOneIcon() {

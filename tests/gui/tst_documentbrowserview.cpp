@@ -9,6 +9,7 @@
 #include "network/cryptographer.h"
 #include "documentbrowsertestsupport.h"
 #include "view/documentbrowserview.h"
+#include "view/listitemrecords.h"
 #include "editor/folderdocumentsearchdialog.h"
 #include "editor/folderkeydocumentsearchdialog.h"
 #include "tests/testsupport/guitestsupport.h"
@@ -583,7 +584,7 @@ void TestDocumentBrowserView::newItems() {
     QCOMPARE(texts(*each->mainPane()), QStringList{"Budget"});
     const QListWidgetItem *item = each->mainPane()->item(0);
     QCOMPARE(folderKind ? qvariant_cast<Folder>(item->data(FolderDataRole)).folder_id()
-                        : qvariant_cast<Document>(item->data(DocumentDataRole)).document_id(),
+                        : ListItemRecords::recordOf<Document>(item, DocumentDataRole).document_id(),
              501u);
   }
 }

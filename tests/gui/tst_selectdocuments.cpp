@@ -29,6 +29,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -111,11 +112,7 @@ struct FolderStore {
       for (const Entry &entry : documents) {
         if (where.hasMatch() && where.captured(1).toUInt() == Me && where.captured(2).toUInt() == entry.parent &&
             excluded.count(entry.id) == 0) {
-          Document *document = rows.add_document();
-          document->set_document_id(entry.id);
-          document->set_document_user_id(Me);
-          document->set_document_folder_id(entry.parent);
-          document->set_document_name(entry.name);
+          *rows.add_document() = record(entry);
         }
       }
       reply.body = rows.SerializeAsString();
@@ -123,6 +120,23 @@ struct FolderStore {
     if (garbled)
       reply.body = std::string("\x0a\x09\x01", 3);
     return reply;
+  }
+
+  // A document's whole record as the select returns it.
+  static Document record(const Entry &entry) {
+    Document document;
+    document.set_document_id(entry.id);
+    document.set_document_user_id(Me);
+    document.set_document_folder_id(entry.parent);
+    document.set_document_name(entry.name);
+    document.set_document_description(std::string("About ") + entry.name);
+    document.set_document_properties(1);
+    document.set_document_creation_date("2026-05-01 10:00:00.000000000000");
+    SecurityDescriptor *descriptor = document.mutable_document_security_descriptor();
+    descriptor->set_active(0xfffff);
+    descriptor->set_permissions(0xfff);
+    descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
+    return document;
   }
 
   std::vector<std::uint32_t> listedParents() const {
@@ -164,6 +178,8 @@ private slots:
   void addAndRemove();
   void addDropsAnAlreadyChosenCandidate();
   void selectedDocumentsInListOrder();
+  void chosenRecordsAreTheListedOnes_data();
+  void chosenRecordsAreTheListedOnes();
   void dialog();
 
 private:
@@ -706,6 +722,47 @@ void TestSelectDocuments::selectedDocumentsInListOrder() {
   QCOMPARE(documents.document(0).document_user_id(), Me);
   QVERIFY(!documents.document(3).has_document_name());
   QCOMPARE(chosen()->count(), 4);
+}
+
+// However the documents went back and forth between the lists, the chosen ones are the
+// whole records the select returned.
+void TestSelectDocuments::chosenRecordsAreTheListedOnes_data() {
+  QTest::addColumn<QStringList>("steps");  // "+name": add it, "-name": remove it, "+*" and "-*": all
+  QTest::addColumn<QStringList>("chosen");
+
+  QTest::newRow("added") << QStringList{"+Budget"} << QStringList{"Budget"};
+  QTest::newRow("all added") << QStringList{"+*"} << QStringList{"Apply", "Budget", "Cover", "Old plan", "Summary"};
+  QTest::newRow("added, removed, added again")
+      << QStringList{"+Budget", "+Cover", "-Budget", "+Budget"} << QStringList{"Budget", "Cover"};
+  QTest::newRow("all removed, one added back") << QStringList{"+*", "-*", "+Apply"} << QStringList{"Apply"};
+}
+
+void TestSelectDocuments::chosenRecordsAreTheListedOnes() {
+  QFETCH(QStringList, steps);
+  QFETCH(QStringList, chosen);
+
+  m_widget->setUserId(Me);
+  m_widget->init();
+  click("includeAllButton");
+  for (const QString &step : steps) {
+    const bool adding = step.startsWith(QLatin1Char('+'));
+    const QString name = step.mid(1);
+    QListWidget *from = adding ? candidates() : this->chosen();
+    if (name == QLatin1String("*"))
+      from->selectAll();
+    else
+      select(from, {name});
+    click(adding ? "addButton" : "removeButton");
+  }
+  QCOMPARE(texts(this->chosen()), chosen);
+  const Documents documents = m_widget->selectedDocuments();
+  QCOMPARE(documents.document_size(), chosen.size());
+  for (int row = 0; row < documents.document_size(); ++row) {
+    const auto entry = std::find_if(m_store.documents.begin(), m_store.documents.end(),
+                                    [&](const auto &each) { return QString::fromLatin1(each.name) == chosen.at(row); });
+    QVERIFY(entry != m_store.documents.end());
+    QCOMPARE(documents.document(row).SerializeAsString(), FolderStore::record(*entry).SerializeAsString());
+  }
 }
 
 void TestSelectDocuments::dialog() {

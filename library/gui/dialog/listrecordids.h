@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/lib/packedrecords.h"
+
 #include <QHash>
 #include <QListWidgetItem>
 #include <QObject>
@@ -41,13 +43,11 @@ private:
 };
 
 // The id field of the record of type Record that an item keeps under role, read in place
-// (the record is not copied); none when the item keeps no such record.
+// (the record is not copied) or from its packed form (fieldNumber is the field's number
+// there); none when the item keeps no such record.
 template <class Record>
-ListRecordIds::IdOf recordIdOf(int role, std::uint32_t (Record::*field)() const) {
-  return [role, field](const QListWidgetItem *item) -> std::optional<std::uint32_t> {
-    const QVariant value = item->data(role);
-    if (value.userType() != qMetaTypeId<Record>())
-      return std::nullopt;
-    return (static_cast<const Record *>(value.constData())->*field)();
+ListRecordIds::IdOf recordIdOf(int role, std::uint32_t (Record::*field)() const, int fieldNumber) {
+  return [role, field, fieldNumber](const QListWidgetItem *item) -> std::optional<std::uint32_t> {
+    return PackedRecords::uint32FieldIn(item->data(role), field, fieldNumber);
   };
 }

@@ -8,6 +8,8 @@
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
 #include "listrecordids.h"
+#include "gui/lib/directexchange.h"
+#include "gui/lib/packedrecords.h"
 #include "selectionlists.h"
 
 #include "selectdocumentreply.pb.h"
@@ -38,9 +40,23 @@ constexpr int DocumentItemType = 2004;
 constexpr int FolderDataRole = 257;
 constexpr int DocumentDataRole = 259;
 
-QListWidgetItem *documentItem(const Document &document) {
-  return recordItem(QStringLiteral(":icons/32x32/document_empty.png"), QString::fromStdString(document.document_name()),
-                    DocumentItemType, DocumentDataRole, document);
+// A candidate or chosen document: its name, with its record packed inside.
+QListWidgetItem *documentItem(const QString &name, const QByteArray &packedRecord) {
+  auto *item = new QListWidgetItem(sharedIcon(QStringLiteral(":icons/32x32/document_empty.png")), name, nullptr,
+                                   DocumentItemType);
+  item->setData(DocumentDataRole, packedRecord);
+  return item;
+}
+
+// The same document as an item of the other list.
+QListWidgetItem *documentItem(const QListWidgetItem *item) {
+  return documentItem(item->text(), PackedRecords::packedOf<Document>(item->data(DocumentDataRole)));
+}
+
+// The id of the document an item keeps.
+std::optional<std::uint32_t> documentIdOf(const QListWidgetItem *item) {
+  return PackedRecords::uint32FieldIn(item->data(DocumentDataRole), &Document::document_id,
+                                      Document::kDocumentIdFieldNumber);
 }
 
 // A disabled tool button that makes its row as tall as the navigation row. It is kept hidden,
@@ -80,8 +96,7 @@ SelectDocumentsWidget::SelectDocumentsWidget(QWidget *parent)
       m_selectedRowFiller(rowFiller()),
       m_layout(new QHBoxLayout()),
       m_mode(new Mode(this)),
-      m_selectedDocumentIds(
-          new ListRecordIds(m_selectedDocumentsListWidget, recordIdOf(DocumentDataRole, &Document::document_id))) {
+      m_selectedDocumentIds(new ListRecordIds(m_selectedDocumentsListWidget, documentIdOf)) {
   m_foldersListWidget->setObjectName(QStringLiteral("foldersListWidget"));
   m_unselectedDocumentsListWidget->setObjectName(QStringLiteral("unselectedDocumentsListWidget"));
   m_selectedDocumentsListWidget->setObjectName(QStringLiteral("selectedDocumentsListWidget"));
@@ -283,24 +298,26 @@ std::string SelectDocumentsWidget::documentsWhereClause(ACE_UINT32 userId, const
 }
 
 common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
-  SelectDocumentReply reply;
-  const common::Ercode failure =
-      checkedSelect(common::SelectDocument,
-                    makeSelectDocumentRequest(documentsWhereClause(m_userId, folder, m_excludedDocumentIds),
-                                              "document_name", "vorn_document"),
-                    &reply);
-  if (failure != common::NoEr)
-    return failure;
+  const DirectExchangeResult result =
+      exchangeDirectly(common::SelectDocument, common::NoOp,
+                       makeSelectDocumentRequest(documentsWhereClause(m_userId, folder, m_excludedDocumentIds),
+                                                 "document_name", "vorn_document"));
+  if (!result.succeeded())
+    return result.ercode();
+  const std::optional<std::vector<PackedRecords::ListedDocument>> documents =
+      PackedRecords::listedDocuments(result.reply);
+  if (!documents)
+    return common::ProtoParseFromStringEr;
   SortedInserter candidates(m_unselectedDocumentsListWidget);
-  for (const Document &document : reply.document()) {
-    if (!isSelectedDocument(document))
-      candidates.insert(documentItem(document));
+  for (const PackedRecords::ListedDocument &document : *documents) {
+    if (!isSelectedDocument(document.id))
+      candidates.insert(documentItem(document.name, document.record));
   }
   return common::NoEr;
 }
 
-bool SelectDocumentsWidget::isSelectedDocument(const Document &document) const {
-  return m_selectedDocumentIds->contains(document.document_id());
+bool SelectDocumentsWidget::isSelectedDocument(std::uint32_t documentId) const {
+  return m_selectedDocumentIds->contains(documentId);
 }
 
 void SelectDocumentsWidget::foldersListWidgetItemSelectionChanged() {
@@ -340,10 +357,10 @@ void SelectDocumentsWidget::add() {
   const int chosen = m_selectedDocumentsListWidget->count();
   SortedInserter selected(m_selectedDocumentsListWidget);
   for (QListWidgetItem *item : items) {
-    const Document document = itemRecord<Document>(item, DocumentDataRole);
-    if (isSelectedDocument(document))
+    // An item that keeps no document stands for the empty record, whose id is 0.
+    if (isSelectedDocument(documentIdOf(item).value_or(0)))
       continue;
-    selected.insert(documentItem(document));
+    selected.insert(documentItem(item));
     emit setMode(12);
   }
   deleteListItems(m_unselectedDocumentsListWidget, items);
@@ -364,7 +381,7 @@ void SelectDocumentsWidget::remove() {
   const int candidates = m_unselectedDocumentsListWidget->count();
   SortedInserter unselected(m_unselectedDocumentsListWidget);
   for (QListWidgetItem *item : items)
-    unselected.insert(documentItem(itemRecord<Document>(item, DocumentDataRole)));
+    unselected.insert(documentItem(item));
   deleteListItems(m_selectedDocumentsListWidget, items);
   emit setMode(m_selectedDocumentsListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedDocumentsListWidget->count() > candidates)

@@ -12,6 +12,7 @@
 
 #include <ace/Basic_Types.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,7 +83,7 @@ private:
   // The where clause of the user's documents in folder, leaving out the excluded ids.
   static std::string documentsWhereClause(ACE_UINT32 userId, const Folder &folder,
                                           const std::set<ACE_UINT32> &excludedDocumentIds);
-  bool isSelectedDocument(const Document &document) const;
+  bool isSelectedDocument(std::uint32_t documentId) const;
 
   QListWidget *m_foldersListWidget;
   QPushButton *m_includeButton;

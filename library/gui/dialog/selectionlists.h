@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/buscodes.h"
+#include "gui/lib/packedrecords.h"
 #include "gui/lib/sharedicon.h"
 
 #include <QDialog>
@@ -24,11 +25,11 @@
 // Helpers of the selection widgets, whose lists keep a record in each item and whose controls
 // live in a layout that the embedding window installs.
 
-// The record an item keeps under role: a copy when the value holds that type, else the value
-// converted to it, else the empty record.
+// The record an item keeps under role: a copy when the value holds that type or its packed
+// form, else the value converted to it, else the empty record.
 template <class Record>
 Record itemRecord(const QListWidgetItem *item, int role) {
-  return qvariant_cast<Record>(item->data(role));
+  return PackedRecords::recordOf<Record>(item->data(role));
 }
 
 // A new item, in no list yet, with the record inside under role; items of one icon share it.
