@@ -22,6 +22,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class RecordItemIndex;
+class RecordPool;
 
 namespace google::protobuf {
 class MessageLite;
@@ -141,7 +142,7 @@ private:
   void insertMessageUsers(const Users &users, MessageUser::ufield field);
   void deleteMessageUsers(const Users &users);
   void listAttachedDocuments();
-  void addDocumentItem(const Document &document);
+  void addDocumentItem(Document &document, RecordPool *pool);
 
   QString subject() const;
   bool isModified() const;
