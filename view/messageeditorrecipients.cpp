@@ -120,9 +120,16 @@ void MessageEditorView::addUsersBcc() { addUsers(MessageUser::BCC, m_bccLineEdit
 
 void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
   const std::array<MessageUser::ufield, 3> fields = {MessageUser::TO, MessageUser::CC, MessageUser::BCC};
+  // The first choice starts from the recipients read on opening; every later one reads them
+  // afresh.
   std::array<Users, 3> current;
-  for (std::size_t index = 0; index < fields.size(); ++index)
-    current[index] = selectMessageUsers(m_message, fields[index], false);
+  if (m_openingRecipients) {
+    current = std::move(*m_openingRecipients);
+    m_openingRecipients.reset();
+  } else {
+    for (std::size_t index = 0; index < fields.size(); ++index)
+      current[index] = selectMessageUsers(m_message, fields[index], false);
+  }
 
   SelectUsersDialog dialog(this);
   dialog.setUserId(loggedOnUserId(), true);

@@ -76,9 +76,7 @@ struct PackedFields<DocumentKey> {
   static void clearId(DocumentKey &record) { record.clear_document_key_document_id(); }
   static bool hasName(const DocumentKey &record) { return record.has_document_key_document_name(); }
   static const std::string &name(const DocumentKey &record) { return record.document_key_document_name(); }
-  static void setName(DocumentKey &record, std::string name) {
-    record.set_document_key_document_name(std::move(name));
-  }
+  static void setName(DocumentKey &record, std::string name) { record.set_document_key_document_name(std::move(name)); }
   static std::string *mutableName(DocumentKey &record) { return record.mutable_document_key_document_name(); }
   static void clearName(DocumentKey &record) { record.clear_document_key_document_name(); }
 };
