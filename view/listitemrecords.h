@@ -7,6 +7,7 @@
 #include "gui/lib/packedrecords.h"
 #include "gui/lib/sharedicon.h"
 #include "core/timezonedatabase.h"
+#include "packedrecorditem.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
@@ -70,8 +71,10 @@ std::optional<std::uint32_t> idIn(const QListWidgetItem *item, int role, std::ui
 
 // The id an item is found by: a folder's or document's id, the folder or document a key
 // opens, a group key's group or a user's id. None for any other type, or when the item holds
-// no record of its type.
+// no record of its type. A packed item tells its id without unpacking.
 inline std::optional<std::uint32_t> recordId(const QListWidgetItem *item) {
+  if (const auto *packed = dynamic_cast<const PackedRecordItem *>(item))
+    return packed->hasId() ? std::optional<std::uint32_t>(packed->id()) : std::nullopt;
   switch (item->type()) {
   case FolderItemType:
     return idIn(item, FolderDataRole, &Folder::folder_id);

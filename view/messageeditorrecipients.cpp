@@ -120,9 +120,16 @@ void MessageEditorView::addUsersBcc() { addUsers(MessageUser::BCC, m_bccLineEdit
 
 void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
   const std::array<MessageUser::ufield, 3> fields = {MessageUser::TO, MessageUser::CC, MessageUser::BCC};
+  // The first choice starts from the recipients read on opening; every later one reads them
+  // afresh.
   std::array<Users, 3> current;
-  for (std::size_t index = 0; index < fields.size(); ++index)
-    current[index] = selectMessageUsers(m_message, fields[index], false);
+  if (m_openingRecipients) {
+    current = std::move(*m_openingRecipients);
+    m_openingRecipients.reset();
+  } else {
+    for (std::size_t index = 0; index < fields.size(); ++index)
+      current[index] = selectMessageUsers(m_message, fields[index], false);
+  }
 
   SelectUsersDialog dialog(this);
   dialog.setUserId(loggedOnUserId(), true);
@@ -170,10 +177,10 @@ void MessageEditorView::deleteMessageUsers(const Users &users) {
 
 // --- attached documents ---------------------------------------------------------------------
 
-void MessageEditorView::addDocumentItem(const Document &document) {
-  m_documentList->addItem(ListItemRecords::recordItem("document_attachment.png",
-                                                      QString::fromStdString(document.document_name()),
-                                                      DocumentItemType, DocumentDataRole, document));
+// The record rides packed in its item; the items of one fill share a pool.
+void MessageEditorView::addDocumentItem(Document &document, RecordPool *pool) {
+  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_attachment.png"));
+  m_documentList->addItem(new PackedListItem<Document>(icon, DocumentItemType, document, pool));
 }
 
 void MessageEditorView::listAttachedDocuments() {
@@ -181,27 +188,29 @@ void MessageEditorView::listAttachedDocuments() {
   SelectDocumentReply reply;
   if (!directSelect(common::SelectDocument, request, &reply))
     return;
-  for (const Document &document : reply.document())
-    addDocumentItem(document);
+  RecordPool pool;
+  for (Document &document : *reply.mutable_document())
+    addDocumentItem(document, &pool);
 }
 
 void MessageEditorView::attachDocument() {
   SelectDocumentsDialog dialog(this);
   dialog.setUserId(loggedOnUserId());
-  for (int row = 0; row < m_documentList->count(); ++row)
-    dialog.excludeDocumentId(
-        ListItemRecords::recordOf<Document>(m_documentList->item(row), DocumentDataRole).document_id());
+  for (int row = 0; row < m_documentList->count(); ++row) {
+    if (const std::optional<std::uint32_t> id = ListItemRecords::recordId(m_documentList->item(row)))
+      dialog.excludeDocumentId(*id);
+  }
   dialog.init();
   if (Prompter::exec(dialog) != QDialog::Accepted)
     return;
   WaitCursor waitCursor;
-  const Documents chosen = dialog.selectedDocuments();
-  for (const Document &document : chosen.document()) {
+  Documents chosen = dialog.selectedDocuments();
+  for (Document &document : *chosen.mutable_document()) {
     InsertMessageDocumentRequest request;
     MessageDocument *row = request.mutable_message_document();
     row->set_message_document_message_id(m_message.message_id());
     row->set_message_document_document_id(document.document_id());
-    addDocumentItem(document);
+    addDocumentItem(document, nullptr);
     deliver(common::InsertMessageDocument, common::NoOp, request);
   }
 }

@@ -164,9 +164,10 @@ void MessageEditorView::setupWindow() {
   layout->addLayout(makeFilterRow());
   setCentralWidget(central);
 
-  const Users to = selectMessageUsers(m_message, MessageUser::TO, false);
-  const Users cc = selectMessageUsers(m_message, MessageUser::CC, false);
-  const Users bcc = selectMessageUsers(m_message, MessageUser::BCC, false);
+  std::array<Users, 3> &recipients = m_openingRecipients.emplace();
+  const Users &to = recipients[MessageUser::TO] = selectMessageUsers(m_message, MessageUser::TO, false);
+  const Users &cc = recipients[MessageUser::CC] = selectMessageUsers(m_message, MessageUser::CC, false);
+  const Users &bcc = recipients[MessageUser::BCC] = selectMessageUsers(m_message, MessageUser::BCC, false);
 
   for (QLineEdit *line : {m_toLineEdit, m_ccLineEdit, m_bccLineEdit, m_subjectLineEdit})
     line->setReadOnly(true);

@@ -9,6 +9,8 @@
 #include "messageuser.pb.h"
 #include "users.pb.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 class QCloseEvent;
@@ -22,6 +24,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class RecordItemIndex;
+class RecordPool;
 
 namespace google::protobuf {
 class MessageLite;
@@ -141,7 +144,7 @@ private:
   void insertMessageUsers(const Users &users, MessageUser::ufield field);
   void deleteMessageUsers(const Users &users);
   void listAttachedDocuments();
-  void addDocumentItem(const Document &document);
+  void addDocumentItem(Document &document, RecordPool *pool);
 
   QString subject() const;
   bool isModified() const;
@@ -152,6 +155,9 @@ private:
   void audit(common::Opcode majorOpcode, uint size);
 
   vorn::Message m_message;
+  // The To, Cc and Bcc recipients as the window read them on opening, until the first choice
+  // of recipients uses them: the line shows them, so the dialog starts from the same users.
+  std::optional<std::array<Users, 3>> m_openingRecipients;
   QMenu *m_attachMenu;
   QAction *m_attachDocumentAction;
   QAction *m_verifyDocumentKeysAction;

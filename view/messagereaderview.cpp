@@ -59,12 +59,19 @@ constexpr std::uint32_t UnopenedMark = 0x1;
 
 std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
 
-// Bold while the key has not been used yet.
-void setKeyFont(QListWidgetItem *item, std::uint32_t properties) {
-  QFont font = item->font();
-  font.setWeight((properties & UnopenedMark) != 0 ? QFont::Bold : QFont::Normal);
-  item->setFont(font);
-}
+// The fonts of the keys: bold while a key has not been used yet. The items of a list share
+// the two.
+struct KeyFonts {
+  KeyFonts() {
+    unopened.setWeight(QFont::Bold);
+    opened.setWeight(QFont::Normal);
+  }
+  void set(QListWidgetItem *item, std::uint32_t properties) const {
+    item->setFont((properties & UnopenedMark) != 0 ? unopened : opened);
+  }
+  QFont unopened;
+  QFont opened;
+};
 
 void addRecipient(vorn::InsertMessageRequest &request, std::uint32_t userId, MessageUser::ufield field) {
   MessageUser *recipient = request.add_message_user();
@@ -261,11 +268,13 @@ void MessageReaderView::listDocumentKeys() {
   if (!directSelect(common::SelectDocumentKey, common::NoOp,
                     makeSelectMessageDocumentKeysRequest(loggedOnUserId(), m_message.message_id()), &reply))
     return;
-  for (const DocumentKey &key : reply.document_key()) {
-    QListWidgetItem *item =
-        ListItemRecords::recordItem("document_empty_key.png", QString::fromStdString(key.document_key_document_name()),
-                                    DocumentKeyItemType, DocumentKeyDataRole, key);
-    setKeyFont(item, key.document_key_properties());
+  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty_key.png"));
+  const KeyFonts fonts;
+  RecordPool pool;
+  for (DocumentKey &key : *reply.mutable_document_key()) {
+    const std::uint32_t properties = key.document_key_properties();
+    auto *item = new PackedListItem<DocumentKey>(icon, DocumentKeyItemType, key, &pool);
+    fonts.set(item, properties);
     m_documentKeyList->addItem(item);
   }
 }
@@ -287,7 +296,7 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
   if (item == nullptr)
     return;
   item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
-  setKeyFont(item, key.document_key_properties());
+  KeyFonts().set(item, key.document_key_properties());
 }
 
 // --- replies -----------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ private slots:
   void recipientChanges();
   void addUsers_data();
   void addUsers();
+  void laterChoicesReadRecipientsAfresh();
   void attachedDocuments();
   void detach_data();
   void detach();
@@ -178,6 +179,45 @@ void TestMessageEditorRecipients::addUsers() {
   QCOMPARE(deletedIds, deleted);
   QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), line);
   QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), sendEnabled);
+}
+
+// The first choice starts from the recipients the window read on opening (which its lines
+// show) without reading them again; every later choice reads what the server holds then.
+void TestMessageEditorRecipients::laterChoicesReadRecipientsAfresh() {
+  m_recipients[MessageUser::TO] = {user(Carol), user(Bob)};
+  m_recipients[MessageUser::CC] = {user(Dan)};
+  MessageEditorView *window = open(ownMessage());
+  const int opening = directCount(common::SelectUser);
+  QCOMPARE(opening, 3);
+
+  QList<QList<uint>> preselected;
+  const std::function<int(QDialog &)> answer = [&](QDialog &dialog) {
+    auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
+    QList<uint> ids;
+    const Users chosen = select != nullptr ? select->selectedUsers() : Users();
+    for (const User &each : chosen.user())
+      ids << each.user_id();
+    std::sort(ids.begin(), ids.end());
+    preselected << ids;
+    return int(QDialog::Rejected);
+  };
+  const auto choose = [&](const char *button) {
+    Prompter::setNextDialog(answer);
+    child<QPushButton>(window, button)->click();
+  };
+  choose("toButton");
+  QCOMPARE(preselected, (QList<QList<uint>>{{Bob, Carol}}));
+  QCOMPARE(directCount(common::SelectUser), opening);
+
+  // Meanwhile the server's recipients changed: the next choice starts from them.
+  m_recipients[MessageUser::TO] = {user(Eve)};
+  m_recipients[MessageUser::CC] = {};
+  choose("toButton");
+  QCOMPARE(preselected, (QList<QList<uint>>{{Bob, Carol}, {Eve}}));
+  QCOMPARE(directCount(common::SelectUser), opening + 3);
+  choose("ccButton");
+  QCOMPARE(preselected, (QList<QList<uint>>{{Bob, Carol}, {Eve}, {}}));
+  QCOMPARE(directCount(common::SelectUser), opening + 6);
 }
 
 void TestMessageEditorRecipients::attachedDocuments() {
