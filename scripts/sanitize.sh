@@ -7,7 +7,8 @@
 # Leak stacks are unwound in full (the toolkit's libraries have no frame pointers), so that the
 # suppressions can name the library functions that hold the memory and a leak of the program's
 # own code, called from inside a library, still shows. Each test's output ends with the
-# suppressions it used and how much memory each of them matched.
+# suppressions it used and how much memory each of them matched. A leak that a library makes
+# under a function it gives no name is held to its address instead (scripts/knownleaks.py).
 #
 # Not part of CI: the sanitized build and run take several times as long as the plain ones.
 # JOBS sets the build's and the tests' parallelism (default: the number of processors).
@@ -34,4 +35,15 @@ awk '/^Suppressions used:/ { inside = 1; next }
      inside && $1 ~ /^[0-9]+$/ { count[$3] += $1; bytes[$3] += $2 }
      END { for (entry in count) printf "  %10d %12d %s\n", count[entry], bytes[entry], entry }' \
   Testing/Temporary/LastTest.log | sort -k3
+
+# A leak that the library making it gives no function name cannot be suppressed without naming
+# the whole library; such leaks are listed by address in scripts/lsan-sites.txt, for one build
+# of the library each, and a test that failed by nothing else does not fail the run.
+if ((status != 0)); then
+  echo "Failed tests, and whether only known leaks of a library failed them (scripts/lsan-sites.txt):"
+  if python3 "$top/scripts/knownleaks.py" Testing/Temporary/LastTest.log "$top/scripts/lsan-sites.txt"; then
+    status=0
+  fi
+fi
+echo "sanitize: $( ((status == 0)) && echo clean || echo "reports found")"
 exit $status
