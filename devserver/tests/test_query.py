@@ -72,7 +72,9 @@ def key_columns(descriptor):
     return [("%s.%s" % (descriptor, a), "%s..%s" % (descriptor, a)) for a in KEY_SD]
 
 
-class QueryTest(unittest.TestCase):
+class FixtureTest(unittest.TestCase):
+    """Tests over one fixture database, built once for the class."""
+
     fx: ClassVar[Fixture]
 
     @classmethod
@@ -83,6 +85,8 @@ class QueryTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.fx.close()
 
+
+class QueryTest(FixtureTest):
     def rows(self, opcode, req, fields, user=None):
         ercode, reply = run(self.fx.store, opcode, req, user or self.fx.alice)
         self.assertEqual(ercode, Ercode.NoEr, reply.sql_diag_rec)
@@ -435,19 +439,9 @@ class QueryTest(unittest.TestCase):
                 self.assertTrue(message.message_user_last_name)
 
 
-class SelectSafetyTest(unittest.TestCase):
-    fx: ClassVar[Fixture]
-
+class SelectSafetyTest(FixtureTest):
     """The select path reads: whatever the clauses hold, nothing is written and nothing
     outside the record tables is read."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.fx = Fixture()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.fx.close()
 
     def snapshot(self):
         with sqlite3.connect(self.fx.path) as db:
@@ -647,21 +641,12 @@ ODD_TEXTS = ("WITH vorn_t (t_id, d) AS (VALUES "
              "(12, '{\"password\":1.5,\"permissions\":1.5}'))")
 
 
-class RecordBytesTest(unittest.TestCase):
+class RecordBytesTest(FixtureTest):
     """The reply records of a select are byte for byte those of a reply message filled field
     by field from the rows of a statement that reads each selected field with its own
     expression (each descriptor attribute with its own json_extract)."""
 
-    fx: ClassVar[Fixture]
     SD = "document_security_descriptor"
-
-    @classmethod
-    def setUpClass(cls):
-        cls.fx = Fixture()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.fx.close()
 
     def filled(self, opcode, req):
         """The records' bytes of the reply filled field by field."""
