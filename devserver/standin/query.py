@@ -23,7 +23,7 @@ current rows only.
 
 import json
 import sqlite3
-from itertools import repeat
+from itertools import chain, repeat
 from typing import Any, Callable, Dict, List, Optional, Sequence, Set, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
@@ -504,7 +504,7 @@ class RecordWriter:
             records = columns[0]
         else:
             records = list(map(b"".join, zip(*columns)))
-        return b"".join(_framed(self.tag, records))
+        return b"".join(chain.from_iterable(zip(_heads(self.tag, records), records)))
 
     def _embedded_bytes(self, rows, tag, attributes):
         """The bytes of an embedded message of every row, made once for each distinct set of
@@ -528,10 +528,10 @@ class RecordWriter:
         return list(map(_Remembered(make).__getitem__, zip(*columns)))
 
 
-def _framed(tag, pieces):
-    """tag, length and bytes of each piece."""
-    heads = _Remembered(lambda size: tag + _uint_bytes(size))
-    return map(bytes.__add__, map(heads.__getitem__, map(len, pieces)), pieces)
+def _heads(tag, pieces):
+    """The tag and length that go in front of each piece."""
+    remembered = _Remembered(lambda size: tag + _uint_bytes(size))
+    return map(remembered.__getitem__, map(len, pieces))
 
 
 def _column_bytes(values, encode, text_tag=None):
@@ -540,7 +540,7 @@ def _column_bytes(values, encode, text_tag=None):
     types = set(map(type, values))
     if types == {str} and text_tag is not None:
         data = list(map(str.encode, values, repeat("utf-8"), repeat("surrogatepass")))
-        return list(_framed(text_tag, data))
+        return list(map(bytes.__add__, _heads(text_tag, data), data))
     if float in types:
         # 1 and 1.0 are equal keys but make different texts.
         remembered = _Remembered(lambda key: encode(key[1]))
