@@ -4,7 +4,8 @@ The statement is, in this order:
 
   [common table expression]
   SELECT <each set field of the column selector> AS "<field>"   (descriptor attributes
-         as "<descriptor field>.<attribute>")
+         as "<descriptor field>.<attribute>"; several attributes of one descriptor, each
+         just column..attribute, as the column's JSON text once, "<descriptor field>")
   FROM <the table_name elements, joined by commas>   (the period applied to the
          system-versioned tables among them)
   WHERE (<element>) AND (<element>) ...              (empty elements skipped)
