@@ -4,7 +4,8 @@ The statement is, in this order:
 
   [common table expression]
   SELECT <each set field of the column selector> AS "<field>"   (descriptor attributes
-         as "<descriptor field>.<attribute>")
+         as "<descriptor field>.<attribute>"; several attributes of one descriptor, each
+         just column..attribute, as the column's JSON text once, "<descriptor field>")
   FROM <the table_name elements, joined by commas>   (the period applied to the
          system-versioned tables among them)
   WHERE (<element>) AND (<element>) ...              (empty elements skipped)
@@ -21,8 +22,10 @@ table's own name; a sub-select inside a condition that names the table still rea
 current rows only.
 """
 
+import json
 import sqlite3
-from typing import Any, Dict, List, Optional, Sequence, Tuple
+from itertools import chain, repeat
+from typing import Any, Callable, Dict, List, Optional, Sequence, Set, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
 from google.protobuf.message import Message
@@ -36,12 +39,23 @@ _JOIN_WORDS = {"JOIN", "ON", "INNER", "LEFT", "RIGHT", "FULL", "OUTER", "CROSS",
 _UINT32_MAX = 0xFFFFFFFF
 
 
-class Statement:
-    __slots__ = ("sql", "paths")
+# Where a selected field's value is found: the index of its result column and, when the
+# column holds a descriptor's JSON text, the attribute's name in it (else None).
+Source = Tuple[int, Optional[str]]
 
-    def __init__(self, sql: str, paths: List[Tuple[str, ...]]) -> None:
+
+class Statement:
+    """The SQL of a select, the selected fields (paths) and, for each, where in a result row
+    its value is (sources); `width` is the number of result columns the SQL asks for."""
+
+    __slots__ = ("sql", "paths", "sources", "width")
+
+    def __init__(self, sql: str, paths: List[Tuple[str, ...]], sources: List[Source],
+                 width: int) -> None:
         self.sql = sql
         self.paths = paths
+        self.sources = sources
+        self.width = width
 
 
 def _translate(fragment, now_text):
@@ -192,10 +206,8 @@ def compose(table_names: Sequence[str], selector: Message, clauses: Message,
                                                   "with WITH")
         parts.append(_translate(text, now_text))
 
-    select_list = ", ".join("%s AS %s" % (_translate(expression, now_text),
-                                          storage.quote(".".join(path)))
-                            for path, expression in columns)
-    parts.append("SELECT " + select_list)
+    items, found = _select_items(columns, clauses, now_text)
+    parts.append("SELECT " + ", ".join(items))
 
     sources = []
     replaced = 0
@@ -220,7 +232,55 @@ def compose(table_names: Sequence[str], selector: Message, clauses: Message,
     order = _elements(clauses.order_by_clause)
     if order:
         parts.append("ORDER BY " + ", ".join(_translate(o, now_text) for o in order))
-    return Statement(" ".join(parts), [path for path, _ in columns])
+    return Statement(" ".join(parts), [path for path, _ in columns], found, len(items))
+
+
+def _plain_attribute(expression: str) -> Optional[Tuple[str, str]]:
+    """(column, attribute) of an expression that is just column..attribute, else None."""
+    try:
+        tokens = [t for t in dialect.tokenize(expression) if t.kind != "ws"]
+    except dialect.DialectError:
+        return None
+    if len(tokens) == 3 and tokens[0].kind == "id" and tokens[1].text == ".." and \
+            tokens[2].kind == "id":
+        return tokens[0].text, tokens[2].text
+    return None
+
+
+def _select_items(columns, clauses, now_text):
+    """The select list ("expression AS alias") and the source of each selected field.
+
+    Several attributes of one descriptor asked as plain column..attribute share one item:
+    the column's JSON text, read once per row; the records are written from the text (see
+    RecordWriter).  Not when a clause names one of their aliases ("descriptor.attribute"),
+    which would then be missing."""
+    clause_text = " ".join([clauses.common_table_expression_clause, clauses.for_clause]
+                           + list(clauses.where_clause) + list(clauses.group_by_clause)
+                           + list(clauses.having_clause)
+                           + list(clauses.order_by_clause)).lower()
+    attributes = [_plain_attribute(expression) if len(path) == 2 else None
+                  for path, expression in columns]
+    askers: Dict[Tuple[str, str], int] = {}
+    for (path, _expression), attribute in zip(columns, attributes):
+        if attribute is not None:
+            askers[path[0], attribute[0]] = askers.get((path[0], attribute[0]), 0) + 1
+    items: List[str] = []
+    sources: List[Source] = []
+    shared: Dict[Tuple[str, str], int] = {}
+    for (path, expression), attribute in zip(columns, attributes):
+        if attribute is not None and askers[path[0], attribute[0]] > 1 and \
+                '"%s.' % path[0].lower() not in clause_text:
+            group = (path[0], attribute[0])
+            if group not in shared:
+                shared[group] = len(items)
+                items.append("%s AS %s" % (_translate(attribute[0], now_text),
+                                           storage.quote(path[0])))
+            sources.append((shared[group], attribute[1]))
+            continue
+        sources.append((len(items), None))
+        items.append("%s AS %s" % (_translate(expression, now_text),
+                                   storage.quote(".".join(path))))
+    return items, sources
 
 
 # Reply records ----------------------------------------------------------------------------
@@ -304,35 +364,104 @@ def _encoder(field):
     return other
 
 
-# (field number, (column index, encoder) of an own field, or None,
-#  (tag, [(attribute number, (column index, encoder))]) of an embedded one, or None)
-_Part = Tuple[int, Optional[Tuple[int, Any]],
-              Optional[Tuple[bytes, List[Tuple[int, Tuple[int, Any]]]]]]
+class _Remembered(dict):
+    """The bytes of the values (keys) seen so far, made by `make` at the first sight of each
+    (b"" for None); at most _REMEMBERED of them are kept."""
+
+    def __init__(self, make: Callable[[Any], bytes]) -> None:
+        super().__init__()
+        self.make = make
+
+    def __missing__(self, key: Any) -> bytes:
+        data = b"" if key is None else self.make(key)
+        if len(self) < _REMEMBERED:
+            self[key] = data
+        return data
+
+
+# Distinct values of a column whose bytes are kept while one reply is written.
+_REMEMBERED = 4096
+_INT64 = 1 << 63
+
+
+class _Pairs(list):
+    """The members of a JSON object, as read."""
+
+
+def _refuse_constant(name: str) -> Any:
+    raise ValueError("not a JSON constant: " + name)
+
+
+def _read_attributes(text: Any, names: Sequence[str]) -> Dict[str, Any]:
+    """{name: json_extract(text, '$.name')} for each name.  A plain object (no escapes, no
+    repeated member, the values asked texts, integers or null) is read here; anything else
+    is left to SQLite's own json_extract, which also refuses what is no JSON at all."""
+    if type(text) is str and "\\" not in text:
+        try:
+            pairs = json.loads(text, object_pairs_hook=_Pairs, parse_constant=_refuse_constant)
+        except ValueError:
+            pairs = None
+        if type(pairs) is _Pairs:
+            members = dict(pairs)
+            values = {name: members.get(name) for name in names}
+            if len(members) == len(pairs) and all(
+                    value is None or type(value) is str
+                    or (type(value) is int and -_INT64 <= value < _INT64)
+                    for value in values.values()):
+                return values
+    db = sqlite3.connect(":memory:")
+    try:
+        row = db.execute("SELECT " + ", ".join("json_extract(?1, '$.%s')" % name
+                                               for name in names), (text,)).fetchone()
+    finally:
+        db.close()
+    return dict(zip(names, row))
+
+
+# (field number, (column index, encoder, tag of a text field) of an own field, or None,
+#  (tag, [(attribute number, (source, encoder))]) of an embedded one, or None)
+_Part = Tuple[int, Optional[Tuple[int, Any, Optional[bytes]]],
+              Optional[Tuple[bytes, List[Tuple[int, Tuple[Source, Any]]]]]]
 
 
 class RecordWriter:
     """The wire form of the reply records made from result rows: each selected field of
     each row written straight from the column's value, in field-number order, with the
     field lookups done once for the statement. Parsed by the client, it is the same
-    records as those a filled reply message would carry."""
+    records as those a filled reply message would carry.
 
-    def __init__(self, records_field: Any, paths: Sequence[Tuple[str, ...]]) -> None:
+    paths are the selected fields, (field,) or (descriptor field, attribute); sources say
+    where each is found in a row (by default path i in column i), an attribute perhaps in
+    a descriptor's JSON text (as json_extract reads it)."""
+
+    def __init__(self, records_field: Any, paths: Sequence[Tuple[str, ...]],
+                 sources: Optional[Sequence[Source]] = None) -> None:
+        if sources is None:
+            sources = [(index, None) for index in range(len(paths))]
         self.tag = _varint((records_field.number << 3) | 2)
         fields = records_field.message_type.fields_by_name
-        # {field number: (column index, encoder)} of the record's own fields, and
-        # {field number: (tag, {attribute number: (column index, encoder)})} of its
+        # {field number: (column index, encoder, tag of a text field)} of the record's own
+        # fields, and {field number: (tag, {attribute number: (source, encoder)})} of its
         # embedded ones; a later path to the same field wins, a path to no field is dropped.
-        plain: Dict[int, Tuple[int, Any]] = {}
-        nested: Dict[int, Tuple[bytes, Dict[int, Tuple[int, Any]]]] = {}
-        for index, path in enumerate(paths):
+        plain: Dict[int, Tuple[int, Any, Optional[bytes]]] = {}
+        nested: Dict[int, Tuple[bytes, Dict[int, Tuple[Source, Any]]]] = {}
+        # {column index: the attributes asked of its JSON text}: each is read, whether or
+        # not its field is written, so that a text that is no JSON is refused as before.
+        self.texts: Dict[int, List[str]] = {}
+        for path, source in zip(paths, sources):
+            index, name = source
+            if name is not None:
+                self.texts.setdefault(index, []).append(name)
             if len(path) == 1:
                 field = fields.get(path[0])
                 if field is None:
                     continue
                 if field.type == FieldDescriptor.TYPE_MESSAGE:
-                    plain[field.number] = (index, self._refused(field))
+                    plain[field.number] = (index, self._refused(field), None)
                 else:
-                    plain[field.number] = (index, _encoder(field))
+                    text_tag = _varint((field.number << 3) | 2) \
+                        if field.type == FieldDescriptor.TYPE_STRING else None
+                    plain[field.number] = (index, _encoder(field), text_tag)
                 continue
             outer = fields.get(path[0]) if len(path) == 2 else None
             if outer is None or outer.type != FieldDescriptor.TYPE_MESSAGE:
@@ -343,7 +472,7 @@ class RecordWriter:
             entry = nested.setdefault(outer.number, (_varint((outer.number << 3) | 2), {}))
             encode = self._refused(field) if field.type == FieldDescriptor.TYPE_MESSAGE \
                 else _encoder(field)
-            entry[1][field.number] = (index, encode)
+            entry[1][field.number] = (source, encode)
         self.parts: List[_Part] = [(number, plain[number], None) for number in plain]
         self.parts += [(number, None, (nested[number][0], sorted(nested[number][1].items())))
                        for number in nested]
@@ -360,59 +489,64 @@ class RecordWriter:
         # repeat down a column (a folder id, a descriptor the same in every row), so the bytes
         # of a value already written are looked up instead of made again.
         columns = []
+        read: Set[int] = set()  # the columns of JSON texts read for the fields
         for _number, own, embedded in self.parts:
             if own is not None:
-                columns.append(_column_bytes(rows, own[0], own[1]))
+                columns.append(_column_bytes([row[own[0]] for row in rows], own[1], own[2]))
             elif embedded is not None:
-                attributes = [entry for _n, entry in embedded[1]]
-                columns.append(_embedded_bytes(rows, embedded[0], attributes))
-        tag = self.tag
-        length = _uint_bytes
-        records = [b"".join(fields) for fields in zip(*columns)] if columns else [b""] * len(rows)
-        return b"".join([tag + length(len(record)) + record for record in records])
+                columns.append(self._embedded_bytes(rows, embedded[0], embedded[1]))
+                read.update(source[0] for _n, (source, _e) in embedded[1])
+        for index in self.texts.keys() - read:  # attributes of no field of the record
+            for _type, text in {(type(row[index]), row[index]) for row in rows}:
+                _read_attributes(text, self.texts[index])
+        if not columns:
+            records = [b""] * len(rows)
+        elif len(columns) == 1:
+            records = columns[0]
+        else:
+            records = list(map(b"".join, zip(*columns)))
+        return b"".join(chain.from_iterable(zip(_heads(self.tag, records), records)))
+
+    def _embedded_bytes(self, rows, tag, attributes):
+        """The bytes of an embedded message of every row, made once for each distinct set of
+        the values it is made from (one JSON text, when all its attributes are read there)."""
+        indexes = sorted({index for _number, ((index, _name), _encode) in attributes})
+        texts = {index: self.texts[index] for index in indexes if index in self.texts}
+
+        def make(key):
+            values = dict(zip(indexes, key))
+            read = {index: _read_attributes(values[index], names)
+                    for index, names in texts.items()}
+            inner = b"".join([encode(value) for value, encode in (
+                (values[index] if name is None else read[index][name], encode)
+                for _number, ((index, name), encode) in attributes) if value is not None])
+            return tag + _uint_bytes(len(inner)) + inner if inner else b""
+
+        columns = [[row[index] for row in rows] for index in indexes]
+        if any(float in set(map(type, column)) for column in columns):
+            # 1 and 1.0 are equal keys but make different texts.
+            return [make(key) for key in zip(*columns)]
+        return list(map(_Remembered(make).__getitem__, zip(*columns)))
 
 
-# Distinct values of a column whose bytes are kept while one reply is written.
-_REMEMBERED = 4096
+def _heads(tag, pieces):
+    """The tag and length that go in front of each piece."""
+    remembered = _Remembered(lambda size: tag + _uint_bytes(size))
+    return map(remembered.__getitem__, map(len, pieces))
 
 
-def _column_bytes(rows, index, encode):
-    remembered: Dict[Any, bytes] = {}
-    out: List[bytes] = []
-    append = out.append
-    for row in rows:
-        value = row[index]
-        if value is None:
-            append(b"")
-            continue
-        # Keyed with the type: 1 and "1" make different bytes in a text field.
-        key = (type(value), value)
-        data = remembered.get(key)
-        if data is None:
-            data = encode(value)
-            if len(remembered) < _REMEMBERED:
-                remembered[key] = data
-        append(data)
-    return out
-
-
-def _embedded_bytes(rows, tag, attributes):
-    length = _uint_bytes
-    remembered: Dict[Any, bytes] = {}
-    out: List[bytes] = []
-    append = out.append
-    indexes = [index for index, _encode in attributes]
-    for row in rows:
-        key = tuple([(type(row[index]), row[index]) for index in indexes])
-        data = remembered.get(key)
-        if data is None:
-            inner = b"".join([encode(row[index]) for index, encode in attributes
-                              if row[index] is not None])
-            data = tag + length(len(inner)) + inner if inner else b""
-            if len(remembered) < _REMEMBERED:
-                remembered[key] = data
-        append(data)
-    return out
+def _column_bytes(values, encode, text_tag=None):
+    """The bytes of a field for each of a column's values (b"" for NULL); text_tag is the
+    tag of a text field, whose texts are encoded in bulk."""
+    types = set(map(type, values))
+    if types == {str} and text_tag is not None:
+        data = list(map(str.encode, values, repeat("utf-8"), repeat("surrogatepass")))
+        return list(map(bytes.__add__, _heads(text_tag, data), data))
+    if float in types:
+        # 1 and 1.0 are equal keys but make different texts.
+        remembered = _Remembered(lambda key: encode(key[1]))
+        return [b"" if value is None else remembered[type(value), value] for value in values]
+    return list(map(_Remembered(encode).__getitem__, values))
 
 
 def run(store: storage.Storage, request: Message, reply: Message) -> bytes:
@@ -422,8 +556,9 @@ def run(store: storage.Storage, request: Message, reply: Message) -> bytes:
     statement = compose(request.table_name, selector, request.sql_clauses, store.now())
     try:
         names, rows = store.read(statement.sql)
-    except sqlite3.Error as exc:
+        if len(names) != statement.width:
+            raise diag.prepare_error(diag.SYNTAX, "each selected field takes one expression")
+        return RecordWriter(reply.DESCRIPTOR.fields_by_number[11], statement.paths,
+                            statement.sources).write(rows)
+    except sqlite3.Error as exc:  # also from an attribute of a JSON text (RecordWriter)
         raise diag.from_sqlite(exc) from None
-    if len(names) != len(statement.paths):
-        raise diag.prepare_error(diag.SYNTAX, "each selected field takes one expression")
-    return RecordWriter(reply.DESCRIPTOR.fields_by_number[11], statement.paths).write(rows)

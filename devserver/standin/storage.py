@@ -131,13 +131,17 @@ HISTORY = {t.name: BY_NAME[t.history] for t in TABLES if t.history}
 # folder, the subfolders of a folder, the keys a user holds, the messages a user wrote and
 # those a user received.  Without them each listing reads every row of the table.
 INDEXES = (
-    ("standin_document_folder", DOCUMENT, ("document_user_id", "document_folder_id")),
+    # In name order too: a folder's documents are listed by name, read in index order.
+    ("standin_document_folder_name", DOCUMENT,
+     ("document_user_id", "document_folder_id", "document_name")),
     ("standin_folder_parent", FOLDER, ("folder_user_id", "folder_parent_id")),
     ("standin_document_key_holder", DOCUMENT_KEY, ("document_key_user_id",)),
     ("standin_folder_key_holder", FOLDER_KEY, ("folder_key_user_id",)),
     ("standin_message_author", MESSAGE, ("message_user_id", "message_message_folder_id")),
     ("standin_message_user_recipient", MESSAGE_USER, ("message_user_user_id",)),
 )
+# Indexes an older database may still have, which the ones above replace.
+RETIRED_INDEXES = ("standin_document_folder",)
 
 # The user's password verifier, out of reach of every select.
 PASSWORD_TABLE = "standin_user_password"
@@ -365,6 +369,8 @@ class Storage:
             for name, table, columns in INDEXES:
                 db.execute("CREATE INDEX IF NOT EXISTS %s ON %s (%s)" % (
                     quote(name), quote(table.name), ", ".join(quote(c) for c in columns)))
+            for name in RETIRED_INDEXES:
+                db.execute("DROP INDEX IF EXISTS %s" % quote(name))
             db.execute("CREATE TABLE IF NOT EXISTS %s (user_id INTEGER PRIMARY KEY, "
                        "password TEXT NOT NULL)" % PASSWORD_TABLE)
             self._move_passwords(db)

@@ -6,7 +6,7 @@ import unittest
 from typing import Any, ClassVar, Dict, List, Sequence, Tuple
 
 from tests.fixturedb import FUTURE, HOSTILE_NAME, PAST, Fixture
-from standin import dataops, diag, query
+from standin import dataops, dialect, diag, query
 from standin.codes import Ercode, Opcode
 from standin.timetext import EARLIEST, OPEN_END
 
@@ -72,7 +72,9 @@ def key_columns(descriptor):
     return [("%s.%s" % (descriptor, a), "%s..%s" % (descriptor, a)) for a in KEY_SD]
 
 
-class QueryTest(unittest.TestCase):
+class FixtureTest(unittest.TestCase):
+    """Tests over one fixture database, built once for the class."""
+
     fx: ClassVar[Fixture]
 
     @classmethod
@@ -83,6 +85,8 @@ class QueryTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.fx.close()
 
+
+class QueryTest(FixtureTest):
     def rows(self, opcode, req, fields, user=None):
         ercode, reply = run(self.fx.store, opcode, req, user or self.fx.alice)
         self.assertEqual(ercode, Ercode.NoEr, reply.sql_diag_rec)
@@ -435,19 +439,9 @@ class QueryTest(unittest.TestCase):
                 self.assertTrue(message.message_user_last_name)
 
 
-class SelectSafetyTest(unittest.TestCase):
-    fx: ClassVar[Fixture]
-
+class SelectSafetyTest(FixtureTest):
     """The select path reads: whatever the clauses hold, nothing is written and nothing
     outside the record tables is read."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.fx = Fixture()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.fx.close()
 
     def snapshot(self):
         with sqlite3.connect(self.fx.path) as db:
@@ -532,10 +526,6 @@ class SelectSafetyTest(unittest.TestCase):
         self.assertEqual(reply.sql_diag_rec.sqlc, -952)
 
 
-if __name__ == "__main__":
-    unittest.main()
-
-
 class RecordWriterTest(unittest.TestCase):
     """The reply records written straight from result rows parse as the records that setting
     each field would make, and a value a field cannot take is refused."""
@@ -602,6 +592,19 @@ class RecordWriterTest(unittest.TestCase):
                 # Equal records also agree on whether the descriptor is present.
                 self.assertEqual(record, want)
 
+    def test_a_text_that_is_no_json_is_refused_though_no_field_takes_it(self):
+        for case, paths in [
+                ("attributes the descriptor lacks",
+                 [(self.SD, "no_such_attribute"), (self.SD, "another")]),
+                ("a descriptor the record lacks", [("no_such_descriptor", "active"),
+                                                   ("no_such_descriptor", "password")])]:
+            with self.subTest(case):
+                reply = dataops.message_class("SelectDocumentReply")()
+                writer = query.RecordWriter(reply.DESCRIPTOR.fields_by_number[11], paths,
+                                            [(0, "active"), (0, "password")])
+                with self.assertRaises(sqlite3.Error):
+                    writer.write([("Plan",)])
+
     def test_refused_values(self):
         for case, paths, row in [
                 ("a negative id", [("document_id",)], (-1,)),
@@ -623,3 +626,145 @@ class RecordWriterTest(unittest.TestCase):
         reply.ParseFromString(query.RecordWriter(records, [("document_id",), ("document_name",)])
                               .write(rows))
         return getattr(reply, records.name)
+
+
+# Descriptor texts beyond those the server writes, as a select could meet them: a common
+# table expression gives them as the rows of vorn_t (t_id, d).
+ODD_TEXTS = ("WITH vorn_t (t_id, d) AS (VALUES "
+             "(1, '{\"active\":7,\"password\":\"a\\\"b\\\\u00e9\"}'), "
+             "(2, '{\"permissions\":1,\"permissions\":2,\"active\":3}'), "
+             "(3, '{\"active\":true,\"password\":false}'), "
+             "(4, '{\"password\":{\"x\": [1, 2]},\"active\":null}'), "
+             "(5, NULL), (6, '[1,2]'), (7, '5'), (8, 9), "
+             "(9, '{\"active\":7,\"password\":\"a\\\"b\\\\u00e9\"}'), "
+             "(10, '{\"active\":1.0,\"password\":2}'), (11, '{\"password\":\"caf\u00e9\"}'), "
+             "(12, '{\"password\":1.5,\"permissions\":1.5}'))")
+
+
+class RecordBytesTest(FixtureTest):
+    """The reply records of a select are byte for byte those of a reply message filled field
+    by field from the rows of a statement that reads each selected field with its own
+    expression (each descriptor attribute with its own json_extract)."""
+
+    SD = "document_security_descriptor"
+
+    def filled(self, opcode, req):
+        """The records' bytes of the reply filled field by field."""
+        now = self.fx.store.now()
+        selector = getattr(req, req.DESCRIPTOR.fields_by_number[11].name)
+        columns = query.selected_expressions(selector)
+        clauses = req.sql_clauses
+        sql = "%sSELECT %s FROM %s" % (
+            dialect.translate(clauses.common_table_expression_clause, now) + " "
+            if clauses.common_table_expression_clause else "",
+            ", ".join(dialect.translate(e, now) for _, e in columns), ", ".join(req.table_name))
+        if clauses.where_clause:
+            sql += " WHERE " + " AND ".join("(%s)" % dialect.translate(w, now)
+                                            for w in clauses.where_clause)
+        sql += " ORDER BY " + ", ".join(clauses.order_by_clause)
+        _names, rows = self.fx.store.read(sql)
+        reply = dataops.message_class(dataops.SELECTS[opcode] + "Reply")()
+        records = getattr(reply, reply.DESCRIPTOR.fields_by_number[11].name)
+        for row in rows:
+            record = records.add()
+            for (path, _), value in zip(columns, row):
+                target = record
+                for name in path[:-1]:
+                    target = getattr(target, name)
+                field = target.DESCRIPTOR.fields_by_name.get(path[-1])
+                if value is None or field is None:
+                    continue
+                if field.type == field.TYPE_STRING:
+                    setattr(target, field.name, value if isinstance(value, str) else str(value))
+                else:
+                    setattr(target, field.name, int(value))
+        self.assertTrue(rows)  # each case reads some rows
+        return reply.SerializeToString()
+
+    def cases(self):
+        fx, sd = self.fx, self.SD
+        place = [(n, n) for n in ("document_id", "document_user_id", "document_folder_id",
+                                  "document_name", "document_description")]
+        own_sd = [(sd + "." + a, sd + ".." + a) for a in
+                  ("active", "active_from", "active_to", "password", "permissions",
+                   "session_duration", "expiration_date", "expiration_action")]
+        mine = ["document_user_id = %d" % fx.alice]
+        odd = [("document_id", "t_id"), (sd + ".active", "d..active"),
+               (sd + ".password", "d..password"), (sd + ".permissions", "d..permissions"),
+               # 1 and 1.0 make different texts, alone and within the descriptor
+               ("document_name", "d..active"), (sd + ".active_region", "d..active + 0")]
+        # (case, opcode, tables, columns, where, order, common table expression)
+        return [
+            ("documents with their descriptors", Opcode.SelectDocument, ["vorn_document"],
+             place + own_sd, mine, ["document_name", "document_id"], None),
+            ("documents without descriptors", Opcode.SelectDocument, ["vorn_document"],
+             place, mine, ["document_id"], None),
+            ("NULL columns and an attribute the texts lack", Opcode.SelectDocument,
+             ["vorn_document"], [("document_id", "document_id"),
+                                 ("document_description", "NULL"),
+                                 (sd + ".audits", sd + "..no_such_attribute"),
+                                 (sd + ".permissions", sd + "..permissions")],
+             [], ["document_id"], None),
+            ("an attribute asked alone", Opcode.SelectDocument, ["vorn_document"],
+             place + [(sd + ".permissions", sd + "..permissions")], mine, ["document_id"],
+             None),
+            ("attributes as plain reads and as expressions", Opcode.SelectDocument,
+             ["vorn_document"], [("document_id", "document_id"),
+                                 (sd + ".active", "INTEGER(%s..active)" % sd),
+                                 (sd + ".password", sd + "..password"),
+                                 (sd + ".permissions", sd + "..permissions")],
+             [], ["document_id"], None),
+            ("an order by an attribute's name", Opcode.SelectDocument, ["vorn_document"],
+             place + own_sd, mine, ['"%s.permissions"' % sd, "document_id"], None),
+            ("document keys, repeated and distinct descriptors", Opcode.SelectDocumentKey,
+             ["vorn_document_key"],
+             [("document_key_document_id", "document_key_document_id"),
+              ("document_key_user_id", "document_key_user_id")]
+             + key_columns("document_key_security_descriptor"),
+             [], ["document_key_document_id", "document_key_user_id"], None),
+            ("folder keys with their descriptors", Opcode.SelectFolderKey, ["vorn_folder_key"],
+             [("folder_key_folder_id", "folder_key_folder_id"),
+              ("folder_key_user_id", "folder_key_user_id")]
+             + key_columns("folder_key_security_descriptor"),
+             [], ["folder_key_folder_id", "folder_key_user_id"], None),
+            ("descriptor texts out of the ordinary", Opcode.SelectDocument, ["vorn_t"],
+             odd, [], ["t_id"], ODD_TEXTS),
+            ("the same texts, each attribute alone", Opcode.SelectDocument, ["vorn_t"],
+             [odd[0], odd[1], odd[-1]], [], ["t_id"], ODD_TEXTS),
+        ]
+
+    def test_records_are_those_of_a_filled_reply(self):
+        for case, opcode, tables, columns, where, order, cte in self.cases():
+            with self.subTest(case):
+                req = select_request(opcode, tables, columns, where=where, order=order,
+                                     cte=cte)
+                reply = dataops.message_class(dataops.SELECTS[opcode] + "Reply")()
+                self.assertEqual(query.run(self.fx.store, req, reply),
+                                 self.filled(opcode, req))
+
+    def test_refusals(self):
+        sd = self.SD
+        bad_value = (Ercode.DatabaseExecuteStatementEr, -420, "22018")
+        syntax = (Ercode.DatabasePrepareStatementEr, -104, "42601")
+        # (case, descriptor texts as vorn_t rows, (major error code, sqlc, sqls)); the
+        # attributes active, password and permissions are asked of d.
+        for case, texts, refusal in [
+                ("a text that is no JSON", "(1, 'Plan')", syntax),
+                ("an attribute out of range", "(1, '{\"active\":-1}')", bad_value),
+                ("an attribute that is no number", "(1, '{\"permissions\":\"x\"}')",
+                 bad_value),
+                ("a bad text after good ones",
+                 "(1, '{\"active\":1}'), (2, '{\"active\":1}'), (3, '{')", syntax)]:
+            with self.subTest(case):
+                req = select_request(
+                    Opcode.SelectDocument, ["vorn_t"],
+                    [(sd + "." + a, "d.." + a) for a in ("active", "password", "permissions")],
+                    order=["t_id"], cte="WITH vorn_t (t_id, d) AS (VALUES %s)" % texts)
+                ercode, reply = run(self.fx.store, Opcode.SelectDocument, req, self.fx.alice)
+                self.assertEqual((ercode, reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls),
+                                 refusal)
+                self.assertEqual(len(reply.document), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -67,21 +67,39 @@ class StorageTest(unittest.TestCase):
         self.assertEqual(rows, [(first,), (second,)])
 
     def test_listings_read_through_an_index(self):
-        # The conditions the client's listings put on each table.
-        for where, index in [
-                ("document_user_id = 100000 AND document_folder_id = 7",
-                 "standin_document_folder"),
-                ("folder_user_id = 100000 AND folder_parent_id = 0", "standin_folder_parent"),
-                ("document_key_user_id = 100000", "standin_document_key_holder"),
-                ("folder_key_user_id = 100000", "standin_folder_key_holder"),
-                ("message_user_id = 100000 AND message_message_folder_id = 0",
+        # The conditions and the order the client's listings put on each table; a listing
+        # in the index's order is read without sorting.
+        for where, order, index in [
+                ("document_user_id = 100000 AND document_folder_id = 7", "document_name",
+                 "standin_document_folder_name"),
+                ("folder_user_id = 100000 AND folder_parent_id = 0", "", "standin_folder_parent"),
+                ("document_key_user_id = 100000", "", "standin_document_key_holder"),
+                ("folder_key_user_id = 100000", "", "standin_folder_key_holder"),
+                ("message_user_id = 100000 AND message_message_folder_id = 0", "",
                  "standin_message_author"),
-                ("message_user_user_id = 100000", "standin_message_user_recipient")]:
+                ("message_user_user_id = 100000", "", "standin_message_user_recipient")]:
             with self.subTest(index):
                 table = next(t for n, t, _ in storage.INDEXES if n == index)
-                plan = self.store.read("EXPLAIN QUERY PLAN SELECT * FROM %s WHERE %s"
-                                       % (table.name, where))[1]
-                self.assertIn("INDEX %s" % index, " ".join(str(row[-1]) for row in plan))
+                plan = self.store.read("EXPLAIN QUERY PLAN SELECT * FROM %s WHERE %s%s"
+                                       % (table.name, where,
+                                          " ORDER BY " + order if order else ""))[1]
+                steps = " ".join(str(row[-1]) for row in plan)
+                self.assertIn("INDEX %s" % index, steps)
+                self.assertNotIn("TEMP B-TREE", steps)
+
+    def test_an_earlier_database_loses_the_indexes_replaced(self):
+        self.store.close()
+        with sqlite3.connect(self.path) as db:
+            db.execute("DROP INDEX standin_document_folder_name")
+            db.execute("CREATE INDEX standin_document_folder ON vorn_document "
+                       "(document_user_id, document_folder_id)")
+        self.store = Storage(self.path)
+        self.addCleanup(self.store.close)
+        with sqlite3.connect(self.path) as db:
+            names = {row[0] for row in db.execute(
+                "SELECT name FROM sqlite_master WHERE type = 'index'")}
+        self.assertIn("standin_document_folder_name", names)
+        self.assertNotIn("standin_document_folder", names)
 
     def test_unknown_column_is_refused(self):
         with self.assertRaises(storage.StorageError):
