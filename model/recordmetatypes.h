@@ -1,7 +1,7 @@
 #pragma once
 
-#include "document.pb.h"
-#include "documentkey.pb.h"
+#include "gui/lib/packedrecords.h"
+
 #include "folder.pb.h"
 #include "folderkey.pb.h"
 #include "groupkey.pb.h"
@@ -14,13 +14,11 @@
 #include <QVariant>
 
 // The records that ride in item data and signals as variants, under the names start-up
-// registers them with.
+// registers them with (documents and document keys with their packed form).
 Q_DECLARE_METATYPE(User)
 Q_DECLARE_METATYPE(Folder)
-Q_DECLARE_METATYPE(Document)
 Q_DECLARE_METATYPE(GroupKey)
 Q_DECLARE_METATYPE(FolderKey)
-Q_DECLARE_METATYPE(DocumentKey)
 Q_DECLARE_METATYPE(SecurityDescriptor)
 Q_DECLARE_METATYPE(vorn::Message)
 Q_DECLARE_METATYPE(MessageFolder)

@@ -7,7 +7,6 @@
 #include "gui/lib/packedrecords.h"
 #include "gui/lib/sharedicon.h"
 #include "core/timezonedatabase.h"
-#include "packedrecorditem.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
@@ -32,7 +31,7 @@ constexpr const char *FolderMimeType = "vorn/proto/Folder";
 // The record an item holds under the role (a copy), whether packed or not.
 template <class Record>
 Record recordOf(const QListWidgetItem *item, int role) {
-  return PackedRecords::recordOf<Record>(item->data(role));
+  return qvariant_cast<Record>(item->data(role));
 }
 
 inline QString fromUtf8(const std::string &text) { return QString::fromStdString(text); }
@@ -54,41 +53,28 @@ QListWidgetItem *recordItem(const char *icon, const QString &text, int type, int
 // The icon every document item shares.
 inline QIcon documentIcon() { return sharedIcon(QStringLiteral(":icons/32x32/document_empty.png")); }
 
-// A new document item, in no list yet, with its record packed inside.
-inline QListWidgetItem *documentItem(const QIcon &icon, const QString &text, const QByteArray &packedRecord) {
-  auto *item = new QListWidgetItem(icon, text, nullptr, DocumentItemType);
-  item->setData(DocumentDataRole, packedRecord);
-  return item;
-}
-
-// The id field of the record of type Record an item holds under the role; none without one.
-template <class Record>
-std::optional<std::uint32_t> idIn(const QListWidgetItem *item, int role, std::uint32_t (Record::*field)() const) {
-  const QVariant value = item->data(role);
-  const Record *record = recordIn<Record>(value);
-  return record != nullptr ? std::optional<std::uint32_t>((record->*field)()) : std::nullopt;
+// A new document item, in no list yet, with its record packed inside as listed.
+inline QListWidgetItem *documentItem(const QIcon &icon, PackedRecords::ListedDocument &&listed) {
+  return new PackedListItem<Document>(icon, DocumentItemType, DocumentDataRole, std::move(listed));
 }
 
 // The id an item is found by: a folder's or document's id, the folder or document a key
 // opens, a group key's group or a user's id. None for any other type, or when the item holds
 // no record of its type. A packed item tells its id without unpacking.
 inline std::optional<std::uint32_t> recordId(const QListWidgetItem *item) {
-  if (const auto *packed = dynamic_cast<const PackedRecordItem *>(item))
-    return packed->hasId() ? std::optional<std::uint32_t>(packed->id()) : std::nullopt;
   switch (item->type()) {
   case FolderItemType:
-    return idIn(item, FolderDataRole, &Folder::folder_id);
+    return recordIdIn(item, FolderDataRole, &Folder::folder_id);
   case FolderKeyItemType:
-    return idIn(item, FolderKeyDataRole, &FolderKey::folder_key_folder_id);
+    return recordIdIn(item, FolderKeyDataRole, &FolderKey::folder_key_folder_id);
   case DocumentItemType:
-    return PackedRecords::uint32FieldIn(item->data(DocumentDataRole), &Document::document_id,
-                                        Document::kDocumentIdFieldNumber);
+    return recordIdIn(item, DocumentDataRole, &Document::document_id);
   case DocumentKeyItemType:
-    return idIn(item, DocumentKeyDataRole, &DocumentKey::document_key_document_id);
+    return recordIdIn(item, DocumentKeyDataRole, &DocumentKey::document_key_document_id);
   case GroupKeyItemType:
-    return idIn(item, GroupKeyDataRole, &GroupKey::group_key_group_id);
+    return recordIdIn(item, GroupKeyDataRole, &GroupKey::group_key_group_id);
   case UserItemType:
-    return idIn(item, UserDataRole, &User::user_id);
+    return recordIdIn(item, UserDataRole, &User::user_id);
   default:
     return std::nullopt;
   }

@@ -198,15 +198,15 @@ void MainPaneListWidget::addFolderItem(const Folder &folder) {
 
 void MainPaneListWidget::addDocumentItem(const Document &document) {
   if (findItem(DocumentItemType, document.document_id()) == nullptr)
-    addItem(documentItem(documentIcon(), fromUtf8(document.document_name()), PackedRecords::pack(document)));
+    addItem(documentItem(documentIcon(), {document.document_id(), document.has_document_id(),
+                                          fromUtf8(document.document_name()), PackedRecords::pack(document)}));
 }
 
 void MainPaneListWidget::takeDocumentItems(std::vector<PackedRecords::ListedDocument> &documents) {
   const QIcon icon = documentIcon();
   for (PackedRecords::ListedDocument &document : documents) {
     if (findItem(DocumentItemType, document.id) == nullptr)
-      addItem(
-          documentItem(icon, std::exchange(document.name, QString()), std::exchange(document.record, QByteArray())));
+      addItem(documentItem(icon, std::move(document)));
   }
 }
 
@@ -278,8 +278,7 @@ void MainPaneListWidget::removeFolderItem(const Folder &folder) {
       if (eachFolder != nullptr && (eachFolder->folder_id() == id || eachFolder->folder_parent_id() == id))
         doomed.push_back(each);
     } else if (each->type() == DocumentItemType) {
-      if (PackedRecords::uint32FieldIn(each->data(DocumentDataRole), &Document::document_folder_id,
-                                       Document::kDocumentFolderIdFieldNumber) == id)
+      if (recordOf<Document>(each, DocumentDataRole).document_folder_id() == id)
         doomed.push_back(each);
     }
   }
@@ -306,7 +305,7 @@ void MainPaneListWidget::renameDocumentItem(const Document &document) {
   if (QListWidgetItem *item = findItem(DocumentItemType, document.document_id())) {
     Document stored = recordOf<Document>(item, DocumentDataRole);
     stored.set_document_name(document.document_name());
-    item->setData(DocumentDataRole, PackedRecords::pack(stored));
+    item->setData(DocumentDataRole, QVariant::fromValue(stored));
     item->setText(fromUtf8(document.document_name()));
   }
 }

@@ -180,7 +180,7 @@ void MessageEditorView::deleteMessageUsers(const Users &users) {
 // The record rides packed in its item; the items of one fill share a pool.
 void MessageEditorView::addDocumentItem(Document &document, RecordPool *pool) {
   const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_attachment.png"));
-  m_documentList->addItem(new PackedListItem<Document>(icon, DocumentItemType, document, pool));
+  m_documentList->addItem(new PackedListItem<Document>(icon, DocumentItemType, DocumentDataRole, document, pool));
 }
 
 void MessageEditorView::listAttachedDocuments() {

@@ -273,7 +273,7 @@ void MessageReaderView::listDocumentKeys() {
   RecordPool pool;
   for (DocumentKey &key : *reply.mutable_document_key()) {
     const std::uint32_t properties = key.document_key_properties();
-    auto *item = new PackedListItem<DocumentKey>(icon, DocumentKeyItemType, key, &pool);
+    auto *item = new PackedListItem<DocumentKey>(icon, DocumentKeyItemType, DocumentKeyDataRole, key, &pool);
     fonts.set(item, properties);
     m_documentKeyList->addItem(item);
   }

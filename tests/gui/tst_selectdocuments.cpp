@@ -7,6 +7,7 @@
 #include "gui/lib/prompter.h"
 #include "gui/dialog/selectdocumentsdialog.h"
 #include "gui/dialog/selectdocumentswidget.h"
+#include "gui/lib/packedrecords.h"
 
 #include "network/buscodes.h"
 #include "document.pb.h"
@@ -36,9 +37,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-// As the widget keeps them in its items.
-Q_DECLARE_METATYPE(Document)
 
 namespace {
 

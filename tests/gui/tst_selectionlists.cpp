@@ -12,7 +12,6 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(User)
-Q_DECLARE_METATYPE(Document)
 
 namespace {
 
@@ -119,7 +118,7 @@ void TestSelectionLists::followsTheList_data() {
 void TestSelectionLists::followsTheList() {
   QFETCH(QString, steps);
   QListWidget list;
-  const ListRecordIds *ids = new ListRecordIds(&list, recordIdOf(UserRole, &User::user_id, User::kUserIdFieldNumber));
+  const ListRecordIds *ids = new ListRecordIds(&list, recordIdOf(UserRole, &User::user_id));
   for (const QString &step : steps.split(QLatin1Char(' '))) {
     applyStep(list, step);
     const auto [walked, items] = walk(list);
@@ -135,7 +134,7 @@ void TestSelectionLists::listFilledBefore() {
   QListWidget list;
   list.addItem(userItem(5));
   list.addItem(QStringLiteral("no record"));
-  const ListRecordIds *ids = new ListRecordIds(&list, recordIdOf(UserRole, &User::user_id, User::kUserIdFieldNumber));
+  const ListRecordIds *ids = new ListRecordIds(&list, recordIdOf(UserRole, &User::user_id));
   QVERIFY(ids->contains(5));
   QVERIFY(!ids->contains(0));
   QCOMPARE(ids->size(), 1);

@@ -43,11 +43,8 @@ private:
 };
 
 // The id field of the record of type Record that an item keeps under role, read in place
-// (the record is not copied) or from its packed form (fieldNumber is the field's number
-// there); none when the item keeps no such record.
+// (the record is not copied) or told by a packed item; none when the item keeps no such record.
 template <class Record>
-ListRecordIds::IdOf recordIdOf(int role, std::uint32_t (Record::*field)() const, int fieldNumber) {
-  return [role, field, fieldNumber](const QListWidgetItem *item) -> std::optional<std::uint32_t> {
-    return PackedRecords::uint32FieldIn(item->data(role), field, fieldNumber);
-  };
+ListRecordIds::IdOf recordIdOf(int role, std::uint32_t (Record::*field)() const) {
+  return [role, field](const QListWidgetItem *item) { return recordIdIn(item, role, field); };
 }

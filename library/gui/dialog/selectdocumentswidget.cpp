@@ -28,9 +28,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-// Folders and documents ride in the items as the item models keep them.
+// Folders ride in the items as the item models keep them.
 Q_DECLARE_METATYPE(Folder)
-Q_DECLARE_METATYPE(Document)
 
 namespace {
 
@@ -40,23 +39,10 @@ constexpr int DocumentItemType = 2004;
 constexpr int FolderDataRole = 257;
 constexpr int DocumentDataRole = 259;
 
-// A candidate or chosen document: its name, with its record packed inside.
-QListWidgetItem *documentItem(const QString &name, const QByteArray &packedRecord) {
-  auto *item = new QListWidgetItem(sharedIcon(QStringLiteral(":icons/32x32/document_empty.png")), name, nullptr,
-                                   DocumentItemType);
-  item->setData(DocumentDataRole, packedRecord);
-  return item;
-}
-
-// The same document as an item of the other list.
-QListWidgetItem *documentItem(const QListWidgetItem *item) {
-  return documentItem(item->text(), PackedRecords::packedOf<Document>(item->data(DocumentDataRole)));
-}
-
-// The id of the document an item keeps.
-std::optional<std::uint32_t> documentIdOf(const QListWidgetItem *item) {
-  return PackedRecords::uint32FieldIn(item->data(DocumentDataRole), &Document::document_id,
-                                      Document::kDocumentIdFieldNumber);
+// A candidate or chosen document: its name, with its record packed inside as listed.
+QListWidgetItem *documentItem(PackedRecords::ListedDocument &&listed) {
+  return new PackedListItem<Document>(sharedIcon(QStringLiteral(":icons/32x32/document_empty.png")), DocumentItemType,
+                                      DocumentDataRole, std::move(listed));
 }
 
 // A disabled tool button that makes its row as tall as the navigation row. It is kept hidden,
@@ -96,7 +82,8 @@ SelectDocumentsWidget::SelectDocumentsWidget(QWidget *parent)
       m_selectedRowFiller(rowFiller()),
       m_layout(new QHBoxLayout()),
       m_mode(new Mode(this)),
-      m_selectedDocumentIds(new ListRecordIds(m_selectedDocumentsListWidget, documentIdOf)) {
+      m_selectedDocumentIds(
+          new ListRecordIds(m_selectedDocumentsListWidget, recordIdOf(DocumentDataRole, &Document::document_id))) {
   m_foldersListWidget->setObjectName(QStringLiteral("foldersListWidget"));
   m_unselectedDocumentsListWidget->setObjectName(QStringLiteral("unselectedDocumentsListWidget"));
   m_selectedDocumentsListWidget->setObjectName(QStringLiteral("selectedDocumentsListWidget"));
@@ -304,14 +291,13 @@ common::Ercode SelectDocumentsWidget::includeFolder(const Folder &folder) {
                                                  "document_name", "vorn_document"));
   if (!result.succeeded())
     return result.ercode();
-  const std::optional<std::vector<PackedRecords::ListedDocument>> documents =
-      PackedRecords::listedDocuments(result.reply);
+  std::optional<std::vector<PackedRecords::ListedDocument>> documents = PackedRecords::listedDocuments(result.reply);
   if (!documents)
     return common::ProtoParseFromStringEr;
   SortedInserter candidates(m_unselectedDocumentsListWidget);
-  for (const PackedRecords::ListedDocument &document : *documents) {
+  for (PackedRecords::ListedDocument &document : *documents) {
     if (!isSelectedDocument(document.id))
-      candidates.insert(documentItem(document.name, document.record));
+      candidates.insert(documentItem(std::move(document)));
   }
   return common::NoEr;
 }
@@ -358,9 +344,9 @@ void SelectDocumentsWidget::add() {
   SortedInserter selected(m_selectedDocumentsListWidget);
   for (QListWidgetItem *item : items) {
     // An item that keeps no document stands for the empty record, whose id is 0.
-    if (isSelectedDocument(documentIdOf(item).value_or(0)))
+    if (isSelectedDocument(recordIdIn(item, DocumentDataRole, &Document::document_id).value_or(0)))
       continue;
-    selected.insert(documentItem(item));
+    selected.insert(item->clone());
     emit setMode(12);
   }
   deleteListItems(m_unselectedDocumentsListWidget, items);
@@ -381,7 +367,7 @@ void SelectDocumentsWidget::remove() {
   const int candidates = m_unselectedDocumentsListWidget->count();
   SortedInserter unselected(m_unselectedDocumentsListWidget);
   for (QListWidgetItem *item : items)
-    unselected.insert(documentItem(item));
+    unselected.insert(item->clone());
   deleteListItems(m_selectedDocumentsListWidget, items);
   emit setMode(m_selectedDocumentsListWidget->count() > 0 ? 13 : 11);
   if (m_unselectedDocumentsListWidget->count() > candidates)

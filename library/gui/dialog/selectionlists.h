@@ -25,8 +25,8 @@
 // Helpers of the selection widgets, whose lists keep a record in each item and whose controls
 // live in a layout that the embedding window installs.
 
-// The record an item keeps under role: a copy when the value holds that type or its packed
-// form, else the value converted to it, else the empty record.
+// The record an item keeps under role: a copy when the value holds that type (a packed item
+// gives its record whole), else the value converted to it, else the empty record.
 template <class Record>
 Record itemRecord(const QListWidgetItem *item, int role) {
   return PackedRecords::recordOf<Record>(item->data(role));

@@ -63,10 +63,8 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
       m_removeAllButton(listButton(QPushButton::tr("RemoveAll"), ":icons/32x32/users4_delete.png", "removeAllButton")),
       m_layout(new QHBoxLayout()),
       m_mode(new Mode(this)),
-      m_selectedUserIds(new ListRecordIds(m_selectedUsersListWidget,
-                                          recordIdOf(UserDataRole, &User::user_id, User::kUserIdFieldNumber))),
-      m_unselectedUserIds(new ListRecordIds(m_unselectedUsersListWidget,
-                                            recordIdOf(UserDataRole, &User::user_id, User::kUserIdFieldNumber))) {
+      m_selectedUserIds(new ListRecordIds(m_selectedUsersListWidget, recordIdOf(UserDataRole, &User::user_id))),
+      m_unselectedUserIds(new ListRecordIds(m_unselectedUsersListWidget, recordIdOf(UserDataRole, &User::user_id))) {
   m_homeGroupsButton->setObjectName(QStringLiteral("homeGroupsButton"));
   m_userGroupsButton->setObjectName(QStringLiteral("userGroupsButton"));
   m_userGroupsListWidget->setObjectName(QStringLiteral("userGroupsListWidget"));

@@ -6,6 +6,9 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <QAbstractItemModel>
+#include <QListWidget>
+
 #include <climits>
 
 namespace PackedRecords {
@@ -70,8 +73,8 @@ std::optional<std::vector<ListedDocument>> listedDocuments(const std::string &re
     if (delimited && field == SelectDocumentReply::kDocumentFieldNumber) {
       if (!readExtent(input, start, length) || !document.ParseFromArray(reply.data() + start, length))
         return std::nullopt;
-      documents.push_back({document.document_id(), QString::fromStdString(document.document_name()),
-                           QByteArray(reply.data() + start, length)});
+      documents.push_back({document.document_id(), document.has_document_id(),
+                           QString::fromStdString(document.document_name()), QByteArray(reply.data() + start, length)});
     } else if (delimited && field == SelectDocumentReply::kSqlDiagRecFieldNumber) {
       // Not kept, but a reply whose diagnostic does not parse does not parse.
       if (!readExtent(input, start, length) || !diagnostic.ParseFromArray(reply.data() + start, length))
@@ -86,3 +89,25 @@ std::optional<std::vector<ListedDocument>> listedDocuments(const std::string &re
 }
 
 }  // namespace PackedRecords
+
+QByteArray RecordPool::shared(const QByteArray &bytes) {
+  const auto found = m_bytes.constFind(bytes);
+  if (found != m_bytes.constEnd())
+    return *found;
+  m_bytes.insert(bytes);
+  return bytes;
+}
+
+PackedRecordItem::PackedRecordItem(const QIcon &icon, const QString &text, int type, int role)
+    : QListWidgetItem(icon, text, nullptr, type), m_role(role) {}
+
+PackedRecordItem::~PackedRecordItem() = default;
+
+void PackedRecordItem::recordChanged() {
+  QListWidget *list = listWidget();
+  if (list == nullptr)
+    return;
+  QAbstractItemModel *model = list->model();
+  const QModelIndex index = model->index(list->row(this), 0);
+  emit model->dataChanged(index, index, {m_role});
+}
