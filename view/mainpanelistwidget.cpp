@@ -25,6 +25,18 @@ using namespace ListItemRecords;
 
 namespace {
 
+// The folder of a document item's record, read from a packed record without unpacking it; 0
+// when the record does not read, as for the empty record.
+std::uint32_t documentFolderId(const QListWidgetItem *item) {
+  if (const auto *packed = dynamic_cast<const PackedRecordItem *>(item))
+    return packed->uint32Field(Document::kDocumentFolderIdFieldNumber).value_or(0);
+  return recordOf<Document>(item, DocumentDataRole).document_folder_id();
+}
+
+}  // namespace
+
+namespace {
+
 constexpr int NormalWeight = 50;
 constexpr int BoldWeight = 75;
 
@@ -277,9 +289,8 @@ void MainPaneListWidget::removeFolderItem(const Folder &folder) {
       const Folder *eachFolder = recordIn<Folder>(value);
       if (eachFolder != nullptr && (eachFolder->folder_id() == id || eachFolder->folder_parent_id() == id))
         doomed.push_back(each);
-    } else if (each->type() == DocumentItemType) {
-      if (recordOf<Document>(each, DocumentDataRole).document_folder_id() == id)
-        doomed.push_back(each);
+    } else if (each->type() == DocumentItemType && documentFolderId(each) == id) {
+      doomed.push_back(each);
     }
   }
   for (QListWidgetItem *each : doomed)

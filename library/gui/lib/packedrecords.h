@@ -96,6 +96,11 @@ public:
   // The record's id; none when the record has none.
   bool hasId() const { return (m_flags & HasId) != 0; }
   std::uint32_t id() const { return m_id; }
+  // Another uint32 field of the record, read from the packed bytes without parsing the rest;
+  // none when they do not parse.
+  std::optional<std::uint32_t> uint32Field(int fieldNumber) const {
+    return PackedRecords::uint32Field(m_rest, fieldNumber);
+  }
 
 protected:
   PackedRecordItem(const QIcon &icon, const QString &text, int type, int role);
