@@ -46,7 +46,9 @@ void AbstractServerComponent::emitOutcome(common::Opcode majorOpcode, common::Op
   } else if ((result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) ||
              (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr)) {
     // No header, or a header that announced success and then no reply: nothing usable arrived.
-    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+    // Once the whole request went out, the server may have acted on it: the outcome is unknown.
+    emitFailure(majorOpcode, minorOpcode, request,
+                result.requestSent ? common::ServiceOutcomeUnknownEr : common::ServiceNoReplyEr, common::UnsetEr);
   } else {
     emitFailure(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode);
   }

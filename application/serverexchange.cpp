@@ -14,6 +14,7 @@ ExchangeResult ServerRequestExchange::execute(common::Opcode majorOpcode, common
   result.majorErcode = serverRequest.majorErcode();
   result.minorErcode = serverRequest.minorErcode();
   result.replyTooLong = serverRequest.replyTooLong();
+  result.requestSent = serverRequest.requestSent();
   if (result.completed) {
     result.reply = serverRequest.reply();
   }

@@ -14,6 +14,8 @@ struct ExchangeResult {
   std::string reply;
   // After a failure: a reply part was longer than the part limit.
   bool replyTooLong = false;
+  // The whole request was written: after a failure the server may have carried it out.
+  bool requestSent = false;
 };
 
 // The server component's way to the server: one blocking request and reply. The program uses

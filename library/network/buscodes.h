@@ -155,6 +155,10 @@ enum Ercode : std::int32_t {
   ServiceNoReplyEr = 2147483646,
   // Set by the client when a reply part is longer than "NetworkSettings/MaxPartBytes"; minor 0.
   ServiceReplyTooLongEr = 2147483645,
+  // Set by the client when the whole request was written but no usable reply came back: the
+  // server may have carried it out. Never a refusal: read the server's state before saying
+  // anything, and never send a write again before reading.
+  ServiceOutcomeUnknownEr = 2147483644,
 };
 
 }  // namespace common

@@ -63,15 +63,16 @@ bool ServerRequest::execute() {
   Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
   message.encrypt(cryptographer->key());
 
+  m_requestSent = message.connect() == 0 && message.send() != -1;
   if (m_majorOpcode == common::TerminateUserSession) {
     // Sent without waiting for a reply.
-    if (message.connect() == 0 && message.send() != -1) {
+    if (m_requestSent) {
       m_majorErcode = common::NoEr;
       m_minorErcode = common::NoEr;
       g_sessionId = message.sessionId();
       return true;
     }
-  } else if (message.connect() == 0 && message.send() != -1 && message.receive() == 0) {
+  } else if (m_requestSent && message.receive() == 0) {
     if (message.decrypt(cryptographer->key()) <= 0) {
       ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply to opcode %d did not decrypt\n"), int(m_majorOpcode)));
       return false;

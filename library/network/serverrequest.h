@@ -40,6 +40,9 @@ public:
   std::string reply() const { return m_reply; }
   // Whether the last execute() failed because a reply part was longer than the part limit.
   bool replyTooLong() const { return m_replyTooLong; }
+  // Whether the whole request was written to the server: after a failure, the server may
+  // still have carried it out.
+  bool requestSent() const { return m_requestSent; }
 
 private:
   common::Opcode m_majorOpcode;
@@ -49,4 +52,5 @@ private:
   common::Ercode m_minorErcode = common::UnsetEr;
   std::string m_reply;
   bool m_replyTooLong = false;
+  bool m_requestSent = false;
 };

@@ -4311,6 +4311,10 @@
         <translation>no reply was received from the server</translation>
     </message>
     <message>
+        <source>ServiceOutcomeUnknownErMsg</source>
+        <translation>no reply was received from the server, which may have carried out the request</translation>
+    </message>
+    <message>
         <source>ServiceReplyTooLongErMsg</source>
         <translation>the server&apos;s reply is larger than the part limit (NetworkSettings/MaxPartBytes)</translation>
     </message>

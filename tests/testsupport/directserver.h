@@ -29,7 +29,8 @@ public:
     int majorErcode = 1;
     int minorErcode = 1;
     std::string body;
-    // Nothing comes back at all, as from a server that cannot be reached.
+    // Nothing comes back after the whole request arrived: a lost reply, whose outcome the
+    // client cannot know (setRefuseConnections stands for a server that cannot be reached).
     bool silent = false;
   };
   using Handler = std::function<Reply(const Request &)>;

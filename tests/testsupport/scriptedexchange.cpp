@@ -18,8 +18,16 @@ void ScriptedExchange::answer(common::Ercode majorErcode, common::Ercode minorEr
 
 void ScriptedExchange::fail() { m_outcomes.push_back({ExchangeResult{}, {}, -1}); }
 
+void ScriptedExchange::loseReply() {
+  ExchangeResult lost;
+  lost.requestSent = true;
+  m_outcomes.push_back({lost, {}, -1});
+}
+
 void ScriptedExchange::breakAfterHeader(common::Ercode majorErcode, common::Ercode minorErcode) {
-  m_outcomes.push_back({ExchangeResult{false, majorErcode, minorErcode, {}}, {}, -1});
+  ExchangeResult broken{false, majorErcode, minorErcode, {}};
+  broken.requestSent = true;
+  m_outcomes.push_back({broken, {}, -1});
 }
 
 void ScriptedExchange::throwCryptoError(const std::string &step) { m_outcomes.push_back({ExchangeResult{}, step, -1}); }

@@ -34,8 +34,10 @@ public:
   // reply header's, as the real exchange does.
   void answer(common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply,
               std::int32_t replySessionId = -1);
-  // No reply header arrived.
+  // The request never reached the server (no connection): no reply header arrived.
   void fail();
+  // The whole request went out and nothing came back: the server may have acted on it.
+  void loseReply();
   // The reply broke off after a header with these codes.
   void breakAfterHeader(common::Ercode majorErcode, common::Ercode minorErcode);
   // The cipher library fails inside the exchange.

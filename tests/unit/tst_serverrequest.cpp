@@ -267,16 +267,17 @@ void TestServerRequest::failures_data() {
   QTest::addColumn<int>("opcode");
   QTest::addColumn<int>("major");
   QTest::addColumn<int>("minor");
-  QTest::newRow("connection refused") << "refuse" << int(common::SelectUser) << 0 << 0;
-  QTest::newRow("terminate, connection refused") << "refuse" << int(common::TerminateUserSession) << 0 << 0;
-  QTest::newRow("terminate, write cut") << "write cut" << int(common::TerminateUserSession) << 0 << 0;
-  QTest::newRow("write cut") << "write cut" << int(common::SelectUser) << 0 << 0;
-  QTest::newRow("closed without a reply") << "silent" << int(common::SelectUser) << 0 << 0;
-  QTest::newRow("reply under another key") << "wrong key" << int(common::SelectUser) << 0 << 0;
-  QTest::newRow("reply stops after its header") << "header only" << int(common::SelectUser) << 5 << 1;
-  QTest::newRow("reply stops inside the code") << "half code" << int(common::SelectUser) << 5 << 1;
-  QTest::newRow("reply with IV length 15") << "iv 15" << int(common::SelectUser) << 5 << 1;
-  QTest::newRow("reply past the part limit") << "past the limit" << int(common::SelectUser) << 5 << 1;
+  QTest::addColumn<bool>("sent");  // the whole request reached the server: it may have acted
+  QTest::newRow("connection refused") << "refuse" << int(common::SelectUser) << 0 << 0 << false;
+  QTest::newRow("terminate, connection refused") << "refuse" << int(common::TerminateUserSession) << 0 << 0 << false;
+  QTest::newRow("terminate, write cut") << "write cut" << int(common::TerminateUserSession) << 0 << 0 << false;
+  QTest::newRow("write cut") << "write cut" << int(common::SelectUser) << 0 << 0 << false;
+  QTest::newRow("closed without a reply") << "silent" << int(common::SelectUser) << 0 << 0 << true;
+  QTest::newRow("reply under another key") << "wrong key" << int(common::SelectUser) << 0 << 0 << true;
+  QTest::newRow("reply stops after its header") << "header only" << int(common::SelectUser) << 5 << 1 << true;
+  QTest::newRow("reply stops inside the code") << "half code" << int(common::SelectUser) << 5 << 1 << true;
+  QTest::newRow("reply with IV length 15") << "iv 15" << int(common::SelectUser) << 5 << 1 << true;
+  QTest::newRow("reply past the part limit") << "past the limit" << int(common::SelectUser) << 5 << 1 << true;
 }
 
 void TestServerRequest::failures() {
@@ -284,6 +285,7 @@ void TestServerRequest::failures() {
   QFETCH(int, opcode);
   QFETCH(int, major);
   QFETCH(int, minor);
+  QFETCH(bool, sent);
   setSessionKey(SessionKey);
   ServerRequest::setSessionId(300);
 
@@ -326,6 +328,7 @@ void TestServerRequest::failures() {
   QCOMPARE(int(exchange.majorErcode()), major);
   QCOMPARE(int(exchange.minorErcode()), minor);
   QCOMPARE(exchange.replyTooLong(), fault == "past the limit");
+  QCOMPARE(exchange.requestSent(), sent);
   QVERIFY(exchange.reply().empty());
   QCOMPARE(sessionId(), 300);
   QCOMPARE(server.connections().size(), std::size_t(1));

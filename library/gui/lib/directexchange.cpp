@@ -10,7 +10,9 @@
 
 common::Ercode DirectExchangeResult::ercode() const {
   if (!answered)
-    return replyTooLong ? common::ServiceReplyTooLongEr : common::ServiceNoReplyEr;
+    return replyTooLong  ? common::ServiceReplyTooLongEr
+           : requestSent ? common::ServiceOutcomeUnknownEr
+                         : common::ServiceNoReplyEr;
   return majorErcode != common::NoEr ? majorErcode : minorErcode;
 }
 
@@ -29,6 +31,7 @@ DirectExchangeResult exchangeDirectly(common::Opcode majorOpcode, common::Opcode
     return result;
   }
   result.replyTooLong = exchange.replyTooLong();
+  result.requestSent = exchange.requestSent();
   result.majorErcode = exchange.majorErcode();
   result.minorErcode = exchange.minorErcode();
   if (result.answered)

@@ -12,6 +12,7 @@ class MessageLite;
 struct DirectExchangeResult {
   bool answered = false;      // a reply arrived and decrypted, whatever its error codes say
   bool replyTooLong = false;  // a reply part was longer than the part limit
+  bool requestSent = false;   // the whole request was written: the server may have acted on it
   common::Ercode majorErcode = common::UnsetEr;
   common::Ercode minorErcode = common::UnsetEr;
   std::string reply;
@@ -19,8 +20,11 @@ struct DirectExchangeResult {
   // A reply arrived with both error codes 1.
   bool succeeded() const { return answered && majorErcode == common::NoEr && minorErcode == common::NoEr; }
   // The code to report: NoEr on success; otherwise the first of the reply's codes that is not
-  // 1, ServiceReplyTooLongEr or ServiceNoReplyEr when no reply arrived.
+  // 1, ServiceReplyTooLongEr, ServiceOutcomeUnknownEr when the request went out and no reply
+  // arrived, or ServiceNoReplyEr when it never went out.
   common::Ercode ercode() const;
+  // The request went out and no usable reply came back: the server may have carried it out.
+  bool outcomeUnknown() const { return ercode() == common::ServiceOutcomeUnknownEr; }
   // Parses the reply of a success into the given reply message; false on failure or when the
   // reply does not parse.
   template <class Reply>

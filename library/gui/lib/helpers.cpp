@@ -209,10 +209,11 @@ QString decodeHtmlBytes(const std::string &bytes) {
 }
 
 QString errorCodeText(common::Ercode ercode) {
-  const char *key = ercode == common::ServiceNoReplyEr ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceNoReplyErMsg")
-                    : ercode == common::ServiceReplyTooLongEr
-                        ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceReplyTooLongErMsg")
-                        : ReplyLogEvent::errorMessageKey(ercode);
+  const char *key =
+      ercode == common::ServiceNoReplyEr          ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceNoReplyErMsg")
+      : ercode == common::ServiceOutcomeUnknownEr ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceOutcomeUnknownErMsg")
+      : ercode == common::ServiceReplyTooLongEr   ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceReplyTooLongErMsg")
+                                                  : ReplyLogEvent::errorMessageKey(ercode);
   return QCoreApplication::translate("ReplyLogEvent", key);
 }
 

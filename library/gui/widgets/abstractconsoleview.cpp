@@ -67,6 +67,8 @@ LogonOutcome failedLogon(common::Ercode majorErcode, common::Ercode minorErcode)
   case common::ServiceNoUserFoundEr:
     return {BoxKind::Warning, QObject::tr("AuthenticateUserServiceNoUserFoundEr")};
   case common::ServiceNoReplyEr:
+  case common::ServiceOutcomeUnknownEr:
+    // A logon whose reply was lost left no session the client can use: log on again.
     return {BoxKind::Warning, QObject::tr("AuthenticateUserServiceNoReplyEr")};
   default:
     return {BoxKind::Critical, QObject::tr("AuthenticateUserDefaultEr")

@@ -73,7 +73,8 @@ vorn::Message message(std::uint32_t id, std::uint32_t author) {
 enum Script {
   Answered,         // (1, 1) with the given reply
   Refused,          // (DatabaseEr, 1) with the given reply
-  NoHeader,         // no reply header
+  NoHeader,         // no reply header: the request never reached the server
+  LostReply,        // the whole request went out, then nothing came back
   BrokenAfter,      // header (DatabaseExecuteStatementEr, 1), then nothing
   BrokenAfterNoEr,  // header (1, 1), then nothing
   Unparsable,       // (1, 1) with bytes that do not parse
@@ -90,6 +91,9 @@ void script(ScriptedExchange *exchange, Script step, const std::string &reply) {
     break;
   case NoHeader:
     exchange->fail();
+    break;
+  case LostReply:
+    exchange->loseReply();
     break;
   case BrokenAfter:
     exchange->breakAfterHeader(common::DatabaseExecuteStatementEr, common::NoEr);
@@ -254,8 +258,10 @@ void TestServerComponent::answersEveryOutcomeOnce_data() {
   QTest::newRow("no reply header") << int(NoHeader) << int(common::ServiceNoReplyEr) << 0 << QByteArray();
   QTest::newRow("broken after an error header")
       << int(BrokenAfter) << int(common::DatabaseExecuteStatementEr) << 1 << QByteArray();
+  QTest::newRow("reply lost after the request went out")
+      << int(LostReply) << int(common::ServiceOutcomeUnknownEr) << 0 << QByteArray();
   QTest::newRow("broken after a success header")
-      << int(BrokenAfterNoEr) << int(common::ServiceNoReplyEr) << 0 << QByteArray();
+      << int(BrokenAfterNoEr) << int(common::ServiceOutcomeUnknownEr) << 0 << QByteArray();
   QTest::newRow("cipher library failure") << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0 << QByteArray();
 }
 
@@ -297,8 +303,10 @@ void TestServerComponent::logon_data() {
                                         << false;
   QTest::newRow("refused") << int(Refused) << sixteen << false << int(common::DatabaseEr) << 1 << true;
   QTest::newRow("no reply") << int(NoHeader) << sixteen << false << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("reply lost") << int(LostReply) << sixteen << false << int(common::ServiceOutcomeUnknownEr) << 0
+                              << false;
   QTest::newRow("broken after a success header")
-      << int(BrokenAfterNoEr) << sixteen << false << int(common::ServiceNoReplyEr) << 0 << false;
+      << int(BrokenAfterNoEr) << sixteen << false << int(common::ServiceOutcomeUnknownEr) << 0 << false;
   QTest::newRow("cipher library failure")
       << int(CryptoFailure) << sixteen << false << int(common::ServiceNoReplyEr) << 0 << false;
 }
