@@ -1,10 +1,40 @@
 #!/usr/bin/env bash
-# Configures and builds the project into ${BUILD_DIR:-build}. CLIENT_WERROR=ON makes the
-# project's own warnings errors (CI builds so).
+# Builds the project into ${BUILD_DIR:-build}, configuring the folder only when it needs it.
+#
+#   BUILD_DIR      the build folder (default: build/)
+#   BUILD_TYPE     its build type (default on first configure: Release)
+#   CLIENT_WERROR  ON makes the project's own warnings errors (CI builds so; default on first
+#                  configure: OFF)
+#   BUILD_JOBS     parallel compile jobs (default: all processors)
+#
+# A folder already configured keeps its build type and warning setting unless one of the two
+# variables is given and differs: a run after CI's build (CLIENT_WERROR=ON) then builds
+# nothing, and configuring again never throws away the objects. Ninja configures again by
+# itself when a CMakeLists.txt changes. Further arguments go to the configure step and force it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
+jobs=${BUILD_JOBS:-$(nproc)}
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} \
-  -DCLIENT_WERROR=${CLIENT_WERROR:-OFF} "$@"
-cmake --build "$build" --parallel "$(nproc)"
+# The value a configured folder holds for a cache variable, or nothing.
+cached() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt" 2>/dev/null; }
+
+options=()
+configure=$(($# > 0))
+if [[ ! -f $build/build.ninja ]]; then
+  configure=1
+  options+=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DCLIENT_WERROR="${CLIENT_WERROR:-OFF}")
+else
+  if [[ -n ${BUILD_TYPE:-} && $BUILD_TYPE != "$(cached CMAKE_BUILD_TYPE)" ]]; then
+    configure=1
+    options+=(-DCMAKE_BUILD_TYPE="$BUILD_TYPE")
+  fi
+  if [[ -n ${CLIENT_WERROR:-} && $CLIENT_WERROR != "$(cached CLIENT_WERROR)" ]]; then
+    configure=1
+    options+=(-DCLIENT_WERROR="$CLIENT_WERROR")
+  fi
+fi
+if ((configure)); then
+  cmake -S "$top" -B "$build" -G Ninja "${options[@]}" "$@"
+fi
+cmake --build "$build" --parallel "$jobs"

@@ -41,7 +41,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopWidget>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -56,14 +55,6 @@ SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex
 // SQL code and state of a deletion refused because something still refers to the row.
 constexpr std::int32_t ReferencedRowSqlCode = -532;
 const char *const ReferencedRowSqlState = "23504";
-
-// The desktop's screen widget, parent of the boxes that report refused deletions.
-QWidget *desktopScreen() {
-  QT_WARNING_PUSH
-  QT_WARNING_DISABLE_DEPRECATED
-  return QApplication::desktop()->screen();
-  QT_WARNING_POP
-}
 
 // Whose words a log-off could not bring to the server: the server and the user.
 QString unstoredWordsOwner(std::uint32_t userId) {
@@ -269,14 +260,15 @@ void ConsoleView::receiveReply(common::Opcode majorOpcode, common::Opcode minorO
   case common::DeleteMessageFolder:
   case common::DeleteMessage:
     if (majorErcode == common::DatabaseEr)
-      processRefusedDeletion(majorOpcode, reply);
+      processRefusedDeletion(majorOpcode, minorOpcode, request, reply);
     break;
   default:
     break;
   }
 }
 
-void ConsoleView::processRefusedDeletion(common::Opcode majorOpcode, const std::string &reply) {
+void ConsoleView::processRefusedDeletion(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                         const std::string &request, const std::string &reply) {
   QString text;
   if (majorOpcode == common::DeleteFolder && refusedByReference<DeleteFolderReply>(reply))
     text = tr("CannotDeleteNonEmptyFolder");
@@ -284,8 +276,11 @@ void ConsoleView::processRefusedDeletion(common::Opcode majorOpcode, const std::
     text = tr("CannotDeleteNonEmptyMessageFolder");
   else if (majorOpcode == common::DeleteMessage && refusedByReference<vorn::DeleteMessageReply>(reply))
     text = tr("CannotDeleteReferencedMessage");
-  if (!text.isEmpty())
-    Prompter::information(desktopScreen(), tr("Information"), text, QMessageBox::Ok);
+  if (text.isEmpty())
+    return;
+  // Over the window that asked for the deletion, not over the console, which may be hidden.
+  QWidget *asking = windowOfRequest(majorOpcode, minorOpcode, request);
+  Prompter::information(asking != nullptr ? asking : this, tr("Information"), text, QMessageBox::Ok);
 }
 
 void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, common::Opcode minorOpcode,

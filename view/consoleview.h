@@ -74,7 +74,8 @@ private:
   // The six New actions, RestoreDocument and ResetPassword.
   QList<QAction *> sessionActions() const;
   // Shows why a folder, message folder or message could not be deleted.
-  void processRefusedDeletion(common::Opcode majorOpcode, const std::string &reply);
+  void processRefusedDeletion(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                              const std::string &reply);
 
   QMenu *m_newMenu = nullptr;
   // The words a log-off could not store, per server and user, for the next log-off of this run.

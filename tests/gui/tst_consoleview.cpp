@@ -243,6 +243,7 @@ private slots:
 
   void refusedDeletion_data();
   void refusedDeletion();
+  void refusedDeletionStandsOverTheAskingWindow();
 
   void logOffRefusedWhileAnotherWindowIsOpen_data();
   void logOffRefusedWhileAnotherWindowIsOpen();
@@ -765,7 +766,30 @@ void TestConsoleView::refusedDeletion() {
     QCOMPARE(prompts.first().kind, Prompter::Kind::Information);
     QCOMPARE(prompts.first().title, QStringLiteral("Information"));
     QCOMPARE(prompts.first().text, text);
+    // No window asked for it and none is active: the box stands over the console.
+    QCOMPARE(prompts.first().window, static_cast<const QWidget *>(m_console));
   }
+}
+
+void TestConsoleView::refusedDeletionStandsOverTheAskingWindow() {
+  logOn();
+  // The window that asked, while the console is hidden behind it.
+  AbstractViewWindow asking;
+  QVERIFY(m_app->attachView(&asking));
+  asking.show();
+  m_console->hide();
+  DeleteFolderReply refused;
+  refused.mutable_sql_diag_rec()->set_sqlc(-532);
+  m_exchange->answer(common::DatabaseEr, common::NoEr, bytes(refused));
+
+  const int before = Prompter::prompts().size();
+  asking.deliverOwnRequest(common::DeleteFolder, common::NoOp, "folder 7");
+
+  const QList<Prompter::Prompt> prompts = Prompter::prompts().mid(before);
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts.first().kind, Prompter::Kind::Information);
+  QCOMPARE(prompts.first().text, QStringLiteral("You cannot delete a non-empty folder."));
+  QCOMPARE(prompts.first().window, static_cast<const QWidget *>(&asking));
 }
 
 void TestConsoleView::logOffRefusedWhileAnotherWindowIsOpen_data() {

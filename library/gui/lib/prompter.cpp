@@ -147,6 +147,7 @@ int run(Prompter::Kind kind, QMessageBox &box) {
   prompt.informative = box.informativeText();
   prompt.textFormat = box.textFormat();
   prompt.informativeFormat = informative != nullptr ? informative->textFormat() : Qt::PlainText;
+  prompt.window = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
   script().prompts.append(prompt);
   return scriptedButton(box.standardButtons());
 }

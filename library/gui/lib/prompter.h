@@ -47,6 +47,8 @@ public:
     QString informative = QString();
     Qt::TextFormat textFormat = Qt::PlainText;
     Qt::TextFormat informativeFormat = Qt::PlainText;
+    // The top-level window a message box stands over (its parent's window); null for none.
+    const QWidget *window = nullptr;
   };
 
   // The four boxes show their text plain; a caller whose catalogue text carries markup on

@@ -3,6 +3,7 @@
 #include "gui/lib/freedmemory.h"
 #include "gui/lib/prompter.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 
@@ -73,6 +74,16 @@ bool AbstractViewWindow::isOwnRequest(common::Opcode majorOpcode, common::Opcode
     if (own->isAnsweredBy(majorOpcode, minorOpcode, request))
       return true;
   return false;
+}
+
+QWidget *AbstractViewWindow::windowOfRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                             const std::string &request) {
+  for (QWidget *widget : QApplication::topLevelWidgets()) {
+    const auto *window = qobject_cast<AbstractViewWindow *>(widget);
+    if (window != nullptr && window->isOwnRequest(majorOpcode, minorOpcode, request))
+      return widget;
+  }
+  return QApplication::activeWindow();
 }
 
 void AbstractViewWindow::receiveEvent(common::Evcode, common::Evcode, const std::string &) {}

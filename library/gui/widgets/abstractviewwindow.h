@@ -31,6 +31,10 @@ public:
   // true exactly while the window's own emission of that request is in progress.
   bool isOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request) const;
 
+  // The window a box about this reply stands over: the top-level view window whose own request
+  // it answers, else the active window (the one the user acted in), else null.
+  static QWidget *windowOfRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+
 signals:
   void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
                     const std::string &event = std::string());
