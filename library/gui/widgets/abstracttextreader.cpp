@@ -209,4 +209,11 @@ QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
 
 void AbstractTextReader::updateCopyAvailable(bool yes) { m_copyAvailable = yes; }
 
-QVariant AbstractTextReader::loadResource(int type, const QUrl &name) { return BodyPictures::resource(type, name); }
+QVariant AbstractTextReader::loadResource(int type, const QUrl &name) {
+  // Another document asking: the pictures of the one before are not its pictures.
+  if (m_picturesDocument != document()) {
+    m_pictures.clear();
+    m_picturesDocument = document();
+  }
+  return m_pictures.resource(type, name);
+}

@@ -1,7 +1,5 @@
 #include "textdocument.h"
 
-#include "bodypictures.h"
-
 #include <QFont>
 
 TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) { setDefaultFont(defaultFont()); }
@@ -10,4 +8,4 @@ TextDocument::~TextDocument() = default;
 
 QFont TextDocument::defaultFont() { return QFont(QStringLiteral("Verdana"), 10); }
 
-QVariant TextDocument::loadResource(int type, const QUrl &name) { return BodyPictures::resource(type, name); }
+QVariant TextDocument::loadResource(int type, const QUrl &name) { return m_pictures.resource(type, name); }
