@@ -182,6 +182,7 @@ private slots:
   void picturesDecodedOncePerDocument();
   void picturesDeclaringTooManyPixels_data();
   void picturesDeclaringTooManyPixels();
+  void documentPixelBudget_data();
   void documentPixelBudget();
   void linkedDirectories_data();
   void linkedDirectories();
@@ -365,30 +366,48 @@ void TestBodyPictures::picturesDeclaringTooManyPixels() {
   QCOMPARE(BodyPictures::Testing::decodes(), decodes);
 }
 
-void TestBodyPictures::documentPixelBudget() {
-  // Three pictures at the bound of one picture; the document may hold two of them.
-  QImage largest(4096, 4096, QImage::Format_RGB32);
-  largest.fill(Qt::blue);
-  const QString first = m_folder->pictures() + QStringLiteral("/largest1.png");
-  QVERIFY(largest.save(first));
-  largest = QImage();
-  for (const char *copy : {"/largest2.png", "/largest3.png"}) {
-    QFile::remove(m_folder->pictures() + QLatin1String(copy));
-    QVERIFY(QFile::copy(first, m_folder->pictures() + QLatin1String(copy)));
-  }
+void TestBodyPictures::documentPixelBudget_data() {
+  QTest::addColumn<bool>("toolkitDocument");
+  QTest::newRow("text document") << false;
+  QTest::newRow("toolkit document of a reader") << true;
+}
 
-  const quint64 decodes = BodyPictures::Testing::decodes();
-  TextDocument document;
+void TestBodyPictures::documentPixelBudget() {
+  QFETCH(bool, toolkitDocument);
+  // Three pictures at the bound of one picture; one body may show two of them.
+  const QString first = m_folder->pictures() + QStringLiteral("/largest1.png");
+  if (!QFile::exists(first)) {
+    QImage largest(4096, 4096, QImage::Format_RGB32);
+    largest.fill(Qt::blue);
+    QVERIFY(largest.save(first));
+  }
+  for (const char *copy : {"/largest2.png", "/largest3.png"}) {
+    if (!QFile::exists(m_folder->pictures() + QLatin1String(copy)))
+      QVERIFY(QFile::copy(first, m_folder->pictures() + QLatin1String(copy)));
+  }
   const QStringList names = {QStringLiteral("pictures:largest1.png"), QStringLiteral("pictures:largest2.png"),
                              QStringLiteral("pictures:largest3.png")};
-  QCOMPARE(documentPicture(&document, names[0]).size(), QSize(4096, 4096));
-  QCOMPARE(documentPicture(&document, names[1]).size(), QSize(4096, 4096));
-  QVERIFY(isMissing(documentPicture(&document, names[2])));
+
+  TextReader reader;
+  TextDocument textDocument;
+  QTextDocument *document = toolkitDocument ? reader.document() : &textDocument;
+  const auto setBody = [&](const QString &body) {
+    if (toolkitDocument)
+      reader.setHtml(body);
+    else
+      textDocument.setHtml(body);
+  };
+  setBody(bodyWithPicture(names[0]) + bodyWithPicture(names[1]) + bodyWithPicture(names[2]));
+  const quint64 decodes = BodyPictures::Testing::decodes();
+  QCOMPARE(documentPicture(document, names[0]).size(), QSize(4096, 4096));
+  QCOMPARE(documentPicture(document, names[1]).size(), QSize(4096, 4096));
+  QVERIFY(isMissing(documentPicture(document, names[2])));
   QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(2));
 
-  // The budget is the document's: another document shows the third.
-  TextDocument another;
-  QCOMPARE(documentPicture(&another, names[2]).size(), QSize(4096, 4096));
+  // The budget is the body's: the next body shown in the same document has its own.
+  setBody(bodyWithPicture(names[2]));
+  QCOMPARE(documentPicture(document, names[2]).size(), QSize(4096, 4096));
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(3));
 }
 
 namespace {

@@ -101,4 +101,5 @@ private:
   // The pictures of m_picturesDocument, when the toolkit's document asks for them.
   BodyPictures::PictureCache m_pictures;
   QPointer<const QTextDocument> m_picturesDocument;
+  QMetaObject::Connection m_picturesEmptied;
 };

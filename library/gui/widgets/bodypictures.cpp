@@ -268,6 +268,11 @@ void PictureCache::clear() {
   m_pixelsLeft = MaximumDocumentPixels;
 }
 
+void PictureCache::contentsChanged(const QTextDocument &document, int position, int added) {
+  if (position == 0 && added == 0 && document.isEmpty())
+    clear();
+}
+
 QVariant PictureCache::picture(const QUrl &name) {
   QString key = resourcePath(name);
   const bool isResource = !key.isEmpty();

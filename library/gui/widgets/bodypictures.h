@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QTextDocument;
 class QUrl;
 
 // What a picture in a document or message body may be. A body comes from the server or from
@@ -28,10 +29,10 @@ namespace BodyPictures {
 constexpr qint64 MaximumPictureBytes = 8 * 1024 * 1024;
 
 // A picture decodes to four bytes a pixel whatever its file size: a 1 MB PNG may declare
-// 20,000 x 20,000 pixels, 1.6 GB once decoded. One picture may have 16 M pixels (4,096 x 4,096,
-// 64 MiB decoded: eight times the largest body, and about a fifth of a second to decode), and
-// the pictures of one document together twice that, so that whatever a body names, its
-// pictures hold at most 128 MiB and take well under a second to decode.
+// 20,000 x 20,000 pixels, 1.6 GB once decoded, and its decoding time grows with its pixels too.
+// One picture may have 16 M pixels (4,096 x 4,096, 64 MiB decoded: eight times the largest
+// body), and the pictures of one body together twice that, so that whatever a body names, its
+// pictures hold at most 128 MiB, sixteen times the body.
 constexpr qint64 MaximumPicturePixels = 16 * 1024 * 1024;
 constexpr qint64 MaximumDocumentPixels = 2 * MaximumPicturePixels;
 
@@ -41,7 +42,8 @@ const QImage &missingPicture();
 // The pictures of one document, each resolved and decoded at most once however often the
 // document is laid out or painted. Keyed by the name a picture resolves to, so that
 // "pictures:a.png" and "pictures:./a.png" share one decode; a missing or refused picture is
-// kept too, and the document's pictures share MaximumDocumentPixels.
+// kept too, and the document's pictures share MaximumDocumentPixels. A document given a new
+// body (emptied, as setHtml and clear do first) starts afresh, as the toolkit's own resources do.
 class PictureCache {
 public:
   // The one answer to a rich-text document's resource requests: images by the rules above,
@@ -49,6 +51,8 @@ public:
   QVariant resource(int type, const QUrl &name);
   // Forgets every picture and restores the budget.
   void clear();
+  // To be told the document's contentsChange: forgets the pictures once the document is empty.
+  void contentsChanged(const QTextDocument &document, int position, int added);
 
 private:
   QVariant picture(const QUrl &name);

@@ -2,7 +2,11 @@
 
 #include <QFont>
 
-TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) { setDefaultFont(defaultFont()); }
+TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) {
+  setDefaultFont(defaultFont());
+  connect(this, &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { m_pictures.contentsChanged(*this, position, added); });
+}
 
 TextDocument::~TextDocument() = default;
 
