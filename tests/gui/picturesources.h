@@ -1,10 +1,11 @@
 #pragma once
 
 // Picture sources that a body from the server or another user may name, for the tests of every
-// widget that shows one. PictureFolder makes a picture directory holding a good picture, an
-// oversized file, a FIFO and a symbolic link to a picture beside the directory, and sets the
-// "pictures" search path to it; pictureSources lists the sources with the picture each must
-// show.
+// widget that shows one. PictureFolder makes a picture directory holding a good picture in each
+// raster format, an oversized file, a FIFO, a symbolic link to a picture beside the directory, a
+// link to a directory beside it, and SVG drawings that name the FIFO and the picture beside the
+// directory, and sets the "pictures" search path to it; pictureSources lists the sources with
+// the picture each must show.
 
 #include "gui/widgets/bodypictures.h"
 
@@ -44,18 +45,55 @@ public:
       big.write(source.readAll());
       big.write(QByteArray(int(BodyPictures::MaximumPictureBytes), '\0'));
     }
+    good.save(pictures() + QStringLiteral("/good.jpg"), "JPEG", 100);
+    good.save(pictures() + QStringLiteral("/good.bmp"), "BMP");
+    write(QStringLiteral("/good.gif"), goodGif());
+    QDir().mkpath(pictures() + QStringLiteral("/sub"));
+    good.save(pictures() + QStringLiteral("/sub/good.png"));
     m_fifoMade = mkfifo(QFile::encodeName(fifo()).constData(), 0600) == 0;
     QFile::link(outside(), pictures() + QStringLiteral("/link.png"));
+    QDir().mkpath(m_root.filePath(QStringLiteral("elsewhere")));
+    good.save(m_root.filePath(QStringLiteral("elsewhere/good.png")));
+    QFile::link(m_root.filePath(QStringLiteral("elsewhere")), pictures() + QStringLiteral("/linked"));
+    // Drawings that would open the FIFO and the picture beside the directory if drawn.
+    const QByteArray drawing = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                              "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"5\" height=\"3\">"
+                                              "<image xlink:href=\"%1\" width=\"5\" height=\"3\"/>"
+                                              "<image xlink:href=\"%2\" width=\"5\" height=\"3\"/></svg>")
+                                   .arg(fifo(), outside())
+                                   .toUtf8();
+    write(QStringLiteral("/drawing.svg"), drawing);
+    write(QStringLiteral("/drawing.png"), drawing);
     QDir::setSearchPaths(QStringLiteral("pictures"), {pictures()});
   }
   ~PictureFolder() { QDir::setSearchPaths(QStringLiteral("pictures"), m_saved); }
 
-  bool isValid() const { return m_fifoMade && QFile::exists(pictures() + QStringLiteral("/big.png")); }
+  bool isValid() const {
+    for (const char *name : {"/big.png", "/good.jpg", "/good.bmp", "/good.gif", "/sub/good.png", "/linked/good.png",
+                             "/drawing.svg", "/drawing.png"}) {
+      if (!QFile::exists(pictures() + QLatin1String(name)))
+        return false;
+    }
+    return m_fifoMade;
+  }
   QString pictures() const { return m_root.filePath(QStringLiteral("pictures")); }
   QString outside() const { return m_root.filePath(QStringLiteral("outside.png")); }
   QString fifo() const { return pictures() + QStringLiteral("/fifo.png"); }
 
+  // A GIF of 5 x 3 red pixels (written by hand: the toolkit writes no GIF).
+  static QByteArray goodGif() {
+    static const char bytes[] = "GIF89a\x05\x00\x03\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00\x2c\x00\x00\x00"
+                                "\x00\x05\x00\x03\x00\x00\x02\x09\x04\x08\x10\x20\x40\x80\x00\x01\xa2\x00\x3b";
+    return QByteArray(bytes, int(sizeof bytes) - 1);
+  }
+
 private:
+  void write(const QString &name, const QByteArray &bytes) const {
+    QFile file(pictures() + name);
+    if (file.open(QIODevice::WriteOnly))
+      file.write(bytes);
+  }
+
   QTemporaryDir m_root;
   QStringList m_saved;
   bool m_fifoMade = false;
@@ -113,7 +151,14 @@ inline std::vector<PictureSource> pictureSources(const PictureFolder &folder) {
       {"oversized file", QStringLiteral("pictures:big.png"), Shown::Missing},
       {"other scheme", QStringLiteral("https://example.org/good.png"), Shown::Missing},
       {"no such picture", QStringLiteral("pictures:none.png"), Shown::Missing},
+      {"directory link on the path", QStringLiteral("pictures:linked/good.png"), Shown::Missing},
+      {"SVG drawing naming files", QStringLiteral("pictures:drawing.svg"), Shown::Missing},
+      {"SVG drawing named as PNG", QStringLiteral("pictures:drawing.png"), Shown::Missing},
       {"picture name", QStringLiteral("pictures:good.png"), Shown::Picture},
+      {"picture in a subdirectory", QStringLiteral("pictures:sub/good.png"), Shown::Picture},
+      {"JPEG picture", QStringLiteral("pictures:good.jpg"), Shown::Picture},
+      {"GIF picture", QStringLiteral("pictures:good.gif"), Shown::Picture},
+      {"BMP picture", QStringLiteral("pictures:good.bmp"), Shown::Picture},
       {"icon resource", picturesIcon(), Shown::Icon},
       {"icon resource with slash", QStringLiteral(":/icons/32x32/copy.png"), Shown::Icon},
       {"icon resource URL", QStringLiteral("qrc:/icons/32x32/copy.png"), Shown::Icon},
@@ -131,7 +176,7 @@ inline bool showsExpectedPicture(const QTextDocument *document, const QString &s
   QImage expected;
   switch (shown) {
   case Shown::Missing:
-    expected = BodyPictures::picture(QUrl());
+    expected = BodyPictures::missingPicture();
     break;
   case Shown::Picture:
     expected = QImage(5, 3, QImage::Format_RGB32);
@@ -143,5 +188,19 @@ inline bool showsExpectedPicture(const QTextDocument *document, const QString &s
   }
   if (expected.isNull() || image.size() != expected.size())
     return false;
-  return image.convertToFormat(QImage::Format_ARGB32) == expected.convertToFormat(QImage::Format_ARGB32);
+  const QImage shownPixels = image.convertToFormat(QImage::Format_ARGB32);
+  const QImage expectedPixels = expected.convertToFormat(QImage::Format_ARGB32);
+  if (shown != Shown::Picture)
+    return shownPixels == expectedPixels;
+  // A JPEG comes back a shade off.
+  for (int y = 0; y < expected.height(); ++y) {
+    for (int x = 0; x < expected.width(); ++x) {
+      const QRgb a = shownPixels.pixel(x, y);
+      const QRgb b = expectedPixels.pixel(x, y);
+      if (qAbs(qRed(a) - qRed(b)) > 8 || qAbs(qGreen(a) - qGreen(b)) > 8 || qAbs(qBlue(a) - qBlue(b)) > 8 ||
+          qAlpha(a) != qAlpha(b))
+        return false;
+    }
+  }
+  return true;
 }

@@ -4,6 +4,12 @@
 // decides nothing about local files: only a program resource or a "pictures:" name of a
 // bounded regular file inside the picture directories shows; devices, FIFOs, paths, URLs and
 // escapes show as the missing picture and are never opened.
+//
+// A picture file is outside input as well: it is read as a raster format only (an SVG drawing
+// never opens what it names), refused from its header when it declares too many pixels,
+// decoded once per document however often the document is laid out and painted, and reached
+// beneath its directory without a link at any level, also when a directory on its path is
+// swapped for a link while the picture is being loaded.
 
 #include "picturesources.h"
 
@@ -12,6 +18,7 @@
 #include "editor/texteditor.h"
 #include "gui/dialog/documentrevisiondialog.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
 #include "view/documenteditorview.h"
@@ -26,6 +33,8 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +70,102 @@ vorn::Message messageWithBody(const QString &body) {
   return message;
 }
 
+// The CRC of a PNG chunk (ISO 3309), over its type and data.
+quint32 pngCrc(const QByteArray &bytes) {
+  quint32 crc = 0xffffffffU;
+  for (const char byte : bytes) {
+    crc ^= static_cast<quint8>(byte);
+    for (int bit = 0; bit < 8; ++bit)
+      crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+  }
+  return crc ^ 0xffffffffU;
+}
+
+void putBigEndian(QByteArray *bytes, int at, quint32 value, int size) {
+  for (int i = 0; i < size; ++i)
+    (*bytes)[at + i] = static_cast<char>((value >> (8 * (size - 1 - i))) & 0xffU);
+}
+
+void putLittleEndian(QByteArray *bytes, int at, quint32 value, int size) {
+  for (int i = 0; i < size; ++i)
+    (*bytes)[at + i] = static_cast<char>((value >> (8 * i)) & 0xffU);
+}
+
+QByteArray savedPicture(const char *format) {
+  QImage image(1, 1, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format);
+  return bytes;
+}
+
+// A small picture file whose header declares width x height pixels: a real 1 x 1 picture with
+// its header rewritten, so that every check before the pixels passes.
+QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 height) {
+  QByteArray bytes;
+  if (format == "png") {
+    bytes = savedPicture("PNG");
+    // The signature, then IHDR: length, type, width, height, ..., CRC over type and data.
+    putBigEndian(&bytes, 16, width, 4);
+    putBigEndian(&bytes, 20, height, 4);
+    putBigEndian(&bytes, 29, pngCrc(bytes.mid(12, 17)), 4);
+  } else if (format == "jpeg") {
+    bytes = savedPicture("JPEG");
+    const int frame = bytes.indexOf("\xff\xc0");
+    putBigEndian(&bytes, frame + 5, height, 2);
+    putBigEndian(&bytes, frame + 7, width, 2);
+  } else if (format == "bmp") {
+    bytes = savedPicture("BMP");
+    putLittleEndian(&bytes, 18, width, 4);
+    putLittleEndian(&bytes, 22, height, 4);
+  } else if (format == "gif") {
+    // The logical screen, then the first frame's descriptor.
+    bytes = PictureFolder::goodGif();
+    putLittleEndian(&bytes, 6, width, 2);
+    putLittleEndian(&bytes, 8, height, 2);
+    putLittleEndian(&bytes, 24, width, 2);
+    putLittleEndian(&bytes, 26, height, 2);
+  } else if (format == "gif frame") {
+    // No logical screen: the toolkit takes the first frame's size instead.
+    bytes = PictureFolder::goodGif();
+    putLittleEndian(&bytes, 6, 0, 2);
+    putLittleEndian(&bytes, 8, 0, 2);
+    putLittleEndian(&bytes, 24, width, 2);
+    putLittleEndian(&bytes, 26, height, 2);
+  }
+  return bytes;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QImage documentPicture(QTextDocument *document, const QString &source) {
+  return document->resource(QTextDocument::ImageResource, QUrl(source)).value<QImage>();
+}
+
+bool isMissing(const QImage &image) {
+  return image.convertToFormat(QImage::Format_ARGB32) ==
+         BodyPictures::missingPicture().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Restores the picture search path and the loader's test seams when a test ends.
+class PictureSeams {
+public:
+  PictureSeams() : m_paths(QDir::searchPaths(QStringLiteral("pictures"))) {}
+  ~PictureSeams() {
+    QDir::setSearchPaths(QStringLiteral("pictures"), m_paths);
+    BodyPictures::Testing::setNameWalk(false);
+    BodyPictures::Testing::setBeforeResolve({});
+  }
+
+private:
+  QStringList m_paths;
+};
+
 }  // namespace
 
 class TestBodyPictures : public QObject {
@@ -73,6 +178,14 @@ private slots:
 
   void picturesOfBodies_data();
   void picturesOfBodies();
+  void picturesDecodedOncePerDocument_data();
+  void picturesDecodedOncePerDocument();
+  void picturesDeclaringTooManyPixels_data();
+  void picturesDeclaringTooManyPixels();
+  void documentPixelBudget_data();
+  void documentPixelBudget();
+  void linkedDirectories_data();
+  void linkedDirectories();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -170,6 +283,197 @@ void TestBodyPictures::picturesOfBodies() {
   QVERIFY(QTest::qWaitForWindowExposed(shownWidget));
   QVERIFY(showsExpectedPicture(document, source, static_cast<Shown>(shown)));
   QVERIFY2(!fifo.opened(), "the FIFO was opened");
+}
+
+void TestBodyPictures::picturesDecodedOncePerDocument_data() {
+  QTest::addColumn<int>("surface");
+  // The editor window's document keeps its pictures itself; the reader window's is the
+  // toolkit's, whose widget keeps them for it.
+  QTest::newRow("document editor") << int(EditorWindow);
+  QTest::newRow("message reader") << int(ReaderWindow);
+}
+
+void TestBodyPictures::picturesDecodedOncePerDocument() {
+  QFETCH(int, surface);
+  QString body = QStringLiteral("<html><body><p>before");
+  for (int i = 0; i < 4; ++i)
+    body += QStringLiteral("<img src=\"pictures:good.png\"><img src=\"pictures:none.png\">");
+  body += QStringLiteral("</p><table><tr><td><img src=\"pictures:good.png\"></td></tr></table></body></html>");
+
+  const quint64 lookups = BodyPictures::Testing::lookups();
+  const quint64 decodes = BodyPictures::Testing::decodes();
+  std::unique_ptr<QWidget> window;
+  QTextEdit *edit = nullptr;
+  if (surface == EditorWindow) {
+    window = std::make_unique<DocumentEditorView>(documentWithBody(body));
+    edit = window->findChild<DocumentEditor *>();
+  } else {
+    auto *reader = new MessageReaderView(messageWithBody(body));
+    window.reset(reader);
+    edit = reader->reader();
+  }
+  QVERIFY(edit != nullptr);
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  // Laid out and painted again and again, as a user resizing and scrolling the window does.
+  for (int width : {500, 900, 300, 700}) {
+    window->resize(width, 400);
+    edit->document()->setTextWidth(width);
+    window->grab();
+  }
+  edit->document()->markContentsDirty(0, edit->document()->characterCount());
+  window->grab();
+
+  QVERIFY(!isMissing(documentPicture(edit->document(), QStringLiteral("pictures:good.png"))));
+  QVERIFY(isMissing(documentPicture(edit->document(), QStringLiteral("pictures:none.png"))));
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(1));
+  // The missing picture is kept as well: each name is looked for once.
+  QCOMPARE(BodyPictures::Testing::lookups() - lookups, quint64(2));
+}
+
+void TestBodyPictures::picturesDeclaringTooManyPixels_data() {
+  QTest::addColumn<QByteArray>("format");
+  QTest::addColumn<quint32>("width");
+  QTest::addColumn<quint32>("height");
+  QTest::newRow("PNG of 20,000 x 20,000") << QByteArray("png") << 20000U << 20000U;
+  QTest::newRow("PNG one row past the bound") << QByteArray("png") << 4096U << 4097U;
+  QTest::newRow("PNG of 2^31-1 x 2^31-1") << QByteArray("png") << 0x7fffffffU << 0x7fffffffU;
+  QTest::newRow("JPEG of 20,000 x 20,000") << QByteArray("jpeg") << 20000U << 20000U;
+  QTest::newRow("BMP of 16,384 x 16,384") << QByteArray("bmp") << 16384U << 16384U;
+  QTest::newRow("GIF of 65,535 x 65,535") << QByteArray("gif") << 65535U << 65535U;
+  QTest::newRow("GIF without a screen, frame of 65,535 x 65,535") << QByteArray("gif frame") << 65535U << 65535U;
+}
+
+void TestBodyPictures::picturesDeclaringTooManyPixels() {
+  QFETCH(QByteArray, format);
+  QFETCH(quint32, width);
+  QFETCH(quint32, height);
+  const QByteArray bytes = pictureDeclaring(format, width, height);
+  QVERIFY(bytes.size() < 4096);
+  QVERIFY(writeFile(m_folder->pictures() + QStringLiteral("/declared.pic"), bytes));
+  // The toolkit itself believes the header.
+  if (width <= 65535 && height <= 65535) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QCOMPARE(QImageReader(&buffer, format.split(' ').constFirst()).size(), QSize(int(width), int(height)));
+  }
+
+  const quint64 decodes = BodyPictures::Testing::decodes();
+  TextDocument document;
+  document.setHtml(bodyWithPicture(QStringLiteral("pictures:declared.pic")));
+  QVERIFY(isMissing(documentPicture(&document, QStringLiteral("pictures:declared.pic"))));
+  // Refused from the header: the decoder, the only place its pixels would be allocated, never ran.
+  QCOMPARE(BodyPictures::Testing::decodes(), decodes);
+}
+
+void TestBodyPictures::documentPixelBudget_data() {
+  QTest::addColumn<bool>("toolkitDocument");
+  QTest::newRow("text document") << false;
+  QTest::newRow("toolkit document of a reader") << true;
+}
+
+void TestBodyPictures::documentPixelBudget() {
+  QFETCH(bool, toolkitDocument);
+  // Three pictures at the bound of one picture; one body may show two of them.
+  const QString first = m_folder->pictures() + QStringLiteral("/largest1.png");
+  if (!QFile::exists(first)) {
+    QImage largest(4096, 4096, QImage::Format_RGB32);
+    largest.fill(Qt::blue);
+    QVERIFY(largest.save(first));
+  }
+  for (const char *copy : {"/largest2.png", "/largest3.png"}) {
+    if (!QFile::exists(m_folder->pictures() + QLatin1String(copy)))
+      QVERIFY(QFile::copy(first, m_folder->pictures() + QLatin1String(copy)));
+  }
+  const QStringList names = {QStringLiteral("pictures:largest1.png"), QStringLiteral("pictures:largest2.png"),
+                             QStringLiteral("pictures:largest3.png")};
+
+  TextReader reader;
+  TextDocument textDocument;
+  QTextDocument *document = toolkitDocument ? reader.document() : &textDocument;
+  const auto setBody = [&](const QString &body) {
+    if (toolkitDocument)
+      reader.setHtml(body);
+    else
+      textDocument.setHtml(body);
+  };
+  setBody(bodyWithPicture(names[0]) + bodyWithPicture(names[1]) + bodyWithPicture(names[2]));
+  const quint64 decodes = BodyPictures::Testing::decodes();
+  QCOMPARE(documentPicture(document, names[0]).size(), QSize(4096, 4096));
+  QCOMPARE(documentPicture(document, names[1]).size(), QSize(4096, 4096));
+  QVERIFY(isMissing(documentPicture(document, names[2])));
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(2));
+
+  // The budget is the body's: the next body shown in the same document has its own.
+  setBody(bodyWithPicture(names[2]));
+  QCOMPARE(documentPicture(document, names[2]).size(), QSize(4096, 4096));
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(3));
+}
+
+namespace {
+enum DirectoryChange { NoChange, LinkedFromTheStart, SwappedDuringTheLoad };
+}
+
+void TestBodyPictures::linkedDirectories_data() {
+  QTest::addColumn<bool>("walk");
+  QTest::addColumn<int>("change");
+  QTest::addColumn<QString>("directory");
+  for (const bool walk : {false, true}) {
+    const char *how = walk ? "name by name" : "openat2";
+    QTest::addRow("%s: real directories", how) << walk << int(NoChange) << QString();
+    for (const char *directory : {"a", "a/b"}) {
+      QTest::addRow("%s: %s a link from the start", how, directory)
+          << walk << int(LinkedFromTheStart) << QString::fromLatin1(directory);
+      QTest::addRow("%s: %s swapped for a link during the load", how, directory)
+          << walk << int(SwappedDuringTheLoad) << QString::fromLatin1(directory);
+    }
+  }
+}
+
+void TestBodyPictures::linkedDirectories() {
+  QFETCH(bool, walk);
+  QFETCH(int, change);
+  QFETCH(QString, directory);
+  // pictures/a/b/good.png is red; the same path beside the picture directory is blue.
+  const PictureSeams seams;
+  QTemporaryDir root;
+  const QString pictures = root.filePath(QStringLiteral("pictures"));
+  const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+  QImage picture(5, 3, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QVERIFY(QDir().mkpath(pictures + QStringLiteral("/a/b")));
+  QVERIFY(picture.save(pictures + QStringLiteral("/a/b/good.png")));
+  picture.fill(Qt::blue);
+  QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/a/b")));
+  QVERIFY(picture.save(elsewhere + QStringLiteral("/a/b/good.png")));
+  QDir::setSearchPaths(QStringLiteral("pictures"), {pictures});
+  BodyPictures::Testing::setNameWalk(walk);
+
+  // The directory moves aside and a link to the same directory beside the picture directory
+  // takes its name.
+  const auto swap = [&] {
+    return QFile::rename(pictures + QLatin1Char('/') + directory, root.filePath(QStringLiteral("moved"))) &&
+           QFile::link(elsewhere + QLatin1Char('/') + directory, pictures + QLatin1Char('/') + directory);
+  };
+  bool swapped = false;
+  if (change == LinkedFromTheStart)
+    QVERIFY(swap());
+  if (change == SwappedDuringTheLoad)
+    BodyPictures::Testing::setBeforeResolve([&] { swapped = swapped || swap(); });
+
+  TextDocument document;
+  const QImage shown = documentPicture(&document, QStringLiteral("pictures:a/b/good.png"));
+  QVERIFY(!shown.isNull());
+  if (change == SwappedDuringTheLoad)
+    QVERIFY(swapped);
+  if (change == NoChange) {
+    QCOMPARE(shown.size(), QSize(5, 3));
+    QCOMPARE(shown.pixel(0, 0), QColor(Qt::red).rgb());
+  } else {
+    // The file is there through the link, yet never read.
+    QVERIFY(QFile::exists(pictures + QStringLiteral("/a/b/good.png")));
+    QVERIFY2(isMissing(shown), "a picture was read through a link");
+  }
 }
 
 QTEST_MAIN(TestBodyPictures)

@@ -209,4 +209,16 @@ QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
 
 void AbstractTextReader::updateCopyAvailable(bool yes) { m_copyAvailable = yes; }
 
-QVariant AbstractTextReader::loadResource(int type, const QUrl &name) { return BodyPictures::resource(type, name); }
+QVariant AbstractTextReader::loadResource(int type, const QUrl &name) {
+  // Another document asking: the pictures of the one before are not its pictures.
+  QTextDocument *asking = document();
+  if (m_picturesDocument != asking) {
+    m_pictures.clear();
+    m_picturesDocument = asking;
+    disconnect(m_picturesEmptied);
+    m_picturesEmptied =
+        connect(asking, &QTextDocument::contentsChange, this,
+                [this, asking](int position, int, int added) { m_pictures.contentsChanged(*asking, position, added); });
+  }
+  return m_pictures.resource(type, name);
+}

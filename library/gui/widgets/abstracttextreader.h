@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bodypictures.h"
+
 #include <QPointer>
 #include <QTextEdit>
 
@@ -33,7 +35,8 @@ public:
   void setExportToPdfAction(QAction *action);
 
   // A document of the toolkit's own asks its widget before loading a resource from a file:
-  // the answer is that of BodyPictures, so nothing else is ever loaded.
+  // the answer is that of BodyPictures, so nothing else is ever loaded, and the widget keeps
+  // the pictures of its current document as a TextDocument keeps its own.
   QVariant loadResource(int type, const QUrl &name) override;
 
 signals:
@@ -95,4 +98,8 @@ private:
   QPointer<QAction> m_exportToPdfAction;
   bool m_copyAvailable = false;
   bool m_takingSelection = false;
+  // The pictures of m_picturesDocument, when the toolkit's document asks for them.
+  BodyPictures::PictureCache m_pictures;
+  QPointer<const QTextDocument> m_picturesDocument;
+  QMetaObject::Connection m_picturesEmptied;
 };

@@ -1,13 +1,26 @@
 #include "bodypictures.h"
 
+#include <ace/Log_Msg.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTextDocument>
+#include <QThread>
 #include <QUrl>
 
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace BodyPictures {
@@ -16,46 +29,173 @@ namespace {
 
 const QString PicturesPrefix = QStringLiteral("pictures");
 
-const QImage &missingPicture() {
-  static const QImage missing = [] {
-    QImage image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
-    if (image.isNull()) {
-      // Never a null image: the toolkit would then load the name itself.
-      image = QImage(16, 16, QImage::Format_ARGB32);
-      image.fill(Qt::lightGray);
-    }
-    return image;
-  }();
-  return missing;
-}
+std::atomic<quint64> lookupCount{0};
+std::atomic<quint64> decodeCount{0};
+bool nameWalk = false;
+std::function<void()> beforeResolve;
 
-bool isInside(const QString &path, const QString &directory) {
-  const QString root = directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
-  return path.startsWith(root) && path.size() > root.size();
-}
-
-// Reads a regular file of bounded size without blocking: a file swapped for a FIFO or a device
-// after the checks is refused before a byte is read.
-QByteArray readPictureFile(const QString &path) {
-  const QByteArray local = QFile::encodeName(path);
-  const int fd = ::open(local.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0)
-    return QByteArray();
-  QByteArray bytes;
-  struct stat status = {};
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= MaximumPictureBytes) {
-    bytes.resize(static_cast<int>(status.st_size));
-    qint64 done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::read(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done));
-      if (got <= 0)
-        break;
-      done += got;
-    }
-    bytes.truncate(static_cast<int>(done));
+// A file descriptor closed when it goes.
+class Descriptor {
+public:
+  explicit Descriptor(int fd = -1) : m_fd(fd) {}
+  Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  Descriptor &operator=(Descriptor &&other) noexcept {
+    std::swap(m_fd, other.m_fd);
+    return *this;
   }
-  ::close(fd);
-  return bytes;
+  Descriptor(const Descriptor &) = delete;
+  Descriptor &operator=(const Descriptor &) = delete;
+  ~Descriptor() {
+    if (m_fd >= 0)
+      ::close(m_fd);
+  }
+  int get() const { return m_fd; }
+  bool isValid() const { return m_fd >= 0; }
+
+private:
+  int m_fd;
+};
+
+// What looking for a name beneath one picture directory found.
+enum class Found { Nothing, Refused, Picture };
+
+// Opens a directory beneath root, following no symbolic link at any level (nor "..", which a
+// clean relative name no longer holds). On failure *error is the reason: ENOENT when a
+// directory on the way is not there.
+Descriptor openDirectoryBeneath(int root, const QByteArray &directory, int *error) {
+  constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  if (!directory.isEmpty() && !nameWalk) {
+    open_how how = {};
+    how.flags = flags;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, root, directory.constData(), &how, sizeof how);
+    *error = errno;
+    // Kernels before 5.6 lack the call; some container filters answer EPERM for it.
+    if (fd >= 0 || (*error != ENOSYS && *error != EPERM))
+      return Descriptor(static_cast<int>(fd));
+  }
+  // One name at a time, each opened beneath the one before and refused when it is a link.
+  Descriptor current(::openat(root, ".", flags));
+  *error = errno;
+  if (!directory.isEmpty()) {
+    for (const QByteArray &part : directory.split('/')) {
+      if (!current.isValid())
+        break;
+      Descriptor next(::openat(current.get(), part.constData(), flags));
+      *error = errno;
+      current = std::move(next);
+    }
+  }
+  return current;
+}
+
+// Reads the picture a clean relative name stands for beneath the directory root: a regular
+// file of bounded size, reached without a link at any level. The file is looked at before it
+// is opened, so a FIFO or a device is never opened; one swapped in between is opened without
+// blocking and refused before a byte is read.
+Found readBeneath(int root, const QString &name, QByteArray *bytes) {
+  const QByteArray local = QFile::encodeName(name);
+  const int slash = local.lastIndexOf('/');
+  const QByteArray leaf = local.mid(slash + 1);
+  int error = 0;
+  const Descriptor directory = openDirectoryBeneath(root, slash < 0 ? QByteArray() : local.left(slash), &error);
+  if (!directory.isValid())
+    return error == ENOENT ? Found::Nothing : Found::Refused;
+
+  struct stat seen = {};
+  if (::fstatat(directory.get(), leaf.constData(), &seen, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? Found::Nothing : Found::Refused;
+  if (!S_ISREG(seen.st_mode) || seen.st_size > MaximumPictureBytes)
+    return Found::Refused;
+
+  const Descriptor file(
+      ::openat(directory.get(), leaf.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  struct stat opened = {};
+  if (!file.isValid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+      opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino || opened.st_size > MaximumPictureBytes)
+    return Found::Refused;
+
+  bytes->resize(static_cast<int>(opened.st_size));
+  qint64 done = 0;
+  while (done < bytes->size()) {
+    const ssize_t got = ::read(file.get(), bytes->data() + done, static_cast<size_t>(bytes->size() - done));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      break;
+    done += got;
+  }
+  bytes->truncate(static_cast<int>(done));
+  return Found::Picture;
+}
+
+// The bytes of the picture a clean relative name stands for. As with the toolkit's own lookup,
+// the first picture directory holding the name decides.
+QByteArray pictureBytes(const QString &name) {
+  ++lookupCount;
+  for (const QString &directory : QDir::searchPaths(PicturesPrefix)) {
+    // The directory itself is the user's choice and may be reached through a link.
+    const Descriptor root(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.isValid())
+      continue;
+    if (beforeResolve)
+      beforeResolve();
+    QByteArray bytes;
+    switch (readBeneath(root.get(), name, &bytes)) {
+    case Found::Nothing:
+      continue;
+    case Found::Refused:
+      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] picture refused, not a bounded regular file beneath %C: %C\n"),
+                 QFile::encodeName(directory).constData(), name.toUtf8().constData()));
+      return QByteArray();
+    case Found::Picture:
+      return bytes;
+    }
+  }
+  return QByteArray();
+}
+
+// The format a picture file is read as, from its first bytes: raster formats only, none of
+// which names another file.
+QByteArray rasterFormat(const QByteArray &bytes) {
+  if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+    return QByteArrayLiteral("png");
+  if (bytes.startsWith("\xff\xd8\xff"))
+    return QByteArrayLiteral("jpeg");
+  if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+    return QByteArrayLiteral("gif");
+  if (bytes.startsWith("BM"))
+    return QByteArrayLiteral("bmp");
+  return QByteArray();
+}
+
+// Decodes a picture file when its header declares no more pixels than one picture and the
+// document's budget allow; the pixels declared are taken from the budget.
+QImage decodePicture(const QString &name, QByteArray bytes, qint64 *pixelsLeft) {
+  const QByteArray format = rasterFormat(bytes);
+  if (format.isEmpty())
+    return QImage();
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, format);
+  // Only the handler of that format, never another plugin probing the bytes.
+  reader.setAutoDetectImageFormat(false);
+  const QSize size = reader.size();
+  if (size.isEmpty())
+    return QImage();
+  const qint64 pixels = qint64(size.width()) * size.height();
+  if (pixels > MaximumPicturePixels || pixels > *pixelsLeft) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] picture refused, %d x %d pixels: %C\n"), size.width(), size.height(),
+               name.toUtf8().constData()));
+    return QImage();
+  }
+  *pixelsLeft -= pixels;
+  ++decodeCount;
+  QImage image = reader.read();
+  // Never more than the header promised.
+  if (image.size() != size)
+    return QImage();
+  return image;
 }
 
 // The resource path (":...") a name stands for, or empty when it names none.
@@ -70,53 +210,111 @@ QString resourcePath(const QUrl &name) {
   return QString();
 }
 
+// The name a "pictures:" URL stands for beneath the picture directories, clean (no "." or ".."
+// parts, no doubled slashes), or empty when it would leave them.
+QString cleanPictureName(const QUrl &name) {
+  if (!name.host().isEmpty())
+    return QString();
+  // The name as the body wrote it: "#" and "?" are part of a file name here.
+  QString pictureName = name.path(QUrl::FullyDecoded);
+  if (name.hasQuery())
+    pictureName += QLatin1Char('?') + name.query(QUrl::FullyDecoded);
+  if (name.hasFragment())
+    pictureName += QLatin1Char('#') + name.fragment(QUrl::FullyDecoded);
+  if (pictureName.isEmpty() || pictureName.contains(QChar(0)))
+    return QString();
+  const QString clean = QDir::cleanPath(pictureName);
+  if (clean == QLatin1String(".") || clean == QLatin1String("..") || clean.startsWith(QLatin1Char('/')) ||
+      clean.startsWith(QLatin1String("../")))
+    return QString();
+  return clean;
+}
+
+// A picture as a document keeps it: a pixmap where one can be made, so that no layout or
+// paint converts it again.
+QVariant shown(QImage image) {
+  const QCoreApplication *application = QCoreApplication::instance();
+  if (qobject_cast<const QGuiApplication *>(application) != nullptr &&
+      QThread::currentThread() == application->thread())
+    return QPixmap::fromImage(std::move(image));
+  return image;
+}
+
 }  // namespace
 
-QString picturePath(const QString &pictureName) {
-  if (pictureName.isEmpty())
-    return QString();
-  for (const QString &directory : QDir::searchPaths(PicturesPrefix)) {
-    const QString root = QFileInfo(directory).canonicalFilePath();
-    if (root.isEmpty())
-      continue;
-    // Looking, not opening: a FIFO or a device is found here but never opened.
-    const QFileInfo candidate(directory + QLatin1Char('/') + pictureName);
-    if (!candidate.exists())
-      continue;
-    QString path = candidate.canonicalFilePath();
-    const QFileInfo target(path);
-    if (path.isEmpty() || !isInside(path, root) || !target.isFile() || target.size() > MaximumPictureBytes)
-      return QString();
-    return path;
-  }
-  return QString();
+const QImage &missingPicture() {
+  static const QImage missing = [] {
+    QImage image(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+    if (image.isNull()) {
+      // Never a null image: the toolkit would then load the name itself.
+      image = QImage(16, 16, QImage::Format_ARGB32);
+      image.fill(Qt::lightGray);
+    }
+    // As a pixmap keeps it, so that the picture shown is this one to the last bit.
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  }();
+  return missing;
 }
 
-QImage picture(const QUrl &name) {
-  QImage image;
-  const QString resource = resourcePath(name);
-  if (!resource.isEmpty()) {
-    // Resources live inside the program; a name like ":/../x" finds none.
-    if (QFile::exists(resource))
-      image = QImage(resource);
-  } else if (name.scheme() == PicturesPrefix) {
-    // The name as the body wrote it: "#" and "?" are part of a file name here.
-    QString pictureName = name.path(QUrl::FullyDecoded);
-    if (name.hasQuery())
-      pictureName += QLatin1Char('?') + name.query(QUrl::FullyDecoded);
-    if (name.hasFragment())
-      pictureName += QLatin1Char('#') + name.fragment(QUrl::FullyDecoded);
-    const QString path = name.host().isEmpty() ? picturePath(pictureName) : QString();
-    if (!path.isEmpty())
-      image = QImage::fromData(readPictureFile(path));
-  }
-  return image.isNull() ? missingPicture() : image;
-}
-
-QVariant resource(int type, const QUrl &name) {
+QVariant PictureCache::resource(int type, const QUrl &name) {
   if (type == QTextDocument::ImageResource)
     return picture(name);
   return QVariant(QString(QLatin1String("")));
 }
+
+void PictureCache::clear() {
+  m_pictures.clear();
+  m_missing = QVariant();
+  m_pixelsLeft = MaximumDocumentPixels;
+}
+
+void PictureCache::contentsChanged(const QTextDocument &document, int position, int added) {
+  if (position == 0 && added == 0 && document.isEmpty())
+    clear();
+}
+
+QVariant PictureCache::picture(const QUrl &name) {
+  QString key = resourcePath(name);
+  const bool isResource = !key.isEmpty();
+  if (!isResource && name.scheme() == PicturesPrefix) {
+    const QString clean = cleanPictureName(name);
+    if (!clean.isEmpty())
+      key = PicturesPrefix + QLatin1Char(':') + clean;
+  }
+  if (key.isEmpty()) {
+    if (!m_missing.isValid())
+      m_missing = shown(missingPicture());
+    return m_missing;
+  }
+
+  const auto kept = m_pictures.constFind(key);
+  if (kept != m_pictures.constEnd())
+    return kept.value();
+
+  QImage image;
+  if (isResource) {
+    // The program's own pictures (the editor's icon library is SVG); a name like ":/../x"
+    // finds none.
+    if (QFile::exists(key))
+      image = QImage(key);
+  } else {
+    const QString clean = key.mid(PicturesPrefix.size() + 1);
+    const QByteArray bytes = pictureBytes(clean);
+    if (!bytes.isEmpty())
+      image = decodePicture(clean, bytes, &m_pixelsLeft);
+  }
+  const QVariant picture = shown(image.isNull() ? missingPicture() : std::move(image));
+  m_pictures.insert(key, picture);
+  return picture;
+}
+
+namespace Testing {
+
+quint64 lookups() { return lookupCount; }
+quint64 decodes() { return decodeCount; }
+void setNameWalk(bool walk) { nameWalk = walk; }
+void setBeforeResolve(std::function<void()> hook) { beforeResolve = std::move(hook); }
+
+}  // namespace Testing
 
 }  // namespace BodyPictures

@@ -1,13 +1,15 @@
 #include "textdocument.h"
 
-#include "bodypictures.h"
-
 #include <QFont>
 
-TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) { setDefaultFont(defaultFont()); }
+TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) {
+  setDefaultFont(defaultFont());
+  connect(this, &QTextDocument::contentsChange, this,
+          [this](int position, int, int added) { m_pictures.contentsChanged(*this, position, added); });
+}
 
 TextDocument::~TextDocument() = default;
 
 QFont TextDocument::defaultFont() { return QFont(QStringLiteral("Verdana"), 10); }
 
-QVariant TextDocument::loadResource(int type, const QUrl &name) { return BodyPictures::resource(type, name); }
+QVariant TextDocument::loadResource(int type, const QUrl &name) { return m_pictures.resource(type, name); }
