@@ -1,5 +1,6 @@
 #include "abstractservercomponent.h"
 
+#include "gui/dialog/sessionrenewal.h"
 #include "gui/lib/helpers.h"
 
 #include <ace/Log_Msg.h>
@@ -27,6 +28,16 @@ void AbstractServerComponent::sendRequest(common::Opcode majorOpcode, common::Op
 
 ExchangeResult AbstractServerComponent::exchange(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                                  const std::string &request) {
+  ExchangeResult result = exchangeOnce(majorOpcode, minorOpcode, request);
+  // Refused for a session the server no longer knows, the request did nothing: once the user
+  // has logged on again it goes out once more, under the new session.
+  if (SessionRenewal::renewAfter(majorOpcode, result.completed, result.majorErcode))
+    result = exchangeOnce(majorOpcode, minorOpcode, request);
+  return result;
+}
+
+ExchangeResult AbstractServerComponent::exchangeOnce(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                                     const std::string &request) {
   WaitCursor waitCursor;
   try {
     return m_exchange->execute(majorOpcode, minorOpcode, request);

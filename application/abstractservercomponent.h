@@ -28,7 +28,9 @@ public slots:
 
 protected:
   // One exchange under the wait cursor. An exception thrown inside the exchange (a failure of
-  // the cipher library) is logged and counts as an exchange that got no reply header.
+  // the cipher library) is logged and counts as an exchange that got no reply header. A request
+  // refused because the server no longer knows the session is exchanged once more when the
+  // user has logged on again in its course (SessionRenewal).
   ExchangeResult exchange(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
 
   // Emits the reply for the outcome of an exchange: the exchange's codes and reply when it
@@ -42,5 +44,7 @@ protected:
                    common::Ercode majorErcode, common::Ercode minorErcode);
 
 private:
+  ExchangeResult exchangeOnce(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+
   std::unique_ptr<ServerExchange> m_exchange;
 };

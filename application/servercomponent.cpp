@@ -18,12 +18,14 @@
 #include "updatemessageuserreply.pb.h"
 #include "updatemessageuserrequest.pb.h"
 #include "core/wireformat.h"
+#include "gui/dialog/sessionrenewal.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -102,9 +104,9 @@ bool accepts(common::Opcode majorOpcode) {
 
 }  // namespace
 
-ServerComponent::ServerComponent(QObject *parent) : AbstractServerComponent(parent) {}
+ServerComponent::ServerComponent(QObject *parent) : AbstractServerComponent(parent) { SessionRenewal::setLogOn(this); }
 
-ServerComponent::~ServerComponent() = default;
+ServerComponent::~ServerComponent() { SessionRenewal::removeLogOn(this); }
 
 void ServerComponent::receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                      const std::string &request) {
@@ -132,6 +134,14 @@ void ServerComponent::receiveRequest(common::Opcode majorOpcode, common::Opcode 
 
 void ServerComponent::authenticateUser(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                        const std::string &request) {
+  bool established = false;
+  const ExchangeResult result = logOn(majorOpcode, minorOpcode, request, &established);
+  emitLogon(majorOpcode, minorOpcode, request, result, established);
+}
+
+ExchangeResult ServerComponent::logOn(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, bool *established) {
+  *established = false;
   // The logon travels under the all-zero key and without a session.
   registry()->clear();
   cryptographer()->clearKey();
@@ -141,8 +151,7 @@ void ServerComponent::authenticateUser(common::Opcode majorOpcode, common::Opcod
   if (!result.completed || !succeeded(result.majorErcode, result.minorErcode)) {
     // Refused or no reply: nothing stored, and no session id kept from the refusal.
     ServerRequest::setSessionId(0);
-    emitOutcome(majorOpcode, minorOpcode, request, result);
-    return;
+    return result;
   }
 
   AuthenticateUserReply reply;
@@ -150,8 +159,7 @@ void ServerComponent::authenticateUser(common::Opcode majorOpcode, common::Opcod
     // A success that carries no usable session key is no logon.
     ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the logon reply carries no usable session key\n")));
     ServerRequest::setSessionId(0);
-    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
-    return;
+    return result;
   }
 
   unsigned char *key = cryptographer()->key();
@@ -166,7 +174,52 @@ void ServerComponent::authenticateUser(common::Opcode majorOpcode, common::Opcod
   if (sent.ParseFromString(request)) {
     registry()->setUserName(sent.user().user_name());
   }
-  emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
+  *established = true;
+  return result;
+}
+
+void ServerComponent::emitLogon(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                const ExchangeResult &result, bool established) {
+  if (established) {
+    emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
+  } else if (result.completed && succeeded(result.majorErcode, result.minorErcode)) {
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+  } else {
+    emitOutcome(majorOpcode, minorOpcode, request, result);
+  }
+}
+
+common::Ercode ServerComponent::logOnAgain(const std::string &request) {
+  // The session of before, put back when the logon fails: the windows carry on under it, and
+  // the next refused request asks again.
+  const std::uint32_t userId = registry()->userId();
+  const std::string userName = registry()->userName();
+  const std::string password = registry()->password();
+  const std::int32_t session = sessionId();
+  unsigned char key[Cryptographer::KeySize];
+  std::memcpy(key, cryptographer()->key(), Cryptographer::KeySize);
+
+  // On the wire a logon like any other; on the bus tagged, so that the service router audits
+  // it as a logon and keeps its reply from the windows, none of which asked for it.
+  bool established = false;
+  const ExchangeResult result = logOn(common::AuthenticateUser, common::NoOp, request, &established);
+  emitLogon(common::AuthenticateUser, common::RenewSession, request, result, established);
+  if (established) {
+    std::memset(key, 0, sizeof key);
+    return common::NoEr;
+  }
+
+  registry()->setUserId(userId);
+  registry()->setUserName(userName);
+  registry()->setPassword(password);
+  std::memcpy(cryptographer()->key(), key, Cryptographer::KeySize);
+  std::memset(key, 0, sizeof key);
+  ServerRequest::setSessionId(session);
+  if (result.replyTooLong)
+    return common::ServiceReplyTooLongEr;
+  if (result.completed && !succeeded(result.majorErcode, result.minorErcode))
+    return result.majorErcode != common::NoEr ? result.majorErcode : result.minorErcode;
+  return common::ServiceNoReplyEr;
 }
 
 void ServerComponent::deleteMessage(common::Opcode majorOpcode, common::Opcode minorOpcode,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abstractservercomponent.h"
+#include "gui/dialog/sessionrenewal.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +19,9 @@ class SelectMessageReply;
 // The server component of the bus: exchanges the server operations that come down, performs
 // the logon, and gives a user who is not a message's author that user's own view of it (the
 // user's folder and flags, kept in the user's row of vorn_message_user) for select, update
-// and delete. Every request it accepts is answered with exactly one reply.
-class ServerComponent : public AbstractServerComponent {
+// and delete. Every request it accepts is answered with exactly one reply. It also logs on
+// again for a session the server no longer knows (SessionRenewal).
+class ServerComponent : public AbstractServerComponent, private SessionRenewal::LogOn {
   Q_OBJECT
 
 public:
@@ -35,6 +37,17 @@ public slots:
 
 private:
   void authenticateUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+  // Clears the session registry, the session key and the session id, exchanges the logon
+  // under the all-zero key, and on success fills the key and the registry (established).
+  ExchangeResult logOn(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                       bool *established);
+  // Sends the logon's outcome up: the reply when established; ServiceNoReplyEr for a success
+  // without a usable session key; otherwise the exchange's outcome.
+  void emitLogon(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                 const ExchangeResult &result, bool established);
+  // The logon of a session renewal, sent up tagged RenewSession; the session of before is
+  // put back when it fails.
+  common::Ercode logOnAgain(const std::string &request) override;
   void deleteMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
   void deleteMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                          const vorn::Message &message);

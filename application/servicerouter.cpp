@@ -131,5 +131,9 @@ void ServiceRouter::receiveReply(common::Opcode majorOpcode, common::Opcode mino
   if (const std::optional<AuditLine> line =
           auditReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply))
     emit deliverEvent(common::LogLine, line->kind, line->text);
+  // A logon made to carry on after the server forgot the session is audited as any logon; no
+  // window asked for it, and a window waiting for its own reply must not take it for one.
+  if (majorOpcode == common::AuthenticateUser && minorOpcode == common::RenewSession)
+    return;
   emit deliverReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
 }

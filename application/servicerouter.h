@@ -14,7 +14,9 @@ public:
 // request of the views goes down through it and every reply and event comes up through it,
 // before the view managers see them. It is where the audit trail is made: a local audit
 // request becomes a LogLine event and goes no further; an audited reply is preceded by its
-// LogLine event. Everything else passes unchanged.
+// LogLine event; the reply of a logon tagged RenewSession (the server component's, to carry
+// on after the server forgot the session) is audited and goes no further. Everything else
+// passes unchanged.
 class ServiceRouter : public AbstractServiceRouter {
   Q_OBJECT
 

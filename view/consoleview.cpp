@@ -15,6 +15,7 @@
 #include "messagereaderview.h"
 #include "dialog/picturedirectoriesdialog.h"
 #include "gui/lib/prompter.h"
+#include "gui/dialog/sessionrenewal.h"
 #include "network/registry.h"
 #include "wizard/resetpasswordwizard.h"
 #include "wizard/restoredocumentwizard.h"
@@ -246,6 +247,9 @@ void ConsoleView::authenticateUser(const QString &userName, const QString &passw
   std::string bytes;
   if (!serializeMessage(request, bytes))
     return;
+  // Kept for logging on again in place should the server forget the session; let go again
+  // when this logon fails.
+  SessionRenewal::setUserName(userName);
   emit deliverRequest(common::AuthenticateUser, common::NoOp, bytes);
 }
 
@@ -294,6 +298,8 @@ void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, commo
     QDir::setSearchPaths(QStringLiteral("pictures"), settings.pictureDirectoryList());
     loadDictionary();
     m_pictureDirectoriesAction->setEnabled(true);
+  } else {
+    SessionRenewal::setUserName(QString());
   }
   for (QAction *action : sessionActions())
     action->setEnabled(loggedOn);
@@ -326,6 +332,8 @@ bool ConsoleView::logOff() {
   if (registry()->userId() == 0)
     return true;
 
+  // Ending the session does not ask to log on again: what the server refuses now stays refused.
+  const SessionRenewal::Suppression noRenewal;
   AbstractConsoleView::logOff();
   setTitle(QObject::tr("ConsoleViewWindowTitle"), QString());
   m_pictureDirectoriesAction->setEnabled(false);
@@ -336,6 +344,7 @@ bool ConsoleView::logOff() {
   emit deliverRequest(common::TerminateUserSession, common::NoOp, std::string());
   registry()->clear();
   cryptographer()->clearKey();
+  SessionRenewal::setUserName(QString());
   // The console has no parent that would destroy it when the program ends: its geometry is
   // stored now, as its destructor would.
   Settings settings;

@@ -15,6 +15,7 @@ from .faults import FAULTS, FaultQueue
 from .storage import DuplicateError, Storage
 
 if TYPE_CHECKING:
+    from .dispatch import Sessions
     from .listeners import HandshakeCounts
 
 log = logging.getLogger("standin.controlport")
@@ -46,8 +47,9 @@ class ControlPort:
 
     def __init__(self, store: Storage, digests: crypto.Digests, faults: FaultQueue,
                  handshakes: "HandshakeCounts", roles: Dict[str, str],
-                 stopping: threading.Event) -> None:
+                 stopping: threading.Event, sessions: "Sessions") -> None:
         self.store = store
+        self.sessions = sessions
         self.digests = digests
         self.faults = faults
         self.handshakes = handshakes
@@ -136,6 +138,12 @@ class ControlPort:
                 return "error no such user"
             log.info("control: audit flags of user %d set", audited)
             return "ok %d" % audited
+        if verb == "forgetsessions":
+            if args:
+                return "error usage: forgetsessions"
+            forgotten = self.sessions.forget_all()
+            log.info("control: %d sessions forgotten", forgotten)
+            return "ok %d" % forgotten
         if verb == "clock":
             return self._clock_command(args)
         if verb == "fault":

@@ -60,6 +60,13 @@ class Sessions:
         with self._lock:
             return self._by_id.pop(session_id, None)
 
+    def forget_all(self) -> int:
+        """Forgets every open session, as a restart does; answers how many there were."""
+        with self._lock:
+            count = len(self._by_id)
+            self._by_id.clear()
+            return count
+
 
 class Reply:
     """A reply envelope with a plain body, and the key under which to encrypt it."""

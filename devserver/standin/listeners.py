@@ -99,7 +99,7 @@ class Server:
         self.store = store = Storage(self.path("server.sqlite3"))
         dispatcher = Dispatcher(store, self.sessions)
         control = ControlPort(store, digests, self.faults, self.handshakes, self.roles,
-                              self.stopping)
+                              self.stopping, self.sessions)
         listeners = (("port", "main", "server", self.port),
                      ("wrong_host_port", "wrong-host", "wrong-host", 0),
                      ("untrusted_port", "untrusted", "untrusted", 0),

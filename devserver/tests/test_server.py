@@ -196,6 +196,26 @@ class LogonTest(ServerCase):
                 probe = session_request(RESERVED_OPCODE, session_id, session_key)
                 self.assertEqual(self.server.exchange(probe).major_ercode, ercode)
 
+    def test_forgotten_sessions_are_refused_and_a_new_logon_works(self):
+        first, _, first_key = self.logon("alice", "Correct-Horse")
+        second, _, second_key = self.logon("alice", "Correct-Horse")
+        answer = self.server.control("forgetsessions", "forgetsessions now")
+        self.assertRegex(answer[0], r"^ok \d+$")
+        self.assertGreaterEqual(int(answer[0].split()[1]), 2)
+        self.assertEqual(answer[1], "error usage: forgetsessions")
+        for session_id, key in ((first.session_id, first_key), (second.session_id, second_key)):
+            with self.subTest(session=session_id):
+                probe = session_request(RESERVED_OPCODE, session_id, key)
+                self.assertEqual(self.server.exchange(probe).major_ercode,
+                                 Ercode.ServiceBadSessionIdEr)
+        # The records stay: the same user logs on again into a new session.
+        renewed, auth, key = self.logon("alice", "Correct-Horse")
+        self.assertEqual(auth.user.user_id, self.user_id)
+        probe = session_request(RESERVED_OPCODE, renewed.session_id, key)
+        self.assertEqual(self.server.exchange(probe).major_ercode,
+                         Ercode.ServiceInvalidMajorProtocolEr)
+        self.assertEqual(self.server.control("forgetsessions"), ["ok 1"])
+
     def test_terminate_closed_without_reading(self):
         # The client's way: write the terminate and close at once, leaving the session ticket
         # that TLS 1.3 sends after the handshake unread. The request must still count.

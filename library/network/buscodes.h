@@ -104,6 +104,8 @@ enum Opcode : std::int32_t {
   StopClock = 2147483597,
   SearchFolderKey = 2147483596,
   ChangeDocumentEditorOptions = 2147483594,
+  // The purpose tag of a logon made to carry on after the server forgot the session.
+  RenewSession = 2147483593,
   ChangeWebBrowserOptions = 2147483585,
 };
 

@@ -2019,6 +2019,14 @@
         <source>Options</source>
         <translation>Options</translation>
     </message>
+    <message>
+        <source>LogOnAgainExplanation</source>
+        <translation>The server no longer knows your session. Enter your password to log on again: your windows and unsaved work stay as they are, and what you asked for is carried out once you are logged on.</translation>
+    </message>
+    <message>
+        <source>LogOnAgainFailed</source>
+        <translation>You are not logged on again: %1.</translation>
+    </message>
 </context>
 <context>
     <name>MainPaneListWidget</name>

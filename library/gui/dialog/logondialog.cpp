@@ -21,12 +21,16 @@ LogonDialog::LogonDialog(QWidget *parent)
       m_passwordLabel(new QLabel(QLabel::tr("UserPassword"), this)),
       m_userNameEdit(new QLineEdit(this)),
       m_passwordEdit(new QLineEdit(this)),
-      m_optionsCheckBox(new QCheckBox(tr("Options"), this)) {
+      m_optionsCheckBox(new QCheckBox(tr("Options"), this)),
+      m_logOnAgainLabel(new QLabel(tr("LogOnAgainExplanation"), this)) {
   m_userNameEdit->setObjectName(QStringLiteral("userName"));
   m_passwordEdit->setObjectName(QStringLiteral("password"));
   m_optionsCheckBox->setObjectName(QStringLiteral("options"));
   m_userNameLabel->setBuddy(m_userNameEdit);
   m_passwordLabel->setBuddy(m_passwordEdit);
+  m_logOnAgainLabel->setObjectName(QStringLiteral("logOnAgain"));
+  m_logOnAgainLabel->setWordWrap(true);
+  m_logOnAgainLabel->setVisible(false);
 }
 
 LogonDialog::~LogonDialog() {
@@ -40,6 +44,17 @@ void LogonDialog::initialize(const QString &serverName, unsigned int serverPort,
   m_optionsCheckBox->setChecked(!named);
   setNetworkPartVisible(!named);
   m_userNameEdit->setFocus();
+}
+
+void LogonDialog::fixUserName(const QString &userName) {
+  m_userNameEdit->setText(userName);
+  m_userNameEdit->setReadOnly(true);
+  m_userNameEdit->setFocusPolicy(Qt::NoFocus);
+  m_optionsCheckBox->setChecked(false);
+  m_optionsCheckBox->setVisible(false);
+  setNetworkPartVisible(false);
+  m_logOnAgainLabel->setVisible(true);
+  m_passwordEdit->setFocus();
 }
 
 QString LogonDialog::userName() const { return m_userNameEdit->text().trimmed(); }
@@ -81,6 +96,7 @@ void LogonDialog::setupLayout() {
   auto *layout = new QVBoxLayout(this);
   layout->addLayout(pictureRow);
   layout->addSpacing(25);
+  layout->addWidget(m_logOnAgainLabel);
   layout->addLayout(form);
   layout->addSpacing(25);
   layout->addWidget(line);

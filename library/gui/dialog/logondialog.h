@@ -18,6 +18,11 @@ public:
   // given, shown (Options checked) otherwise; the focus in the user name field.
   void initialize(const QString &serverName, unsigned int serverPort, const QString &defaultTimeZone) override;
 
+  // For logging on again in place, after initialize: the user's name filled in and fixed, the
+  // network part and Options hidden (the session's server stays), a line saying why the
+  // dialog asks, and the focus in the password field.
+  void fixUserName(const QString &userName);
+
   // Both without leading and trailing white space.
   QString userName() const;
   QString password() const;
@@ -39,6 +44,7 @@ protected:
   QLineEdit *m_userNameEdit;
   QLineEdit *m_passwordEdit;
   QCheckBox *m_optionsCheckBox;
+  QLabel *m_logOnAgainLabel;
 
 private:
   void setNetworkPartVisible(bool visible);

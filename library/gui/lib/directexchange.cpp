@@ -1,6 +1,7 @@
 #include "directexchange.h"
 
 #include "helpers.h"
+#include "gui/dialog/sessionrenewal.h"
 #include "core/wireformat.h"
 #include "network/serverrequest.h"
 
@@ -16,14 +17,13 @@ common::Ercode DirectExchangeResult::ercode() const {
   return majorErcode != common::NoEr ? majorErcode : minorErcode;
 }
 
-DirectExchangeResult exchangeDirectly(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                      const google::protobuf::MessageLite &request) {
+namespace {
+
+// One exchange of the serialised request under the wait cursor.
+DirectExchangeResult exchangeOnce(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &bytes) {
   DirectExchangeResult result;
-  std::string bytes;
-  if (!serializeMessage(request, bytes))
-    return result;
   const WaitCursor waitCursor;
-  ServerRequest exchange(majorOpcode, minorOpcode, std::move(bytes));
+  ServerRequest exchange(majorOpcode, minorOpcode, bytes);
   try {
     result.answered = exchange.execute();
   } catch (const std::exception &error) {
@@ -36,5 +36,20 @@ DirectExchangeResult exchangeDirectly(common::Opcode majorOpcode, common::Opcode
   result.minorErcode = exchange.minorErcode();
   if (result.answered)
     result.reply = exchange.reply();
+  return result;
+}
+
+}  // namespace
+
+DirectExchangeResult exchangeDirectly(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const google::protobuf::MessageLite &request) {
+  std::string bytes;
+  if (!serializeMessage(request, bytes))
+    return DirectExchangeResult();
+  DirectExchangeResult result = exchangeOnce(majorOpcode, minorOpcode, bytes);
+  // Refused for a session the server no longer knows, the request did nothing: once the user
+  // has logged on again it goes out once more, under the new session.
+  if (SessionRenewal::renewAfter(majorOpcode, result.answered, result.majorErcode))
+    result = exchangeOnce(majorOpcode, minorOpcode, bytes);
   return result;
 }

@@ -37,6 +37,8 @@ struct DirectExchangeResult {
 // exchanges it with the server under the wait cursor. Nothing else sees it: no audit line, no
 // other window, no manager. A request that cannot be serialised is not sent, and a failure of
 // the cipher library is logged; both count as an exchange without a reply. Every exchange
-// that a window, dialog or wizard makes outside the bus goes through here.
+// that a window, dialog or wizard makes outside the bus goes through here. A request refused
+// because the server no longer knows the session goes out once more when the user has logged
+// on again in its course (SessionRenewal).
 DirectExchangeResult exchangeDirectly(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                       const google::protobuf::MessageLite &request);
