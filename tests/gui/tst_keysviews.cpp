@@ -215,6 +215,7 @@ private slots:
   void loadsTheHeldDocumentKeys();
   void rowsShowTheirKey_data();
   void rowsShowTheirKey();
+  void rowsOfOneFillShowTheirOwnTexts();
   void failedLoadShowsAnEmptyList_data();
   void failedLoadShowsAnEmptyList();
   void refreshResetsTheView();
@@ -417,6 +418,60 @@ void TestKeysViews::rowsShowTheirKey() {
   // The other row is its own key's.
   QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Document 32"));
   QCOMPARE(fontText(model->index(1, 0).data(Qt::FontRole)), QStringLiteral("bold"));
+}
+
+// The texts that repeat down a column are read once per fill and shared: each row still shows
+// its own key's, as a row filled from that key alone does, down to a middle name that is there
+// but empty and hours that differ only in their end.
+void TestKeysViews::rowsOfOneFillShowTheirOwnTexts() {
+  std::vector<DocumentKey> keys;
+  for (int variant = 0; variant < 6; ++variant) {
+    DocumentKey key = heldDocumentKey(31 + std::uint32_t(variant), "2026-01-01 08:00:00.000000000000", 0);
+    describeShown(key.mutable_document_key_security_descriptor(), 1u << DocumentPermission::View);
+    SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+    switch (variant) {
+    case 1:
+      key.set_document_key_user_middle_name("");
+      break;
+    case 2:
+      key.set_document_key_user_first_name("Alicia");
+      descriptor->set_active_to("17:00:00");
+      break;
+    case 3:
+      key.set_document_key_creation_date("2026-02-01 08:00:00.000000000000");
+      descriptor->set_session_duration(3600);
+      break;
+    case 4:
+      descriptor->set_expiration_date("2031-01-01 00:00:00.000000000000");
+      descriptor->set_active_from("17:30:00");
+      break;
+    case 5:
+      descriptor->set_expiration_date("soon");
+      break;
+    default:
+      break;
+    }
+    keys.push_back(key);
+  }
+  SelectDocumentKeyReply reply;
+  for (const DocumentKey &key : keys)
+    *reply.add_document_key() = key;
+  answerWith(reply);
+  DocumentKeysView view;
+  DocumentKeysItemModel *model = view.sourceModel();
+  QCOMPARE(model->rowCount(), int(keys.size()));
+  for (int row = 0; row < model->rowCount(); ++row) {
+    DocumentKeysItemModel alone;
+    QVERIFY(alone.insertRows(0, 1));
+    DocumentKeysItemModel::setDocumentKey(alone.item(alone.index(0, 0)), keys[std::size_t(row)]);
+    QCOMPARE(shownRow(model, row).mid(0, 3), shownRow(&alone, 0).mid(0, 3));
+  }
+  // The texts the variants changed.
+  QCOMPARE(model->index(1, DocumentKeysItemModel::OwnerColumn).data().toString(), QStringLiteral("Archer, Alice "));
+  QCOMPARE(model->index(2, DocumentKeysItemModel::HoursColumn).data().toString(),
+           QStringLiteral("08:00 AM - 05:00 PM"));
+  QCOMPARE(model->index(4, DocumentKeysItemModel::ExpirationColumn).data().toString(), QStringLiteral("2031-01-01"));
+  QCOMPARE(model->index(5, DocumentKeysItemModel::ExpirationColumn).data().toString(), QString());
 }
 
 void TestKeysViews::failedLoadShowsAnEmptyList_data() {
