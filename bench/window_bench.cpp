@@ -3,7 +3,8 @@
 // data, and opens the window as from its menu; the time runs until the window shows all N
 // rows and has painted them. The floor is the exchange(s) that carried the rows (timed inside
 // the same open) plus a bare view of the same kind, filled from that reply with N rows, shown
-// and painted. Memory: the resident size a window of 10,000 rows adds against the bare view's.
+// and painted. Memory: the resident size a window of 10,000 rows adds against the bare view's
+// (and of 100,000 for the windows listed at that size too).
 // Then the document folder of 100,000 is listed again five times and the window closed, with
 // the resident size after each.
 //
@@ -84,6 +85,7 @@
 #include <QTableWidget>
 #include <QFile>
 #include <QListWidget>
+#include <QLocale>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QStandardPaths>
@@ -285,6 +287,9 @@ struct Series {
   Direct direct = {};
   bool search = false;  // a search for every row but one: it shows N - 1 rows
   bool all = false;     // a search that every row meets: it shows N rows
+  // A list that is also held at 100,000 rows to its targets at 10,000: within 2x its floor, the
+  // client's own work growing at most x12 from 10,000, memory at most 2x the bare view's.
+  bool longList = false;
 };
 
 // The search the user makes in a search dialog: the first criterion's subject, predicate and
@@ -584,6 +589,24 @@ void Bench::run() {
       return;
   }
 
+  // The holders of 100,000 keys: to the documents of the largest folder, and to as many
+  // folders.
+  {
+    QString name, password;
+    const QString holder = addUser(QStringLiteral("bench-holder-"), &name, &password);
+    if (!control(QStringLiteral("documentkeys %1 %2 %3 100000").arg(m_owner).arg(holder).arg(firstDocuments[100000])))
+      return;
+    holders[100000] = {name, password};
+    const quint32 parent = makeFolder(QStringLiteral("Bench held folders 100000"));
+    if (parent == 0 || !control(QStringLiteral("folders %1 %2 100000").arg(m_owner).arg(parent), &answer))
+      return;
+    const quint32 first = answer.section(' ', 1, 1).toUInt();
+    const QString folderHolder = addUser(QStringLiteral("bench-folders-"), &name, &password);
+    if (!control(QStringLiteral("folderkeys %1 %2 %3 100000").arg(m_owner).arg(folderHolder).arg(first)))
+      return;
+    folderHolders[100000] = {name, password};
+  }
+
   DocumentBrowserView *browser = nullptr;
   std::unique_ptr<QDialog> dialog;
   quint32 searchFolder = 0;
@@ -652,7 +675,7 @@ void Bench::run() {
               [](const vorn::Message &m) { return m.message_modification_date(); }});
        }},
       {"held document keys",
-       {1000, 10000},
+       {1000, 10000, 100000},
        as(holders),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenDocumentKeys, common::NoOp, std::string());
@@ -672,7 +695,10 @@ void Bench::run() {
               [](const DocumentKey &k) { return k.document_key_security_descriptor().expiration_date(); }});
        },
        {common::SelectDocumentKey, common::OpenDocumentKeys,
-        [] { return selectHeldDocumentKeysRequest(registry()->userId()).SerializeAsString(); }}},
+        [] { return selectHeldDocumentKeysRequest(registry()->userId()).SerializeAsString(); }},
+       false,
+       false,
+       true},
       // Every document of the folder but its first by name: N - 1 hits.
       {"document search, a folder",
        documentCounts,
@@ -730,7 +756,7 @@ void Bench::run() {
        },
        bareFolderKeyTree},
       {"held folder keys",
-       {1000, 10000},
+       {1000, 10000, 100000},
        as(folderHolders),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenFolderKeys, common::NoOp, std::string());
@@ -738,7 +764,10 @@ void Bench::run() {
        },
        bareFolderKeyTree,
        {common::SelectFolderKey, common::OpenFolderKeys,
-        [] { return selectHeldFolderKeysRequest(registry()->userId()).SerializeAsString(); }}},
+        [] { return selectHeldFolderKeysRequest(registry()->userId()).SerializeAsString(); }},
+       false,
+       false,
+       true},
       {"user-group browser, members",
        {1000, 10000},
        asOwner,
@@ -988,7 +1017,12 @@ void Bench::run() {
     bool met;
   };
   std::vector<Verdict> verdicts;
-  std::vector<std::pair<const char *, Result>> memory;
+  struct Memory {
+    const char *window;
+    int rows;
+    Result result;
+  };
+  std::vector<Memory> memory;
   // WINDOW_BENCH_ONLY: a pattern of the windows to time (all when unset).
   const QRegularExpression only(qEnvironmentVariable("WINDOW_BENCH_ONLY"));
   for (const Series &each : series) {
@@ -996,6 +1030,7 @@ void Bench::run() {
       continue;
     double previous = 0;
     double at1000 = 0;
+    double ownAt10000 = 0;
     for (int count : each.counts) {
       Result best;
       best.total = 1e30;
@@ -1008,8 +1043,8 @@ void Bench::run() {
           std::printf("%s: the user could not log on\n", each.window);
           break;
         }
-        const Result result =
-            measure([&] { return each.open(count); }, each.bare, each.direct, count == 10000 && open == 0);
+        const bool memoryToo = open == 0 && (count == 10000 || (count == 100000 && each.longList));
+        const Result result = measure([&] { return each.open(count); }, each.bare, each.direct, memoryToo);
         if (result.total < best.total) {
           const long windowKib = best.windowKib, bareKib = best.bareKib;
           best = result;
@@ -1033,9 +1068,19 @@ void Bench::run() {
         verdicts.push_back(
             {QStringLiteral("%1, growth 1,000 -> 10,000 <= x12: x%2").arg(name).arg(best.total / at1000, 0, 'f', 1),
              shown && best.total / at1000 <= 12});
-        memory.push_back({each.window, best});
+        memory.push_back({each.window, count, best});
+        ownAt10000 = best.total - best.exchange;
       }
-      if (count == 100000 && each.search) {
+      if (count == 100000 && each.longList) {
+        const double own = best.total - best.exchange;
+        verdicts.push_back({QStringLiteral("%1, 100,000 rows <= 2x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
+                            shown && best.ratio() <= 2});
+        verdicts.push_back({QStringLiteral("%1, the client's own work 10,000 -> 100,000 <= x12: x%2")
+                                .arg(name)
+                                .arg(own / ownAt10000, 0, 'f', 1),
+                            shown && ownAt10000 > 0 && own / ownAt10000 <= 12});
+        memory.push_back({each.window, count, best});
+      } else if (count == 100000 && each.search) {
         verdicts.push_back({QStringLiteral("%1, 99,999 hits <= 3x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
                             shown && best.ratio() <= 3});
       } else if (count == 100000) {
@@ -1056,13 +1101,16 @@ void Bench::run() {
     }
   }
 
-  std::printf("\nMemory that 10,000 listed rows add (resident size after the allocator's trim, MiB)\n");
-  std::printf("%-32s %10s %10s %7s\n", "window", "window", "bare view", "ratio");
-  for (const auto &[window, result] : memory) {
+  std::printf("\nMemory that the listed rows add (resident size after the allocator's trim, MiB)\n");
+  std::printf("%-32s %7s %10s %10s %7s\n", "window", "rows", "window", "bare view", "ratio");
+  for (const Memory &each : memory) {
+    const Result &result = each.result;
     const double ratio = result.bareKib > 0 ? double(result.windowKib) / result.bareKib : 0;
-    std::printf("%-32s %10.1f %10.1f %7.2f\n", window, result.windowKib / 1024.0, result.bareKib / 1024.0, ratio);
-    verdicts.push_back({QStringLiteral("%1, memory of 10,000 rows <= 2x the bare view's: %2x")
-                            .arg(QString::fromLatin1(window))
+    std::printf("%-32s %7d %10.1f %10.1f %7.2f\n", each.window, each.rows, result.windowKib / 1024.0,
+                result.bareKib / 1024.0, ratio);
+    verdicts.push_back({QStringLiteral("%1, memory of %2 rows <= 2x the bare view's: %3x")
+                            .arg(QString::fromLatin1(each.window))
+                            .arg(QLocale(QLocale::English).toString(each.rows))
                             .arg(ratio, 0, 'f', 2),
                         result.allShown && result.bareKib > 0 && ratio <= 2});
   }

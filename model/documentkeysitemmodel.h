@@ -2,15 +2,21 @@
 
 #include "abstractitemmodel.h"
 
+#include <QList>
 #include <QStringList>
 
 #include "documentkey.pb.h"
 
+#include <google/protobuf/repeated_field.h>
+
 #include <QSortFilterProxyModel>
+
+#include <functional>
 
 // The read-only list of the document keys the logged-on user holds. Only a key that can be
 // used now gets an enabled, selectable first cell; a key whose texts cannot be read is
-// shown disabled. Nothing is editable and the model never sorts itself.
+// shown disabled. Nothing is editable and the model never sorts itself. Each row holds its key
+// and makes its cells from it when they are asked for.
 class DocumentKeysItemModel : public AbstractItemModel {
   Q_OBJECT
 
@@ -34,9 +40,17 @@ public:
   void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
   TreeItem *createItem() override;
 
-  // Fills a row built by createItem, its enabled state included (set again on every fill).
+  // Fills a row built by createItem with a copy of the key, its enabled state included (set
+  // again on every fill).
   static TreeItem *setDocumentKey(TreeItem *item, const DocumentKey &key);
-  // The key stored in the row.
+  // Rows for the keys of a reply, to be inserted in one step: each takes its key out of the
+  // list (leaving an empty record), and look gives it its icon and font. The texts that repeat
+  // down a column are read once for all.
+  QList<TreeItem *> takeKeys(google::protobuf::RepeatedPtrField<DocumentKey> &keys,
+                             const std::function<void(TreeItem *, const DocumentKey &)> &look);
+  // The key a row holds; null for a row not filled yet or another item.
+  static const DocumentKey *heldKey(const TreeItem *item);
+  // A copy of the key stored in the row.
   static DocumentKey &documentKey(DocumentKey &key, const TreeItem *item);
 
 private:

@@ -2,16 +2,21 @@
 
 #include "abstractitemmodel.h"
 
+#include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include "folderkey.pb.h"
+
+#include <google/protobuf/repeated_field.h>
 
 #include <QSortFilterProxyModel>
 
 // The read-only list of the folder keys the logged-on user holds. Only a key that can be
 // used now gets an enabled, selectable first cell; a key whose texts cannot be read is
 // shown disabled. Nothing is editable; the toolkit's sort, which
-// does nothing, is kept, so the model never reorders its rows.
+// does nothing, is kept, so the model never reorders its rows. Each row holds its key and
+// makes its cells from it when they are asked for.
 class FolderKeysItemModel : public AbstractItemModel {
   Q_OBJECT
 
@@ -33,9 +38,16 @@ public:
 
   TreeItem *createItem() override;
 
-  // Fills a row built by createItem, its enabled state included (set again on every fill).
+  // Fills a row built by createItem with a copy of the key, its enabled state included (set
+  // again on every fill).
   static TreeItem *setFolderKey(TreeItem *item, const FolderKey &key);
-  // The key stored in the row.
+  // Rows for the keys of a reply, each with the icon, to be inserted in one step: each takes
+  // its key out of the list (leaving an empty record). The texts that repeat down a column are
+  // read once for all.
+  QList<TreeItem *> takeKeys(google::protobuf::RepeatedPtrField<FolderKey> &keys, const QVariant &icon);
+  // The key a row holds; null for a row not filled yet or another item.
+  static const FolderKey *heldKey(const TreeItem *item);
+  // A copy of the key stored in the row.
   static FolderKey &folderKey(FolderKey &key, const TreeItem *item);
 
 private:

@@ -145,18 +145,6 @@ void PermissionsRowItem::setPermissionFlags(Qt::ItemFlags flags) {
   m_checkFlagsSet = true;
 }
 
-TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck, const QStringList &permissionTexts,
-                    Qt::ItemFlags permissionsFlags, Qt::ItemFlags permissionFlags) {
-  auto *row = new PermissionsRowItem(permissionTexts, permissionsFlags, permissionFlags);
-  // One list for every clear check cell: a cell gets its own when it changes.
-  static const ItemDataList clearCheck{ItemData{Qt::CheckStateRole, checkState(false)}};
-  for (int column = 0; column < columnCount; ++column) {
-    const bool isCheck = column >= firstCheck && column < endCheck;
-    row->appendColumn(isCheck ? clearCheck : ItemDataList());
-  }
-  return row;
-}
-
 TreeItem *permissionsRow(TreeItem *row) { return row->child(0); }
 
 const TreeItem *permissionsRow(const TreeItem *row) { return row->child(0); }

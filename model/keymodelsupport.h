@@ -87,11 +87,6 @@ bool isPermissionChecked(const TreeItem *row, int index);
 // Gives every check row of a key or message row these flags.
 void setPermissionFlags(TreeItem *row, Qt::ItemFlags flags);
 
-// A new key row of columnCount cells with its permissions branch; the cells from firstCheck up
-// to (not including) endCheck hold a clear check state, the others nothing.
-TreeItem *newKeyRow(int columnCount, int firstCheck, int endCheck, const QStringList &permissionTexts,
-                    Qt::ItemFlags permissionsFlags, Qt::ItemFlags permissionFlags);
-
 // Sets the permission check boxes under a key row from a key reader, one per permission in
 // row order.
 template <typename Reader>
@@ -132,66 +127,6 @@ std::array<void (Writer::*)(bool), 7> weekdaySetters() {
 // Header keys of the status, month and weekday columns: "Active", "January" ... "December",
 // "Sunday" ... "Saturday".
 std::vector<const char *> activeHeaderKeys();
-
-// Writes the status, month and weekday check cells starting at firstColumn (status, then
-// January to December, then Sunday to Saturday).
-template <typename Reader>
-void fillActiveCells(TreeItem *row, const Reader &reader, int firstColumn) {
-  int column = firstColumn;
-  row->setData(checkState(reader.isActive()), column++, Qt::CheckStateRole);
-  for (auto test : KeyReaderSupport::monthTests<Reader>())
-    row->setData(checkState((reader.*test)()), column++, Qt::CheckStateRole);
-  for (auto test : KeyReaderSupport::weekdayTests<Reader>())
-    row->setData(checkState((reader.*test)()), column++, Qt::CheckStateRole);
-}
-
-// Reads them back into a key writer.
-template <typename Writer>
-void readActiveCells(const TreeItem *row, Writer &writer, int firstColumn) {
-  int column = firstColumn;
-  writer.setActive(isChecked(row->data(column++, Qt::CheckStateRole)));
-  for (auto setter : monthSetters<Writer>())
-    (writer.*setter)(isChecked(row->data(column++, Qt::CheckStateRole)));
-  for (auto setter : weekdaySetters<Writer>())
-    (writer.*setter)(isChecked(row->data(column++, Qt::CheckStateRole)));
-}
-
-// The columns of a key row that show the key's descriptor; created is -1 in a row without
-// a creation date column.
-struct DescriptorColumns {
-  int active;  // then the months from January and the weekdays from Sunday
-  int hours;
-  int region;
-  int duration;
-  int created;
-  int expiration;
-};
-
-// Fills the descriptor cells of a key row and its permission check boxes from a key reader.
-// A text that cannot be read is logged and its cell left empty; the result says whether every
-// text was read.
-template <typename Reader>
-bool fillDescriptorCells(TreeItem *row, const Reader &reader, const DescriptorColumns &columns,
-                         const std::vector<Permission> &permissions) {
-  bool readable = true;
-  QString text;
-  fillActiveCells(row, reader, columns.active);
-  readable &= readText(
-      text, [&] { return reader.activeHoursText(); }, "active hours");
-  row->setData(text, columns.hours, Qt::DisplayRole);
-  row->setData(fromUtf8(reader.activeRegion()), columns.region, Qt::DisplayRole);
-  row->setData(fromUtf8(reader.sessionDurationText()), columns.duration, Qt::DisplayRole);
-  if (columns.created >= 0) {
-    readable &= readText(
-        text, [&] { return reader.creationDateText(); }, "creation date");
-    row->setData(text, columns.created, Qt::DisplayRole);
-  }
-  readable &= readText(
-      text, [&] { return reader.expirationDateText(); }, "expiration date");
-  row->setData(text, columns.expiration, Qt::DisplayRole);
-  fillPermissionCells(row, reader, permissions);
-  return readable;
-}
 
 // The conditions that keep a key from being picked; an expired session alone does not.
 constexpr std::uint32_t BlockingConditions =

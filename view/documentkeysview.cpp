@@ -7,6 +7,7 @@
 #include "keytreeviews.h"
 #include "network/registry.h"
 #include "gui/lib/settings.h"
+#include "gui/lib/sharedicon.h"
 #include "model/itemdatarole.h"
 #include "model/recordmetatypes.h"
 #include "model/rowindex.h"
@@ -32,8 +33,7 @@ constexpr std::uint32_t UnopenedMark = 0x1;
 
 // The document of the key a row holds; none for a row without a key.
 std::optional<std::uint32_t> documentOf(const TreeItem *item) {
-  const QVariant value = item->itemData(DocumentKeyDataRole);
-  const DocumentKey *key = recordIn<DocumentKey>(value);
+  const DocumentKey *key = DocumentKeysItemModel::heldKey(item);
   return key != nullptr ? std::optional<std::uint32_t>(key->document_key_document_id()) : std::nullopt;
 }
 
@@ -69,16 +69,15 @@ AbstractItemModel *DocumentKeysView::loadKeys() {
   SelectDocumentKeyReply reply;
   if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId),
                    &reply)) {
-    const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
-    QList<TreeItem *> rows;
-    rows.reserve(reply.document_key_size());
-    for (const DocumentKey &key : reply.document_key()) {
-      TreeItem *item = DocumentKeysItemModel::setDocumentKey(model->createItem(), key);
-      item->setData(icon, 0, Qt::DecorationRole);
-      if ((key.document_key_properties() & UnopenedMark) != 0)
-        item->setData(keyFont(key.document_key_properties()), 0, Qt::FontRole);
-      rows << item;
-    }
+    // One icon and one bold font for all rows.
+    const QVariant icon = sharedIcon(QStringLiteral(":icons/32x32/key.png"));
+    const QVariant bold = keyFont(UnopenedMark);
+    const QList<TreeItem *> rows =
+        model->takeKeys(*reply.mutable_document_key(), [&](TreeItem *item, const DocumentKey &key) {
+          item->setData(icon, 0, Qt::DecorationRole);
+          if ((key.document_key_properties() & UnopenedMark) != 0)
+            item->setData(bold, 0, Qt::FontRole);
+        });
     if (!rows.isEmpty())
       model->insertItems(0, rows);
   }

@@ -6,6 +6,7 @@
 #include "keytreeviews.h"
 #include "network/registry.h"
 #include "gui/lib/settings.h"
+#include "gui/lib/sharedicon.h"
 #include "model/treeitem.h"
 
 #include "openfolderkeyrequest.pb.h"
@@ -37,14 +38,8 @@ AbstractItemModel *FolderKeysView::loadKeys() {
   const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   SelectFolderKeyReply reply;
   if (directSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply)) {
-    const QIcon icon(QStringLiteral(":icons/32x32/key.png"));
-    QList<TreeItem *> rows;
-    rows.reserve(reply.folder_key_size());
-    for (const FolderKey &key : reply.folder_key()) {
-      TreeItem *item = FolderKeysItemModel::setFolderKey(model->createItem(), key);
-      item->setData(icon, 0, Qt::DecorationRole);
-      rows << item;
-    }
+    const QList<TreeItem *> rows =
+        model->takeKeys(*reply.mutable_folder_key(), sharedIcon(QStringLiteral(":icons/32x32/key.png")));
     if (!rows.isEmpty())
       model->insertItems(0, rows);
   }

@@ -79,6 +79,10 @@ MainPaneListWidget::MainPaneListWidget(QWidget *parent)
   for (QAction *action : {m_openAction, m_copyAction, m_deleteAction, m_renameAction, m_openKeyringAction})
     action->setIconVisibleInMenu(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  // Every item is one line of text beside an icon of one size: the list is laid out from one
+  // item's size rather than by measuring every name, which in a folder of many documents took
+  // longer than filling the list.
+  setUniformItemSizes(true);
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(true);

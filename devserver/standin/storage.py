@@ -135,13 +135,17 @@ INDEXES = (
     ("standin_document_folder_name", DOCUMENT,
      ("document_user_id", "document_folder_id", "document_name")),
     ("standin_folder_parent", FOLDER, ("folder_user_id", "folder_parent_id")),
-    ("standin_document_key_holder", DOCUMENT_KEY, ("document_key_user_id",)),
-    ("standin_folder_key_holder", FOLDER_KEY, ("folder_key_user_id",)),
+    # In creation order too: the keys a user holds are listed oldest first, read in index order.
+    ("standin_document_key_holder_created", DOCUMENT_KEY,
+     ("document_key_user_id", "document_key_creation_date")),
+    ("standin_folder_key_holder_created", FOLDER_KEY,
+     ("folder_key_user_id", "folder_key_creation_date")),
     ("standin_message_author", MESSAGE, ("message_user_id", "message_message_folder_id")),
     ("standin_message_user_recipient", MESSAGE_USER, ("message_user_user_id",)),
 )
 # Indexes an older database may still have, which the ones above replace.
-RETIRED_INDEXES = ("standin_document_folder",)
+RETIRED_INDEXES = ("standin_document_folder", "standin_document_key_holder",
+                   "standin_folder_key_holder")
 
 # The user's password verifier, out of reach of every select.
 PASSWORD_TABLE = "standin_user_password"

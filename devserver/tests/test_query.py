@@ -425,6 +425,29 @@ class QueryTest(FixtureTest):
                                    ["document_key_security_descriptor.expiration_date"]),
                          [(PAST,)])
 
+    def test_held_keys_are_read_in_creation_order_without_sorting(self):
+        # The keys a user holds, joined with what each opens and its owner, oldest first: read
+        # through the holder's index in its order, so that a long list costs no sort.
+        for kind, opcode in (("document", Opcode.SelectDocumentKey),
+                             ("folder", Opcode.SelectFolderKey)):
+            with self.subTest(kind):
+                key = kind + "_key"
+                req = select_request(opcode, ["vorn_" + key, "vorn_" + kind, "vorn_user"],
+                                     [("%s_%s_id" % (key, kind), "%s_%s_id" % (key, kind))],
+                                     where=["%s_user_id = %d" % (key, self.fx.bob),
+                                            "%s_security_descriptor..expiration_date > %s"
+                                            % (key, NOW),
+                                            "%s_%s_id = %s_id" % (key, kind, kind),
+                                            "%s_user_id = user_id" % kind],
+                                     order=[key + "_creation_date"])
+                selector = getattr(req, req.DESCRIPTOR.fields_by_number[11].name)
+                statement = query.compose(req.table_name, selector, req.sql_clauses,
+                                          self.fx.store.now())
+                plan = self.fx.store.read("EXPLAIN QUERY PLAN " + statement.sql)[1]
+                steps = " ".join(str(row[-1]) for row in plan)
+                self.assertIn("INDEX standin_%s_holder_created" % key, steps)
+                self.assertNotIn("TEMP B-TREE", steps)
+
     def test_message_chain(self):
         req = dataops.message_class("SelectMessageChainRequest")()
         req.message_id = self.fx.reply

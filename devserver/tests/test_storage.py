@@ -73,8 +73,10 @@ class StorageTest(unittest.TestCase):
                 ("document_user_id = 100000 AND document_folder_id = 7", "document_name",
                  "standin_document_folder_name"),
                 ("folder_user_id = 100000 AND folder_parent_id = 0", "", "standin_folder_parent"),
-                ("document_key_user_id = 100000", "", "standin_document_key_holder"),
-                ("folder_key_user_id = 100000", "", "standin_folder_key_holder"),
+                ("document_key_user_id = 100000", "document_key_creation_date",
+                 "standin_document_key_holder_created"),
+                ("folder_key_user_id = 100000", "folder_key_creation_date",
+                 "standin_folder_key_holder_created"),
                 ("message_user_id = 100000 AND message_message_folder_id = 0", "",
                  "standin_message_author"),
                 ("message_user_user_id = 100000", "", "standin_message_user_recipient")]:

@@ -31,6 +31,8 @@
 #include <QAction>
 #include <QFont>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QPointer>
 #include <QToolBar>
 #include <QTranslator>
@@ -122,6 +124,84 @@ QAction *actionOf(QWidget *window, const QString &text) {
   return nullptr;
 }
 
+// What a held key's row shows, in lines: the cells' texts; their check states ("-" for none);
+// their flags ("s" selectable and enabled, "-" none, else the number); the first cell's font
+// ("bold", "normal", "-" for none) and icon; the permission heading's text and flags, then the
+// permission rows' texts, check states and flags.
+QString flagsText(Qt::ItemFlags flags) {
+  if (flags == (Qt::ItemIsSelectable | Qt::ItemIsEnabled))
+    return QStringLiteral("s");
+  if (flags == Qt::ItemFlags())
+    return QStringLiteral("-");
+  return QStringLiteral("(%1)").arg(int(flags), 0, 16);
+}
+
+QString checkText(const QVariant &check) { return check.isValid() ? check.toString() : QStringLiteral("-"); }
+
+QString fontText(const QVariant &font) {
+  if (!font.isValid())
+    return QStringLiteral("-");
+  return qvariant_cast<QFont>(font).weight() == QFont::Bold ? QStringLiteral("bold") : QStringLiteral("normal");
+}
+
+QStringList shownRow(const QAbstractItemModel *model, int row) {
+  QStringList texts;
+  QString checks;
+  QString flags;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    const QModelIndex cell = model->index(row, column);
+    texts << cell.data().toString();
+    checks += checkText(cell.data(Qt::CheckStateRole));
+    flags += flagsText(model->flags(cell));
+  }
+  const QModelIndex first = model->index(row, 0);
+  const QImage key = QIcon(QStringLiteral(":icons/32x32/key.png")).pixmap(32).toImage();
+  const QImage icon = qvariant_cast<QIcon>(first.data(Qt::DecorationRole)).pixmap(32).toImage();
+  const QModelIndex heading = model->index(0, 0, first);
+  QStringList permissions;
+  QString permissionChecks;
+  QString permissionFlags;
+  for (int permission = 0; permission < model->rowCount(heading); ++permission) {
+    const QModelIndex check = model->index(permission, 0, heading);
+    permissions << check.data().toString();
+    permissionChecks += checkText(check.data(Qt::CheckStateRole));
+    permissionFlags += flagsText(model->flags(check));
+  }
+  return {texts.join(QLatin1Char('|')),
+          checks,
+          flags,
+          QStringLiteral("%1 %2").arg(fontText(first.data(Qt::FontRole)), icon == key ? "key" : "no key icon"),
+          heading.data().toString() + QLatin1Char(' ') + flagsText(model->flags(heading)),
+          permissions.join(QLatin1Char('|')),
+          permissionChecks,
+          permissionFlags};
+}
+
+// A key with every shown field set: owner names with a middle name, a past version, some
+// months and weekdays, hours in a region, a session, an expiration date and two permissions.
+// On the fixed day (Monday 15 June 2026, 13:00 in London) it can be used.
+void describeShown(SecurityDescriptor *descriptor, std::uint32_t permissions) {
+  descriptor->set_active((1u << ActiveStatus) | (1u << March) | (1u << June) | (1u << Monday) | (1u << Friday));
+  descriptor->set_active_from("08:00:00");
+  descriptor->set_active_to("17:30:00");
+  descriptor->set_active_region("Europe/London");
+  descriptor->set_session_duration(5400);
+  descriptor->set_expiration_date("2030-06-15 00:00:00.000000000000");
+  descriptor->set_permissions(permissions);
+}
+
+// The shown key changed as a row of the table asks: "usable" leaves it; "unopened" marks it
+// not opened yet; "inactive today" clears Monday; "unreadable expiration" and "unreadable
+// hours" spoil a text.
+void spoil(SecurityDescriptor *descriptor, const QString &change) {
+  if (change == QLatin1String("inactive today"))
+    descriptor->set_active(descriptor->active() & ~(1u << Monday));
+  else if (change == QLatin1String("unreadable expiration"))
+    descriptor->set_expiration_date("soon");
+  else if (change == QLatin1String("unreadable hours"))
+    descriptor->set_active_from("8 AM");
+}
+
 }  // namespace
 
 class TestKeysViews : public QObject {
@@ -133,6 +213,9 @@ private slots:
   void cleanup();
 
   void loadsTheHeldDocumentKeys();
+  void rowsShowTheirKey_data();
+  void rowsShowTheirKey();
+  void rowsOfOneFillShowTheirOwnTexts();
   void failedLoadShowsAnEmptyList_data();
   void failedLoadShowsAnEmptyList();
   void refreshResetsTheView();
@@ -225,6 +308,170 @@ void TestKeysViews::loadsTheHeldDocumentKeys() {
     QCOMPARE(tree->isColumnHidden(column), column >= 4 && column <= 22);
   QVERIFY(tree->isSortingEnabled());
   QVERIFY(!tree->isExpanded(shown->index(0, 0)));
+}
+
+void TestKeysViews::rowsShowTheirKey_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QStringList>("shown");
+
+  // Active, March, June, Monday and Friday ticked.
+  const QString checks = QStringLiteral("20020020000000200020");
+  const auto document = [&](const char *texts, const char *look, const QString &active, const char *flags) {
+    return QStringList{QString::fromLatin1(texts),
+                       QStringLiteral("---") + active + QStringLiteral("-----"),
+                       QString::fromLatin1(flags),
+                       QString::fromLatin1(look),
+                       "Permissions s",
+                       "PermissionViewDocumentContents|PermissionUpdateDocument|"
+                       "PermissionCopyDocumentContentsFromClipboard|PermissionCopyDocumentContentsToClipboard|"
+                       "PermissionExportDocumentContentsToTextFile|PermissionExportDocumentContentsToPdfFile|"
+                       "PermissionPrintDocumentContentsFile|PermissionSearchDocumentContents",
+                       "20000002",
+                       "--------"};
+  };
+  const auto folder = [&](const char *texts, const QString &active, const char *flags) {
+    return QStringList{QString::fromLatin1(texts),
+                       QStringLiteral("--") + active + QStringLiteral("-----"),
+                       QString::fromLatin1(flags),
+                       "- key",
+                       "Permissions s",
+                       "PermissionViewFolderContents|PermissionSearchFolderContents",
+                       "22",
+                       "--"};
+  };
+  const char *enabled = "s---------------------------";
+  const char *disabled = "----------------------------";
+  QString noMonday = checks;
+  noMonday[14] = QLatin1Char('0');
+  const char *documentTexts = "Plan|Archer, Alice Q|2019-03-04 10:11:12.123456|||||||||||||||||||||"
+                              "08:00 AM - 05:30 PM|Europe/London|90 minutes|2026-01-01|2030-06-15";
+  QTest::newRow("document, usable") << false << "usable" << document(documentTexts, "- key", checks, enabled);
+  QTest::newRow("document, unopened") << false << "unopened" << document(documentTexts, "bold key", checks, enabled);
+  QTest::newRow("document, inactive today")
+      << false << "inactive today" << document(documentTexts, "- key", noMonday, disabled);
+  QTest::newRow("document, unreadable expiration")
+      << false << "unreadable expiration"
+      << document("Plan|Archer, Alice Q|2019-03-04 10:11:12.123456|||||||||||||||||||||"
+                  "08:00 AM - 05:30 PM|Europe/London|90 minutes|2026-01-01|",
+                  "- key", checks, disabled);
+  QTest::newRow("document, unreadable hours")
+      << false << "unreadable hours"
+      << document("Plan|Archer, Alice Q|2019-03-04 10:11:12.123456|||||||||||||||||||||"
+                  "|Europe/London|90 minutes|2026-01-01|2030-06-15",
+                  "- key", checks, disabled);
+  const char *folderTexts = "Plans|Archer, Alice Q|||||||||||||||||||||08:00 AM - 05:30 PM|Europe/London|"
+                            "90 minutes|2026-01-01|06/15/30";
+  const char *folderEnabled = "s--------------------------";
+  QTest::newRow("folder, usable") << true << "usable" << folder(folderTexts, checks, folderEnabled);
+  QTest::newRow("folder, inactive today") << true << "inactive today" << folder(folderTexts, noMonday, disabled + 1);
+  QTest::newRow("folder, unreadable expiration")
+      << true << "unreadable expiration"
+      << folder("Plans|Archer, Alice Q|||||||||||||||||||||08:00 AM - 05:30 PM|Europe/London|90 minutes|"
+                "2026-01-01|",
+                checks, disabled + 1);
+}
+
+// A listed key's row shows the key's texts, check states and flags, enabled only when the key
+// can be used now, and gives back the very key that was listed.
+void TestKeysViews::rowsShowTheirKey() {
+  QFETCH(bool, folder);
+  QFETCH(QString, change);
+  QFETCH(QStringList, shown);
+
+  if (folder) {
+    FolderKey key = heldFolderKey(41, "2026-01-01 08:00:00.000000000000");
+    key.set_folder_key_folder_name("Plans");
+    key.set_folder_key_user_middle_name("Q");
+    describeShown(key.mutable_folder_key_security_descriptor(), (1u << FolderPermission::View) | (1u << 6));
+    spoil(key.mutable_folder_key_security_descriptor(), change);
+    SelectFolderKeyReply reply;
+    *reply.add_folder_key() = key;
+    *reply.add_folder_key() = heldFolderKey(42, "2025-01-01 08:00:00.000000000000");
+    m_keys.reply = reply.SerializeAsString();
+    FolderKeysView view;
+    FolderKeysItemModel *model = view.sourceModel();
+    QCOMPARE(shownRow(model, 0), shown);
+    FolderKey readBack;
+    QCOMPARE(FolderKeysItemModel::folderKey(readBack, model->item(model->index(0, 0))).SerializeAsString(),
+             key.SerializeAsString());
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Folder 42"));
+    return;
+  }
+  DocumentKey key = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", change == "unopened" ? 1 : 0);
+  key.set_document_key_document_name("Plan");
+  key.set_document_key_user_middle_name("Q");
+  key.set_document_key_document_revision("2019-03-04 10:11:12.123456000000");
+  describeShown(key.mutable_document_key_security_descriptor(),
+                (1u << DocumentPermission::View) | (1u << DocumentPermission::Search));
+  spoil(key.mutable_document_key_security_descriptor(), change);
+  SelectDocumentKeyReply reply;
+  *reply.add_document_key() = key;
+  *reply.add_document_key() = heldDocumentKey(32, "2025-01-01 08:00:00.000000000000", 1);
+  answerWith(reply);
+  DocumentKeysView view;
+  DocumentKeysItemModel *model = view.sourceModel();
+  QCOMPARE(shownRow(model, 0), shown);
+  DocumentKey readBack;
+  QCOMPARE(DocumentKeysItemModel::documentKey(readBack, model->item(model->index(0, 0))).SerializeAsString(),
+           key.SerializeAsString());
+  // The other row is its own key's.
+  QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("Document 32"));
+  QCOMPARE(fontText(model->index(1, 0).data(Qt::FontRole)), QStringLiteral("bold"));
+}
+
+// The texts that repeat down a column are read once per fill and shared: each row still shows
+// its own key's, as a row filled from that key alone does, down to a middle name that is there
+// but empty and hours that differ only in their end.
+void TestKeysViews::rowsOfOneFillShowTheirOwnTexts() {
+  std::vector<DocumentKey> keys;
+  for (int variant = 0; variant < 6; ++variant) {
+    DocumentKey key = heldDocumentKey(31 + std::uint32_t(variant), "2026-01-01 08:00:00.000000000000", 0);
+    describeShown(key.mutable_document_key_security_descriptor(), 1u << DocumentPermission::View);
+    SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+    switch (variant) {
+    case 1:
+      key.set_document_key_user_middle_name("");
+      break;
+    case 2:
+      key.set_document_key_user_first_name("Alicia");
+      descriptor->set_active_to("17:00:00");
+      break;
+    case 3:
+      key.set_document_key_creation_date("2026-02-01 08:00:00.000000000000");
+      descriptor->set_session_duration(3600);
+      break;
+    case 4:
+      descriptor->set_expiration_date("2031-01-01 00:00:00.000000000000");
+      descriptor->set_active_from("17:30:00");
+      break;
+    case 5:
+      descriptor->set_expiration_date("soon");
+      break;
+    default:
+      break;
+    }
+    keys.push_back(key);
+  }
+  SelectDocumentKeyReply reply;
+  for (const DocumentKey &key : keys)
+    *reply.add_document_key() = key;
+  answerWith(reply);
+  DocumentKeysView view;
+  DocumentKeysItemModel *model = view.sourceModel();
+  QCOMPARE(model->rowCount(), int(keys.size()));
+  for (int row = 0; row < model->rowCount(); ++row) {
+    DocumentKeysItemModel alone;
+    QVERIFY(alone.insertRows(0, 1));
+    DocumentKeysItemModel::setDocumentKey(alone.item(alone.index(0, 0)), keys[std::size_t(row)]);
+    QCOMPARE(shownRow(model, row).mid(0, 3), shownRow(&alone, 0).mid(0, 3));
+  }
+  // The texts the variants changed.
+  QCOMPARE(model->index(1, DocumentKeysItemModel::OwnerColumn).data().toString(), QStringLiteral("Archer, Alice "));
+  QCOMPARE(model->index(2, DocumentKeysItemModel::HoursColumn).data().toString(),
+           QStringLiteral("08:00 AM - 05:00 PM"));
+  QCOMPARE(model->index(4, DocumentKeysItemModel::ExpirationColumn).data().toString(), QStringLiteral("2031-01-01"));
+  QCOMPARE(model->index(5, DocumentKeysItemModel::ExpirationColumn).data().toString(), QString());
 }
 
 void TestKeysViews::failedLoadShowsAnEmptyList_data() {
