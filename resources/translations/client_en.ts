@@ -1232,12 +1232,40 @@
         <translation>The web page has not been removed: %1.</translation>
     </message>
     <message>
+        <source>DeleteUrlOutcomeUnknownWarning</source>
+        <translation>The web page may have been removed: no reply was received from the server, and reading the web pages back failed: %1.</translation>
+    </message>
+    <message>
+        <source>DeleteUrlReplyLostButStoredStatus</source>
+        <translation>Removed: the server&apos;s reply was lost, and the web pages read back no longer include the page.</translation>
+    </message>
+    <message>
         <source>DocumentContainsExcessCharacters</source>
         <translation>The document contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>
     <message>
         <source>InsertUrlFailedWarning</source>
         <translation>The web page has not been attached: %1.</translation>
+    </message>
+    <message>
+        <source>InsertUrlOutcomeUnknownWarning</source>
+        <translation>The web page may have been attached: no reply was received from the server, and reading the web pages back failed: %1. Adding it again reads the list first.</translation>
+    </message>
+    <message>
+        <source>InsertUrlReplyLostButStoredStatus</source>
+        <translation>Attached: the server&apos;s reply was lost, and the web pages read back include the page.</translation>
+    </message>
+    <message>
+        <source>ReplyLostEarlierBodyStoredReason</source>
+        <translation>no reply was received from the server, which still holds the body saved on %1</translation>
+    </message>
+    <message>
+        <source>ReplyLostFirstBodyStoredReason</source>
+        <translation>no reply was received from the server, which still holds the document as it was created</translation>
+    </message>
+    <message>
+        <source>ReplyLostWebpageNotStoredReason</source>
+        <translation>no reply was received from the server, and the list read back from it shows the change did not arrive</translation>
     </message>
     <message>
         <source>RevisionHistory</source>
@@ -1248,12 +1276,32 @@
         <translation>The session has ended and the document has not been saved: %1. Your changes to it are lost.</translation>
     </message>
     <message>
+        <source>SaveDocumentAtSessionEndOutcomeUnknownWarning</source>
+        <translation>The session has ended and the document may not have been saved: no reply was received from the server, and reading the document back failed: %1. Open the document again to see what the server holds.</translation>
+    </message>
+    <message>
         <source>SaveDocumentFailedWarning</source>
         <translation>The document has not been saved: %1.</translation>
     </message>
     <message>
+        <source>SaveDocumentOutcomeUnknownWarning</source>
+        <translation>The document may have been saved: no reply was received from the server, and reading the document back failed: %1. Your changes stay on the screen, marked as unsaved; saving them again is safe.</translation>
+    </message>
+    <message>
+        <source>SaveDocumentReplyLostButStoredStatus</source>
+        <translation>Saved: the server&apos;s reply was lost, and reading the document back shows the server holds the body as saved.</translation>
+    </message>
+    <message>
         <source>UpdateUrlFailedWarning</source>
         <translation>The web page&apos;s description has not been changed: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUrlOutcomeUnknownWarning</source>
+        <translation>The web page&apos;s description may have been changed: no reply was received from the server, and reading the web pages back failed: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUrlReplyLostButStoredStatus</source>
+        <translation>Description changed: the server&apos;s reply was lost, and the web pages read back show the new description.</translation>
     </message>
     <message>
         <source>UrlAttachments</source>
