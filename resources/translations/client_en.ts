@@ -2112,6 +2112,18 @@
 <context>
     <name>MessageBrowserView</name>
     <message>
+        <source>CreateMessageOutcomeUnknownWarning</source>
+        <translation>The new message may have been created: no reply was received from the server, and reading your messages back failed: %1. Your subject and choices are kept; trying again looks for the message first and creates it only if the server does not have it.</translation>
+    </message>
+    <message>
+        <source>CreateMessageRefusedWarning</source>
+        <translation>The new message has not been created: %1. Your subject and choices are kept: try again or cancel.</translation>
+    </message>
+    <message>
+        <source>CreateMessageReplyLostNotStoredWarning</source>
+        <translation>The new message has not been created: no reply was received from the server, and it holds no such message. Your subject and choices are kept: try again or cancel.</translation>
+    </message>
+    <message>
         <source>MessagesNotListedWarning</source>
         <translation>The messages could not be listed: %1.</translation>
     </message>
@@ -2255,6 +2267,18 @@
         <translation>Cc...</translation>
     </message>
     <message>
+        <source>ChangeSubjectFailedWarning</source>
+        <translation>The subject has not been changed: %1. The message keeps the subject &quot;%2&quot;; the next change of subject offers what you typed.</translation>
+    </message>
+    <message>
+        <source>ChangeSubjectOutcomeUnknownWarning</source>
+        <translation>The subject may have been changed: no reply was received from the server, and reading the message back failed: %1. The field shows the subject last confirmed; changing it again is safe.</translation>
+    </message>
+    <message>
+        <source>ChangeSubjectReplyLostButStoredStatus</source>
+        <translation>Subject changed: the server&apos;s reply was lost, and reading the message back shows the server holds the new subject.</translation>
+    </message>
+    <message>
         <source>CreateDocumentKeysForMessageUsersConfirmation</source>
         <translation>One or more users to whom this message is addressed lack document keys for the attached document specified below.&lt;br&gt;&lt;br&gt;Do you want to create document keys for these users that will allow them to access the following attached document:</translation>
     </message>
@@ -2283,8 +2307,20 @@
         <translation>Detach the selected document</translation>
     </message>
     <message>
+        <source>ReplyLostNotStoredReason</source>
+        <translation>no reply was received from the server, which still holds the earlier text</translation>
+    </message>
+    <message>
         <source>SaveMessageFailedWarning</source>
         <translation>The message has not been saved: %1.</translation>
+    </message>
+    <message>
+        <source>SaveMessageOutcomeUnknownWarning</source>
+        <translation>The message may have been saved: no reply was received from the server, and reading the message back failed: %1. Your changes stay on the screen, marked as unsaved; saving them again is safe.</translation>
+    </message>
+    <message>
+        <source>SaveMessageReplyLostButStoredStatus</source>
+        <translation>Saved: the server&apos;s reply was lost, and reading the message back shows the server holds the body as saved.</translation>
     </message>
     <message>
         <source>Send</source>
@@ -2343,6 +2379,14 @@
     <message>
         <source>InsertMessageFailedWarning</source>
         <translation>The new message has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>InsertMessageOutcomeUnknownWarning</source>
+        <translation>The new message may have been created: no reply was received from the server, and reading your messages back failed: %1. Trying again looks for the message first and creates it only if the server does not have it.</translation>
+    </message>
+    <message>
+        <source>InsertMessageReplyLostNotStoredWarning</source>
+        <translation>The new message has not been created: no reply was received from the server, and it holds no such message.</translation>
     </message>
     <message>
         <source>ReplyTo</source>
