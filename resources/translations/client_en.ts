@@ -759,6 +759,22 @@
         <translation>Restore Document...</translation>
     </message>
     <message>
+        <source>RestoreDocumentFailedWarning</source>
+        <translation>The document &quot;%1&quot; has not been restored: %2.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentOutcomeUnknownWarning</source>
+        <translation>The document &quot;%1&quot; may have been restored: no reply was received from the server, and reading it back failed: %2. Look for it in the document browser before restoring it again.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentReplyLostButRestoredInformation</source>
+        <translation>The document &quot;%1&quot; has been restored: the server&apos;s reply was lost, and reading the document back shows the server holds it again. Refresh the document browser to see it.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentReplyLostNotRestoredWarning</source>
+        <translation>The document &quot;%1&quot; has not been restored: no reply was received from the server, and it does not hold the document. Restore it again.</translation>
+    </message>
+    <message>
         <source>RestoreDocumentStatusTip</source>
         <translation>Restore a document you have deleted.</translation>
     </message>
@@ -3897,6 +3913,10 @@
         <translation>The passcodes you entered do not match.</translation>
     </message>
     <message>
+        <source>PasswordMayHaveChangedWarning</source>
+        <translation>Your password may have been changed: no reply was received from the server, which may have carried out the change, and the server cannot be asked whether it did. Commit again to set the new password once more (this is safe). Otherwise log on with the new password next time; if it is refused, use your old one.</translation>
+    </message>
+    <message>
         <source>PasswordNotChangedWarning</source>
         <translation>Your password has not been changed: %1.</translation>
     </message>
@@ -4522,6 +4542,14 @@
 </context>
 <context>
     <name>RestoreDocumentSelectDocumentWizardPage</name>
+    <message>
+        <source>DeletedDocumentsNotListedWarning</source>
+        <translation>The deleted documents could not be listed: %1. Change the dates to try again.</translation>
+    </message>
+    <message>
+        <source>DeletedDocumentsPartlyListedWarning</source>
+        <translation>Some deleted documents could not be looked up: %1. Their rows show no name and cannot be chosen; change the dates to try again.</translation>
+    </message>
     <message>
         <source>DocumentFolderGroupBox</source>
         <translation>Folder to restore the selected document in</translation>
