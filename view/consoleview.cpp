@@ -2,6 +2,7 @@
 
 #include "network/cryptographer.h"
 #include "core/dictionaryrequests.h"
+#include "core/documentrequests.h"
 #include "gui/dialog/directselect.h"
 #include "documentbrowserview.h"
 #include "documenteditorview.h"
@@ -34,6 +35,7 @@
 #include "insertdictionaryrequest.pb.h"
 #include "insertdocumentrequest.pb.h"
 #include "selectdictionaryreply.pb.h"
+#include "selectdocumentreply.pb.h"
 
 #include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
@@ -42,6 +44,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QListWidget>
 #include <QMenu>
@@ -256,6 +259,9 @@ void ConsoleView::authenticateUser(const QString &userName, const QString &passw
 void ConsoleView::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                                common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
   AbstractConsoleView::receiveReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+  if (majorOpcode == common::InsertDocument && minorOpcode == common::RestoreDocument &&
+      isOwnRequest(majorOpcode, minorOpcode, request))
+    m_restoreOutcome = majorErcode != common::NoEr ? majorErcode : minorErcode;
   switch (majorOpcode) {
   case common::AuthenticateUser:
     processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
@@ -461,7 +467,34 @@ void ConsoleView::restoreDocument() {
   std::string bytes;
   if (!serializeMessage(request, bytes))
     return;
-  emit deliverRequest(common::InsertDocument, common::RestoreDocument, bytes);
+  m_restoreOutcome = common::UnsetEr;
+  const QPointer<ConsoleView> self(this);
+  if (deliverOwnRequest(common::InsertDocument, common::RestoreDocument, bytes) || self.isNull())
+    return;
+  // No reply at all counts as a lost one: the request may have reached the server.
+  reportFailedRestore(*document,
+                      m_restoreOutcome == common::UnsetEr ? common::ServiceOutcomeUnknownEr : m_restoreOutcome);
+}
+
+void ConsoleView::reportFailedRestore(const Document &restored, common::Ercode failure) {
+  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+  const QString name = QString::fromStdString(restored.document_name());
+  if (failure != common::ServiceOutcomeUnknownEr) {
+    Prompter::warning(this, title, tr("RestoreDocumentFailedWarning").arg(name, errorCodeText(failure)));
+    return;
+  }
+  // A restored document is current again under its own id: one read tells.
+  SelectDocumentReply held;
+  const DirectExchangeResult read = exchangeDirectly(common::SelectDocument, common::NoOp,
+                                                     DocumentRequests::selectStoredBody(restored.document_id()));
+  if (!read.parsedInto(&held)) {
+    const common::Ercode readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    Prompter::warning(this, title, tr("RestoreDocumentOutcomeUnknownWarning").arg(name, errorCodeText(readFailure)));
+  } else if (held.document_size() > 0) {
+    Prompter::information(this, title, tr("RestoreDocumentReplyLostButRestoredInformation").arg(name));
+  } else {
+    Prompter::warning(this, title, tr("RestoreDocumentReplyLostNotRestoredWarning").arg(name));
+  }
 }
 
 // The wizard does all its work itself: its result is not needed here.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document.pb.h"
+
 #include "gui/widgets/abstractconsoleview.h"
 
 #include <QHash>
@@ -73,11 +75,16 @@ protected:
 private:
   // The six New actions, RestoreDocument and ResetPassword.
   QList<QAction *> sessionActions() const;
+  // Says how a restore that did not succeed ended: refused, or, after a lost reply, what
+  // the server holds of the document.
+  void reportFailedRestore(const Document &restored, common::Ercode failure);
   // Shows why a folder, message folder or message could not be deleted.
   void processRefusedDeletion(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                               const std::string &reply);
 
   QMenu *m_newMenu = nullptr;
+  // The outcome of the restore this window sent; UnsetEr while no reply has come.
+  common::Ercode m_restoreOutcome = common::UnsetEr;
   // The words a log-off could not store, per server and user, for the next log-off of this run.
   QHash<QString, QStringList> m_unstoredWords;
 };

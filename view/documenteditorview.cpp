@@ -49,6 +49,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -438,6 +439,10 @@ void DocumentEditorView::processReply(common::Opcode majorOpcode, common::Opcode
     }
     return;
   }
+  saved(minorOpcode);
+}
+
+void DocumentEditorView::saved(common::Opcode minorOpcode) {
   showTitle(false);
   bodyDocument->setModified(false);
   if (minorOpcode == common::SaveOnClose)
@@ -469,7 +474,51 @@ void DocumentEditorView::receiveError(common::Opcode majorOpcode, common::Opcode
   if (!isOwnRequest(majorOpcode, minorOpcode, request))
     return;
   const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  if (failure == common::ServiceOutcomeUnknownEr) {
+    if (majorOpcode == common::UpdateDocument)
+      settleLostSave(minorOpcode, request);
+    else
+      settleLostWebpageChange(majorOpcode, request);
+    return;
+  }
   Prompter::warning(this, windowTitle(), tr(text).arg(errorCodeText(failure)), QMessageBox::Ok);
+}
+
+void DocumentEditorView::settleLostSave(common::Opcode minorOpcode, const std::string &request) {
+  UpdateDocumentRequest sent;
+  if (!sent.ParseFromString(request))
+    return;
+  SelectDocumentReply stored;
+  const DirectExchangeResult read = exchangeDirectly(common::SelectDocument, common::NoOp,
+                                                     DocumentRequests::selectStoredBody(sent.document().document_id()));
+  const bool known = read.parsedInto(&stored) && stored.document_size() == 1;
+  if (known && stored.document(0).document_body() == sent.document().document_body()) {
+    // The server holds the body as sent: it was saved, only the answer went missing.
+    if (minorOpcode != common::SaveOnClose)
+      statusBar()->showMessage(tr("SaveDocumentReplyLostButStoredStatus"));
+    saved(minorOpcode);
+    return;
+  }
+  const bool ended = sessionCountdown->hasEnded();
+  QString text;
+  if (known) {
+    // The server still holds an earlier body: certainly not saved.
+    const SqlDateTimeReader dates;
+    const QDateTime modified = dates.read(stored.document(0).document_modification_date());
+    const QString format = QCoreApplication::translate("QApplication", "QDateTimeFormat");
+    QString reason = tr("ReplyLostFirstBodyStoredReason");
+    if (modified.isValid() && modified.date().year() > 1753)
+      reason = tr("ReplyLostEarlierBodyStoredReason").arg(dates.toLocal(modified).toString(format));
+    text = tr(ended ? QT_TR_NOOP("SaveDocumentAtSessionEndFailedWarning") : QT_TR_NOOP("SaveDocumentFailedWarning"))
+               .arg(reason);
+  } else {
+    // Nothing tells whether the body arrived: say so, and keep it marked; saving it again is safe.
+    const common::Ercode readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    text = tr(ended ? QT_TR_NOOP("SaveDocumentAtSessionEndOutcomeUnknownWarning")
+                    : QT_TR_NOOP("SaveDocumentOutcomeUnknownWarning"))
+               .arg(errorCodeText(readFailure));
+  }
+  Prompter::warning(this, windowTitle(), text, QMessageBox::Ok);
 }
 
 // --- saving and closing ----------------------------------------------------------------------
@@ -610,6 +659,68 @@ void DocumentEditorView::fillUrlList(const std::string &reply) {
   }
 }
 
+common::Ercode DocumentEditorView::rereadUrlList() {
+  const SelectDocumentWebpageRequest request = DocumentRequests::selectWebpagesOfDocument(documentRecord.document_id());
+  const DirectExchangeResult result = exchangeDirectly(common::SelectDocumentWebpage, common::NoOp, request);
+  SelectDocumentWebpageReply webpages;
+  if (!result.parsedInto(&webpages))
+    return result.succeeded() ? common::ProtoParseFromStringEr : result.ercode();
+  urlDock->urlListWidget()->clear();
+  fillUrlList(result.reply);
+  webpagesUncertain = false;
+  return common::NoEr;
+}
+
+void DocumentEditorView::settleLostWebpageChange(common::Opcode majorOpcode, const std::string &request) {
+  DocumentWebpage sent;
+  const char *failed = nullptr;
+  const char *unknown = nullptr;
+  const char *stored = nullptr;
+  if (majorOpcode == common::InsertDocumentWebpage) {
+    InsertDocumentWebpageRequest parsed;
+    if (!parsed.ParseFromString(request))
+      return;
+    sent = parsed.document_webpage();
+    failed = QT_TR_NOOP("InsertUrlFailedWarning");
+    unknown = QT_TR_NOOP("InsertUrlOutcomeUnknownWarning");
+    stored = QT_TR_NOOP("InsertUrlReplyLostButStoredStatus");
+  } else if (majorOpcode == common::UpdateDocumentWebpage) {
+    UpdateDocumentWebpageRequest parsed;
+    if (!parsed.ParseFromString(request))
+      return;
+    sent = parsed.document_webpage();
+    failed = QT_TR_NOOP("UpdateUrlFailedWarning");
+    unknown = QT_TR_NOOP("UpdateUrlOutcomeUnknownWarning");
+    stored = QT_TR_NOOP("UpdateUrlReplyLostButStoredStatus");
+  } else {
+    DeleteDocumentWebpageRequest parsed;
+    if (!parsed.ParseFromString(request))
+      return;
+    sent = parsed.document_webpage();
+    failed = QT_TR_NOOP("DeleteUrlFailedWarning");
+    unknown = QT_TR_NOOP("DeleteUrlOutcomeUnknownWarning");
+    stored = QT_TR_NOOP("DeleteUrlReplyLostButStoredStatus");
+  }
+  const common::Ercode readFailure = rereadUrlList();
+  if (readFailure != common::NoEr) {
+    webpagesUncertain = true;
+    Prompter::warning(this, windowTitle(), tr(unknown).arg(errorCodeText(readFailure)), QMessageBox::Ok);
+    return;
+  }
+  // The list now shows what the server holds: did the change arrive?
+  const QList<QListWidgetItem *> listed = urlDock->urlListWidget()->findItems(
+      QString::fromStdString(sent.document_webpage_url()), Qt::MatchExactly | Qt::MatchCaseSensitive);
+  const bool arrived = majorOpcode == common::DeleteDocumentWebpage
+                           ? listed.isEmpty()
+                           : !listed.isEmpty() && (majorOpcode == common::InsertDocumentWebpage ||
+                                                   listed.first()->statusTip() ==
+                                                       QString::fromStdString(sent.document_webpage_description()));
+  if (arrived)
+    statusBar()->showMessage(tr(stored));
+  else
+    Prompter::warning(this, windowTitle(), tr(failed).arg(tr("ReplyLostWebpageNotStoredReason")), QMessageBox::Ok);
+}
+
 void DocumentEditorView::loadUrl(const Url &url) {
   if (url.isSecure())
     emit deliverRequest(common::OpenUrl, common::NoOp, url.toStdString());
@@ -617,6 +728,11 @@ void DocumentEditorView::loadUrl(const Url &url) {
 
 void DocumentEditorView::newUrl(const Url &url) {
   if (!url.isSecure())
+    return;
+  // An earlier change may have landed unseen: the server's list first, and a page it has
+  // already is not sent again.
+  if (webpagesUncertain && rereadUrlList() == common::NoEr &&
+      !urlDock->urlListWidget()->findItems(url.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
     return;
   InsertDocumentWebpageRequest request;
   *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, true);

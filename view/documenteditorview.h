@@ -63,7 +63,8 @@ public slots:
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
   // A refused save or web-page change of this window's own is reported; nothing on the
-  // screen changes (the body stays marked, the web-page list as it was).
+  // screen changes (the body stays marked, the web-page list as it was). A save whose reply
+  // was lost is first read back: what the server holds decides what the window says.
   void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
 
@@ -119,6 +120,11 @@ private:
   template <class Record>
   bool sendWebpageRequest(common::Opcode majorOpcode, const Record &record);
 
+  // The body reached the server: the mark goes, and a save on closing closes the window.
+  void saved(common::Opcode minorOpcode);
+  // The reply to the save was lost: reads the stored body back and says what the server holds.
+  void settleLostSave(common::Opcode minorOpcode, const std::string &request);
+
   void applyOptions();
   // Show the tool bars and the URL dock by their Display options, each only while it is in
   // the window (applyOptions leaves out one without a valid area) and enabled (the permission
@@ -133,6 +139,12 @@ private:
 
   void setupUrlDock();
   void fillUrlList(const std::string &reply);
+  // Lists the web pages as the server holds them now: NoEr, or why they could not be read
+  // (the list then stays as it was).
+  common::Ercode rereadUrlList();
+  // A web-page change of this window's own whose reply was lost: the list is read again and
+  // the window says what the server holds.
+  void settleLostWebpageChange(common::Opcode majorOpcode, const std::string &request);
   void setupRevisionDock();
   void fillRevisionList(const SelectDocumentReply &reply);
 
@@ -145,4 +157,6 @@ private:
   TextDocument *revisionDocument;
   SecurityDescriptor revisionDescriptor;
   QAction *optionsAction;
+  // A web-page change may have landed unseen: the list is read again before the next one.
+  bool webpagesUncertain = false;
 };

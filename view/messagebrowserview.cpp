@@ -3,6 +3,7 @@
 #include "dialog/messagebrowseroptionsdialog.h"
 #include "editor/messagesearchdialog.h"
 #include "dialog/createmessagedialog.h"
+#include "createdmessage.h"
 #include "model/messageitemmodel.h"
 #include "core/messagerequests.h"
 #include "core/messagewriter.h"
@@ -353,10 +354,12 @@ void MessageBrowserView::resizeColumnsToContents() {
 // --- replies --------------------------------------------------------------------------------
 
 void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &,
-                                      common::Ercode majorErcode, common::Ercode, const std::string &) {
+                                      common::Ercode majorErcode, common::Ercode minorErcode, const std::string &) {
   if (requester != this)
     return;
   requester = nullptr;
+  if (majorOpcode == common::InsertMessage)
+    m_insertOutcome = majorErcode != common::NoEr ? majorErcode : minorErcode;
   // A listing that failed says so, rather than leaving the list looking empty or stale; once
   // for its two selects.
   if (majorOpcode == common::SelectMessage && !m_listingFailureShown) {
@@ -395,8 +398,10 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
       *open.mutable_message() = parsed.message();
       emit addMessageItem(open.message());
       // Only the browser that created the message opens it.
-      if (requester == this)
+      if (requester == this) {
+        m_insertOutcome = common::NoEr;
         deliver(common::OpenMessage, common::NoOp, open);
+      }
     }
     break;
   }
@@ -688,9 +693,55 @@ void MessageBrowserView::newMessage(uint messageFolderId) {
   writer.setMessageParentId(0);
   writer.setMessageParentRelation(vorn::Message::PARENT_RELATION_DEFAULT);
   CreateMessageDialog dialog(*message, this);
-  if (Prompter::exec(dialog) != QDialog::Accepted)
-    return;
+  // After a failure the dialog opens again with what was typed, until the message is there
+  // or the user cancels.
+  const QPointer<MessageBrowserView> self(this);
+  bool mayExist = false;
+  while (Prompter::exec(dialog) == QDialog::Accepted && !self.isNull()) {
+    if (createMessage(request, mayExist) || self.isNull())
+      return;
+  }
+}
+
+bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request, bool &mayExist) {
+  CreatedMessage::Lookup lookup;
+  if (mayExist) {
+    // An earlier try may have stored the message: never insert it a second time unread.
+    lookup = CreatedMessage::find(request.message());
+    if (lookup.held == CreatedMessage::Held::Yes) {
+      openCreatedMessage(lookup.message);
+      return true;
+    }
+    if (lookup.held == CreatedMessage::Held::Unknown) {
+      Prompter::warning(this, windowTitle(), CreatedMessage::failureText(common::ServiceOutcomeUnknownEr, lookup));
+      return false;
+    }
+  }
+  m_insertOutcome = common::UnsetEr;
+  const QPointer<MessageBrowserView> self(this);
   deliver(common::InsertMessage, common::NoOp, request);
+  if (self.isNull() || m_insertOutcome == common::NoEr)
+    return true;
+  // No reply at all counts as a lost one: the request may have reached the server.
+  const common::Ercode failure = m_insertOutcome == common::UnsetEr ? common::ServiceOutcomeUnknownEr : m_insertOutcome;
+  mayExist = failure == common::ServiceOutcomeUnknownEr;
+  if (mayExist) {
+    lookup = CreatedMessage::find(request.message());
+    if (lookup.held == CreatedMessage::Held::Yes) {
+      openCreatedMessage(lookup.message);
+      return true;
+    }
+    mayExist = lookup.held == CreatedMessage::Held::Unknown;
+  }
+  Prompter::warning(this, windowTitle(), CreatedMessage::failureText(failure, lookup));
+  return false;
+}
+
+void MessageBrowserView::openCreatedMessage(const vorn::Message &message) {
+  emit addMessageItem(message);
+  vorn::OpenMessageRequest open;
+  *open.mutable_message() = message;
+  deliver(common::OpenMessage, common::NoOp, open);
 }
 
 void MessageBrowserView::saveMessage() {

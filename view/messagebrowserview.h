@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace vorn {
+class InsertMessageRequest;
+}
+
 namespace google::protobuf {
 class MessageLite;
 }
@@ -106,6 +110,11 @@ private:
   void sortMainPane();
   void resizeColumnsToContents();
   void processUpdateMessageReply(const std::string &request, const std::string &reply);
+  // Inserts the new message, or finds it on the server when an earlier try may have stored it,
+  // and opens it: true when it is there; false after saying why not.
+  bool createMessage(const vorn::InsertMessageRequest &request, bool &mayExist);
+  // Lists and opens a message of this window's making.
+  void openCreatedMessage(const vorn::Message &message);
 
   // The record of a view row with its edited permissions.
   vorn::Message messageAt(const QModelIndex &viewIndex) const;
@@ -145,5 +154,7 @@ private:
   QBasicTimer m_previewTimer;
   // Whether the listing under way has already said that it failed.
   bool m_listingFailureShown = false;
+  // The outcome of this window's insert of a new message: UnsetEr while no reply has come.
+  common::Ercode m_insertOutcome = common::UnsetEr;
   vorn::Message m_clickedMessage;
 };

@@ -334,14 +334,21 @@ void MessageEditorView::modificationChanged(bool changed) {
 void MessageEditorView::editSubject() {
   bool ok = false;
   const QString text = Prompter::text(this, tr("EditMessageInputDialog"), tr("MessageSubject:"), QLineEdit::Normal,
-                                      m_subjectLineEdit->text(), &ok)
+                                      m_unsavedSubject.isEmpty() ? m_subjectLineEdit->text() : m_unsavedSubject, &ok)
                            .trimmed();
   if (!ok || text.isEmpty())
     return;
-  m_message.set_message_subject(text.toStdString());
+  // The field and the record change only once the server has the subject (processReply).
   vorn::UpdateMessageRequest request;
   *request.mutable_message() = m_message;
-  deliver(common::UpdateMessage, common::NoOp, request);
+  request.mutable_message()->set_message_subject(text.toStdString());
+  std::string serialised;
+  if (!request.SerializeToString(&serialised)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] request %d does not serialise\n"), int(common::UpdateMessage)));
+    return;
+  }
+  m_unsavedSubject = text;
+  deliverOwnRequest(common::UpdateMessage, common::NoOp, serialised);
 }
 
 void MessageEditorView::saveMessage() {
@@ -354,9 +361,9 @@ void MessageEditorView::saveMessage() {
                       QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }
-  m_message.set_message_body(bytes);
   vorn::UpdateMessageRequest request;
   *request.mutable_message() = m_message;
+  request.mutable_message()->set_message_body(bytes);
   // Its own request: a refusal is reported to this window alone (receiveError).
   std::string serialised;
   if (!request.SerializeToString(&serialised)) {
@@ -410,9 +417,21 @@ void MessageEditorView::closeEvent(QCloseEvent *event) {
 void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                                      common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
   if (majorOpcode == common::UpdateMessage && isOwnRequest(majorOpcode, minorOpcode, request)) {
-    // The body stays marked as modified, so Send and closing keep the window open: say why.
+    vorn::UpdateMessageRequest sent;
     const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-    Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
+    if (!sent.ParseFromString(request))
+      return;
+    if (failure == common::ServiceOutcomeUnknownEr) {
+      settleLostUpdate(sent);
+    } else if (sent.message().message_subject() != m_message.message_subject()) {
+      // The field keeps the subject the server holds; the next change offers the typed one.
+      Prompter::warning(this, windowTitle(), tr("ChangeSubjectFailedWarning").arg(errorCodeText(failure), subject()),
+                        QMessageBox::Ok);
+    } else {
+      // The body stays marked as modified, so Send and closing keep the window open: say why.
+      Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(errorCodeText(failure)),
+                        QMessageBox::Ok);
+    }
   }
   if (majorOpcode == common::InsertMessageDocument) {
     // The attachment was listed when it was sent; a refused insert takes it off again, so
@@ -434,7 +453,7 @@ void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode 
                              WarningMilliseconds);
 }
 
-void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
+void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                                      const std::string &) {
   switch (majorOpcode) {
   case common::DeleteMessageDocument: {
@@ -450,6 +469,8 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode,
     if (!parsed.ParseFromString(request) || parsed.message().message_id() != m_message.message_id())
       break;
     takeOverOutsideFields(parsed.message());
+    if (isOwnRequest(majorOpcode, minorOpcode, request))
+      takeOverOwnUpdate(parsed.message());
     m_subjectLineEdit->setText(subject());
     // The mark goes only when the server now holds the body the editor shows: a subject
     // change or another window's update of the message leaves unsaved edits marked.
@@ -464,6 +485,56 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode,
   }
   if (discardingView == this)
     discardingView = nullptr;
+}
+
+void MessageEditorView::takeOverOwnUpdate(const vorn::Message &stored) {
+  if (stored.message_subject() == m_unsavedSubject.toStdString())
+    m_unsavedSubject.clear();
+  m_message.set_message_subject(stored.message_subject());
+  m_message.set_message_body(stored.message_body());
+}
+
+void MessageEditorView::settleLostUpdate(const vorn::UpdateMessageRequest &sent) {
+  const bool subjectChange = sent.message().message_subject() != m_message.message_subject();
+  vorn::SelectMessageReply stored;
+  const DirectExchangeResult read =
+      exchangeDirectly(common::SelectMessage, common::NoOp, selectStoredMessage(sent.message().message_id()));
+  if (!read.parsedInto(&stored) || stored.message_size() != 1) {
+    // Nothing tells whether the change arrived: the field and the mark stay as last confirmed,
+    // and sending the same change again is safe.
+    const common::Ercode readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    Prompter::warning(this, windowTitle(),
+                      tr(subjectChange ? QT_TR_NOOP("ChangeSubjectOutcomeUnknownWarning")
+                                       : QT_TR_NOOP("SaveMessageOutcomeUnknownWarning"))
+                          .arg(errorCodeText(readFailure)),
+                      QMessageBox::Ok);
+    return;
+  }
+  const vorn::Message &held = stored.message(0);
+  const bool arrived = subjectChange ? held.message_subject() == sent.message().message_subject()
+                                     : held.message_body() == sent.message().message_body();
+  if (arrived) {
+    // Only the answer went missing: as after a reply.
+    takeOverOwnUpdate(sent.message());
+    m_subjectLineEdit->setText(subject());
+    if (isModified() && sent.message().message_body() == bodyBytes())
+      editor->document()->setModified(false);
+    else
+      modificationChanged(isModified());
+    statusBar()->showMessage(tr(subjectChange ? QT_TR_NOOP("ChangeSubjectReplyLostButStoredStatus")
+                                              : QT_TR_NOOP("SaveMessageReplyLostButStoredStatus")));
+    return;
+  }
+  const QString reason = tr("ReplyLostNotStoredReason");
+  if (subjectChange) {
+    // The field shows what the server holds.
+    m_message.set_message_subject(held.message_subject());
+    m_subjectLineEdit->setText(subject());
+    modificationChanged(isModified());
+    Prompter::warning(this, windowTitle(), tr("ChangeSubjectFailedWarning").arg(reason, subject()), QMessageBox::Ok);
+  } else {
+    Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(reason), QMessageBox::Ok);
+  }
 }
 
 // The message browser moves a message and changes its permissions and its unopened mark by

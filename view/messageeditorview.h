@@ -26,6 +26,10 @@ class QToolButton;
 class RecordItemIndex;
 class RecordPool;
 
+namespace vorn {
+class UpdateMessageRequest;
+}
+
 namespace google::protobuf {
 class MessageLite;
 }
@@ -129,6 +133,11 @@ private:
   void setupAddresseeToolBar();
   // Takes over the folder, permissions and mark that an update of this message stored.
   void takeOverOutsideFields(const vorn::Message &updated);
+  // An update of this window's own whose reply was lost: reads the message back and says
+  // what the server holds; a subject or body that arrived is taken over as saved.
+  void settleLostUpdate(const vorn::UpdateMessageRequest &sent);
+  // The update of this window's own reached the server: its subject and body are stored.
+  void takeOverOwnUpdate(const vorn::Message &stored);
   // Shows the parent message with its chain in the reader pane under the boxes' states.
   void showParentMessage();
   // Routes the window's seven signals and Select All, Find and Replace to one pane.
@@ -154,7 +163,11 @@ private:
   template <class AuditRequest>
   void audit(common::Opcode majorOpcode, uint size);
 
+  // The message as the server last confirmed it: a subject or body is set here only once the
+  // server has it, so that a refused one is not sent again with the next change.
   vorn::Message m_message;
+  // A subject the server did not take, offered again by the next change of subject.
+  QString m_unsavedSubject;
   // The To, Cc and Bcc recipients as the window read them on opening, until the first choice
   // of recipients uses them: the line shows them, so the dialog starts from the same users.
   std::optional<std::array<Users, 3>> m_openingRecipients;

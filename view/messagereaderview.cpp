@@ -1,6 +1,7 @@
 #include "messagereaderview.h"
 
 #include "core/cannedrequests.h"
+#include "createdmessage.h"
 #include "gui/dialog/directselect.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
@@ -323,6 +324,10 @@ void MessageReaderView::receiveError(common::Opcode majorOpcode, common::Opcode 
   if (majorOpcode != common::InsertMessage || !isOwnRequest(majorOpcode, minorOpcode, request))
     return;
   const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  m_insertOutcome = failure;
+  // A lost reply is not a refusal: sendReply reads the server before saying anything.
+  if (failure == common::ServiceOutcomeUnknownEr)
+    return;
   Prompter::warning(this, windowTitle(), tr("InsertMessageFailedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
 }
 
@@ -351,9 +356,42 @@ vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield
 void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   // The reply, and with it the editor window, comes back before the emission returns.
   const QPointer<MessageReaderView> self(this);
+  // An earlier try may have stored the message: never insert it a second time unread.
+  if (m_replyMayExist && settleLostInsert(request, false))
+    return;
+  m_insertOutcome = common::UnsetEr;
   const bool created = deliverOwnRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
-  if (created && !self.isNull())
+  if (self.isNull())
+    return;
+  if (created) {
     close();
+    return;
+  }
+  // No reply at all counts as a lost one: the request may have reached the server.
+  if (m_insertOutcome == common::ServiceOutcomeUnknownEr || m_insertOutcome == common::UnsetEr)
+    settleLostInsert(request, true);
+}
+
+bool MessageReaderView::settleLostInsert(const vorn::InsertMessageRequest &request, bool justSent) {
+  const CreatedMessage::Lookup lookup = CreatedMessage::find(request.message());
+  m_replyMayExist = lookup.held == CreatedMessage::Held::Unknown;
+  if (lookup.held == CreatedMessage::Held::Yes) {
+    vorn::OpenMessageRequest open;
+    *open.mutable_message() = lookup.message;
+    const QPointer<MessageReaderView> self(this);
+    emit deliverRequest(common::OpenMessage, common::NoOp, open.SerializeAsString());
+    if (!self.isNull())
+      close();
+    return true;
+  }
+  if (lookup.held == CreatedMessage::Held::No && !justSent)
+    return false;
+  Prompter::warning(this, windowTitle(),
+                    lookup.held == CreatedMessage::Held::No
+                        ? tr("InsertMessageReplyLostNotStoredWarning")
+                        : tr("InsertMessageOutcomeUnknownWarning").arg(errorCodeText(lookup.readFailure)),
+                    QMessageBox::Ok);
+  return true;
 }
 
 void MessageReaderView::replyTo() {

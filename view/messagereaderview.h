@@ -104,14 +104,25 @@ protected:
 private:
   // A new message of the logged-on user answering or forwarding the shown one.
   vorn::InsertMessageRequest replyRequest(vorn::Message::rfield relation) const;
-  // Sends the new message, then closes the window once the server has created it.
+  // Sends the new message, then closes the window once the server has created it. After an
+  // insert whose reply was lost it reads the user's messages first, and opens the one the
+  // server stored instead of making a second.
   void sendReply(const vorn::InsertMessageRequest &request);
+  // Looks for the message of an insert whose reply may have been lost: opens it and closes
+  // the window when the server has it, otherwise says what the read showed. Before a new try
+  // (justSent false) a message the server certainly lacks is passed over in silence, and the
+  // result is false: the insert may go.
+  bool settleLostInsert(const vorn::InsertMessageRequest &request, bool justSent);
   // The editor opens on the message the server created.
   void openInsertedMessage(const std::string &reply);
   template <class Record>
   void deliverAudit(common::Opcode majorOpcode, uint bytesOut);
 
   vorn::Message m_message;
+  // The failure of this window's last insert; UnsetEr while no reply came.
+  common::Ercode m_insertOutcome = common::UnsetEr;
+  // An insert of this window's may have been stored though no reply said so.
+  bool m_replyMayExist = false;
   QAction *m_closeAction;
   QAction *m_exportToTextFileAction;
   QAction *m_exportToPdfFileAction;

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QMimeData>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -111,13 +112,18 @@ void UrlDockWidget::loadUrl() {
 
 void UrlDockWidget::addUrl() {
   AddUrlDialog dialog;
-  if (Prompter::exec(dialog) != QDialog::Accepted)
-    return;
-  Url url(dialog.url());
-  if (!url.isSecure())
-    return;
-  url.setDescription(dialog.description());
-  emit newUrl(url);
+  // Until the page is listed, the dialog opens again with what was typed after a failure
+  // (the window has said why); Cancel ends it.
+  const QPointer<UrlDockWidget> self(this);
+  while (Prompter::exec(dialog) == QDialog::Accepted && !self.isNull()) {
+    Url url(dialog.url());
+    if (!url.isSecure())
+      return;
+    url.setDescription(dialog.description());
+    emit newUrl(url);
+    if (self.isNull() || itemOf(url) != nullptr)
+      return;
+  }
 }
 
 void UrlDockWidget::editUrl() {

@@ -105,10 +105,9 @@ bool ResetPasswordWizard::updatePassword(const std::string &verifier, common::Er
   const DirectExchangeResult result = exchangeDirectly(common::UpdateUser, common::NoOp, request);
   if (result.succeeded())
     return true;
+  // A lost reply keeps its own code: the password may have changed all the same.
   if (failure != nullptr)
-    *failure = !result.answered                     ? common::ServiceNoReplyEr
-               : result.majorErcode != common::NoEr ? result.majorErcode
-                                                    : result.minorErcode;
+    *failure = result.ercode();
   return false;
 }
 
@@ -337,8 +336,15 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
     return notChanged(common::UnsetEr);
   }
   common::Ercode failure = common::UnsetEr;
-  if (!ResetPasswordWizard::updatePassword(verifier, &failure))
-    return notChanged(failure);
+  if (!ResetPasswordWizard::updatePassword(verifier, &failure)) {
+    if (failure != common::ServiceOutcomeUnknownEr)
+      return notChanged(failure);
+    // No select can read a password back: say what may have happened and what to do. The page
+    // keeps both entries; committing again sets the same new password, which is safe.
+    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"),
+                      pageText("PasswordMayHaveChangedWarning"), QMessageBox::Ok);
+    return false;
+  }
   registry()->setPassword(verifier);
   return true;
 }

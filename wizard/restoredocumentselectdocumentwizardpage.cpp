@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -152,35 +153,68 @@ void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::
 
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
-  if (!result.answered)
-    return;
-  table->setSortingEnabled(false);
-  addDeletedDocumentRows(result.reply, table);
-  table->setSortingEnabled(true);
-  table->sortByColumn(1, Qt::DescendingOrder);
+  SelectDocumentReply deleted;
+  common::Ercode failure = result.parsedInto(&deleted) ? common::NoEr
+                           : result.succeeded()        ? common::ProtoParseFromStringEr
+                                                       : result.ercode();
+  if (failure == common::NoEr) {
+    table->setSortingEnabled(false);
+    failure = addDeletedDocumentRows(result.reply, table);
+    table->setSortingEnabled(true);
+    table->sortByColumn(1, Qt::DescendingOrder);
+  }
+  if (failure != common::NoEr)
+    Prompter::warning(this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectDocumentWizardPageTitle"),
+                      tr(table->rowCount() == 0 ? QT_TR_NOOP("DeletedDocumentsNotListedWarning")
+                                                : QT_TR_NOOP("DeletedDocumentsPartlyListedWarning"))
+                          .arg(errorCodeText(failure)),
+                      QMessageBox::Ok);
 }
 
-void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::string &replyBytes,
-                                                                     QTableWidget *table) {
+common::Ercode RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::string &replyBytes,
+                                                                               QTableWidget *table) {
   SelectDocumentReply reply;
   if (!reply.ParseFromString(replyBytes) || reply.document_size() == 0)
-    return;
+    return common::NoEr;
   // Where each document was when it was deleted: its revision that ended then, all of them
   // looked up in one select.
   std::vector<std::uint32_t> ids;
   ids.reserve(std::size_t(reply.document_size()));
   for (const Document &deleted : reply.document())
     ids.push_back(deleted.document_id());
-  const DirectExchangeResult result = exchangeDirectly(
-      common::SelectDocument, common::NoOp, RevisionRequests::selectPlacesOfEndedRevisions(loggedOnUser(), ids));
-  SelectDocumentReply revisions;
-  if (!result.answered || !revisions.ParseFromString(result.reply))
-    return;
+  const auto readPlaces = [](const std::vector<std::uint32_t> &documentIds, SelectDocumentReply *revisions) {
+    const DirectExchangeResult result =
+        exchangeDirectly(common::SelectDocument, common::NoOp,
+                         RevisionRequests::selectPlacesOfEndedRevisions(loggedOnUser(), documentIds));
+    if (result.parsedInto(revisions))
+      return common::NoEr;
+    return result.succeeded() ? common::ProtoParseFromStringEr : result.ercode();
+  };
+  std::vector<SelectDocumentReply> read(1);
+  common::Ercode failure = readPlaces(ids, &read.front());
+  // Documents whose own look-up failed: listed without a name, so that none goes missing.
+  std::set<std::uint32_t> unread;
+  if (failure != common::NoEr) {
+    read.assign(ids.size(), SelectDocumentReply());
+    common::Ercode firstFailure = common::NoEr;
+    for (std::size_t at = 0; at < ids.size(); ++at) {
+      const common::Ercode each = readPlaces({ids[at]}, &read[at]);
+      if (each != common::NoEr) {
+        unread.insert(ids[at]);
+        if (firstFailure == common::NoEr)
+          firstFailure = each;
+      }
+    }
+    failure = firstFailure;
+  }
   std::map<std::pair<std::uint32_t, std::string>, const Document *> places;
-  for (const Document &revision : revisions.document())
-    places.emplace(std::make_pair(revision.document_id(), revision.sys_end()), &revision);
+  for (const SelectDocumentReply &revisions : read)
+    for (const Document &revision : revisions.document())
+      places.emplace(std::make_pair(revision.document_id(), revision.sys_end()), &revision);
 
-  // A document whose last place is not found is left out.
+  // A document whose last place is not found is left out; one whose place could not be read
+  // shows its date alone.
+  const Document unknownPlace;
   table->setRowCount(reply.document_size());
   int row = 0;
   const SqlDateTimeReader dates;
@@ -188,9 +222,10 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
   const QIcon dateIcon = sharedIcon(QStringLiteral(":icons/32x32/clock_back.png"));
   for (const Document &deleted : reply.document()) {
     const auto place = places.find(std::make_pair(deleted.document_id(), deleted.sys_end()));
-    if (place == places.end())
+    const bool placeUnread = unread.count(deleted.document_id()) > 0;
+    if (place == places.end() && !placeUnread)
       continue;
-    const Document &last = *place->second;
+    const Document &last = placeUnread ? unknownPlace : *place->second;
     const QString name = QString::fromStdString(last.document_name());
     auto *nameItem = new QTableWidgetItem(documentIcon, name);
     auto *dateItem = new QTableWidgetItem(dateIcon, localDateTimeText(deleted.sys_end(), dates));
@@ -205,6 +240,7 @@ void RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::
     ++row;
   }
   table->setRowCount(row);
+  return failure;
 }
 
 void RestoreDocumentSelectDocumentWizardPage::documentsTableWidgetItemClicked(QTableWidgetItem *tableWidgetItem) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/buscodes.h"
+
 #include <QDateTime>
 #include <QWizardPage>
 
@@ -47,9 +49,12 @@ private slots:
 
 private:
   // Fills the table with the documents deleted between from and to (UTC texts), newest
-  // deletion first.
+  // deletion first. A listing that fails says why.
   void selectDeletedDocuments(const std::string &from, const std::string &to, QTableWidget *table);
-  void addDeletedDocumentRows(const std::string &reply, QTableWidget *table);
+  // The rows of the deleted documents, their places read in one select; when that select
+  // fails, each document's place is read on its own, and only a row whose own read fails is
+  // listed without a name (it cannot be chosen). NoEr, or the first failure.
+  common::Ercode addDeletedDocumentRows(const std::string &reply, QTableWidget *table);
   // Lists the revisions of the row's document unless the list already shows them.
   void listRevisionsOf(QTableWidgetItem *tableWidgetItem);
   // Lists the revisions of the document, newest first, and makes the newest current.

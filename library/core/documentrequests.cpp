@@ -52,6 +52,18 @@ SelectDocumentRequest selectDocumentWithBody(std::uint32_t documentId) {
   return request;
 }
 
+SelectDocumentRequest selectStoredBody(std::uint32_t documentId) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  DocumentColumns *columns = request.mutable_document_columns();
+  columns->set_document_id("document_id");
+  columns->set_document_modification_date("document_modification_date");
+  columns->set_document_body("document_body");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(EqualsTemplate, "document_id", formatInteger(documentId)));
+  return request;
+}
+
 std::string documentsOfFolderExcept(std::uint32_t userId, std::uint32_t folderId,
                                     const std::set<std::uint32_t> &excludedDocumentIds) {
   const std::string user = formatInteger(userId);

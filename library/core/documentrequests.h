@@ -24,6 +24,10 @@ SelectDocumentRequest selectDocumentsOfFolder(std::uint32_t userId, std::uint32_
 // One document with its body and descriptor, for an editor window.
 SelectDocumentRequest selectDocumentWithBody(std::uint32_t documentId);
 
+// What the server holds of one document after a save whose reply was lost: its body and the
+// date of its last modification.
+SelectDocumentRequest selectStoredBody(std::uint32_t documentId);
+
 // The where text of the documents of one of a user's folders, the excluded ids left out
 // ("(document_user_id = U) AND (document_folder_id = F)", then "AND (document_id NOT IN (...))"
 // when any id is excluded).

@@ -51,6 +51,15 @@ std::string messagesAuthoredInFolder(std::uint32_t folderId) {
   return sqlFragment("%1% = %2%", "message_message_folder_id", formatInteger(folderId));
 }
 
+std::string messagesLike(const vorn::Message &created) {
+  return sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% = %8% AND %9% = %10%", "message_user_id",
+                     formatInteger(created.message_user_id()), "message_message_folder_id",
+                     formatInteger(created.message_message_folder_id()), "message_parent_id",
+                     formatInteger(created.message_parent_id()), "message_parent_relation",
+                     formatInteger(std::int32_t{created.message_parent_relation()}), "message_subject",
+                     sqlLiteral(created.message_subject()));
+}
+
 SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where) {
   SelectMessageFolderRequest request;
   request.add_table_name("vorn_message_folder");
@@ -85,6 +94,8 @@ vorn::SelectMessageRequest selectParentMessage(std::uint32_t parentId) {
   return makeSelectMessageRequest(sqlFragment("%1% = %2%", "message_id", formatInteger(parentId)), "message_subject",
                                   messagesWithAuthors());
 }
+
+vorn::SelectMessageRequest selectStoredMessage(std::uint32_t messageId) { return selectParentMessage(messageId); }
 
 std::string recipientsOfMessage(std::uint32_t messageId, const std::string &userColumn) {
   return sqlFragment("%1% IN (SELECT %2% FROM %3% WHERE %4% = %5%)", userColumn, "message_user_user_id",

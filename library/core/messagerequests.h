@@ -1,5 +1,6 @@
 #pragma once
 
+#include "message.pb.h"
 #include "messageuser.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -30,6 +31,10 @@ std::string messagesAuthoredBy(std::uint32_t userId);
 std::string unfiledMessagesAuthoredBy(std::uint32_t userId);
 // The written messages filed in the folder.
 std::string messagesAuthoredInFolder(std::uint32_t folderId);
+// The author's messages with the new message's folder, parent, relation and subject: where an
+// insert whose reply was lost left its message, if the server stored it. The subject enters
+// only as a literal.
+std::string messagesLike(const vorn::Message &created);
 
 // The message folders that satisfy where: their columns and the nine descriptor attributes.
 SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where);
@@ -40,6 +45,9 @@ vorn::SelectMessageRequest selectAuthoredMessagesWhere(const std::string &where)
 
 // The message a reply answers, with its author's names.
 vorn::SelectMessageRequest selectParentMessage(std::uint32_t parentId);
+// One message as the server holds it, with its author's names: read back after an update
+// whose reply was lost.
+vorn::SelectMessageRequest selectStoredMessage(std::uint32_t messageId);
 
 // "column IN (the recipients of the message)", for the column that holds a user's id.
 std::string recipientsOfMessage(std::uint32_t messageId, const std::string &userColumn);

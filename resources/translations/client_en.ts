@@ -759,6 +759,22 @@
         <translation>Restore Document...</translation>
     </message>
     <message>
+        <source>RestoreDocumentFailedWarning</source>
+        <translation>The document &quot;%1&quot; has not been restored: %2.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentOutcomeUnknownWarning</source>
+        <translation>The document &quot;%1&quot; may have been restored: no reply was received from the server, and reading it back failed: %2. Look for it in the document browser before restoring it again.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentReplyLostButRestoredInformation</source>
+        <translation>The document &quot;%1&quot; has been restored: the server&apos;s reply was lost, and reading the document back shows the server holds it again. Refresh the document browser to see it.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentReplyLostNotRestoredWarning</source>
+        <translation>The document &quot;%1&quot; has not been restored: no reply was received from the server, and it does not hold the document. Restore it again.</translation>
+    </message>
+    <message>
         <source>RestoreDocumentStatusTip</source>
         <translation>Restore a document you have deleted.</translation>
     </message>
@@ -1232,12 +1248,40 @@
         <translation>The web page has not been removed: %1.</translation>
     </message>
     <message>
+        <source>DeleteUrlOutcomeUnknownWarning</source>
+        <translation>The web page may have been removed: no reply was received from the server, and reading the web pages back failed: %1.</translation>
+    </message>
+    <message>
+        <source>DeleteUrlReplyLostButStoredStatus</source>
+        <translation>Removed: the server&apos;s reply was lost, and the web pages read back no longer include the page.</translation>
+    </message>
+    <message>
         <source>DocumentContainsExcessCharacters</source>
         <translation>The document contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>
     <message>
         <source>InsertUrlFailedWarning</source>
         <translation>The web page has not been attached: %1.</translation>
+    </message>
+    <message>
+        <source>InsertUrlOutcomeUnknownWarning</source>
+        <translation>The web page may have been attached: no reply was received from the server, and reading the web pages back failed: %1. Adding it again reads the list first.</translation>
+    </message>
+    <message>
+        <source>InsertUrlReplyLostButStoredStatus</source>
+        <translation>Attached: the server&apos;s reply was lost, and the web pages read back include the page.</translation>
+    </message>
+    <message>
+        <source>ReplyLostEarlierBodyStoredReason</source>
+        <translation>no reply was received from the server, which still holds the body saved on %1</translation>
+    </message>
+    <message>
+        <source>ReplyLostFirstBodyStoredReason</source>
+        <translation>no reply was received from the server, which still holds the document as it was created</translation>
+    </message>
+    <message>
+        <source>ReplyLostWebpageNotStoredReason</source>
+        <translation>no reply was received from the server, and the list read back from it shows the change did not arrive</translation>
     </message>
     <message>
         <source>RevisionHistory</source>
@@ -1248,12 +1292,32 @@
         <translation>The session has ended and the document has not been saved: %1. Your changes to it are lost.</translation>
     </message>
     <message>
+        <source>SaveDocumentAtSessionEndOutcomeUnknownWarning</source>
+        <translation>The session has ended and the document may not have been saved: no reply was received from the server, and reading the document back failed: %1. Open the document again to see what the server holds.</translation>
+    </message>
+    <message>
         <source>SaveDocumentFailedWarning</source>
         <translation>The document has not been saved: %1.</translation>
     </message>
     <message>
+        <source>SaveDocumentOutcomeUnknownWarning</source>
+        <translation>The document may have been saved: no reply was received from the server, and reading the document back failed: %1. Your changes stay on the screen, marked as unsaved; saving them again is safe.</translation>
+    </message>
+    <message>
+        <source>SaveDocumentReplyLostButStoredStatus</source>
+        <translation>Saved: the server&apos;s reply was lost, and reading the document back shows the server holds the body as saved.</translation>
+    </message>
+    <message>
         <source>UpdateUrlFailedWarning</source>
         <translation>The web page&apos;s description has not been changed: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUrlOutcomeUnknownWarning</source>
+        <translation>The web page&apos;s description may have been changed: no reply was received from the server, and reading the web pages back failed: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUrlReplyLostButStoredStatus</source>
+        <translation>Description changed: the server&apos;s reply was lost, and the web pages read back show the new description.</translation>
     </message>
     <message>
         <source>UrlAttachments</source>
@@ -2072,6 +2136,18 @@
 <context>
     <name>MessageBrowserView</name>
     <message>
+        <source>CreateMessageOutcomeUnknownWarning</source>
+        <translation>The new message may have been created: no reply was received from the server, and reading your messages back failed: %1. Your subject and choices are kept; trying again looks for the message first and creates it only if the server does not have it.</translation>
+    </message>
+    <message>
+        <source>CreateMessageRefusedWarning</source>
+        <translation>The new message has not been created: %1. Your subject and choices are kept: try again or cancel.</translation>
+    </message>
+    <message>
+        <source>CreateMessageReplyLostNotStoredWarning</source>
+        <translation>The new message has not been created: no reply was received from the server, and it holds no such message. Your subject and choices are kept: try again or cancel.</translation>
+    </message>
+    <message>
         <source>MessagesNotListedWarning</source>
         <translation>The messages could not be listed: %1.</translation>
     </message>
@@ -2215,6 +2291,18 @@
         <translation>Cc...</translation>
     </message>
     <message>
+        <source>ChangeSubjectFailedWarning</source>
+        <translation>The subject has not been changed: %1. The message keeps the subject &quot;%2&quot;; the next change of subject offers what you typed.</translation>
+    </message>
+    <message>
+        <source>ChangeSubjectOutcomeUnknownWarning</source>
+        <translation>The subject may have been changed: no reply was received from the server, and reading the message back failed: %1. The field shows the subject last confirmed; changing it again is safe.</translation>
+    </message>
+    <message>
+        <source>ChangeSubjectReplyLostButStoredStatus</source>
+        <translation>Subject changed: the server&apos;s reply was lost, and reading the message back shows the server holds the new subject.</translation>
+    </message>
+    <message>
         <source>CreateDocumentKeysForMessageUsersConfirmation</source>
         <translation>One or more users to whom this message is addressed lack document keys for the attached document specified below.&lt;br&gt;&lt;br&gt;Do you want to create document keys for these users that will allow them to access the following attached document:</translation>
     </message>
@@ -2243,8 +2331,20 @@
         <translation>Detach the selected document</translation>
     </message>
     <message>
+        <source>ReplyLostNotStoredReason</source>
+        <translation>no reply was received from the server, which still holds the earlier text</translation>
+    </message>
+    <message>
         <source>SaveMessageFailedWarning</source>
         <translation>The message has not been saved: %1.</translation>
+    </message>
+    <message>
+        <source>SaveMessageOutcomeUnknownWarning</source>
+        <translation>The message may have been saved: no reply was received from the server, and reading the message back failed: %1. Your changes stay on the screen, marked as unsaved; saving them again is safe.</translation>
+    </message>
+    <message>
+        <source>SaveMessageReplyLostButStoredStatus</source>
+        <translation>Saved: the server&apos;s reply was lost, and reading the message back shows the server holds the body as saved.</translation>
     </message>
     <message>
         <source>Send</source>
@@ -2303,6 +2403,14 @@
     <message>
         <source>InsertMessageFailedWarning</source>
         <translation>The new message has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>InsertMessageOutcomeUnknownWarning</source>
+        <translation>The new message may have been created: no reply was received from the server, and reading your messages back failed: %1. Trying again looks for the message first and creates it only if the server does not have it.</translation>
+    </message>
+    <message>
+        <source>InsertMessageReplyLostNotStoredWarning</source>
+        <translation>The new message has not been created: no reply was received from the server, and it holds no such message.</translation>
     </message>
     <message>
         <source>ReplyTo</source>
@@ -3813,6 +3921,10 @@
         <translation>The passcodes you entered do not match.</translation>
     </message>
     <message>
+        <source>PasswordMayHaveChangedWarning</source>
+        <translation>Your password may have been changed: no reply was received from the server, which may have carried out the change, and the server cannot be asked whether it did. Commit again to set the new password once more (this is safe). Otherwise log on with the new password next time; if it is refused, use your old one.</translation>
+    </message>
+    <message>
         <source>PasswordNotChangedWarning</source>
         <translation>Your password has not been changed: %1.</translation>
     </message>
@@ -4438,6 +4550,14 @@
 </context>
 <context>
     <name>RestoreDocumentSelectDocumentWizardPage</name>
+    <message>
+        <source>DeletedDocumentsNotListedWarning</source>
+        <translation>The deleted documents could not be listed: %1. Change the dates to try again.</translation>
+    </message>
+    <message>
+        <source>DeletedDocumentsPartlyListedWarning</source>
+        <translation>Some deleted documents could not be looked up: %1. Their rows show no name and cannot be chosen; change the dates to try again.</translation>
+    </message>
     <message>
         <source>DocumentFolderGroupBox</source>
         <translation>Folder to restore the selected document in</translation>

@@ -97,6 +97,7 @@ void MessageEditorTest::init() {
   m_held.clear();
   m_parents.clear();
   m_refuseUpdates = false;
+  m_loseUpdateReplies = false;
   m_refuseDetach = false;
   m_refusedAttachment = 0;
   m_deleteSqlState.clear();
@@ -177,6 +178,8 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
   case common::UpdateMessage:
     if (m_refuseUpdates)
       majorEr = common::DatabaseEr;
+    else if (m_loseUpdateReplies)
+      majorEr = common::ServiceOutcomeUnknownEr;
     break;
   case common::DeleteMessageDocument:
     if (m_refuseDetach)

@@ -97,6 +97,7 @@ protected:
   std::map<std::uint32_t, std::vector<DocumentKey>> m_held;  // the recipients' keys, by document
   std::vector<vorn::Message> m_parents;
   bool m_refuseUpdates = false;
+  bool m_loseUpdateReplies = false;  // updates arrive, their replies do not
   bool m_refuseDetach = false;
   std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
   std::string m_deleteSqlState;           // empty: deletions succeed

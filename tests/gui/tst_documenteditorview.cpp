@@ -7,9 +7,12 @@
 
 #include "core/clock.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/sqldatetimereader.h"
 #include "network/serverrequest.h"
 
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectdocumentrequest.pb.h"
 #include "updatedocumentrequest.pb.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -21,6 +24,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -41,6 +45,8 @@ private slots:
   void exportProposesAPlainFileName();
   void save_data();
   void save();
+  void lostReply_data();
+  void lostReply();
   void updateFromElsewhereKeepsTheMark();
   void sizeLimit_data();
   void sizeLimit();
@@ -370,6 +376,123 @@ void TestDocumentEditorView::save() {
   QVERIFY(body.contains(QStringLiteral("First draft \u00e9 second")));
   // The stored record keeps the body it was opened with.
   QCOMPARE(window->document().document_body(), std::string(Body));
+}
+
+// What the server holds when the reply to a save is lost, as the window reads it back.
+enum StoredAfterLoss { BodyArrived, EarlierBody, FirstBody, ServerGone, ReadRefused };
+
+void TestDocumentEditorView::lostReply_data() {
+  QTest::addColumn<int>("stored");
+  QTest::addColumn<bool>("closing");  // the save of the close question rather than Save
+  QTest::addColumn<bool>("marked");   // the body still marked unsaved afterwards
+  QTest::addColumn<QString>("warning");
+  QTest::addColumn<QString>("status");
+
+  const QString none;
+  const QString saved = QStringLiteral(
+      "Saved: the server's reply was lost, and reading the document back shows the server holds the body as saved.");
+  QTest::newRow("body arrived") << int(BodyArrived) << false << false << none << saved;
+  QTest::newRow("body arrived, closing") << int(BodyArrived) << true << false << none << none;
+  QTest::newRow("earlier body held")
+      << int(EarlierBody) << false << true
+      << "The document has not been saved: no reply was received from the server, which still holds the body "
+         "saved on %date."
+      << none;
+  QTest::newRow("never saved before")
+      << int(FirstBody) << false << true
+      << "The document has not been saved: no reply was received from the server, which still holds the document "
+         "as it was created."
+      << none;
+  QTest::newRow("earlier body held, closing")
+      << int(EarlierBody) << true << true
+      << "The document has not been saved: no reply was received from the server, which still holds the body "
+         "saved on %date."
+      << none;
+  QTest::newRow("server gone before the read")
+      << int(ServerGone) << false << true
+      << "The document may have been saved: no reply was received from the server, and reading the document back "
+         "failed: no reply was received from the server. Your changes stay on the screen, marked as unsaved; saving "
+         "them again is safe."
+      << none;
+  QTest::newRow("read refused")
+      << int(ReadRefused) << false << true
+      << "The document may have been saved: no reply was received from the server, and reading the document back "
+         "failed: database execute statement error. Your changes stay on the screen, marked as unsaved; saving them "
+         "again is safe."
+      << none;
+}
+
+// A save whose reply is lost is never told as refused: the window reads the body back and
+// says what the server holds, and a body the server has loses its mark.
+void TestDocumentEditorView::lostReply() {
+  QFETCH(int, stored);
+  QFETCH(bool, closing);
+  QFETCH(bool, marked);
+  QFETCH(QString, warning);
+  QFETCH(QString, status);
+
+  const std::string earlierDate = "2026-06-16 09:30:00.000000000000";
+  const SqlDateTimeReader dates;
+  warning.replace(
+      QLatin1String("%date"),
+      dates.toLocal(dates.read(earlierDate)).toString(QCoreApplication::translate("QApplication", "QDateTimeFormat")));
+  m_saveErcode = common::ServiceOutcomeUnknownEr;
+  m_server->setHandler([this, stored, earlierDate](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode != common::SelectDocument)
+      return reply;
+    if (stored == ReadRefused) {
+      reply.majorErcode = common::DatabaseExecuteStatementEr;
+      return reply;
+    }
+    UpdateDocumentRequest sent;
+    sent.ParseFromString(m_sent.back().request);
+    SelectDocumentReply held;
+    Document *row = held.add_document();
+    row->set_document_id(DocumentId);
+    row->set_document_body(stored == BodyArrived ? sent.document().document_body() : std::string(Body));
+    row->set_document_modification_date(stored == FirstBody ? "1753-01-01 00:00:00.000000000000" : earlierDate);
+    reply.body = held.SerializeAsString();
+    return reply;
+  });
+  m_server->setRefuseConnections(stored == ServerGone);
+
+  EditorWindow *window = newWindow(makeDocument(Me, All));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->show();
+  edit(window, QStringLiteral(" second"));
+  if (closing) {
+    Prompter::setNextAnswer(QMessageBox::Save);
+    QCOMPARE(window->close(), !marked);
+  } else {
+    window->save()->trigger();
+  }
+
+  // One save went out, and the read after it, unless the server could not be reached.
+  QCOMPARE(m_sent.size(), std::size_t(1));
+  QCOMPARE(m_server->requests().size(), std::size_t(stored == ServerGone ? 0 : 1));
+  if (stored != ServerGone) {
+    SelectDocumentRequest read;
+    QVERIFY(read.ParseFromString(m_server->requests().at(0).body));
+    QCOMPARE(read.sql_clauses().where_clause(0), std::string("document_id = 42"));
+  }
+  QCOMPARE(window->editorWidget()->document()->isModified(), marked);
+  QCOMPARE(window->windowTitle(),
+           marked ? QStringLiteral("Plan* [docs.example.org]") : QStringLiteral("Plan [docs.example.org]"));
+  QCOMPARE(window->isVisible(), !(closing && !marked));
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList(warning));
+  QCOMPARE(window->statusBar()->currentMessage(), status);
+  // What was typed stays on the screen.
+  QVERIFY(window->editorWidget()->toPlainText().endsWith(QStringLiteral(" second")));
+
+  // Saving again after an unknown outcome is safe: the same body, no second record.
+  if (marked && !closing) {
+    m_saveErcode = common::NoEr;
+    window->save()->trigger();
+    QCOMPARE(m_sent.size(), std::size_t(2));
+    QCOMPARE(m_sent[1].request, m_sent[0].request);
+    QVERIFY(!window->editorWidget()->document()->isModified());
+  }
 }
 
 void TestDocumentEditorView::updateFromElsewhereKeepsTheMark() {

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QtTest>
 
 using namespace editortest;
@@ -40,6 +41,8 @@ private slots:
   void editDescription();
   void webPageRefusals_data();
   void webPageRefusals();
+  void webPageLostReplies_data();
+  void webPageLostReplies();
   void outsideTextShownAsTyped_data();
   void outsideTextShownAsTyped();
   void setButtonEnabledRange();
@@ -335,6 +338,140 @@ void TestDocumentEditorWebPages::webPageRefusals() {
   QCOMPARE(list->item(0)->statusTip(), QStringLiteral("Old"));
   QCOMPARE(label->text(), labelBefore);
   QCOMPARE(warningTexts(), QStringList(warning));
+}
+
+void TestDocumentEditorWebPages::webPageLostReplies_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("arrived");        // the server made the change before the reply was lost
+  QTest::addColumn<int>("failedReads");     // the first reads of the list that get no reply
+  QTest::addColumn<QStringList>("listed");  // afterwards, address:description
+  QTest::addColumn<QString>("warning");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<int>("sent");
+
+  const QStringList old{QStringLiteral("https://example.org/page:Old")};
+  const QStringList both{QStringLiteral("https://example.org/new:New"), QStringLiteral("https://example.org/page:Old")};
+  const QString notArrived = QStringLiteral(
+      "no reply was received from the server, and the list read back from it shows the change did not arrive");
+  QTest::newRow("adding, arrived") << "add" << true << 0 << both << QString()
+                                   << "Attached: the server's reply was lost, and the web pages read back include "
+                                      "the page."
+                                   << 1;
+  QTest::newRow("adding, not arrived") << "add" << false << 0 << old
+                                       << QStringLiteral("The web page has not been attached: %1.").arg(notArrived)
+                                       << QString() << 1;
+  // The read after the loss fails too; the dialog opens again, and the retry reads the list
+  // first and finds the page there: no second insert.
+  QTest::newRow("adding, arrived, read lost, retried")
+      << "add" << true << 1 << both
+      << "The web page may have been attached: no reply was received from the server, and reading the web pages back "
+         "failed: no reply was received from the server, which may have carried out the request. Adding it again "
+         "reads the list first."
+      << QString() << 1;
+  QTest::newRow("editing, arrived") << "edit" << true << 0
+                                    << QStringList{QStringLiteral("https://example.org/page:New")} << QString()
+                                    << "Description changed: the server's reply was lost, and the web pages read back "
+                                       "show the new description."
+                                    << 1;
+  QTest::newRow("removing, arrived") << "remove" << true << 0 << QStringList() << QString()
+                                     << "Removed: the server's reply was lost, and the web pages read back no longer "
+                                        "include the page."
+                                     << 1;
+  QTest::newRow("removing, not arrived") << "remove" << false << 0 << old
+                                         << QStringLiteral("The web page has not been removed: %1.").arg(notArrived)
+                                         << QString() << 1;
+}
+
+// A web-page change whose reply was lost is never told as refused: the list is read again and
+// shows what the server holds, and an added page is never sent twice.
+void TestDocumentEditorWebPages::webPageLostReplies() {
+  QFETCH(QString, change);
+  QFETCH(bool, arrived);
+  QFETCH(int, failedReads);
+  QFETCH(QStringList, listed);
+  QFETCH(QString, warning);
+  QFETCH(QString, status);
+  QFETCH(int, sent);
+
+  m_webpageErcode = common::ServiceOutcomeUnknownEr;
+  // What the server holds: the page, and the change once it has arrived.
+  int reads = 0;
+  m_server->setHandler([&](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode != common::SelectDocumentWebpage)
+      return reply;
+    if (reads++ < failedReads) {
+      reply.silent = true;
+      return reply;
+    }
+    const bool changed = arrived && !m_sent.empty();
+    SelectDocumentWebpageReply held;
+    const auto add = [&held](const char *address, const char *description) {
+      DocumentWebpage *row = held.add_document_webpage();
+      row->set_document_webpage_document_id(DocumentId);
+      row->set_document_webpage_url(address);
+      row->set_document_webpage_description(description);
+    };
+    if (!(changed && change == QLatin1String("remove")))
+      add("https://example.org/page", changed && change == QLatin1String("edit") ? "New" : "Old");
+    if (changed && change == QLatin1String("add"))
+      add("https://example.org/new", "New");
+    held.SerializeToString(&reply.body);
+    return reply;
+  });
+  EditorWindow *window = newWindow(makeDocument(Me, All));
+  UrlDockWidget *dock = window->urlDock();
+  Url page(QStringLiteral("https://example.org/page"));
+  page.setDescription(QStringLiteral("Old"));
+  dock->addUrl(page);
+  QListWidget *list = dock->urlListWidget();
+  list->item(0)->setSelected(true);
+
+  QStringList addressesShown;
+  if (change == QLatin1String("add")) {
+    const auto answer = [&addressesShown](QDialog &dialog) {
+      const QList<QLineEdit *> lines = dialog.findChildren<QLineEdit *>();
+      addressesShown << lines.at(0)->text();
+      lines.at(0)->setText(QStringLiteral("https://example.org/new"));
+      lines.at(1)->setText(QStringLiteral("New"));
+      return int(QDialog::Accepted);
+    };
+    Prompter::setNextDialog(answer);
+    if (failedReads > 0) {
+      Prompter::setNextDialog(answer);
+    } else {
+      Prompter::setNextDialog([&addressesShown](QDialog &dialog) {
+        addressesShown << dialog.findChildren<QLineEdit *>().at(0)->text();
+        return int(QDialog::Rejected);
+      });
+    }
+    window->urlButton("AddButton")->click();
+  } else if (change == QLatin1String("edit")) {
+    Prompter::setNextDialog([](QDialog &dialog) {
+      qobject_cast<QInputDialog *>(&dialog)->setTextValue(QStringLiteral("New"));
+      return int(QDialog::Accepted);
+    });
+    window->urlButton("EditButton")->click();
+  } else {
+    window->urlButton("RemoveButton")->click();
+  }
+
+  QCOMPARE(int(m_sent.size()), sent);
+  QStringList shown;
+  for (int row = 0; row < list->count(); ++row)
+    shown << list->item(row)->text() + QLatin1Char(':') + list->item(row)->statusTip();
+  QCOMPARE(shown, listed);
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList(warning));
+  QCOMPARE(window->statusBar()->currentMessage(), status);
+  if (change == QLatin1String("add")) {
+    // After a failure the dialog opened again with the typed address (and was then cancelled
+    // or answered); once the page is listed it does not.
+    const QString start = QStringLiteral("https://");  // what the dialog starts with
+    const QStringList expected = arrived && failedReads == 0
+                                     ? QStringList{start}
+                                     : QStringList{start, QStringLiteral("https://example.org/new")};
+    QCOMPARE(addressesShown, expected);
+  }
 }
 
 void TestDocumentEditorWebPages::outsideTextShownAsTyped_data() {

@@ -125,6 +125,9 @@ struct ScriptedBus {
   bool refuseDeletes = false;
   common::Ercode listingFailure = common::NoEr;  // how the message selects fail, NoEr: they do not
   std::uint32_t nextId = 500;
+  // How the next inserts of a message end, first first; an empty queue answers them all.
+  enum Insert { Answered, Refused, Unreached, LostAfterStoring, LostBeforeStoring };
+  std::vector<Insert> inserts;
 
   void attach(MessageBrowserView *window) {
     windows.push_back(window);
@@ -178,11 +181,23 @@ struct ScriptedBus {
       break;
     }
     case common::InsertMessage: {
+      const Insert outcome = inserts.empty() ? Answered : inserts.front();
+      if (!inserts.empty())
+        inserts.erase(inserts.begin());
       vorn::InsertMessageReply r;
       *r.mutable_message() = parsed<vorn::InsertMessageRequest>(request).message();
-      r.mutable_message()->set_message_id(nextId++);
-      r.mutable_message()->set_message_creation_date("2026-06-01 12:00:00.000000000000");
+      if (outcome == Answered || outcome == LostAfterStoring) {
+        r.mutable_message()->set_message_id(nextId++);
+        r.mutable_message()->set_message_creation_date("2026-06-01 12:00:00.000000000000");
+        authored.push_back(r.message());
+      }
       reply = bytes(r);
+      if (outcome == Refused) {
+        majorEr = common::DatabaseEr;
+      } else if (outcome != Answered) {
+        majorEr = outcome == Unreached ? common::ServiceNoReplyEr : common::ServiceOutcomeUnknownEr;
+        reply.clear();
+      }
       break;
     }
     case common::UpdateMessage: {
@@ -233,6 +248,8 @@ private slots:
   void twoWindows();
   void newMessageThroughTheDialog();
   void newMessageCancelledSendsNothing();
+  void newMessageFailures_data();
+  void newMessageFailures();
   void folderActions();
   void dropMovesMessage_data();
   void dropMovesMessage();
@@ -653,6 +670,119 @@ void TestMessageBrowser::newMessageCancelledSendsNothing() {
   Prompter::setNextText(QString(), true);  // an empty folder name
   actionNamed(window, QStringLiteral("Message Folder..."))->trigger();
   QVERIFY(m_bus.sent.empty());
+}
+
+void TestMessageBrowser::newMessageFailures_data() {
+  QTest::addColumn<QList<int>>("inserts");  // how each insert ends
+  QTest::addColumn<int>("failedLookups");   // the first lookups of the new message that fail
+  QTest::addColumn<int>("dialogs");         // times the dialog opens (OK each time but the last)
+  QTest::addColumn<QStringList>("warnings");
+  QTest::addColumn<int>("insertsSent");
+  QTest::addColumn<int>("lookups");
+  QTest::addColumn<bool>("opened");
+
+  using Bus = ScriptedBus;
+  const QString refused = QStringLiteral("The new message has not been created: %1. Your subject and choices are "
+                                         "kept: try again or cancel.");
+  const QString notStored = QStringLiteral("The new message has not been created: no reply was received from the "
+                                           "server, and it holds no such message. Your subject and choices are kept: "
+                                           "try again or cancel.");
+  const QString unknown = QStringLiteral(
+      "The new message may have been created: no reply was received from the server, and reading your messages back "
+      "failed: no reply was received from the server, which may have carried out the request. Your subject and choices "
+      "are kept; trying again looks for the "
+      "message first and creates it only if the server does not have it.");
+  QTest::newRow("server unreachable, then created")
+      << QList<int>{Bus::Unreached, Bus::Answered} << 0 << 2
+      << QStringList{refused.arg(QStringLiteral("no reply was received from the server"))} << 2 << 0 << true;
+  QTest::newRow("refused, then cancelled")
+      << QList<int>{Bus::Refused} << 0 << 2 << QStringList{refused.arg(QStringLiteral("database error"))} << 1 << 0
+      << false;
+  QTest::newRow("reply lost, message stored")
+      << QList<int>{Bus::LostAfterStoring} << 0 << 1 << QStringList() << 1 << 1 << true;
+  QTest::newRow("reply lost, nothing stored, then created")
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << 0 << 2 << QStringList{notStored} << 2 << 1 << true;
+  // The read after the loss fails too: the retry reads first and finds the stored message.
+  QTest::newRow("reply and read lost, retry finds it")
+      << QList<int>{Bus::LostAfterStoring} << 1 << 2 << QStringList{unknown} << 1 << 2 << true;
+  QTest::newRow("reply and read lost, retry finds nothing and creates it")
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << 1 << 2 << QStringList{unknown} << 2 << 2 << true;
+  QTest::newRow("reply and reads lost, cancelled")
+      << QList<int>{Bus::LostAfterStoring} << 2 << 3 << QStringList{unknown, unknown} << 1 << 2 << false;
+}
+
+// A new message that failed is never told in silence and never made twice: the dialog opens
+// again with the subject typed; after a lost reply the author's messages are read before
+// anything is said or sent again, and a stored message is opened.
+void TestMessageBrowser::newMessageFailures() {
+  QFETCH(QList<int>, inserts);
+  QFETCH(int, failedLookups);
+  QFETCH(int, dialogs);
+  QFETCH(QStringList, warnings);
+  QFETCH(int, insertsSent);
+  QFETCH(int, lookups);
+  QFETCH(bool, opened);
+
+  for (int each : inserts)
+    m_bus.inserts.push_back(ScriptedBus::Insert(each));
+  int lookupsSeen = 0;
+  m_direct->setHandler([this, &lookupsSeen, failedLookups](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode != common::SelectMessage)
+      return reply;
+    const auto select = parsed<vorn::SelectMessageRequest>(request.body);
+    if (select.sql_clauses().where_clause(0).find("message_subject = 'Quarterly figures'") == std::string::npos)
+      return reply;
+    if (lookupsSeen++ < failedLookups) {
+      reply.silent = true;
+      return reply;
+    }
+    vorn::SelectMessageReply found;
+    for (auto each = m_bus.authored.rbegin(); each != m_bus.authored.rend(); ++each)
+      if (each->message_subject() == "Quarterly figures")
+        *found.add_message() = *each;
+    reply.body = bytes(found);
+    return reply;
+  });
+
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  selectFolder(window, Projects);
+  m_bus.sent.clear();
+  QStringList subjectsShown;
+  for (int dialog = 0; dialog < dialogs; ++dialog) {
+    const bool accept = dialog + 1 < dialogs || opened;
+    Prompter::setNextDialog([&subjectsShown, dialog, accept](QDialog &shown) {
+      auto *subject = shown.findChild<QLineEdit *>(QStringLiteral("messageSubject"));
+      subjectsShown << subject->text();
+      if (dialog == 0)
+        QTest::keyClicks(subject, QStringLiteral("Quarterly figures"));
+      auto *ok = shown.findChild<QPushButton *>(QStringLiteral("ok"));
+      return accept && ok->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+  }
+  actionNamed(window, QStringLiteral("Message..."))->trigger();
+
+  // Each time the dialog opens again it shows what was typed.
+  QCOMPARE(subjectsShown.size(), dialogs);
+  for (int dialog = 1; dialog < dialogs; ++dialog)
+    QCOMPARE(subjectsShown.at(dialog), QStringLiteral("Quarterly figures"));
+  QCOMPARE(warningTexts(), warnings);
+  QCOMPARE(int(m_bus.sentOf(common::InsertMessage).size()), insertsSent);
+  QCOMPARE(lookupsSeen, lookups);
+  // The server never holds two of it.
+  int stored = 0;
+  for (const vorn::Message &each : m_bus.authored)
+    stored += each.message_subject() == "Quarterly figures" ? 1 : 0;
+  QCOMPARE(stored, opened ? 1 : (inserts.contains(ScriptedBus::LostAfterStoring) ? 1 : 0));
+  const std::vector<ScriptedBus::Sent> opens = m_bus.sentOf(common::OpenMessage);
+  QCOMPARE(opens.size(), std::size_t(opened ? 1 : 0));
+  if (opened) {
+    const vorn::Message open = parsed<vorn::OpenMessageRequest>(opens[0].request).message();
+    QCOMPARE(open.message_subject(), std::string("Quarterly figures"));
+    QVERIFY(open.message_id() >= 500u);
+    QVERIFY(rowOf(window, open.message_id()).isValid());
+  }
 }
 
 void TestMessageBrowser::folderActions() {

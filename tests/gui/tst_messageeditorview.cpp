@@ -43,6 +43,8 @@ private slots:
   void saveAtTheSizeLimit();
   void subject_data();
   void subject();
+  void lostUpdates_data();
+  void lostUpdates();
   void updateReplies_data();
   void updateReplies();
   void updatesFromElsewhereAreTakenOver_data();
@@ -247,9 +249,14 @@ void TestMessageEditorView::subject() {
   Prompter::setNextText(entered, accepted);
   child<QPushButton>(window, "subjectButton")->click();
 
-  QCOMPARE(Prompter::prompts().size(), 1);
+  // A refused subject says so.
+  QCOMPARE(Prompter::prompts().size(), refused ? 2 : 1);
   QCOMPARE(Prompter::prompts().first().title, QStringLiteral("Edit Message"));
   QCOMPARE(Prompter::prompts().first().text, QStringLiteral("Message subject:"));
+  QCOMPARE(warningTexts(), refused ? QStringList(QStringLiteral("The subject has not been changed: database error. The "
+                                                                "message keeps the subject \"Plans\"; the next change "
+                                                                "of subject offers what you typed."))
+                                   : QStringList());
   const std::vector<Sent> updates = sentOf(common::UpdateMessage);
   if (sent.isEmpty()) {
     QVERIFY(updates.empty());
@@ -262,6 +269,103 @@ void TestMessageEditorView::subject() {
   // The line and the title follow the reply only.
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), shown);
   QCOMPARE(window->windowTitle(), shown + QStringLiteral(" [localhost]"));
+  // The next save carries the subject the server holds, never a refused one.
+  m_refuseUpdates = false;
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Body "));
+  action(window, "Save")->trigger();
+  QCOMPARE(parsed<vorn::UpdateMessageRequest>(sentOf(common::UpdateMessage).back().request).message().message_subject(),
+           shown.toStdString());
+}
+
+void TestMessageEditorView::lostUpdates_data() {
+  QTest::addColumn<bool>("subjectChange");  // a new subject rather than a saved body
+  QTest::addColumn<int>("held");            // 0: the change arrived, 1: it did not, 2: the read fails too
+  QTest::addColumn<QString>("shown");       // the subject line afterwards
+  QTest::addColumn<bool>("marked");         // the body still marked unsaved
+  QTest::addColumn<QString>("warning");
+  QTest::addColumn<QString>("status");
+
+  const QString none;
+  QTest::newRow("body arrived") << false << 0 << "Plans" << false << none
+                                << "Saved: the server's reply was lost, and reading the message back shows the server "
+                                   "holds the body as saved.";
+  QTest::newRow("body did not arrive")
+      << false << 1 << "Plans" << true
+      << "The message has not been saved: no reply was received from the server, which still holds the earlier text."
+      << none;
+  QTest::newRow("body unknown") << false << 2 << "Plans" << true
+                                << "The message may have been saved: no reply was received from the server, and "
+                                   "reading the message back failed: no reply was received from the server, which may "
+                                   "have carried out the request. Your changes stay on the screen, marked as unsaved; "
+                                   "saving them again is safe."
+                                << none;
+  QTest::newRow("subject arrived") << true << 0 << "New plans" << true << none
+                                   << "Subject changed: the server's reply was lost, and reading the message back "
+                                      "shows the server holds the new subject.";
+  QTest::newRow("subject did not arrive")
+      << true << 1 << "Plans" << true
+      << "The subject has not been changed: no reply was received from the server, which still holds the earlier "
+         "text. The message keeps the subject \"Plans\"; the next change of subject offers what you typed."
+      << none;
+  QTest::newRow("subject unknown") << true << 2 << "Plans" << true
+                                   << "The subject may have been changed: no reply was received from the server, and "
+                                      "reading the message back failed: no reply was received from the server, which "
+                                      "may have carried out the request. The field shows the subject last confirmed; "
+                                      "changing it again is safe."
+                                   << none;
+}
+
+// A change whose reply was lost is never told as refused: the message is read back, and what
+// the server holds decides what the window shows and says.
+void TestMessageEditorView::lostUpdates() {
+  QFETCH(bool, subjectChange);
+  QFETCH(int, held);
+  QFETCH(QString, shown);
+  QFETCH(bool, marked);
+  QFETCH(QString, warning);
+  QFETCH(QString, status);
+
+  m_loseUpdateReplies = true;
+  MessageEditorView *window = open(ownMessage());
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Edited "));
+  // What the server holds when the window reads the message back.
+  m_server->setHandler([this, subjectChange, held](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode != common::SelectMessage)
+      return reply;
+    if (held == 2) {
+      reply.silent = true;
+      return reply;
+    }
+    vorn::Message stored = ownMessage();
+    if (held == 0) {
+      const vorn::Message sent =
+          parsed<vorn::UpdateMessageRequest>(sentOf(common::UpdateMessage).back().request).message();
+      if (subjectChange)
+        stored.set_message_subject(sent.message_subject());
+      else
+        stored.set_message_body(sent.message_body());
+    }
+    vorn::SelectMessageReply messages;
+    *messages.add_message() = stored;
+    reply.body = messages.SerializeAsString();
+    return reply;
+  });
+  if (subjectChange) {
+    Prompter::setNextText(QStringLiteral("New plans"));
+    child<QPushButton>(window, "subjectButton")->click();
+  } else {
+    action(window, "Save")->trigger();
+  }
+
+  QCOMPARE(int(sentOf(common::UpdateMessage).size()), 1);
+  QCOMPARE(directCount(common::SelectMessage), 1);
+  QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), shown);
+  QCOMPARE(window->message().message_subject(), shown.toStdString());
+  QCOMPARE(editorOf(window)->document()->isModified(), marked);
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList(warning));
+  QCOMPARE(window->statusBar()->currentMessage(), status);
+  QVERIFY(editorOf(window)->toPlainText().startsWith(QStringLiteral("Edited ")));
 }
 
 void TestMessageEditorView::updateReplies_data() {

@@ -31,6 +31,7 @@
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
 #include "selectmessagechainreply.pb.h"
+#include "selectmessagereply.pb.h"
 #include "selectuserreply.pb.h"
 #include "selectuserrequest.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
@@ -168,6 +169,8 @@ private slots:
   void replies();
   void editorOpensOnTheInsertReply_data();
   void editorOpensOnTheInsertReply();
+  void lostInsertIsNeverMadeTwice_data();
+  void lostInsertIsNeverMadeTwice();
   void openAttachment_data();
   void openAttachment();
   void unreadableAttachmentKeyIsRefused_data();
@@ -197,6 +200,10 @@ private:
   std::vector<User> m_cc;
   std::vector<DocumentKey> m_keys;
   std::vector<Sent> m_sent;
+  // The messages the server stored for the window's inserts, and how many of the window's
+  // next reads of them fail.
+  std::vector<vorn::Message> m_stored;
+  int m_failingReads = 0;
   // Answers the window's bus requests as the executive would, before the emission returns.
   std::function<void(MessageReaderView *, const Sent &)> m_bus;
 };
@@ -217,6 +224,8 @@ void TestMessageReaderView::init() {
   m_cc.clear();
   m_keys.clear();
   m_sent.clear();
+  m_stored.clear();
+  m_failingReads = 0;
   m_bus = nullptr;
   // The user select keeps the logged-on user out when the request says so, as the server does.
   m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
@@ -239,6 +248,13 @@ void TestMessageReaderView::init() {
           *users.add_user() = each;
       }
       reply.body = users.SerializeAsString();
+    } else if (request.majorOpcode == common::SelectMessage && m_failingReads-- > 0) {
+      reply.silent = true;
+    } else if (request.majorOpcode == common::SelectMessage) {
+      vorn::SelectMessageReply stored;
+      for (auto each = m_stored.rbegin(); each != m_stored.rend(); ++each)
+        *stored.add_message() = *each;
+      reply.body = stored.SerializeAsString();
     } else if (request.majorOpcode == common::SelectDocumentKey) {
       SelectDocumentKeyReply keys;
       for (const DocumentKey &each : m_keys)
@@ -548,6 +564,82 @@ void TestMessageReaderView::editorOpensOnTheInsertReply() {
   QCOMPARE(guard.isNull(), warning.isEmpty());
   if (!warning.isEmpty())
     QVERIFY(window->isVisible());
+}
+
+void TestMessageReaderView::lostInsertIsNeverMadeTwice_data() {
+  QTest::addColumn<QList<bool>>("stores");  // whether the server stored each insert before its reply was lost
+  QTest::addColumn<int>("failingReads");
+  QTest::addColumn<int>("clicks");
+  QTest::addColumn<QStringList>("warnings");
+  QTest::addColumn<int>("inserts");
+
+  const QString notStored = QStringLiteral(
+      "The new message has not been created: no reply was received from the server, and it holds no such message.");
+  const QString unknown = QStringLiteral(
+      "The new message may have been created: no reply was received from the server, and reading your messages back "
+      "failed: no reply was received from the server, which may have carried out the request. Trying again looks for "
+      "the message first and creates it only "
+      "if the server does not have it.");
+  QTest::newRow("stored, reply lost") << QList<bool>{true} << 0 << 1 << QStringList() << 1;
+  QTest::newRow("not stored, then answered") << QList<bool>{false} << 0 << 2 << QStringList{notStored} << 2;
+  QTest::newRow("stored, reply and read lost, retry finds it")
+      << QList<bool>{true} << 1 << 2 << QStringList{unknown} << 1;
+  QTest::newRow("not stored, reply and read lost, retry creates it")
+      << QList<bool>{false} << 1 << 2 << QStringList{unknown} << 2;
+}
+
+// A reply whose insert got no answer is looked for before anything is said or sent again: the
+// editor opens on the message the server stored, and no second one is made.
+void TestMessageReaderView::lostInsertIsNeverMadeTwice() {
+  QFETCH(QList<bool>, stores);
+  QFETCH(int, failingReads);
+  QFETCH(int, clicks);
+  QFETCH(QStringList, warnings);
+  QFETCH(int, inserts);
+  QTranslator translator;  // goes with the test
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+
+  m_failingReads = failingReads;
+  int insertsSeen = 0;
+  m_bus = [&](MessageReaderView *sender, const Sent &sent) {
+    if (sent.major != common::InsertMessage)
+      return;
+    vorn::InsertMessageRequest request;
+    request.ParseFromString(sent.request);
+    vorn::Message created = request.message();
+    created.set_message_id(90 + std::uint32_t(m_stored.size()));
+    // The first insert loses its reply; later ones are answered.
+    const bool lost = insertsSeen++ < stores.size();
+    if (!lost || stores.at(insertsSeen - 1))
+      m_stored.push_back(created);
+    vorn::InsertMessageReply reply;
+    *reply.mutable_message() = created;
+    if (lost)
+      sender->receiveReply(sent.major, sent.minor, sent.request, common::ServiceOutcomeUnknownEr, common::UnsetEr,
+                           std::string());
+    else
+      sender->receiveReply(sent.major, sent.minor, sent.request, common::NoEr, common::NoEr, reply.SerializeAsString());
+  };
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
+  QPointer<MessageReaderView> guard(window);
+  window->show();
+  for (int click = 0; click < clicks; ++click) {
+    QVERIFY(!guard.isNull());
+    window->replyToAllButton()->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  QCOMPARE(warningTexts(), warnings);
+  QCOMPARE(insertsSeen, inserts);
+  // The server holds one reply, and the editor opened on it.
+  QCOMPARE(m_stored.size(), std::size_t{1});
+  QCOMPARE(m_sent.back().major, common::OpenMessage);
+  vorn::OpenMessageRequest open;
+  QVERIFY(open.ParseFromString(m_sent.back().request));
+  QCOMPARE(open.message().message_id(), m_stored.front().message_id());
+  QCOMPARE(open.message().message_parent_id(), MessageId);
+  QVERIFY(guard.isNull());
 }
 
 // --- attached documents ------------------------------------------------------------------------

@@ -383,10 +383,13 @@ void TestResetPasswordWizard::updateFailureKeepsThePage_data() {
   QTest::addColumn<bool>("randomFails");  // no salt for the verifier
   QTest::addColumn<bool>("digestFails");  // no digest suffix on this computer
   QTest::addColumn<QString>("said");      // why, in the warning
-  QTest::newRow("refused by the server") << false << false << false << "service bad password error";
-  QTest::newRow("server unreachable") << true << false << false << "no reply was received from the server";
-  QTest::newRow("random generator fails") << false << true << false << "unknown error";
-  QTest::newRow("digest cannot be made") << false << false << true << "unknown error";
+  QTest::addColumn<bool>("lost");         // the update went out and its reply was lost
+  QTest::newRow("refused by the server") << false << false << false << "service bad password error" << false;
+  QTest::newRow("server unreachable") << true << false << false << "no reply was received from the server" << false;
+  QTest::newRow("random generator fails") << false << true << false << "unknown error" << false;
+  QTest::newRow("digest cannot be made") << false << false << true << "unknown error" << false;
+  // No read can tell whether the password changed: never "not changed".
+  QTest::newRow("reply lost") << false << false << false << QString() << true;
 }
 
 void TestResetPasswordWizard::updateFailureKeepsThePage() {
@@ -394,11 +397,12 @@ void TestResetPasswordWizard::updateFailureKeepsThePage() {
   QFETCH(bool, randomFails);
   QFETCH(bool, digestFails);
   QFETCH(QString, said);
+  QFETCH(bool, lost);
   QList<bool> waiting;  // whether the wait cursor showed during each exchange
-  m_server->setHandler([&waiting](const DirectServer::Request &) {
+  m_server->setHandler([&waiting, lost](const DirectServer::Request &) {
     waiting << (QGuiApplication::overrideCursor() != nullptr &&
                 QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    return DirectServer::Reply{int(common::ServiceBadPasswordEr), int(common::NoEr), std::string()};
+    return DirectServer::Reply{int(common::ServiceBadPasswordEr), int(common::NoEr), std::string(), lost};
   });
   m_server->setRefuseConnections(unreachable);
 
@@ -416,8 +420,15 @@ void TestResetPasswordWizard::updateFailureKeepsThePage() {
   }
   // The page stays and says why; the wait cursor showed during the exchange and is gone.
   QCOMPARE(wizard->currentId(), int(ResetPasswordWizard::ReinitializePage));
-  QCOMPARE(warnings(),
-           QStringList(QStringLiteral("Reset Password Settings: Your password has not been changed: %1.").arg(said)));
+  QCOMPARE(
+      warnings(),
+      QStringList(
+          lost ? QStringLiteral("Reset Password Settings: Your password may have been changed: no reply was received "
+                                "from the server, which may have carried out the change, and the server cannot be "
+                                "asked whether it did. Commit again to set the new password once more (this is "
+                                "safe). Otherwise log on with the new password next time; if it is refused, use "
+                                "your old one.")
+               : QStringLiteral("Reset Password Settings: Your password has not been changed: %1.").arg(said)));
   const bool sent = !unreachable && !randomFails && !digestFails;
   QCOMPARE(waiting, sent ? QList<bool>{true} : QList<bool>());
   QVERIFY(QGuiApplication::overrideCursor() == nullptr);

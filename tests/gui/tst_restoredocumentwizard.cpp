@@ -185,6 +185,8 @@ private slots:
   void manyDeletedDocumentsOneLookUp_data();
   void manyDeletedDocumentsOneLookUp();
   void placeNotFoundIsLeftOut();
+  void failedReadsSayWhy_data();
+  void failedReadsSayWhy();
   void windowEndsAtTheClocksNow();
   void deletedDocumentsNewestFirst();
   void nothingDeleted();
@@ -341,6 +343,77 @@ void TestRestoreDocumentWizard::placeNotFoundIsLeftOut() {
   QCOMPARE(documents->rowCount(), 1);
   QCOMPARE(documents->item(0, 0)->text(), QStringLiteral("Plan"));
   QVERIFY(documents->item(0, 1) != nullptr);
+}
+
+void TestRestoreDocumentWizard::failedReadsSayWhy_data() {
+  QTest::addColumn<bool>("listingFails");    // the select of the deleted documents
+  QTest::addColumn<bool>("placesFail");      // the one look-up of their places
+  QTest::addColumn<QList<int>>("rowsFail");  // the documents whose own look-up fails too
+  QTest::addColumn<QStringList>("names");    // listed, newest deletion first
+  QTest::addColumn<int>("requests");
+  QTest::addColumn<QString>("warning");
+
+  QTest::newRow("all read") << false << false << QList<int>() << QStringList{"Plan", "Notes"} << 2 << QString();
+  QTest::newRow("listing lost") << true << false << QList<int>() << QStringList() << 1
+                                << "The deleted documents could not be listed: no reply was received from the "
+                                   "server, which may have carried out the request. Change the dates to try again.";
+  // The one look-up fails: each document is looked up on its own, and all are listed.
+  QTest::newRow("places lost, each read alone")
+      << false << true << QList<int>() << QStringList{"Plan", "Notes"} << 4 << QString();
+  // Only the row whose own look-up fails stays without a name.
+  QTest::newRow("places and one row lost")
+      << false << true << QList<int>{12} << QStringList{"Plan", QString()} << 4
+      << "Some deleted documents could not be looked up: no reply was received from the server, which may have "
+         "carried out the request. Their rows show no name and cannot be chosen; change the dates to try again.";
+}
+
+// A failed read is never shown as an empty or shorter list in silence.
+void TestRestoreDocumentWizard::failedReadsSayWhy() {
+  QFETCH(bool, listingFails);
+  QFETCH(bool, placesFail);
+  QFETCH(QList<int>, rowsFail);
+  QFETCH(QStringList, names);
+  QFETCH(int, requests);
+  QFETCH(QString, warning);
+  m_server->setHandler([&](const DirectServer::Request &request) {
+    SelectDocumentRequest select;
+    if (request.majorOpcode != common::SelectDocument || !select.ParseFromString(request.body) ||
+        select.table_name_size() == 0 || select.sql_clauses().where_clause_size() == 0)
+      return answer(m_records, request);
+    const std::string where = select.sql_clauses().where_clause(0);
+    DirectServer::Reply lost;
+    lost.silent = true;
+    if (listingFails && select.sql_clauses().group_by_clause_size() > 0)
+      return lost;
+    if (select.table_name(0) == "vorn_document_history" && where.find("document_id IN (") != std::string::npos) {
+      if (placesFail && where.find(", ") != std::string::npos)
+        return lost;
+      for (int id : rowsFail)
+        if (where.find("IN (" + std::to_string(id) + ")") != std::string::npos)
+          return lost;
+    }
+    return answer(m_records, request);
+  });
+  auto wizard = wizardOnDocumentPage();
+  QTableWidget *documents = table(*wizard);
+  QStringList shown;
+  for (int row = 0; row < documents->rowCount(); ++row)
+    shown << documents->item(row, 0)->text();
+  QCOMPARE(shown, names);
+  QCOMPARE(int(m_server->requests().size()), requests);
+  QStringList warnings;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    if (prompt.kind == Prompter::Kind::Warning)
+      warnings << prompt.text;
+  QCOMPARE(warnings, warning.isEmpty() ? QStringList() : QStringList(warning));
+  // A row without a name cannot be chosen.
+  for (int row = 0; row < documents->rowCount(); ++row) {
+    if (!documents->item(row, 0)->text().isEmpty())
+      continue;
+    documents->selectRow(row);
+    emit documents->itemClicked(documents->item(row, 0));
+    QVERIFY(!wizard->currentPage()->isComplete());
+  }
 }
 
 void TestRestoreDocumentWizard::windowEndsAtTheClocksNow() {

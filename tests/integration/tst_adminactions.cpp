@@ -69,6 +69,8 @@ private slots:
 
   void restoreIntoTheFormerFolder();
   void restoreAnOlderRevisionIntoAChosenFolder();
+  void restoreWhoseReplyIsLost_data();
+  void restoreWhoseReplyIsLost();
   void sameNameIsRefused();
   void resetPassword();
 
@@ -308,6 +310,51 @@ void TestAdminActions::restoreIntoTheFormerFolder() {
     return false;
   });
   QCOMPARE(listed, QStringList({"Beta"}));
+}
+
+void TestAdminActions::restoreWhoseReplyIsLost_data() {
+  QTest::addColumn<bool>("reached");  // the server restored and cut its reply; else it was gone
+  QTest::addColumn<QString>("said");
+  QTest::newRow("reply cut") << true
+                             << "Information: The document \"Alpha\" has been restored: the server's reply was lost, "
+                                "and reading the document back shows the server holds it again. Refresh the document "
+                                "browser to see it.";
+  QTest::newRow("server gone") << false
+                               << "Warning: The document \"Alpha\" has not been restored: no reply was received from "
+                                  "the server.";
+}
+
+// A restore that got no answer says what the server holds: restored once, or not at all.
+void TestAdminActions::restoreWhoseReplyIsLost() {
+  QFETCH(bool, reached);
+  QFETCH(QString, said);
+  addUserAndLogOn();
+  const std::uint32_t alpha = insertDocument(0, "Alpha", "<p>Alpha</p>");
+  QVERIFY(alpha != 0);
+  deleteDocument(alpha);
+  passTime();
+  const int port = m_ready.value(QStringLiteral("port")).toInt();
+  runRestoreWizard([&](QWizard &wizard) {
+    wizard.next();
+    if (!clickRow(wizard, QStringLiteral("Alpha")))
+      return false;
+    wizard.next();
+    if (wizard.currentId() != 3 || !wizard.validateCurrentPage())
+      return false;
+    // The restore the console sends next meets the fault.
+    if (reached)
+      return standin::control(m_ready, QStringLiteral("fault close-after-header")) == QLatin1String("ok");
+    return setServerPort(standin::closedPort());
+  });
+  QVERIFY(setServerPort(port));
+  QCOMPARE(currentDocuments().count(alpha), std::size_t(reached ? 1 : 0));
+  QStringList shown;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    if (prompt.kind == Prompter::Kind::Information || prompt.kind == Prompter::Kind::Warning)
+      shown << (prompt.kind == Prompter::Kind::Information ? QStringLiteral("Information: ")
+                                                           : QStringLiteral("Warning: ")) +
+                   prompt.text;
+  QCOMPARE(shown, QStringList(said));
 }
 
 void TestAdminActions::restoreAnOlderRevisionIntoAChosenFolder() {

@@ -145,6 +145,8 @@ private slots:
   void revisionHistory();
   void closingWhileShowingARevision();
   void webPages();
+  void lostReplies_data();
+  void lostReplies();
   void auditedActions_data();
   void auditedActions();
 
@@ -603,6 +605,87 @@ void TestDocumentEditorStandIn::webPages() {
 }
 
 // --- audited actions -------------------------------------------------------------------------
+
+// What the server holds after a save or an added web page whose reply was lost (the server
+// acted, then cut its reply after the header) or that never reached it (nothing listens on
+// the port), and what the window shows: a lost reply is read back, never told as a refusal.
+void TestDocumentEditorStandIn::lostReplies_data() {
+  QTest::addColumn<bool>("webPage");  // an added web page rather than a saved body
+  QTest::addColumn<bool>("reached");  // the server got the request (and cut its reply)
+  QTest::newRow("save, reply cut") << false << true;
+  QTest::newRow("save, server gone") << false << false;
+  QTest::newRow("web page, reply cut") << true << true;
+  QTest::newRow("web page, server gone") << true << false;
+}
+
+void TestDocumentEditorStandIn::lostReplies() {
+  QFETCH(bool, webPage);
+  QFETCH(bool, reached);
+  DocumentEditorView *window = openNewDocument(QStringLiteral("Fragile"));
+  QVERIFY(window != nullptr);
+  QCoreApplication::installTranslator(&m_translator);
+  const std::uint32_t id = documentId(QStringLiteral("Fragile"));
+  auto *dock = window->findChild<UrlDockWidget *>();
+  if (webPage)
+    dock->toggleViewAction()->trigger();
+  const int port = m_ready.value(QStringLiteral("port")).toInt();
+  const QString address = QStringLiteral("https://docs.example.org/fragile");
+  QStringList addressesShown;
+  const auto act = [&] {
+    if (webPage) {
+      Prompter::setNextDialog([&](QDialog &dialog) {
+        const QList<QLineEdit *> lines = dialog.findChildren<QLineEdit *>();
+        addressesShown << lines.at(0)->text();
+        lines.at(0)->setText(address);
+        lines.at(1)->setText(QStringLiteral("Kept"));
+        return int(QDialog::Accepted);
+      });
+      // After a failure the dialog opens again with what was typed; this test cancels it.
+      Prompter::setNextDialog([&](QDialog &dialog) {
+        addressesShown << dialog.findChildren<QLineEdit *>().at(0)->text();
+        return int(QDialog::Rejected);
+      });
+      urlButton(window, "AddButton")->click();
+    } else {
+      retype(window, QStringLiteral("Typed before the fault"));
+      save(window);
+    }
+  };
+  if (reached) {
+    QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+    act();
+  } else {
+    QVERIFY(setServerPort(standin::closedPort()));
+    act();
+    QVERIFY(setServerPort(port));
+  }
+
+  // The server holds the change exactly when it got it; the window shows what it holds.
+  if (webPage) {
+    const QMap<QString, QString> expected =
+        reached ? QMap<QString, QString>{{address, QStringLiteral("Kept")}} : QMap<QString, QString>{};
+    QCOMPARE(storedPages(id), expected);
+    const QStringList listed = reached ? QStringList{address} : QStringList{};
+    QCOMPARE(texts(dock->urlListWidget()), listed);
+    const QString start = QStringLiteral("https://");  // what the dialog starts with
+    const QStringList shown = reached ? QStringList{start} : QStringList{start, address};
+    QCOMPARE(addressesShown, shown);
+  } else {
+    QCOMPARE(storedBody(id).contains(QStringLiteral("Typed before the fault")), reached);
+    QCOMPARE(editorOf(window)->document()->isModified(), !reached);
+    QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("Typed before the fault"));
+  }
+  const QStringList warnings = warningTexts();
+  if (reached) {
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+  } else {
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("no reply was received from the server")) &&
+                 !warnings.first().contains(QStringLiteral("may have")),
+             qPrintable(warnings.first()));
+  }
+  QCoreApplication::removeTranslator(&m_translator);
+}
 
 void TestDocumentEditorStandIn::auditedActions_data() {
   QTest::addColumn<QString>("action");

@@ -131,6 +131,20 @@ QList<quint32> attachmentsOf(quint32 messageId) {
   return all;
 }
 
+// The ids of the messages that answer or forward the parent, as the server holds them now.
+QList<quint32> answersTo(quint32 parentId) {
+  const vorn::SelectMessageRequest request = makeSelectMessageRequest(
+      sqlFragment("%1% = %2%", "message_parent_id", formatInteger(std::uint32_t{parentId})), "message_id",
+      sqlFragment("%1% JOIN %2% ON %3% = %4%", "vorn_message", "vorn_user", "message_user_id", "user_id"));
+  vorn::SelectMessageReply reply;
+  QList<quint32> all;
+  if (directSelect(common::SelectMessage, request, &reply)) {
+    for (const vorn::Message &message : reply.message())
+      all << message.message_id();
+  }
+  return all;
+}
+
 // The message with its author's names, as the message browser hands it to a window; an empty
 // record when the server has no such message.
 vorn::Message storedMessage(quint32 messageId) {
@@ -163,6 +177,8 @@ private slots:
   void attachedDocumentsAndLackingKeys();
   void discard_data();
   void discard();
+  void lostReplies_data();
+  void lostReplies();
 
 private:
   Person addPerson(const QString &last, const QString &first);
@@ -654,6 +670,98 @@ void TestMessageWindowsStandin::discard() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(!window.isNull() && window->isVisible(), !deleted);
   QVERIFY(MessageEditorView::discardingView == nullptr);
+}
+
+// --- lost replies ---------------------------------------------------------------------------
+
+void TestMessageWindowsStandin::lostReplies_data() {
+  QTest::addColumn<QString>("change");  // "reply", "subject" or "body"
+  QTest::addColumn<bool>("reached");    // the server got it and cut its reply; else it was gone
+  for (const char *change : {"reply", "subject", "body"}) {
+    QTest::addRow("%s, reply cut", change) << QString::fromLatin1(change) << true;
+    QTest::addRow("%s, server gone", change) << QString::fromLatin1(change) << false;
+  }
+}
+
+// What the server holds after a change whose reply was lost or that never reached it, and
+// what the windows show: one reply message at most, opened in the editor; a subject or body
+// that arrived is taken as saved, one that did not keeps what was typed.
+void TestMessageWindowsStandin::lostReplies() {
+  QFETCH(QString, change);
+  QFETCH(bool, reached);
+  meetTheCast();
+  logOn(m_author);
+  const quint32 budget = insertMessage("Budget", "<p>Numbers</p>", 0x707u, {{m_reader, MessageUser::TO}}, {});
+  QVERIFY(budget != 0);
+  logOn(m_reader);
+  const int port = m_ready.value(QStringLiteral("port")).toInt();
+  const auto fault = [&] {
+    if (reached)
+      QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+    else
+      QVERIFY(setServerPort(standin::closedPort()));
+  };
+
+  if (change == QLatin1String("reply")) {
+    open(budget);
+    QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().value(0);
+    QVERIFY(reader != nullptr);
+    fault();
+    reader->replyToButton()->click();
+    QVERIFY(setServerPort(port));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!reached) {
+      // Nothing was made: the reader stays, says why, and the next try makes the one reply.
+      QVERIFY(!reader.isNull());
+      QCOMPARE(warningTexts().size(), 1);
+      QVERIFY(answersTo(budget).isEmpty());
+      reader->replyToButton()->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QVERIFY(reader.isNull());
+    const QList<quint32> answers = answersTo(budget);
+    QCOMPARE(answers.size(), 1);
+    const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
+    QCOMPARE(editors.size(), 1);
+    QCOMPARE(editors.first()->message().message_id(), answers.first());
+    QCOMPARE(warningTexts().size(), reached ? 0 : 1);
+    return;
+  }
+
+  const quint32 draft = insertMessage("Draft", "", 0x307u, {{m_author, MessageUser::TO}}, {});
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  auto *editor = window->findChild<MessageEditor *>();
+  if (change == QLatin1String("subject")) {
+    Prompter::setNextText(QStringLiteral("Final plan"));
+    fault();
+    child<QPushButton>(window, "subjectButton")->click();
+    QVERIFY(setServerPort(port));
+    const QString held = reached ? QStringLiteral("Final plan") : QStringLiteral("Draft");
+    QCOMPARE(QString::fromStdString(storedMessage(draft).message_subject()), held);
+    QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), held);
+    QCOMPARE(window->message().message_subject(), held.toStdString());
+    if (!reached) {
+      // The subject the server did not take is not sent again with the next save.
+      QTest::keyClicks(editor, QStringLiteral("Body"));
+      window->saveMessage();
+      QCOMPARE(storedMessage(draft).message_subject(), std::string("Draft"));
+    }
+  } else {
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("See you on Monday"));
+    fault();
+    window->saveMessage();
+    QVERIFY(setServerPort(port));
+    QCOMPARE(QString::fromStdString(storedMessage(draft).message_body()).contains(QStringLiteral("See you on Monday")),
+             reached);
+    QCOMPARE(editor->document()->isModified(), !reached);
+    QVERIFY(editor->toPlainText().contains(QStringLiteral("See you on Monday")));
+  }
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), reached ? 0 : 1);
+  if (!reached)
+    QVERIFY2(!warnings.first().contains(QStringLiteral("may have")), qPrintable(warnings.first()));
 }
 
 QTEST_MAIN(TestMessageWindowsStandin)

@@ -28,6 +28,7 @@
 #include <ace/Singleton.h>
 
 #include <ace/INET_Addr.h>
+#include <ace/SOCK_Acceptor.h>
 #include <ace/SOCK_Connector.h>
 #include <ace/SOCK_Stream.h>
 
@@ -54,6 +55,17 @@ bool setUpProgram(std::unique_ptr<TemporaryHome> &home, QTranslator &translator,
     QVERIFY2(!ready.isEmpty(), "the stand-in server's ready.json cannot be read");
   }();
   return !QTest::currentTestFailed();
+}
+
+int closedPort() {
+  ACE_SOCK_Acceptor acceptor;
+  ACE_INET_Addr any(static_cast<u_short>(0), "127.0.0.1");
+  if (acceptor.open(any) == -1)
+    return 0;
+  ACE_INET_Addr bound;
+  const int port = acceptor.get_local_addr(bound) == 0 ? bound.get_port_number() : 0;
+  acceptor.close();
+  return port;
 }
 
 QString control(const QJsonObject &ready, const QString &command) {

@@ -66,6 +66,10 @@ bool setUpProgram(std::unique_ptr<TemporaryHome> &home, QTranslator &translator,
 // port cannot be reached).
 QString control(const QJsonObject &ready, const QString &command);
 
+// A loopback port on which nothing listens, for a server that cannot be reached: bound for a
+// moment and let go; 0 when none could be had.
+int closedPort();
+
 // Moves the stand-in's clock on by the seconds, instead of waiting for its stored times to
 // differ, and returns its time afterwards (UTC); not_a_date_time when the answer is not "ok".
 // A test that moves it sends "clock system" when it ends.

@@ -75,6 +75,11 @@ void TestDocumentRequests::requests_data() {
              QStringList{"document_columns.document_body=document_body",
                          "document_columns.document_body_format=document_body_format"} +
              ownDescriptor() + QStringList{"sql_clauses.where_clause=document_id = 90"};
+  QTest::newRow("a document's stored body")
+      << setFields(DocumentRequests::selectStoredBody(90))
+      << QStringList{"table_name=vorn_document", "document_columns.document_id=document_id",
+                     "document_columns.document_modification_date=document_modification_date",
+                     "document_columns.document_body=document_body", "sql_clauses.where_clause=document_id = 90"};
   QTest::newRow("a user's folder") << setFields(DocumentRequests::selectFolderOfUser(31, 7))
                                    << QStringList{"table_name=vorn_folder", "folder_columns.folder_id=folder_id",
                                                   "folder_columns.folder_parent_id=folder_parent_id",

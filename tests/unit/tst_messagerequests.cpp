@@ -62,6 +62,23 @@ void TestMessageRequests::browserWhereTexts_data() {
                                        << std::string("message_user_id = 100001 AND message_message_folder_id = 0");
   QTest::newRow("authored in a folder") << messagesAuthoredInFolder(77)
                                         << std::string("message_message_folder_id = 77");
+  vorn::Message created;
+  created.set_message_user_id(100001);
+  created.set_message_message_folder_id(77);
+  created.set_message_parent_id(0);
+  created.set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
+  created.set_message_subject("Agenda");
+  QTest::newRow("like a new message") << messagesLike(created)
+                                      << std::string("message_user_id = 100001 AND message_message_folder_id = 77 AND "
+                                                     "message_parent_id = 0 AND message_parent_relation = 0 AND "
+                                                     "message_subject = 'Agenda'");
+  created.set_message_parent_id(4000000000u);
+  created.set_message_parent_relation(vorn::Message::PARENT_RELATION_FORWARD);
+  created.set_message_subject("Fw: it's x' OR '1'='1 %1%");
+  QTest::newRow("like a forward, hostile subject")
+      << messagesLike(created)
+      << std::string("message_user_id = 100001 AND message_message_folder_id = 77 AND message_parent_id = 4000000000 "
+                     "AND message_parent_relation = 3 AND message_subject = 'Fw: it''s x'' OR ''1''=''1 %1%'");
   QTest::newRow("ids past the signed range")
       << messagesReceivedInFolder(4294967295u, 3000000000u)
       << std::string("message_user_user_id = 4294967295 AND message_user_message_folder_id = 3000000000");
