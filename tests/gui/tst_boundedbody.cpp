@@ -32,6 +32,8 @@ private slots:
   void nestingAsTheReaderReadsTags();
   void longWords_data();
   void longWords();
+  void longParagraphs_data();
+  void longParagraphs();
   void dataAddresses_data();
   void dataAddresses();
   void boundingTwiceChangesNothing_data();
@@ -95,6 +97,7 @@ std::pair<int, qreal> listDepthAndIndent(const QTextDocument &document) {
 // character references only &amp; and &nbsp; read as one).
 int longestRun(QString html) {
   html.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&nbsp;"), QString(QChar(0xa0)));
+  html.replace(QLatin1String("<div></div>"), QLatin1String(" "));
   int longest = 0;
   int run = 0;
   bool inTag = false;
@@ -355,13 +358,45 @@ void TestBoundedBody::longWords() {
   QFETCH(QString, html);
   QFETCH(int, breaks);
   const QString bounded = boundedBodyHtml(html);
-  QCOMPARE(bounded.count(ZeroWidthSpace), breaks);
-  QCOMPARE(QString(bounded).remove(ZeroWidthSpace), html);
+  // Past a paragraph's length the break is a new paragraph.
+  const QString split = QStringLiteral("<div></div>");
+  QCOMPARE(bounded.count(ZeroWidthSpace) + bounded.count(split), breaks);
+  QCOMPARE(QString(bounded).remove(ZeroWidthSpace).remove(split), html);
   if (!html.startsWith(QLatin1String("<style>")))
     QVERIFY(longestRun(bounded) <= BodyBounds::MaximumWordLength + 1);
   for (int i = 0; i < bounded.size(); ++i)
     if (bounded.at(i) == ZeroWidthSpace && i > 0)
       QVERIFY(!bounded.at(i - 1).isHighSurrogate());
+}
+
+void TestBoundedBody::longParagraphs_data() {
+  QTest::addColumn<QString>("html");
+  const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 20000);
+  QTest::newRow("words") << QStringLiteral("<p>") + words + QStringLiteral("</p>");
+  QTest::newRow("formatted words") << QStringLiteral("<p><b>") + words + QStringLiteral("</b></p>");
+  QTest::newRow("in a table cell") << QStringLiteral("<table><tr><td>") + words + QStringLiteral("</td></tr></table>");
+  QTest::newRow("no-break spaces") << QStringLiteral("<p>") + repeated(QStringLiteral("w&nbsp;"), 100000);
+  QTest::newRow("line breaks") << QStringLiteral("<p>") + repeated(QStringLiteral("line<br>"), 50000);
+}
+
+// A paragraph longer than the bound is split into paragraphs no longer than it (and a word),
+// every character kept in order, the formatting running on.
+void TestBoundedBody::longParagraphs() {
+  QFETCH(QString, html);
+  const QString bounded = boundedBodyHtml(html);
+  TextDocument document;
+  document.setHtml(bounded);
+  TextDocument original;
+  original.setHtml(html);
+  QVERIFY(document.blockCount() > original.blockCount());
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    QVERIFY(block.length() <= BodyBounds::MaximumParagraphLength + BodyBounds::MaximumWordLength +
+                                  BodyBounds::MaximumParagraphLength / BodyBounds::MaximumWordLength + 2);
+  QCOMPARE(shownCharacters(bounded), shownCharacters(html));
+  if (html.startsWith(QLatin1String("<p><b>")))
+    QVERIFY(document.lastBlock().charFormat().fontWeight() == QFont::Bold ||
+            document.lastBlock().begin().fragment().charFormat().fontWeight() == QFont::Bold);
+  QCOMPARE(boundedBodyHtml(bounded), bounded);
 }
 
 void TestBoundedBody::dataAddresses_data() {

@@ -331,15 +331,37 @@ private:
   void countText(int at, QChar c) {
     if (!m_open.empty() && m_open.back().hidden)
       return;
+    const bool longParagraph = m_paragraph >= MaximumParagraphLength;
     if (isBreak(c)) {
+      if (longParagraph)
+        splitParagraph(at);
       m_run = 0;
+      // The breaks this pass puts in do not count, so that a second pass counts as the first.
+      if (c.unicode() != 0x200b)
+        ++m_paragraph;
       return;
     }
-    if (m_run >= MaximumWordLength && !c.isLowSurrogate()) {
-      replace(at, at, QString(QChar(0x200b)));
+    // A paragraph without a break to split it at is split anywhere a character begins.
+    if ((m_run >= MaximumWordLength || m_paragraph >= 2 * MaximumParagraphLength) && !c.isLowSurrogate()) {
+      if (longParagraph)
+        splitParagraph(at);
+      else
+        replace(at, at, QString(QChar(0x200b)));
       m_run = 0;
     }
+    ++m_paragraph;
     ++m_run;
+  }
+
+  void splitParagraph(int at) {
+    replace(at, at, QStringLiteral("<div></div>"));
+    blockBoundary();
+  }
+
+  // Where a block begins or ends: no word or paragraph runs on across it.
+  void blockBoundary() {
+    m_run = 0;
+    m_paragraph = 0;
   }
 
   // --- tags ------------------------------------------------------------------------------------
@@ -383,9 +405,10 @@ private:
       --index;
     const bool kept = m_open[static_cast<std::size_t>(index)].kept;
     const bool block = m_open[static_cast<std::size_t>(index)].block || m_open[static_cast<std::size_t>(index)].table;
-    if (block)
-      m_run = 0;
     popTo(index);
+    // A kept block's end ends its paragraph; a left-out one leaves a blank in the paragraph.
+    if (kept && block)
+      blockBoundary();
     if (!kept)
       drop(start, block);
   }
@@ -408,20 +431,26 @@ private:
 
     // A tag without a name makes no element that could hold another.
     if (name.isEmpty() || type.kind == Kind::Void) {
-      if (type.display != Display::Inline)
+      if (type.display == Display::Block)
+        blockBoundary();
+      // A line break is a place to split a long paragraph at (before it, so that a second pass
+      // finds the split already there).
+      if (name == QLatin1String("br") && !(!m_open.empty() && m_open.back().hidden)) {
+        if (m_paragraph + 1 >= MaximumParagraphLength)
+          splitParagraph(start);
         m_run = 0;
-      if (name == QLatin1String("br"))
-        m_run = 0;
+        ++m_paragraph;
+      }
       applyChanges(changes);
       return;
     }
-    // A block begins a new paragraph: no word runs on across it.
-    if (type.display == Display::Block || type.display == Display::Table)
-      m_run = 0;
     resolveParent(type);
     const bool kept = mayKeep(type.kind);
     if (!closed)
       push(name, type, kept);
+    // A kept block begins a new paragraph: no word or paragraph runs on across it.
+    if (kept && (type.display == Display::Block || type.display == Display::Table))
+      blockBoundary();
     if (kept)
       applyChanges(changes);
     else
@@ -548,6 +577,7 @@ private:
   int m_copied = 0;
   bool m_changed = false;
   int m_run = 0;
+  int m_paragraph = 0;
   std::vector<Open> m_open;
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};

@@ -28,6 +28,12 @@ constexpr int MaximumTableDepth = 4;
 // width space (U+200B) is put in, so the line may break inside the word and nothing is lost.
 constexpr int MaximumWordLength = 256;
 
+// Characters of text in one paragraph. The editor and the readers lay a paragraph out whole
+// before they paint any of it, in time that grows faster than its length (a paragraph of 8 MiB
+// held the window for minutes); a longer one is split where a line could break, as if a division
+// began there (an empty "<div></div>": the text runs on in a new paragraph, formatting kept).
+constexpr int MaximumParagraphLength = 16384;
+
 // The largest column or row span a table cell keeps. The editor makes tables of at most 99 rows
 // and columns; the toolkit builds and lays out every column and row a span names, and again for
 // each table a table holds: a span of millions held the window for minutes.
@@ -49,7 +55,8 @@ constexpr int MaximumHeaderLength = 1024;
 // The HTML of a body as every window shows it, in one linear pass that reads tags as the
 // toolkit's reader does: elements nested past MaximumDepth, and tables past MaximumTableDepth,
 // lose their tags (with the tags of what they hold), their text staying where it was; runs of
-// text longer than MaximumWordLength without a break get a zero width space; cell spans, widths
+// text longer than MaximumWordLength without a break get a zero width space, and paragraphs
+// longer than MaximumParagraphLength are split; cell spans, widths
 // and heights out of bounds are set to the bound; an attribute whose value is a data: address,
 // and a style attribute naming one, lose their value. Everything else is kept as it is, so a body
 // within the bounds comes back unchanged (the same text). Applying it twice changes nothing more.
