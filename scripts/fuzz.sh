@@ -13,9 +13,10 @@
 #   targets: envelope servercomponent windowreplies keys htmlbody audit (default: all)
 #
 # A process stops at its first finding (a crash, a sanitizer report, a leak, an input that
-# runs too long): the input is kept as <build>/findings/<target>/<kind>-<sha1> and the script
-# fails. New inputs that reach new code gather in <build>/corpus/<target>; the committed
-# corpora are only read. The logs of a target's processes are <build>/logs/<target>/*.log.
+# runs too long: 25 s, 1 s for htmlbody): the input is kept as
+# <build>/findings/<target>/<kind>-<sha1> and the script fails. New inputs that reach new code
+# gather in <build>/corpus/<target>; the committed corpora are only read. The logs of a
+# target's processes are <build>/logs/<target>/*.log.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build-fuzz}
@@ -30,7 +31,7 @@ while getopts "t:r:w:j:" option; do
     r) runs=$OPTARG ;;
     w) workers=$OPTARG ;;
     j) parallel=$OPTARG ;;
-    *) sed -n '2,21p' "$0"; exit 2 ;;
+    *) sed -n '2,19p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -54,6 +55,7 @@ export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0${L
 # A target with a dictionary (tests/fuzz/dictionaries/<target>.dict) gets its words spliced in.
 options_of() {
   if [ "$1" = windowreplies ]; then echo -detect_leaks=0; fi
+  if [ "$1" = htmlbody ]; then echo -timeout=1; else echo -timeout=25; fi
   if [ -f "$top/tests/fuzz/dictionaries/$1.dict" ]; then echo "-dict=$top/tests/fuzz/dictionaries/$1.dict"; fi
 }
 
@@ -68,7 +70,7 @@ run_target() {
   local worker
   for ((worker = 0; worker < workers; ++worker)); do
     # shellcheck disable=SC2046
-    "$build/tests/fuzz/fuzz_$target" "${limit[@]}" $(options_of "$target") -print_final_stats=1 -timeout=25 \
+    "$build/tests/fuzz/fuzz_$target" "${limit[@]}" $(options_of "$target") -print_final_stats=1 \
       -rss_limit_mb=4096 -artifact_prefix="$findings/" "$work" "$(corpus_of "$target")" \
       >"$logs/$worker.log" 2>&1 &
   done

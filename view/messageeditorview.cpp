@@ -1,6 +1,7 @@
 #include "messageeditorview.h"
 
 #include "gui/dialog/directselect.h"
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "listitemrecords.h"
 #include "core/messagerequests.h"
@@ -131,9 +132,10 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   listAttachedDocuments();
 
   if (m_message.has_message_parent_chain_cache()) {
-    // The browser rendered the chain already; the text never goes back to the server.
+    // The browser rendered the chain already; the text never goes back to the server. It came
+    // with the record, so it is bounded as every body is.
     m_reader->clear();
-    m_reader->setHtml(QString::fromStdString(m_message.message_parent_chain_cache()));
+    m_reader->setHtml(boundedBodyHtml(QString::fromStdString(m_message.message_parent_chain_cache())));
     m_message.clear_message_parent_chain_cache();
   } else {
     showParentMessage();

@@ -3,6 +3,7 @@
 #include "core/cannedrequests.h"
 #include "createdmessage.h"
 #include "gui/dialog/directselect.h"
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "model/itemdatarole.h"
@@ -127,7 +128,8 @@ MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *pare
   // shown once, and the window does not keep it.
   if (!m_message.message_chain_cache().empty()) {
     m_reader->clear();
-    m_reader->setHtml(QString::fromStdString(m_message.message_chain_cache()));
+    // It came with the record, so it is bounded as every body is.
+    m_reader->setHtml(boundedBodyHtml(QString::fromStdString(m_message.message_chain_cache())));
   } else {
     showFilteredMessage(m_message);
   }

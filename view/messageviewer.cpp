@@ -1,5 +1,6 @@
 #include "messageviewer.h"
 
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
 #include "core/messagereader.h"
@@ -62,8 +63,9 @@ std::string positional(const std::string &templateText, const Args &...args) {
   return format.str();
 }
 
-// Plain text placed in the page: names and subjects are not markup.
-std::string escaped(const QString &text) { return text.toHtmlEscaped().toStdString(); }
+// Plain text placed in the page: names and subjects are not markup, and a long one is cut to
+// what a header line shows.
+std::string escaped(const QString &text) { return boundedHeaderText(text).toHtmlEscaped().toStdString(); }
 
 }  // namespace
 

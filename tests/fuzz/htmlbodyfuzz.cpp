@@ -8,7 +8,12 @@
 // body much like another: what the document came to hold (the kinds of blocks, frames, tables,
 // lists and pictures, the format properties in use, the sizes laid out) is counted into
 // libFuzzer's extra counters instead, and a body that builds something new is kept.
+//
+// Every body is bounded on the way in (boundedBodyHtml): a document that still holds more tables
+// inside one another than the bounds allow stops the run, as does (in scripts/fuzz.sh and the
+// corpus replay) a body that takes more than a second.
 
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
 
@@ -20,8 +25,11 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -96,6 +104,22 @@ void countDocument(const QTextDocument &document) {
   count(14, bucket(document.pageCount()));
 }
 
+// How many tables the frame holds inside one another.
+int tableDepth(QTextFrame *frame) {
+  int deepest = 0;
+  for (QTextFrame *child : frame->childFrames())
+    deepest = std::max(deepest, tableDepth(child));
+  return deepest + (qobject_cast<QTextTable *>(frame) != nullptr ? 1 : 0);
+}
+
+void checkBounded(const QTextDocument &document) {
+  const int depth = tableDepth(document.rootFrame());
+  if (depth > BodyBounds::MaximumTableDepth) {
+    std::fprintf(stderr, "the body holds %d tables inside one another\n", depth);
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -103,11 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::string body(reinterpret_cast<const char *>(data), size);
   TextDocument document;
   document.setHtml(decodeHtmlBytes(body));
+  checkBounded(document);
   document.setTextWidth(640);
   countDocument(document);
   document.toPlainText();
   const QByteArray saved = document.toHtml(QByteArrayLiteral("utf-8")).toUtf8();
   TextDocument reopened;
   reopened.setHtml(decodeHtmlBytes(saved.toStdString()));
+  checkBounded(reopened);
   return 0;
 }

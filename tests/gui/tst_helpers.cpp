@@ -32,11 +32,7 @@ private slots:
   void dayRangeUtc();
   void proposedFileName_data();
   void proposedFileName();
-  void boundTableCellSpans_data();
-  void boundTableCellSpans();
   void decodedBodyKeepsItsTableSmall();
-  void boundSizes_data();
-  void boundSizes();
   void decodedBodyKeepsItsSizesInRange();
 };
 
@@ -256,42 +252,6 @@ void TestHelpers::proposedFileName() {
   QTEST(::proposedFileName(name), "proposed");
 }
 
-void TestHelpers::boundTableCellSpans_data() {
-  QTest::addColumn<QString>("html");
-  QTest::addColumn<QString>("bounded");
-  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
-  same("no table", "<p>colspan</p>");
-  same("editor's spans", "<table><tr><td colspan=\"2\" rowspan=\"3\">x</td></tr></table>");
-  same("the editor's largest", "<td colspan=99 rowspan=99>");
-  same("at the bound", "<td colspan=100>");
-  same("leading zeros", "<td colspan=0007>");
-  same("negative", "<td colspan=-5000000>");
-  same("not a number", "<td colspan=wide>");
-  QTest::newRow("above the bound") << "<td colspan=101>"
-                                   << "<td colspan=100>";
-  QTest::newRow("unquoted, cut off by a tag") << "<td colspan=299999999<>x"
-                                              << "<td colspan=100<>x";
-  QTest::newRow("double quotes") << "<td colspan=\"99999\">"
-                                 << "<td colspan=100>";
-  QTest::newRow("single quotes, blanks") << "<td rowspan = ' 99999 '>"
-                                         << "<td rowspan = 100>";
-  QTest::newRow("upper case") << "<TD ROWSPAN=5000000>"
-                              << "<TD ROWSPAN=100>";
-  QTest::newRow("plus sign") << "<td colspan=+5000000>"
-                             << "<td colspan=100>";
-  QTest::newRow("character references") << "<td colspan=\"&#50;&#x30;&#48;&#48;&#48;\">"
-                                        << "<td colspan=100>";
-  QTest::newRow("longer than a number") << "<td colspan=99999999999999999999999>"
-                                        << "<td colspan=100>";
-  QTest::newRow("each of several") << "<td colspan=2><td colspan=7000><td rowspan=8000>"
-                                   << "<td colspan=2><td colspan=100><td rowspan=100>";
-}
-
-void TestHelpers::boundTableCellSpans() {
-  QFETCH(QString, html);
-  QTEST(::boundTableCellSpans(html), "bounded");
-}
-
 // A body whose cell spans a hundred million columns is read at once, as a table the toolkit
 // can lay out.
 void TestHelpers::decodedBodyKeepsItsTableSmall() {
@@ -304,48 +264,6 @@ void TestHelpers::decodedBodyKeepsItsTableSmall() {
   const auto *table = qobject_cast<QTextTable *>(frames.first());
   QVERIFY(table != nullptr);
   QCOMPARE(table->columns(), 101);
-}
-
-void TestHelpers::boundSizes_data() {
-  QTest::addColumn<QString>("html");
-  QTest::addColumn<QString>("bounded");
-  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
-  // As the editor writes pictures (their own size) and tables (column widths up to 9999).
-  same("editor's picture", "<img src=\"pictures:photo.jpg\" width=\"65535\" height=\"1080\" />");
-  same("editor's table",
-       "<table border=\"1\" width=\"100%\" cellspacing=\"1\"><tr><td width=\"9999\">x</td></tr></table>");
-  same("at the bound", "<img width=100000 height=-100000>");
-  same("fractions at the bound", "<td width=\"99999.5%\">");
-  same("not a number", "<img width=wide>");
-  same("a unit the toolkit does not read", "<img width=99999999px>");
-  same("part of a longer name", "<td data-width=99999999 max-height=99999999>");
-  same("text", "<p>width and height</p>");
-  QTest::newRow("above the bound") << "<img width=100001>"
-                                   << "<img width=100000>";
-  QTest::newRow("picture in nested tables")
-      << "<table><tr><td><table><tr><td><img src=\":/x.png\" width=99999999></td></tr></table></td></tr></table>"
-      << "<table><tr><td><table><tr><td><img src=\":/x.png\" width=100000></td></tr></table></td></tr></table>";
-  QTest::newRow("quoted, blanks") << "<img height = ' 99999999 '>"
-                                  << "<img height = 100000>";
-  QTest::newRow("negative") << "<img width=\"-99999999\">"
-                            << "<img width=-100000>";
-  QTest::newRow("per cent") << "<table width=\"99999999%\">"
-                            << "<table width=100000%>";
-  QTest::newRow("exponent") << "<td width=1e9>"
-                            << "<td width=100000>";
-  QTest::newRow("upper case") << "<IMG WIDTH=5000000>"
-                              << "<IMG WIDTH=100000>";
-  QTest::newRow("character references") << "<img width=\"&#57;&#x39;999999\">"
-                                        << "<img width=100000>";
-  QTest::newRow("unquoted, cut off by a tag") << "<img width=99999999<>x"
-                                              << "<img width=100000<>x";
-  QTest::newRow("each of several") << "<img width=20 height=400000><td width=7000000>"
-                                   << "<img width=20 height=100000><td width=100000>";
-}
-
-void TestHelpers::boundSizes() {
-  QFETCH(QString, html);
-  QTEST(::boundSizes(html), "bounded");
 }
 
 // A body's picture and table sizes are read within what the toolkit can lay out: a picture of

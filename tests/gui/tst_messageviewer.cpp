@@ -5,6 +5,7 @@
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "view/messageviewer.h"
+#include "gui/lib/boundedbody.h"
 #include "network/registry.h"
 #include "gui/widgets/textreader.h"
 
@@ -72,6 +73,7 @@ private slots:
   void chainKeepsRulesBetweenShownMessages_data();
   void chainKeepsRulesBetweenShownMessages();
   void blockLines();
+  void longNamesAndSubjectsAreCut();
   void recipientSelect();
   void failedExchangesShowTheMessageAlone();
   void formatUserNames();
@@ -217,6 +219,28 @@ void TestMessageViewer::blockLines() {
   block = viewer.messageHtml(m);
   QVERIFY2(block.contains(QStringLiteral("<b>Modified</b>: 2026-02-03 04:05:06<br>")), qPrintable(block));
   QVERIFY2(block.contains(QStringLiteral("<b>Cc</b>: Cole, Cy; Dunn, Di Ed<br><p>Hi")), qPrintable(block));
+}
+
+// A name or subject of a million characters shows cut to a header's length, ending in an
+// ellipsis, so that the page lays out at once; the shown part is the start of the text.
+void TestMessageViewer::longNamesAndSubjectsAreCut() {
+  const std::string longText(1000000, 'n');
+  m_to = {user(Me, longText.c_str(), "", longText.c_str())};
+  vorn::Message m = message(5, 0x1, longText.c_str());
+  m.set_message_user_first_name(longText);
+  m.set_message_user_last_name(longText);
+  m.set_message_body("<p>body</p>");
+  MessageViewer viewer;
+  const QString block = viewer.messageHtml(m);
+  const QString cut = QString(BodyBounds::MaximumHeaderLength, QLatin1Char('n')) + QChar(0x2026);
+  QVERIFY(block.contains(QStringLiteral("<b>From</b>: ") + cut + QStringLiteral("<br>")));
+  QVERIFY(block.contains(QStringLiteral("<b>Subject</b>: ") + cut + QStringLiteral("<br>")));
+  QVERIFY(block.contains(QStringLiteral("<b>To</b>: ") + cut + QStringLiteral("<br>")));
+  QVERIFY(block.size() < 5 * BodyBounds::MaximumHeaderLength + 200);
+
+  viewer.showMessage(m, false, false, false, false);
+  // The page breaks the long run where a line may end; the characters are all there.
+  QVERIFY(viewer.reader()->toPlainText().remove(QChar(0x200b)).contains(cut));
 }
 
 void TestMessageViewer::recipientSelect() {

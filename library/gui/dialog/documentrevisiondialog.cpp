@@ -1,5 +1,6 @@
 #include "documentrevisiondialog.h"
 
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
 
@@ -31,9 +32,10 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
     qWarning("DocumentRevisionDialog::DocumentRevisionDialog: not documentRevisionDateTimeUTC.isValid()");
   }
 
-  // A revision's body comes from the server: its pictures follow the body rule.
+  // A revision's body comes from the server: it is bounded as every body is, and its pictures
+  // follow the body rule.
   m_textEdit->setDocument(new TextDocument(m_textEdit));
-  m_textEdit->setHtml(m_body);
+  m_textEdit->setHtml(boundedBodyHtml(m_body));
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 

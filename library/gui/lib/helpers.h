@@ -38,21 +38,10 @@ QString readTemporaryFileText(const QString &path, QTemporaryFile &temporaryFile
 // day's local midnight (not in the day), so every instant of the day lies in it.
 std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 
-// HTML bytes as text, decoded by the charset they name (a byte-order mark or a content-type
-// meta tag); UTF-8 when they name none, since that is what the server's texts are. Table cell
-// spans are bounded as by boundTableCellSpans, widths and heights as by boundSizes.
+// HTML bytes of a body as text, decoded by the charset they name (a byte-order mark or a
+// content-type meta tag; UTF-8 when they name none, since that is what the server's texts are)
+// and bounded by boundedBodyHtml (boundedbody.h): the one path by which a window shows a body.
 QString decodeHtmlBytes(const std::string &bytes);
-
-// The HTML with every colspan and rowspan above 100 lowered to 100 (the toolkit would build
-// and lay out every column and row a span names, in every table that holds it); everything
-// else unchanged.
-QString boundTableCellSpans(const QString &html);
-
-// The HTML with every width and height attribute further from zero than 100000 (pixels, or
-// per cent) set to 100000 with its sign and per cent sign (the toolkit lays out in fixed point
-// of some 33 million pixels, and its table layout runs for minutes on nested sizes near that);
-// everything else unchanged.
-QString boundSizes(const QString &html);
 
 // "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); a missing part is left out with its
 // separator ("Smith", "Anna Maria"), so that only a person without any name gives the empty text.

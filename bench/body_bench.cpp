@@ -1,0 +1,339 @@
+// Hostile bodies into the windows that show bodies: the document editor, the message reader
+// (which renders the message's page, header and body, as the message viewer does) and the
+// message editor, each opened on the body, shown and painted. Each worst body (tables, lists,
+// divs and blockquotes nested deep, one long word, a long data: address, a cell spanning a
+// hundred million columns, a name and a subject of a million characters) is timed beside a plain
+// body of the same size in the same window: the time to the painted window (on the clock, and the
+// processor time the process spent, which a machine busy with other work does not inflate) and
+// the peak resident size, each measured in a process of its own. The verdict is "met" only when
+// the window showed every character of the body's text (the breaks the bounds add aside), within
+// 1 s of processor time and 256 MiB.
+//
+//   body_bench [STATE_DIR]
+//
+// Needs no server (STATE_DIR is accepted and not used): the windows' own exchanges are answered
+// in-process. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "view/documenteditorview.h"
+#include "view/messageeditorview.h"
+#include "view/messagereaderview.h"
+#include "gui/lib/boundedbody.h"
+#include "gui/widgets/abstracttexteditor.h"
+#include "gui/widgets/textreader.h"
+#include "network/registry.h"
+#include "tests/testsupport/directserver.h"
+
+#include "document.pb.h"
+#include "message.pb.h"
+#include "securitydescriptor.pb.h"
+#include "selectuserreply.pb.h"
+#include "user.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <sys/resource.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double processorMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+constexpr double TargetMilliseconds = 1000;
+constexpr double TargetMebibytes = 256;
+constexpr int ChildSeconds = 180;
+
+struct Body {
+  std::string html;
+  QString text;          // every character the window must show (blanks aside)
+  std::string longName;  // names and subject of the message, when long
+};
+
+// Levels of an element, each with a word of its own, closed or left open.
+Body nested(const char *open, const char *close, int depth) {
+  Body body;
+  for (int level = 0; level < depth; ++level) {
+    body.html += std::string(open) + "w" + std::to_string(level) + " ";
+    body.text += QStringLiteral("w%1").arg(level);
+  }
+  for (int level = 0; level < depth; ++level)
+    body.html += close;
+  return body;
+}
+
+// Paragraphs of ordinary words, as long as the given body.
+Body plain(std::size_t size) {
+  Body body;
+  const std::string words = "The quarterly figures show a steady rise in revenue across every region. ";
+  const std::string paragraph = "<p>" + words + "</p>";
+  while (body.html.size() + paragraph.size() <= size) {
+    body.html += paragraph;
+    body.text += QString::fromStdString(words);
+  }
+  body.html.append(size - body.html.size(), ' ');
+  return body;
+}
+
+struct Case {
+  const char *name;
+  std::function<Body()> make;
+};
+
+const Case cases[] = {
+    {"tables 20 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 20); }},
+    {"tables 10,000 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 10000); }},
+    {"lists 10,000 deep", [] { return nested("<ul><li>", "</li></ul>", 10000); }},
+    {"divs 10,000 deep", [] { return nested("<div>", "</div>", 10000); }},
+    {"blockquotes 10,000 deep", [] { return nested("<blockquote>", "</blockquote>", 10000); }},
+    {"word of 1 MiB",
+     [] {
+       Body body;
+       body.html = "<p>" + std::string(std::size_t(1) << 20, 'w') + "</p>";
+       body.text = QString(1 << 20, QLatin1Char('w'));
+       return body;
+     }},
+    {"word of 8 MiB",
+     [] {
+       Body body;
+       body.html = "<p>" + std::string((std::size_t(8) << 20) - 16, 'w') + "</p>";
+       body.text = QString((8 << 20) - 16, QLatin1Char('w'));
+       return body;
+     }},
+    {"data: address of 8 MiB",
+     [] {
+       Body body;
+       body.html =
+           "<p>picture<img src=\"data:image/png;base64," + std::string((std::size_t(8) << 20) - 64, 'A') + "\"></p>";
+       body.text = QStringLiteral("picture");
+       return body;
+     }},
+    {"colspan 100,000,000",
+     [] {
+       Body body;
+       body.html = "<table border=1><tr><td colspan=\"100000000\">wide</td><td>cell</td></tr></table>";
+       body.text = QStringLiteral("widecell");
+       return body;
+     }},
+    {"names, subject 1,000,000",
+     [] {
+       Body body;
+       body.html = "<p>body</p>";
+       body.text = QStringLiteral("body");
+       body.longName = std::string(1000000, 'n');
+       return body;
+     }},
+};
+
+enum class Window { DocumentEditor, MessageReader, MessageEditor };
+const char *windowNames[] = {"document editor", "message reader", "message editor"};
+
+vorn::Message messageWith(const Body &body) {
+  vorn::Message message;
+  message.set_message_id(42);
+  message.set_message_user_id(9);
+  message.set_message_user_first_name(body.longName.empty() ? "Bob" : body.longName);
+  message.set_message_user_last_name(body.longName.empty() ? "Baker" : body.longName);
+  message.set_message_subject(body.longName.empty() ? "Budget" : body.longName);
+  message.set_message_body(body.html);
+  message.set_message_creation_date("2026-01-02 03:04:05.000000000000");
+  message.set_message_modification_date("1753-01-01 00:00:00.000000000000");
+  message.mutable_message_security_descriptor()->set_permissions(0xffff);
+  message.mutable_message_security_descriptor()->set_active(1);
+  message.mutable_message_security_descriptor()->set_expiration_date("9999-12-31 00:00:00.000000000000");
+  return message;
+}
+
+Document documentWith(const Body &body) {
+  Document document;
+  document.set_document_id(42);
+  document.set_document_user_id(7);
+  document.set_document_name("Quarterly report");
+  document.set_document_body(body.html);
+  SecurityDescriptor *descriptor = document.mutable_document_security_descriptor();
+  descriptor->set_active(1);
+  descriptor->set_permissions(0x7ff);
+  descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
+  return document;
+}
+
+// The text a window shows, as the characters it must hold: blanks and the breaks the bounds
+// add left out.
+QString shown(const QTextDocument *document) {
+  QString text = document->toPlainText();
+  text.remove(QChar(0x200b));
+  text.remove(QChar(QChar::ObjectReplacementCharacter));
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+// One window on one body, in this process: prints the milliseconds to the painted window, the
+// peak resident size in KiB and whether the body's text was shown.
+int child(int caseIndex, Window window, bool plainBody) {
+  const Body worst = cases[caseIndex].make();
+  const Body body = plainBody ? plain(worst.html.size()) : worst;
+  // The window's own exchanges (recipients, chain, keys) are answered empty, or with recipients
+  // of the long names.
+  DirectServer server([&body](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode == common::SelectUser && !body.longName.empty()) {
+      SelectUserReply users;
+      User *user = users.add_user();
+      user->set_user_id(11);
+      user->set_user_first_name(body.longName);
+      user->set_user_last_name(body.longName);
+      reply.body = users.SerializeAsString();
+    }
+    return reply;
+  });
+  const QString expected = QString(body.text).remove(QRegularExpression(QStringLiteral("\\s")));
+
+  const auto start = Clock::now();
+  const double processorStart = processorMilliseconds();
+  std::unique_ptr<QWidget> shownWindow;
+  const QTextDocument *document = nullptr;
+  switch (window) {
+  case Window::DocumentEditor: {
+    auto *editorWindow = new DocumentEditorView(documentWith(body));
+    shownWindow.reset(editorWindow);
+    document = editorWindow->findChild<AbstractTextEditor *>()->document();
+    break;
+  }
+  case Window::MessageReader: {
+    auto *readerWindow = new MessageReaderView(messageWith(body));
+    shownWindow.reset(readerWindow);
+    document = readerWindow->findChild<TextReader *>()->document();
+    break;
+  }
+  case Window::MessageEditor: {
+    auto *editorWindow = new MessageEditorView(messageWith(body));
+    shownWindow.reset(editorWindow);
+    document = editorWindow->findChild<AbstractTextEditor *>()->document();
+    break;
+  }
+  }
+  shownWindow->show();
+  QCoreApplication::processEvents();
+  // The whole window painted once, the body's first page with it.
+  shownWindow->grab();
+  const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double processor = processorMilliseconds() - processorStart;
+
+  bool ok = shown(document).contains(expected);
+  if (ok && !body.longName.empty() && window == Window::MessageReader)
+    ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.1f %.1f %ld %d\n", milliseconds, processor, usage.ru_maxrss, ok ? 1 : 0);
+  std::fflush(stdout);
+  // The windows are not torn down: the figures are taken.
+  std::_Exit(0);
+}
+
+struct Measure {
+  double milliseconds = 0;
+  double processor = 0;
+  double mebibytes = 0;
+  bool shown = false;
+  bool finished = false;
+};
+
+Measure measure(const QString &program, int caseIndex, int window, bool plainBody) {
+  QProcess process;
+  process.start(program, {QStringLiteral("--child"), QString::number(caseIndex), QString::number(window),
+                          QString::number(plainBody ? 1 : 0)});
+  Measure result;
+  if (!process.waitForFinished(ChildSeconds * 1000)) {
+    process.kill();
+    process.waitForFinished();
+    return result;
+  }
+  const QStringList fields = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 4)
+    return result;
+  result.milliseconds = fields[0].toDouble();
+  result.processor = fields[1].toDouble();
+  result.mebibytes = fields[2].toDouble() / 1024;
+  result.shown = fields[3] == QLatin1String("1");
+  result.finished = true;
+  return result;
+}
+
+QString figure(const Measure &measure, double value, int decimals) {
+  return measure.finished ? QString::number(value, 'f', decimals) : QStringLiteral("failed");
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  QStandardPaths::setTestModeEnabled(true);
+  QApplication application(argc, argv);
+
+  if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--child")) {
+    // The owner of the document is logged on: the editor shows it as its own.
+    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(7);
+    return child(std::atoi(argv[2]), static_cast<Window>(std::atoi(argv[3])), std::atoi(argv[4]) != 0);
+  }
+
+  const QString program = QCoreApplication::applicationFilePath();
+  std::printf("Hostile bodies into the windows, opened, shown and painted, beside a plain body of the same size "
+              "(each in a process of its own)\n");
+  std::printf("%-24s %-15s %9s %9s %9s %9s %6s %9s %7s %6s  %s\n", "body", "window", "wall (ms)", "plain", "cpu (ms)",
+              "plain", "ratio", "peak(MiB)", "plain", "ratio", "target");
+  bool met = true;
+  for (int caseIndex = 0; caseIndex < int(std::size(cases)); ++caseIndex) {
+    for (int window = 0; window < 3; ++window) {
+      const Measure worst = measure(program, caseIndex, window, false);
+      const Measure floor = measure(program, caseIndex, window, true);
+      const bool rowMet =
+          worst.finished && worst.shown && worst.processor <= TargetMilliseconds && worst.mebibytes <= TargetMebibytes;
+      met = met && rowMet;
+      const QString verdict = !worst.finished ? QStringLiteral("not met (crashed or ran over %1 s)").arg(ChildSeconds)
+                              : !worst.shown  ? QStringLiteral("not met (the body was not shown)")
+                              : rowMet        ? QStringLiteral("met")
+                                              : QStringLiteral("not met");
+      std::printf("%-24s %-15s %9s %9s %9s %9s %6s %9s %7s %6s  <= %.0f ms, %.0f MiB %s\n", cases[caseIndex].name,
+                  windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
+                  qPrintable(figure(floor, floor.milliseconds, 0)), qPrintable(figure(worst, worst.processor, 0)),
+                  qPrintable(figure(floor, floor.processor, 0)),
+                  qPrintable(worst.finished && floor.finished && floor.processor > 0
+                                 ? QString::asprintf("%.2f", worst.processor / floor.processor)
+                                 : QStringLiteral("-")),
+                  qPrintable(figure(worst, worst.mebibytes, 0)), qPrintable(figure(floor, floor.mebibytes, 0)),
+                  qPrintable(worst.finished && floor.finished && floor.mebibytes > 0
+                                 ? QString::asprintf("%.2f", worst.mebibytes / floor.mebibytes)
+                                 : QStringLiteral("-")),
+                  TargetMilliseconds, TargetMebibytes, qPrintable(verdict));
+      std::fflush(stdout);
+    }
+  }
+  std::printf("target: every body shown, each within %.0f ms of processor time and %.0f MiB: %s\n", TargetMilliseconds,
+              TargetMebibytes, met ? "met" : "not met");
+  return 0;
+}

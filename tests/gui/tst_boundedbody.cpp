@@ -1,0 +1,505 @@
+#include "gui/dialog/documentrevisiondialog.h"
+#include "gui/lib/boundedbody.h"
+#include "gui/lib/helpers.h"
+#include "gui/widgets/textdocument.h"
+
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
+#include <QtTest>
+
+#include <algorithm>
+
+// The bounds every window applies to a body: nesting, long words, data: addresses, cell spans
+// and sizes, names and subjects; and that a body within them comes back as it was.
+class TestBoundedBody : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cellSpans_data();
+  void cellSpans();
+  void sizes_data();
+  void sizes();
+  void bodyWithinBoundsIsUnchanged_data();
+  void bodyWithinBoundsIsUnchanged();
+  void nesting_data();
+  void nesting();
+  void nestingAsTheReaderReadsTags_data();
+  void nestingAsTheReaderReadsTags();
+  void longWords_data();
+  void longWords();
+  void longParagraphs_data();
+  void longParagraphs();
+  void dataAddresses_data();
+  void dataAddresses();
+  void boundingTwiceChangesNothing_data();
+  void boundingTwiceChangesNothing();
+  void editedBoundedBodyKeepsItsText();
+  void headerText_data();
+  void headerText();
+  void revisionDialogShowsBoundedBody();
+};
+
+namespace {
+
+const QChar ZeroWidthSpace(0x200b);
+
+QString repeated(const QString &text, int count) {
+  QString result;
+  result.reserve(text.size() * count);
+  for (int i = 0; i < count; ++i)
+    result += text;
+  return result;
+}
+
+// The text with its level for %1.
+QString numbered(const QString &text, int level) {
+  return QString(text).replace(QLatin1String("%1"), QString::number(level));
+}
+
+// The text as the reader shows it, without the breaks the bounds may add and the blanks between
+// blocks: what must be there, character for character.
+QString shownCharacters(const QString &html) {
+  TextDocument document;
+  document.setHtml(html);
+  QString text = document.toPlainText();
+  text.remove(ZeroWidthSpace);
+  text.remove(QChar(QChar::ObjectReplacementCharacter));
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  return text;
+}
+
+// How many tables the document holds inside one another.
+int frameDepth(QTextFrame *frame) {
+  int deepest = 0;
+  for (QTextFrame *child : frame->childFrames())
+    deepest = std::max(deepest, frameDepth(child));
+  return deepest + (qobject_cast<QTextTable *>(frame) != nullptr ? 1 : 0);
+}
+
+// The deepest list and the widest block indent (blockquotes) of the document.
+std::pair<int, qreal> listDepthAndIndent(const QTextDocument &document) {
+  int lists = 0;
+  qreal indent = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (QTextList *list = block.textList())
+      lists = std::max(lists, list->format().indent());
+    indent = std::max(indent, block.blockFormat().leftMargin());
+  }
+  return {lists, indent};
+}
+
+// The longest run of characters without a blank or a zero width space outside the tags (of the
+// character references only &amp; and &nbsp; read as one).
+int longestRun(QString html) {
+  html.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&nbsp;"), QString(QChar(0xa0)));
+  html.replace(QLatin1String("<div></div>"), QLatin1String(" "));
+  int longest = 0;
+  int run = 0;
+  bool inTag = false;
+  for (QChar c : html) {
+    if (c == QLatin1Char('<'))
+      inTag = true;
+    if (!inTag) {
+      run = c == QLatin1Char(' ') || c == ZeroWidthSpace ? 0 : run + 1;
+      longest = std::max(longest, run);
+    }
+    if (c == QLatin1Char('>'))
+      inTag = false;
+  }
+  return longest;
+}
+
+// A body as the editor saves it: a page with formatting, a list, a table with a table inside.
+QString savedBody() {
+  TextDocument document;
+  document.setHtml(QStringLiteral(
+      "<p>The <b>quarterly</b> figures, <i>caf\u00e9</i> <span style=\"color:#aa0000\">do not forward</span>.</p>"
+      "<ul><li>Review<ul><li>contracts</li></ul></li><li>Budget</li></ul>"
+      "<table border=\"1\" width=\"100%\"><tr><td colspan=\"2\">Region</td></tr><tr><td>North</td><td>"
+      "<table><tr><td>1,204</td></tr></table></td></tr></table>"
+      "<blockquote>Quoted</blockquote><p><img src=\"pictures:photo.jpg\" width=\"40\" height=\"30\" /></p>"));
+  return document.toHtml(QByteArrayLiteral("utf-8"));
+}
+
+}  // namespace
+
+void TestBoundedBody::cellSpans_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
+  same("no table", "<p>colspan</p>");
+  same("editor's spans", "<table><tr><td colspan=\"2\" rowspan=\"3\">x</td></tr></table>");
+  same("the editor's largest", "<td colspan=99 rowspan=99>");
+  same("at the bound", "<td colspan=100>");
+  same("leading zeros", "<td colspan=0007>");
+  same("negative", "<td colspan=-5000000>");
+  same("not a number", "<td colspan=wide>");
+  same("text of the page", "<p>colspan=99999999</p>");
+  QTest::newRow("above the bound") << "<td colspan=101>"
+                                   << "<td colspan=100>";
+  QTest::newRow("unquoted, cut off by a tag") << "<td colspan=299999999<>x"
+                                              << "<td colspan=100<>x";
+  QTest::newRow("double quotes") << "<td colspan=\"99999\">"
+                                 << "<td colspan=100>";
+  QTest::newRow("single quotes, blanks") << "<td rowspan = ' 99999 '>"
+                                         << "<td rowspan = 100>";
+  QTest::newRow("upper case") << "<TD ROWSPAN=5000000>"
+                              << "<TD ROWSPAN=100>";
+  QTest::newRow("plus sign") << "<td colspan=+5000000>"
+                             << "<td colspan=100>";
+  QTest::newRow("character references") << "<td colspan=\"&#50;&#x30;&#48;&#48;&#48;\">"
+                                        << "<td colspan=100>";
+  QTest::newRow("longer than a number") << "<td colspan=99999999999999999999999>"
+                                        << "<td colspan=100>";
+  QTest::newRow("quoted name") << "<td \"colspan\"=5000000>"
+                               << "<td \"colspan\"=100>";
+  QTest::newRow("each of several") << "<td colspan=2><td colspan=7000><td rowspan=8000>"
+                                   << "<td colspan=2><td colspan=100><td rowspan=100>";
+}
+
+void TestBoundedBody::cellSpans() {
+  QFETCH(QString, html);
+  QTEST(boundedBodyHtml(html), "bounded");
+}
+
+void TestBoundedBody::sizes_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
+  // As the editor writes pictures (their own size) and tables (column widths up to 9999).
+  same("editor's picture", "<img src=\"pictures:photo.jpg\" width=\"65535\" height=\"1080\" />");
+  same("editor's table",
+       "<table border=\"1\" width=\"100%\" cellspacing=\"1\"><tr><td width=\"9999\">x</td></tr></table>");
+  same("at the bound", "<img width=100000 height=-100000>");
+  same("fractions at the bound", "<td width=\"99999.5%\">");
+  same("not a number", "<img width=wide>");
+  same("a unit the toolkit does not read", "<img width=99999999px>");
+  same("part of a longer name", "<td data-width=99999999 max-height=99999999>");
+  same("text", "<p>width and height</p>");
+  QTest::newRow("above the bound") << "<img width=100001>"
+                                   << "<img width=100000>";
+  QTest::newRow("picture in nested tables")
+      << "<table><tr><td><table><tr><td><img src=\":/x.png\" width=99999999></td></tr></table></td></tr></table>"
+      << "<table><tr><td><table><tr><td><img src=\":/x.png\" width=100000></td></tr></table></td></tr></table>";
+  QTest::newRow("quoted, blanks") << "<img height = ' 99999999 '>"
+                                  << "<img height = 100000>";
+  QTest::newRow("negative") << "<img width=\"-99999999\">"
+                            << "<img width=-100000>";
+  QTest::newRow("per cent") << "<table width=\"99999999%\">"
+                            << "<table width=100000%>";
+  QTest::newRow("exponent") << "<td width=1e9>"
+                            << "<td width=100000>";
+  QTest::newRow("upper case") << "<IMG WIDTH=5000000>"
+                              << "<IMG WIDTH=100000>";
+  QTest::newRow("character references") << "<img width=\"&#57;&#x39;999999\">"
+                                        << "<img width=100000>";
+  QTest::newRow("unquoted, cut off by a tag") << "<img width=99999999<>x"
+                                              << "<img width=100000<>x";
+  QTest::newRow("each of several") << "<img width=20 height=400000><td width=7000000>"
+                                   << "<img width=20 height=100000><td width=100000>";
+}
+
+void TestBoundedBody::sizes() {
+  QFETCH(QString, html);
+  QTEST(boundedBodyHtml(html), "bounded");
+}
+
+void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
+  QTest::addColumn<QString>("html");
+  QTest::newRow("as the editor saves it") << savedBody();
+  QTest::newRow("tables at the bound") << repeated(QStringLiteral("<table><tr><td>x"), BodyBounds::MaximumTableDepth) +
+                                              repeated(QStringLiteral("</td></tr></table>"),
+                                                       BodyBounds::MaximumTableDepth);
+  QTest::newRow("elements at the bound") << repeated(QStringLiteral("<div>x"), BodyBounds::MaximumDepth) +
+                                                repeated(QStringLiteral("</div>"), BodyBounds::MaximumDepth);
+  QTest::newRow("unclosed items and cells, side by side")
+      << QStringLiteral("<ul>") + repeated(QStringLiteral("<li>item"), 1000) + QStringLiteral("</ul><table><tr>") +
+             repeated(QStringLiteral("<td>cell"), 1000) + QStringLiteral("</table>") +
+             repeated(QStringLiteral("<p>x"), 1000);
+  QTest::newRow("word at the bound") << QStringLiteral("<p>") +
+                                            QString(BodyBounds::MaximumWordLength, QLatin1Char('w')) +
+                                            QStringLiteral(" ") +
+                                            QString(BodyBounds::MaximumWordLength, QLatin1Char('w'));
+  QTest::newRow("long address in a tag") << QStringLiteral("<a href=\"https://example.org/") +
+                                                QString(5000, QLatin1Char('a')) + QStringLiteral("\">link</a>");
+  QTest::newRow("long style sheet") << QStringLiteral("<style>") + QString(5000, QLatin1Char('a')) +
+                                           QStringLiteral("</style><p>x</p>");
+  QTest::newRow("pictures of the program") << QStringLiteral("<img src=\":/icons/x.png\"><img src=\"pictures:a.jpg\">");
+  QTest::newRow("comment") << QStringLiteral("<!-- <table><table><table><table><table> --><p>x</p>");
+}
+
+// A body within the bounds (above all one the editor saved) comes back as it was, so that
+// opening and saving it changes nothing.
+void TestBoundedBody::bodyWithinBoundsIsUnchanged() {
+  QFETCH(QString, html);
+  QCOMPARE(boundedBodyHtml(html), html);
+  QCOMPARE(decodeHtmlBytes(html.toStdString()), html);
+}
+
+void TestBoundedBody::nesting_data() {
+  QTest::addColumn<QString>("open");
+  QTest::addColumn<QString>("close");
+  QTest::addColumn<int>("depth");
+  const struct {
+    const char *name;
+    const char *open;
+    const char *close;
+  } kinds[] = {
+      {"tables", "<table border=1><tr><td>t%1 ", "</td><td>after%1</td></tr></table>"},
+      {"lists", "<ul><li>l%1 ", "</li></ul>"},
+      {"divs", "<div>d%1 ", "</div>"},
+      {"blockquotes", "<blockquote>q%1 ", "</blockquote>"},
+      {"spans", "<span style=\"color:red\">s%1 ", "</span>"},
+      {"unclosed bold", "<b>b%1 ", ""},
+  };
+  for (const auto &kind : kinds) {
+    for (int depth : {BodyBounds::MaximumTableDepth, BodyBounds::MaximumTableDepth + 1, BodyBounds::MaximumDepth / 2,
+                      BodyBounds::MaximumDepth / 2 + 1, 5000, 10000})
+      QTest::addRow("%s %d deep", kind.name, depth) << kind.open << kind.close << depth;
+  }
+}
+
+// Nesting of any kind and depth shows every word once, in order, and the toolkit's document
+// holds no more tables and lists inside one another than the bounds allow; within them nothing
+// changes.
+void TestBoundedBody::nesting() {
+  QFETCH(QString, open);
+  QFETCH(QString, close);
+  QFETCH(int, depth);
+  QString html;
+  for (int level = 0; level < depth; ++level)
+    html += numbered(open, level);
+  for (int level = depth - 1; level >= 0; --level)
+    html += numbered(close, level);
+  const QString bounded = boundedBodyHtml(html);
+  const bool within = open.startsWith(QLatin1String("<table")) ? depth <= BodyBounds::MaximumTableDepth
+                      : open.startsWith(QLatin1String("<ul"))  ? 2 * depth <= BodyBounds::MaximumDepth
+                                                               : depth <= BodyBounds::MaximumDepth;
+  if (within)
+    QCOMPARE(bounded, html);
+  else
+    QVERIFY(bounded != html);
+
+  TextDocument document;
+  document.setHtml(bounded);
+  QVERIFY(frameDepth(document.rootFrame()) <= BodyBounds::MaximumTableDepth);
+  const auto [lists, indent] = listDepthAndIndent(document);
+  QVERIFY(lists <= BodyBounds::MaximumDepth / 2);
+  QVERIFY2(indent <= 40 * BodyBounds::MaximumDepth, qPrintable(QString::number(indent)));
+  if (within && open.startsWith(QLatin1String("<table")))
+    QCOMPARE(frameDepth(document.rootFrame()), depth);
+  document.setTextWidth(640);
+  document.size();
+
+  // Every word, in order: the words of the opening tags and then those of the closing ones.
+  QString words = shownCharacters(bounded);
+  QString opened;
+  for (int level = 0; level < depth; ++level)
+    opened += numbered(QString(open).remove(QRegularExpression(QStringLiteral("<[^>]*>"))), level).trimmed();
+  QVERIFY2(words.startsWith(opened), qPrintable(words.left(200)));
+  QString closed;
+  for (int level = depth - 1; level >= 0; --level)
+    closed += numbered(QString(close).remove(QRegularExpression(QStringLiteral("<[^>]*>"))), level).trimmed();
+  QCOMPARE(words.mid(opened.size()), closed);
+}
+
+void TestBoundedBody::nestingAsTheReaderReadsTags_data() {
+  QTest::addColumn<QString>("level");
+  // The reader takes these as tables too: the bounds must read tags the same way.
+  QTest::newRow("blank after <") << "< table><tr><td>x";
+  QTest::newRow("quoted name") << "<\"table\"><tr><td>x";
+  QTest::newRow("character reference in the name") << "<t&#97;ble><tr><td>x";
+  QTest::newRow("upper case") << "<TABLE><TR><TD>x";
+  QTest::newRow("cell alone") << "<td>x";
+  QTest::newRow("row alone") << "<tr><td>x";
+  QTest::newRow("cell in a div") << "<div><td>x";
+  QTest::newRow("table after a quoted >") << "<p title='>'><table><tr><td>x";
+  QTest::newRow("table after a comment") << "<!-- x --><table><tr><td>x";
+}
+
+// Hostile spellings of deep tables are bounded like plain ones.
+void TestBoundedBody::nestingAsTheReaderReadsTags() {
+  QFETCH(QString, level);
+  const QString bounded = boundedBodyHtml(repeated(level, 3000));
+  TextDocument document;
+  document.setHtml(bounded);
+  QVERIFY(frameDepth(document.rootFrame()) <= BodyBounds::MaximumTableDepth);
+  QCOMPARE(document.toPlainText().count(QLatin1Char('x')), 3000);
+}
+
+void TestBoundedBody::longWords_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<int>("breaks");
+  const int bound = BodyBounds::MaximumWordLength;
+  QTest::newRow("one over the bound") << QString(bound + 1, QLatin1Char('w')) << 1;
+  QTest::newRow("twice the bound") << QString(2 * bound, QLatin1Char('w')) << 1;
+  QTest::newRow("twice the bound and one") << QString(2 * bound + 1, QLatin1Char('w')) << 2;
+  QTest::newRow("across tags") << QString(bound, QLatin1Char('w')) + QStringLiteral("<b>w</b>") << 1;
+  QTest::newRow("character references") << repeated(QStringLiteral("&amp;"), bound + 1) << 1;
+  QTest::newRow("outside the basic plane") << repeated(QStringLiteral("\U0001F600"), bound) << 1;
+  QTest::newRow("no-break spaces") << repeated(QStringLiteral("w&nbsp;"), bound) << 1;
+  QTest::newRow("1 MiB") << QString(1 << 20, QLatin1Char('w')) << (1 << 20) / bound - 1;
+  QTest::newRow("8 MiB in a table") << QStringLiteral("<table><tr><td>") + QString(8 << 20, QLatin1Char('w')) +
+                                           QStringLiteral("</td></tr></table>")
+                                    << (8 << 20) / bound - 1;
+  QTest::newRow("style sheet") << QStringLiteral("<style>") + QString(2 * bound, QLatin1Char('s')) +
+                                      QStringLiteral("</style>")
+                               << 0;
+}
+
+// A word longer than the bound gets a place to break every MaximumWordLength characters, and
+// keeps every character; a character outside the basic plane is never split.
+void TestBoundedBody::longWords() {
+  QFETCH(QString, html);
+  QFETCH(int, breaks);
+  const QString bounded = boundedBodyHtml(html);
+  // Past a paragraph's length the break is a new paragraph.
+  const QString split = QStringLiteral("<div></div>");
+  QCOMPARE(bounded.count(ZeroWidthSpace) + bounded.count(split), breaks);
+  QCOMPARE(QString(bounded).remove(ZeroWidthSpace).remove(split), html);
+  if (!html.startsWith(QLatin1String("<style>")))
+    QVERIFY(longestRun(bounded) <= BodyBounds::MaximumWordLength + 1);
+  for (int i = 0; i < bounded.size(); ++i)
+    if (bounded.at(i) == ZeroWidthSpace && i > 0)
+      QVERIFY(!bounded.at(i - 1).isHighSurrogate());
+}
+
+void TestBoundedBody::longParagraphs_data() {
+  QTest::addColumn<QString>("html");
+  const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 20000);
+  QTest::newRow("words") << QStringLiteral("<p>") + words + QStringLiteral("</p>");
+  QTest::newRow("formatted words") << QStringLiteral("<p><b>") + words + QStringLiteral("</b></p>");
+  QTest::newRow("in a table cell") << QStringLiteral("<table><tr><td>") + words + QStringLiteral("</td></tr></table>");
+  QTest::newRow("no-break spaces") << QStringLiteral("<p>") + repeated(QStringLiteral("w&nbsp;"), 100000);
+  QTest::newRow("line breaks") << QStringLiteral("<p>") + repeated(QStringLiteral("line<br>"), 50000);
+}
+
+// A paragraph longer than the bound is split into paragraphs no longer than it (and a word),
+// every character kept in order, the formatting running on.
+void TestBoundedBody::longParagraphs() {
+  QFETCH(QString, html);
+  const QString bounded = boundedBodyHtml(html);
+  TextDocument document;
+  document.setHtml(bounded);
+  TextDocument original;
+  original.setHtml(html);
+  QVERIFY(document.blockCount() > original.blockCount());
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    QVERIFY(block.length() <= BodyBounds::MaximumParagraphLength + BodyBounds::MaximumWordLength +
+                                  BodyBounds::MaximumParagraphLength / BodyBounds::MaximumWordLength + 2);
+  QCOMPARE(shownCharacters(bounded), shownCharacters(html));
+  if (html.startsWith(QLatin1String("<p><b>")))
+    QVERIFY(document.lastBlock().charFormat().fontWeight() == QFont::Bold ||
+            document.lastBlock().begin().fragment().charFormat().fontWeight() == QFont::Bold);
+  QCOMPARE(boundedBodyHtml(bounded), bounded);
+}
+
+void TestBoundedBody::dataAddresses_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  QTest::newRow("picture") << "<img src=\"data:image/png;base64,iVBORw0KGgo=\">"
+                           << "<img src=\"\">";
+  QTest::newRow("upper case, single quotes") << "<img SRC='DATA:image/png,x'>"
+                                             << "<img SRC=\"\">";
+  QTest::newRow("unquoted") << "<img src=data:x>"
+                            << "<img src=\"\">";
+  QTest::newRow("blanks before it") << "<img src=\"   data:x\">"
+                                    << "<img src=\"\">";
+  QTest::newRow("character reference") << "<img src=\"d&#97;ta:x\">"
+                                       << "<img src=\"\">";
+  QTest::newRow("link") << "<a href=\"data:text/html,x\">x</a>"
+                        << "<a href=\"\">x</a>";
+  QTest::newRow("table background") << "<table background=\"data:x\"><tr><td>x</td></tr></table>"
+                                    << "<table background=\"\"><tr><td>x</td></tr></table>";
+  QTest::newRow("style") << "<p style=\"background-image: url(data:image/png;base64,x)\">x</p>"
+                         << "<p style=\"\">x</p>";
+  QTest::newRow("style sheet link") << "<link rel=stylesheet href=\"data:text/css,p{}\">"
+                                    << "<link rel=stylesheet href=\"\">";
+  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
+  same("program picture", "<img src=\":/icons/32x32/user.png\">");
+  same("picture directory", "<img src=\"pictures:data:x.png\">");
+  same("web address", "<a href=\"https://example.org/data:x\">x</a>");
+  same("text", "<p>data:image/png;base64,x</p>");
+}
+
+void TestBoundedBody::dataAddresses() {
+  QFETCH(QString, html);
+  QTEST(boundedBodyHtml(html), "bounded");
+}
+
+void TestBoundedBody::boundingTwiceChangesNothing_data() {
+  QTest::addColumn<QString>("html");
+  QTest::newRow("deep tables") << repeated(QStringLiteral("<table><tr><td>x"), 100);
+  QTest::newRow("deep divs") << repeated(QStringLiteral("<div>x"), 1000) + repeated(QStringLiteral("</div>"), 1000);
+  QTest::newRow("long word") << QString(10000, QLatin1Char('w'));
+  QTest::newRow("spans and data") << QStringLiteral("<td colspan=99999 width=9e9><img src=data:x>");
+}
+
+void TestBoundedBody::boundingTwiceChangesNothing() {
+  QFETCH(QString, html);
+  const QString once = boundedBodyHtml(html);
+  QCOMPARE(boundedBodyHtml(once), once);
+}
+
+// A bounded body edited and saved is saved bounded: the flattened tags and the added breaks stay,
+// and every character of the text is still there.
+void TestBoundedBody::editedBoundedBodyKeepsItsText() {
+  const QString word(3000, QLatin1Char('w'));
+  const QString html = repeated(QStringLiteral("<table><tr><td>cell"), 20) + QStringLiteral("<p>") + word;
+  TextDocument document;
+  document.setHtml(decodeHtmlBytes(html.toStdString()));
+  QTextCursor cursor(&document);
+  cursor.insertText(QStringLiteral("edit "));
+  const QString saved = document.toHtml(QByteArrayLiteral("utf-8"));
+  TextDocument reopened;
+  reopened.setHtml(decodeHtmlBytes(saved.toStdString()));
+  QString text = reopened.toPlainText();
+  text.remove(ZeroWidthSpace);
+  QVERIFY(text.startsWith(QLatin1String("edit ")));
+  QCOMPARE(text.count(QLatin1String("cell")), 20);
+  QVERIFY(text.contains(word));
+  QVERIFY(frameDepth(reopened.rootFrame()) <= BodyBounds::MaximumTableDepth);
+}
+
+void TestBoundedBody::headerText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  const int bound = BodyBounds::MaximumHeaderLength;
+  const QString ellipsis(QChar(0x2026));
+  QTest::newRow("empty") << QString() << QString();
+  QTest::newRow("short") << QStringLiteral("Budget") << QStringLiteral("Budget");
+  QTest::newRow("at the bound") << QString(bound, QLatin1Char('s')) << QString(bound, QLatin1Char('s'));
+  QTest::newRow("one over") << QString(bound + 1, QLatin1Char('s')) << QString(bound, QLatin1Char('s')) + ellipsis;
+  QTest::newRow("a million") << QString(1000000, QLatin1Char('s')) << QString(bound, QLatin1Char('s')) + ellipsis;
+  QTest::newRow("pair across the cut") << QString(bound - 1, QLatin1Char('s')) + QStringLiteral("\U0001F600 more")
+                                       << QString(bound - 1, QLatin1Char('s')) + ellipsis;
+}
+
+void TestBoundedBody::headerText() {
+  QFETCH(QString, text);
+  QTEST(boundedHeaderText(text), "shown");
+}
+
+// The revision dialog shows a revision through the same bounds as the editors and readers.
+void TestBoundedBody::revisionDialogShowsBoundedBody() {
+  const QString body = QStringLiteral("<table><tr><td colspan=\"100000000\">wide</td><td>y</td></tr></table>") +
+                       repeated(QStringLiteral("<table><tr><td>deep"), 5000) + QString(5000, QLatin1Char('w')) +
+                       QStringLiteral("<img src=\"data:image/png;base64,x\">");
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  QTextDocument *document = dialog.findChild<QTextEdit *>()->document();
+  const auto *table = qobject_cast<QTextTable *>(document->rootFrame()->childFrames().value(0));
+  QVERIFY(table != nullptr);
+  QCOMPARE(table->columns(), BodyBounds::MaximumCellSpan + 1);
+  QVERIFY(frameDepth(document->rootFrame()) <= BodyBounds::MaximumTableDepth);
+  QCOMPARE(document->toPlainText().count(QLatin1String("deep")), 5000);
+  QVERIFY(document->toPlainText().contains(ZeroWidthSpace));
+  QVERIFY(!document->toHtml().contains(QLatin1String("data:")));
+}
+
+QTEST_MAIN(TestBoundedBody)
+#include "tst_boundedbody.moc"
