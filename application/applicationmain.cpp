@@ -5,6 +5,7 @@
 #include "network/coredumps.h"
 #include "network/cryptographer.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/settings.h"
 #include "network/networksettings.h"
 #include "model/recordmetatypes.h"
 #include "gui/lib/spellchecker.h"
@@ -136,6 +137,10 @@ int applicationMain(int argc, char *argv[]) {
   int exitCode = 0;
   try {
     new ApplicationComponent(application);
+    // A settings file that cannot be read is told at start: without it the program only finds
+    // later that it is not set up to log on.
+    QSettings stored;
+    checkSettingsFile(nullptr, stored, SettingsAccess::Read);
     exitCode = QApplication::exec();
   } catch (...) {
     ACE_ERROR((LM_CRITICAL, ACE_TEXT("%C\n"), "VORN Client: uncaught exception!"));

@@ -4762,6 +4762,25 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <source>SettingsFileMalformed</source>
+        <translation>The settings file %1 could not be read: it is not in the settings format, and may be damaged. The program goes on with the settings it could read, so some, such as the server to log on to, may be missing; settings saved now rewrite the file without the parts that could not be read.</translation>
+    </message>
+    <message>
+        <source>SettingsFileTitle</source>
+        <translation>Settings File</translation>
+    </message>
+    <message>
+        <source>SettingsFileUnreadable</source>
+        <translation>The settings file %1 could not be read: the program has no access to it. The program goes on without the settings it holds, such as the server to log on to; settings changed now may not be kept.</translation>
+    </message>
+    <message>
+        <source>SettingsFileUnwritable</source>
+        <translation>The settings could not be saved: the settings file %1 could not be written. Nothing you changed was kept.</translation>
+    </message>
+</context>
+<context>
     <name>SpellCheckerDialog</name>
     <message>
         <source>AddToDictionary</source>
