@@ -131,8 +131,19 @@ void Settings::saveGeometry(QWidget *widget, int keyMode) {
 
 QString settingsFileProblem(QSettings &settings, SettingsAccess access) {
   settings.sync();
+  QSettings::Status status = settings.status();
+  if (status == QSettings::FormatError && access == SettingsAccess::Write) {
+    // The first error stays: a store read with a format error reports it after any write.
+    // The file read afresh tells whether the write replaced it.
+    const QSettings written(settings.fileName(), settings.format());
+    status = written.status();
+  }
+  return settingsFileProblem(status, settings.fileName(), access);
+}
+
+QString settingsFileProblem(QSettings::Status status, const QString &fileName, SettingsAccess access) {
   const char *text = nullptr;
-  switch (settings.status()) {
+  switch (status) {
   case QSettings::NoError:
     return QString();
   case QSettings::AccessError:
@@ -140,20 +151,10 @@ QString settingsFileProblem(QSettings &settings, SettingsAccess access) {
                                           : QT_TRANSLATE_NOOP("Settings", "SettingsFileUnwritable");
     break;
   case QSettings::FormatError:
-    if (access == SettingsAccess::Write) {
-      // The first error stays: a store read with a format error reports it after any write.
-      // The file read afresh tells whether the write replaced it.
-      QSettings written(settings.fileName(), settings.format());
-      if (written.status() == QSettings::NoError)
-        return QString();
-      text = written.status() == QSettings::AccessError ? QT_TRANSLATE_NOOP("Settings", "SettingsFileUnwritable")
-                                                        : QT_TRANSLATE_NOOP("Settings", "SettingsFileMalformed");
-      break;
-    }
     text = QT_TRANSLATE_NOOP("Settings", "SettingsFileMalformed");
     break;
   }
-  return QCoreApplication::translate("Settings", text).arg(QDir::toNativeSeparators(settings.fileName()));
+  return QCoreApplication::translate("Settings", text).arg(QDir::toNativeSeparators(fileName));
 }
 
 bool checkSettingsFile(QWidget *parent, QSettings &settings, SettingsAccess access) {
