@@ -113,7 +113,7 @@ protected:
 
   struct LostReply {
     KeyChange change;
-    QString holder;  // the holder's full name, shown as text
+    QString holder;  // the holder's name as the rows show it, shown as text
     Settled settled;
   };
   // Reads the keyring and brings the rows of the lost replies' holders up to what the server

@@ -254,8 +254,8 @@ protected:
         missing.push_back(each.sent);
         continue;
       }
-      outcomes.push_back(
-          {changeOf(each.opcode), QString::fromStdString(typename Traits::Reader(each.sent).userFullName()), settled});
+      outcomes.push_back({changeOf(each.opcode),
+                          QString::fromStdString(typename Traits::Reader(each.sent).userNameLastFirst()), settled});
     }
     reportLostReplies(outcomes, readFailure);
     return missing;

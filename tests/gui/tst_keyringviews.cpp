@@ -1385,11 +1385,11 @@ void TestKeyringViews::lostRepliesAreSettledByReadingTheKeyring_data() {
   const QString listed = QStringLiteral("2030-01-01 00:00:00.000000000000");
   const QString server = QString::fromLatin1(ServerExpiration);
   const QString read = QStringLiteral("No reply came back from the server for a key request of this window, so the "
-                                      "keyring was read again. As the server holds it now:\nUser%1 Holder: ");
+                                      "keyring was read again. As the server holds it now:\nHolder, User%1: ");
   const QString unread =
       QStringLiteral("No reply came back from the server for a key request of this window, and the keyring could "
                      "not be read again since: no reply was received from the server, which may have carried out "
-                     "the request. The server may have carried out the request:\nUser%1 Holder: ");
+                     "the request. The server may have carried out the request:\nHolder, User%1: ");
   const QString advice = QStringLiteral(
       "\nClose this keyring and open it again from the document browser to see the keys as the server holds them. A "
       "key that may have been created is not sent again until the keyring shows that its holder has none.");
@@ -1481,10 +1481,10 @@ void TestKeyringViews::newKeyAfterAnUnsettledInsertReadsFirst_data() {
 
   // The server holds the key of the first insert: no second one is sent.
   QTest::newRow("the keyring shows the key")
-      << "holds it" << 0 << QList<uint>{7, 8, 30} << "User30 Holder: the key has been created.";
+      << "holds it" << 0 << QList<uint>{7, 8, 30} << "Holder, User30: the key has been created.";
   QTest::newRow("the keyring shows none") << "has none" << 1 << QList<uint>{7, 8, 30} << QString();
   QTest::newRow("the keyring cannot be read")
-      << "unread" << 0 << QList<uint>{7, 8} << "User30 Holder: the key may have been created.";
+      << "unread" << 0 << QList<uint>{7, 8} << "Holder, User30: the key may have been created.";
 }
 
 // An insert whose reply was lost and whose keyring could not be read leaves its holder
