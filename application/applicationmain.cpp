@@ -5,6 +5,8 @@
 #include "network/coredumps.h"
 #include "network/cryptographer.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/prompter.h"
+#include "gui/lib/settings.h"
 #include "network/networksettings.h"
 #include "model/recordmetatypes.h"
 #include "gui/lib/spellchecker.h"
@@ -69,13 +71,23 @@ void loadSpellChecker(QTemporaryFile &dictionary, QTemporaryFile &affix) {
   checker->loadInBackground();
 }
 
+// How the first read of the settings file went: the program's later stores of the file share
+// what it read, and do not see a failure again.
+struct SettingsFileRead {
+  QSettings::Status status;
+  QString fileName;
+};
+
 // The deployment settings of the server exchange: connection time-outs, the part limit and the
-// two digest suffixes shared with the server.
-void loadExchangeSettings() {
-  const QSettings settings;
+// two digest suffixes shared with the server. The first read of the settings file.
+SettingsFileRead loadExchangeSettings() {
+  QSettings settings;
+  settings.sync();
+  const QSettings::Status status = settings.status();
   loadNetworkSettings(settings);
   if (!ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->loadDigestSuffixes(settings))
     ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %C\n"), "the digest suffixes are not configured: logon is not possible"));
+  return {status, settings.fileName()};
 }
 
 void registerRecordTypes() {
@@ -118,7 +130,7 @@ int applicationMain(int argc, char *argv[]) {
   QCoreApplication::setApplicationVersion(QString::fromLatin1(ApplicationVersion));
   QCoreApplication::setOrganizationName(QString::fromLatin1(OrganizationName));
   QCoreApplication::setOrganizationDomain(QString::fromLatin1(OrganizationDomain));
-  loadExchangeSettings();
+  const SettingsFileRead settingsRead = loadExchangeSettings();
 
   auto translator = std::make_unique<QTranslator>();
   if (translator->load(QString::fromLatin1(Translation), QString(), QString(), QString()))
@@ -136,6 +148,12 @@ int applicationMain(int argc, char *argv[]) {
   int exitCode = 0;
   try {
     new ApplicationComponent(application);
+    // A settings file that cannot be read is told at start: without it the program only finds
+    // later that it is not set up to log on.
+    const QString settingsProblem =
+        settingsFileProblem(settingsRead.status, settingsRead.fileName, SettingsAccess::Read);
+    if (!settingsProblem.isEmpty())
+      Prompter::warning(nullptr, QCoreApplication::translate("Settings", "SettingsFileTitle"), settingsProblem);
     exitCode = QApplication::exec();
   } catch (...) {
     ACE_ERROR((LM_CRITICAL, ACE_TEXT("%C\n"), "VORN Client: uncaught exception!"));

@@ -26,7 +26,7 @@ void DocumentBrowserManager::receiveRequest(common::Opcode majorOpcode, common::
       auto *view = new DocumentBrowserView();
       attachView(view);
       view->show();
-      emit view->addFolderKeyShortcutItem(folderKey);
+      // The browser adds the key's shortcut once the key's checks pass.
       view->openFolderKey(folderKey);
     }
   }

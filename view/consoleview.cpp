@@ -405,9 +405,15 @@ void ConsoleView::saveDictionary() {
                    static_cast<int>(exchange.majorErcode), static_cast<int>(exchange.minorErcode)));
       continue;
     }
-    ACE_ERROR(
-        (LM_WARNING, ACE_TEXT("[%N:%l] a personal dictionary word was not stored: no readable reply came back; it is "
-                              "kept for the next log-off of this run\n")));
+    // The program quits right after its log-off: the word, kept in memory only, goes with it.
+    if (exchange.requestSent)
+      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] a personal dictionary word may not have been stored: no readable reply "
+                                      "came back, so the server may or may not hold it; the client's copy is kept in "
+                                      "memory only and is lost when the program quits after this log-off\n")));
+    else
+      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] a personal dictionary word was not stored: it did not reach the "
+                                      "server; it is kept in memory only and is lost when the program quits after "
+                                      "this log-off\n")));
     unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));
   }
   if (!unstored.isEmpty())

@@ -528,12 +528,26 @@ void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
     return;
   m_folderDocumentSearchAction->setEnabled(mayBeSearched(folderKey));
   const std::uint32_t folderId = folderKey.folder_key_folder_id();
-  send(common::SelectFolderKey, common::ListFolderKeys, selectHeldKeysToSubfolders(folderId, me()));
+  // A listing that fails is told: an empty pane alone would say that the folder is empty.
+  common::Ercode failure = common::UnsetEr;
+  const bool folders =
+      deliverOwnRequest(common::SelectFolderKey, common::ListFolderKeys,
+                        selectHeldKeysToSubfolders(folderId, me()).SerializeAsString(), nullptr, &failure);
   if (!self)
     return;
-  send(common::SelectDocumentKey, common::ListDocumentKeys, selectHeldKeysToDocumentsOfFolder(folderId, me()));
+  if (!folders) {
+    KeyOpening::reportUnopenedFolder(this, failure != common::UnsetEr ? failure : common::ServiceNoReplyEr);
+    return;
+  }
+  const bool documents =
+      deliverOwnRequest(common::SelectDocumentKey, common::ListDocumentKeys,
+                        selectHeldKeysToDocumentsOfFolder(folderId, me()).SerializeAsString(), nullptr, &failure);
   if (!self)
     return;
+  if (!documents) {
+    KeyOpening::reportUnopenedFolder(this, failure != common::UnsetEr ? failure : common::ServiceNoReplyEr);
+    return;
+  }
   m_sessionDuration->start(FolderKeyReader(folderKey).sessionDuration());
 }
 

@@ -103,12 +103,18 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
   // The replies are handled before the emission returns; the window may be gone by then.
   const QPointer<AbstractViewWindow> sender(window);
   std::string reply;
+  common::Ercode failure = common::UnsetEr;
   const bool selected = window->deliverOwnRequest(common::SelectDocument, common::OpenDocumentKey,
-                                                  selectDocumentOfKey(key).SerializeAsString(), &reply);
+                                                  selectDocumentOfKey(key).SerializeAsString(), &reply, &failure);
   // The key counts as opened only when its document came: a refused or unanswered select, or
-  // one that found no document, leaves the mark.
+  // one that found no document, leaves the mark, and the user is told why nothing opened.
   SelectDocumentReply documents;
   const bool arrived = selected && documents.ParseFromString(reply) && documents.document_size() > 0;
+  if (!arrived && sender) {
+    cursor.reset();
+    reportUnopenedDocument(window, selected, failure);
+    return;
+  }
   if (arrived && sender && (key.document_key_properties() & UnopenedMark) != 0) {
     UpdateDocumentKeyRequest update;
     DocumentKey *opened = update.mutable_document_key();
@@ -116,6 +122,20 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
     opened->set_document_key_properties(key.document_key_properties() & ~UnopenedMark);
     window->deliverOwnRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
   }
+}
+
+void reportUnopenedDocument(QWidget *parent, bool selected, common::Ercode failure) {
+  QString reason;
+  if (selected)
+    reason = QObject::tr("OpenDocumentKeyNoDocument");
+  else
+    reason = errorCodeText(failure != common::UnsetEr ? failure : common::ServiceNoReplyEr);
+  Prompter::warning(parent, parent->windowTitle(), QObject::tr("OpenDocumentKeyFailed").arg(reason), QMessageBox::Ok);
+}
+
+void reportUnopenedFolder(QWidget *parent, common::Ercode failure) {
+  Prompter::warning(parent, parent->windowTitle(), QObject::tr("OpenFolderKeyFailed").arg(errorCodeText(failure)),
+                    QMessageBox::Ok);
 }
 
 bool guarded(QWidget *parent, const std::function<bool()> &checks) {

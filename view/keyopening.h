@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/buscodes.h"
+
 #include "documentkey.pb.h"
 #include "folderkey.pb.h"
 
@@ -34,8 +36,16 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 // The document-key flow: the checks (guarded, below), then the document's select and, when the
 // key has not been opened before and the select brought the document, the update that clears
 // its unopened mark, both sent by the window with the purpose tag OpenDocumentKey. With waitCursor the wait
-// cursor shows from just before the select until the update has been sent.
+// cursor shows from just before the select until the update has been sent. A select that
+// brings no document is told (reportUnopenedDocument).
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);
+
+// Tells the user, over the window that opened a document key, why no document opened: the
+// select was refused or got no reply (failure, UnsetEr when no reply reached the window), or
+// it was answered (selected) without the document.
+void reportUnopenedDocument(QWidget *parent, bool selected, common::Ercode failure);
+// The same for a folder key whose listing of sub-folders or documents failed.
+void reportUnopenedFolder(QWidget *parent, common::Ercode failure);
 
 // Runs a key's checks for the window that opens it. A key whose dates or hours cannot be read,
 // or whose stored verifier is malformed, makes them throw: the opening then stops there, with

@@ -218,6 +218,54 @@ public:
     }
   }
 
+  // Brings a holder's row up to the key the server holds, which becomes the kept copy: a row
+  // the user has not changed shows it, a changed row keeps the user's changes (edited against
+  // the server's key), and a holder without a row gets one.
+  void adopt(const Key &stored) {
+    const int row = findKeyRow(Traits::userId(stored));
+    if (row < 0) {
+      addKeyItem(stored);
+      return;
+    }
+    const bool edited = isEdited(row);
+    auto kept = std::make_shared<Key>(stored);
+    keep(kept);
+    if (!edited)
+      fill(row, std::move(kept));
+    refreshKeyItem(row);
+  }
+
+  // After a lost reply to an insert, update or delete of the key sent: what the server holds
+  // for its holder (stored, null for no key) says whether it was carried out, and the rows
+  // follow it. A key still stored after its delete, or stored otherwise than saved, is adopted;
+  // a key gone after its delete leaves with its row.
+  KeyringView::Settled settle(common::Opcode majorOpcode, const Key &sent, const Key *stored) {
+    const std::uint32_t userId = Traits::userId(sent);
+    switch (majorOpcode) {
+    case Traits::InsertOpcode:
+      if (stored == nullptr)
+        return KeyringView::Settled::NotDone;
+      adopt(*stored);
+      return KeyringView::Settled::Done;
+    case Traits::UpdateOpcode:
+      if (stored == nullptr)
+        return KeyringView::Settled::NotDone;
+      adopt(*stored);
+      return Reader(*stored) != Reader(sent) ? KeyringView::Settled::NotDone : KeyringView::Settled::Done;
+    case Traits::DeleteOpcode:
+      if (stored != nullptr) {
+        adopt(*stored);
+        return KeyringView::Settled::NotDone;
+      }
+      forget(userId);
+      if (const int row = findKeyRow(userId); row >= 0)
+        removeRow(row);
+      return KeyringView::Settled::Done;
+    default:
+      return KeyringView::Settled::Unknown;
+    }
+  }
+
   // One insert request per key.
   void insertKeys(const std::vector<Key> &keys) {
     for (const Key &key : keys) {

@@ -11,6 +11,7 @@
 #include "keyringview.h"
 #include "keytreeviews.h"
 #include "model/treeitem.h"
+#include "core/keyrequests.h"
 
 #include "deletedocumentkeyrequest.pb.h"
 #include "deletefolderkeyrequest.pb.h"
@@ -18,16 +19,20 @@
 #include "folderkey.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
 #include "insertfolderkeyrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectfolderkeyreply.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 #include "updatefolderkeyrequest.pb.h"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // What a keyring window needs to know of its kind of key: the record and its reader and
 // writer, the key requests and their opcodes, the item model and tree that show the rows, and
 // how a key is read from a row (read: a copy as a save sends it; keyOf: the row's own) and given to one
-// (fill, shared with the caller until the row changes it); see KeyringRows and KeyringWindow.
+// (fill, shared with the caller until the row changes it), and the select of the whole keyring
+// with its reply (selectKeyring, keysOf); see KeyringRows and KeyringWindow.
 
 struct DocumentKeyringTraits {
   using Key = DocumentKey;
@@ -36,11 +41,21 @@ struct DocumentKeyringTraits {
   using InsertRequest = InsertDocumentKeyRequest;
   using UpdateRequest = UpdateDocumentKeyRequest;
   using DeleteRequest = DeleteDocumentKeyRequest;
+  using SelectReply = SelectDocumentKeyReply;
   using ItemModel = DocumentKeyItemModel;
   using TreeView = DocumentKeyringPaneTreeView;
   static constexpr common::Opcode InsertOpcode = common::InsertDocumentKey;
   static constexpr common::Opcode UpdateOpcode = common::UpdateDocumentKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteDocumentKey;
+  static constexpr common::Opcode SelectOpcode = common::SelectDocumentKey;
+
+  static SelectDocumentKeyRequest selectKeyring(std::uint32_t documentId, const std::string &documentName) {
+    Document document;
+    document.set_document_id(documentId);
+    document.set_document_name(documentName);
+    return selectDocumentKeyring(document);
+  }
+  static const auto &keysOf(const SelectReply &reply) { return reply.document_key(); }
 
   static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
@@ -72,11 +87,21 @@ struct FolderKeyringTraits {
   using InsertRequest = InsertFolderKeyRequest;
   using UpdateRequest = UpdateFolderKeyRequest;
   using DeleteRequest = DeleteFolderKeyRequest;
+  using SelectReply = SelectFolderKeyReply;
   using ItemModel = FolderKeyItemModel;
   using TreeView = FolderKeyringPaneTreeView;
   static constexpr common::Opcode InsertOpcode = common::InsertFolderKey;
   static constexpr common::Opcode UpdateOpcode = common::UpdateFolderKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteFolderKey;
+  static constexpr common::Opcode SelectOpcode = common::SelectFolderKey;
+
+  static SelectFolderKeyRequest selectKeyring(std::uint32_t folderId, const std::string &folderName) {
+    Folder folder;
+    folder.set_folder_id(folderId);
+    folder.set_folder_name(folderName);
+    return selectFolderKeyring(folder);
+  }
+  static const auto &keysOf(const SelectReply &reply) { return reply.folder_key(); }
 
   static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }

@@ -42,7 +42,10 @@ void KeyringView::reportRefusalsOnce(const std::function<void()> &requests) {
   const QPointer<KeyringView> self(this);
   ++m_batchDepth;
   requests();
-  if (self.isNull() || --m_batchDepth > 0 || m_batchRefusals == 0)
+  if (self.isNull() || --m_batchDepth > 0)
+    return;
+  settleLostReplies();
+  if (self.isNull() || m_batchRefusals == 0)
     return;
   const int count = m_batchRefusals;
   m_batchRefusals = 0;
@@ -66,6 +69,34 @@ void KeyringView::showRefusal(KeyChange change, int count, common::Ercode failur
   if (count > 1 && change != KeyChange::Delete)
     message = message.arg(count);
   Prompter::warning(this, windowTitle(), message.arg(errorCodeText(failure)), QMessageBox::Ok);
+}
+
+void KeyringView::reportLostReplies(const std::vector<LostReply> &outcomes, common::Ercode readFailure) {
+  if (outcomes.empty())
+    return;
+  // The line of each outcome: what was asked, and what the keyring read since shows.
+  static const char *const Lines[3][3] = {
+      {QT_TR_NOOP("LostReplyKeyCreated"), QT_TR_NOOP("LostReplyKeyNotCreated"), QT_TR_NOOP("LostReplyKeyMayBeCreated")},
+      {QT_TR_NOOP("LostReplyKeySaved"), QT_TR_NOOP("LostReplyKeyNotSaved"), QT_TR_NOOP("LostReplyKeyMayBeSaved")},
+      {QT_TR_NOOP("LostReplyKeyDeleted"), QT_TR_NOOP("LostReplyKeyNotDeleted"), QT_TR_NOOP("LostReplyKeyMayBeDeleted")},
+  };
+  bool allDone = true;
+  bool anyUnknown = false;
+  QStringList lines;
+  for (const LostReply &outcome : outcomes) {
+    allDone = allDone && outcome.settled == Settled::Done;
+    anyUnknown = anyUnknown || outcome.settled == Settled::Unknown;
+    lines << tr(Lines[static_cast<int>(outcome.change)][static_cast<int>(outcome.settled)]).arg(outcome.holder);
+  }
+  const QString heading = readFailure == common::NoEr ? tr("LostReplyKeyringRead")
+                                                      : tr("LostReplyKeyringUnread").arg(errorCodeText(readFailure));
+  QString text = heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+  if (anyUnknown)
+    text += QLatin1Char('\n') + tr("LostReplyKeyringAdvice");
+  if (allDone)
+    Prompter::information(this, windowTitle(), text, QMessageBox::Ok);
+  else
+    Prompter::warning(this, windowTitle(), text, QMessageBox::Ok);
 }
 
 bool isDocumentKeyUnusable(const DocumentKey &key) { return isUnusable(DocumentKeyReader(key)); }

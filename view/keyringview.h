@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class AbstractItemModel;
 class KeyTreeView;
@@ -66,6 +67,10 @@ public:
   // Whether a row with a kept copy differs from it.
   virtual bool hasUnsavedKeys() const = 0;
 
+  // A key request of this window's own whose reply was lost, as the keyring read since shows
+  // it: carried out, not carried out, or still unknown (the read failed too).
+  enum class Settled { Done, NotDone, Unknown };
+
 public slots:
   virtual void revertKey() = 0;
   virtual void revertAllKeys() = 0;
@@ -100,8 +105,23 @@ protected:
   // as it was: edited after a refused save, listed after a refused delete).
   void reportRefusedKeyChange(KeyChange change, common::Ercode majorErcode, common::Ercode minorErcode);
   // Runs several key requests of one kind (Save All, the inserts of New); the refusals among
-  // them are told once, at the end, in one box.
+  // them are told once, at the end, in one box, and the lost replies among them are settled
+  // once, at the end, with one read of the keyring.
   void reportRefusalsOnce(const std::function<void()> &requests);
+  // Whether reportRefusalsOnce is running.
+  bool isBatchRunning() const { return m_batchDepth > 0; }
+
+  struct LostReply {
+    KeyChange change;
+    QString holder;  // the holder's name as the rows show it, shown as text
+    Settled settled;
+  };
+  // Reads the keyring and brings the rows of the lost replies' holders up to what the server
+  // holds; called once the requests that lost their replies have run.
+  virtual void settleLostReplies() = 0;
+  // Tells the user, in one box, what became of the requests whose replies were lost: one line
+  // per key. readFailure is the code of the failed read of the keyring, NoEr when it was read.
+  void reportLostReplies(const std::vector<LostReply> &outcomes, common::Ercode readFailure);
 
   // Puts a make-new or set action into a menu and the tool bar before another action.
   static void insertBefore(QWidget *widget, QAction *before, QAction *action, bool separator);

@@ -3,15 +3,19 @@
 #include "keyringrows.h"
 #include "keyringtraits.h"
 #include "keyringview.h"
+#include "gui/dialog/directselect.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QModelIndex>
+#include <QPointer>
 #include <QString>
 #include <QToolBar>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,9 +58,22 @@ public:
   }
   void changeExpirationDate(const ExpirationDateChoice &choice) { m_rows.changeExpirationDate(selectedRow(), choice); }
   void changePasscode(const PasscodeChoice &choice) { m_rows.changePasscode(selectedRow(), choice); }
-  // The second half of New: one insert request per key the create wizard made.
+  // The second half of New: one insert request per key the create wizard made. A holder whose
+  // earlier insert lost its reply, and whose key the keyring has not shown since, may hold the
+  // key already: the keyring is read first, and only a key it does not show is sent again.
   void insertKeys(const std::vector<Key> &keys) {
-    reportRefusalsOnce([this, &keys] { m_rows.insertKeys(keys); });
+    std::vector<Key> toSend;
+    std::vector<Key> toCheck;
+    for (const Key &key : keys)
+      (m_unsettledInserts.count(Traits::userId(key)) != 0 ? toCheck : toSend).push_back(key);
+    if (!toCheck.empty()) {
+      for (const Key &key : toCheck)
+        m_lostReplies.push_back({Traits::InsertOpcode, key});
+      for (const Key &key : settle(/*sendMissing=*/true))
+        toSend.push_back(key);
+    }
+    if (!toSend.empty())
+      reportRefusalsOnce([this, &toSend] { m_rows.insertKeys(toSend); });
   }
 
   // The slots. Those of KeyringView are overridden here; the others are connected by member
@@ -75,6 +92,13 @@ public:
     }
     if (!isOwnRequest(majorOpcode, minorOpcode, request))
       return;
+    if (majorErcode == common::ServiceOutcomeUnknownEr) {
+      // The request went out and no reply came back: the keyring tells what the server did.
+      noteLostReply(majorOpcode, request);
+      if (!isBatchRunning())
+        settleLostReplies();
+      return;
+    }
     switch (majorOpcode) {
     case Traits::InsertOpcode:
       reportRefusedKeyChange(KeyChange::Insert, majorErcode, minorErcode);
@@ -92,6 +116,7 @@ public:
   // Runs the create-key wizard; its keys are inserted on the server, and their rows come with
   // the insert replies.
   virtual void newKey() = 0;
+  void settleLostReplies() override { settle(/*sendMissing=*/false); }
   void saveKey() override { m_rows.save(selectedRow()); }
   void saveAllKeys() override {
     reportRefusalsOnce([this] { m_rows.saveAll(); });
@@ -167,6 +192,90 @@ protected:
   std::function<int()> currentRow() const {
     return [this] { return selectedRow(); };
   }
+
+  // Keeps the key of a request of this window's own whose reply was lost, to be settled.
+  void noteLostReply(common::Opcode majorOpcode, const std::string &request) {
+    Key sent;
+    bool parsed = false;
+    if (majorOpcode == Traits::InsertOpcode)
+      parsed = parseKey<typename Traits::InsertRequest>(request, &sent);
+    else if (majorOpcode == Traits::UpdateOpcode)
+      parsed = parseKey<typename Traits::UpdateRequest>(request, &sent);
+    else if (majorOpcode == Traits::DeleteOpcode)
+      parsed = parseKey<typename Traits::DeleteRequest>(request, &sent);
+    if (parsed)
+      m_lostReplies.push_back({majorOpcode, sent});
+  }
+
+  template <class Request>
+  static bool parseKey(const std::string &bytes, Key *key) {
+    Request request;
+    if (!request.ParseFromString(bytes))
+      return false;
+    *key = Traits::requestKey(request);
+    return true;
+  }
+
+  // Reads the keyring once for the noted lost replies, brings their holders' rows up to what
+  // the server holds and tells the user what became of each. With sendMissing (New sending a
+  // key again), a key the read shows as not created is not told but returned, to be sent; a
+  // key whose outcome stays unknown is never returned.
+  std::vector<Key> settle(bool sendMissing) {
+    std::vector<Key> missing;
+    if (m_lostReplies.empty())
+      return missing;
+    const std::vector<Lost> lost = std::move(m_lostReplies);
+    m_lostReplies.clear();
+    const QPointer<KeyringView> self(this);
+    typename Traits::SelectReply reply;
+    const common::Ercode readFailure =
+        checkedSelect(Traits::SelectOpcode, Traits::selectKeyring(m_id, m_name.toStdString()), &reply);
+    if (self.isNull())
+      return missing;
+    std::map<std::uint32_t, const Key *> stored;
+    if (readFailure == common::NoEr) {
+      for (const Key &key : Traits::keysOf(reply))
+        stored[Traits::userId(key)] = &key;
+    }
+    std::vector<LostReply> outcomes;
+    for (const Lost &each : lost) {
+      const std::uint32_t holder = Traits::userId(each.sent);
+      Settled settled = Settled::Unknown;
+      if (readFailure == common::NoEr) {
+        const auto found = stored.find(holder);
+        settled = m_rows.settle(each.opcode, each.sent, found != stored.end() ? found->second : nullptr);
+      }
+      const bool insert = each.opcode == Traits::InsertOpcode;
+      if (insert && settled == Settled::Unknown)
+        m_unsettledInserts.insert(holder);
+      else if (insert)
+        m_unsettledInserts.erase(holder);
+      if (sendMissing && insert && settled == Settled::NotDone) {
+        missing.push_back(each.sent);
+        continue;
+      }
+      outcomes.push_back({changeOf(each.opcode),
+                          QString::fromStdString(typename Traits::Reader(each.sent).userNameLastFirst()), settled});
+    }
+    reportLostReplies(outcomes, readFailure);
+    return missing;
+  }
+
+  static KeyChange changeOf(common::Opcode majorOpcode) {
+    return majorOpcode == Traits::InsertOpcode   ? KeyChange::Insert
+           : majorOpcode == Traits::DeleteOpcode ? KeyChange::Delete
+                                                 : KeyChange::Update;
+  }
+
+  // A key request whose reply was lost: what it asked for and the key it carried.
+  struct Lost {
+    common::Opcode opcode;
+    Key sent;
+  };
+  std::vector<Lost> m_lostReplies;
+  // The holders whose insert lost its reply and whose key no read of the keyring has shown
+  // since: New reads the keyring before it sends a key for one of them again.
+  std::set<std::uint32_t> m_unsettledInserts;
 
   const std::uint32_t m_id;
   const QString m_name;

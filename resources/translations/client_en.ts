@@ -1933,6 +1933,54 @@
         <translation>%1 keys have not been created: %2.</translation>
     </message>
     <message>
+        <source>LostReplyKeyCreated</source>
+        <translation>%1: the key has been created.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyDeleted</source>
+        <translation>%1: the key has been deleted.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyMayBeCreated</source>
+        <translation>%1: the key may have been created.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyMayBeDeleted</source>
+        <translation>%1: the key may have been deleted; its row stays until the keyring is opened again.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyMayBeSaved</source>
+        <translation>%1: the key may have been saved; your changes stay marked as edited.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyNotCreated</source>
+        <translation>%1: the key has not been created; you may create it again.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyNotDeleted</source>
+        <translation>%1: the key has not been deleted; its holder keeps the access it grants. The row shows the key as the server holds it.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyNotSaved</source>
+        <translation>%1: the key has not been saved. Your changes stay marked as edited; Revert shows the key as the server holds it.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeySaved</source>
+        <translation>%1: the key has been saved.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyringAdvice</source>
+        <translation>Close this keyring and open it again from the document browser to see the keys as the server holds them. A key that may have been created is not sent again until the keyring shows that its holder has none.</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyringRead</source>
+        <translation>No reply came back from the server for a key request of this window, so the keyring was read again. As the server holds it now:</translation>
+    </message>
+    <message>
+        <source>LostReplyKeyringUnread</source>
+        <translation>No reply came back from the server for a key request of this window, and the keyring could not be read again since: %1. The server may have carried out the request:</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation>New...</translation>
     </message>
@@ -3388,8 +3436,20 @@
         <translation>Open Document...</translation>
     </message>
     <message>
+        <source>OpenDocumentKeyFailed</source>
+        <translation>The document could not be opened through this key: %1.</translation>
+    </message>
+    <message>
+        <source>OpenDocumentKeyNoDocument</source>
+        <translation>the server holds no document for this key (the document, or the version the key opens, may have been deleted)</translation>
+    </message>
+    <message>
         <source>OpenFolder</source>
         <translation>Open Folder...</translation>
+    </message>
+    <message>
+        <source>OpenFolderKeyFailed</source>
+        <translation>The folder could not be opened through this key: %1. What the folder holds is not shown.</translation>
     </message>
     <message>
         <source>Owner</source>
@@ -4827,6 +4887,25 @@
     <message>
         <source>Text</source>
         <translation>This wizard allows you to set the session duration of the key that grants %1 access to &apos;%2&apos; and its contents.</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>SettingsFileMalformed</source>
+        <translation>The settings file %1 could not be read: it is not in the settings format, and may be damaged. The program goes on with the settings it could read, so some, such as the server to log on to, may be missing; settings saved now rewrite the file without the parts that could not be read.</translation>
+    </message>
+    <message>
+        <source>SettingsFileTitle</source>
+        <translation>Settings File</translation>
+    </message>
+    <message>
+        <source>SettingsFileUnreadable</source>
+        <translation>The settings file %1 could not be read: the program has no access to it. The program goes on without the settings it holds, such as the server to log on to; settings changed now may not be kept.</translation>
+    </message>
+    <message>
+        <source>SettingsFileUnwritable</source>
+        <translation>The settings could not be saved: the settings file %1 could not be written. Nothing you changed was kept.</translation>
     </message>
 </context>
 <context>

@@ -236,6 +236,7 @@ private slots:
   void newActionsOpenTheirWindows_data();
   void newActionsOpenTheirWindows();
   void networkSettingsStoresOnlyWhenAccepted();
+  void networkSettingsThatCannotBeWrittenAreToldAndKept();
 
   void logPane_data();
   void logPane();
@@ -618,6 +619,41 @@ void TestConsoleView::networkSettingsStoresOnlyWhenAccepted() {
   m_console->networkSettings();
   QCOMPARE(NetworkSettings().serverName(), QStringLiteral("content.example"));
   QCOMPARE(NetworkSettings().serverPort(), 8443u);
+}
+
+// A save that cannot be written is told, naming the file, and the dialog comes back with what
+// the user typed until it is written or cancelled.
+void TestConsoleView::networkSettingsThatCannotBeWrittenAreToldAndKept() {
+  const QString path = QSettings().fileName();
+  QSettings().sync();
+  QVERIFY(QFile::remove(path));
+  QVERIFY(QDir().mkpath(path));
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  QString shownAgain;
+  int shownAgainPort = 0;
+  Prompter::setNextDialog([](QDialog &dialog) {
+    dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->setText(QStringLiteral("content.example"));
+    dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->setValue(8443);
+    return int(QDialog::Accepted);
+  });
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    shownAgain = dialog.findChild<QLineEdit *>(QStringLiteral("serverName"))->text();
+    shownAgainPort = dialog.findChild<QSpinBox *>(QStringLiteral("serverPort"))->value();
+    return int(QDialog::Rejected);
+  });
+  m_console->networkSettings();
+  QCoreApplication::removeTranslator(&translator);
+  QVERIFY(QDir(path).removeRecursively());
+
+  QCOMPARE(warningTexts().size(), 1);
+  QVERIFY2(warningTexts()[0].startsWith(QStringLiteral("The settings could not be saved: the settings file %1 could "
+                                                       "not be written.")
+                                            .arg(QDir::toNativeSeparators(path))),
+           qPrintable(warningTexts()[0]));
+  QCOMPARE(shownAgain, QStringLiteral("content.example"));
+  QCOMPARE(shownAgainPort, 8443);
 }
 
 void TestConsoleView::logPane_data() {

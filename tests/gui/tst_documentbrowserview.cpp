@@ -231,6 +231,8 @@ private slots:
   void keyItemMenus();
   void folderKeySession();
   void refusedFolderKeyListsNothing();
+  void folderKeyListingThatFailsIsTold_data();
+  void folderKeyListingThatFailsIsTold();
   void refusedFolderKeyGetsNoShortcutNorSearch_data();
   void refusedFolderKeyGetsNoShortcutNorSearch();
   void folderKeySearchClearsMarksOfOpenedKeysOnly_data();
@@ -1216,6 +1218,37 @@ void TestDocumentBrowserView::refusedFolderKeyListsNothing() {
   QCOMPARE(Prompter::prompts().first().kind, Prompter::Kind::Warning);
   auto *label = window->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
   QCOMPARE(label->text(), QString());
+}
+
+void TestDocumentBrowserView::folderKeyListingThatFailsIsTold_data() {
+  QTest::addColumn<int>("listing");  // the minor opcode of the listing that fails
+  QTest::addColumn<int>("ercode");
+  QTest::addColumn<int>("sent");  // the listings sent
+
+  for (int listing : {int(common::ListFolderKeys), int(common::ListDocumentKeys)}) {
+    const char *which = listing == common::ListFolderKeys ? "folders" : "documents";
+    const int sent = listing == common::ListFolderKeys ? 1 : 2;
+    QTest::addRow("%s refused", which) << listing << int(common::DatabaseEr) << sent;
+    QTest::addRow("%s reply lost", which) << listing << int(common::ServiceOutcomeUnknownEr) << sent;
+  }
+}
+
+// A folder key whose listing fails says so: an empty pane alone would say that the folder is
+// empty. The key opened, so its shortcut stays.
+void TestDocumentBrowserView::folderKeyListingThatFailsIsTold() {
+  QFETCH(int, listing);
+  QFETCH(int, ercode);
+  QFETCH(int, sent);
+  DocumentBrowserView *window = newWindow();
+  m_bus->scriptEmptyListings();
+  if (listing == common::ListFolderKeys)
+    m_bus->script(common::SelectFolderKey, common::ListFolderKeys, std::string(), common::Ercode(ercode));
+  else
+    m_bus->script(common::SelectDocumentKey, common::ListDocumentKeys, std::string(), common::Ercode(ercode));
+  window->openFolderKey(folderKey(44, "Shared"));
+  QCOMPARE(int(m_bus->sent.size()), sent);
+  QCOMPARE(warningTexts(), QStringList{QStringLiteral("OpenFolderKeyFailed")});
+  QVERIFY(itemWithText(window->sidePane(), QStringLiteral("Shared")) != nullptr);
 }
 
 namespace {

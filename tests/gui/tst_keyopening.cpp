@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -310,28 +311,50 @@ void TestKeyOpening::markStaysWhenTheSelectFails_data() {
   QTest::addColumn<int>("answer");     // the select's major error code; 0 when nothing comes back
   QTest::addColumn<int>("documents");  // in the reply of a select that succeeded
   QTest::addColumn<bool>("cleared");
+  QTest::addColumn<QString>("told");  // why nothing opened, after "...through this key: "
 
-  QTest::newRow("document selected") << int(common::NoEr) << 1 << true;
-  QTest::newRow("select refused") << int(common::ServiceBadDocumentKeyIdEr) << 1 << false;
-  QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << 1 << false;
-  QTest::newRow("nothing comes back") << 0 << 1 << false;
-  QTest::newRow("selected, but no document") << int(common::NoEr) << 0 << false;
+  const QString noReply = QStringLiteral("no reply was received from the server.");
+  QTest::newRow("document selected") << int(common::NoEr) << 1 << true << QString();
+  QTest::newRow("select refused") << int(common::ServiceBadDocumentKeyIdEr) << 1 << false
+                                  << "service bad document key id error.";
+  QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << 1 << false << noReply;
+  QTest::newRow("reply lost") << int(common::ServiceOutcomeUnknownEr) << 1 << false
+                              << "no reply was received from the server, which may have carried out the request.";
+  QTest::newRow("nothing comes back") << 0 << 1 << false << noReply;
+  QTest::newRow("selected, but no document") << int(common::NoEr) << 0 << false
+                                             << "the server holds no document for this key (the document, or the "
+                                                "version the key opens, may have been deleted).";
 }
 
-// The unopened mark goes only with a document that came: a failed select sends no update.
+// The unopened mark goes only with a document that came: a failed select sends no update, and
+// the user is told why nothing opened.
 void TestKeyOpening::markStaysWhenTheSelectFails() {
   QFETCH(int, answer);
   QFETCH(int, documents);
   QFETCH(bool, cleared);
+  QFETCH(QString, told);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
   m_selectAnswer = answer;
   m_selectedDocuments = documents;
+  m_window->setWindowTitle(QStringLiteral("Document Keys"));
   DocumentKey key = usableDocumentKey();
   key.set_document_key_properties(1);
-  KeyOpening::openDocumentKey(m_window, key);
+  KeyOpening::openDocumentKey(m_window, key, true);
+  QCoreApplication::removeTranslator(&translator);
   QCOMPARE(int(m_sent.size()), cleared ? 2 : 1);
   QCOMPARE(m_sent[0].major, common::SelectDocument);
   if (cleared)
     QCOMPARE(m_sent[1].major, common::UpdateDocumentKey);
+  QVERIFY(QApplication::overrideCursor() == nullptr);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), told.isEmpty() ? 0 : 1);
+  if (!told.isEmpty()) {
+    QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
+    QCOMPARE(prompts[0].title, QStringLiteral("Document Keys"));
+    QCOMPARE(prompts[0].text, "The document could not be opened through this key: " + told);
+  }
 }
 
 void TestKeyOpening::unreadableKeyIsRefused_data() {

@@ -15,6 +15,7 @@
 #include "model/recordmetatypes.h"
 #include "core/securitydescriptorbits.h"
 #include "network/serverrequest.h"
+#include "tests/testsupport/directserver.h"
 
 #include "deletedocumentkeyrequest.pb.h"
 #include "deletefolderkeyrequest.pb.h"
@@ -23,6 +24,8 @@
 #include "updatedocumentkeyrequest.pb.h"
 #include "updatefolderkeyreply.pb.h"
 #include "updatefolderkeyrequest.pb.h"
+#include "selectdocumentkeyreply.pb.h"
+#include "selectfolderkeyreply.pb.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -220,6 +223,101 @@ void takeStep(View *view, Bus *bus, const QString &step, int activeColumn) {
   }
 }
 
+// The keys of a keyring as the server holds them, for the direct select that reads it again.
+void addTo(SelectDocumentKeyReply &reply, const DocumentKey &key) { reply.add_document_key()->CopyFrom(key); }
+void addTo(SelectFolderKeyReply &reply, const FolderKey &key) { reply.add_folder_key()->CopyFrom(key); }
+DocumentKey makeKey(DocumentKeyringTraits, std::uint32_t userId) { return documentKey(userId); }
+FolderKey makeKey(FolderKeyringTraits, std::uint32_t userId) { return folderKey(userId); }
+SecurityDescriptor *descriptorOf(DocumentKey &key) { return key.mutable_document_key_security_descriptor(); }
+SecurityDescriptor *descriptorOf(FolderKey &key) { return key.mutable_folder_key_security_descriptor(); }
+QString expirationOf(const DocumentKey &key) {
+  return QString::fromStdString(key.document_key_security_descriptor().expiration_date());
+}
+QString expirationOf(const FolderKey &key) {
+  return QString::fromStdString(key.folder_key_security_descriptor().expiration_date());
+}
+
+// An expiration date of the server's that differs from the window's copy.
+constexpr const char *ServerExpiration = "2031-03-03 00:00:00.000000000000";
+
+// What a keyring window shows after one of its key requests lost its reply.
+struct LostReplyOutcome {
+  QList<uint> holders;  // the rows' holders, in order
+  bool edited = false;  // whether a row shows as edited
+  QString expiration;   // holder 8's expiration date as the row shows it
+  QString reverted;     // the same after Revert
+  int reads = 0;        // the direct reads of the keyring
+  int sent = 0;         // the requests sent on the bus
+};
+
+// Holder 8's key (row 1) is saved with its first month off, deleted, or a key for holder 30 is
+// created ("save", "delete", "new"); the request goes out and its reply is lost. The keyring
+// read afterwards shows the server having carried it out ("done"), not ("not done": holder 8's
+// key as before, but with another expiration date), or it gets no reply either ("unread").
+template <class Traits, class View>
+LostReplyOutcome loseReply(View *view, Bus *bus, const QString &change, const QString &server) {
+  using Key = typename Traits::Key;
+  AbstractItemModel *model = view->itemModel();
+  Key sentKey;
+  int reads = 0;
+  DirectServer directServer([&](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode == int(Traits::SelectOpcode))
+      ++reads;
+    if (server == QLatin1String("unread")) {
+      reply.silent = true;
+      return reply;
+    }
+    const bool done = server == QLatin1String("done");
+    typename Traits::SelectReply keys;
+    addTo(keys, makeKey(Traits(), 7));
+    Key stored = makeKey(Traits(), 8);
+    descriptorOf(stored)->set_expiration_date(ServerExpiration);
+    if (change == QLatin1String("save"))
+      addTo(keys, done ? sentKey : stored);
+    else if (change == QLatin1String("delete") && !done)
+      addTo(keys, stored);
+    else if (change == QLatin1String("new"))
+      addTo(keys, makeKey(Traits(), 8));
+    if (change == QLatin1String("new") && done)
+      addTo(keys, makeKey(Traits(), 30));
+    reply.body = keys.SerializeAsString();
+    return reply;
+  });
+  bus->answers = true;
+  bus->majorErcode = common::ServiceOutcomeUnknownEr;
+  treeOf(view)->setCurrentIndex(model->index(1, 0));
+  if (change == QLatin1String("save")) {
+    const QModelIndex month = model->index(1, Traits::ItemModel::ActiveColumn + 1);
+    model->setData(month, Qt::Unchecked, Qt::CheckStateRole);
+    view->clicked(month);
+    sentKey = view->keys()[1];
+    view->saveKey();
+  } else if (change == QLatin1String("delete")) {
+    Prompter::setNextAnswer(QMessageBox::Ok);
+    view->deleteKey();
+  } else {
+    view->insertKeys({makeKey(Traits(), 30)});
+  }
+  bus->answers = false;
+
+  LostReplyOutcome outcome;
+  outcome.reads = reads;
+  outcome.sent = int(bus->sent.size());
+  outcome.edited = view->hasUnsavedKeys();
+  const std::vector<Key> keys = view->keys();
+  for (std::size_t row = 0; row < keys.size(); ++row) {
+    outcome.holders << Traits::userId(keys[row]);
+    if (Traits::userId(keys[row]) != 8)
+      continue;
+    outcome.expiration = expirationOf(keys[row]);
+    treeOf(view)->setCurrentIndex(model->index(int(row), 0));
+    view->revertKey();
+    outcome.reverted = expirationOf(view->keys()[row]);
+  }
+  return outcome;
+}
+
 }  // namespace
 
 class TestKeyringViews : public QObject {
@@ -261,6 +359,10 @@ private slots:
   void insertKeysSendsOneInsertEach();
   void refusedOwnChangesAreReported_data();
   void refusedOwnChangesAreReported();
+  void lostRepliesAreSettledByReadingTheKeyring_data();
+  void lostRepliesAreSettledByReadingTheKeyring();
+  void newKeyAfterAnUnsettledInsertReadsFirst_data();
+  void newKeyAfterAnUnsettledInsertReadsFirst();
   void actionsRunTheirWizards_data();
   void actionsRunTheirWizards();
   void setWizardChangesTheKeyItWasOpenedOn_data();
@@ -1267,6 +1369,173 @@ void TestKeyringViews::refusedOwnChangesAreReported() {
   view->receiveReply(m_bus->sent.front().major, common::NoOp, m_bus->sent.front().request, common::DatabaseEr,
                      common::NoEr, std::string());
   QCOMPARE(warningTexts().size(), 1);
+}
+
+void TestKeyringViews::lostRepliesAreSettledByReadingTheKeyring_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QList<uint>>("holders");
+  QTest::addColumn<bool>("edited");
+  QTest::addColumn<QString>("expiration");
+  QTest::addColumn<QString>("reverted");
+  QTest::addColumn<bool>("warning");
+  QTest::addColumn<QString>("text");
+
+  const QString listed = QStringLiteral("2030-01-01 00:00:00.000000000000");
+  const QString server = QString::fromLatin1(ServerExpiration);
+  const QString read = QStringLiteral("No reply came back from the server for a key request of this window, so the "
+                                      "keyring was read again. As the server holds it now:\nHolder, User%1: ");
+  const QString unread =
+      QStringLiteral("No reply came back from the server for a key request of this window, and the keyring could "
+                     "not be read again since: no reply was received from the server, which may have carried out "
+                     "the request. The server may have carried out the request:\nHolder, User%1: ");
+  const QString advice = QStringLiteral(
+      "\nClose this keyring and open it again from the document browser to see the keys as the server holds them. A "
+      "key that may have been created is not sent again until the keyring shows that its holder has none.");
+  for (bool folder : {false, true}) {
+    const char *kind = folder ? "folder" : "document";
+    QTest::addRow("%s, save, done", kind)
+        << folder << "save"
+        << "done" << QList<uint>{7, 8} << false << listed << listed << false << read.arg(8) + "the key has been saved.";
+    // The user's changes stay; Revert shows the server's key.
+    QTest::addRow("%s, save, not done", kind)
+        << folder << "save"
+        << "not done" << QList<uint>{7, 8} << true << listed << server << true
+        << read.arg(8) +
+               "the key has not been saved. Your changes stay marked as edited; Revert shows the key as the server "
+               "holds it.";
+    QTest::addRow("%s, save, unread", kind)
+        << folder << "save"
+        << "unread" << QList<uint>{7, 8} << true << listed << listed << true
+        << unread.arg(8) + "the key may have been saved; your changes stay marked as edited." + advice;
+    QTest::addRow("%s, delete, done", kind) << folder << "delete"
+                                            << "done" << QList<uint>{7} << false << QString() << QString() << false
+                                            << read.arg(8) + "the key has been deleted.";
+    // The row shows the key the server still holds.
+    QTest::addRow("%s, delete, not done", kind)
+        << folder << "delete"
+        << "not done" << QList<uint>{7, 8} << false << server << server << true
+        << read.arg(8) +
+               "the key has not been deleted; its holder keeps the access it grants. The row shows the key as the "
+               "server holds it.";
+    QTest::addRow("%s, delete, unread", kind)
+        << folder << "delete"
+        << "unread" << QList<uint>{7, 8} << false << listed << listed << true
+        << unread.arg(8) + "the key may have been deleted; its row stays until the keyring is opened again." + advice;
+    QTest::addRow("%s, new, done", kind) << folder << "new"
+                                         << "done" << QList<uint>{7, 8, 30} << false << listed << listed << false
+                                         << read.arg(30) + "the key has been created.";
+    QTest::addRow("%s, new, not done", kind) << folder << "new"
+                                             << "not done" << QList<uint>{7, 8} << false << listed << listed << true
+                                             << read.arg(30) + "the key has not been created; you may create it again.";
+    QTest::addRow("%s, new, unread", kind) << folder << "new"
+                                           << "unread" << QList<uint>{7, 8} << false << listed << listed << true
+                                           << unread.arg(30) + "the key may have been created." + advice;
+  }
+}
+
+// A key request of the window's own that went out and got no reply is never told as refused:
+// the window reads the keyring once, shows the rows as the server holds them, and says what
+// became of the request, or that it may have been carried out when the read fails too.
+void TestKeyringViews::lostRepliesAreSettledByReadingTheKeyring() {
+  QFETCH(bool, folder);
+  QFETCH(QString, change);
+  QFETCH(QString, server);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+
+  LostReplyOutcome outcome;
+  if (folder) {
+    auto *view = new FolderKeyringView(DocumentId, QStringLiteral("Projects"));
+    view->addKeyItems(std::vector<FolderKey>{folderKey(7), folderKey(8)});
+    m_bus->attach(view);
+    outcome = loseReply<FolderKeyringTraits>(view, m_bus.get(), change, server);
+  } else {
+    DocumentKeyringView *view = openDocumentKeyring(2);
+    outcome = loseReply<DocumentKeyringTraits>(view, m_bus.get(), change, server);
+  }
+  QCoreApplication::removeTranslator(&translator);
+
+  QCOMPARE(outcome.sent, 1);
+  QCOMPARE(outcome.reads, 1);
+  QTEST(outcome.holders, "holders");
+  QTEST(outcome.edited, "edited");
+  QTEST(outcome.expiration, "expiration");
+  QTEST(outcome.reverted, "reverted");
+  QCOMPARE(Prompter::prompts().size(), change == QLatin1String("delete") ? 2 : 1);
+  const Prompter::Prompt told = Prompter::prompts().last();
+  QTEST(told.kind == Prompter::Kind::Warning, "warning");
+  if (told.kind != Prompter::Kind::Warning)
+    QCOMPARE(told.kind, Prompter::Kind::Information);
+  QTEST(told.text, "text");
+  QCOMPARE(told.textFormat, Qt::PlainText);
+}
+
+void TestKeyringViews::newKeyAfterAnUnsettledInsertReadsFirst_data() {
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<int>("inserts");
+  QTest::addColumn<QList<uint>>("holders");
+  QTest::addColumn<QString>("told");
+
+  // The server holds the key of the first insert: no second one is sent.
+  QTest::newRow("the keyring shows the key")
+      << "holds it" << 0 << QList<uint>{7, 8, 30} << "Holder, User30: the key has been created.";
+  QTest::newRow("the keyring shows none") << "has none" << 1 << QList<uint>{7, 8, 30} << QString();
+  QTest::newRow("the keyring cannot be read")
+      << "unread" << 0 << QList<uint>{7, 8} << "Holder, User30: the key may have been created.";
+}
+
+// An insert whose reply was lost and whose keyring could not be read leaves its holder
+// unsettled: New for that holder reads the keyring before it sends anything, and sends the
+// key only when the keyring shows none.
+void TestKeyringViews::newKeyAfterAnUnsettledInsertReadsFirst() {
+  QFETCH(QString, server);
+  QFETCH(int, inserts);
+  QFETCH(QString, told);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  DocumentKeyringView *view = openDocumentKeyring(2);
+  DirectServer directServer([](const DirectServer::Request &) {
+    DirectServer::Reply lost;
+    lost.silent = true;
+    return lost;
+  });
+  m_bus->answers = true;
+  m_bus->majorErcode = common::ServiceOutcomeUnknownEr;
+  view->insertKeys({documentKey(30)});
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(view->keys().size(), std::size_t{2});
+  Prompter::setScripted(true);
+
+  directServer.setHandler([&](const DirectServer::Request &) {
+    DirectServer::Reply reply;
+    reply.silent = server == QLatin1String("unread");
+    SelectDocumentKeyReply keys;
+    for (std::uint32_t holder : {7u, 8u})
+      addTo(keys, documentKey(holder));
+    if (server == QLatin1String("holds it"))
+      addTo(keys, documentKey(30));
+    reply.body = keys.SerializeAsString();
+    return reply;
+  });
+  directServer.clearRequests();
+  m_bus->majorErcode = common::NoEr;
+  view->insertKeys({documentKey(30)});
+  QCOMPARE(directServer.requests().size(), std::size_t{1});
+  QCOMPARE(directServer.requests()[0].majorOpcode, int(common::SelectDocumentKey));
+  QCOMPARE(int(m_bus->sent.size()) - 1, inserts);
+  QList<uint> holders;
+  for (const DocumentKey &key : view->keys())
+    holders << key.document_key_user_id();
+  QTEST(holders, "holders");
+  QCoreApplication::removeTranslator(&translator);
+  // What the read showed is told; a key sent again is told by its own reply.
+  QCOMPARE(Prompter::prompts().size(), told.isEmpty() ? 0 : 1);
+  if (!told.isEmpty())
+    QVERIFY2(Prompter::prompts()[0].text.contains(told), qPrintable(Prompter::prompts()[0].text));
 }
 
 void TestKeyringViews::actionsRunTheirWizards_data() {

@@ -1,12 +1,16 @@
 #include "tests/testsupport/guitestsupport.h"
 #include "gui/lib/settings.h"
+#include "gui/lib/prompter.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTranslator>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
@@ -38,6 +42,8 @@ private slots:
   void geometryByObjectName();
   void geometryWithoutKeyDoesNothing();
   void singletonSharesTheStore();
+  void settingsFileProblems_data();
+  void settingsFileProblems();
 
 private:
   QString screenGroup() const;
@@ -243,6 +249,78 @@ void TestSettings::singletonSharesTheStore() {
   QCOMPARE(SettingsSingleton::instance(), singleton);
   singleton->addPictureDirectory(QStringLiteral("/shared"));
   QCOMPARE(Settings().pictureDirectories(), QStringList({"/shared"}));
+}
+
+void TestSettings::settingsFileProblems_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("write");
+  QTest::addColumn<QString>("told");  // how the warning begins; empty for none
+
+  const QString unread = QStringLiteral("The settings file %1 could not be read: the program has no access");
+  const QString malformed = QStringLiteral("The settings file %1 could not be read: it is not in the settings format");
+  const QString unwritten =
+      QStringLiteral("The settings could not be saved: the settings file %1 could not be written");
+  QTest::newRow("no file yet, read") << "none" << false << QString();
+  QTest::newRow("no file yet, written") << "none" << true << QString();
+  QTest::newRow("sound, read") << "sound" << false << QString();
+  QTest::newRow("malformed, read") << "malformed" << false << malformed;
+  // The write replaces it with what could be read and the new value.
+  QTest::newRow("malformed, written") << "malformed" << true << QString();
+  QTest::newRow("a folder in its place, read") << "folder" << false << unread;
+  QTest::newRow("a folder in its place, written") << "folder" << true << unwritten;
+  QTest::newRow("its folder is a file, read") << "under a file" << false << QString();
+  QTest::newRow("its folder is a file, written") << "under a file" << true << unwritten;
+}
+
+// A settings file that cannot be read or written is told with its name and what failed: after
+// the read at start, or after a dialog's save.
+void TestSettings::settingsFileProblems() {
+  QFETCH(QString, file);
+  QFETCH(bool, write);
+  QFETCH(QString, told);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  const QTemporaryDir folder;
+  QString path = folder.filePath(QStringLiteral("client.conf"));
+  if (file == QLatin1String("sound") || file == QLatin1String("malformed")) {
+    QFile stored(path);
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write(file == QLatin1String("sound") ? "[NetworkSettings]\nServerPort=8443\n"
+                                                : "[NetworkSettings\nServerPort=8443\n");
+  } else if (file == QLatin1String("folder")) {
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("client.conf")));
+  } else if (file == QLatin1String("under a file")) {
+    QFile plain(folder.filePath(QStringLiteral("plain")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    path = folder.filePath(QStringLiteral("plain/client.conf"));
+  }
+
+  Prompter::setScripted(true);
+  bool fine = false;
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    if (write)
+      settings.setValue(QStringLiteral("NetworkSettings/ServerName"), QStringLiteral("content.example"));
+    fine = checkSettingsFile(nullptr, settings, write ? SettingsAccess::Write : SettingsAccess::Read);
+  }
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  Prompter::setScripted(false);
+  QCoreApplication::removeTranslator(&translator);
+
+  QCOMPARE(fine, told.isEmpty());
+  QCOMPARE(prompts.size(), told.isEmpty() ? 0 : 1);
+  if (!told.isEmpty()) {
+    QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
+    QCOMPARE(prompts[0].title, QStringLiteral("Settings File"));
+    QVERIFY2(prompts[0].text.startsWith(told.arg(QDir::toNativeSeparators(path))), qPrintable(prompts[0].text));
+  }
+  if (write && fine) {
+    // What was saved is there to read.
+    const QSettings reread(path, QSettings::IniFormat);
+    QCOMPARE(reread.status(), QSettings::NoError);
+    QCOMPARE(reread.value(QStringLiteral("NetworkSettings/ServerName")).toString(), QStringLiteral("content.example"));
+  }
 }
 
 QTEST_MAIN(TestSettings)

@@ -1020,9 +1020,16 @@ void TestTextWidgets::dropsFollowThePasteRight() {
 
 void TestTextWidgets::dragOutFollowsTheCopyRight_data() {
   QTest::addColumn<bool>("copyEnabled");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
   QTest::addColumn<bool>("dragStarts");
-  QTest::newRow("copy granted") << true << true;
-  QTest::newRow("copy refused") << false << false;
+  QTest::newRow("copy granted") << true << Qt::KeyboardModifiers() << true;
+  QTest::newRow("copy granted, Alt") << true << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+  QTest::newRow("copy refused") << false << Qt::KeyboardModifiers() << false;
+  // The toolkit starts a drag from the selection whatever the modifiers but Shift alone.
+  QTest::newRow("copy refused, Alt") << false << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+  QTest::newRow("copy refused, Ctrl") << false << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+  QTest::newRow("copy refused, Ctrl+Alt") << false << (Qt::ControlModifier | Qt::AltModifier) << false;
+  QTest::newRow("copy refused, Ctrl+Shift") << false << (Qt::ControlModifier | Qt::ShiftModifier) << false;
 }
 
 // A drag of the selection out of an editor is a move that another program may accept, which
@@ -1030,6 +1037,7 @@ void TestTextWidgets::dragOutFollowsTheCopyRight_data() {
 // the text stays as it was.
 void TestTextWidgets::dragOutFollowsTheCopyRight() {
   QFETCH(bool, copyEnabled);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
   QFETCH(bool, dragStarts);
   AbstractTextEditorView host;
   host.copyAction()->setEnabled(copyEnabled);
@@ -1049,9 +1057,9 @@ void TestTextWidgets::dragOutFollowsTheCopyRight() {
   QObject guard;
   QTimer::singleShot(100, &guard,
                      [viewport] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(-500, -500)); });
-  QTest::mousePress(viewport, Qt::LeftButton, {}, inside);
+  QTest::mousePress(viewport, Qt::LeftButton, modifiers, inside);
   const QPoint away = inside + QPoint(3 * QApplication::startDragDistance() + 10, 0);
-  QMouseEvent move(QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::NoButton, Qt::LeftButton, modifiers);
   QApplication::sendEvent(viewport, &move);
   QTest::qWait(200);
   QCOMPARE(editor->dataRequests > 0, dragStarts);

@@ -19,6 +19,7 @@
 #include "tests/testsupport/guitestsupport.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
+#include "core/keyrequests.h"
 #include "core/securitydescriptorbits.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
@@ -39,10 +40,18 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSettings>
+#include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -50,6 +59,35 @@ Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mu
 Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
 
 QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
+
+// The keys the server holds on a document, read by the logged-on owner.
+std::vector<DocumentKey> storedKeys(quint32 documentId) {
+  Document document;
+  document.set_document_id(documentId);
+  SelectDocumentKeyRequest select = selectDocumentKeyring(document);
+  ServerRequest exchange(common::SelectDocumentKey, common::NoOp, select.SerializeAsString());
+  SelectDocumentKeyReply stored;
+  if (!exchange.execute() || !stored.ParseFromString(exchange.reply()))
+    return {};
+  return {stored.document_key().begin(), stored.document_key().end()};
+}
+
+// A loopback port nothing listens on (the system's choice of a free one, let go again): the
+// server is gone.
+int closedPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (probe >= 0 && bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  if (probe >= 0)
+    close(probe);
+  return port;
+}
 
 }  // namespace
 
@@ -63,6 +101,8 @@ private slots:
 
   void holderListsAndOpensTheKeys();
   void ownerChangesAndDeletesKeys();
+  void keyringTellsWhatTheServerHolds_data();
+  void keyringTellsWhatTheServerHolds();
 
 private:
   void logOn(const QString &name, const QString &password);
@@ -267,6 +307,117 @@ void TestHeldKeys::ownerChangesAndDeletesKeys() {
   QCOMPARE(stored.document_key(0).document_key_user_id(), first);
   QCOMPARE(stored.document_key(0).document_key_security_descriptor().active(), 0xFFFFFu & ~(1u << January));
   QCOMPARE(stored.document_key(0).document_key_document_revision(), std::string(DateTimeText::OpenEnd));
+}
+
+void TestHeldKeys::keyringTellsWhatTheServerHolds_data() {
+  QTest::addColumn<QString>("change");  // "new", "save", "delete"
+  QTest::addColumn<QString>(
+      "failure");                     // "lost reply" (the server acts, then cuts its reply), "refused", "server gone"
+  QTest::addColumn<bool>("done");     // whether the server holds the change afterwards
+  QTest::addColumn<QString>("told");  // a phrase of what the window says
+
+  QTest::newRow("new, lost reply") << "new"
+                                   << "lost reply" << true << "the key has been created.";
+  QTest::newRow("new, refused") << "new"
+                                << "refused" << false << "The key has not been created: ";
+  QTest::newRow("new, server gone") << "new"
+                                    << "server gone" << false << "The key has not been created: no reply was received";
+  QTest::newRow("save, lost reply") << "save"
+                                    << "lost reply" << true << "the key has been saved.";
+  QTest::newRow("save, server gone") << "save"
+                                     << "server gone" << false << "The key has not been saved: no reply was received";
+  QTest::newRow("delete, lost reply") << "delete"
+                                      << "lost reply" << true << "the key has been deleted.";
+  QTest::newRow("delete, server gone") << "delete"
+                                       << "server gone" << false
+                                       << "The key has not been deleted: no reply was received";
+}
+
+// An owner's key request that fails in each way the network and the server can make it fail:
+// the keyring window says what happened and shows the keys as the server holds them, and a
+// lost reply is never told as a refusal.
+void TestHeldKeys::keyringTellsWhatTheServerHolds() {
+  QFETCH(QString, change);
+  QFETCH(QString, failure);
+  QFETCH(bool, done);
+  QFETCH(QString, told);
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  QString ownerName, ownerPassword, name, password;
+  const quint32 owner = addUser(&ownerName, &ownerPassword);
+  const quint32 holder = addUser(&name, &password);
+  const quint32 newcomer = addUser(&name, &password);
+  QVERIFY(owner != 0 && holder != 0 && newcomer != 0);
+  logOn(ownerName, ownerPassword);
+  const quint32 documentId = standin::insertDocument(*m_bus, 0, "Budget");
+  QVERIFY(documentId != 0);
+  standin::grantDocumentKey(*m_bus, documentId, holder, "2099-01-01 00:00:00.000000000000");
+
+  auto *keyring = new DocumentKeyringView(documentId, QStringLiteral("Budget"));
+  keyring->addKeyItems(storedKeys(documentId));
+  QVERIFY(m_app->attachView(keyring));
+  QCOMPARE(keyring->keys().size(), std::size_t{1});
+  AbstractItemModel *model = keyring->itemModel();
+  treeOf(keyring)->setCurrentIndex(model->index(0, 0));
+  // Saved: January off.
+  if (change == QLatin1String("save")) {
+    const QModelIndex january = model->index(0, DocumentKeyItemModel::ActiveColumn + 1);
+    model->setData(january, Qt::Unchecked, Qt::CheckStateRole);
+    keyring->clicked(january);
+  }
+  DocumentKey made = keyring->keys()[0];
+  made.set_document_key_user_id(failure == QLatin1String("refused") ? 0x7fffff00u : newcomer);
+
+  const int port = m_ready.value(QStringLiteral("port")).toInt();
+  if (failure == QLatin1String("lost reply"))
+    QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+  else if (failure == QLatin1String("server gone"))
+    QVERIFY(setServerPort(closedPort()));
+  const int promptsBefore = Prompter::prompts().size();
+  if (change == QLatin1String("new")) {
+    keyring->insertKeys({made});
+  } else if (change == QLatin1String("save")) {
+    keyring->saveKey();
+  } else {
+    Prompter::setNextAnswer(QMessageBox::Ok);
+    keyring->deleteKey();
+  }
+  QVERIFY(setServerPort(port));
+  QCoreApplication::removeTranslator(&translator);
+
+  // What the server holds ...
+  const std::vector<DocumentKey> stored = storedKeys(documentId);
+  QList<quint32> storedHolders;
+  for (const DocumentKey &key : stored)
+    storedHolders << key.document_key_user_id();
+  QList<quint32> expected{holder};
+  if (change == QLatin1String("new") && done)
+    expected << newcomer;
+  if (change == QLatin1String("delete") && done)
+    expected.clear();
+  std::sort(storedHolders.begin(), storedHolders.end());
+  QCOMPARE(storedHolders, expected);
+  const bool januaryOff =
+      (stored.empty() ? 0u : stored[0].document_key_security_descriptor().active() & (1u << January)) == 0;
+  if (!stored.empty())
+    QCOMPARE(januaryOff, change == QLatin1String("save") && done);
+
+  // ... is what the window shows: the same holders, the saved key no longer edited.
+  QList<quint32> shownHolders;
+  for (const DocumentKey &key : keyring->keys())
+    shownHolders << key.document_key_user_id();
+  std::sort(shownHolders.begin(), shownHolders.end());
+  QCOMPARE(shownHolders, expected);
+  QCOMPARE(keyring->hasUnsavedKeys(), change == QLatin1String("save") && !done);
+
+  // And it says what happened, in one box.
+  const QList<Prompter::Prompt> prompts = Prompter::prompts().mid(promptsBefore);
+  QStringList texts;
+  for (const Prompter::Prompt &prompt : prompts)
+    texts << prompt.text;
+  QVERIFY2(texts.join(QLatin1Char('|')).contains(told), qPrintable(texts.join(QLatin1Char('|'))));
+  QCOMPARE(prompts.last().kind, done ? Prompter::Kind::Information : Prompter::Kind::Warning);
 }
 
 QTEST_MAIN(TestHeldKeys)

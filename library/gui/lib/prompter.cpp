@@ -1,6 +1,7 @@
 #include "prompter.h"
 
 #include <QCoreApplication>
+#include <QDrag>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -120,8 +121,11 @@ private:
   OpenDialog m_open;
 };
 
-// Every exec of the program's dialogs goes through here.
+// Every exec of the program's dialogs goes through here. A drag in progress (a question may
+// come while one runs, as when the session ends) holds the mouse until it ends: it is ended
+// first, dropping nothing, so that the dialog takes the mouse.
 int execNoted(QDialog &dialog) {
+  QDrag::cancel();
   const OpenDialogScope scope(dialog);
   return dialog.exec();
 }

@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "prompter.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -125,6 +127,42 @@ void Settings::saveGeometry(QWidget *widget, int keyMode) {
   endGroup();
   endGroup();
   endGroup();
+}
+
+QString settingsFileProblem(QSettings &settings, SettingsAccess access) {
+  settings.sync();
+  QSettings::Status status = settings.status();
+  if (status == QSettings::FormatError && access == SettingsAccess::Write) {
+    // The first error stays: a store read with a format error reports it after any write.
+    // The file read afresh tells whether the write replaced it.
+    const QSettings written(settings.fileName(), settings.format());
+    status = written.status();
+  }
+  return settingsFileProblem(status, settings.fileName(), access);
+}
+
+QString settingsFileProblem(QSettings::Status status, const QString &fileName, SettingsAccess access) {
+  const char *text = nullptr;
+  switch (status) {
+  case QSettings::NoError:
+    return QString();
+  case QSettings::AccessError:
+    text = access == SettingsAccess::Read ? QT_TRANSLATE_NOOP("Settings", "SettingsFileUnreadable")
+                                          : QT_TRANSLATE_NOOP("Settings", "SettingsFileUnwritable");
+    break;
+  case QSettings::FormatError:
+    text = QT_TRANSLATE_NOOP("Settings", "SettingsFileMalformed");
+    break;
+  }
+  return QCoreApplication::translate("Settings", text).arg(QDir::toNativeSeparators(fileName));
+}
+
+bool checkSettingsFile(QWidget *parent, QSettings &settings, SettingsAccess access) {
+  const QString problem = settingsFileProblem(settings, access);
+  if (problem.isEmpty())
+    return true;
+  Prompter::warning(parent, QCoreApplication::translate("Settings", "SettingsFileTitle"), problem, QMessageBox::Ok);
+  return false;
 }
 
 NetworkSettings::NetworkSettings() = default;

@@ -56,6 +56,20 @@ private:
   bool beginGeometryGroup(QWidget *widget, int keyMode);
 };
 
+// Whether the settings store's file could be read (at start) or written (when a dialog saves):
+// after a sync, QSettings::status() tells an access error (a file that cannot be opened or
+// written) or a format error (a file that is not in the settings format).
+enum class SettingsAccess { Read, Write };
+// The warning to show about the file of a store after it was read or written, naming the file
+// and what failed; empty when nothing failed. Syncs the store first. The program's stores of
+// one file share what was read from it: only the first store to read a file has its status.
+QString settingsFileProblem(QSettings &settings, SettingsAccess access);
+// The same from a status that store had and its file's name.
+QString settingsFileProblem(QSettings::Status status, const QString &fileName, SettingsAccess access);
+// Shows that warning (through the prompter, over parent) when there is one; true when nothing
+// failed.
+bool checkSettingsFile(QWidget *parent, QSettings &settings, SettingsAccess access);
+
 // The three network keys, read by the console window for its logon and network settings
 // dialogs. A local object only.
 class NetworkSettings : public QSettings {

@@ -182,15 +182,33 @@ bool AbstractConsoleView::logOff() {
   return true;
 }
 
+// A save that cannot be written is told, and the dialog comes back with what the user typed,
+// until it is written or the user cancels.
 void AbstractConsoleView::networkSettings() {
-  NetworkSettings settings;
-  NetworkSettingsDialog dialog(this);
-  dialog.initialize(settings.serverName(), settings.serverPort(), settings.defaultTimeZone());
-  if (Prompter::exec(dialog) != QDialog::Accepted)
-    return;
-  settings.setValue(QStringLiteral("NetworkSettings/ServerPort"), dialog.serverPort());
-  settings.setValue(QStringLiteral("NetworkSettings/ServerName"), dialog.serverName());
-  settings.setValue(QStringLiteral("NetworkSettings/DefaultTimeZone"), dialog.defaultTimeZone());
+  QString serverName;
+  unsigned int serverPort = 0;
+  QString defaultTimeZone;
+  {
+    const NetworkSettings stored;
+    serverName = stored.serverName();
+    serverPort = stored.serverPort();
+    defaultTimeZone = stored.defaultTimeZone();
+  }
+  for (;;) {
+    NetworkSettingsDialog dialog(this);
+    dialog.initialize(serverName, serverPort, defaultTimeZone);
+    if (Prompter::exec(dialog) != QDialog::Accepted)
+      return;
+    serverName = dialog.serverName();
+    serverPort = dialog.serverPort();
+    defaultTimeZone = dialog.defaultTimeZone();
+    NetworkSettings settings;
+    settings.setValue(QStringLiteral("NetworkSettings/ServerPort"), serverPort);
+    settings.setValue(QStringLiteral("NetworkSettings/ServerName"), serverName);
+    settings.setValue(QStringLiteral("NetworkSettings/DefaultTimeZone"), defaultTimeZone);
+    if (checkSettingsFile(this, settings, SettingsAccess::Write))
+      return;
+  }
 }
 
 void AbstractConsoleView::toggleViewLog(bool toggled) {

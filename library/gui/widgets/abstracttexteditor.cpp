@@ -217,7 +217,9 @@ void AbstractTextEditor::keyPressEvent(QKeyEvent *event) {
 
 void AbstractTextEditor::mousePressEvent(QMouseEvent *event) {
   QTextCursor cursor = textCursor();
-  if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && cursor.hasSelection() &&
+  // The toolkit starts a drag from a press inside the selection with any modifiers but Shift
+  // alone (which extends the selection): without the copy right no such press finds one.
+  if (event->button() == Qt::LeftButton && event->modifiers() != Qt::ShiftModifier && cursor.hasSelection() &&
       !mayCopy()) {
     const int at = cursorForPosition(event->pos()).position();
     if (at >= cursor.selectionStart() && at <= cursor.selectionEnd()) {

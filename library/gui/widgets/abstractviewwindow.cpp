@@ -13,6 +13,7 @@ struct AbstractViewWindow::OwnRequest {
   common::Opcode minorOpcode;
   const std::string &request;
   std::string *reply;
+  common::Ercode *failure;
   bool succeeded = false;
 
   bool isAnsweredBy(common::Opcode major, common::Opcode minor, const std::string &bytes) const {
@@ -59,10 +60,12 @@ bool AbstractViewWindow::event(QEvent *event) {
 }
 
 bool AbstractViewWindow::deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                           const std::string &request, std::string *reply) {
+                                           const std::string &request, std::string *reply, common::Ercode *failure) {
   if (reply != nullptr)
     reply->clear();
-  OwnRequest own{majorOpcode, minorOpcode, request, reply};
+  if (failure != nullptr)
+    *failure = common::UnsetEr;
+  OwnRequest own{majorOpcode, minorOpcode, request, reply, failure};
   const OwnRequestScope scope(this, &own);
   emit deliverRequest(majorOpcode, minorOpcode, request);
   return own.succeeded;
@@ -97,6 +100,8 @@ void AbstractViewWindow::receiveReply(common::Opcode majorOpcode, common::Opcode
       own->succeeded = succeeded;
       if (own->reply != nullptr)
         *own->reply = succeeded ? reply : std::string();
+      if (own->failure != nullptr)
+        *own->failure = succeeded ? common::UnsetEr : majorErcode != common::NoEr ? majorErcode : minorErcode;
     }
   if (succeeded)
     processReply(majorOpcode, minorOpcode, request, reply);

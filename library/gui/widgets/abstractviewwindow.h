@@ -23,9 +23,11 @@ public:
   // its replies come back while the emission runs; meanwhile isOwnRequest recognises them.
   // True when a reply to it reached this window with both error codes 1 (replies are noted as
   // they pass AbstractViewWindow::receiveReply). The window may be gone when this returns.
-  // When reply is given, it receives the bytes of that successful reply (empty otherwise).
+  // When reply is given, it receives the bytes of that successful reply (empty otherwise);
+  // when failure is given, the code of a failed reply (the first of its codes that is not 1),
+  // UnsetEr when no failed reply came.
   bool deliverOwnRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                         std::string *reply = nullptr);
+                         std::string *reply = nullptr, common::Ercode *failure = nullptr);
 
   // Whether a reply that came back with these opcodes and request bytes answers this window:
   // true exactly while the window's own emission of that request is in progress.

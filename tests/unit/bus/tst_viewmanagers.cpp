@@ -241,16 +241,20 @@ void TestViewManagers::newWindowPerRequest() {
 void TestViewManagers::documentBrowserPerFolderKey_data() {
   QTest::addColumn<QList<quint32>>("folderIds");
   QTest::addColumn<bool>("parses");
+  QTest::addColumn<bool>("usable");
 
-  QTest::newRow("three keys") << QList<quint32>{11, 12, 13} << true;
-  QTest::newRow("one key") << QList<quint32>{11} << true;
-  QTest::newRow("no key") << QList<quint32>{} << true;
-  QTest::newRow("request does not parse") << QList<quint32>{} << false;
+  QTest::newRow("three keys") << QList<quint32>{11, 12, 13} << true << true;
+  QTest::newRow("one key") << QList<quint32>{11} << true << true;
+  QTest::newRow("no key") << QList<quint32>{} << true << true;
+  QTest::newRow("request does not parse") << QList<quint32>{} << false << true;
+  // A key whose checks fail opens a browser, but gives it no shortcut and lists nothing.
+  QTest::newRow("expired key") << QList<quint32>{11} << true << false;
 }
 
 void TestViewManagers::documentBrowserPerFolderKey() {
   QFETCH(QList<quint32>, folderIds);
   QFETCH(bool, parses);
+  QFETCH(bool, usable);
   OpenFolderKeyRequest request;
   for (quint32 id : folderIds) {
     FolderKey *key = request.add_folder_key();
@@ -262,7 +266,7 @@ void TestViewManagers::documentBrowserPerFolderKey() {
     descriptor->set_active_from(DateTimeText::Midnight);
     descriptor->set_active_to(DateTimeText::Midnight);
     descriptor->set_permissions(0x7f);
-    descriptor->set_expiration_date(DateTimeText::OpenEnd);
+    descriptor->set_expiration_date(usable ? DateTimeText::OpenEnd : "2001-01-01 00:00:00.000000000000");
   }
 
   windowSends(common::OpenDocumentBrowser, common::OpenFolderKey, parses ? bytes(request) : Garbage);
@@ -271,13 +275,19 @@ void TestViewManagers::documentBrowserPerFolderKey() {
   QCOMPARE(open.size(), folderIds.size());
   QList<quint32> shortcuts;
   for (DocumentBrowserView *view : open) {
-    // Each window got one key as a shortcut.
-    QCOMPARE(view->shortcutFolderKeys().size(), std::size_t{1});
-    shortcuts << view->shortcutFolderKeys()[0].folder_key_folder_id();
+    // Each window got its key as a shortcut once the key opened.
+    QCOMPARE(view->shortcutFolderKeys().size(), std::size_t{usable ? 1u : 0u});
+    if (usable)
+      shortcuts << view->shortcutFolderKeys()[0].folder_key_folder_id();
     QVERIFY(isAttached(view));
   }
   std::sort(shortcuts.begin(), shortcuts.end());
-  QCOMPARE(shortcuts, folderIds);
+  QCOMPARE(shortcuts, usable ? folderIds : QList<quint32>{});
+  if (!usable) {
+    for (const ScriptedExchange::Call &call : m_exchange->calls)
+      QVERIFY(call.minorOpcode != common::ListFolderKeys && call.minorOpcode != common::ListDocumentKeys);
+    return;
+  }
 
   // Each key was opened: its folder's listing went to the server, once.
   QList<quint32> listed;

@@ -4,6 +4,8 @@
 // Built twice: beside a copy of "content.rcc" (EXPECT_CONTENT 1), where the first window must
 // be the console window and the body must end normally once that window is up; and in a
 // folder without it (EXPECT_CONTENT 0), where the body must return -1 and no window may open.
+// Built a third time beside "content.rcc" with a damaged settings file (EXPECT_SETTINGS_WARNING
+// 1): the program must say so, naming the file, once its console is up.
 
 #include "application/applicationmain.h"
 #include "gui/lib/spellchecker.h"
@@ -16,8 +18,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QMessageBox>
 #include <QMetaType>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +31,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#ifndef EXPECT_SETTINGS_WARNING
+#define EXPECT_SETTINGS_WARNING 0
+#endif
 
 namespace {
 
@@ -41,6 +50,7 @@ struct Observed {
   bool timeZones = false;
   bool spelling = false;
   QStringList unregisteredTypes;
+  QString warning;  // the text of a message box shown
   std::string dictionaryCopy;
   std::string affixCopy;
   bool copiesExistWhileRunning = false;
@@ -77,11 +87,19 @@ public:
   using QObject::QObject;
   bool eventFilter(QObject *watched, QEvent *event) override {
     if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) {
+      if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+        // Answered at once; the program goes on to its event loop, which then ends.
+        g_observed.warning = box->text();
+        QTimer::singleShot(0, box, &QMessageBox::accept);
+        QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+        return false;
+      }
       if (g_observed.windowsShown++ == 0) {
         g_observed.firstWindow = QString::fromLatin1(watched->metaObject()->className());
         observeRunningProgram();
         // Ends the event loop as soon as it runs.
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        if (!EXPECT_SETTINGS_WARNING)
+          QTimer::singleShot(0, qApp, &QCoreApplication::quit);
       }
     }
     return false;
@@ -103,7 +121,7 @@ void check(bool condition, const char *what) {
 
 int main(int argc, char *argv[]) {
   // The program's temporary files go into a folder of the test's own, its settings into the
-  // test store.
+  // test store inside it.
   QTemporaryDir scratch;
   const QString temporary = scratch.filePath(QStringLiteral("tmp"));
   const QString runtime = scratch.filePath(QStringLiteral("runtime"));
@@ -112,7 +130,21 @@ int main(int argc, char *argv[]) {
   QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   qputenv("TMPDIR", temporary.toLocal8Bit());
   qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+  // The settings store, too: a damaged file of one build never meets another's run.
+  qputenv("HOME", scratch.path().toLocal8Bit());
+  qunsetenv("XDG_CONFIG_HOME");
   QStandardPaths::setTestModeEnabled(true);
+  QString settingsFile;
+  if (EXPECT_SETTINGS_WARNING) {
+    // A section heading cut short: the file is not in the settings format.
+    QCoreApplication::setOrganizationName(QStringLiteral("Keltorin"));
+    QCoreApplication::setApplicationName(QStringLiteral("QuorvaneClient"));
+    settingsFile = QSettings().fileName();
+    QDir().mkpath(QFileInfo(settingsFile).path());
+    QFile damaged(settingsFile);
+    if (damaged.open(QIODevice::WriteOnly))
+      damaged.write("[NetworkSettings\nServerName=localhost\n");
+  }
 
   const int exitCode = applicationMain(argc, argv);
 
@@ -133,6 +165,13 @@ int main(int argc, char *argv[]) {
         "the dictionary copy is gone after quitting");
   check(!g_observed.affixCopy.empty() && !QFile::exists(QString::fromStdString(g_observed.affixCopy)),
         "the affix copy is gone after quitting");
+  check(EXPECT_SETTINGS_WARNING
+            ? g_observed.warning.startsWith(
+                  QStringLiteral("The settings file %1 could not be read").arg(QDir::toNativeSeparators(settingsFile)))
+            : g_observed.warning.isEmpty(),
+        "a damaged settings file is told at start, and only then");
+  if (EXPECT_SETTINGS_WARNING)
+    QFile::remove(settingsFile);
 #else
   check(exitCode == -1, "the main body returns -1 without content.rcc");
   check(g_observed.windowsShown == 0, "no window opens");
