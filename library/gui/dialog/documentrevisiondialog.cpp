@@ -1,4 +1,5 @@
 #include "documentrevisiondialog.h"
+#include "gui/lib/freedmemory.h"
 
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
@@ -50,4 +51,5 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-DocumentRevisionDialog::~DocumentRevisionDialog() = default;
+// Its rows go with it; their memory is handed back to the system.
+DocumentRevisionDialog::~DocumentRevisionDialog() { releaseFreedMemoryLater(); }
