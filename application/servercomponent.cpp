@@ -7,9 +7,11 @@
 #include "deletemessagerequest.pb.h"
 #include "deletemessageuserreply.pb.h"
 #include "deletemessageuserrequest.pb.h"
+#include "core/replyrecords.h"
 #include "core/messagerequests.h"
 #include "network/registry.h"
 #include "selectmessagereply.pb.h"
+#include "sqldiagrec.pb.h"
 #include "selectmessageuserreply.pb.h"
 #include "selectmessageuserrequest.pb.h"
 #include "network/serverrequest.h"
@@ -24,8 +26,12 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/wire_format_lite.h>
+
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <map>
 #include <set>
 #include <vector>
@@ -41,6 +47,31 @@ bool succeeded(common::Ercode majorErcode, common::Ercode minorErcode) {
 }
 
 bool ownedByUser(const vorn::Message &message) { return message.message_user_id() == registry()->userId(); }
+
+using google::protobuf::internal::WireFormatLite;
+using google::protobuf::io::CodedOutputStream;
+
+// A message record of a select reply: where its bytes lie in the reply, its id and its author.
+struct ReplyMessage {
+  int start = 0;
+  int length = 0;
+  std::uint32_t id = 0;
+  std::uint32_t author = 0;
+};
+
+void appendVarint(std::string &out, std::uint32_t value) {
+  std::uint8_t buffer[5];  // the longest varint of 32 bits
+  const std::uint8_t *end = CodedOutputStream::WriteVarint32ToArray(value, buffer);
+  out.append(reinterpret_cast<const char *>(buffer), static_cast<std::size_t>(end - buffer));
+}
+
+// Appends a length-delimited field whose bytes are first's followed by second's.
+void appendDelimitedField(std::string &out, int field, std::string_view first, std::string_view second) {
+  appendVarint(out, WireFormatLite::MakeTag(field, WireFormatLite::WIRETYPE_LENGTH_DELIMITED));
+  appendVarint(out, static_cast<std::uint32_t>(first.size() + second.size()));
+  out.append(first.data(), first.size());
+  out.append(second.data(), second.size());
+}
 
 // Parses the reply of a per-user operation and serialises the reply of the message operation
 // in its place: a copy of the diagnostic record and nothing else.
@@ -305,74 +336,91 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
     emitOutcome(majorOpcode, minorOpcode, request, result);
     return;
   }
-  vorn::SelectMessageReply received;
-  if (!received.ParseFromString(result.reply)) {
+  SQLDiagRec diagnostic;
+  std::vector<ReplyMessage> received;
+  if (!forEachReplyRecord<vorn::Message>(
+          result.reply, &diagnostic, [&received](const vorn::Message &message, int start, int length) {
+            received.push_back({start, length, message.message_id(), message.message_user_id()});
+          })) {
     ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a message select does not parse\n")));
     emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
     return;
   }
 
-  const std::map<std::uint32_t, MessageUser> ownRows = perUserRows(received);
-  vorn::SelectMessageReply patched;
-  patched.mutable_sql_diag_rec()->CopyFrom(received.sql_diag_rec());
-  for (vorn::Message &message : *received.mutable_message()) {
-    if (ownedByUser(message)) {
-      patched.add_message()->Swap(&message);
+  // The other authors' messages, each once, in the order of the reply.
+  std::vector<std::uint32_t> othersIds;
+  std::set<std::uint32_t> seen;
+  for (const ReplyMessage &message : received) {
+    if (message.author != registry()->userId() && seen.insert(message.id).second)
+      othersIds.push_back(message.id);
+  }
+  const std::map<std::uint32_t, MessageUser> ownRows = perUserRows(othersIds);
+
+  // The reply as it came, less the messages without a row of the user's; another author's
+  // message gets the user's folder and flags appended to its record, where they replace the
+  // author's when the record is read. The records are copied, never parsed again.
+  std::string diagnosticBytes;
+  std::string patchedBytes;
+  if (!serializeMessage(diagnostic, diagnosticBytes)) {
+    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+    return;
+  }
+  patchedBytes.reserve(result.reply.size() + received.size() * 16 + diagnosticBytes.size() + 8);
+  appendDelimitedField(patchedBytes, vorn::SelectMessageReply::kSqlDiagRecFieldNumber, diagnosticBytes, {});
+  vorn::Message own;
+  std::string ownBytes;
+  for (const ReplyMessage &message : received) {
+    const std::string_view record(result.reply.data() + message.start, message.length);
+    if (message.author == registry()->userId()) {
+      appendDelimitedField(patchedBytes, vorn::SelectMessageReply::kMessageFieldNumber, record, {});
       continue;
     }
     // Another user's message: the user's own folder and flags come from the user's row.
-    const auto row = ownRows.find(message.message_id());
+    const auto row = ownRows.find(message.id);
     if (row == ownRows.end())
       continue;
-    vorn::Message *own = patched.add_message();
-    own->Swap(&message);
-    own->set_message_message_folder_id(row->second.message_user_message_folder_id());
-    own->set_message_properties(row->second.message_user_properties());
-  }
-
-  std::string patchedBytes;
-  if (!serializeMessage(patched, patchedBytes)) {
-    emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
-    return;
+    own.Clear();
+    own.set_message_message_folder_id(row->second.message_user_message_folder_id());
+    own.set_message_properties(row->second.message_user_properties());
+    if (!serializeMessage(own, ownBytes)) {
+      emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
+      return;
+    }
+    appendDelimitedField(patchedBytes, vorn::SelectMessageReply::kMessageFieldNumber, record, ownBytes);
   }
   emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, patchedBytes);
 }
 
-std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const vorn::SelectMessageReply &received) {
-  // The other authors' messages, each once, in the order of the reply.
-  std::vector<std::uint32_t> messageIds;
-  std::set<std::uint32_t> seen;
-  for (const vorn::Message &message : received.message()) {
-    if (!ownedByUser(message) && seen.insert(message.message_id()).second)
-      messageIds.push_back(message.message_id());
-  }
-
+std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const std::vector<std::uint32_t> &messageIds) {
   std::map<std::uint32_t, MessageUser> found;
   for (std::size_t first = 0; first < messageIds.size(); first += MessagesPerUserRowSelect) {
     const std::size_t last = std::min(messageIds.size(), first + MessagesPerUserRowSelect);
-    const std::vector<std::uint32_t> chunk(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
-                                           messageIds.begin() + static_cast<std::ptrdiff_t>(last));
-    if (addPerUserRows(chunk, found))
-      continue;
-    if (chunk.size() == 1) {
-      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u could not be read; it is left out\n"),
-                 chunk.front()));
-      continue;
-    }
-    // One failure must not cost the whole chunk: each of its messages is asked for alone, so
-    // only a message whose own select fails is left out.
-    ACE_ERROR((LM_WARNING,
-               ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read together; "
-                        "each is asked for alone\n"),
-               static_cast<ACE_UINT64>(chunk.size())));
-    for (std::uint32_t messageId : chunk) {
-      if (!addPerUserRows({messageId}, found)) {
-        ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u could not be read; it is left out\n"),
-                   messageId));
-      }
-    }
+    addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
+                                                      messageIds.begin() + static_cast<std::ptrdiff_t>(last)),
+                           found);
   }
   return found;
+}
+
+void ServerComponent::addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds,
+                                             std::map<std::uint32_t, MessageUser> &found) {
+  if (addPerUserRows(messageIds, found))
+    return;
+  if (messageIds.size() == 1) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u could not be read; it is left out\n"),
+               messageIds.front()));
+    return;
+  }
+  // One failure must not cost the whole chunk: its halves are asked for apart, down to single
+  // messages, so only a message whose own select fails is left out, and a chunk that failed
+  // once costs a few more selects rather than one a message.
+  ACE_ERROR((LM_WARNING,
+             ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read together; "
+                      "each half is asked for apart\n"),
+             static_cast<ACE_UINT64>(messageIds.size())));
+  const auto middle = messageIds.begin() + static_cast<std::ptrdiff_t>(messageIds.size() / 2);
+  addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin(), middle), found);
+  addPerUserRowsOrHalves(std::vector<std::uint32_t>(middle, messageIds.end()), found);
 }
 
 bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds,

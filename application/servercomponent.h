@@ -13,7 +13,6 @@
 
 namespace vorn {
 class Message;
-class SelectMessageReply;
 }  // namespace vorn
 
 // The server component of the bus: exchanges the server operations that come down, performs
@@ -26,7 +25,7 @@ class ServerComponent : public AbstractServerComponent, private SessionRenewal::
 
 public:
   // The most messages whose per-user rows one select asks for.
-  static constexpr std::size_t MessagesPerUserRowSelect = 500;
+  static constexpr std::size_t MessagesPerUserRowSelect = 5000;
 
   explicit ServerComponent(QObject *parent = nullptr);
   ~ServerComponent() override;
@@ -55,11 +54,13 @@ private:
   void updateMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                          const vorn::Message &message);
   void selectMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
-  // The user's own row of each message of another author in a select reply, by message id,
-  // fetched in chunks. When the select of a chunk fails, each message of that chunk is asked
-  // for alone. A message whose row is missing or ambiguous, or whose own select failed, has
+  // The user's own row of each of these messages of other authors, by message id, fetched in
+  // chunks. When the select of a chunk fails, its halves are asked for apart, down to single
+  // messages. A message whose row is missing or ambiguous, or whose own select failed, has
   // none; each such case is logged.
-  std::map<std::uint32_t, MessageUser> perUserRows(const vorn::SelectMessageReply &received);
+  std::map<std::uint32_t, MessageUser> perUserRows(const std::vector<std::uint32_t> &messageIds);
+  void addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds,
+                              std::map<std::uint32_t, MessageUser> &found);
   // Adds the rows of one chunk; false when its select failed.
   bool addPerUserRows(const std::vector<std::uint32_t> &messageIds, std::map<std::uint32_t, MessageUser> &found);
 };

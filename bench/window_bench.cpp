@@ -189,6 +189,8 @@ struct Result {
   bool allShown = false;  // the window and the bare view showed the rows they should
   long windowKib = 0;
   long bareKib = 0;
+  long beforeKib = 0;  // the resident size (trimmed) before the open
+  long keptKib = -1;   // what the window or dialog still held once closed (untrimmed), -1: not measured
 
   double floor() const { return exchange + bare; }
   double ratio() const { return total / floor(); }
@@ -433,6 +435,7 @@ quint32 Bench::makeFolder(const QString &name) {
 Result Bench::measure(const std::function<int()> &open, const BareFill &bare, const Direct &direct, bool memory) {
   Result result;
   const long before = memory ? residentKib() : 0;
+  result.beforeKib = before;
   m_exchange->reset();
   const auto start = Clock::now();
   result.shown = open();
@@ -500,8 +503,18 @@ void Bench::run() {
   QString authorName, authorPassword;
   const QString author = addUser(QStringLiteral("bench-author-"), &authorName, &authorPassword);
   control(QStringLiteral("homegroup %1 Author Ann Bench").arg(author));
-  for (int count : {1000, 10000}) {
+  for (int count : {1000, 10000, 100000}) {
     QString name, password;
+    if (count == 100000) {
+      // Only the message browser lists a hundred thousand: received messages alone.
+      const QString reader = addUser(QStringLiteral("bench-reader-"), &name, &password);
+      for (int done = 0; done < count; done += 10000) {
+        if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(10000, count - done))))
+          return;
+      }
+      readers[count] = {name, password};
+      continue;
+    }
     const QString holder = addUser(QStringLiteral("bench-holder-"), &name, &password);
     if (!control(
             QStringLiteral("documentkeys %1 %2 %3 %4").arg(m_owner).arg(holder).arg(firstDocuments[10000]).arg(count)))
@@ -652,7 +665,7 @@ void Bench::run() {
        },
        bareDocumentList},
       {"message browser, received",
-       {1000, 10000},
+       {1000, 10000, 100000},
        as(readers),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
@@ -1043,14 +1056,25 @@ void Bench::run() {
           std::printf("%s: the user could not log on\n", each.window);
           break;
         }
-        const bool memoryToo = open == 0 && (count == 10000 || (count == 100000 && each.longList));
-        const Result result = measure([&] { return each.open(count); }, each.bare, each.direct, memoryToo);
+        const bool memory = (count == 10000 || count == 100000) && open == 0;
+        Result result = measure([&] { return each.open(count); }, each.bare, each.direct, memory);
+        if (memory) {
+          // What the window or dialog keeps once closed, as the process holds it: the bare
+          // view's freed memory is given back first.
+          residentKib(true);
+          closeWindows();
+          dialog.reset();
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          QCoreApplication::processEvents();
+          result.keptKib = residentKib(false) - result.beforeKib;
+        }
         if (result.total < best.total) {
-          const long windowKib = best.windowKib, bareKib = best.bareKib;
+          const long windowKib = best.windowKib, bareKib = best.bareKib, keptKib = best.keptKib;
           best = result;
           if (open > 0) {
             best.windowKib = windowKib;
             best.bareKib = bareKib;
+            best.keptKib = keptKib;
           }
         }
       }
@@ -1071,6 +1095,8 @@ void Bench::run() {
         memory.push_back({each.window, count, best});
         ownAt10000 = best.total - best.exchange;
       }
+      if (count == 100000)
+        memory.push_back({each.window, count, best});
       if (count == 100000 && each.longList) {
         const double own = best.total - best.exchange;
         verdicts.push_back({QStringLiteral("%1, 100,000 rows <= 2x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
@@ -1079,7 +1105,6 @@ void Bench::run() {
                                 .arg(name)
                                 .arg(own / ownAt10000, 0, 'f', 1),
                             shown && ownAt10000 > 0 && own / ownAt10000 <= 12});
-        memory.push_back({each.window, count, best});
       } else if (count == 100000 && each.search) {
         verdicts.push_back({QStringLiteral("%1, 99,999 hits <= 3x floor: %2x").arg(name).arg(best.ratio(), 0, 'f', 2),
                             shown && best.ratio() <= 3});
@@ -1101,18 +1126,26 @@ void Bench::run() {
     }
   }
 
-  std::printf("\nMemory that the listed rows add (resident size after the allocator's trim, MiB)\n");
-  std::printf("%-32s %7s %10s %10s %7s\n", "window", "rows", "window", "bare view", "ratio");
-  for (const Memory &each : memory) {
-    const Result &result = each.result;
+  std::printf("\nMemory that the listed rows add (resident size after the allocator's trim, MiB), and what the "
+              "window or dialog keeps once closed (untrimmed)\n");
+  std::printf("%-32s %7s %10s %10s %7s %10s\n", "window", "rows", "window", "bare view", "ratio", "kept");
+  for (const auto &[window, rows, result] : memory) {
     const double ratio = result.bareKib > 0 ? double(result.windowKib) / result.bareKib : 0;
-    std::printf("%-32s %7d %10.1f %10.1f %7.2f\n", each.window, each.rows, result.windowKib / 1024.0,
-                result.bareKib / 1024.0, ratio);
+    std::printf("%-32s %7d %10.1f %10.1f %7.2f %10.1f\n", window, rows, result.windowKib / 1024.0,
+                result.bareKib / 1024.0, ratio, result.keptKib / 1024.0);
     verdicts.push_back({QStringLiteral("%1, memory of %2 rows <= 2x the bare view's: %3x")
-                            .arg(QString::fromLatin1(each.window))
-                            .arg(QLocale(QLocale::English).toString(each.rows))
+                            .arg(QString::fromLatin1(window))
+                            .arg(rows)
                             .arg(ratio, 0, 'f', 2),
                         result.allShown && result.bareKib > 0 && ratio <= 2});
+    if (result.keptKib >= 0 && result.windowKib > 0) {
+      const double kept = double(result.keptKib) / double(result.windowKib);
+      verdicts.push_back({QStringLiteral("%1, %2 rows: closed, it keeps <= 10% of its rows' memory: %3%")
+                              .arg(QString::fromLatin1(window))
+                              .arg(rows)
+                              .arg(kept * 100, 0, 'f', 0),
+                          result.allShown && kept <= 0.10});
+    }
   }
 
   dialog.reset();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/replyrecords.h"
+#include "gui/lib/freedmemory.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/packedrecords.h"
 #include "gui/lib/sqldatetimereader.h"
 
 #include <QCoreApplication>
@@ -19,6 +22,37 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+
+// A result cell that carries its row's record packed, in the wire bytes the reply carried it
+// in: data() under the record's role gives the whole record back, as from a cell that holds
+// the parsed record, at a third of its memory. A record of the type set under the role later
+// is packed in turn.
+template <class Record>
+class PackedRecordCell : public QTableWidgetItem {
+public:
+  PackedRecordCell(const QString &text, int role, QByteArray record)
+      : QTableWidgetItem(text), m_role(role), m_record(std::move(record)) {}
+
+  QVariant data(int role) const override {
+    return role == m_role ? QVariant::fromValue(PackedRecords::unpack<Record>(m_record)) : QTableWidgetItem::data(role);
+  }
+
+  void setData(int role, const QVariant &value) override {
+    if (role != m_role) {
+      QTableWidgetItem::setData(role, value);
+      return;
+    }
+    if (value.userType() == qMetaTypeId<Record>())
+      m_record = PackedRecords::pack(*static_cast<const Record *>(value.constData()));
+  }
+
+  QTableWidgetItem *clone() const override { return new PackedRecordCell(*this); }
+
+private:
+  int m_role;
+  QByteArray m_record;
+};
 
 // The frame of a search dialog over the criteria table T: the all-of/any-of choice, the
 // criteria, a result table and the buttons Search (Apply), Open (Ok), Close and Reset.
@@ -71,7 +105,8 @@ public:
     searchButton->setFocus();
   }
 
-  ~AbstractSearchDialog() override = default;
+  // The results go with the dialog; their memory is handed back to the system.
+  ~AbstractSearchDialog() override { releaseFreedMemoryLater(); }
 
 protected:
   // Open is enabled exactly while a result is selected.
@@ -151,6 +186,20 @@ protected:
       item->setFont(*m_boldFont);
     }
     m_resultTable->setItem(row, column, item);
+  }
+
+  // A cell that keeps a record packed, in the bytes it came in; bold as setRecordCell makes it.
+  template <class Record>
+  QTableWidgetItem *packedRecordCell(const QString &text, int role, QByteArray record, bool bold = false) {
+    auto *item = new PackedRecordCell<Record>(text, role, std::move(record));
+    if (bold) {
+      if (!m_boldFont) {
+        m_boldFont = item->font();
+        m_boldFont->setWeight(QFont::Bold);
+      }
+      item->setFont(*m_boldFont);
+    }
+    return item;
   }
 
   // The selected records: one per selected row, from the cell that carries it under role.

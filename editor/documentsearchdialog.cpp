@@ -32,31 +32,6 @@ std::string DocumentSearchDialog::whereClause() const {
   return joinSearchConditions(conditions, allOf());
 }
 
-bool DocumentSearchDialog::fillRow(int row, const std::string &name, const std::string &created,
-                                   const std::string &modified, int role, const QVariant &record, bool bold) {
-  if (m_fillDates == nullptr)
-    m_fillDates = std::make_unique<DateCellReader>();
-  QString creationCell, modificationCell;
-  if (!dateCells(*m_fillDates, created, modified, &creationCell, &modificationCell))
-    return false;
-  setRecordCell(row, NameColumn, QString::fromStdString(name), role, record, bold);
-  setCell(row, CreationColumn, creationCell);
-  setCell(row, ModificationColumn, modificationCell);
-  return true;
-}
-
-void DocumentSearchDialog::beginFill(int count) {
-  m_resultTable->setSortingEnabled(false);
-  m_resultTable->setRowCount(0);
-  m_resultTable->setRowCount(count);
-  m_fillDates = std::make_unique<DateCellReader>();
-}
-
-void DocumentSearchDialog::endFill() {
-  m_fillDates.reset();
-  m_resultTable->setSortingEnabled(true);
-}
-
 void DocumentSearchDialog::itemSelectionChanged() { AbstractSearchDialog::itemSelectionChanged(); }
 
 void DocumentSearchDialog::reset() { AbstractSearchDialog::reset(); }

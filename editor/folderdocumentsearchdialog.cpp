@@ -1,12 +1,10 @@
 #include "folderdocumentsearchdialog.h"
 
-#include "gui/dialog/directselect.h"
+#include "gui/lib/directexchange.h"
 #include "model/itemdatarole.h"
 #include "model/recordmetatypes.h"
 #include "network/registry.h"
 #include "core/searchrequests.h"
-
-#include "selectdocumentreply.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -40,17 +38,12 @@ void FolderDocumentSearchDialog::search() {
     const SelectDocumentRequest request =
         selectFolderDocumentsMatching(userId, m_folder.folder_id(), m_subfolderBox->isChecked(), rows);
 
-    SelectDocumentReply reply;
-    if (directSelect(common::SelectDocument, request, &reply)) {
-      beginFill(reply.document_size());
-      for (int i = 0; i < reply.document_size(); ++i) {
-        const Document &document = reply.document(i);
-        if (document.document_user_id() != userId)
-          continue;
-        fillRow(i, document.document_name(), document.document_creation_date(), document.document_modification_date(),
-                DocumentDataRole, QVariant::fromValue(document));
-      }
-      endFill();
+    const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
+    if (result.answered) {
+      fillFromReply<Document>(result.reply, DocumentDataRole, [userId](const Document &document) {
+        return ResultFields{document.document_user_id() == userId, &document.document_name(),
+                            &document.document_creation_date(), &document.document_modification_date(), false};
+      });
     }
   }
   if (m_resultTable->rowCount() > 0)

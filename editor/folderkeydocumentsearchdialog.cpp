@@ -1,12 +1,10 @@
 #include "folderkeydocumentsearchdialog.h"
 
-#include "gui/dialog/directselect.h"
+#include "gui/lib/directexchange.h"
 #include "model/itemdatarole.h"
 #include "model/recordmetatypes.h"
 #include "network/registry.h"
 #include "core/searchrequests.h"
-
-#include "selectdocumentkeyreply.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -39,18 +37,13 @@ void FolderKeyDocumentSearchDialog::search() {
     const SelectDocumentKeyRequest request =
         selectFolderKeyDocumentsMatching(userId, m_folderKey.folder_key_folder_id(), rows);
 
-    SelectDocumentKeyReply reply;
-    if (directSelect(common::SelectDocumentKey, common::SearchFolderKey, request, &reply)) {
-      beginFill(reply.document_key_size());
-      for (int i = 0; i < reply.document_key_size(); ++i) {
-        const DocumentKey &key = reply.document_key(i);
-        if (key.document_key_user_id() != userId)
-          continue;
-        fillRow(i, key.document_key_document_name(), key.document_key_document_creation_date(),
-                key.document_key_document_modification_date(), DocumentKeyDataRole, QVariant::fromValue(key),
-                (key.document_key_properties() & NotYetOpened) != 0);
-      }
-      endFill();
+    const DirectExchangeResult result = exchangeDirectly(common::SelectDocumentKey, common::SearchFolderKey, request);
+    if (result.answered) {
+      fillFromReply<DocumentKey>(result.reply, DocumentKeyDataRole, [userId](const DocumentKey &key) {
+        return ResultFields{key.document_key_user_id() == userId, &key.document_key_document_name(),
+                            &key.document_key_document_creation_date(), &key.document_key_document_modification_date(),
+                            (key.document_key_properties() & NotYetOpened) != 0};
+      });
     }
   }
   if (m_resultTable->rowCount() > 0)

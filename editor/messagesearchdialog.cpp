@@ -1,6 +1,6 @@
 #include "messagesearchdialog.h"
 
-#include "gui/dialog/directselect.h"
+#include "gui/lib/directexchange.h"
 #include "model/itemdatarole.h"
 #include "messagesearcheditor.h"
 #include "model/recordmetatypes.h"
@@ -11,6 +11,9 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+
+#include <array>
+#include <vector>
 
 namespace {
 
@@ -76,30 +79,45 @@ void MessageSearchDialog::searchReceivedMessages() {
 
 void MessageSearchDialog::appendMessages(const vorn::SelectMessageRequest &request, bool ownMessages) {
   const std::uint32_t userId = loggedOnUserId();
-  vorn::SelectMessageReply reply;
-  if (!directSelect(common::SelectMessage, request, &reply))
+  const DirectExchangeResult result = exchangeDirectly(common::SelectMessage, common::NoOp, request);
+  if (!result.answered)
     return;
+
+  // One row per message of the reply, filled unless it is left out; each message parsed once
+  // and kept packed in its subject cell.
+  const DateCellReader dates;
+  std::vector<std::array<QTableWidgetItem *, 4>> rows;
+  const bool parsed = forEachReplyRecord<vorn::Message>(
+      result.reply, nullptr, [&](const vorn::Message &message, int start, int length) {
+        std::array<QTableWidgetItem *, 4> cells{};
+        QString creationCell, modificationCell;
+        if ((!ownMessages || message.message_user_id() == userId) &&
+            dateCells(dates, message.message_creation_date(), message.message_modification_date(), &creationCell,
+                      &modificationCell)) {
+          cells[FromColumn] = new QTableWidgetItem(formatPersonName(
+              message.message_user_first_name(), message.message_user_middle_name(), message.message_user_last_name()));
+          cells[SubjectColumn] =
+              packedRecordCell<vorn::Message>(QString::fromStdString(message.message_subject()), MessageDataRole,
+                                              QByteArray(result.reply.data() + start, length));
+          cells[CreationColumn] = new QTableWidgetItem(creationCell);
+          cells[ModificationColumn] = new QTableWidgetItem(modificationCell);
+        }
+        rows.push_back(cells);
+      });
+  if (!parsed) {
+    for (const auto &cells : rows)
+      qDeleteAll(cells);
+    return;
+  }
 
   const int first = m_resultTable->rowCount();
   m_resultTable->setSortingEnabled(false);
-  m_resultTable->setRowCount(first + reply.message_size());
-  const DateCellReader dates;
-  for (int i = 0; i < reply.message_size(); ++i) {
-    const vorn::Message &message = reply.message(i);
-    if (ownMessages && message.message_user_id() != userId)
-      continue;
-    QString creationCell, modificationCell;
-    if (!dateCells(dates, message.message_creation_date(), message.message_modification_date(), &creationCell,
-                   &modificationCell))
-      continue;
-    const int row = first + i;
-    setCell(row, FromColumn,
-            formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
-                             message.message_user_last_name()));
-    setRecordCell(row, SubjectColumn, QString::fromStdString(message.message_subject()), MessageDataRole,
-                  QVariant::fromValue(message));
-    setCell(row, CreationColumn, creationCell);
-    setCell(row, ModificationColumn, modificationCell);
+  m_resultTable->setRowCount(first + int(rows.size()));
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    for (int column = 0; column < 4; ++column) {
+      if (rows[row][std::size_t(column)] != nullptr)
+        m_resultTable->setItem(first + int(row), column, rows[row][std::size_t(column)]);
+    }
   }
   m_resultTable->setSortingEnabled(true);
 }

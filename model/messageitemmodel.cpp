@@ -41,25 +41,39 @@ QString applicationText(const char *key, const char *english) {
   return text == QLatin1String(key) ? QString::fromLatin1(english) : text;
 }
 
+// What the From column shows: "Me" for the user's own message, else the author's name.
+QString senderText(const vorn::Message &message) {
+  return message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()
+             ? MessageItemModel::tr("Me")
+             : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
+                                message.message_user_last_name());
+}
+
+// A text equal to the one last put in the same column shares its memory: a list often shows
+// one sender, or one time, down a column.
+QString sharedText(int column, QString text) {
+  static QString last[MessageItemModel::ColumnCount];
+  QString &previous = last[column];
+  if (previous != text)
+    previous = std::move(text);
+  return previous;
+}
+
 }  // namespace
 
 MessageItemModel::MessageItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(permissions())) {
   appendHeaderSections({QT_TR_NOOP("From"), QT_TR_NOOP("Subject"), QT_TR_NOOP("Created"), QT_TR_NOOP("Modified")});
+  const ItemDataList enabled{ItemData{TreeItem::FlagsRole, int(EnabledFlags)}};
+  for (int column = 0; column < ColumnCount; ++column)
+    m_cells.append(enabled);
 }
 
 MessageItemModel::~MessageItemModel() = default;
 
 void MessageItemModel::sort(int, Qt::SortOrder) {}
 
-TreeItem *MessageItemModel::createItem() {
-  auto *row = new PermissionsRowItem(m_permissionTexts, EnabledFlags, CheckableFlags);
-  // The cells start out sharing one list; each gets its own with its first text.
-  static const ItemDataList enabled{ItemData{TreeItem::FlagsRole, int(EnabledFlags)}};
-  for (int column = 0; column < ColumnCount; ++column)
-    row->appendColumn(enabled);
-  return row;
-}
+TreeItem *MessageItemModel::createItem() { return new MessageRowItem(m_permissionTexts, m_cells); }
 
 MessageItemModel::Dates::Dates()
     : m_dateTimeFormat(applicationText("QDateTimeFormat", "yyyy-MM-dd HH:mm:ss")),
@@ -83,12 +97,13 @@ TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &mess
 }
 
 TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const Dates &dates) {
-  const QString sender = message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()
-                             ? tr("Me")
-                             : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
-                                                message.message_user_last_name());
+  if (auto *row = dynamic_cast<MessageRowItem *>(item)) {
+    const std::string bytes = message.SerializeAsString();
+    row->fill(message, QByteArray(bytes.data(), int(bytes.size())), dates);
+    return item;
+  }
   item->setItemData(QVariant::fromValue(message), MessageDataRole);
-  item->setData(sender, FromColumn, Qt::DisplayRole);
+  item->setData(senderText(message), FromColumn, Qt::DisplayRole);
   item->setData(fromUtf8(message.message_subject()), SubjectColumn, Qt::DisplayRole);
   item->setData(dates.createdText(message.message_creation_date()), CreatedColumn, Qt::DisplayRole);
   // A refilled row must not keep the time of an earlier copy of the message.
@@ -98,8 +113,18 @@ TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &mess
   return item;
 }
 
+TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const QByteArray &bytes,
+                                       const Dates &dates) {
+  if (auto *row = dynamic_cast<MessageRowItem *>(item)) {
+    row->fill(message, bytes, dates);
+    return item;
+  }
+  return setMessage(item, message, dates);
+}
+
 vorn::Message MessageItemModel::message(const TreeItem *item) {
-  vorn::Message message = item->itemData(MessageDataRole).value<vorn::Message>();
+  const auto *row = dynamic_cast<const MessageRowItem *>(item);
+  vorn::Message message = row != nullptr ? row->record() : item->itemData(MessageDataRole).value<vorn::Message>();
   MessageWriter writer(message);
   readPermissionCells(item, writer, permissions());
   return message;
@@ -114,6 +139,105 @@ QModelIndex MessageItemModel::messageIndexOf(const QModelIndex &index) {
 }
 
 bool MessageItemModel::isMessageIndex(const QModelIndex &index) { return index.isValid() && !index.parent().isValid(); }
+
+MessageRowItem::MessageRowItem(const QStringList &permissionTexts, const QList<ItemDataList> &cells)
+    : PermissionsRowItem(permissionTexts, EnabledFlags, CheckableFlags) {
+  setColumns(cells);
+}
+
+MessageRowItem::~MessageRowItem() = default;
+
+vorn::Message MessageRowItem::record() const {
+  vorn::Message message;
+  if (m_hasMessage && !message.ParseFromArray(m_record.constData(), m_record.size()))
+    message.Clear();
+  return message;
+}
+
+void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes, const MessageItemModel::Dates &dates) {
+  m_record = bytes;
+  m_id = message.message_id();
+  m_folderId = message.message_message_folder_id();
+  m_hasMessage = true;
+  m_texts[MessageItemModel::FromColumn] = sharedText(MessageItemModel::FromColumn, senderText(message));
+  m_texts[MessageItemModel::SubjectColumn] = fromUtf8(message.message_subject());
+  m_texts[MessageItemModel::CreatedColumn] =
+      sharedText(MessageItemModel::CreatedColumn, dates.createdText(message.message_creation_date()));
+  // A refilled row must not keep the time of an earlier copy of the message.
+  const QVariant modified = dates.modifiedText(message.message_modification_date());
+  m_modifiedShown = modified.isValid();
+  m_texts[MessageItemModel::ModifiedColumn] =
+      m_modifiedShown ? sharedText(MessageItemModel::ModifiedColumn, modified.toString()) : QString();
+  fillPermissionCells(this, MessageReader(message), permissions());
+}
+
+void MessageRowItem::takeMessage(MessageRowItem &other) {
+  m_record = std::move(other.m_record);
+  m_id = other.m_id;
+  m_folderId = other.m_folderId;
+  m_hasMessage = other.m_hasMessage;
+  m_modifiedShown = other.m_modifiedShown;
+  for (int column = 0; column < MessageItemModel::ColumnCount; ++column)
+    m_texts[column] = std::move(other.m_texts[column]);
+  for (int index = 0; index < permissionCount(); ++index)
+    setPermissionChecked(index, other.isPermissionChecked(index));
+}
+
+QVariant MessageRowItem::data(int column, int role) const {
+  if (role == Qt::DisplayRole && column >= 0 && column < MessageItemModel::ColumnCount) {
+    if (!m_hasMessage || (column == MessageItemModel::ModifiedColumn && !m_modifiedShown))
+      return TreeItem::data(column, role);
+    return m_texts[column];
+  }
+  if (column == 0 && role == Qt::DecorationRole)
+    return m_decoration;
+  if (column == MessageItemModel::ModifiedColumn && role == Qt::FontRole)
+    return m_modifiedFont;
+  return TreeItem::data(column, role);
+}
+
+void MessageRowItem::setData(const QVariant &value, int column, int role) {
+  if (role == Qt::DisplayRole && column >= 0 && column < MessageItemModel::ColumnCount && m_hasMessage) {
+    if (column == MessageItemModel::ModifiedColumn)
+      m_modifiedShown = value.isValid();
+    m_texts[column] = value.toString();
+    return;
+  }
+  if (column == 0 && role == Qt::DecorationRole) {
+    m_decoration = value;
+    return;
+  }
+  if (column == MessageItemModel::ModifiedColumn && role == Qt::FontRole) {
+    m_modifiedFont = value;
+    return;
+  }
+  TreeItem::setData(value, column, role);
+}
+
+QVariant MessageRowItem::itemData(int role) const {
+  if (role == MessageDataRole)
+    return m_hasMessage ? QVariant::fromValue(record()) : QVariant();
+  return TreeItem::itemData(role);
+}
+
+void MessageRowItem::setItemData(const QVariant &value, int role) {
+  if (role != MessageDataRole) {
+    TreeItem::setItemData(value, role);
+    return;
+  }
+  const vorn::Message *message = recordIn<vorn::Message>(value);
+  if (message == nullptr) {
+    m_hasMessage = false;
+    m_record.clear();
+    m_id = m_folderId = 0;
+    return;
+  }
+  const std::string bytes = message->SerializeAsString();
+  m_record = QByteArray(bytes.data(), int(bytes.size()));
+  m_id = message->message_id();
+  m_folderId = message->message_message_folder_id();
+  m_hasMessage = true;
+}
 
 MessageItemProxyModel::MessageItemProxyModel(QObject *parent) : QSortFilterProxyModel(parent) {}
 

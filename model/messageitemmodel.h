@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abstractitemmodel.h"
+#include "keymodelsupport.h"
 
 #include <QStringList>
 
@@ -8,11 +9,13 @@
 
 #include "message.pb.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
 #include <QSortFilterProxyModel>
 
+#include <cstdint>
 #include <string>
 
 // The messages of one message folder: sender, subject, creation and modification time,
@@ -49,9 +52,12 @@ public:
   };
 
   // Fills a row built by createItem; a never-modified message leaves "Modified" empty,
-  // clearing the time an earlier fill put there. A fill of many rows passes one Dates for all.
+  // clearing the time an earlier fill put there. A fill of many rows passes one Dates for all,
+  // and, when it has them, the message's wire bytes, which the row then keeps as they are.
   static TreeItem *setMessage(TreeItem *item, const vorn::Message &message);
   static TreeItem *setMessage(TreeItem *item, const vorn::Message &message, const Dates &dates);
+  static TreeItem *setMessage(TreeItem *item, const vorn::Message &message, const QByteArray &bytes,
+                              const Dates &dates);
   // The stored message with the permission bits of the row's check boxes.
   static vorn::Message message(const TreeItem *item);
   // For a permissions row or a permission row, its message row; otherwise invalid.
@@ -61,6 +67,46 @@ public:
 private:
   // The translated texts of the permission rows, looked up once.
   QStringList m_permissionTexts;
+  // The cells every new row starts with (enabled, nothing else), shared by all.
+  QList<ItemDataList> m_cells;
+};
+
+// A row of the message list. It keeps its message packed (the record's wire bytes, read back
+// whole from itemData under MessageDataRole), the fields the list finds and files it by apart,
+// and its four texts, which it gives as the cells' display values; the row's icon and the
+// font of its Modified cell are kept by the row too, any other value in the cells, as by any
+// item. A list of many messages so holds about what a plain view of the same texts does.
+class MessageRowItem : public KeyModelSupport::PermissionsRowItem {
+public:
+  MessageRowItem(const QStringList &permissionTexts, const QList<ItemDataList> &cells);
+  ~MessageRowItem() override;
+
+  // The message's id, author and folder, read when the row was filled.
+  bool hasMessage() const { return m_hasMessage; }
+  std::uint32_t messageId() const { return m_id; }
+  std::uint32_t messageFolderId() const { return m_folderId; }
+  // The stored record.
+  vorn::Message record() const;
+  // Fills the row from a message and its wire bytes (which must be the message's own).
+  void fill(const vorn::Message &message, const QByteArray &bytes, const MessageItemModel::Dates &dates);
+  // Takes the message, texts and permission states of another row (its icon, font and flags
+  // stay as they are).
+  void takeMessage(MessageRowItem &other);
+
+  QVariant data(int column, int role) const override;
+  void setData(const QVariant &value, int column, int role) override;
+  QVariant itemData(int role) const override;
+  void setItemData(const QVariant &value, int role) override;
+
+private:
+  QString m_texts[MessageItemModel::ColumnCount];
+  QByteArray m_record;
+  QVariant m_decoration;
+  QVariant m_modifiedFont;
+  std::uint32_t m_id = 0;
+  std::uint32_t m_folderId = 0;
+  bool m_hasMessage = false;
+  bool m_modifiedShown = false;  // the Modified cell shows a time
 };
 
 // Sorts and filters the message list by the toolkit's defaults (display texts).

@@ -6,6 +6,7 @@
 #include "model/rowindex.h"
 #include "gui/lib/sharedicon.h"
 #include "model/treeitem.h"
+#include "core/replyrecords.h"
 #include "core/wireformat.h"
 
 #include <ace/Null_Mutex.h>
@@ -41,6 +42,8 @@ QIcon relationIcon(const vorn::Message &message) {
 
 // The id of the message a row holds; none before the row is filled.
 std::optional<std::uint32_t> messageId(const TreeItem *item) {
+  if (const auto *row = dynamic_cast<const MessageRowItem *>(item))
+    return row->hasMessage() ? std::optional<std::uint32_t>(row->messageId()) : std::nullopt;
   const QVariant value = item->itemData(MessageDataRole);
   const vorn::Message *message = recordIn<vorn::Message>(value);
   return message != nullptr ? std::optional<std::uint32_t>(message->message_id()) : std::nullopt;
@@ -115,6 +118,12 @@ int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message,
   if (row < 0)
     return -1;
   MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message, dates);
+  rowChanged(row);
+  setMessageIcon(row, message);
+  return row;
+}
+
+void MessageBrowserMainPaneTreeView::rowChanged(int row) {
   const QModelIndex first = m_sourceModel->index(row, 0);
   emit m_sourceModel->dataChanged(first, m_sourceModel->index(row, MessageItemModel::ColumnCount - 1));
   // A permissions branch not made yet shows nothing that could have changed.
@@ -124,8 +133,6 @@ int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message,
   if (checks > 0)
     emit m_sourceModel->dataChanged(m_sourceModel->index(0, 0, permissions),
                                     m_sourceModel->index(checks - 1, 0, permissions));
-  setMessageIcon(row, message);
-  return row;
 }
 
 void MessageBrowserMainPaneTreeView::setMessageIcon(int row, const vorn::Message &message) {
@@ -168,8 +175,16 @@ void MessageBrowserMainPaneTreeView::deleteMessage() {
 
 TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
                                                         const MessageItemModel::Dates &dates) const {
-  TreeItem *item = m_sourceModel->createItem();
-  MessageItemModel::setMessage(item, message, dates);
+  const std::string bytes = message.SerializeAsString();
+  return newMessageRow(message, QByteArray(bytes.data(), int(bytes.size())), loggedOnUserId, dates).release();
+}
+
+std::unique_ptr<MessageRowItem>
+MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, const QByteArray &bytes,
+                                              std::uint32_t loggedOnUserId,
+                                              const MessageItemModel::Dates &dates) const {
+  std::unique_ptr<MessageRowItem> item(static_cast<MessageRowItem *>(m_sourceModel->createItem()));
+  item->fill(message, bytes, dates);
   item->setData(relationIcon(message), 0, Qt::DecorationRole);
   if ((message.message_properties() & 1u) != 0) {
     QFont bold;
@@ -178,7 +193,7 @@ TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &mes
   }
   if (message.message_user_id() != loggedOnUserId) {
     // Another user's rights on the message are shown, never changed.
-    KeyModelSupport::setPermissionFlags(item, Qt::NoItemFlags);
+    KeyModelSupport::setPermissionFlags(item.get(), Qt::NoItemFlags);
   }
   return item;
 }
@@ -201,23 +216,53 @@ void MessageBrowserMainPaneTreeView::addMessageItem(const vorn::Message &message
 void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vorn::Message *> &messages) {
   const std::uint32_t me = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
   const MessageItemModel::Dates dates;
-  QList<TreeItem *> items;
-  QHash<std::uint32_t, TreeItem *> newRows;  // by message id: a message twice in the reply
+  std::vector<std::unique_ptr<MessageRowItem>> rows;
+  rows.reserve(messages.size());
   for (const vorn::Message *message : messages) {
-    if (TreeItem *item = newRows.value(message->message_id())) {
-      MessageItemModel::setMessage(item, *message, dates);
-      item->setData(relationIcon(*message), 0, Qt::DecorationRole);
+    const std::string bytes = message->SerializeAsString();
+    rows.push_back(newMessageRow(*message, QByteArray(bytes.data(), int(bytes.size())), me, dates));
+  }
+  addMessageRows(std::move(rows));
+}
+
+bool MessageBrowserMainPaneTreeView::addListedMessages(const std::string &reply,
+                                                       const std::function<bool(const vorn::Message &)> &wanted) {
+  const std::uint32_t me = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const MessageItemModel::Dates dates;
+  std::vector<std::unique_ptr<MessageRowItem>> rows;
+  const bool parsed =
+      forEachReplyRecord<vorn::Message>(reply, nullptr, [&](const vorn::Message &message, int start, int length) {
+        if (wanted(message))
+          rows.push_back(newMessageRow(message, QByteArray(reply.data() + start, length), me, dates));
+      });
+  if (!parsed)
+    return false;
+  addMessageRows(std::move(rows));
+  return true;
+}
+
+void MessageBrowserMainPaneTreeView::addMessageRows(std::vector<std::unique_ptr<MessageRowItem>> rows) {
+  QList<TreeItem *> items;
+  QHash<std::uint32_t, MessageRowItem *> newRows;  // by message id: a message twice in the reply
+  for (std::unique_ptr<MessageRowItem> &fresh : rows) {
+    if (MessageRowItem *item = newRows.value(fresh->messageId())) {
+      item->takeMessage(*fresh);
+      item->setData(fresh->data(0, Qt::DecorationRole), 0, Qt::DecorationRole);
       continue;
     }
-    const int row = findMessageRow(*message, dates);
+    const int row = m_messageRows->row(fresh->messageId());
     if (row >= 0) {
+      // A listed message: its row takes the new copy, as a single add refreshes it.
+      auto *listed = static_cast<MessageRowItem *>(m_sourceModel->rootItem()->child(row));
+      listed->takeMessage(*fresh);
+      rowChanged(row);
+      m_sourceModel->setData(m_sourceModel->index(row, 0), fresh->data(0, Qt::DecorationRole), Qt::DecorationRole);
       if (isCurrentRow(row))
-        emit updateMessage(*message);
+        emit updateMessage(listed->record());
       continue;
     }
-    TreeItem *item = newMessageRow(*message, me, dates);
-    newRows.insert(message->message_id(), item);
-    items << item;
+    newRows.insert(fresh->messageId(), fresh.get());
+    items << fresh.release();
   }
   if (!items.isEmpty() && !m_sourceModel->insertItems(m_sourceModel->rowCount(), items))
     qDeleteAll(items);
@@ -255,10 +300,9 @@ void MessageBrowserMainPaneTreeView::removeMessageFolderMessageItems(const Messa
   }
   std::vector<vorn::Message> filed;
   for (int row = 0; row < m_sourceModel->rowCount(); ++row) {
-    const QVariant value = m_sourceModel->rootItem()->child(row)->itemData(MessageDataRole);
-    const vorn::Message *message = recordIn<vorn::Message>(value);
-    if (message != nullptr && message->message_message_folder_id() == messageFolder.message_folder_id())
-      filed.push_back(*message);
+    const auto *item = static_cast<const MessageRowItem *>(m_sourceModel->rootItem()->child(row));
+    if (item->hasMessage() && item->messageFolderId() == messageFolder.message_folder_id())
+      filed.push_back(item->record());
   }
   for (const vorn::Message &message : filed)
     removeMessageItem(message);

@@ -8,7 +8,10 @@
 #include <QModelIndex>
 #include <QPoint>
 
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class TreeItem;
@@ -54,6 +57,12 @@ signals:
   void moveMessage(vorn::Message message, uint messageFolderId);
   void resetMessageViewerPane();
 
+public:
+  // Lists the messages of a select reply's bytes that wanted accepts, as addMessageItems does,
+  // each row keeping its record's bytes as they came; false, and nothing listed, when the
+  // reply does not parse.
+  bool addListedMessages(const std::string &reply, const std::function<bool(const vorn::Message &)> &wanted);
+
 public slots:
   void hidePane();
   void showPane();
@@ -82,11 +91,18 @@ private:
   // Refreshes the row of the message (record, texts, checks, icon) and returns its source
   // row, or -1 when the message is not listed.
   int findMessageRow(const vorn::Message &message, const MessageItemModel::Dates &dates);
+  // Tells the views that a source row changed, with its permission rows when they are made.
+  void rowChanged(int row);
+  // Lists filled rows as addMessageItems does (it takes them all).
+  void addMessageRows(std::vector<std::unique_ptr<MessageRowItem>> rows);
   void setMessageIcon(int row, const vorn::Message &message);
   // A filled row for a message, not yet in the model: icon, the bold "Modified" of an
   // unopened message, and another user's permissions shown but not changeable.
   TreeItem *newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
                           const MessageItemModel::Dates &dates) const;
+  std::unique_ptr<MessageRowItem> newMessageRow(const vorn::Message &message, const QByteArray &bytes,
+                                                std::uint32_t loggedOnUserId,
+                                                const MessageItemModel::Dates &dates) const;
   // Whether the view's current index is the given source row itself.
   bool isCurrentRow(int row) const;
   void startMessageDrag();

@@ -417,22 +417,18 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
     break;
   }
   case common::SelectMessage: {
-    vorn::SelectMessageReply parsed;
-    if (requester != this || !parsed.ParseFromString(reply))
+    if (requester != this)
       break;
     const QList<QTreeWidgetItem *> selected = m_sidePane->selectedItems();
     QTreeWidgetItem *item = selected.size() == 1 ? selected.first() : nullptr;
-    if (item != nullptr) {
-      const bool all = item->type() == MessagesItemType;
-      const std::uint32_t folderId = item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
-      std::vector<const vorn::Message *> listed;
-      listed.reserve(static_cast<std::size_t>(parsed.message_size()));
-      for (const vorn::Message &message : parsed.message()) {
-        if (all || message.message_message_folder_id() == folderId)
-          listed.push_back(&message);
-      }
-      m_mainPane->addMessageItems(listed);
-    }
+    const bool all = item != nullptr && item->type() == MessagesItemType;
+    const std::uint32_t folderId =
+        item != nullptr ? item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id() : 0;
+    // With no single folder selected, nothing is listed, but the reply is read all the same.
+    if (!m_mainPane->addListedMessages(reply, [&](const vorn::Message &message) {
+          return item != nullptr && (all || message.message_message_folder_id() == folderId);
+        }))
+      break;
     if (m_viewPermissionsAction->isChecked())
       m_mainPane->expandAll();
     else

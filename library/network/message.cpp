@@ -19,12 +19,17 @@ constexpr int ByteOrder = ACE_CDR::BYTE_ORDER_LITTLE_ENDIAN;
 const unsigned char ZeroKey[Cryptographer::KeySize] = {};
 
 // Parts are read a chunk at a time, so what the client holds follows the bytes that arrived,
-// whatever length the header announced.
+// whatever length the header announced: the buffer starts at one chunk and grows by
+// doubling, never past the announced length, so a part is copied a few times at most and its
+// buffer ends exactly as long as the part (not up to twice as long).
 constexpr std::size_t ReadChunk = std::size_t(64) * 1024;
 
 // Reads a part of the announced length into part, or drops its bytes when part is null.
 bool readPart(ServerTransport &transport, std::vector<char> &chunk, std::uint32_t length, std::string *part) {
   std::string bytes;
+  if (part != nullptr) {
+    bytes.reserve(std::min<std::size_t>(length, ReadChunk));
+  }
   std::size_t left = length;
   while (left > 0) {
     const std::size_t step = std::min(left, chunk.size());
@@ -32,6 +37,9 @@ bool readPart(ServerTransport &transport, std::vector<char> &chunk, std::uint32_
       return false;
     }
     if (part != nullptr) {
+      if (bytes.size() + step > bytes.capacity()) {
+        bytes.reserve(std::min<std::size_t>(length, std::max(bytes.size() + step, 2 * bytes.capacity())));
+      }
       bytes.append(chunk.data(), step);
     }
     left -= step;

@@ -11,6 +11,8 @@
 #include "authenticateuserrequest.pb.h"
 #include "deletemessagerequest.pb.h"
 #include "network/registry.h"
+#include "core/replyrecords.h"
+#include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
 #include "network/serverrequest.h"
 #include "updatemessagerequest.pb.h"
@@ -25,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,39 @@ std::unique_ptr<ScriptedExchange> exchangeOf(const ReplyScript &script) {
   return exchange;
 }
 
+// The reply reader of the listings against the library's own parse: it accepts exactly what the
+// parse of the whole reply accepts, and hands over the same records with the same diagnostic.
+void compareReplyReader(const std::string &reply) {
+  vorn::SelectMessageReply parsed;
+  const bool whole = parsed.ParseFromString(reply);
+  SQLDiagRec diagnostic;
+  std::vector<std::string> records;
+  const bool read =
+      forEachReplyRecord<vorn::Message>(reply, &diagnostic, [&](const vorn::Message &message, int start, int length) {
+        records.push_back(message.SerializeAsString());
+        vorn::Message again;
+        if (!again.ParseFromArray(reply.data() + start, length) || again.SerializeAsString() != records.back()) {
+          std::fprintf(stderr, "a record's bytes are not the record\n");
+          std::abort();
+        }
+      });
+  if (whole != read) {
+    std::fprintf(stderr, "the reader %s a reply the parse %s\n", read ? "accepts" : "refuses",
+                 whole ? "accepts" : "refuses");
+    std::abort();
+  }
+  if (!whole)
+    return;
+  bool same = records.size() == static_cast<std::size_t>(parsed.message_size()) &&
+              diagnostic.SerializeAsString() == parsed.sql_diag_rec().SerializeAsString();
+  for (std::size_t index = 0; same && index < records.size(); ++index)
+    same = records[index] == parsed.message(static_cast<int>(index)).SerializeAsString();
+  if (!same) {
+    std::fprintf(stderr, "the reader's records differ from the parse's\n");
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -115,6 +152,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     component.receiveRequest(common::AuthenticateUser, common::NoOp, logonRequest());
     break;
   case 1:
+    if (!script.replies.empty())
+      compareReplyReader(script.replies.front().bytes);
     component.receiveRequest(common::SelectMessage, common::NoOp, selectRequest());
     break;
   case 2:

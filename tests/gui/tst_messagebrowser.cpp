@@ -124,6 +124,7 @@ struct ScriptedBus {
   std::vector<MessageBrowserView *> windows;
   bool refuseDeletes = false;
   common::Ercode listingFailure = common::NoEr;  // how the message selects fail, NoEr: they do not
+  std::string receivedTail;                      // bytes put after the received messages' reply
   std::uint32_t nextId = 500;
   // How the next inserts of a message end, first first; an empty queue answers them all.
   enum Insert { Answered, Refused, Unreached, LostAfterStoring, LostBeforeStoring };
@@ -167,6 +168,8 @@ struct ScriptedBus {
       for (const vorn::Message &m : receivedForm ? received : authored)
         *r.add_message() = m;
       reply = bytes(r);
+      if (receivedForm)
+        reply += receivedTail;
       if (listingFailure != common::NoEr) {
         majorEr = listingFailure;
         reply.clear();
@@ -241,6 +244,8 @@ private slots:
   void listingMessages_data();
   void listingMessages();
   void listingFolderAddsOnlyItsMessages();
+  void listedRowsShowTheirRecords_data();
+  void listedRowsShowTheirRecords();
   void failedListingSaysWhy_data();
   void failedListingSaysWhy();
   void rowsShowRelationUnopenedAndLockedRights();
@@ -543,6 +548,82 @@ void TestMessageBrowser::listingFolderAddsOnlyItsMessages() {
   QCOMPARE(m_bus.sentOf(common::SelectMessage).size(), std::size_t{2});
   QCOMPARE(activeStates(window), QStringList{"MessagesState"});
   QVERIFY(!actionNamed(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
+}
+
+// Each listed row shows its record's texts and keeps the record as the reply carried it; a
+// message twice in a reply makes one row, with the later copy; listing again shows the new
+// copies, and a reply that does not parse lists none of its messages.
+void TestMessageBrowser::listedRowsShowTheirRecords_data() {
+  QTest::addColumn<int>("copies");   // how often the received message is in the reply
+  QTest::addColumn<bool>("broken");  // the second listing's reply ends inside a record
+  QTest::addColumn<int>("rows");     // rows after the second listing
+  QTest::newRow("once, listed twice") << 1 << false << 3;
+  QTest::newRow("twice in the reply") << 2 << false << 3;
+  QTest::newRow("second reply broken") << 1 << true << 2;
+}
+
+void TestMessageBrowser::listedRowsShowTheirRecords() {
+  QFETCH(int, copies);
+  QFETCH(bool, broken);
+  QFETCH(int, rows);
+  vorn::Message first = m_bus.received.front();
+  first.set_message_user_middle_name("Carl");
+  first.set_message_description("described");
+  first.set_message_parent_id(7);
+  first.set_message_body_format(1);
+  first.set_sys_start("2026-02-01 09:00:00.000000000000");
+  first.set_message_modification_date("2026-02-03 10:15:00.000000000000");
+  vorn::Message later = first;
+  later.set_message_subject("Later copy");
+  later.set_message_properties(0);
+  later.mutable_message_security_descriptor()->set_permissions(0x1);
+  m_bus.received = {first};
+  if (copies == 2)
+    m_bus.received.push_back(later);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+
+  const MessageItemModel::Dates dates;
+  const auto check = [&](const vorn::Message &record, const QString &from) {
+    const QModelIndex row = rowOf(window, record.message_id());
+    QVERIFY(row.isValid());
+    QCOMPARE(row.sibling(row.row(), MessageItemModel::FromColumn).data().toString(), from);
+    QCOMPARE(row.sibling(row.row(), MessageItemModel::SubjectColumn).data().toString(),
+             QString::fromStdString(record.message_subject()));
+    QCOMPARE(row.sibling(row.row(), MessageItemModel::CreatedColumn).data().toString(),
+             dates.createdText(record.message_creation_date()));
+    QCOMPARE(row.sibling(row.row(), MessageItemModel::ModifiedColumn).data(),
+             dates.modifiedText(record.message_modification_date()));
+    const QByteArray expected = QByteArray::fromStdString(bytes(record)).toHex();
+    QCOMPARE(QByteArray::fromStdString(bytes(recordAt(window, row))).toHex(), expected);
+    QCOMPARE(QByteArray::fromStdString(bytes(window->mainPane()->listedMessage(record.message_id()).value())).toHex(),
+             expected);
+    // The permission rows in order: view, copy, text, PDF, print, search, reply, reply to all, forward.
+    const unsigned bits[] = {0, 3, 4, 5, 6, 7, 8, 9, 10};
+    for (int check = 0; check < 9; ++check)
+      QCOMPARE(permissionRow(window, record.message_id(), check).data(Qt::CheckStateRole).toInt(),
+               (record.message_security_descriptor().permissions() >> bits[check] & 1u) != 0 ? 2 : 0);
+  };
+  const vorn::Message shown = copies == 2 ? later : first;
+  QCOMPARE(window->mainPane()->model()->rowCount(), 3);
+  check(shown, QStringLiteral("Baker, Bob Carl"));
+  check(m_bus.authored.front(), MessageItemModel::tr("Me"));
+  check(m_bus.authored.back(), MessageItemModel::tr("Me"));
+
+  // Listed again: the server's copy has changed.
+  vorn::Message changed = shown;
+  changed.set_message_subject("Changed");
+  changed.set_message_modification_date("2026-02-04 11:00:00.000000000000");
+  m_bus.received = {changed};
+  if (broken)
+    m_bus.receivedTail = std::string("\x5a\x05\x50\x01", 4);
+  selectRoot(window);
+  QCOMPARE(window->mainPane()->model()->rowCount(), rows);
+  if (broken)
+    QVERIFY(!rowOf(window, changed.message_id()).isValid());
+  else
+    check(changed, QStringLiteral("Baker, Bob Carl"));
+  check(m_bus.authored.front(), MessageItemModel::tr("Me"));
 }
 
 void TestMessageBrowser::rowsShowRelationUnopenedAndLockedRights() {

@@ -309,7 +309,10 @@ void TestSearchDialogs::resultRows() {
   SelectDocumentReply reply;
   // Late in the evening UTC is the next day in Berlin.
   *reply.add_document() = document(1, "Beta", "2019-03-05 23:30:00.000000000000", NeverModified);
-  *reply.add_document() = document(2, "Alpha", "2019-01-01 10:00:00.000000000000", "2019-02-02 23:10:00.000000000000");
+  Document alpha = document(2, "Alpha", "2019-01-01 10:00:00.000000000000", "2019-02-02 23:10:00.000000000000");
+  alpha.set_document_description("described");
+  alpha.mutable_document_security_descriptor()->set_permissions(0x85);
+  *reply.add_document() = alpha;
   *reply.add_document() = document(3, "Gamma", "2019-01-01 10:00:00.000000000000", NeverModified, 999);
   *reply.add_document() = document(4, "Delta", "garbage", NeverModified);
   m_server->queue(reply);
@@ -329,6 +332,9 @@ void TestSearchDialogs::resultRows() {
     filled << rowTexts(table, row);
     const Document record = table->item(row, 0)->data(DocumentDataRole).value<Document>();
     QCOMPARE(QString::fromStdString(record.document_name()), table->item(row, 0)->text());
+    // The row keeps the whole record the reply carried.
+    QCOMPARE(QByteArray::fromStdString(record.SerializeAsString()).toHex(),
+             QByteArray::fromStdString(reply.document(int(record.document_id()) - 1).SerializeAsString()).toHex());
     QVERIFY(!table->item(row, 1)->data(DocumentDataRole).isValid());
     QVERIFY(!table->item(row, 2)->data(DocumentDataRole).isValid());
   }

@@ -1,4 +1,5 @@
 #include "creategroupdialog.h"
+#include "gui/lib/freedmemory.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -54,7 +55,8 @@ CreateGroupDialog::CreateGroupDialog(QWidget *parent)
   connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-CreateGroupDialog::~CreateGroupDialog() = default;
+// Its rows go with it; their memory is handed back to the system.
+CreateGroupDialog::~CreateGroupDialog() { releaseFreedMemoryLater(); }
 
 QString CreateGroupDialog::groupName() const { return m_groupNameEdit->text().trimmed(); }
 

@@ -1,4 +1,5 @@
 #include "documentrevisiondialog.h"
+#include "gui/lib/freedmemory.h"
 
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
@@ -52,4 +53,5 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-DocumentRevisionDialog::~DocumentRevisionDialog() = default;
+// Its rows go with it; their memory is handed back to the system.
+DocumentRevisionDialog::~DocumentRevisionDialog() { releaseFreedMemoryLater(); }

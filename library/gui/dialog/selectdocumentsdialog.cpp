@@ -1,4 +1,5 @@
 #include "selectdocumentsdialog.h"
+#include "gui/lib/freedmemory.h"
 
 #include "selectdocumentswidget.h"
 #include "selectionlists.h"
@@ -22,7 +23,8 @@ SelectDocumentsDialog::SelectDocumentsDialog(QWidget *parent)
   m_buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
 }
 
-SelectDocumentsDialog::~SelectDocumentsDialog() = default;
+// Its rows go with it; their memory is handed back to the system.
+SelectDocumentsDialog::~SelectDocumentsDialog() { releaseFreedMemoryLater(); }
 
 void SelectDocumentsDialog::setUserId(ACE_UINT32 userId) { m_widget->setUserId(userId); }
 

@@ -1,4 +1,5 @@
 #include "selectusersdialog.h"
+#include "gui/lib/freedmemory.h"
 
 #include "selectuserswidget.h"
 #include "selectionlists.h"
@@ -20,7 +21,8 @@ SelectUsersDialog::SelectUsersDialog(QWidget *parent)
   connect(m_buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, m_widget, &SelectUsersWidget::init);
 }
 
-SelectUsersDialog::~SelectUsersDialog() = default;
+// Its rows go with it; their memory is handed back to the system.
+SelectUsersDialog::~SelectUsersDialog() { releaseFreedMemoryLater(); }
 
 void SelectUsersDialog::setUserId(ACE_UINT32 userId, bool exclude) { m_widget->setUserId(userId, exclude); }
 

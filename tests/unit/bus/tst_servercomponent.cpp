@@ -24,6 +24,9 @@
 #include "updatemessageuserreply.pb.h"
 #include "updatemessageuserrequest.pb.h"
 
+#include <algorithm>
+#include <functional>
+
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -713,9 +716,10 @@ void TestServerComponent::failedRowSelectAsksForEachMessageAlone() {
 }
 
 void TestServerComponent::manyMessagesInChunks_data() {
-  // 1,203 messages of other authors ask for their rows in three chunks (500, 500, 203); when
-  // a chunk fails, each of its messages is asked for alone, and only those whose own select
-  // fails too (every eleventh, failing the same way) are left out.
+  // Two full chunks and 203 more messages of other authors ask for their rows in three chunks;
+  // when a chunk fails, its halves are asked for apart (a half fails the same way while it holds
+  // a message whose own select fails: every eleventh), down to single messages, and only those
+  // messages are left out.
   QTest::addColumn<int>("failedChunk");  // -1: none
   QTest::addColumn<int>("step");         // how it fails
 
@@ -731,7 +735,8 @@ void TestServerComponent::manyMessagesInChunks_data() {
 void TestServerComponent::manyMessagesInChunks() {
   QFETCH(int, failedChunk);
   QFETCH(int, step);
-  constexpr std::uint32_t Others = 1203;
+  constexpr std::uint32_t Chunk = ServerComponent::MessagesPerUserRowSelect;
+  constexpr std::uint32_t Others = 2 * Chunk + 203;
   constexpr std::uint32_t FirstId = 1000;
   // Every seventh message has no row of the user's; every hundredth is the user's own.
   auto missing = [](std::uint32_t id) { return id % 7 == 0; };
@@ -741,31 +746,42 @@ void TestServerComponent::manyMessagesInChunks() {
     if (id % 100 == 0)
       *received.add_message() = message(500000 + id, UserId);
     *received.add_message() = message(id, 8 + id % 3);
-    chunks[(id - FirstId) / ServerComponent::MessagesPerUserRowSelect].push_back(id);
+    chunks[(id - FirstId) / Chunk].push_back(id);
   }
   QCOMPARE(chunks.back().size(), std::size_t{203});
 
   auto lookupFails = [](std::uint32_t id) { return id % 11 == 0; };
-  auto ownRow = [&missing](std::uint32_t id) {
-    return missing(id) ? std::vector<Row>{} : std::vector<Row>{{id, id % 5, id % 3}};
-  };
   m_exchange->answer(common::NoEr, common::NoEr, bytes(received));
   // The queries the server must receive, in order.
   std::vector<std::string> queries;
-  for (int chunk = 0; chunk < 3; ++chunk) {
+  // The rows of some messages, in reverse order, as the server may give them.
+  auto rowsOf = [&missing](const std::vector<std::uint32_t> &ids) {
     std::vector<Row> found;
-    for (auto id = chunks[chunk].rbegin(); id != chunks[chunk].rend(); ++id) {
+    for (auto id = ids.rbegin(); id != ids.rend(); ++id) {
       if (!missing(*id))
         found.push_back({*id, *id % 5, *id % 3});
     }
-    script(m_exchange, chunk == failedChunk ? static_cast<Script>(step) : Answered, rows(found));
+    return found;
+  };
+  // A part of a failed chunk: asked for, and split when it fails.
+  std::function<void(const std::vector<std::uint32_t> &)> expectPart = [&](const std::vector<std::uint32_t> &ids) {
+    const bool fails = std::any_of(ids.begin(), ids.end(), lookupFails);
+    script(m_exchange, fails ? static_cast<Script>(step) : Answered, rows(rowsOf(ids)));
+    queries.push_back(perUserQuery(ids));
+    if (!fails || ids.size() == 1)
+      return;
+    const auto middle = ids.begin() + static_cast<std::ptrdiff_t>(ids.size() / 2);
+    expectPart(std::vector<std::uint32_t>(ids.begin(), middle));
+    expectPart(std::vector<std::uint32_t>(middle, ids.end()));
+  };
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    script(m_exchange, chunk == failedChunk ? static_cast<Script>(step) : Answered, rows(rowsOf(chunks[chunk])));
     queries.push_back(perUserQuery(chunks[chunk]));
     if (chunk != failedChunk)
       continue;
-    for (std::uint32_t id : chunks[chunk]) {
-      script(m_exchange, lookupFails(id) ? static_cast<Script>(step) : Answered, rows(ownRow(id)));
-      queries.push_back(perUserQuery({id}));
-    }
+    const auto middle = chunks[chunk].begin() + static_cast<std::ptrdiff_t>(chunks[chunk].size() / 2);
+    expectPart(std::vector<std::uint32_t>(chunks[chunk].begin(), middle));
+    expectPart(std::vector<std::uint32_t>(middle, chunks[chunk].end()));
   }
 
   const BusJournal up = send(common::SelectMessage, common::NoOp, "select");
@@ -780,7 +796,7 @@ void TestServerComponent::manyMessagesInChunks() {
   for (const vorn::Message &each : received.message()) {
     const std::uint32_t id = each.message_id();
     const bool own = each.message_user_id() == UserId;
-    const bool inFailedChunk = !own && int((id - FirstId) / ServerComponent::MessagesPerUserRowSelect) == failedChunk;
+    const bool inFailedChunk = !own && int((id - FirstId) / Chunk) == failedChunk;
     if (own || (!missing(id) && !(inFailedChunk && lookupFails(id))))
       expected.push_back(id);
   }
