@@ -52,8 +52,10 @@ bool readsExactly(const Descriptor &type, std::vector<const Descriptor *> &seen)
 }  // namespace
 
 WireReader::WireReader(const char *begin, const char *end, int depth)
-    : m_begin(reinterpret_cast<const std::uint8_t *>(begin)), m_next(m_begin),
-      m_end(reinterpret_cast<const std::uint8_t *>(end)), m_depth(depth) {}
+    : m_begin(reinterpret_cast<const std::uint8_t *>(begin)),
+      m_next(m_begin),
+      m_end(reinterpret_cast<const std::uint8_t *>(end)),
+      m_depth(depth) {}
 
 bool WireReader::readRawTag(std::uint32_t &tag) {
   std::uint32_t value = 0;
@@ -69,9 +71,7 @@ bool WireReader::readRawTag(std::uint32_t &tag) {
   return false;
 }
 
-bool WireReader::readTag(std::uint32_t &tag) {
-  return readRawTag(tag) && startsField(tag);
-}
+bool WireReader::readTag(std::uint32_t &tag) { return readRawTag(tag) && startsField(tag); }
 
 bool WireReader::readVarint(std::uint64_t &value) {
   std::uint64_t read = 0;
@@ -170,8 +170,8 @@ bool WireReader::skipField(std::uint32_t tag, const google::protobuf::Descriptor
     return readDelimited(data, size);
   }
   case WireStartGroup:
-    return skipGroup(number,
-                     field != nullptr && field->type() == FieldDescriptor::TYPE_GROUP ? field->message_type() : nullptr);
+    return skipGroup(number, field != nullptr && field->type() == FieldDescriptor::TYPE_GROUP ? field->message_type()
+                                                                                              : nullptr);
   case WireFixed32:
     return skipBytes(4);
   default:

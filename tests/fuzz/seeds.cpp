@@ -813,6 +813,8 @@ void listingSeeds(Writer &out) {
   out.raw(target, "wire-type-6", tag(99, 6) + delimited(11, id));
   out.raw(target, "wire-type-7-in-record", delimited(11, id + tag(99, 7) + "\x01"));
   out.raw(target, "field-0", delimited(11, id + tag(0, 0) + "\x01"));
+  out.raw(target, "fixed64-cut-off", delimited(11, id) + tag(99, 1) + "abcdefg");
+  out.raw(target, "fixed64-past-record", delimited(11, id + tag(99, 1) + "abc") + tag(98, 0) + "\x01");
   out.raw(target, "unknown-field-past-record", delimited(11, id + tag(99, 2) + "\x03") + tag(98, 0) + "\x01");
   out.raw(target, "group", tag(99, 3) + tag(98, 5) + "abcd" + tag(99, 4) + delimited(11, id));
   out.raw(target, "group-other-end", tag(99, 3) + tag(98, 4) + delimited(11, id));
