@@ -10,7 +10,7 @@
 #   -r  executions per target instead of a time, shared out among its workers
 #   -w  fuzzing processes per target (default 1), sharing one working corpus
 #   -j  targets run at once (default 1); the build uses JOBS (default: the processors)
-#   targets: envelope servercomponent windowreplies keys htmlbody audit (default: all)
+#   targets: envelope servercomponent windowreplies keys htmlbody audit listing (default: all)
 #
 # A process stops at its first finding (a crash, a sanitizer report, a leak, an input that
 # runs too long: 25 s, 1 s for htmlbody): the input is kept as
@@ -36,7 +36,7 @@ while getopts "t:r:w:j:" option; do
 done
 shift $((OPTIND - 1))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(envelope servercomponent windowreplies keys htmlbody audit)
+[ ${#targets[@]} -gt 0 ] || targets=(envelope servercomponent windowreplies keys htmlbody audit listing)
 
 corpus_of() {
   if [ "$1" = envelope ]; then echo "$top/tests/fuzz/corpus"; else echo "$top/tests/fuzz/corpora/$1"; fi

@@ -4,9 +4,11 @@
 # a memory error or undefined behaviour stops the program, and leaks are checked at exit
 # against the suppressions of what the toolkit and its libraries never free
 # (scripts/lsan.supp). Extra arguments go to ctest (e.g. -R tst_message).
-# Leak stacks are unwound in full (the toolkit's libraries have no frame pointers), so that the
-# suppressions can name the library functions that hold the memory and a leak of the program's
-# own code, called from inside a library, still shows. Each test's output ends with the
+# Leak stacks are unwound in full, by the unwind tables (the toolkit's libraries have no frame
+# pointers) and to their first frame (256 frames kept instead of the default 30, as a stack
+# inside the web engine may run deeper before it reaches the program), so that the suppressions
+# can name the library functions that hold the memory and a leak of the program's own code,
+# called from inside a library, still shows. Each test's output ends with the
 # suppressions it used and how much memory each of them matched. A leak that a library makes
 # under a function it gives no name is held to its address instead (scripts/knownleaks.py).
 #
@@ -20,9 +22,10 @@ jobs=${JOBS:-$(nproc)}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} -DCLIENT_ASAN=ON
 cmake --build "$build" --parallel "$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+unwind=fast_unwind_on_malloc=0:malloc_context_size=256
+export ASAN_OPTIONS="detect_leaks=1:$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=1:fast_unwind_on_malloc=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=1:$unwind${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 cd "$build"
 status=0

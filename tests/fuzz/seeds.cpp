@@ -750,6 +750,85 @@ void bodySeeds(Writer &out) {
 
 }  // namespace
 
+// --- listing --------------------------------------------------------------------------------
+
+// The listing target reads its input as a select-document reply: replies as the server gives
+// them, and each way of writing the wire format that the library's parse refuses, or accepts
+// although a reader by hand might not (long tags, lengths and varints, wire types, groups,
+// nesting to the recursion limit).
+void listingSeeds(Writer &out) {
+  const std::string target = "listing";
+  const auto varint = [](std::uint64_t value) {
+    std::string bytes;
+    while (value >= 0x80) {
+      bytes += static_cast<char>((value & 0x7f) | 0x80);
+      value >>= 7;
+    }
+    return bytes + static_cast<char>(value);
+  };
+  const auto tag = [&varint](int field, int wireType) {
+    return varint((static_cast<std::uint64_t>(field) << 3) | static_cast<std::uint64_t>(wireType));
+  };
+  const auto delimited = [&](int field, const std::string &contents) {
+    return tag(field, 2) + varint(contents.size()) + contents;
+  };
+  const auto groups = [&tag](int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i)
+      bytes += tag(5, 3);
+    for (int i = 0; i < count; ++i)
+      bytes += tag(5, 4);
+    return bytes;
+  };
+  const auto raw = [](const char *text, std::size_t size) { return std::string(text, size); };
+
+  Document document;
+  document.set_document_id(42);
+  document.set_document_user_id(Me);
+  document.set_document_folder_id(3);
+  document.set_document_name("Q3 plan");
+  document.set_document_creation_date("2026-06-17 11:00:00.000000000000");
+  *document.mutable_document_security_descriptor() = usable(0xfff);
+  SelectDocumentReply reply;
+  reply.mutable_sql_diag_rec()->set_sqlm("ok");
+  *reply.add_document() = document;
+  document.set_document_id(43);
+  document.set_document_name("Minutes");
+  *reply.add_document() = document;
+  out.raw(target, "two-documents", reply.SerializeAsString());
+  out.raw(target, "one-document-record", document.SerializeAsString());
+
+  const std::string id = tag(10, 0) + "\x05";
+  out.raw(target, "tag-5-bytes", raw("\xda\x80\x80\x80\x10", 5) + varint(id.size()) + id);
+  out.raw(target, "tag-6-bytes", raw("\xda\x80\x80\x80\x80\x00", 6) + varint(id.size()) + id);
+  out.raw(target, "tag-10-bytes", raw("\xda\x80\x80\x80\x80\x80\x80\x80\x80\x00", 10) + varint(id.size()) + id);
+  out.raw(target, "length-5-bytes", tag(11, 2) + raw("\x82\x80\x80\x80\x00", 5) + id);
+  out.raw(target, "length-5-bytes-past-2-31", tag(11, 2) + raw("\x82\x80\x80\x80\x10", 5) + id);
+  out.raw(target, "length-5-bytes-fifth-0x08", tag(11, 2) + raw("\x82\x80\x80\x80\x08", 5) + id);
+  out.raw(target, "length-6-bytes", tag(11, 2) + raw("\x82\x80\x80\x80\x80\x00", 6) + id);
+  out.raw(target, "varint-10-bytes-past-2-64",
+          delimited(11, tag(10, 0) + raw("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x7f", 10)));
+  out.raw(target, "varint-11-bytes",
+          delimited(11, tag(10, 0) + raw("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01", 11)));
+  out.raw(target, "wire-type-6", tag(99, 6) + delimited(11, id));
+  out.raw(target, "wire-type-7-in-record", delimited(11, id + tag(99, 7) + "\x01"));
+  out.raw(target, "field-0", delimited(11, id + tag(0, 0) + "\x01"));
+  out.raw(target, "fixed64-cut-off", delimited(11, id) + tag(99, 1) + "abcdefg");
+  out.raw(target, "fixed64-past-record", delimited(11, id + tag(99, 1) + "abc") + tag(98, 0) + "\x01");
+  out.raw(target, "unknown-field-past-record", delimited(11, id + tag(99, 2) + "\x03") + tag(98, 0) + "\x01");
+  out.raw(target, "group", tag(99, 3) + tag(98, 5) + "abcd" + tag(99, 4) + delimited(11, id));
+  out.raw(target, "group-other-end", tag(99, 3) + tag(98, 4) + delimited(11, id));
+  out.raw(target, "groups-100", groups(100) + delimited(11, id));
+  out.raw(target, "groups-101", groups(101) + delimited(11, id));
+  out.raw(target, "groups-99-in-record", delimited(11, id + groups(99)));
+  out.raw(target, "groups-100-in-record", delimited(11, id + groups(100)));
+  out.raw(target, "groups-98-in-descriptor", delimited(11, id + delimited(20, groups(98))));
+  out.raw(target, "groups-99-in-descriptor", delimited(11, id + delimited(20, groups(99))));
+  out.raw(target, "record-groups-100", id + groups(100));
+  out.raw(target, "record-groups-101", id + groups(101));
+  out.raw(target, "record-descriptor-not-parsing", id + delimited(20, tag(11, 2) + "\x7f"));
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
@@ -762,5 +841,6 @@ int main(int argc, char **argv) {
   keySeeds(out);
   bodySeeds(out);
   auditSeeds(out);
+  listingSeeds(out);
   return 0;
 }

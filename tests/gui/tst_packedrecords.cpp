@@ -8,6 +8,9 @@
 #include "view/listitemrecords.h"
 #include "view/recorditemindex.h"
 
+#include "authenticateuserreply.pb.h"
+#include "core/wirereader.h"
+#include "openmessagerequest.pb.h"
 #include "selectdocumentreply.pb.h"
 
 #include <QListWidget>
@@ -56,6 +59,38 @@ Document fullDocument(std::uint32_t id, const std::string &name) {
 }
 
 std::string documentField(const Document &record) { return delimited(11, record.SerializeAsString()); }
+
+// A length of any size, as a varint of the fewest bytes.
+std::string length(std::size_t size) {
+  std::string bytes;
+  while (size >= 0x80) {
+    bytes += static_cast<char>((size & 0x7f) | 0x80);
+    size >>= 7;
+  }
+  bytes += static_cast<char>(size);
+  return bytes;
+}
+
+// Groups of field 5 nested the given number of times, each holding the next.
+std::string nestedGroups(int count) {
+  std::string bytes;
+  for (int i = 0; i < count; ++i)
+    bytes += tag(5, 3);
+  for (int i = 0; i < count; ++i)
+    bytes += tag(5, 4);
+  return bytes;
+}
+
+// A length-delimited field of any length.
+std::string field(int number, const std::string &contents) {
+  return tag(number, 2) + length(contents.size()) + contents;
+}
+
+// A document field of any length around the given record bytes.
+std::string documentOf(const std::string &contents) { return field(11, contents); }
+
+// The bytes as written, NUL bytes included.
+std::string bytes(const char *text, std::size_t size) { return std::string(text, size); }
 
 SecurityDescriptor descriptor() {
   SecurityDescriptor sd;
@@ -145,6 +180,7 @@ private slots:
   void listingReadsWhatParsingReads();
   void fieldReadsWhatParsingReads_data();
   void fieldReadsWhatParsingReads();
+  void typesReadByHand();
   void valueReadEitherForm_data();
   void valueReadEitherForm();
   void readsBackAsPut_data();
@@ -186,6 +222,71 @@ void TestPackedRecords::listingReadsWhatParsingReads_data() {
   row("diagnostic that does not parse", delimited(10, tag(11, 2) + "\x7f") + a, false);
   row("stray end of group", a + tag(5, 4), false);
   row("varint cut off", a + tag(12, 0) + "\xff", false);
+
+  // Tags: at most 5 bytes, kept modulo 2^32.
+  const std::string id5 = tag(10, 0) + "\x05";
+  const std::string record = tag(11, 2) + length(id5.size()) + id5;
+  row("tag of 5 bytes", bytes("\xda\x80\x80\x80\x00", 5) + length(id5.size()) + id5, true);
+  row("tag of 5 bytes, bits past 32 dropped", bytes("\xda\x80\x80\x80\x10", 5) + length(id5.size()) + id5, true);
+  row("tag of 5 bytes naming an unknown field", bytes("\xda\x80\x80\x80\x7f", 5) + length(id5.size()) + id5, true);
+  row("tag of 6 bytes", bytes("\xda\x80\x80\x80\x80\x00", 6) + length(id5.size()) + id5, false);
+  row("tag of 10 bytes", bytes("\xda\x80\x80\x80\x80\x80\x80\x80\x80\x00", 10) + length(id5.size()) + id5, false);
+  row("tag of 6 bytes inside a record", documentOf(bytes("\xd0\x80\x80\x80\x80\x00\x05", 7)), false);
+  row("tag of 5 bytes inside a record", documentOf(bytes("\xd0\x80\x80\x80\x00\x05", 6)), true);
+  // Lengths: at most 5 bytes, below 2^31.
+  row("length of 5 bytes", tag(11, 2) + bytes("\x82\x80\x80\x80\x00", 5) + id5, true);
+  row("length of 5 bytes past 2^31, 2 modulo 2^32", tag(11, 2) + bytes("\x82\x80\x80\x80\x10", 5) + id5, false);
+  row("length of 5 bytes, fifth byte 0x08", tag(11, 2) + bytes("\x82\x80\x80\x80\x08", 5) + id5, false);
+  row("length of 6 bytes", tag(11, 2) + bytes("\x82\x80\x80\x80\x80\x00", 6) + id5, false);
+  row("unknown field's length past 2^31, 2 modulo 2^32", tag(99, 2) + bytes("\x82\x80\x80\x80\x10", 5) + "ab" + record,
+      false);
+  row("name's length of 6 bytes", documentOf(tag(13, 2) + bytes("\x82\x80\x80\x80\x80\x00", 6) + "ab"), false);
+  // Skips: never past the end of the reply or of the record that holds them.
+  row("unknown field longer than the reply", record + tag(99, 2) + "\x05" + "abc", false);
+  // What follows each record would be a field of the reply of its own.
+  const std::string next = tag(98, 0) + "\x01";
+  row("unknown field longer than its record", documentOf(tag(99, 2) + "\x03") + next, false);
+  row("name longer than its record", documentOf(tag(13, 2) + "\x03") + next, false);
+  row("descriptor longer than its record", documentOf(tag(20, 2) + "\x03") + next, false);
+  row("8 bytes cut off", record + tag(99, 1) + "abcdefg", false);
+  row("4 bytes cut off", record + tag(99, 5) + "abc", false);
+  row("8 bytes past the record", documentOf(tag(99, 1) + "\x01\x02\x03\x04\x05") + next, false);
+  // Varints: at most 10 bytes, the tenth byte's bits past 64 dropped.
+  row("varint of 10 bytes", tag(99, 0) + bytes("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x01", 10) + record, true);
+  row("varint of 10 bytes past 2^64", tag(99, 0) + bytes("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x7f", 10) + record,
+      true);
+  row("varint of 11 bytes", tag(99, 0) + bytes("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01", 11) + record, false);
+  row("id of 10 bytes past 2^64", documentOf(tag(10, 0) + bytes("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x7f", 10)), true);
+  row("id of 11 bytes", documentOf(tag(10, 0) + bytes("\x85\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01", 11)), false);
+  // Wire types and field numbers.
+  row("wire type 6", tag(99, 6) + record, false);
+  row("wire type 7", tag(99, 7) + record, false);
+  row("wire type 7 inside a record", documentOf(tag(99, 7) + "\x01"), false);
+  row("wire type 6 inside a group", tag(99, 3) + tag(98, 6) + tag(99, 4) + record, false);
+  row("field 0, varint", tag(0, 0) + "\x01" + record, false);
+  row("field 0, length-delimited", tag(0, 2) + std::string(1, '\0') + record, false);
+  row("field 0 inside a record", documentOf(tag(0, 5) + "abcd"), false);
+  row("zero tag of 2 bytes", bytes("\x80\x00", 2) + record, false);
+  // Groups: ended by their own end, inside the message that opened them.
+  row("group", tag(99, 3) + tag(98, 0) + "\x01" + tag(99, 4) + record, true);
+  row("group in a record", documentOf(id5 + tag(20, 3) + tag(98, 5) + "abcd" + tag(20, 4)), true);
+  row("group ended by another group's end", tag(99, 3) + tag(98, 4) + record, false);
+  row("group never ended", record + tag(99, 3), false);
+  row("group ended past its record", documentOf(tag(99, 3)) + tag(99, 4), false);
+  row("group ended by a zero tag", tag(99, 3) + std::string(1, '\0') + record, false);
+  row("end of group inside a record", documentOf(id5 + tag(5, 4)), false);
+  // Recursion: one budget of 100 for the whole reply, each record and group one level.
+  row("100 groups", nestedGroups(100) + record, true);
+  row("101 groups", nestedGroups(101) + record, false);
+  row("99 groups in a record", documentOf(id5 + nestedGroups(99)), true);
+  row("100 groups in a record", documentOf(id5 + nestedGroups(100)), false);
+  row("99 groups in each of two records", documentOf(nestedGroups(99)) + documentOf(nestedGroups(99)), true);
+  row("98 groups in a record's descriptor", documentOf(field(20, nestedGroups(98))), true);
+  row("99 groups in a record's descriptor", documentOf(field(20, nestedGroups(99))), false);
+  row("descriptor that does not parse", documentOf(id5 + delimited(20, tag(11, 2) + "\x7f")), false);
+  row("unknown group's field longer than its record", documentOf(id5 + tag(99, 3) + tag(11, 2) + "\x7f" + tag(99, 4)),
+      false);
+  row("descriptor as a group of its fields", documentOf(id5 + tag(20, 3) + tag(10, 0) + "\x01" + tag(20, 4)), true);
 }
 
 void TestPackedRecords::listingReadsWhatParsingReads() {
@@ -226,19 +327,47 @@ void TestPackedRecords::fieldReadsWhatParsingReads_data() {
   row("id of another wire type is no id", delimited(10, "ab"), 0);
   row("id wider than 32 bits keeps its low bits", tag(10, 0) + "\x81\x80\x80\x80\x10", 1);
   row("cut off", tag(10, 0) + "\x2a" + tag(13, 2) + "\x05" + "ab", -1);
+  row("id of 10 bytes past 2^64", tag(10, 0) + bytes("\x81\x80\x80\x80\x80\x80\x80\x80\x80\x7f", 10), 1);
+  row("id of 11 bytes", tag(10, 0) + bytes("\x81\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01", 11), -1);
+  row("tag of 5 bytes", bytes("\xd0\x80\x80\x80\x00\x03", 6), 3);
+  row("tag of 6 bytes", bytes("\xd0\x80\x80\x80\x80\x00\x03", 7), -1);
+  row("length past 2^31, 2 modulo 2^32", tag(10, 0) + "\x2a" + tag(13, 2) + bytes("\x82\x80\x80\x80\x10", 5) + "ab",
+      -1);
+  row("unknown field past the end", tag(10, 0) + "\x2a" + tag(99, 2) + "\x03" + "ab", -1);
+  row("8 bytes past the end", tag(10, 0) + "\x2a" + tag(99, 1) + "abcdefg", -1);
+  row("wire type 6", tag(10, 0) + "\x2a" + tag(99, 6), -1);
+  row("wire type 7", tag(10, 0) + "\x2a" + tag(99, 7) + "\x01", -1);
+  row("field 0", tag(10, 0) + "\x2a" + tag(0, 0) + "\x01", -1);
+  row("end of group alone", tag(10, 0) + "\x2a" + tag(5, 4), -1);
+  row("100 groups", tag(10, 0) + "\x2a" + nestedGroups(100), 42);
+  row("101 groups", tag(10, 0) + "\x2a" + nestedGroups(101), -1);
+  row("99 groups in the descriptor", tag(10, 0) + "\x2a" + field(20, nestedGroups(99)), 42);
+  row("100 groups in the descriptor", tag(10, 0) + "\x2a" + field(20, nestedGroups(100)), -1);
+  row("descriptor that does not parse", tag(10, 0) + "\x2a" + delimited(20, tag(11, 2) + "\x7f"), -1);
 }
 
 void TestPackedRecords::fieldReadsWhatParsingReads() {
   QFETCH(QByteArray, bytes);
   QFETCH(int, id);
 
-  const std::optional<std::uint32_t> read = PackedRecords::uint32Field(bytes, Document::kDocumentIdFieldNumber);
+  const std::optional<std::uint32_t> read =
+      PackedRecords::uint32Field<Document>(bytes, Document::kDocumentIdFieldNumber);
   QCOMPARE(read ? int(*read) : -1, id);
   Document parsed;
   const bool parses = parsed.ParseFromArray(bytes.constData(), bytes.size());
   QCOMPARE(read.has_value(), parses);
   if (parses)
     QCOMPARE(*read, parsed.document_id());
+}
+
+// The records read by hand are types whose whole parse the reader makes; a required field or
+// a packed list would ask more of the bytes.
+void TestPackedRecords::typesReadByHand() {
+  QVERIFY(WireReader::readsExactly(*SelectDocumentReply::descriptor()));
+  QVERIFY(WireReader::readsExactly(*Document::descriptor()));
+  QVERIFY(WireReader::readsExactly(*DocumentKey::descriptor()));
+  QVERIFY(!WireReader::readsExactly(*vorn::OpenMessageRequest::descriptor()));
+  QVERIFY(!WireReader::readsExactly(*AuthenticateUserReply::descriptor()));
 }
 
 // What an item gives under the record's role: the record itself from an item that keeps it

@@ -1,10 +1,7 @@
 #include "packedrecords.h"
 
+#include "core/wirereader.h"
 #include "selectdocumentreply.pb.h"
-#include "sqldiagrec.pb.h"
-
-#include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/wire_format_lite.h>
 
 #include <QAbstractItemModel>
 #include <QListWidget>
@@ -15,20 +12,34 @@ namespace PackedRecords {
 
 namespace {
 
-using google::protobuf::internal::WireFormatLite;
-using google::protobuf::io::CodedInputStream;
+constexpr std::uint32_t varintTag(int fieldNumber) { return static_cast<std::uint32_t>(fieldNumber) << 3; }
+constexpr std::uint32_t delimitedTag(int fieldNumber) { return (static_cast<std::uint32_t>(fieldNumber) << 3) | 2; }
 
-CodedInputStream inputOf(const char *data, std::size_t size) {
-  return CodedInputStream(reinterpret_cast<const std::uint8_t *>(data), static_cast<int>(size));
-}
-
-// Reads a length-delimited field's extent: where its bytes start in the buffer and how many
-// there are; false when the length runs past the end.
-bool readExtent(CodedInputStream &input, int &start, int &length) {
-  if (!input.ReadVarintSizeAsInt(&length))
-    return false;
-  start = input.CurrentPosition();
-  return input.Skip(length);
+// Reads a document of a listing: its id and name (the last of each wins, as in a parse), the
+// rest checked as a document's fields.
+bool readListed(WireReader &record, ListedDocument &listed) {
+  const char *name = nullptr;
+  std::size_t nameSize = 0;
+  while (!record.atEnd()) {
+    std::uint32_t tag = 0;
+    if (!record.readTag(tag))
+      return false;
+    if (tag == varintTag(Document::kDocumentIdFieldNumber)) {
+      std::uint64_t id = 0;
+      if (!record.readVarint(id))
+        return false;
+      listed.id = static_cast<std::uint32_t>(id);
+      listed.hasId = true;
+    } else if (tag == delimitedTag(Document::kDocumentNameFieldNumber)) {
+      if (!record.readDelimited(name, nameSize))
+        return false;
+    } else if (!record.skipField(tag, Document::descriptor())) {
+      return false;
+    }
+  }
+  listed.name = QString::fromUtf8(name, static_cast<int>(nameSize));
+  listed.record = QByteArray(record.data(), static_cast<int>(record.size()));
+  return true;
 }
 
 }  // namespace
@@ -41,50 +52,46 @@ QByteArray pack(const google::protobuf::MessageLite &record) {
   return bytes;
 }
 
-std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, int fieldNumber) {
-  CodedInputStream input = inputOf(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, const google::protobuf::Descriptor &type,
+                                         int fieldNumber) {
+  WireReader input(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   std::uint32_t value = 0;
-  while (const std::uint32_t tag = input.ReadTag()) {
-    if (WireFormatLite::GetTagFieldNumber(tag) == fieldNumber &&
-        WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_VARINT) {
-      std::uint32_t read = 0;
-      if (!input.ReadVarint32(&read))
+  while (!input.atEnd()) {
+    std::uint32_t tag = 0;
+    if (!input.readTag(tag))
+      return std::nullopt;
+    if (tag == varintTag(fieldNumber)) {
+      std::uint64_t read = 0;
+      if (!input.readVarint(read))
         return std::nullopt;
-      value = read;
-    } else if (!WireFormatLite::SkipField(&input, tag)) {
+      value = static_cast<std::uint32_t>(read);
+    } else if (!input.skipField(tag, &type)) {
       return std::nullopt;
     }
   }
-  return input.ConsumedEntireMessage() ? std::optional<std::uint32_t>(value) : std::nullopt;
+  return value;
 }
 
 std::optional<std::vector<ListedDocument>> listedDocuments(const std::string &reply) {
   if (reply.size() > static_cast<std::size_t>(INT_MAX))
     return std::nullopt;
-  CodedInputStream input = inputOf(reply.data(), reply.size());
+  WireReader input(reply.data(), reply.size());
   std::vector<ListedDocument> documents;
-  Document document;
-  SQLDiagRec diagnostic;
-  while (const std::uint32_t tag = input.ReadTag()) {
-    const int field = WireFormatLite::GetTagFieldNumber(tag);
-    const bool delimited = WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_LENGTH_DELIMITED;
-    int start = 0;
-    int length = 0;
-    if (delimited && field == SelectDocumentReply::kDocumentFieldNumber) {
-      if (!readExtent(input, start, length) || !document.ParseFromArray(reply.data() + start, length))
+  while (!input.atEnd()) {
+    std::uint32_t tag = 0;
+    if (!input.readTag(tag))
+      return std::nullopt;
+    if (tag == delimitedTag(SelectDocumentReply::kDocumentFieldNumber)) {
+      WireReader record;
+      ListedDocument listed;
+      if (!input.enterMessage(record) || !readListed(record, listed))
         return std::nullopt;
-      documents.push_back({document.document_id(), document.has_document_id(),
-                           QString::fromStdString(document.document_name()), QByteArray(reply.data() + start, length)});
-    } else if (delimited && field == SelectDocumentReply::kSqlDiagRecFieldNumber) {
-      // Not kept, but a reply whose diagnostic does not parse does not parse.
-      if (!readExtent(input, start, length) || !diagnostic.ParseFromArray(reply.data() + start, length))
-        return std::nullopt;
-    } else if (!WireFormatLite::SkipField(&input, tag)) {
+      documents.push_back(std::move(listed));
+    } else if (!input.skipField(tag, SelectDocumentReply::descriptor())) {
+      // The diagnostic is not kept, but a reply whose diagnostic does not parse does not parse.
       return std::nullopt;
     }
   }
-  if (!input.ConsumedEntireMessage())
-    return std::nullopt;
   return documents;
 }
 

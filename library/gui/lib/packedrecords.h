@@ -39,9 +39,16 @@ Record unpack(const QByteArray &bytes) {
   return record;
 }
 
-// The value of a uint32 field of a serialised record as the parsed record's getter would give
-// it (the last occurrence wins, 0 when absent); none when the bytes do not parse.
-std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, int fieldNumber);
+// The value of a uint32 field of a serialised record of the type as the parsed record's getter
+// would give it (the last occurrence wins, 0 when absent); none when the bytes do not parse as
+// a record of the type. Read by hand (WireReader), for types it reads exactly.
+std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, const google::protobuf::Descriptor &type,
+                                         int fieldNumber);
+
+template <class Record>
+std::optional<std::uint32_t> uint32Field(const QByteArray &bytes, int fieldNumber) {
+  return uint32Field(bytes, *Record::descriptor(), fieldNumber);
+}
 
 // The record of type Record a value holds (a copy); the empty record when it holds none.
 template <class Record>
@@ -67,8 +74,9 @@ struct ListedDocument {
 };
 
 // The documents of a select-document reply, in the reply's order, each record packed as it
-// came; none when the reply does not parse as a select-document reply. Parses each record
-// into one reused message instead of allocating every record's fields.
+// came; none when the reply does not parse as a select-document reply. Read by hand
+// (WireReader), accepting exactly the replies that parse, without allocating any record's
+// fields.
 std::optional<std::vector<ListedDocument>> listedDocuments(const std::string &reply);
 
 }  // namespace PackedRecords
@@ -98,9 +106,7 @@ public:
   std::uint32_t id() const { return m_id; }
   // Another uint32 field of the record, read from the packed bytes without parsing the rest;
   // none when they do not parse.
-  std::optional<std::uint32_t> uint32Field(int fieldNumber) const {
-    return PackedRecords::uint32Field(m_rest, fieldNumber);
-  }
+  virtual std::optional<std::uint32_t> uint32Field(int fieldNumber) const = 0;
 
 protected:
   PackedRecordItem(const QIcon &icon, const QString &text, int type, int role);
@@ -175,6 +181,10 @@ public:
     m_rest = std::exchange(listed.record, QByteArray());
     m_id = listed.id;
     m_flags = listed.hasId ? HasId : 0;
+  }
+
+  std::optional<std::uint32_t> uint32Field(int fieldNumber) const override {
+    return PackedRecords::uint32Field<Record>(m_rest, fieldNumber);
   }
 
   Record record() const {
