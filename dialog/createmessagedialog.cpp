@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QCheckBox *permissionBox(QFormLayout *layout, const char *key, bool checked, QWidget *parent) {
@@ -191,6 +193,10 @@ CreateMessageDialog::CreateMessageDialog(vorn::Message &message, QWidget *parent
                       tr("MessageContentPermissionsTab"));
   m_tabWidget->addTab(m_userPermissionsTab, QIcon(QStringLiteral(":icons/32x32/user.png")),
                       tr("MessageUserPermissionsTab"));
+  // Every tab shows its whole title: the tab bar neither scrolls nor elides, so the dialog is at
+  // least as wide as its tabs.
+  m_tabWidget->setUsesScrollButtons(false);
+  m_tabWidget->setElideMode(Qt::ElideNone);
   m_okButton->setObjectName(QStringLiteral("ok"));
   m_okButton->setEnabled(false);
   m_cancelButton->setObjectName(QStringLiteral("cancel"));
@@ -200,6 +206,9 @@ CreateMessageDialog::CreateMessageDialog(vorn::Message &message, QWidget *parent
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(m_tabWidget);
   layout->addWidget(m_buttonBox);
+  // At least as wide as the tabs' titles: a minimum of its own would otherwise stand in for the
+  // layout's.
+  setMinimumWidth(std::max(minimumWidth(), layout->minimumSize().width()));
 
   connect(m_buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);

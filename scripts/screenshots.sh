@@ -8,7 +8,8 @@
 # (alice, bob and carol, with generated passwords that only this script sees), lets alice's
 # actions be audited so that the console's log shows them, and starts the server and the
 # client on an X display of its own. It logs on as alice, opens each window in turn, captures
-# it and writes docs/screenshots/*.png. Menus are driven from the keyboard, lists by typing
+# it and writes docs/screenshots/*.png; then it takes each of those windows again at the size
+# windows open at (*-opening.png). Menus are driven from the keyboard, lists by typing
 # an item's name; the first row of a side pane is clicked where it stands in a window of the
 # size below. Each window is waited for by its title, so a change that breaks a step stops
 # the script with the step named.
@@ -23,6 +24,7 @@ state=$build/screenshots-state
 out=$top/docs/screenshots
 display=:${SCREEN_DISPLAY:-99}
 window_size=(900 560)
+opening_size=(640 480) # Settings::DefaultWidth and DefaultHeight
 source "$top/scripts/standin.sh"
 
 "$top/scripts/install-deps.sh"
@@ -171,4 +173,13 @@ reader=$(bring_up '^RE: Welcome' "the message reader")
 capture "$reader" message-reader
 
 capture "$console" console
+
+# The same windows again at the size every window opens at, to see that each shows its columns
+# and controls whole there.
+for each in console:"$console" document-browser:"$browser" document-editor:"$editor" \
+  message-browser:"$messages" message-reader:"$reader"; do
+  xdotool windowsize "${each#*:}" "${opening_size[@]}"
+  sleep 1
+  capture "${each#*:}" "${each%%:*}-opening"
+done
 echo "screenshots.sh: wrote $(cd "$out" && echo *.png) in docs/screenshots"

@@ -47,6 +47,7 @@
 #include <QTimerEvent>
 #include <QToolBar>
 
+#include <algorithm>
 #include <utility>
 
 MessageBrowserView *MessageBrowserView::requester = nullptr;
@@ -121,7 +122,17 @@ MessageBrowserView::~MessageBrowserView() {
 // --- set-up ---------------------------------------------------------------------------------
 
 void MessageBrowserView::setupWindow() {
-  m_splitter->addWidget(m_reader);
+  // The list over the message it shows, beside the folders: the list keeps the window's width
+  // for its columns.
+  auto *messages = new QSplitter(Qt::Vertical);
+  messages->addWidget(m_mainPane);
+  messages->addWidget(m_reader);
+  messages->setStretchFactor(0, 1);
+  messages->setStretchFactor(1, 1);
+  m_splitter->addWidget(messages);
+  m_splitter->setStretchFactor(0, 0);
+  m_splitter->setStretchFactor(1, 1);
+  m_splitter->setSizes({Settings::DefaultWidth / 4, Settings::DefaultWidth * 3 / 4});
   setTitle(QObject::tr("MessageBrowserWindowTitle"), QString::fromStdString(serverHost()));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/folder3_mail.png")));
   m_reader->setDocument(new TextDocument(m_reader));
@@ -346,9 +357,24 @@ void MessageBrowserView::sortMainPane() {
   m_mainPane->setFocus();
 }
 
+// Each column as wide as its contents; when they are wider than the list together, the dates
+// keep their width and the sender and the subject share what is left (the sender a third at
+// most), so that a long name or subject never pushes the dates out of sight. A list not shown
+// yet has no width of its own to share.
 void MessageBrowserView::resizeColumnsToContents() {
   for (int column = 0; column < m_mainPane->model()->columnCount(); ++column)
     m_mainPane->resizeColumnToContents(column);
+  if (!m_mainPane->isVisible() || m_mainPane->model()->columnCount() != MessageItemModel::ColumnCount)
+    return;
+  const int minimum = m_mainPane->header()->minimumSectionSize();
+  const int dates = m_mainPane->columnWidth(MessageItemModel::CreatedColumn) +
+                    m_mainPane->columnWidth(MessageItemModel::ModifiedColumn);
+  const int left = std::max(m_mainPane->viewport()->width() - dates, 2 * minimum);
+  const int from = std::max(std::min(m_mainPane->columnWidth(MessageItemModel::FromColumn), left / 3), minimum);
+  m_mainPane->setColumnWidth(MessageItemModel::FromColumn, from);
+  m_mainPane->setColumnWidth(
+      MessageItemModel::SubjectColumn,
+      std::max(std::min(m_mainPane->columnWidth(MessageItemModel::SubjectColumn), left - from), minimum));
 }
 
 // --- replies --------------------------------------------------------------------------------

@@ -26,7 +26,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QTextDocument>
@@ -99,11 +99,16 @@ std::array<QWidget *, 5> MessageReaderMixin::filterWidgets() const {
   return {m_filterLabel, m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox};
 }
 
-QHBoxLayout *MessageReaderMixin::makeFilterRow() const {
-  auto *row = new QHBoxLayout;
-  for (QWidget *widget : filterWidgets())
-    row->addWidget(widget);
-  row->addStretch();
+// The label over the four boxes in two columns of two, so that the block fits a window of the
+// size it opens at and each box shows its whole text.
+QGridLayout *MessageReaderMixin::makeFilterRow() const {
+  auto *row = new QGridLayout;
+  row->addWidget(m_filterLabel, 0, 0, 1, 2);
+  row->addWidget(m_copiedCheckBox, 1, 0);
+  row->addWidget(m_textFileCheckBox, 1, 1);
+  row->addWidget(m_pdfFileCheckBox, 2, 0);
+  row->addWidget(m_printedCheckBox, 2, 1);
+  row->setColumnStretch(2, 1);
   return row;
 }
 

@@ -10,7 +10,7 @@
 
 class QAction;
 class QCheckBox;
-class QHBoxLayout;
+class QGridLayout;
 class QLabel;
 class QPoint;
 class QWidget;
@@ -80,8 +80,8 @@ public:
   QCheckBox *printedCheckBox() const { return m_printedCheckBox; }
   // The label and the four boxes, in that order.
   std::array<QWidget *, 5> filterWidgets() const;
-  // A new row of the label and the four boxes with a stretch after them, for the window's layout.
-  QHBoxLayout *makeFilterRow() const;
+  // A new block of the label over the four boxes in two columns of two, for the window's layout.
+  QGridLayout *makeFilterRow() const;
 
   // Renders the message under the four boxes' states.
   void showFilteredMessage(const vorn::Message &message);

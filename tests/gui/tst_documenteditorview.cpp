@@ -7,6 +7,7 @@
 
 #include "core/clock.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/settings.h"
 #include "gui/lib/sqldatetimereader.h"
 #include "network/serverrequest.h"
 
@@ -17,6 +18,8 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
+#include <map>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -26,6 +29,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QToolBar>
 #include <QtTest>
 
 using namespace editortest;
@@ -56,6 +60,8 @@ private slots:
   void countdown();
   void sessionEndCloses_data();
   void sessionEndCloses();
+  void barsShowWhatMattersAtOpeningSize_data();
+  void barsShowWhatMattersAtOpeningSize();
 };
 
 // --- the window --------------------------------------------------------------------------------
@@ -714,6 +720,51 @@ void TestDocumentEditorView::sessionEndCloses() {
   QVERIFY(window->isVisible());
   QCOMPARE(Prompter::prompts().size(), prompts);
   QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
+}
+
+// --- the size it opens at ----------------------------------------------------------------------
+
+// At the size the window opens at, with the bars as the options place them first, the standard
+// bar and the formatting bar's font, size and style controls stand whole on their bars; what
+// a bar cannot show stays reachable through its extension button.
+void TestDocumentEditorView::barsShowWhatMattersAtOpeningSize_data() {
+  QTest::addColumn<QString>("control");
+  for (const char *control : {"save", "print", "undo", "cut", "copy", "paste", "bold", "font name", "font size"})
+    QTest::newRow(control) << QString::fromLatin1(control);
+}
+
+void TestDocumentEditorView::barsShowWhatMattersAtOpeningSize() {
+  QFETCH(QString, control);
+  EditorWindow *window = newWindow(makeDocument(Me, All));
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
+
+  const std::map<QString, QAction *> actions = {
+      {QStringLiteral("save"), window->save()}, {QStringLiteral("print"), window->printAction()},
+      {QStringLiteral("undo"), window->undo()}, {QStringLiteral("cut"), window->cut()},
+      {QStringLiteral("copy"), window->copy()}, {QStringLiteral("paste"), window->paste()},
+      {QStringLiteral("bold"), window->bold()}};
+  QWidget *shown = nullptr;
+  if (control == QLatin1String("font name"))
+    shown = window->fontBox();
+  else if (control == QLatin1String("font size"))
+    shown = window->formattingBar()->findChild<QComboBox *>(QStringLiteral("FontSize"));
+  else {
+    QAction *action = actions.at(control);
+    for (QToolBar *bar : {window->standardBar(), window->formattingBar()}) {
+      if (QWidget *button = bar->widgetForAction(action); button != nullptr)
+        shown = button;
+    }
+  }
+  QVERIFY(shown != nullptr);
+  QVERIFY(shown->isVisible());
+  auto *bar = qobject_cast<QToolBar *>(shown->parentWidget());
+  QVERIFY(bar != nullptr);
+  QVERIFY(bar->isVisible());
+  // Whole on its bar, and the bar whole in the window.
+  QVERIFY2(bar->rect().contains(QRect(shown->pos(), shown->size())), qPrintable(control));
+  QVERIFY2(window->rect().contains(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size())), qPrintable(control));
 }
 
 QTEST_MAIN(TestDocumentEditorView)

@@ -284,6 +284,8 @@ private slots:
   void searchRunsTheMessageSearch();
   void panesFindRowsThroughChanges_data();
   void panesFindRowsThroughChanges();
+  void columnsFitAtOpeningSize_data();
+  void columnsFitAtOpeningSize();
 
 private:
   MessageBrowserView *openWindow();
@@ -1664,6 +1666,41 @@ void TestMessageBrowser::panesFindRowsThroughChanges() {
                qPrintable(QStringLiteral("folder %1 after %2").arg(folderId).arg(step)));
     }
   }
+}
+
+// At the size it opens at, the list shows the subject and both dates inside its viewport,
+// however long the names and subjects listed are.
+void TestMessageBrowser::columnsFitAtOpeningSize_data() {
+  QTest::addColumn<QString>("subject");
+  QTest::newRow("short subject") << QStringLiteral("Plan");
+  QTest::newRow("long subject") << QStringLiteral("A subject long enough to take the whole width of the list "
+                                                  "and more, written by someone who never stops typing");
+}
+
+void TestMessageBrowser::columnsFitAtOpeningSize() {
+  QFETCH(QString, subject);
+  m_bus.authored.push_back(message(14, Me, 0, subject.toUtf8().constData(), "2026-04-01 09:00:00.000000000000"));
+  MessageBrowserView *window = openWindow();
+  QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
+  selectRoot(window);
+  QVERIFY(window->mainPane()->model()->rowCount() > 0);
+
+  QTreeView *list = window->mainPane();
+  const QHeaderView *header = list->header();
+  const int width = list->viewport()->width();
+  QVERIFY2(width >= Settings::DefaultWidth / 2, qPrintable(QString::number(width)));
+  for (int column : {MessageItemModel::FromColumn, MessageItemModel::SubjectColumn, MessageItemModel::CreatedColumn,
+                     MessageItemModel::ModifiedColumn}) {
+    const int left = header->sectionViewportPosition(column);
+    const int right = left + header->sectionSize(column);
+    QVERIFY2(left >= 0 && right <= width,
+             qPrintable(QStringLiteral("column %1 at %2..%3 of %4").arg(column).arg(left).arg(right).arg(width)));
+    QVERIFY2(header->sectionSize(column) >= header->minimumSectionSize(), qPrintable(QString::number(column)));
+  }
+  // A short date is shown whole.
+  const QModelIndex created = list->model()->index(0, MessageItemModel::CreatedColumn);
+  QVERIFY(list->fontMetrics().horizontalAdvance(created.data().toString()) <
+          header->sectionSize(MessageItemModel::CreatedColumn));
 }
 
 QTEST_MAIN(TestMessageBrowser)

@@ -11,10 +11,14 @@
 
 #include "message.pb.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTranslator>
 #include <QtTest>
 
@@ -68,6 +72,9 @@ private slots:
 
   void optionsDialog_data();
   void optionsDialog();
+
+  void createDialogShowsEachTabWhole_data();
+  void createDialogShowsEachTabWhole();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -239,6 +246,48 @@ void TestMessageDialogs::optionsDialog() {
     QCOMPARE(Settings().value(QLatin1String(ModeKey)).toInt(), after.toInt());
   // Read back as stored, without a range check.
   QCOMPARE(MessageBrowserOptionsDialog::activationMode(), after.isValid() ? after.toInt() : 0);
+}
+
+// At the size it opens at, the dialog shows every tab's title whole (no scroll buttons, no
+// elided title) and every box and label of the tab shown whole.
+void TestMessageDialogs::createDialogShowsEachTabWhole_data() {
+  QTest::addColumn<int>("tab");
+  QTest::newRow("general") << 0;
+  QTest::newRow("content permissions") << 1;
+  QTest::newRow("user permissions") << 2;
+}
+
+void TestMessageDialogs::createDialogShowsEachTabWhole() {
+  QFETCH(int, tab);
+  vorn::Message message;
+  message.set_message_user_id(100001);
+  CreateMessageDialog dialog(message);
+  auto *tabs = dialog.findChild<QTabWidget *>();
+  QVERIFY(tabs != nullptr);
+  tabs->setCurrentIndex(tab);
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+  const QTabBar *bar = tabs->tabBar();
+  QCOMPARE(bar->count(), 3);
+  QVERIFY2(bar->width() >= bar->sizeHint().width(),
+           qPrintable(QStringLiteral("%1 < %2").arg(bar->width()).arg(bar->sizeHint().width())));
+  for (int index = 0; index < bar->count(); ++index) {
+    const QRect title = bar->tabRect(index);
+    QVERIFY2(bar->rect().contains(title), qPrintable(bar->tabText(index)));
+  }
+  const QWidget *page = tabs->currentWidget();
+  for (const QWidget *widget : page->findChildren<QWidget *>()) {
+    if (!widget->isVisible() ||
+        (qobject_cast<const QAbstractButton *>(widget) == nullptr && qobject_cast<const QLabel *>(widget) == nullptr))
+      continue;
+    const QString text = widget->property("text").toString();
+    const auto *label = qobject_cast<const QLabel *>(widget);
+    if (label == nullptr || !label->wordWrap())
+      QVERIFY2(widget->sizeHint().width() <= widget->width(), qPrintable(text));
+    const QRect shown(widget->mapTo(page, QPoint(0, 0)), widget->size());
+    QVERIFY2(page->rect().contains(shown), qPrintable(text));
+  }
 }
 
 QTEST_MAIN(TestMessageDialogs)

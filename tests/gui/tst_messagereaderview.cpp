@@ -13,6 +13,7 @@
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
 #include "view/messagereaderview.h"
+#include "gui/lib/settings.h"
 #include "core/messagerequests.h"
 #include "gui/lib/prompter.h"
 #include "model/recordmetatypes.h"
@@ -188,6 +189,7 @@ private slots:
   void exportProposesAPlainFileName_data();
   void exportProposesAPlainFileName();
   void copyReportsTheSelection();
+  void filterBoxesFitAtOpeningSize();
 
 private:
   MessageReaderView *newWindow(const vorn::Message &message);
@@ -1034,6 +1036,32 @@ void TestMessageReaderView::copyReportsTheSelection() {
   QCOMPARE(record.size(), uint(selected.size()));
   QCOMPARE(record.message().message_id(), MessageId);
   QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Own body")));
+}
+
+// At the size the window opens at, the filter's label and each of its boxes show their whole
+// text.
+void TestMessageReaderView::filterBoxesFitAtOpeningSize() {
+  QTranslator translator;  // goes with the test
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  MessageReaderView *window = newWindow(shownMessage(0x1));
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
+  QCOMPARE(window->textFileCheckBox()->text(), QStringLiteral("Exported to a Text File"));
+  const QRect central = window->centralWidget()->rect();
+  for (QWidget *box :
+       {static_cast<QWidget *>(window->filterLabel()), static_cast<QWidget *>(window->copiedCheckBox()),
+        static_cast<QWidget *>(window->textFileCheckBox()), static_cast<QWidget *>(window->pdfFileCheckBox()),
+        static_cast<QWidget *>(window->printedCheckBox())}) {
+    const QString text = box->property("text").toString();
+    QVERIFY2(box->isVisible(), qPrintable(text));
+    QVERIFY2(box->sizeHint().width() <= box->width(),
+             qPrintable(QStringLiteral("%1: %2 > %3").arg(text).arg(box->sizeHint().width()).arg(box->width())));
+    const QRect shown(box->mapTo(window->centralWidget(), QPoint(0, 0)), box->size());
+    QVERIFY2(central.contains(shown), qPrintable(text));
+  }
+  QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TestMessageReaderView)

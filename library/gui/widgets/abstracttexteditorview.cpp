@@ -278,10 +278,16 @@ void AbstractTextEditorView::createFormattingToolBar() {
   m_fontComboBox->setObjectName(QStringLiteral("FontName"));
   m_fontComboBox->setEditable(false);
   m_fontComboBox->setCurrentFont(defaultFont);
+  // As wide as a short font name, not the longest one installed: the formatting bar then fits
+  // beside the standard bar in a window of the size it opens at.
+  m_fontComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_fontComboBox->setMinimumContentsLength(10);
 
   m_fontColorComboBox->setToolTip(tr("FontColorToolTip"));
   m_fontColorComboBox->setObjectName(QStringLiteral("FontColor"));
   m_fontColorComboBox->setEditable(false);
+  m_fontColorComboBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  m_fontColorComboBox->setMinimumContentsLength(6);
 
   const QList<int> sizes = QFontDatabase::standardSizes();
   for (int size : sizes)
