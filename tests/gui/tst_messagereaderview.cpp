@@ -657,8 +657,9 @@ void TestMessageReaderView::openAttachment_data() {
                                   << QList<int>{common::SelectDocument, common::UpdateDocumentKey} << "";
   QTest::newRow("opened before") << uint(AllActiveBits) << 0u << int(common::NoEr) << QList<int>{common::SelectDocument}
                                  << "";
+  // The refusal is told: nothing opening says nothing of why.
   QTest::newRow("refused select keeps the mark") << uint(AllActiveBits) << 1u << int(common::ServiceBadDocumentKeyIdEr)
-                                                 << QList<int>{common::SelectDocument} << "";
+                                                 << QList<int>{common::SelectDocument} << "OpenDocumentKeyFailed";
   QTest::newRow("inactive key") << uint(AllActiveBits & ~1u) << 1u << int(common::NoEr) << QList<int>{}
                                 << "ConditionKeyNotActive";
 }
