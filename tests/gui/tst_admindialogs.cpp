@@ -365,9 +365,12 @@ void TestAdminDialogs::consoleRestoreDocument() {
     std::string bytes;
   };
   std::vector<Sent> sent;
+  // The server restores the document: a reply with both codes 1 comes back while the request
+  // is sent, as over the bus (no reply at all would be an outcome the console must find out).
   connect(&console, &ConsoleView::deliverRequest, this,
           [&](common::Opcode major, common::Opcode minor, const std::string &bytes) {
             sent.push_back({major, minor, bytes});
+            console.receiveReply(major, minor, bytes, common::NoEr, common::NoEr, std::string());
           });
 
   Prompter::setNextDialog([&](QDialog &dialog) {

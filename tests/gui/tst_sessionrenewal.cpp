@@ -317,7 +317,8 @@ void TestSessionRenewal::refusedLogonAsksAgain_data() {
       << int(common::ServiceBadPasswordEr) << QStringLiteral("Incorrect password; please try again.") << true;
   QTest::newRow("wrong password, then cancelled")
       << int(common::ServiceBadPasswordEr) << QStringLiteral("Incorrect password; please try again.") << false;
-  QTest::newRow("no reply, then cancelled") << 0 << QStringLiteral("You are not logged on again: no reply was received from the server.") << false;
+  QTest::newRow("no reply, then cancelled")
+      << 0 << QStringLiteral("You are not logged on again: no reply was received from the server.") << false;
 }
 
 void TestSessionRenewal::refusedLogonAsksAgain() {

@@ -232,8 +232,7 @@ void TestRelogonStandIn::init() {
   QCOMPARE(browsers.size(), 1);
   m_browser = browsers.first();
   QApplication::setActiveWindow(m_browser);
-  const QList<QListWidgetItem *> home = m_browser->sidePane()->findItems(
-      QObject::tr("HomeFolder"), Qt::MatchExactly);
+  const QList<QListWidgetItem *> home = m_browser->sidePane()->findItems(QObject::tr("HomeFolder"), Qt::MatchExactly);
   QCOMPARE(home.size(), 1);
   m_browser->sidePane()->setCurrentItem(home.first());
   emit m_browser->sidePane()->itemClicked(home.first());
@@ -318,7 +317,8 @@ void TestRelogonStandIn::cancelledLogonKeepsTheUnsavedWork() {
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   QCOMPARE(prompts.size(), 2);
   QCOMPARE(prompts.last().kind, Prompter::Kind::Warning);
-  QVERIFY2(prompts.last().text.contains(QLatin1String("service bad session id error")), qPrintable(prompts.last().text));
+  QVERIFY2(prompts.last().text.contains(QLatin1String("service bad session id error")),
+           qPrintable(prompts.last().text));
   QVERIFY(m_browser);
   QCOMPARE(registry()->userId(), m_userId);
 
