@@ -85,7 +85,7 @@ SettingsFileRead loadExchangeSettings() {
   settings.sync();
   const QSettings::Status status = settings.status();
   loadNetworkSettings(settings);
-  if (!ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->loadDigestSuffixes(settings))
+  if (!cryptographer()->loadDigestSuffixes(settings))
     ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %C\n"), "the digest suffixes are not configured: logon is not possible"));
   return {status, settings.fileName()};
 }

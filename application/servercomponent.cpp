@@ -38,10 +38,6 @@
 
 namespace {
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 bool succeeded(common::Ercode majorErcode, common::Ercode minorErcode) {
   return majorErcode == common::NoEr && minorErcode == common::NoEr;
 }

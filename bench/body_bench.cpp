@@ -297,7 +297,7 @@ int main(int argc, char *argv[]) {
 
   if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--child")) {
     // The owner of the document is logged on: the editor shows it as its own.
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(7);
+    registry()->setUserId(7);
     return child(std::atoi(argv[2]), static_cast<Window>(std::atoi(argv[3])), std::atoi(argv[4]) != 0);
   }
 

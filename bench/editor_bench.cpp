@@ -135,7 +135,7 @@ int main(int argc, char *argv[]) {
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
   // The owner of the document is logged on: the window shows it as its own.
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(7);
+  registry()->setUserId(7);
 
   std::printf("Bodies into the document editor window, opened and shown, against QTextDocument::setHtml alone "
               "(ms; best of rounds)\n");

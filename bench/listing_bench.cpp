@@ -318,7 +318,7 @@ void messageTable(const QString &stateDir) {
       std::printf("%10d  the log-on failed\n", count);
       continue;
     }
-    const std::string select = receivedSelect(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+    const std::string select = receivedSelect(registry()->userId());
     std::vector<double> alone, through;
     int listed = 0;
     for (int round = 0; round < 5; ++round) {
@@ -344,7 +344,7 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication application(argc, argv);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   qRegisterMetaType<Document>();
 
   if (argc == 4 && QByteArray(argv[1]) == "--memory")

@@ -110,8 +110,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // The resident size in KiB; with trim, after the allocator has given back what it can (to

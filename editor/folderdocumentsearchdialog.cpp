@@ -34,7 +34,7 @@ void FolderDocumentSearchDialog::search() {
   m_resultTable->setFocus();
   const std::string rows = whereClause();
   if (!rows.empty()) {
-    const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+    const std::uint32_t userId = registry()->userId();
     const SelectDocumentRequest request =
         selectFolderDocumentsMatching(userId, m_folder.folder_id(), m_subfolderBox->isChecked(), rows);
 

@@ -33,7 +33,7 @@ void FolderKeyDocumentSearchDialog::search() {
   m_resultTable->setFocus();
   const std::string rows = whereClause();
   if (!rows.empty()) {
-    const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+    const std::uint32_t userId = registry()->userId();
     const SelectDocumentKeyRequest request =
         selectFolderKeyDocumentsMatching(userId, m_folderKey.folder_key_folder_id(), rows);
 

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUserId() { return registry()->userId(); }
 
 }  // namespace
 

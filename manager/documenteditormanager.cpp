@@ -67,8 +67,7 @@ void DocumentEditorManager::openDocumentKey(const std::string &request, const st
   // key's descriptor instead of the document's own.
   const DocumentKey &key = selectRequest.document_key();
   Document document = selectReply.document(0);
-  if (key.document_key_document_id() != document.document_id() ||
-      key.document_key_user_id() != ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()) {
+  if (key.document_key_document_id() != document.document_id() || key.document_key_user_id() != registry()->userId()) {
     return;
   }
   document.mutable_document_security_descriptor()->CopyFrom(key.document_key_security_descriptor());

@@ -12,7 +12,7 @@ MessageEditorManager::MessageEditorManager(AbstractApplicationComponentBase *app
 MessageEditorManager::~MessageEditorManager() = default;
 
 bool MessageEditorManager::isMine(const vorn::Message &message) {
-  return message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  return message.message_user_id() == registry()->userId();
 }
 
 void MessageEditorManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &request) {

@@ -12,7 +12,7 @@ MessageReaderManager::MessageReaderManager(AbstractApplicationComponentBase *app
 MessageReaderManager::~MessageReaderManager() = default;
 
 bool MessageReaderManager::isMine(const vorn::Message &message) {
-  return message.message_user_id() != ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  return message.message_user_id() != registry()->userId();
 }
 
 void MessageReaderManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &request) {

@@ -43,7 +43,7 @@ QString applicationText(const char *key, const char *english) {
 
 // What the From column shows: "Me" for the user's own message, else the author's name.
 QString senderText(const vorn::Message &message) {
-  return message.message_user_id() == ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId()
+  return message.message_user_id() == registry()->userId()
              ? MessageItemModel::tr("Me")
              : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
                                 message.message_user_last_name());

@@ -62,7 +62,7 @@ namespace {
 
 const char *const DocumentMimeType = "vorn/proto/Document";
 
-std::uint32_t me() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t me() { return registry()->userId(); }
 
 template <class Record>
 bool parse(Record &record, const std::string &bytes) {

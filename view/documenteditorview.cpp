@@ -69,7 +69,7 @@ DocumentWebpage webpageRow(std::uint32_t documentId, const Url &url, bool withDe
   return row;
 }
 
-std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUserId() { return registry()->userId(); }
 
 // A reader over a scratch key holding the descriptor.
 struct DescriptorView {

@@ -65,7 +65,7 @@ DocumentKeysItemModel *DocumentKeysView::sourceModel() const {
 
 AbstractItemModel *DocumentKeysView::loadKeys() {
   auto *model = new DocumentKeysItemModel(this);
-  const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const std::uint32_t userId = registry()->userId();
   SelectDocumentKeyReply reply;
   if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId),
                    &reply)) {

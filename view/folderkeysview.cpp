@@ -35,7 +35,7 @@ FolderKeysItemModel *FolderKeysView::sourceModel() const { return static_cast<Fo
 
 AbstractItemModel *FolderKeysView::loadKeys() {
   auto *model = new FolderKeysItemModel(this);
-  const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const std::uint32_t userId = registry()->userId();
   SelectFolderKeyReply reply;
   if (directSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply)) {
     const QList<TreeItem *> rows =

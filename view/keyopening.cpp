@@ -71,7 +71,7 @@ bool acceptPasscode(QWidget *parent, const std::string &verifier) {
   PasscodeDialog dialog(parent);
   if (Prompter::exec(dialog) != QDialog::Accepted)
     return false;
-  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  const Cryptographer *cryptographer = ::cryptographer();
   const std::string digest = cryptographer->passwordDigest(dialog.passcode().toStdString());
   if (!cryptographer->checkVerifier(digest, verifier)) {
     Prompter::warning(parent, PasscodeDialog::tr("PasscodeDialog"), QDialog::tr("IncorrectPassword"), QMessageBox::Ok);

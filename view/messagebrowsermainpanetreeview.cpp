@@ -203,7 +203,7 @@ void MessageBrowserMainPaneTreeView::addMessageItem(const vorn::Message &message
   int row = findMessageRow(message, dates);
   if (row < 0) {
     row = m_sourceModel->rowCount();
-    TreeItem *item = newMessageRow(message, ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), dates);
+    TreeItem *item = newMessageRow(message, registry()->userId(), dates);
     if (!m_sourceModel->insertItems(row, {item})) {
       delete item;
       return;
@@ -214,7 +214,7 @@ void MessageBrowserMainPaneTreeView::addMessageItem(const vorn::Message &message
 }
 
 void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vorn::Message *> &messages) {
-  const std::uint32_t me = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const std::uint32_t me = registry()->userId();
   const MessageItemModel::Dates dates;
   std::vector<std::unique_ptr<MessageRowItem>> rows;
   rows.reserve(messages.size());
@@ -227,7 +227,7 @@ void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vor
 
 bool MessageBrowserMainPaneTreeView::addListedMessages(const std::string &reply,
                                                        const std::function<bool(const vorn::Message &)> &wanted) {
-  const std::uint32_t me = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const std::uint32_t me = registry()->userId();
   const MessageItemModel::Dates dates;
   std::vector<std::unique_ptr<MessageRowItem>> rows;
   const bool parsed =

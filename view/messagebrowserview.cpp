@@ -57,7 +57,7 @@ namespace {
 constexpr int PreviewMilliseconds = 5000;
 constexpr std::uint32_t UnopenedMark = 1;
 
-std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUserId() { return registry()->userId(); }
 
 QAction *newAction(const char *icon, const QString &text, QObject *parent) {
   auto *action = new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);

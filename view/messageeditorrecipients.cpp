@@ -46,7 +46,7 @@
 
 namespace {
 
-std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUserId() { return registry()->userId(); }
 
 // The conditions after which a key opens nothing until its grantor changes it.
 constexpr std::uint32_t LastingRefusals = KeyNotActive | KeyExpired | NoPermission;

@@ -59,7 +59,7 @@ namespace {
 // The unopened mark of a key's properties.
 constexpr std::uint32_t UnopenedMark = 0x1;
 
-std::uint32_t loggedOnUserId() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUserId() { return registry()->userId(); }
 
 // The fonts of the keys: bold while a key has not been used yet. The items of a list share
 // the two.

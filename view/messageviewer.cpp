@@ -198,8 +198,7 @@ bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, boo
 
 Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf) {
   const std::optional<std::uint32_t> excluded =
-      excludeSelf ? std::optional<std::uint32_t>(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId())
-                  : std::nullopt;
+      excludeSelf ? std::optional<std::uint32_t>(registry()->userId()) : std::nullopt;
   const SelectUserRequest request = selectMessageRecipients(message.message_id(), field, excluded);
 
   Users users;

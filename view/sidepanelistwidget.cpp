@@ -36,7 +36,7 @@ SidePaneListWidget::SidePaneListWidget(QWidget *parent)
 
   Folder home;
   home.set_folder_id(0);
-  home.set_folder_user_id(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId());
+  home.set_folder_user_id(registry()->userId());
   home.set_folder_parent_id(0);
   auto *homeFolder = new QListWidgetItem(QIcon(QStringLiteral(":icons/32x32/home.png")), QObject::tr("HomeFolder"),
                                          this, HomeFolderItemType);

@@ -50,7 +50,7 @@ UserGroupSidePaneTreeWidget::UserGroupSidePaneTreeWidget(QWidget *parent)
 UserGroupSidePaneTreeWidget::~UserGroupSidePaneTreeWidget() = default;
 
 void UserGroupSidePaneTreeWidget::loadUserGroups() {
-  const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const std::uint32_t userId = registry()->userId();
   SelectUserGroupReply reply;
   if (!directSelect(common::SelectUserGroup, selectOwnedUserGroups(userId), &reply))
     return;

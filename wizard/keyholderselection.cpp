@@ -20,7 +20,7 @@ void prepareKeyUserSelection(SelectUsersWidget &widget, const SelectUserRequest 
         widget.excludeUserId(user.user_id());
     }
   }
-  widget.setUserId(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), true);
+  widget.setUserId(registry()->userId(), true);
   widget.init();
 }
 

@@ -18,7 +18,7 @@ std::string passcodeVerifier(const QWizard &wizard, bool *failed) {
     *failed = false;
   if (!wizard.field(QStringLiteral("passcodeIsValid")).toBool())
     return std::string();
-  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  const Cryptographer *cryptographer = ::cryptographer();
   try {
     const std::string passcode = wizard.field(QStringLiteral("passcode")).toString().toUtf8().toStdString();
     return cryptographer->makeVerifier(cryptographer->passwordDigest(passcode));

@@ -27,9 +27,6 @@
 
 namespace {
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 constexpr int MinimumLength = 6;
 constexpr int RequiredClasses = 3;
 // The symbol class; the double quote and the apostrophe are not in it.

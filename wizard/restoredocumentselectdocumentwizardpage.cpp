@@ -39,7 +39,7 @@ namespace {
 
 const char *const DisplayFormat = "yyyy-MM-dd HH:mm:ss";
 
-std::uint32_t loggedOnUser() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUser() { return registry()->userId(); }
 
 std::string utcText(const QDateTime &dateTime) {
   return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();

@@ -75,8 +75,7 @@ RestoreDocumentSelectFolderWizardPage::~RestoreDocumentSelectFolderWizardPage() 
 
 void RestoreDocumentSelectFolderWizardPage::showFolder(std::uint32_t folderId) {
   m_folderListWidget->clear();
-  const SelectFolderRequest request =
-      DocumentRequests::selectFoldersOfFolder(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), folderId);
+  const SelectFolderRequest request = DocumentRequests::selectFoldersOfFolder(registry()->userId(), folderId);
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;

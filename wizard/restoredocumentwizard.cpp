@@ -24,7 +24,7 @@
 
 namespace {
 
-std::uint32_t loggedOnUser() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(); }
+std::uint32_t loggedOnUser() { return registry()->userId(); }
 
 QString pageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
 

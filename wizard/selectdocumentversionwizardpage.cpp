@@ -95,8 +95,7 @@ bool SelectDocumentVersionWizardPage::fillRevisionList() {
   m_revisionListWidget->clear();
 
   // The document's rows of the logged-on user that are no longer current.
-  const SelectDocumentRequest request =
-      RevisionRequests::selectPastVersions(ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId(), m_documentId);
+  const SelectDocumentRequest request = RevisionRequests::selectPastVersions(registry()->userId(), m_documentId);
 
   DirectExchangeResult result;
   {

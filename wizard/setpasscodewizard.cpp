@@ -34,7 +34,7 @@ bool SetPasscodeWizard::noPasscode() const { return field(QStringLiteral("noPass
 bool SetPasscodeWizard::passcodeIsValid() const { return field(QStringLiteral("passcodeIsValid")).toBool(); }
 
 std::string SetPasscodeWizard::passcodeVerifier() const {
-  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  const Cryptographer *cryptographer = ::cryptographer();
   return cryptographer->makeVerifier(
       cryptographer->passwordDigest(field(QStringLiteral("passcode")).toString().toUtf8().toStdString()));
 }

@@ -5,6 +5,8 @@
 #include <QVariant>
 
 #include <ace/Log_Msg.h>
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -228,3 +230,5 @@ std::string upperHex(const unsigned char *bytes, std::size_t length) {
   }
   return text;
 }
+
+Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }

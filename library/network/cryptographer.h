@@ -20,7 +20,7 @@ public:
 
 // The process-wide holder of the 16-byte session key and the digests and verifiers of
 // user names, passwords and passcodes. Reached through
-// ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); tests reset it with
+// cryptographer(); tests reset it with
 // ACE_Singleton<Cryptographer, ACE_Null_Mutex>::close() (key zero, suffixes unset).
 //
 // The two digest suffixes are deployment settings shared with the server; nothing is built
@@ -85,3 +85,7 @@ std::string pbkdf2Hex(const std::string &password, const std::string &salt);
 void randomBytes(unsigned char *buffer, std::size_t length);
 // Upper-case hexadecimal text, high nibble first.
 std::string upperHex(const unsigned char *bytes, std::size_t length);
+
+// The process's cryptographer (an ACE singleton; tests reset it with
+// ACE_Singleton<Cryptographer, ACE_Null_Mutex>::close()).
+Cryptographer *cryptographer();

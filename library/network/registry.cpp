@@ -2,6 +2,9 @@
 
 #include "tlssessions.h"
 
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
 #include <openssl/crypto.h>
 
 namespace {
@@ -52,3 +55,5 @@ void Registry::clear() {
   wipe(m_userName);
   wipe(m_password);
 }
+
+Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }

@@ -5,7 +5,7 @@
 
 // Who is logged on: the user's id (0 when nobody is), the user-name digest the logon
 // request carried (never the clear name), the password verifier and the audit flags.
-// Reached through ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); tests reset it with
+// Reached through registry(); tests reset it with
 // ACE_Singleton<Registry, ACE_Null_Mutex>::close().
 class Registry {
 public:
@@ -33,3 +33,7 @@ private:
   std::string m_password;
   std::uint32_t m_audits = 0;
 };
+
+// The process's registry (an ACE singleton; tests reset it with
+// ACE_Singleton<Registry, ACE_Null_Mutex>::close()).
+Registry *registry();

@@ -60,7 +60,7 @@ bool ServerRequest::execute() {
   message.setSessionId(g_sessionId);
   message.MessageBody::setText(m_request);
 
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   message.encrypt(cryptographer->key());
 
   m_requestSent = message.connect() == 0 && message.send() != -1;

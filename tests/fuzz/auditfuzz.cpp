@@ -84,7 +84,7 @@ void setUp() {
   setServerHost("server.example");
   setServerPort(4433);
   ServerRequest::setSessionId(19);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(7);
+  registry()->setUserId(7);
 }
 
 void checkLine(const std::string &line) {
@@ -99,7 +99,7 @@ void checkLine(const std::string &line) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   setUp();
   const ReplyScript script = ReplyScript::read(data, size);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setAudits((script.selector & 0x80) != 0 ? 0x7feu : 0x1ffffeu);
+  registry()->setAudits((script.selector & 0x80) != 0 ? 0x7feu : 0x1ffffeu);
   const ScriptedReply sent = script.replies.size() > 0 ? script.replies[0] : ScriptedReply();
   const ScriptedReply answer = script.replies.size() > 1 ? script.replies[1] : ScriptedReply();
   const auto minorOpcode = static_cast<common::Opcode>(sent.majorErcode);

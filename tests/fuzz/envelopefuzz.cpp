@@ -56,7 +56,7 @@ void setUp() {
   setServerTransportFactory([]() { return std::make_unique<FuzzTransport>(); });
   setServerHost("fuzz.invalid");
   setServerPort(4433);
-  ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->clearKey();
+  cryptographer()->clearKey();
 }
 
 template <typename Reply>

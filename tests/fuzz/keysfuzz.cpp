@@ -56,7 +56,7 @@ void setUp() {
   ACE_LOG_MSG->priority_mask(0, ACE_Log_Msg::PROCESS);
   timeZones()->load(TIMEZONE_CSV);
   // A deployment's digest suffixes: without them the passcode check stops at the digest.
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   cryptographer->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C");
   cryptographer->setUserNameDigestSuffix("C2907E5B3D1F0C8A6E42D7B9F3C0E1A5");
 }
@@ -127,7 +127,7 @@ void fuzzKey(const std::string &bytes, bool checkPasscode) {
   // when asked, so that the rest keeps its pace.
   const std::string verifier = reader.password();
   if (checkPasscode && !verifier.empty()) {
-    const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+    const Cryptographer *cryptographer = ::cryptographer();
     try {
       cryptographer->checkVerifier(cryptographer->passwordDigest("1234"), verifier);
     } catch (const std::exception &) {

@@ -140,7 +140,7 @@ void compareReplyReader(const std::string &reply) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   setUp();
   const ReplyScript script = ReplyScript::read(data, size);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   ServerRequest::setSessionId(0);
 
   ServerComponent component;

@@ -250,11 +250,11 @@ void setUp() {
   // The audit trail names the server's address: looked up here, never in the system's DNS.
   ClientLogEvent::setAddressResolver([](const std::string &) { return std::string("127.0.0.1"); });
   // A deployment's digest suffixes, so that passcodes are checked against their verifiers.
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   cryptographer->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C");
   cryptographer->setUserNameDigestSuffix("C2907E5B3D1F0C8A6E42D7B9F3C0E1A5");
   // Every severity audited, with its details: each reply's event reads its records.
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setAudits(0x1ffffe);
+  registry()->setAudits(0x1ffffe);
   theBus();
 }
 
@@ -789,8 +789,8 @@ void folderKeyDocumentSearch() {
 // pages are filled with, choosing another passcode: the wizard gets past its checks to the
 // update, which the script answers, and to the confirmation.
 void resetPasswordWizard() {
-  Registry *registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
-  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Registry *registry = ::registry();
+  const Cryptographer *cryptographer = ::cryptographer();
   // Stretching a passcode costs thousands of digests: the logon's digests are made once.
   static const std::pair<std::string, std::string> logon{
       cryptographer->userNameDigest("Plan-2026-Quorvane"),
@@ -927,7 +927,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   setUp();
   ReplyScript script = ReplyScript::read(data, size);
   pending().assign(std::make_move_iterator(script.replies.begin()), std::make_move_iterator(script.replies.end()));
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   Prompter::setScripted(true);
   Scenarios[script.selector % std::size(Scenarios)]();
   awaited().reset();

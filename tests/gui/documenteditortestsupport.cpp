@@ -51,7 +51,7 @@ void DocumentEditorTest::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   Clock::setFixedTime(fixedNow());
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   m_server = std::make_unique<DirectServer>();
   setServerHost("docs.example.org");
   m_sent.clear();

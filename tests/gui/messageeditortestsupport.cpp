@@ -88,7 +88,7 @@ void MessageEditorTest::initTestCase() {
 
 void MessageEditorTest::init() {
   TemporaryHome::clearSettings();
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   Prompter::setScripted(true);
   m_sent.clear();
   m_recipients.clear();

@@ -353,7 +353,7 @@ void TestAdminDialogs::consoleRestoreDocument_data() {
 
 void TestAdminDialogs::consoleRestoreDocument() {
   QFETCH(bool, accept);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(77);
+  registry()->setUserId(77);
 
   ConsoleView console(nullptr);
   QAction *restore = action(console, QStringLiteral("Restore Document..."));

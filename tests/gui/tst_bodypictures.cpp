@@ -203,7 +203,7 @@ void TestBodyPictures::initTestCase() {
 
 void TestBodyPictures::init() {
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   // The viewer's chain select answers no earlier message, its recipient selects one user.
   m_server = std::make_unique<DirectServer>([](const DirectServer::Request &request) {
     DirectServer::Reply reply;

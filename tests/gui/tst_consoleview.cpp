@@ -71,8 +71,6 @@ const QByteArray SessionKey = QByteArray::fromHex("00112233445566778899aabbccdde
 const char *const PasswordSuffix = "5A1E0C3F9B7D24E6A8C0F1D3B5E7092C";
 const char *const UserNameSuffix = "C3B1E8F02A4D6C9E1B3F5A7D9C0E2B46";
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 TimeZoneDatabase *zones() { return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance(); }
 

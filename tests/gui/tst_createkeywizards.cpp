@@ -234,13 +234,13 @@ void TestCreateKeyWizards::initTestCase() {
 void TestCreateKeyWizards::init() {
   Prompter::setScripted(true);
   Clock::setFixedTime(boost::posix_time::ptime(boost::gregorian::date(2026, 5, 1), boost::posix_time::hours(12)));
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   m_directory = Directory();
   m_directory.members = {makeUser(200, "Adams", "Ann"), makeUser(201, "Brown", "Ben"), makeUser(202, "Clark", "Cid"),
                          makeUser(Me, "Self", "Me")};
   m_server = std::make_unique<DirectServer>(
       [this](const DirectServer::Request &request) { return m_directory.answer(request); });
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   QVERIFY(cryptographer->setPasswordDigestSuffix(Suffix));
 }
 
@@ -560,7 +560,7 @@ void TestCreateKeyWizards::revision() {
 }
 
 void TestCreateKeyWizards::passcode() {
-  const Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  const Cryptographer *cryptographer = ::cryptographer();
   CreateDocumentKeyWizard wizard(DocumentId, QStringLiteral("Plan"));
   wizard.setField(QStringLiteral("passcode"), QStringLiteral("2468"));
   QCOMPARE(wizard.documentKey().document_key_security_descriptor().password(), std::string());
@@ -684,7 +684,7 @@ void TestCreateKeyWizards::keysMadeAtFinishAreHandedOver() {
 
   const std::vector<std::string> finished = passwords();
   QCOMPARE(finished.size(), std::size_t{1});
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   QVERIFY(cryptographer->checkVerifier(cryptographer->passwordDigest("2468"), finished.front()));
   {
     const testsupport::FailingRandom failing;

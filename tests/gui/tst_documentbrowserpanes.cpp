@@ -118,7 +118,7 @@ void TestDocumentBrowserPanes::initTestCase() {
   Clock::setFixedTime(fixedNow());
 }
 
-void TestDocumentBrowserPanes::init() { ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me); }
+void TestDocumentBrowserPanes::init() { registry()->setUserId(Me); }
 
 void TestDocumentBrowserPanes::cleanupTestCase() { Clock::setFixedTime(boost::posix_time::not_a_date_time); }
 

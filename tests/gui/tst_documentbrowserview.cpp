@@ -268,7 +268,7 @@ void TestDocumentBrowserView::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   Clock::setFixedTime(fixedNow());
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   QApplication::clipboard()->clear();
   m_bus = std::make_unique<ScriptedBus>();
 }
@@ -1252,8 +1252,6 @@ void TestDocumentBrowserView::folderKeyListingThatFailsIsTold() {
 }
 
 namespace {
-
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 
 std::string verifierOf(const std::string &passcode) {
   return cryptographer()->makeVerifier(cryptographer()->passwordDigest(passcode));

@@ -32,8 +32,6 @@ namespace {
 const char *const PasswordSuffix = "5A1E0C3F9B7D24E6A8C0F1D3B5E7092C";
 constexpr std::uint32_t AllActiveBits = 0xFFFFF;  // status, twelve months, seven weekdays
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 struct Sent {
   common::Opcode major;
   common::Opcode minor;

@@ -168,7 +168,7 @@ void TestKeySelectionPages::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  registry()->setUserId(UserId);
 }
 
 void TestKeySelectionPages::init() {

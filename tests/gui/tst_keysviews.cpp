@@ -48,8 +48,6 @@ namespace {
 constexpr std::uint32_t UserId = 4242;
 constexpr std::uint32_t AllActiveBits = 0xFFFFF;
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 void describe(SecurityDescriptor *descriptor) {
   descriptor->set_active(AllActiveBits);
   descriptor->set_active_from("00:00:00");
@@ -248,7 +246,7 @@ void TestKeysViews::initTestCase() {
 void TestKeysViews::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  registry()->setUserId(UserId);
   m_keys = HeldKeysServer();
   m_server = std::make_unique<DirectServer>(m_keys.handler());
   setServerHost("keys.example");

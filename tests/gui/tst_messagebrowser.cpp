@@ -73,8 +73,6 @@ vorn::Message recordAt(MessageBrowserView *window, const QModelIndex &viewIndex)
   return window->mainPane()->storedMessageAt(window->mainPane()->proxyModel()->mapToSource(viewIndex));
 }
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 template <class Record>
 std::string bytes(const Record &record) {
   std::string out;

@@ -220,7 +220,7 @@ void TestMessageReaderView::cleanupTestCase() { Clock::setFixedTime(boost::posix
 void TestMessageReaderView::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   m_chain.clear();
   m_to = {user(Me, "Mia", "Me")};
   m_cc.clear();
@@ -744,7 +744,7 @@ void TestMessageReaderView::unreadableAttachmentKeyIsRefused() {
   QVERIFY(plan != nullptr);
   Prompter::setNextDialog([](QDialog &) { return int(QDialog::Accepted); });  // the passcode pad
   // The typed passcode's digest can be made: only the stored verifier is at fault.
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   QVERIFY(cryptographer->setPasswordDigestSuffix("5A1E0C3F9B7D24E6A8C0F1D3B5E7092C"));
 
   try {

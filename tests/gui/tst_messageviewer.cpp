@@ -97,7 +97,7 @@ void TestMessageViewer::initTestCase() {
 }
 
 void TestMessageViewer::init() {
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   m_chain.clear();
   m_to = {user(Me, "Ann", "", "Able")};
   m_cc.clear();

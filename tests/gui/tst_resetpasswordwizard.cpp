@@ -43,9 +43,6 @@ const char *const UserName = "alice";
 const char *const CurrentPassword = "Old-pass1";
 const char *const NewPassword = "New-pass2";
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 const char *const Red = ":icons/32x32/trafficlight_red.png";
 const char *const Yellow = ":icons/32x32/trafficlight_yellow.png";
 const char *const Green = ":icons/32x32/trafficlight_green.png";

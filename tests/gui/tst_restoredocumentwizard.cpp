@@ -228,7 +228,7 @@ void TestRestoreDocumentWizard::initTestCase() {
 
 void TestRestoreDocumentWizard::init() {
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  registry()->setUserId(UserId);
   m_records = Records();
   // "Plan" (folder 5) was deleted after "Notes" (top level), though its id is lower.
   m_records.deleted = {

@@ -188,7 +188,7 @@ void TestSearchDialogs::initTestCase() {
 
 void TestSearchDialogs::init() {
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  registry()->setUserId(UserId);
   resetServerRequestState();
   m_server = std::make_unique<ScriptedServer>();
   setServerHost("server.invalid");

@@ -52,9 +52,6 @@ const QByteArray NewKey = QByteArray::fromHex("a0b1c2d3e4f5061728394a5b6c7d8e9f"
 const char *const PasswordSuffix = "5A1E0C3F9B7D24E6A8C0F1D3B5E7092C";
 const char *const UserNameSuffix = "C3B1E8F02A4D6C9E1B3F5A7D9C0E2B46";
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 QByteArray currentKey() { return QByteArray(reinterpret_cast<const char *>(cryptographer()->key()), 16); }
 
 std::string logonReply(const QByteArray &key) {

@@ -39,7 +39,6 @@
 namespace {
 
 using Zones = ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>;
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
 
 const QString Item = QStringLiteral("Plans");
 const QString Holder = QStringLiteral("Anna Smith");
@@ -120,7 +119,7 @@ void TestSetWizards::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&m_translator);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(31);
+  registry()->setUserId(31);
   Zones::close();
   Zones::instance()->load(TIMEZONE_CSV);
   Zones::instance()->setTimeZone("America/New_York");

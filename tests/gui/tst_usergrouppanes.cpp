@@ -124,7 +124,7 @@ void TestUserGroupPanes::initTestCase() { m_home = std::make_unique<TemporaryHom
 void TestUserGroupPanes::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   resetServerRequestState();
   m_directory = PaneServer();
   m_directory.groups = {userGroup(11, "Board", "the board"), userGroup(12, "Crew"), userGroup(13, "Team")};

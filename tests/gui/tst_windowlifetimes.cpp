@@ -156,7 +156,7 @@ void TestWindowLifetimes::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(false);
   Clock::setFixedTime(fixedNow());
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(Me);
+  registry()->setUserId(Me);
   m_server = std::make_unique<DirectServer>();
   m_rescued = false;
 }

@@ -47,9 +47,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 // A current document of the user as the server holds it.
 struct Stored {
   std::uint32_t folderId;

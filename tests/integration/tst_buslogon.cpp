@@ -27,9 +27,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 bool keyIsZero() {
   const unsigned char *key = cryptographer()->key();
   return std::all_of(key, key + Cryptographer::KeySize, [](unsigned char byte) { return byte == 0; });

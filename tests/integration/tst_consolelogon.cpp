@@ -42,8 +42,6 @@ using testsupport::WireEnvelope;
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
 // One connection the client opened, with what it wrote and the session key of that moment.

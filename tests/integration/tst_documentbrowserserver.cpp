@@ -33,9 +33,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 // A window on the bus that only sends: the logon, and the console's request for a browser.
 class Sender : public Component {};
 

@@ -56,8 +56,6 @@
 
 namespace {
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 // A component on the bus: sends the logon and the console's request for a browser, and keeps
 // the replies and audit lines that come up to the windows.
 class Probe : public Component {

@@ -32,9 +32,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 class ReplyCollector : public Component {
 public:
   void receiveReply(common::Opcode, common::Opcode, const std::string &, common::Ercode majorErcode, common::Ercode,

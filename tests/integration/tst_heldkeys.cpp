@@ -55,9 +55,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 QTreeView *treeOf(QWidget *window) { return window->findChild<QTreeView *>(); }
 
 // The keys the server holds on a document, read by the logged-on owner.

@@ -49,8 +49,6 @@
 
 namespace {
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 // A component on the bus: keeps the replies and the audit lines that come up to the windows.
 class Probe : public Component {
 public:

@@ -48,9 +48,6 @@ Q_DECLARE_METATYPE(std::string)
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 const std::string OpenEnd = "9999-12-31 00:00:00.000000000000";
 constexpr std::uint32_t AllTimes = (1u << 20) - 1;
 

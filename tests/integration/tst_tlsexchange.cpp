@@ -32,8 +32,6 @@ namespace {
 
 using CryptographerSingleton = ACE_Singleton<Cryptographer, ACE_Null_Mutex>;
 
-Cryptographer *cryptographer() { return CryptographerSingleton::instance(); }
-
 struct Outcome {
   bool done = false;
   common::Ercode major = common::UnsetEr;
@@ -367,7 +365,7 @@ void TestTlsExchange::silentHandshakeTimesOut() {
 void TestTlsExchange::sessionsResumedBySameServerOnly() {
   QString name, password;
   addUser(&name, &password);
-  Registry *registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+  Registry *registry = ::registry();
   registry->clear();
 
   struct Step {
@@ -408,7 +406,7 @@ void TestTlsExchange::sessionsResumedBySameServerOnly() {
 void TestTlsExchange::resumedSessionVerifiedAgain() {
   QString name, password;
   addUser(&name, &password);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+  registry()->clear();
   QVERIFY(logon(name, password).done);
 
   SSL_CTX *context = ACE_SSL_Context::instance()->context();
@@ -429,7 +427,7 @@ void TestTlsExchange::resumedSessionVerifiedAgain() {
   const Outcome again = logon(name, password);
   QVERIFY(again.done);
   QCOMPARE(handshakes(QStringLiteral("port")).resumed, before.resumed + 1);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->clear();
+  registry()->clear();
 }
 
 QTEST_GUILESS_MAIN(TestTlsExchange)

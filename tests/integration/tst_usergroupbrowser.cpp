@@ -43,9 +43,6 @@
 
 namespace {
 
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-
 // A window on the bus that keeps the replies that reach it: every request any window sends
 // comes back up to all of them.
 class ReplyCollector : public Component {

@@ -38,7 +38,7 @@ public:
   explicit DirectServer(Handler handler = Handler()) : m_state(std::make_shared<State>()) {
     m_state->handler = std::move(handler);
     const QByteArray key = QByteArray::fromHex("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-    std::memcpy(ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->key(), key.constData(), 16);
+    std::memcpy(cryptographer()->key(), key.constData(), 16);
     setServerHost("localhost");
     setServerPort(4433);
     std::shared_ptr<State> state = m_state;

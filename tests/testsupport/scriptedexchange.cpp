@@ -34,7 +34,7 @@ void ScriptedExchange::throwCryptoError(const std::string &step) { m_outcomes.pu
 
 ExchangeResult ScriptedExchange::execute(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                          const std::string &request) {
-  const unsigned char *key = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance()->key();
+  const unsigned char *key = cryptographer()->key();
   calls.push_back(Call{majorOpcode, minorOpcode, request,
                        std::string(reinterpret_cast<const char *>(key), Cryptographer::KeySize), sessionId(),
                        QGuiApplication::overrideCursor() != nullptr &&

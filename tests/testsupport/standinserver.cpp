@@ -106,7 +106,7 @@ QString addUser(const QJsonObject &ready, const QString &prefix, QString *name, 
 
 bool resetSession() {
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   cryptographer->clearKey();
   const QSettings shared(qEnvironmentVariable("CLIENT_SETTINGS"), QSettings::IniFormat);
   const bool loaded = cryptographer->loadDigestSuffixes(shared);
@@ -129,7 +129,7 @@ bool useDictionary(const QString &folder, const QByteArray &words) {
 }
 
 std::string logonRequest(const QString &name, const QString &password) {
-  Cryptographer *cryptographer = ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance();
+  Cryptographer *cryptographer = ::cryptographer();
   AuthenticateUserRequest request;
   request.mutable_user()->set_user_name(cryptographer->userNameDigest(name.toStdString()));
   request.mutable_user()->mutable_user_security_descriptor()->set_password(

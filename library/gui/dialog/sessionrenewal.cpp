@@ -23,9 +23,6 @@
 
 namespace {
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 struct State {
   SessionRenewal::LogOn *logOn = nullptr;
   QString userName;

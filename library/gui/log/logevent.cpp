@@ -220,7 +220,7 @@ ClientLogEvent::ClientLogEvent(QObject *parent) : LogEvent(parent) {
   if (!address.empty())
     addExtension("dst", address);
 
-  const std::uint32_t userId = ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->userId();
+  const std::uint32_t userId = registry()->userId();
   if (userId != 0)
     addExtension("duid", userId);
   const auto session = static_cast<std::uint32_t>(sessionId());
@@ -233,7 +233,7 @@ ClientLogEvent::~ClientLogEvent() = default;
 bool ClientLogEvent::isAuditFlagSet(int bit) {
   if (bit < 0 || bit > 31)
     return false;
-  return (ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->audits() >> bit) & 1u;
+  return (registry()->audits() >> bit) & 1u;
 }
 
 bool ClientLogEvent::isAuditEnabled() const {

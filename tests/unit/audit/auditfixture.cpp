@@ -181,7 +181,7 @@ AuditContext::AuditContext(std::uint32_t audits) {
   setServerPort(4433);
   ServerRequest::setSessionId(19);
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  Registry *registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+  Registry *registry = ::registry();
   registry->setUserId(7);
   registry->setAudits(audits);
 }
@@ -193,9 +193,7 @@ AuditContext::~AuditContext() {
   LogEvent::setLocalIdentity(std::nullopt);
 }
 
-void AuditContext::setAudits(std::uint32_t audits) {
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setAudits(audits);
-}
+void AuditContext::setAudits(std::uint32_t audits) { registry()->setAudits(audits); }
 
 int AuditContext::lookups() const { return g_lookups; }
 

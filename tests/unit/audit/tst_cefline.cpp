@@ -541,7 +541,7 @@ void TestCefLine::context() {
     setServerHost("unknown.example");
     break;
   case NobodyLoggedOn:
-    ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(0);
+    registry()->setUserId(0);
     break;
   case NoSession:
     ServerRequest::setSessionId(0);

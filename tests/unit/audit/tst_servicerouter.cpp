@@ -402,7 +402,7 @@ void TestServiceRouter::logonLine() {
   QFETCH(quint32, keptAudits);
   QFETCH(bool, accepted);
   QFETCH(QByteArray, extensions);
-  Registry *registry = ACE_Singleton<Registry, ACE_Null_Mutex>::instance();
+  Registry *registry = ::registry();
   registry->setUserId(0);
   registry->setAudits(keptAudits);
   ServerRequest::setSessionId(0);

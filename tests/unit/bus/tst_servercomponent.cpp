@@ -40,9 +40,6 @@ namespace {
 constexpr std::uint32_t UserId = 4;
 const std::string ZeroKey(16, '\0');
 
-Registry *registry() { return ACE_Singleton<Registry, ACE_Null_Mutex>::instance(); }
-Cryptographer *cryptographer() { return ACE_Singleton<Cryptographer, ACE_Null_Mutex>::instance(); }
-
 std::string sessionKey() {
   return std::string(reinterpret_cast<const char *>(cryptographer()->key()), Cryptographer::KeySize);
 }

@@ -153,7 +153,7 @@ void TestViewManagers::init() {
   // A web browser window loads its home page at once: keep it off the network.
   Settings().setValue(QStringLiteral("WebBrowser/Options/HomePageCustomUrl"), QStringLiteral("https://127.0.0.1:1/"));
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(UserId);
+  registry()->setUserId(UserId);
   // A window may tell the user something (a bare folder key cannot be opened): no box waits.
   Prompter::setScripted(true);
   m_app = new ApplicationComponent();

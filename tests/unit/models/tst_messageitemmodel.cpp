@@ -81,7 +81,7 @@ private:
 void TestMessageItemModel::initTestCase() {
   keytest::setLocalZone("America/New_York");
   QCoreApplication::installTranslator(&m_catalogue);
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(LoggedOnUser);
+  registry()->setUserId(LoggedOnUser);
 }
 
 void TestMessageItemModel::cleanupTestCase() { ACE_Singleton<Registry, ACE_Null_Mutex>::close(); }

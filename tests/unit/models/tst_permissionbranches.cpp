@@ -169,7 +169,7 @@ private slots:
 void TestPermissionBranches::initTestCase() {
   keytest::setLocalZone("America/New_York");
   keytest::loadedZones();
-  ACE_Singleton<Registry, ACE_Null_Mutex>::instance()->setUserId(LoggedOnUser);
+  registry()->setUserId(LoggedOnUser);
 }
 
 void TestPermissionBranches::cleanupTestCase() { ACE_Singleton<Registry, ACE_Null_Mutex>::close(); }
