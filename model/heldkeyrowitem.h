@@ -62,7 +62,7 @@ public:
 
   explicit HeldKeyRowItem(const QStringList &permissionTexts)
       : PermissionsRowItem(permissionTexts, KeyModelSupport::EnabledFlags, Qt::ItemFlags()) {
-    setColumns(emptyCells());
+    setColumns(KeyModelSupport::emptyKeyRowCells<Layout>());
   }
   ~HeldKeyRowItem() override = default;
 
@@ -106,7 +106,7 @@ public:
       return m_decoration;
     if (column == 0 && role == Qt::FontRole)
       return m_font;
-    if (role == Qt::CheckStateRole && isCheckColumn(column))
+    if (role == Qt::CheckStateRole && KeyModelSupport::isKeyRowCheckColumn<Layout>(column))
       return KeyModelSupport::checkState(m_filled && isActiveBitSet(column));
     if (!m_filled)
       return QVariant();
@@ -161,18 +161,6 @@ public:
   }
 
 private:
-  static const QList<ItemDataList> &emptyCells() {
-    static const QList<ItemDataList> cells = [] {
-      QList<ItemDataList> list;
-      for (int column = 0; column < Layout::ColumnCount; ++column)
-        list.append(ItemDataList());
-      return list;
-    }();
-    return cells;
-  }
-
-  static bool isCheckColumn(int column) { return column >= Layout::ActiveColumn && column < Layout::HoursColumn; }
-
   // The status bit (the active column), a month bit (January first) or a weekday bit (Sunday
   // first) of a check column.
   bool isActiveBitSet(int column) const {

@@ -8,6 +8,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -146,6 +147,25 @@ bool isUsableNow(const Key &key, const char *kind) {
     logUnevaluatedKey(kind, error);
     return false;
   }
+}
+
+// The cells of a key row before it makes any: one empty cell for each column of the layout,
+// shared by every row of that layout.
+template <class Layout>
+const QList<ItemDataList> &emptyKeyRowCells() {
+  static const QList<ItemDataList> cells = [] {
+    QList<ItemDataList> list;
+    for (int column = 0; column < Layout::ColumnCount; ++column)
+      list.append(ItemDataList());
+    return list;
+  }();
+  return cells;
+}
+
+// Whether a column of the layout is a check box: the status, month and weekday columns.
+template <class Layout>
+bool isKeyRowCheckColumn(int column) {
+  return column >= Layout::ActiveColumn && column < Layout::HoursColumn;
 }
 
 }  // namespace KeyModelSupport

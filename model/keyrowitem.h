@@ -53,7 +53,7 @@ public:
 
   explicit KeyRowItem(const QStringList &permissionTexts)
       : PermissionsRowItem(permissionTexts, KeyModelSupport::EnabledFlags, KeyModelSupport::CheckableFlags) {
-    setColumns(emptyCells());
+    setColumns(KeyModelSupport::emptyKeyRowCells<Layout>());
   }
   ~KeyRowItem() override = default;
 
@@ -75,7 +75,7 @@ public:
       return m_decoration;
     if (column == 0 && role == Qt::ForegroundRole)
       return m_foreground;
-    if (role == Qt::CheckStateRole && isCheckColumn(column))
+    if (role == Qt::CheckStateRole && KeyModelSupport::isKeyRowCheckColumn<Layout>(column))
       return KeyModelSupport::checkState(isActiveBitSet(column));
     if (m_key != nullptr) {
       if (role == Qt::DisplayRole) {
@@ -99,7 +99,7 @@ public:
       m_foreground = value;
       return;
     }
-    if (role == Qt::CheckStateRole && isCheckColumn(column)) {
+    if (role == Qt::CheckStateRole && KeyModelSupport::isKeyRowCheckColumn<Layout>(column)) {
       Writer writer(mutableKey());
       setActiveBit(writer, column, KeyModelSupport::isChecked(value));
       return;
@@ -181,18 +181,6 @@ public:
 private:
   // Texts that may not be readable from a key; each is logged once per fill.
   enum Unreadable : std::uint8_t { HoursUnreadable = 1, ExpirationUnreadable = 2 };
-
-  static const QList<ItemDataList> &emptyCells() {
-    static const QList<ItemDataList> cells = [] {
-      QList<ItemDataList> list;
-      for (int column = 0; column < Layout::ColumnCount; ++column)
-        list.append(ItemDataList());
-      return list;
-    }();
-    return cells;
-  }
-
-  static bool isCheckColumn(int column) { return column >= Layout::ActiveColumn && column < Layout::HoursColumn; }
 
   static const Key &emptyKey() {
     static const Key key;
