@@ -103,21 +103,34 @@ void perUserOutcome(const ExchangeResult &result, common::Ercode &majorErcode, c
   }
 }
 
+// Numbers of the server blocks of common::Opcode that name no operation: reserved, never
+// exchanged. (3 and 44, reserved as well, go to the server as they arrive.)
+constexpr std::int32_t ReservedDeleteOpcode8 = 8;
+constexpr std::int32_t ReservedDeleteOpcode9 = 9;
+constexpr std::int32_t ReservedDeleteOpcode15 = 15;
+constexpr std::int32_t ReservedInsertOpcode21 = 21;
+constexpr std::int32_t ReservedInsertOpcode22 = 22;
+constexpr std::int32_t ReservedInsertOpcode28 = 28;
+constexpr std::int32_t ReservedSelectOpcode37 = 37;
+constexpr std::int32_t ReservedUpdateOpcode49 = 49;
+constexpr std::int32_t ReservedUpdateOpcode50 = 50;
+constexpr std::int32_t ReservedUpdateOpcode51 = 51;
+
 // Whether a major opcode arriving on the bus is exchanged (possibly rewritten); the others are
 // dropped without an exchange or a reply.
 bool accepts(common::Opcode majorOpcode) {
   switch (static_cast<std::int32_t>(majorOpcode)) {
   // Reserved numbers, and the operations that only windows (or this component) send directly.
-  case 8:
-  case 9:
-  case 15:
-  case 21:
-  case 22:
-  case 28:
-  case 37:
-  case 49:
-  case 50:
-  case 51:
+  case ReservedDeleteOpcode8:
+  case ReservedDeleteOpcode9:
+  case ReservedDeleteOpcode15:
+  case ReservedInsertOpcode21:
+  case ReservedInsertOpcode22:
+  case ReservedInsertOpcode28:
+  case ReservedSelectOpcode37:
+  case ReservedUpdateOpcode49:
+  case ReservedUpdateOpcode50:
+  case ReservedUpdateOpcode51:
   case common::SelectMessageChain:
   case common::SelectMessageUser:
   case common::UpdateMessageUser:
