@@ -121,6 +121,7 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   m_toolsMenu->addAction(optionsAction);
   connect(optionsAction, &QAction::triggered, this, &DocumentEditorView::options);
 
+  setupFailureTable();
   setupWindow();
   setupFileMenu();
   setupEditMenu();
@@ -449,39 +450,26 @@ void DocumentEditorView::saved(common::Opcode minorOpcode) {
     close();
 }
 
-void DocumentEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                      const std::string &request, common::Ercode majorErcode,
-                                      common::Ercode minorErcode, const std::string &) {
-  const char *text = nullptr;
-  switch (majorOpcode) {
-  case common::UpdateDocument:
-    // At the end of the session the window closes all the same: the edits are gone.
-    text = sessionCountdown->hasEnded() ? QT_TR_NOOP("SaveDocumentAtSessionEndFailedWarning")
-                                        : QT_TR_NOOP("SaveDocumentFailedWarning");
-    break;
-  case common::InsertDocumentWebpage:
-    text = QT_TR_NOOP("InsertUrlFailedWarning");
-    break;
-  case common::UpdateDocumentWebpage:
-    text = QT_TR_NOOP("UpdateUrlFailedWarning");
-    break;
-  case common::DeleteDocumentWebpage:
-    text = QT_TR_NOOP("DeleteUrlFailedWarning");
-    break;
-  default:
-    return;
-  }
-  if (!isOwnRequest(majorOpcode, minorOpcode, request))
-    return;
-  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-  if (failure == common::ServiceOutcomeUnknownEr) {
-    if (majorOpcode == common::UpdateDocument)
-      settleLostSave(minorOpcode, request);
-    else
-      settleLostWebpageChange(majorOpcode, request);
-    return;
-  }
-  Prompter::warning(this, windowTitle(), tr(text).arg(errorCodeText(failure)), QMessageBox::Ok);
+// A refused save or web-page change of this window's own is reported; a lost reply is read
+// back first, and what the server holds decides what the window says.
+void DocumentEditorView::setupFailureTable() {
+  const auto settleSave = [this](Failure &failure) {
+    if (failure.outcomeUnknown())
+      settleLostSave(failure.minorOpcode, failure.request);
+    else if (sessionCountdown->hasEnded())
+      // At the end of the session the window closes all the same: the edits are gone.
+      failure.warning = QT_TR_NOOP("SaveDocumentAtSessionEndFailedWarning");
+  };
+  const auto settleWebpageChange = [this](const Failure &failure) {
+    if (failure.outcomeUnknown())
+      settleLostWebpageChange(failure.majorOpcode, failure.request);
+  };
+  setFailureTable(
+      staticMetaObject,
+      {{common::UpdateDocument, QT_TR_NOOP("SaveDocumentFailedWarning"), nullptr, settleSave},
+       {common::InsertDocumentWebpage, QT_TR_NOOP("InsertUrlFailedWarning"), nullptr, settleWebpageChange},
+       {common::UpdateDocumentWebpage, QT_TR_NOOP("UpdateUrlFailedWarning"), nullptr, settleWebpageChange},
+       {common::DeleteDocumentWebpage, QT_TR_NOOP("DeleteUrlFailedWarning"), nullptr, settleWebpageChange}});
 }
 
 void DocumentEditorView::settleLostSave(common::Opcode minorOpcode, const std::string &request) {

@@ -62,11 +62,6 @@ public slots:
   // modified mark; another window's rename is taken over.
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
-  // A refused save or web-page change of this window's own is reported; nothing on the
-  // screen changes (the body stays marked, the web-page list as it was). A save whose reply
-  // was lost is first read back: what the server holds decides what the window says.
-  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
 
 private slots:
   void exportDocumentToTextFile();
@@ -124,6 +119,10 @@ private:
   void saved(common::Opcode minorOpcode);
   // The reply to the save was lost: reads the stored body back and says what the server holds.
   void settleLostSave(common::Opcode minorOpcode, const std::string &request);
+  // The failed replies to the window's own saves and web-page changes: a refusal is reported
+  // and nothing on the screen changes (the body stays marked, the web-page list as it was); a
+  // lost reply is settled by reading the server.
+  void setupFailureTable();
 
   void applyOptions();
   // Show the tool bars and the URL dock by their Display options, each only while it is in

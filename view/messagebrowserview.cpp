@@ -50,8 +50,6 @@
 #include <algorithm>
 #include <utility>
 
-MessageBrowserView *MessageBrowserView::requester = nullptr;
-
 namespace {
 
 constexpr int PreviewMilliseconds = 5000;
@@ -101,6 +99,7 @@ MessageBrowserView::MessageBrowserView(QWidget *parent)
   m_messageMovedState->setObjectName(QStringLiteral("MessageMovedState"));
   m_messageDeletedState->setObjectName(QStringLiteral("MessageDeletedState"));
 
+  setupFailureTable();
   setupWindow();
   setupFileMenu();
   setupEditMenu();
@@ -113,8 +112,6 @@ MessageBrowserView::MessageBrowserView(QWidget *parent)
 
 MessageBrowserView::~MessageBrowserView() {
   m_previewTimer.stop();
-  if (requester == this)
-    requester = nullptr;
   Settings settings;
   settings.saveGeometry(this, Settings::ClassNameKey);
 }
@@ -325,18 +322,11 @@ void MessageBrowserView::setupStateTransitions() {
 // --- requests -------------------------------------------------------------------------------
 
 void MessageBrowserView::deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                 const google::protobuf::MessageLite &request, bool setRequester) {
+                                 const google::protobuf::MessageLite &request) {
   std::string bytes;
   if (!serializeMessage(request, bytes))
     return;
-  if (setRequester)
-    requester = this;
-  emit deliverRequest(majorOpcode, minorOpcode, bytes);
-  // Every reply has come back by now and let go of the requester. A request that gets none
-  // (OpenMessage, which only the managers act on) must not leave this window acting on the
-  // next reply that comes up, such as a reader's insert.
-  if (setRequester && requester == this)
-    requester = nullptr;
+  deliverOwnRequest(majorOpcode, minorOpcode, bytes);
 }
 
 void MessageBrowserView::selectMessageFolders(const std::string &where) {
@@ -379,19 +369,18 @@ void MessageBrowserView::resizeColumnsToContents() {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode, const std::string &,
-                                      common::Ercode majorErcode, common::Ercode minorErcode, const std::string &) {
-  if (requester != this)
-    return;
-  requester = nullptr;
-  if (majorOpcode == common::InsertMessage)
-    m_insertOutcome = majorErcode != common::NoEr ? majorErcode : minorErcode;
+void MessageBrowserView::setupFailureTable() {
+  const auto noteOutcome = [this](const Failure &failure) { m_insertOutcome = failure.ercode; };
   // A listing that failed says so, rather than leaving the list looking empty or stale; once
   // for its two selects.
-  if (majorOpcode == common::SelectMessage && !m_listingFailureShown) {
+  const auto oncePerListing = [this](Failure &failure) {
+    if (m_listingFailureShown)
+      failure.warning = nullptr;
     m_listingFailureShown = true;
-    Prompter::warning(this, windowTitle(), tr("MessagesNotListedWarning").arg(errorCodeText(majorErcode)));
-  }
+  };
+  setFailureTable(staticMetaObject, {{common::InsertMessage, nullptr, nullptr, noteOutcome},
+                                     {common::SelectMessage, QT_TR_NOOP("MessagesNotListedWarning"),
+                                      QT_TR_NOOP("MessagesNotListedWarning"), oncePerListing}});
 }
 
 void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -424,7 +413,7 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
       *open.mutable_message() = parsed.message();
       emit addMessageItem(open.message());
       // Only the browser that created the message opens it.
-      if (requester == this) {
+      if (isOwnRequest(majorOpcode, minorOpcode, request)) {
         m_insertOutcome = common::NoEr;
         deliver(common::OpenMessage, common::NoOp, open);
       }
@@ -433,7 +422,7 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
   }
   case common::SelectMessageFolder: {
     SelectMessageFolderReply parsed;
-    if (requester == this && parsed.ParseFromString(reply)) {
+    if (isOwnRequest(majorOpcode, minorOpcode, request) && parsed.ParseFromString(reply)) {
       std::vector<const MessageFolder *> folders;
       folders.reserve(static_cast<std::size_t>(parsed.message_folder_size()));
       for (const MessageFolder &folder : parsed.message_folder())
@@ -443,7 +432,7 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
     break;
   }
   case common::SelectMessage: {
-    if (requester != this)
+    if (!isOwnRequest(majorOpcode, minorOpcode, request))
       break;
     const QList<QTreeWidgetItem *> selected = m_sidePane->selectedItems();
     QTreeWidgetItem *item = selected.size() == 1 ? selected.first() : nullptr;
@@ -481,8 +470,6 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
   default:
     break;
   }
-  if (requester == this)
-    requester = nullptr;
 }
 
 void MessageBrowserView::processUpdateMessageReply(const std::string &request, const std::string &reply) {
@@ -553,7 +540,6 @@ void MessageBrowserView::setSaveAllEnabled(bool enabled) { m_saveAllAction->setE
 // --- slots ----------------------------------------------------------------------------------
 
 void MessageBrowserView::messagesSelected() {
-  requester = this;
   m_listingFailureShown = false;
   m_mainPane->proxyModel()->sort(-1);
   saveAllMessages();
@@ -571,7 +557,6 @@ void MessageBrowserView::messagesSelected() {
 }
 
 void MessageBrowserView::messageFolderItemSelected(const MessageFolder &messageFolder) {
-  requester = this;
   m_listingFailureShown = false;
   m_mainPane->proxyModel()->sort(-1);
   saveAllMessages();
@@ -634,7 +619,7 @@ void MessageBrowserView::editMessage(const vorn::Message &message) {
     vorn::UpdateMessageRequest update;
     *update.mutable_message() = message;
     update.mutable_message()->set_message_properties(message.message_properties() & ~UnopenedMark);
-    deliver(common::UpdateMessage, common::NoOp, update, false);
+    deliver(common::UpdateMessage, common::NoOp, update);
   }
   vorn::OpenMessageRequest open;
   *open.mutable_message() = message;
@@ -793,11 +778,10 @@ void MessageBrowserView::saveAllMessages() {
     if (isPermissionsModified(row, &edited))
       edits.push_back(edited);
   }
-  requester = this;
   for (const vorn::Message &edited : edits) {
     vorn::UpdateMessageRequest request;
     *request.mutable_message() = edited;
-    deliver(common::UpdateMessage, common::NoOp, request, false);
+    deliver(common::UpdateMessage, common::NoOp, request);
   }
 }
 

@@ -38,9 +38,6 @@ public:
   explicit MessageBrowserView(QWidget *parent = nullptr);
   ~MessageBrowserView() override;
 
-  // The browser that sent the last request, shared by all browsers; null when none.
-  static MessageBrowserView *requester;
-
   QStateMachine *actionMachine() const { return m_actionMachine; }
 
 signals:
@@ -60,8 +57,6 @@ signals:
   void removeMessageFolderMessageItems(MessageFolder messageFolder);
 
 public slots:
-  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
 
@@ -99,11 +94,13 @@ private:
   void setupStateTransitions();
   void connectPanes();
 
-  // Serialises and sends a request, naming this window the requester first (unless asked
-  // not to) and no longer once the emission returns. A request that does not serialise is
-  // not sent.
-  void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request,
-               bool setRequester = true);
+  // Serialises and sends a request of this window's own: the replies that come back while
+  // it is emitted are recognised as answering this window (isOwnRequest), those of every
+  // other window's requests, and every later one, are not. A request that does not serialise
+  // is not sent.
+  void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request);
+  // The failed replies to the window's own creations and listings.
+  void setupFailureTable();
   void selectMessageFolders(const std::string &where);
   void selectReceivedMessages(const std::string &where);
   void selectAuthoredMessages(const std::string &where);

@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
@@ -108,6 +109,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   connect(m_attachDocumentAction, &QAction::triggered, this, &MessageEditorView::attachDocument);
   connect(m_verifyDocumentKeysAction, &QAction::triggered, this, qOverload<>(&MessageEditorView::verifyDocumentKeys));
 
+  setupFailureTable();
   setupWindow();
   setupFileMenu();
   setupEditMenu();
@@ -416,25 +418,33 @@ void MessageEditorView::closeEvent(QCloseEvent *event) {
 
 // --- replies --------------------------------------------------------------------------------
 
-void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
-  if (majorOpcode == common::UpdateMessage && isOwnRequest(majorOpcode, minorOpcode, request)) {
+// A refused update of this window's own is reported; a lost one is settled by reading the
+// message back.
+void MessageEditorView::setupFailureTable() {
+  const auto settleUpdate = [this](Failure &failure) {
     vorn::UpdateMessageRequest sent;
-    const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-    if (!sent.ParseFromString(request))
-      return;
-    if (failure == common::ServiceOutcomeUnknownEr) {
+    if (!sent.ParseFromString(failure.request)) {
+      failure.warning = nullptr;
+    } else if (failure.outcomeUnknown()) {
       settleLostUpdate(sent);
     } else if (sent.message().message_subject() != m_message.message_subject()) {
       // The field keeps the subject the server holds; the next change offers the typed one.
-      Prompter::warning(this, windowTitle(), tr("ChangeSubjectFailedWarning").arg(errorCodeText(failure), subject()),
-                        QMessageBox::Ok);
-    } else {
-      // The body stays marked as modified, so Send and closing keep the window open: say why.
-      Prompter::warning(this, windowTitle(), tr("SaveMessageFailedWarning").arg(errorCodeText(failure)),
-                        QMessageBox::Ok);
+      failure.warning = QT_TR_NOOP("ChangeSubjectFailedWarning");
+      failure.detail = subject();
     }
-  }
+    // Otherwise the body stays marked as modified, so Send and closing keep the window open:
+    // the warning says why.
+  };
+  setFailureTable(staticMetaObject,
+                  {{common::UpdateMessage, QT_TR_NOOP("SaveMessageFailedWarning"), nullptr, settleUpdate}});
+}
+
+void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
+  const QPointer<MessageEditorView> self(this);
+  AbstractViewWindow::receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+  if (self.isNull())
+    return;
   if (majorOpcode == common::InsertMessageDocument) {
     // The attachment was listed when it was sent; a refused insert takes it off again, so
     // the window never shows a document the message does not have.

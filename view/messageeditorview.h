@@ -72,7 +72,8 @@ signals:
   void pasteFromClipboard();
 
 public slots:
-  // Acts on a refused DeleteMessage that this window sent.
+  // The base answers the failed updates of this window's own; this acts besides on a refused
+  // attachment of this message and on a refused DeleteMessage that this window sent.
   void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
   // Detached documents and message updates.
@@ -136,6 +137,8 @@ private:
   // An update of this window's own whose reply was lost: reads the message back and says
   // what the server holds; a subject or body that arrived is taken over as saved.
   void settleLostUpdate(const vorn::UpdateMessageRequest &sent);
+  // The failed replies to the window's own updates.
+  void setupFailureTable();
   // The update of this window's own reached the server: its subject and body are stored.
   void takeOverOwnUpdate(const vorn::Message &stored);
   // Shows the parent message with its chain in the reader pane under the boxes' states.

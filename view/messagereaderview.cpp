@@ -123,6 +123,10 @@ MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *pare
   setupViewMenu();
   setupToolsMenu();
   setupAddresseeToolBar();
+  // A refused reply or forward of this window's own is reported; the window stays open. A lost
+  // reply is not a refusal: sendReply reads the server before saying anything.
+  setFailureTable(staticMetaObject, {{common::InsertMessage, QT_TR_NOOP("InsertMessageFailedWarning"), nullptr,
+                                      [this](const Failure &failure) { m_insertOutcome = failure.ercode; }}});
 
   // The message browser hands over the page it rendered for the message with its chain; it is
   // shown once, and the window does not keep it.
@@ -319,18 +323,6 @@ void MessageReaderView::processReply(common::Opcode majorOpcode, common::Opcode 
   default:
     break;
   }
-}
-
-void MessageReaderView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &) {
-  if (majorOpcode != common::InsertMessage || !isOwnRequest(majorOpcode, minorOpcode, request))
-    return;
-  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-  m_insertOutcome = failure;
-  // A lost reply is not a refusal: sendReply reads the server before saying anything.
-  if (failure == common::ServiceOutcomeUnknownEr)
-    return;
-  Prompter::warning(this, windowTitle(), tr("InsertMessageFailedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
 }
 
 void MessageReaderView::openInsertedMessage(const std::string &reply) {

@@ -60,9 +60,6 @@ public slots:
   // The base's default arguments give the shorter forms (empty texts, minor NoOp).
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
-  // A refused reply or forward of this window's own is reported; the window stays open.
-  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
   void messageReaderContextMenuEvent(const QPoint &pos);
   void exportMessageToTextFile();
   void exportMessageToPdfFile();

@@ -57,6 +57,13 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
   connect(m_deleteUserAction, &QAction::triggered, m_mainPane, qOverload<>(&UserGroupMainPaneListWidget::deleteUser));
   connect(m_aboutAction, &QAction::triggered, this, &UserGroupBrowserView::helpAbout);
 
+  // A refused or unanswered change of this window's own is told; the lists stay as they were.
+  setFailureTable(staticMetaObject, {{common::InsertUserGroup, QT_TR_NOOP("InsertUserGroupFailedWarning"),
+                                      QT_TR_NOOP("InsertUserGroupOutcomeUnknownWarning")},
+                                     {common::UpdateUserGroup, QT_TR_NOOP("UpdateUserGroupFailedWarning"),
+                                      QT_TR_NOOP("UpdateUserGroupOutcomeUnknownWarning")},
+                                     {common::DeleteUserGroup, QT_TR_NOOP("DeleteUserGroupFailedWarning"),
+                                      QT_TR_NOOP("DeleteUserGroupOutcomeUnknownWarning")}});
   registerModes();
   emit setMode(0);
 
@@ -269,29 +276,7 @@ void UserGroupBrowserView::updateUserGroup(const UpdateUserGroupReply &reply) {
     emit removeUserItem(id);
 }
 
-void UserGroupBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
-                                        const std::string &request, common::Ercode majorErcode,
-                                        common::Ercode minorErcode, const std::string &) {
-  const char *text = nullptr;
-  switch (majorOpcode) {
-  case common::InsertUserGroup:
-    text = QT_TR_NOOP("InsertUserGroupFailedWarning");
-    break;
-  case common::UpdateUserGroup:
-    text = QT_TR_NOOP("UpdateUserGroupFailedWarning");
-    break;
-  case common::DeleteUserGroup:
-    text = QT_TR_NOOP("DeleteUserGroupFailedWarning");
-    break;
-  default:
-    return;
-  }
-  if (!isOwnRequest(majorOpcode, minorOpcode, request))
-    return;
-  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
-  Prompter::warning(this, QObject::tr("UserGroupBrowserWindowTitle"), tr(text).arg(errorCodeText(failure)),
-                    QMessageBox::Ok);
-}
+QString UserGroupBrowserView::failureTitle() const { return QObject::tr("UserGroupBrowserWindowTitle"); }
 
 void UserGroupBrowserView::processReply(common::Opcode majorOpcode, common::Opcode, const std::string &request,
                                         const std::string &reply) {

@@ -37,12 +37,11 @@ signals:
 protected slots:
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
-  // A refused or unanswered change of this window's own is told; the lists stay as they were.
-  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
 
 protected:
   void createToolBars() override;
+  // The failure warnings are titled with the browser's name alone.
+  QString failureTitle() const override;
 
 private slots:
   void enterMode(int mode) override;

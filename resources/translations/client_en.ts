@@ -5000,6 +5000,10 @@
         <translation>The user group has not been deleted: %1.</translation>
     </message>
     <message>
+        <source>DeleteUserGroupOutcomeUnknownWarning</source>
+        <translation>The user group may have been deleted: %1.</translation>
+    </message>
+    <message>
         <source>DeleteUserGroupStatusTip</source>
         <translation>Delete the selected group</translation>
     </message>
@@ -5028,6 +5032,10 @@
         <translation>The user group has not been created: %1.</translation>
     </message>
     <message>
+        <source>InsertUserGroupOutcomeUnknownWarning</source>
+        <translation>The user group may have been created: %1.</translation>
+    </message>
+    <message>
         <source>New</source>
         <translation>New</translation>
     </message>
@@ -5050,6 +5058,10 @@
     <message>
         <source>UpdateUserGroupFailedWarning</source>
         <translation>The user group has not been changed: %1.</translation>
+    </message>
+    <message>
+        <source>UpdateUserGroupOutcomeUnknownWarning</source>
+        <translation>The user group may have been changed: %1.</translation>
     </message>
 </context>
 <context>

@@ -445,11 +445,20 @@ void messageBrowser(common::Opcode majorOpcode) {
   side->clearSelection();
   side->rootItem()->setSelected(true);
   while (!pending().empty()) {
-    MessageBrowserView::requester = &window;
-    deliver(window, majorOpcode, common::NoOp);
+    // The reply answers a request of the window's own, as its listing's replies do.
+    const QMetaObject::Connection answer =
+        QObject::connect(&window, &AbstractViewWindow::deliverRequest, &window,
+                         [&window, majorOpcode, answered = false](common::Opcode major, common::Opcode,
+                                                                  const std::string &request) mutable {
+                           if (major != majorOpcode || answered)
+                             return;
+                           answered = true;
+                           deliver(window, majorOpcode, common::NoOp, request);
+                         });
+    window.deliverOwnRequest(majorOpcode, common::NoOp, std::string());
+    QObject::disconnect(answer);
     clickEachMessage(window);
   }
-  MessageBrowserView::requester = nullptr;
 }
 
 // --- the user-group browser -------------------------------------------------------------------

@@ -228,6 +228,13 @@ struct ScriptedBus {
   }
 };
 
+// Whether the window would still take a reply to one of the requests sent so far for its own.
+bool claimsASentRequest(const ScriptedBus &bus, const MessageBrowserView *window) {
+  return std::any_of(bus.sent.cbegin(), bus.sent.cend(), [window](const ScriptedBus::Sent &each) {
+    return window->isOwnRequest(each.major, each.minor, each.request);
+  });
+}
+
 }  // namespace
 
 class TestMessageBrowser : public QObject {
@@ -316,7 +323,6 @@ void TestMessageBrowser::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   registry()->setUserId(Me);
-  MessageBrowserView::requester = nullptr;
   // The viewer's chain select answers no earlier message; its recipient select one user.
   m_direct = std::make_unique<DirectServer>([](const DirectServer::Request &request) {
     DirectServer::Reply reply;
@@ -349,7 +355,6 @@ void TestMessageBrowser::cleanup() {
   m_windows.clear();
   m_direct.reset();
   Prompter::setScripted(false);
-  MessageBrowserView::requester = nullptr;
 }
 
 MessageBrowserView *TestMessageBrowser::openWindow() {
@@ -490,7 +495,7 @@ void TestMessageBrowser::listingMessages() {
   QVERIFY(actionNamed(window, QStringLiteral("Message..."))->isEnabled());
   QVERIFY(!actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
   QVERIFY(!actionNamed(window, QStringLiteral("Edit Message Folder..."))->isEnabled());
-  QVERIFY(MessageBrowserView::requester == nullptr);
+  QVERIFY(!claimsASentRequest(m_bus, window));
 }
 
 // A listing that fails is not left looking like an empty list: the window says why, once
@@ -1407,7 +1412,7 @@ void TestMessageBrowser::openingLeavesLaterInsertsToTheirSender() {
   click(window, rowOf(window, 11));
   click(window, rowOf(window, 11));
   QCOMPARE(m_bus.sentOf(common::OpenMessage).size(), std::size_t{1});
-  QVERIFY(MessageBrowserView::requester == nullptr);
+  QVERIFY(!claimsASentRequest(m_bus, window));
 
   m_bus.sent.clear();
   vorn::InsertMessageRequest insert;

@@ -375,6 +375,10 @@ void TestUserGroupPanes::refusedChangesAreTold_data() {
                                   << "The user group has not been changed: database error.";
   QTest::newRow("delete unanswered") << "Delete the selected group" << int(common::ServiceNoReplyEr)
                                      << "The user group has not been deleted: no reply was received from the server.";
+  // No reply to a request that went out: the server may have carried it out.
+  QTest::newRow("create outcome unknown") << "Create a new group" << int(common::ServiceOutcomeUnknownEr)
+                                          << "The user group may have been created: no reply was received from the "
+                                             "server, which may have carried out the request.";
 }
 
 // A change this window sent and the server refused (or never answered) is told, and the
@@ -418,6 +422,7 @@ void TestUserGroupPanes::refusedChangesAreTold() {
   QCOMPARE(warnings.size(), 1);
   QCOMPARE(warnings[0].title, QStringLiteral("My Groups"));
   QCOMPARE(warnings[0].text, text);
+  QCOMPARE(warnings[0].window, static_cast<const QWidget *>(window));
 
   // The same refusal of a request the window did not send passes in silence.
   window->receiveReply(common::UpdateUserGroup, common::NoOp, sent[0], common::Ercode(ercode));

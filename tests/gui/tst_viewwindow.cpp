@@ -1,6 +1,7 @@
 #include "gui/widgets/abstractmainwindow.h"
 #include "gui/bus/buswiring.h"
 #include "gui/bus/connector.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
 
@@ -107,6 +108,43 @@ private:
   QWidget *m_pane;
 };
 
+// A window with one failure row of each shape. Its keys are in no catalogue: they show as
+// they stand, their %1 the reason.
+class FailingView : public AbstractMainWindow {
+  Q_OBJECT
+
+public:
+  FailingView() {
+    setWindowTitle(QStringLiteral("Folders"));
+    const auto note = [this](const Failure &failure) { actions.append(failure.ercode); };
+    setFailureTable(staticMetaObject,
+                    {{common::InsertFolder, "refused: %1", "may have been stored: %1"},
+                     {common::UpdateFolder, "refused: %1", nullptr, note},
+                     {common::DeleteFolder, "refused: %1", nullptr,
+                      [note](Failure &failure) {
+                        note(failure);
+                        failure.warning = "not deleted: %1 (%2)";
+                        failure.detail = QStringLiteral("Plans %1");
+                      }},
+                     {common::DeleteFolderKey, "refused: %1", "may have been deleted: %1", [note](Failure &failure) {
+                        note(failure);
+                        failure.warning = nullptr;
+                      }}});
+  }
+  // Sends a request of its own that comes back with these codes.
+  void failOwnRequest(common::Opcode majorOpcode, common::Ercode majorErcode, common::Ercode minorErcode) {
+    const QMetaObject::Connection answer = connect(
+        this, &AbstractViewWindow::deliverRequest,
+        [this, majorErcode, minorErcode](common::Opcode major, common::Opcode minor, const std::string &request) {
+          receiveReply(major, minor, request, majorErcode, minorErcode);
+        });
+    deliverOwnRequest(majorOpcode, common::NoOp, "request");
+    disconnect(answer);
+  }
+
+  QList<common::Ercode> actions;
+};
+
 class TestViewWindow : public QObject {
   Q_OBJECT
 
@@ -120,6 +158,8 @@ private slots:
   void requestWithMajorOpcodeOnly();
   void ownRequests_data();
   void ownRequests();
+  void failureTable_data();
+  void failureTable();
   void answersTheInterfaceCast();
   void furniture();
   void minimumSizeAndDeleteOnClose();
@@ -256,6 +296,76 @@ void TestViewWindow::ownRequests() {
   // A request emitted past deliverOwnRequest is not taken for the window's own either.
   emit sender.deliverRequest(common::SelectFolder, common::OpenFolder, "q");
   QVERIFY(!sender.calls.last().own);
+}
+
+void TestViewWindow::failureTable_data() {
+  QTest::addColumn<int>("major");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+  QTest::addColumn<bool>("own");
+  QTest::addColumn<QString>("warning");  // empty: no box
+  QTest::addColumn<int>("actions");
+
+  const auto reason = [](common::Ercode ercode) { return errorCodeText(ercode); };
+  const int unknown = common::ServiceOutcomeUnknownEr;
+  QTest::newRow("refused") << int(common::InsertFolder) << int(common::DatabaseEr) << int(common::NoEr) << true
+                           << "refused: " + reason(common::DatabaseEr) << 0;
+  QTest::newRow("refused in the minor code")
+      << int(common::InsertFolder) << int(common::NoEr) << int(common::ServiceBadPasswordEr) << true
+      << "refused: " + reason(common::ServiceBadPasswordEr) << 0;
+  QTest::newRow("no reply arrived") << int(common::InsertFolder) << int(common::ServiceNoReplyEr)
+                                    << int(common::UnsetEr) << true << "refused: " + reason(common::ServiceNoReplyEr)
+                                    << 0;
+  QTest::newRow("outcome unknown, its own wording")
+      << int(common::InsertFolder) << unknown << int(common::UnsetEr) << true
+      << "may have been stored: " + reason(common::ServiceOutcomeUnknownEr) << 0;
+  QTest::newRow("outcome unknown, settled by the action")
+      << int(common::UpdateFolder) << unknown << int(common::UnsetEr) << true << QString() << 1;
+  QTest::newRow("refused, the action runs first")
+      << int(common::UpdateFolder) << int(common::DatabaseEr) << int(common::NoEr) << true
+      << "refused: " + reason(common::DatabaseEr) << 1;
+  QTest::newRow("the action words it") << int(common::DeleteFolder) << int(common::DatabaseEr) << int(common::NoEr)
+                                       << true << "not deleted: " + reason(common::DatabaseEr) + " (Plans %1)" << 1;
+  QTest::newRow("refused, the action answers")
+      << int(common::DeleteFolderKey) << int(common::DatabaseEr) << int(common::NoEr) << true << QString() << 1;
+  QTest::newRow("unknown, the action answers")
+      << int(common::DeleteFolderKey) << unknown << int(common::UnsetEr) << true << QString() << 1;
+  QTest::newRow("another window's request")
+      << int(common::InsertFolder) << int(common::DatabaseEr) << int(common::NoEr) << false << QString() << 0;
+  QTest::newRow("not in the table") << int(common::SelectFolder) << int(common::DatabaseEr) << int(common::NoEr) << true
+                                    << QString() << 0;
+}
+
+// The failure path of every view window: a failed reply to a request of the window's own, of
+// a kind in its table, runs the row's action and shows the warning over the window.
+void TestViewWindow::failureTable() {
+  QFETCH(int, major);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  QFETCH(bool, own);
+  QFETCH(QString, warning);
+  QFETCH(int, actions);
+
+  Prompter::setScripted(true);
+  FailingView view;
+  if (own)
+    view.failOwnRequest(common::Opcode(major), common::Ercode(majorErcode), common::Ercode(minorErcode));
+  else
+    view.receiveReply(common::Opcode(major), common::NoOp, "request", common::Ercode(majorErcode),
+                      common::Ercode(minorErcode));
+
+  QCOMPARE(view.actions.size(), actions);
+  for (common::Ercode ercode : view.actions)
+    QCOMPARE(int(ercode), majorErcode != common::NoEr ? majorErcode : minorErcode);
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), warning.isEmpty() ? 0 : 1);
+  if (warning.isEmpty())
+    return;
+  QCOMPARE(prompts.first().kind, Prompter::Kind::Warning);
+  QCOMPARE(prompts.first().title, QStringLiteral("Folders"));
+  QCOMPARE(prompts.first().text, warning);
+  QCOMPARE(prompts.first().buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+  QCOMPARE(prompts.first().window, static_cast<const QWidget *>(&view));
 }
 
 void TestViewWindow::answersTheInterfaceCast() {

@@ -92,7 +92,6 @@ void TestMessageBrowserServer::init() {
   Prompter::setScripted(true);
   QVERIFY(standin::resetSession());
   QVERIFY(spellChecker()->load());
-  MessageBrowserView::requester = nullptr;
   m_app = new ApplicationComponent();
   m_console = nullptr;
   for (QWidget *window : QApplication::topLevelWidgets()) {

@@ -1,11 +1,15 @@
 #include "abstractviewwindow.h"
 
 #include "gui/lib/freedmemory.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+
+#include <algorithm>
+#include <utility>
 
 // One request of the window's own: what identifies its replies, and how they came back.
 struct AbstractViewWindow::OwnRequest {
@@ -111,7 +115,36 @@ void AbstractViewWindow::receiveReply(common::Opcode majorOpcode, common::Opcode
 
 void AbstractViewWindow::receiveRequest(common::Opcode, common::Opcode, const std::string &) {}
 
-void AbstractViewWindow::receiveError(common::Opcode, common::Opcode, const std::string &, common::Ercode,
-                                      common::Ercode, const std::string &) {}
+void AbstractViewWindow::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, common::Ercode majorErcode,
+                                      common::Ercode minorErcode, const std::string &) {
+  const auto row = std::find_if(m_failureRows.cbegin(), m_failureRows.cend(),
+                                [majorOpcode](const FailureRow &row) { return row.majorOpcode == majorOpcode; });
+  if (row == m_failureRows.cend() || !isOwnRequest(majorOpcode, minorOpcode, request))
+    return;
+  Failure failure{majorOpcode, minorOpcode, request, majorErcode != common::NoEr ? majorErcode : minorErcode, nullptr};
+  failure.warning = failure.outcomeUnknown() ? row->outcomeUnknown : row->refused;
+  if (row->action) {
+    // The action may settle the failure by further requests, and the window may go meanwhile.
+    const std::function<void(Failure &)> action = row->action;
+    const QPointer<AbstractViewWindow> self(this);
+    action(failure);
+    if (self.isNull())
+      return;
+  }
+  if (failure.warning == nullptr)
+    return;
+  const QString text = m_failureContext->tr(failure.warning, nullptr);
+  const QString reason = errorCodeText(failure.ercode);
+  Prompter::warning(this, failureTitle(), failure.detail.isNull() ? text.arg(reason) : text.arg(reason, failure.detail),
+                    QMessageBox::Ok);
+}
+
+void AbstractViewWindow::setFailureTable(const QMetaObject &context, std::vector<FailureRow> rows) {
+  m_failureContext = &context;
+  m_failureRows = std::move(rows);
+}
+
+QString AbstractViewWindow::failureTitle() const { return windowTitle(); }
 
 void AbstractViewWindow::processReply(common::Opcode, common::Opcode, const std::string &, const std::string &) {}

@@ -3,7 +3,9 @@
 #include "gui/bus/icomponent.h"
 
 #include <QMainWindow>
+#include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,11 @@
 // a view manager attaches to the executive connector. Every reply that comes up reaches it; a
 // reply whose two error codes are both 1 goes to processReply, any other to receiveError. A
 // window selects the replies it acts on there, by major opcode and purpose tag.
+//
+// The failed replies to a window's own requests take one path: the window's failure table
+// (setFailureTable) names, per major opcode, the warning that says the server refused the
+// request, the warning when no reply came back, and what the window does besides; receiveError
+// runs the action and shows the warning over the window.
 class AbstractViewWindow : public QMainWindow, public IComponent {
   Q_OBJECT
   Q_INTERFACES(IComponent)
@@ -59,7 +66,10 @@ public slots:
   void receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                       const std::string &request = std::string()) override;
 
-  // A failed reply; the default ignores it.
+  // A failed reply. A reply to an own request of a kind the failure table lists runs the row's
+  // action, then shows the warning it leaves (its %1 the reason, errorCodeText of the failure,
+  // and its %2 the failure's detail when there is one) over this window; any other is ignored.
+  // An override passes the failed replies it does not answer itself on to this.
   virtual void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                             common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply);
   // A successful reply; the default ignores it.
@@ -67,6 +77,40 @@ public slots:
                             const std::string &request = std::string(), const std::string &reply = std::string());
 
 protected:
+  // A failed reply to an own request, as the action of its failure row sees it. The action may
+  // change the warning that follows: another key, a detail for its %2, or no key at all when
+  // the window has said what there is to say.
+  struct Failure {
+    common::Opcode majorOpcode;
+    common::Opcode minorOpcode;
+    const std::string &request;
+    // The first of the reply's two codes that is not NoEr.
+    common::Ercode ercode;
+    // The catalogue key of the warning, in the context of the table's class; null: none.
+    const char *warning;
+    QString detail = QString();
+
+    // No reply came back: the server may have carried the request out.
+    bool outcomeUnknown() const { return ercode == common::ServiceOutcomeUnknownEr; }
+  };
+
+  // How a window answers a failed reply to one kind of its own requests: the warning when the
+  // server refused it; the warning when no reply came back, which says that the request may
+  // have been carried out and is never a refusal (null: none, the action settles it or there
+  // is nothing to say); the action that runs first (optional).
+  struct FailureRow {
+    common::Opcode majorOpcode;
+    const char *refused;
+    const char *outcomeUnknown;
+    std::function<void(Failure &)> action = nullptr;
+  };
+
+  // The window's failure table; its keys are translated in the context of context's class
+  // (the window's staticMetaObject).
+  void setFailureTable(const QMetaObject &context, std::vector<FailureRow> rows);
+  // The title of the failure warnings; the window's title unless a window says otherwise.
+  virtual QString failureTitle() const;
+
   // A window that must close (its session ended, log-off, its manager) ends the dialogs opened
   // from it once its close is accepted, so the unsaved-work question of a closeEvent comes
   // first. It is never deleted while one of them runs exec: a deletion that comes meanwhile
@@ -79,4 +123,6 @@ private:
 
   // The window's own emissions in progress, the innermost last.
   std::vector<OwnRequest *> m_ownRequests;
+  const QMetaObject *m_failureContext = nullptr;
+  std::vector<FailureRow> m_failureRows;
 };
