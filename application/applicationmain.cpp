@@ -6,6 +6,7 @@
 #include "network/cryptographer.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/abstractviewwindow.h"
 #include "gui/lib/settings.h"
 #include "network/networksettings.h"
 #include "model/recordmetatypes.h"
@@ -24,6 +25,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QIcon>
 #include <QMetaType>
@@ -102,6 +104,15 @@ void registerRecordTypes() {
   qRegisterMetaType<MessageFolder>("MessageFolder");
 }
 
+// The window that the warnings at start stand over: the console, shown by then.
+QWidget *startWindow() {
+  for (QWidget *widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible() && qobject_cast<AbstractViewWindow *>(widget) != nullptr)
+      return widget;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int applicationMain(int argc, char *argv[]) {
@@ -153,7 +164,7 @@ int applicationMain(int argc, char *argv[]) {
     const QString settingsProblem =
         settingsFileProblem(settingsRead.status, settingsRead.fileName, SettingsAccess::Read);
     if (!settingsProblem.isEmpty())
-      Prompter::warning(nullptr, QCoreApplication::translate("Settings", "SettingsFileTitle"), settingsProblem);
+      Prompter::warning(startWindow(), QCoreApplication::translate("Settings", "SettingsFileTitle"), settingsProblem);
     exitCode = QApplication::exec();
   } catch (...) {
     ACE_ERROR((LM_CRITICAL, ACE_TEXT("%C\n"), "VORN Client: uncaught exception!"));

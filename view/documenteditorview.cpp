@@ -519,7 +519,7 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
   const QByteArray body = editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8();
   if (body.size() > MaximumBodySize) {
     const QString excess = QString::number(body.size() - MaximumBodySize);
-    Prompter::warning(nullptr, QCoreApplication::applicationName(), tr("DocumentContainsExcessCharacters").arg(excess),
+    Prompter::warning(this, QCoreApplication::applicationName(), tr("DocumentContainsExcessCharacters").arg(excess),
                       QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }

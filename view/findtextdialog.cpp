@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -79,8 +80,12 @@ QWebEnginePage::FindFlags FindTextDialog::findFlags() const {
 }
 
 void FindTextDialog::find() {
-  m_view->page()->findText(m_lineEdit->text(), findFlags(), [](bool found) {
-    if (!found)
-      Prompter::information(nullptr, QString(), FindTextDialog::tr("TextNotFound"), QMessageBox::Ok);
+  // The engine answers later: the box stands over this dialog while it is open, else over the
+  // window searched, and says nothing once the dialog is gone.
+  m_view->page()->findText(m_lineEdit->text(), findFlags(), [self = QPointer<FindTextDialog>(this)](bool found) {
+    if (found || self.isNull())
+      return;
+    QWidget *over = self->isVisible() ? static_cast<QWidget *>(self.data()) : self->m_view->window();
+    Prompter::information(over, QString(), FindTextDialog::tr("TextNotFound"), QMessageBox::Ok);
   });
 }

@@ -360,7 +360,7 @@ void MessageEditorView::saveMessage() {
     return;
   const std::string bytes = bodyBytes();
   if (bytes.size() > std::size_t{MaximumBodyBytes}) {
-    Prompter::warning(nullptr, QCoreApplication::applicationName(),
+    Prompter::warning(this, QCoreApplication::applicationName(),
                       tr("MessageContainsExcessCharacters").arg(bytes.size() - std::size_t{MaximumBodyBytes}),
                       QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;

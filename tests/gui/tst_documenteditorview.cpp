@@ -557,6 +557,7 @@ void TestDocumentEditorView::sizeLimit() {
   QCOMPARE(Prompter::prompts().size(), 1);
   QCOMPARE(Prompter::prompts().at(0).text,
            QStringLiteral("The document contains 1 excess characters.<br />Please delete at least 1 characters."));
+  QCOMPARE(Prompter::prompts().at(0).window, static_cast<const QWidget *>(window));
   QVERIFY(document->isModified());
 }
 

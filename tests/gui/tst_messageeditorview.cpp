@@ -219,6 +219,7 @@ void TestMessageEditorView::saveAtTheSizeLimit() {
     QCOMPARE(Prompter::prompts().size(), 1);
     QVERIFY2(Prompter::prompts().first().text.startsWith(QStringLiteral("The message contains 1 excess characters.")),
              qPrintable(Prompter::prompts().first().text));
+    QCOMPARE(Prompter::prompts().first().window, static_cast<const QWidget *>(window));
     QVERIFY(body->isModified());
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Plans*")));
   }

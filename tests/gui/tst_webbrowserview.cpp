@@ -792,6 +792,8 @@ void TestWebBrowserView::findReportsUnmatchedText() {
   QCOMPARE(prompt.kind, Prompter::Kind::Information);
   QCOMPARE(prompt.title, QString());
   QCOMPARE(prompt.text, QStringLiteral("Text not found."));
+  // The dialog is not open: the box stands over the window searched.
+  QCOMPARE(prompt.window, static_cast<const QWidget *>(&view));
 }
 
 // --- the options dialog --------------------------------------------------------------------------

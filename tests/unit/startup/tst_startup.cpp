@@ -50,7 +50,8 @@ struct Observed {
   bool timeZones = false;
   bool spelling = false;
   QStringList unregisteredTypes;
-  QString warning;  // the text of a message box shown
+  QString warning;      // the text of a message box shown
+  QString warningOver;  // the class of the window it stands over
   std::string dictionaryCopy;
   std::string affixCopy;
   bool copiesExistWhileRunning = false;
@@ -90,6 +91,8 @@ public:
       if (auto *box = qobject_cast<QMessageBox *>(watched)) {
         // Answered at once; the program goes on to its event loop, which then ends.
         g_observed.warning = box->text();
+        if (box->parentWidget() != nullptr)
+          g_observed.warningOver = QString::fromLatin1(box->parentWidget()->window()->metaObject()->className());
         QTimer::singleShot(0, box, &QMessageBox::accept);
         QTimer::singleShot(500, qApp, &QCoreApplication::quit);
         return false;
@@ -170,8 +173,10 @@ int main(int argc, char *argv[]) {
                   QStringLiteral("The settings file %1 could not be read").arg(QDir::toNativeSeparators(settingsFile)))
             : g_observed.warning.isEmpty(),
         "a damaged settings file is told at start, and only then");
-  if (EXPECT_SETTINGS_WARNING)
+  if (EXPECT_SETTINGS_WARNING) {
+    check(g_observed.warningOver == QLatin1String("ConsoleView"), "the warning at start stands over the console");
     QFile::remove(settingsFile);
+  }
 #else
   check(exitCode == -1, "the main body returns -1 without content.rcc");
   check(g_observed.windowsShown == 0, "no window opens");
