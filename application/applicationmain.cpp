@@ -60,7 +60,7 @@ void loadTimeZones() {
     ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->load(filePath(path));
   } catch (const std::exception &error) {
     // The program goes on without time zones rather than not at all.
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] cannot load the time-zone database: %C\n"), error.what()));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: cannot load the time-zone database: %C\n"), error.what()));
   }
 }
 
@@ -88,7 +88,7 @@ SettingsFileRead loadExchangeSettings() {
   const QSettings::Status status = settings.status();
   loadNetworkSettings(settings);
   if (!cryptographer()->loadDigestSuffixes(settings))
-    ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] %C\n"), "the digest suffixes are not configured: logon is not possible"));
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: %C\n"), "the digest suffixes are not configured: logon is not possible"));
   return {status, settings.fileName()};
 }
 

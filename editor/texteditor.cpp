@@ -135,7 +135,7 @@ void TextEditor::insertTable() {
     tableFormat.setAlignment(Qt::AlignJustify);
     break;
   default:
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %s\n"), ACE_TEXT("AbstractTextEditor::insertTable()")));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: %s\n"), ACE_TEXT("AbstractTextEditor::insertTable()")));
     break;
   }
   tableFormat.setCellPadding(dialog.cellPaddingSpinBox()->value());

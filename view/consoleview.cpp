@@ -234,7 +234,7 @@ void ConsoleView::authenticateUser(const QString &userName, const QString &passw
 
   // The digests need the suffixes this installation shares with its server.
   if (!cryptographer()->hasDigestSuffixes()) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), "logon impossible: the digest suffixes are not configured"));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: %C\n"), "logon impossible: the digest suffixes are not configured"));
     Prompter::critical(this, QObject::tr("AuthenticateUser"), QObject::tr("AuthenticateUserNotConfigured"),
                        QMessageBox::Ok);
     return;
@@ -398,18 +398,18 @@ void ConsoleView::saveDictionary() {
     if (exchange.answered) {
       if (!exchange.succeeded())
         ACE_ERROR((LM_WARNING,
-                   ACE_TEXT("[%N:%l] a personal dictionary word was not stored: the server refused it (error codes "
+                   ACE_TEXT("%N:%l: a personal dictionary word was not stored: the server refused it (error codes "
                             "%d and %d); it is dropped\n"),
                    static_cast<int>(exchange.majorErcode), static_cast<int>(exchange.minorErcode)));
       continue;
     }
     // The program quits right after its log-off: the word, kept in memory only, goes with it.
     if (exchange.requestSent)
-      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] a personal dictionary word may not have been stored: no readable reply "
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: a personal dictionary word may not have been stored: no readable reply "
                                       "came back, so the server may or may not hold it; the client's copy is kept in "
                                       "memory only and is lost when the program quits after this log-off\n")));
     else
-      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] a personal dictionary word was not stored: it did not reach the "
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: a personal dictionary word was not stored: it did not reach the "
                                       "server; it is kept in memory only and is lost when the program quits after "
                                       "this log-off\n")));
     unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));

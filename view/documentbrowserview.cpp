@@ -750,7 +750,7 @@ void DocumentBrowserView::pasteItem() {
   const QByteArray bytes = data->data(QLatin1String(DocumentMimeType));
   Document copied;
   if (!copied.ParseFromArray(bytes.constData(), bytes.size())) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] document.ParseFromString() error \n")));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: document.ParseFromString() error \n")));
     return;
   }
   const std::optional<std::uint32_t> folderId = currentFolderId();

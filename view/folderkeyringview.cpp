@@ -22,9 +22,9 @@ void FolderKeyringView::logFailedUpdate(const std::string &reply) {
   if (!updateReply.ParseFromString(reply) || updateReply.sql_diag_rec().sqlc() == 0)
     return;
   const SQLDiagRec &diagnostic = updateReply.sql_diag_rec();
-  ACE_DEBUG((LM_INFO, ACE_TEXT("[%N:%l] SQLC: %d\n"), int(diagnostic.sqlc())));
-  ACE_DEBUG((LM_INFO, ACE_TEXT("[%N:%l] SQLS: %C\n"), diagnostic.sqls().c_str()));
-  ACE_DEBUG((LM_INFO, ACE_TEXT("[%N:%l] SQLM: %C\n"), diagnostic.sqlm().c_str()));
+  ACE_DEBUG((LM_INFO, ACE_TEXT("%N:%l: SQLC: %d\n"), int(diagnostic.sqlc())));
+  ACE_DEBUG((LM_INFO, ACE_TEXT("%N:%l: SQLS: %C\n"), diagnostic.sqls().c_str()));
+  ACE_DEBUG((LM_INFO, ACE_TEXT("%N:%l: SQLM: %C\n"), diagnostic.sqlm().c_str()));
 }
 
 // A failed update leaves its SQL diagnostics in the log as well; the rest is the shared keyring's.

@@ -142,7 +142,7 @@ bool guarded(QWidget *parent, const std::function<bool()> &checks) {
   try {
     return checks();
   } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] a key cannot be opened: %C\n"), error.what()));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: a key cannot be opened: %C\n"), error.what()));
   }
   Prompter::warning(parent, QObject::tr("AccessDenied"), QObject::tr("ConditionKeyUnreadable"), QMessageBox::Ok);
   return false;

@@ -378,7 +378,7 @@ public:
             try {
               choice.passcodeVerifier = wizard.passcodeVerifier();
             } catch (const std::exception &error) {
-              ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the passcode was not set: %C\n"), error.what()));
+              ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the passcode was not set: %C\n"), error.what()));
               return;
             }
           }

@@ -87,7 +87,7 @@ std::uint32_t keyConditions(const Key &key) {
   try {
     return Validator(key, ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database()).conditions();
   } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: %C\n"), error.what()));
     return KeyExpired;
   }
 }

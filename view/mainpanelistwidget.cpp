@@ -513,7 +513,7 @@ void MainPaneListWidget::dropEvent(QDropEvent *event) {
     Document document;
     const QByteArray bytes = data->data(QLatin1String(DocumentMimeType));
     if (!document.ParseFromArray(bytes.constData(), bytes.size())) {
-      ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] document.ParseFromString() error \n")));
+      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: document.ParseFromString() error \n")));
       event->ignore();
       return;
     }
@@ -526,7 +526,7 @@ void MainPaneListWidget::dropEvent(QDropEvent *event) {
     Folder folder;
     const QByteArray bytes = data->data(QLatin1String(FolderMimeType));
     if (!folder.ParseFromArray(bytes.constData(), bytes.size())) {
-      ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] folder.ParseFromString() error \n")));
+      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: folder.ParseFromString() error \n")));
       event->ignore();
       return;
     }

@@ -317,7 +317,7 @@ void MessageEditorView::deliver(common::Opcode majorOpcode, common::Opcode minor
                                 const google::protobuf::MessageLite &request) {
   std::string bytes;
   if (!request.SerializeToString(&bytes)) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] request %d does not serialise\n"), int(majorOpcode)));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: request %d does not serialise\n"), int(majorOpcode)));
     return;
   }
   emit deliverRequest(majorOpcode, minorOpcode, bytes);
@@ -348,7 +348,7 @@ void MessageEditorView::editSubject() {
   request.mutable_message()->set_message_subject(text.toStdString());
   std::string serialised;
   if (!request.SerializeToString(&serialised)) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] request %d does not serialise\n"), int(common::UpdateMessage)));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: request %d does not serialise\n"), int(common::UpdateMessage)));
     return;
   }
   m_unsavedSubject = text;
@@ -371,7 +371,7 @@ void MessageEditorView::saveMessage() {
   // Its own request: a refusal is reported to this window alone (receiveError).
   std::string serialised;
   if (!request.SerializeToString(&serialised)) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] request %d does not serialise\n"), int(common::UpdateMessage)));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: request %d does not serialise\n"), int(common::UpdateMessage)));
     return;
   }
   deliverOwnRequest(common::UpdateMessage, common::NoOp, serialised);

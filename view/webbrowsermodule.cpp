@@ -26,11 +26,11 @@ bool loadModule() {
   QLibrary module(QCoreApplication::applicationDirPath() + QDir::separator() + QString::fromLatin1(ModuleName));
   module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
   if (!module.load()) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] cannot load the web browser: %C\n"), qPrintable(module.errorString())));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: cannot load the web browser: %C\n"), qPrintable(module.errorString())));
     return false;
   }
   if (registeredFactory() == nullptr) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), "the web browser module makes no window"));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: %C\n"), "the web browser module makes no window"));
     return false;
   }
   return true;

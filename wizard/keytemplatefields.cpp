@@ -23,7 +23,7 @@ std::string passcodeVerifier(const QWizard &wizard, bool *failed) {
     const std::string passcode = wizard.field(QStringLiteral("passcode")).toString().toUtf8().toStdString();
     return cryptographer->makeVerifier(cryptographer->passwordDigest(passcode));
   } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the key's passcode cannot be turned into a verifier: %C\n"), error.what()));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the key's passcode cannot be turned into a verifier: %C\n"), error.what()));
     if (failed != nullptr)
       *failed = true;
     return std::string();

@@ -73,7 +73,7 @@ bool verifierMatches(const std::string &digest, const std::string &verifier) {
   try {
     return cryptographer()->checkVerifier(digest, verifier);
   } catch (const std::exception &error) {
-    ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] the password could not be checked: %C\n"), error.what()));
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the password could not be checked: %C\n"), error.what()));
     return false;
   }
 }
@@ -154,7 +154,7 @@ bool ResetPasswordAuthenticateWizardPage::validatePage() {
       else if (!verifierMatches(cryptographer()->passwordDigest(utf8(password)), registry()->password()))
         refusal = "InvalidPasswordWarning";
     } catch (const std::exception &error) {
-      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] the user could not be authenticated: %C\n"), error.what()));
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user could not be authenticated: %C\n"), error.what()));
       refusal = "InvalidUserNameWarning";
     }
   }
@@ -310,7 +310,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
     try {
       digest = cryptographer()->passwordDigest(utf8(password));
     } catch (const std::exception &error) {
-      ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the new password cannot be digested: %C\n"), error.what()));
+      ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the new password cannot be digested: %C\n"), error.what()));
       return notChanged(common::UnsetEr);
     }
     if (verifierMatches(digest, registry()->password()))
@@ -329,7 +329,7 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
   try {
     verifier = cryptographer()->makeVerifier(digest);
   } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] no verifier for the new password: %C\n"), error.what()));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: no verifier for the new password: %C\n"), error.what()));
     return notChanged(common::UnsetEr);
   }
   common::Ercode failure = common::UnsetEr;

@@ -27,7 +27,7 @@ DirectExchangeResult exchangeOnce(common::Opcode majorOpcode, common::Opcode min
   try {
     result.answered = exchange.execute();
   } catch (const std::exception &error) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] %C\n"), error.what()));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: %C\n"), error.what()));
     return result;
   }
   result.replyTooLong = exchange.replyTooLong();

@@ -53,12 +53,13 @@ bool SpellChecker::loadInBackground() {
   finishLoading();
   bool loaded = true;
   if (!readableFile(m_dictionaryPath)) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] spell checker: cannot read the dictionary file \"%C\"\n"),
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the spell checker cannot read the dictionary file \"%C\"\n"),
                m_dictionaryPath.c_str()));
     loaded = false;
   }
   if (!readableFile(m_affixPath)) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] spell checker: cannot read the affix file \"%C\"\n"), m_affixPath.c_str()));
+    ACE_ERROR(
+        (LM_ERROR, ACE_TEXT("%N:%l: the spell checker cannot read the affix file \"%C\"\n"), m_affixPath.c_str()));
     loaded = false;
   }
   m_hunspell.reset();

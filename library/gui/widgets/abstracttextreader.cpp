@@ -155,7 +155,7 @@ void AbstractTextReader::printPreview(QString) {
     }
   }
   if (!takenOver) {
-    ACE_ERROR((LM_ERROR, ACE_TEXT("[%N:%l] the print preview offers no print action to guard\n")));
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the print preview offers no print action to guard\n")));
     return;
   }
   if (Prompter::exec(dialog) == QDialog::Accepted)

@@ -145,7 +145,7 @@ QByteArray pictureBytes(const QString &name) {
     case Found::Nothing:
       continue;
     case Found::Refused:
-      ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] picture refused, not a bounded regular file beneath %C: %C\n"),
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: picture refused, not a bounded regular file beneath %C: %C\n"),
                  QFile::encodeName(directory).constData(), name.toUtf8().constData()));
       return QByteArray();
     case Found::Picture:
@@ -185,7 +185,7 @@ QImage decodePicture(const QString &name, QByteArray bytes, qint64 *pixelsLeft) 
     return QImage();
   const qint64 pixels = qint64(size.width()) * size.height();
   if (pixels > MaximumPicturePixels || pixels > *pixelsLeft) {
-    ACE_ERROR((LM_WARNING, ACE_TEXT("[%N:%l] picture refused, %d x %d pixels: %C\n"), size.width(), size.height(),
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: picture refused, %d x %d pixels: %C\n"), size.width(), size.height(),
                name.toUtf8().constData()));
     return QImage();
   }
