@@ -38,6 +38,8 @@ private slots:
   void longParagraphs();
   void dataAddresses_data();
   void dataAddresses();
+  void pictures_data();
+  void pictures();
   void styleSizes_data();
   void styleSizes();
   void styles_data();
@@ -438,6 +440,49 @@ void TestBoundedBody::dataAddresses_data() {
 void TestBoundedBody::dataAddresses() {
   QFETCH(QString, html);
   QTEST(boundedBodyHtml(html), "bounded");
+}
+
+void TestBoundedBody::pictures_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const QString picture = QStringLiteral("<img src=\":/icons/x.png\">");
+  const QString paragraph = QStringLiteral("<p>%1</p>").arg(picture);
+  const int perParagraph = BodyBounds::MaximumParagraphLength / BodyBounds::MaximumWordLength;
+  const QString split = QStringLiteral("<div></div>");
+  QTest::newRow("at the bound") << repeated(paragraph, BodyBounds::MaximumPictures)
+                                << repeated(paragraph, BodyBounds::MaximumPictures);
+  QTest::newRow("one above the bound") << repeated(paragraph, BodyBounds::MaximumPictures + 1)
+                                       << repeated(paragraph, BodyBounds::MaximumPictures) + QStringLiteral("<p></p>");
+  QTest::newRow("text after the last picture")
+      << repeated(picture, BodyBounds::MaximumPictures + 2) + QStringLiteral("text") << [&] {
+           QString html;
+           for (int index = 0; index < BodyBounds::MaximumPictures; ++index)
+             html += (index > 0 && index % perParagraph == 0 ? split : QString()) + picture;
+           return html + QStringLiteral("text");
+         }();
+  QTest::newRow("paragraph at the bound") << QStringLiteral("<p>") + repeated(picture, perParagraph)
+                                          << QStringLiteral("<p>") + repeated(picture, perParagraph);
+  QTest::newRow("paragraph above the bound")
+      << QStringLiteral("<p>") + repeated(picture, perParagraph + 1)
+      << QStringLiteral("<p>") + repeated(picture, perParagraph) + split + picture;
+  // Five characters of words and a picture, 64 times over: the 63rd picture fills the paragraph.
+  QTest::newRow("paragraph of words and pictures")
+      << QStringLiteral("<p>") + repeated(QStringLiteral("word ") + picture, perParagraph)
+      << QStringLiteral("<p>") + repeated(QStringLiteral("word ") + picture, perParagraph - 2) +
+             QStringLiteral("word ") + split + picture + QStringLiteral("word ") + picture;
+  QTest::newRow("in a style sheet") << QStringLiteral("<style>") + repeated(picture, 2 * perParagraph) +
+                                           QStringLiteral("</style>")
+                                    << QStringLiteral("<style>") + repeated(picture, 2 * perParagraph) +
+                                           QStringLiteral("</style>");
+}
+
+// Pictures past the bound lose their tags, and a paragraph holds a bounded number of them; a
+// picture's place is a place to split a paragraph at.
+void TestBoundedBody::pictures() {
+  QFETCH(QString, html);
+  QTEST(boundedBodyHtml(html), "bounded");
+  const QString once = boundedBodyHtml(html);
+  QCOMPARE(boundedBodyHtml(once), once);
 }
 
 void TestBoundedBody::styleSizes_data() {

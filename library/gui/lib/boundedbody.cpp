@@ -623,9 +623,23 @@ private:
     if (name.isEmpty() || type.kind == Kind::Void) {
       if (type.display == Display::Block)
         blockBoundary();
+      const bool shown = m_open.empty() || !m_open.back().hidden;
+      if (name == QLatin1String("img") && shown) {
+        if (m_pictures == MaximumPictures) {
+          drop(start, end, false);
+          return;
+        }
+        ++m_pictures;
+        // A picture weighs as a word of the longest length; a paragraph it would overfill is
+        // split before it.
+        if (m_paragraph + MaximumWordLength > MaximumParagraphLength)
+          splitParagraph(start);
+        m_paragraph += MaximumWordLength;
+        m_run = 0;
+      }
       // A line break is a place to split a long paragraph at (before it, so that a second pass
       // finds the split already there).
-      if (name == QLatin1String("br") && !(!m_open.empty() && m_open.back().hidden)) {
+      if (name == QLatin1String("br") && shown) {
         if (m_paragraph + 1 >= MaximumParagraphLength)
           splitParagraph(start);
         m_run = 0;
@@ -779,6 +793,7 @@ private:
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
   int m_keptTables = 0;
+  int m_pictures = 0;  // pictures shown so far
   // Whether text read now goes into a style sheet (the innermost element is a style element), the
   // sheet read so far (its text as the reader reads it) and where it began (-1: no sheet).
   bool m_inSheet = false;
