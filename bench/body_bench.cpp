@@ -1,7 +1,8 @@
 // Hostile bodies into the windows that show bodies: the document editor, the message reader
 // (which renders the message's page, header and body, as the message viewer does) and the
 // message editor, each opened on the body, shown and painted. Each worst body (tables, lists,
-// divs and blockquotes nested deep, one long word, a long data: address, a cell spanning a
+// divs and blockquotes nested deep, one long word, a long data: address, pictures and a style
+// sheet full of data: addresses, styles naming every size far out of bounds, a cell spanning a
 // hundred million columns, a name and a subject of a million characters) is timed beside a plain
 // body of the same size in the same window: the time to the painted window (on the clock, and the
 // processor time the process spent, which a machine busy with other work does not inflate) and

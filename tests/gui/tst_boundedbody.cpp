@@ -491,12 +491,19 @@ void TestBoundedBody::styleSizes_data() {
   const struct {
     const char *property;
     int bound;
-  } properties[] = {{"font-size", BodyBounds::MaximumFontSize},   {"width", BodyBounds::MaximumSize},
-                    {"height", BodyBounds::MaximumSize},          {"line-height", BodyBounds::MaximumLineHeight},
-                    {"padding", BodyBounds::MaximumSize},         {"margin-left", BodyBounds::MaximumSize},
-                    {"letter-spacing", BodyBounds::MaximumSize},  {"word-spacing", BodyBounds::MaximumSize},
-                    {"text-indent", BodyBounds::MaximumSize},     {"border-width", BodyBounds::MaximumSize},
-                    {"-qt-block-indent", BodyBounds::MaximumSize}};
+  } properties[] = {{"font-size", BodyBounds::MaximumFontSize},
+                    {"width", BodyBounds::MaximumSize},
+                    {"height", BodyBounds::MaximumSize},
+                    {"line-height", BodyBounds::MaximumLineHeight},
+                    {"padding", BodyBounds::MaximumStyleSpacing},
+                    {"margin-left", BodyBounds::MaximumStyleSpacing},
+                    {"margin-top", BodyBounds::MaximumStyleSpacing},
+                    {"letter-spacing", BodyBounds::MaximumStyleSpacing},
+                    {"word-spacing", BodyBounds::MaximumStyleSpacing},
+                    {"text-indent", BodyBounds::MaximumStyleSpacing},
+                    {"border-width", BodyBounds::MaximumStyleSpacing},
+                    {"-qt-block-indent", BodyBounds::MaximumStyleSpacing},
+                    {"-qt-user-state", BodyBounds::MaximumSize}};
   // Each size at its bound stays, one above it is set to the bound, with any unit or none, in a
   // style attribute and in a style sheet alike.
   for (std::size_t index = 0; index < std::size(properties); ++index) {
@@ -547,19 +554,19 @@ void TestBoundedBody::styles_data() {
   QTest::newRow("font size in the shorthand") << "<p style=\"font: bold 5000px/1e9px serif\">x</p>"
                                               << "<p style=\"font: bold 200px/200px serif\">x</p>";
   QTest::newRow("negative") << "<p style=\"margin-left:-99999999px\">x</p>"
-                            << "<p style=\"margin-left:-100000px\">x</p>";
+                            << "<p style=\"margin-left:-1000px\">x</p>";
   QTest::newRow("fraction above") << "<p style=\"width:100000.5px\">x</p>"
                                   << "<p style=\"width:100000px\">x</p>";
   QTest::newRow("no digits before the point") << "<p style=\"font-size:.5e9px\">x</p>"
                                               << "<p style=\"font-size:200px\">x</p>";
   QTest::newRow("exponent") << "<p style=\"text-indent:1e9px\">x</p>"
-                            << "<p style=\"text-indent:100000px\">x</p>";
+                            << "<p style=\"text-indent:1000px\">x</p>";
   QTest::newRow("escapes in the unit") << "<p style=\"font-size:1\\0000000px\">x</p>"
                                        << "<p style=\"font-size:200px\">x</p>";
   QTest::newRow("escapes within the bound") << "<p style=\"width:1\\00px\">x</p>"
                                             << "<p style=\"width:100px\">x</p>";
   QTest::newRow("several values") << "<p style=\"margin: 1px 9999999px 2px 8e8px\">x</p>"
-                                  << "<p style=\"margin: 1px 100000px 2px 100000px\">x</p>";
+                                  << "<p style=\"margin: 1px 1000px 2px 1000px\">x</p>";
   QTest::newRow("each declaration its bound") << "<p style=\"font-size:5000px; width:5000px\">x</p>"
                                               << "<p style=\"font-size:200px; width:5000px\">x</p>";
   QTest::newRow("character references") << "<p style=\"width:&#57;99999999px\">x</p>"
@@ -617,29 +624,29 @@ void TestBoundedBody::styleSizesAsTheReaderReadsThem() {
   QFETCH(QString, html);
   TextDocument document;
   document.setHtml(boundedBodyHtml(html));
-  const qreal sizeBound = BodyBounds::MaximumSize;
+  const qreal spacingBound = BodyBounds::MaximumStyleSpacing;
   const auto within = [](qreal value, qreal bound) { return std::abs(value) <= bound; };
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     const QTextBlockFormat format = block.blockFormat();
     for (qreal value :
          {format.leftMargin(), format.rightMargin(), format.topMargin(), format.bottomMargin(), format.textIndent()})
-      QVERIFY2(within(value, sizeBound), qPrintable(QString::number(value)));
+      QVERIFY2(within(value, spacingBound), qPrintable(QString::number(value)));
     QVERIFY(within(format.lineHeight(), BodyBounds::MaximumLineHeight));
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QTextCharFormat characters = fragment.fragment().charFormat();
       QVERIFY(characters.intProperty(QTextFormat::FontPixelSize) <= BodyBounds::MaximumFontSize);
       QVERIFY(characters.fontPointSize() <= BodyBounds::MaximumFontSize);
-      QVERIFY(within(characters.fontLetterSpacing(), sizeBound));
-      QVERIFY(within(characters.fontWordSpacing(), sizeBound));
+      QVERIFY(within(characters.fontLetterSpacing(), spacingBound));
+      QVERIFY(within(characters.fontWordSpacing(), spacingBound));
     }
   }
   for (QTextFrame *frame : document.rootFrame()->childFrames()) {
     const QTextFrameFormat format = frame->frameFormat();
-    QVERIFY(within(format.border(), sizeBound));
-    QVERIFY(within(format.padding(), sizeBound));
-    QVERIFY(within(format.leftMargin(), sizeBound));
+    QVERIFY(within(format.border(), spacingBound));
+    QVERIFY(within(format.padding(), spacingBound));
+    QVERIFY(within(format.leftMargin(), spacingBound));
     if (auto *table = qobject_cast<QTextTable *>(frame))
-      QVERIFY(within(table->cellAt(0, 0).format().toTableCellFormat().leftPadding(), sizeBound));
+      QVERIFY(within(table->cellAt(0, 0).format().toTableCellFormat().leftPadding(), spacingBound));
   }
   QCOMPARE(shownCharacters(boundedBodyHtml(html)), shownCharacters(html));
 }

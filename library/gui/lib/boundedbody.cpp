@@ -220,11 +220,25 @@ int numberLength(const QString &text) {
   return end;
 }
 
+// The bound of a number in a style's property (its name in lower case), with a unit or without.
+double styleBound(const QString &property, bool unitless) {
+  if (property == QLatin1String("font-size") || property == QLatin1String("font"))
+    return MaximumFontSize;
+  if (property == QLatin1String("line-height"))
+    return unitless ? MaximumLineHeight / 100.0 : MaximumLineHeight;
+  for (const char *spacing : {"margin", "padding", "border"})
+    if (property.startsWith(QLatin1String(spacing)))
+      return MaximumStyleSpacing;
+  for (const char *spacing : {"text-indent", "letter-spacing", "word-spacing", "-qt-block-indent", "-qt-list-indent"})
+    if (property == QLatin1String(spacing))
+      return MaximumStyleSpacing;
+  return MaximumSize;
+}
+
 // The style (of a style attribute or a style sheet) as it is kept: the null text when it stays as
 // it is; the empty text when it names a data: address anywhere, as the style reader reads its
 // text (a backslash left out); else the style with every number further from zero than its bound
-// (MaximumSize; in a font's size MaximumFontSize; in a line height MaximumLineHeight, or a
-// hundredth of it without a unit) set to that bound with its unit, and a number written with
+// (styleBound) set to that bound with its unit, and a number written with
 // escapes written without them.
 QString boundedStyle(const QString &css) {
   if (css.contains(QLatin1String("data:"), Qt::CaseInsensitive) ||
@@ -273,10 +287,7 @@ QString boundedStyle(const QString &css) {
       const int digits = numberLength(text);
       bool ok = false;
       const double value = text.leftRef(digits).toDouble(&ok);
-      const double bound = property == QLatin1String("font-size") || property == QLatin1String("font") ? MaximumFontSize
-                           : property != QLatin1String("line-height")                                  ? MaximumSize
-                           : digits == text.size() ? MaximumLineHeight / 100.0
-                                                   : MaximumLineHeight;
+      const double bound = styleBound(property, digits == text.size());
       const bool outOfBounds = ok ? !(std::abs(value) <= bound) : digits > 0;
       if (outOfBounds || escaped) {
         out += css.midRef(copied, start - copied);

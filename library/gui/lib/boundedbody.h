@@ -56,12 +56,18 @@ constexpr int MaximumSize = 100000;
 
 // The largest font size (in pixels or points, or any unit) and line height (of a unit; a line
 // height given as a bare number, a multiple of the font's, at most a hundredth of it) a style
-// keeps; every other size a style names keeps at most MaximumSize. The editor offers fonts up to
-// 72 points and writes no line height; the toolkit's block layout ran for more than half a
-// minute on a page of words wider than a line in lines some thousands of pixels high (a font of
-// 1,000 pixels in lines of 7,000, a font of 100 points in lines of 100,000).
+// keeps; sizes a style names other than these and the spacings below keep at most MaximumSize. The editor offers fonts
+// up to 72 points and writes no line height; the toolkit's block layout ran for more than half a minute on a page of
+// words wider than a line in lines some thousands of pixels high (a font of 1,000 pixels in lines of 7,000, a font of
+// 100 points in lines of 100,000).
 constexpr int MaximumFontSize = 200;
 constexpr int MaximumLineHeight = 1000;
+
+// The largest margin, padding, border, indent or spacing between letters or words (in any unit)
+// a style keeps. These add up down the page: the toolkit lays out in fixed point of some 33
+// million pixels, and two hundred paragraphs with margins of 100,000 pixels above and below
+// overflowed it and held the layout for good.
+constexpr int MaximumStyleSpacing = 1000;
 
 // Characters of a name or subject shown in a message's header block; a longer one is cut and
 // ends in an ellipsis.
