@@ -124,6 +124,14 @@ int longestRun(QString html) {
   return longest;
 }
 
+// The row's html bounded is its bounded column, and bounded again stays as it is.
+void compareBoundedTwice() {
+  QFETCH(QString, html);
+  const QString once = boundedBodyHtml(html);
+  QTEST(once, "bounded");
+  QCOMPARE(boundedBodyHtml(once), once);
+}
+
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
 QString savedBody() {
   TextDocument document;
@@ -478,12 +486,7 @@ void TestBoundedBody::pictures_data() {
 
 // Pictures past the bound lose their tags, and a paragraph holds a bounded number of them; a
 // picture's place is a place to split a paragraph at.
-void TestBoundedBody::pictures() {
-  QFETCH(QString, html);
-  QTEST(boundedBodyHtml(html), "bounded");
-  const QString once = boundedBodyHtml(html);
-  QCOMPARE(boundedBodyHtml(once), once);
-}
+void TestBoundedBody::pictures() { compareBoundedTwice(); }
 
 void TestBoundedBody::styleSizes_data() {
   QTest::addColumn<QString>("html");
@@ -597,12 +600,7 @@ void TestBoundedBody::styles_data() {
 
 // Styles as the editor writes them stay; sizes out of bounds are set to the bound however they
 // are written, and a style naming a data: address is dropped.
-void TestBoundedBody::styles() {
-  QFETCH(QString, html);
-  QTEST(boundedBodyHtml(html), "bounded");
-  const QString once = boundedBodyHtml(html);
-  QCOMPARE(boundedBodyHtml(once), once);
-}
+void TestBoundedBody::styles() { compareBoundedTwice(); }
 
 void TestBoundedBody::styleSizesAsTheReaderReadsThem_data() {
   QTest::addColumn<QString>("html");
