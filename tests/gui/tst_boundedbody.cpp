@@ -535,10 +535,7 @@ void TestBoundedBody::styleSizes_data() {
   }
 }
 
-void TestBoundedBody::styleSizes() {
-  QFETCH(QString, html);
-  QTEST(boundedBodyHtml(html), "bounded");
-}
+void TestBoundedBody::styleSizes() { compareBoundedTwice(); }
 
 void TestBoundedBody::styles_data() {
   QTest::addColumn<QString>("html");
