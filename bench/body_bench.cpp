@@ -1,7 +1,8 @@
 // Hostile bodies into the windows that show bodies: the document editor, the message reader
 // (which renders the message's page, header and body, as the message viewer does) and the
 // message editor, each opened on the body, shown and painted. Each worst body (tables, lists,
-// divs and blockquotes nested deep, one long word, a long data: address, a cell spanning a
+// divs and blockquotes nested deep, one long word, a long data: address, pictures and a style
+// sheet full of data: addresses, styles naming every size far out of bounds, a cell spanning a
 // hundred million columns, a name and a subject of a million characters) is timed beside a plain
 // body of the same size in the same window: the time to the painted window (on the clock, and the
 // processor time the process spent, which a machine busy with other work does not inflate) and
@@ -127,6 +128,42 @@ const Case cases[] = {
        body.html =
            "<p>picture<img src=\"data:image/png;base64," + std::string((std::size_t(8) << 20) - 64, 'A') + "\"></p>";
        body.text = QStringLiteral("picture");
+       return body;
+     }},
+    {"data: addresses, 8 MiB",
+     [] {
+       Body body;
+       const std::string picture = "<img src=\"data:image/png;base64," + std::string(64, 'A') + "\">";
+       while (body.html.size() + picture.size() + 8 <= (std::size_t(8) << 20)) {
+         body.html += "picture " + picture;
+         body.text += QStringLiteral("picture");
+       }
+       return body;
+     }},
+    {"style data:, 8 MiB",
+     [] {
+       Body body;
+       const std::string rule = "p { background-image: url(data:image/png;base64," + std::string(64, 'A') + ") }\n";
+       body.html = "<style>";
+       while (body.html.size() + rule.size() + 32 <= (std::size_t(8) << 20))
+         body.html += rule;
+       body.html += "</style><p>picture</p>";
+       body.text = QStringLiteral("picture");
+       return body;
+     }},
+    {"style sizes, 1 MiB",
+     [] {
+       // Every size a style names, far out of bounds, on paragraphs of ordinary words.
+       Body body;
+       const std::string words = "The quarterly figures show a steady rise in revenue across every region. ";
+       body.html = "<style>p { font-size: 1e9px; margin: 1e9px; padding: 1e9px; text-indent: 1e9px; line-height: "
+                   "1e9px; letter-spacing: 1e9px; word-spacing: 1e9px }</style>";
+       const std::string paragraph =
+           "<p style=\"font-size: 99999999pt; width: 1e9px; border-width: 1e9px\">" + words + "</p>";
+       while (body.html.size() + paragraph.size() <= (std::size_t(1) << 20)) {
+         body.html += paragraph;
+         body.text += QString::fromStdString(words);
+       }
        return body;
      }},
     {"colspan 100,000,000",

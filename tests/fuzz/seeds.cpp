@@ -746,6 +746,14 @@ void bodySeeds(Writer &out) {
           "<p style=\"page-break-before:always;-qt-block-indent:3\">x</p><ol type=a start=5><li>five</ol>"
           "<table width=\"100%\"><caption>c</caption><thead><tr><th rowspan=3>h</th></tr></thead></table>"
           "</body></html>");
+  out.raw(target, "style-sizes-out-of-bounds",
+          "<style>p { font-size: 1000px; line-height: 10000px; margin: 1e9px; letter-spacing: 1e9px }</style>"
+          "<p style=\"font-size:1\\0000000px; width: 99999999%; background-image: url(d\\ata:x)\">words</p>"
+          "<style>td { width: &#57;99999999px; background-image: url(\"d\\61ta:x\") }</style>");
+  std::string pictures;
+  for (int picture = 0; picture < 600; ++picture)
+    pictures += "picture <img src=\"data:image/png;base64,AAAA\"><img src=\":/icons/x.png\">";
+  out.raw(target, "pictures-past-the-bounds", pictures);
 }
 
 }  // namespace

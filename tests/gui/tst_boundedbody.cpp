@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 // The bounds every window applies to a body: nesting, long words, data: addresses, cell spans
 // and sizes, names and subjects; and that a body within them comes back as it was.
@@ -36,6 +38,14 @@ private slots:
   void longParagraphs();
   void dataAddresses_data();
   void dataAddresses();
+  void pictures_data();
+  void pictures();
+  void styleSizes_data();
+  void styleSizes();
+  void styles_data();
+  void styles();
+  void styleSizesAsTheReaderReadsThem_data();
+  void styleSizesAsTheReaderReadsThem();
   void boundingTwiceChangesNothing_data();
   void boundingTwiceChangesNothing();
   void editedBoundedBodyKeepsItsText();
@@ -112,6 +122,14 @@ int longestRun(QString html) {
       inTag = false;
   }
   return longest;
+}
+
+// The row's html bounded is its bounded column, and bounded again stays as it is.
+void compareBoundedTwice() {
+  QFETCH(QString, html);
+  const QString once = boundedBodyHtml(html);
+  QTEST(once, "bounded");
+  QCOMPARE(boundedBodyHtml(once), once);
 }
 
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
@@ -432,12 +450,210 @@ void TestBoundedBody::dataAddresses() {
   QTEST(boundedBodyHtml(html), "bounded");
 }
 
+void TestBoundedBody::pictures_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const QString picture = QStringLiteral("<img src=\":/icons/x.png\">");
+  const QString paragraph = QStringLiteral("<p>%1</p>").arg(picture);
+  const int perParagraph = BodyBounds::MaximumParagraphLength / BodyBounds::MaximumWordLength;
+  const QString split = QStringLiteral("<div></div>");
+  QTest::newRow("at the bound") << repeated(paragraph, BodyBounds::MaximumPictures)
+                                << repeated(paragraph, BodyBounds::MaximumPictures);
+  QTest::newRow("one above the bound") << repeated(paragraph, BodyBounds::MaximumPictures + 1)
+                                       << repeated(paragraph, BodyBounds::MaximumPictures) + QStringLiteral("<p></p>");
+  QTest::newRow("text after the last picture")
+      << repeated(picture, BodyBounds::MaximumPictures + 2) + QStringLiteral("text") << [&] {
+           QString html;
+           for (int index = 0; index < BodyBounds::MaximumPictures; ++index)
+             html += (index > 0 && index % perParagraph == 0 ? split : QString()) + picture;
+           return html + QStringLiteral("text");
+         }();
+  QTest::newRow("paragraph at the bound") << QStringLiteral("<p>") + repeated(picture, perParagraph)
+                                          << QStringLiteral("<p>") + repeated(picture, perParagraph);
+  QTest::newRow("paragraph above the bound")
+      << QStringLiteral("<p>") + repeated(picture, perParagraph + 1)
+      << QStringLiteral("<p>") + repeated(picture, perParagraph) + split + picture;
+  // Five characters of words and a picture, 64 times over: the 63rd picture fills the paragraph.
+  QTest::newRow("paragraph of words and pictures")
+      << QStringLiteral("<p>") + repeated(QStringLiteral("word ") + picture, perParagraph)
+      << QStringLiteral("<p>") + repeated(QStringLiteral("word ") + picture, perParagraph - 2) +
+             QStringLiteral("word ") + split + picture + QStringLiteral("word ") + picture;
+  QTest::newRow("in a style sheet") << QStringLiteral("<style>") + repeated(picture, 2 * perParagraph) +
+                                           QStringLiteral("</style>")
+                                    << QStringLiteral("<style>") + repeated(picture, 2 * perParagraph) +
+                                           QStringLiteral("</style>");
+}
+
+// Pictures past the bound lose their tags, and a paragraph holds a bounded number of them; a
+// picture's place is a place to split a paragraph at.
+void TestBoundedBody::pictures() { compareBoundedTwice(); }
+
+void TestBoundedBody::styleSizes_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const struct {
+    const char *property;
+    int bound;
+  } properties[] = {{"font-size", BodyBounds::MaximumFontSize},
+                    {"width", BodyBounds::MaximumSize},
+                    {"height", BodyBounds::MaximumSize},
+                    {"line-height", BodyBounds::MaximumLineHeight},
+                    {"padding", BodyBounds::MaximumStyleSpacing},
+                    {"margin-left", BodyBounds::MaximumStyleSpacing},
+                    {"margin-top", BodyBounds::MaximumStyleSpacing},
+                    {"letter-spacing", BodyBounds::MaximumStyleSpacing},
+                    {"word-spacing", BodyBounds::MaximumStyleSpacing},
+                    {"text-indent", BodyBounds::MaximumStyleSpacing},
+                    {"border-width", BodyBounds::MaximumStyleSpacing},
+                    {"-qt-block-indent", BodyBounds::MaximumStyleSpacing},
+                    {"-qt-user-state", BodyBounds::MaximumSize}};
+  // Each size at its bound stays, one above it is set to the bound, with any unit or none, in a
+  // style attribute and in a style sheet alike.
+  for (std::size_t index = 0; index < std::size(properties); ++index) {
+    const char *property = properties[index].property;
+    for (const char *unit : {"px", "pt", "em", "ex", "%", "cm", ""}) {
+      // A line height without a unit is a multiple of the font's.
+      const double bound = std::string_view(property) == "line-height" && *unit == '\0'
+                               ? BodyBounds::MaximumLineHeight / 100.0
+                               : properties[index].bound;
+      const auto style = [&](const QString &value) {
+        return QStringLiteral("%1:%2%3").arg(QLatin1String(property), value, QLatin1String(unit));
+      };
+      const QString at = style(QString::number(bound));
+      const QString above = style(QString::number(bound + 0.5));
+      QTest::addRow("%s, %s at the bound", property, unit)
+          << QStringLiteral("<p style=\"%1\">x</p>").arg(at) << QStringLiteral("<p style=\"%1\">x</p>").arg(at);
+      QTest::addRow("%s, %s above the bound", property, unit)
+          << QStringLiteral("<p style=\"%1\">x</p>").arg(above) << QStringLiteral("<p style=\"%1\">x</p>").arg(at);
+      QTest::addRow("%s, %s at the bound in a style sheet", property, unit)
+          << QStringLiteral("<style>p { %1 }</style><p>x</p>").arg(at)
+          << QStringLiteral("<style>p { %1 }</style><p>x</p>").arg(at);
+      QTest::addRow("%s, %s above the bound in a style sheet", property, unit)
+          << QStringLiteral("<style>p { %1 }</style><p>x</p>").arg(above)
+          << QStringLiteral("<style>p { %1 }</style><p>x</p>").arg(at);
+    }
+  }
+}
+
+void TestBoundedBody::styleSizes() { compareBoundedTwice(); }
+
+void TestBoundedBody::styles_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  const auto same = [](const char *tag, const char *html) { QTest::newRow(tag) << html << html; };
+  same("as the editor writes it",
+       "<p style=\" margin-top:12px; margin-bottom:0px; -qt-block-indent:0; text-indent:0px;\"><span style=\" "
+       "font-family:'Sans Serif'; font-size:72pt; font-weight:600; color:#999999;\">x</span></p>");
+  same("editor's style sheet", "<style type=\"text/css\">\np, li { white-space: pre-wrap; }\n</style>");
+  same("colours", "<p style=\"color:#123456; background-color:rgb(255, 0, 0)\">x</p>");
+  same("digits in names", "<style>h1, .c9999999, #n9999999 { font-family: f9999999 }</style>");
+  same("a string", "<p style=\"font-family:'99999999'\">x</p>");
+  same("a comment", "<style>/* font-size: 99999999px */ p { margin: 0 }</style>");
+  same("text of the page", "<p>font-size: 99999999px</p>");
+  same("fractions at the bound", "<p style=\"width:99999.5px; font-size:199.5pt; line-height:9.5\">x</p>");
+  QTest::newRow("font size in the shorthand") << "<p style=\"font: bold 5000px/1e9px serif\">x</p>"
+                                              << "<p style=\"font: bold 200px/200px serif\">x</p>";
+  QTest::newRow("negative") << "<p style=\"margin-left:-99999999px\">x</p>"
+                            << "<p style=\"margin-left:-1000px\">x</p>";
+  QTest::newRow("fraction above") << "<p style=\"width:100000.5px\">x</p>"
+                                  << "<p style=\"width:100000px\">x</p>";
+  QTest::newRow("no digits before the point") << "<p style=\"font-size:.5e9px\">x</p>"
+                                              << "<p style=\"font-size:200px\">x</p>";
+  QTest::newRow("exponent") << "<p style=\"text-indent:1e9px\">x</p>"
+                            << "<p style=\"text-indent:1000px\">x</p>";
+  QTest::newRow("escapes in the unit") << "<p style=\"font-size:1\\0000000px\">x</p>"
+                                       << "<p style=\"font-size:200px\">x</p>";
+  QTest::newRow("escapes within the bound") << "<p style=\"width:1\\00px\">x</p>"
+                                            << "<p style=\"width:100px\">x</p>";
+  QTest::newRow("several values") << "<p style=\"margin: 1px 9999999px 2px 8e8px\">x</p>"
+                                  << "<p style=\"margin: 1px 1000px 2px 1000px\">x</p>";
+  QTest::newRow("each declaration its bound") << "<p style=\"font-size:5000px; width:5000px\">x</p>"
+                                              << "<p style=\"font-size:200px; width:5000px\">x</p>";
+  QTest::newRow("character references") << "<p style=\"width:&#57;99999999px\">x</p>"
+                                        << "<p style=\"width:100000px\">x</p>";
+  QTest::newRow("single quotes, markup") << "<p style='font-family:\"a&b\"; width:1e9px'>x</p>"
+                                         << "<p style=\"font-family:&quot;a&amp;b&quot;; width:100000px\">x</p>";
+  QTest::newRow("style sheet, markup") << "<style>p > b { width: 1e9px }</style>"
+                                       << "<style>p &gt; b { width: 100000px }</style>";
+  QTest::newRow("style sheet around a comment") << "<style>p { width: 9<!-- x -->99999999px }</style>"
+                                                << "<style>p { width: 100000px }</style>";
+  QTest::newRow("style sheet with character references") << "<style>p { width: &#57;99999999px }</style>"
+                                                         << "<style>p { width: 100000px }</style>";
+  QTest::newRow("data: address in a style sheet")
+      << "<style>p { background-image: url(data:image/png;base64,x) }</style><p>x</p>"
+      << "<style></style><p>x</p>";
+  QTest::newRow("data: address in a style sheet's import") << "<style>@import \"data:text/css,p{}\";</style>"
+                                                           << "<style></style>";
+  QTest::newRow("data: address behind escapes") << "<p style=\"background-image: url(d\\ata:x)\">x</p>"
+                                                << "<p style=\"\">x</p>";
+  QTest::newRow("data: address behind escapes in a style sheet")
+      << "<style>p { background-image: url(\"d\\ata:x\") }</style>"
+      << "<style></style>";
+  // A style element that loses its tags (nested too deep) shows its text, which stays as it is.
+  const QString deep = repeated(QStringLiteral("<div>"), BodyBounds::MaximumDepth);
+  QTest::newRow("style element nested too deep")
+      << deep + QStringLiteral("<style>p { width: 1e9px }</style>") << deep + QStringLiteral("p { width: 1e9px }");
+}
+
+// Styles as the editor writes them stay; sizes out of bounds are set to the bound however they
+// are written, and a style naming a data: address is dropped.
+void TestBoundedBody::styles() { compareBoundedTwice(); }
+
+void TestBoundedBody::styleSizesAsTheReaderReadsThem_data() {
+  QTest::addColumn<QString>("html");
+  QTest::newRow("style attributes")
+      << "<p style=\"margin:1e9px; text-indent:99999999px; line-height:99999999px\"><span style=\"font-size:1e9px; "
+         "letter-spacing:1e9px; word-spacing:1e9px\">x</span><span style=\"font-size:99999999pt\">y</span></p>"
+         "<table style=\"border-width:1e9px\"><tr><td style=\"padding:1e9px\">z</td></tr></table>";
+  QTest::newRow("style sheet") << "<style>p { margin:1e9px; text-indent:99999999px; line-height:99999999px } "
+                                  "span { font-size:1e9px; letter-spacing:1e9px; word-spacing:1e9px } "
+                                  "b { font-size: 99999999pt } td { padding:1e9px } table { border-width:1e9px }"
+                                  "</style><p><span>x</span><b>y</b></p><table><tr><td>z</td></tr></table>";
+  QTest::newRow("escapes") << "<p style=\"margin:1\\00000000px; text-indent:1\\00000000px\"><span "
+                              "style=\"font-size:1\\00000000px\">x</span></p>";
+}
+
+// What the reader makes of styles out of bounds, once bounded: no font, margin, indent, line
+// height, spacing, padding or border beyond the bounds.
+void TestBoundedBody::styleSizesAsTheReaderReadsThem() {
+  QFETCH(QString, html);
+  TextDocument document;
+  document.setHtml(boundedBodyHtml(html));
+  const qreal spacingBound = BodyBounds::MaximumStyleSpacing;
+  const auto within = [](qreal value, qreal bound) { return std::abs(value) <= bound; };
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextBlockFormat format = block.blockFormat();
+    for (qreal value :
+         {format.leftMargin(), format.rightMargin(), format.topMargin(), format.bottomMargin(), format.textIndent()})
+      QVERIFY2(within(value, spacingBound), qPrintable(QString::number(value)));
+    QVERIFY(within(format.lineHeight(), BodyBounds::MaximumLineHeight));
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QTextCharFormat characters = fragment.fragment().charFormat();
+      QVERIFY(characters.intProperty(QTextFormat::FontPixelSize) <= BodyBounds::MaximumFontSize);
+      QVERIFY(characters.fontPointSize() <= BodyBounds::MaximumFontSize);
+      QVERIFY(within(characters.fontLetterSpacing(), spacingBound));
+      QVERIFY(within(characters.fontWordSpacing(), spacingBound));
+    }
+  }
+  for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+    const QTextFrameFormat format = frame->frameFormat();
+    QVERIFY(within(format.border(), spacingBound));
+    QVERIFY(within(format.padding(), spacingBound));
+    QVERIFY(within(format.leftMargin(), spacingBound));
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+      QVERIFY(within(table->cellAt(0, 0).format().toTableCellFormat().leftPadding(), spacingBound));
+  }
+  QCOMPARE(shownCharacters(boundedBodyHtml(html)), shownCharacters(html));
+}
+
 void TestBoundedBody::boundingTwiceChangesNothing_data() {
   QTest::addColumn<QString>("html");
   QTest::newRow("deep tables") << repeated(QStringLiteral("<table><tr><td>x"), 100);
   QTest::newRow("deep divs") << repeated(QStringLiteral("<div>x"), 1000) + repeated(QStringLiteral("</div>"), 1000);
   QTest::newRow("long word") << QString(10000, QLatin1Char('w'));
   QTest::newRow("spans and data") << QStringLiteral("<td colspan=99999 width=9e9><img src=data:x>");
+  QTest::newRow("styles") << QStringLiteral("<style>p { font-size: 1e9px; width: 1\\0000000px }</style>"
+                                            "<p style=\"margin: 9e9em 1.5.5e9px\">x</p>");
 }
 
 void TestBoundedBody::boundingTwiceChangesNothing() {

@@ -147,6 +147,177 @@ QString boundedSize(const QString &value) {
          (percent ? QStringLiteral("%") : QString());
 }
 
+// --- style ---------------------------------------------------------------------------------------
+
+// Whether a character goes on a name (an identifier or a unit) as the style reader reads one.
+bool isNameCharacter(QChar c) {
+  const ushort u = c.unicode();
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-' ||
+         u >= 0x80;
+}
+
+bool isHexDigit(QChar c) {
+  const ushort u = c.unicode();
+  return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+}
+
+// Reads a name (an identifier, a unit, a colour's digits) from css at i on, escapes included: the
+// style reader keeps a name's text with each backslash left out and the character after it kept,
+// and so does this. Sets escaped when the name held a backslash.
+QString readName(const QString &css, int &i, bool &escaped) {
+  QString text;
+  const int length = css.size();
+  while (i < length) {
+    const QChar c = css.at(i);
+    if (c == QLatin1Char('\\') && i + 1 < length && css.at(i + 1) != QLatin1Char('\n') &&
+        css.at(i + 1) != QLatin1Char('\r') && css.at(i + 1) != QLatin1Char('\f')) {
+      escaped = true;
+      ++i;
+      if (isHexDigit(css.at(i))) {
+        // Up to six digits, and one blank after them, belong to the escape.
+        const int end = std::min(i + 6, length);
+        while (i < end && isHexDigit(css.at(i)))
+          text += css.at(i++);
+        if (i < length &&
+            (css.at(i) == QLatin1Char(' ') || css.at(i) == QLatin1Char('\t') || css.at(i) == QLatin1Char('\n') ||
+             css.at(i) == QLatin1Char('\r') || css.at(i) == QLatin1Char('\f')))
+          text += css.at(i++);
+      } else {
+        text += css.at(i++);
+      }
+    } else if (isNameCharacter(c) || c == QLatin1Char('#')) {
+      text += c;
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return text;
+}
+
+// The number a length's text begins with, as the style reader reads it (digits, a fraction and
+// an exponent), and the length of that number in the text; 0 when the text begins with none.
+int numberLength(const QString &text) {
+  const int length = text.size();
+  const auto digits = [&](int i) {
+    while (i < length && text.at(i).unicode() >= '0' && text.at(i).unicode() <= '9')
+      ++i;
+    return i;
+  };
+  int end = digits(0);
+  if (end < length && text.at(end) == QLatin1Char('.') && digits(end + 1) > end + 1)
+    end = digits(end + 1);
+  if (end == 0)
+    return 0;
+  if (end < length && (text.at(end) == QLatin1Char('e') || text.at(end) == QLatin1Char('E'))) {
+    int exponent = end + 1;
+    if (exponent < length && (text.at(exponent) == QLatin1Char('+') || text.at(exponent) == QLatin1Char('-')))
+      ++exponent;
+    const int exponentEnd = digits(exponent);
+    if (exponentEnd > exponent)
+      end = exponentEnd;
+  }
+  return end;
+}
+
+// The bound of a number in a style's property (its name in lower case), with a unit or without.
+double styleBound(const QString &property, bool unitless) {
+  if (property == QLatin1String("font-size") || property == QLatin1String("font"))
+    return MaximumFontSize;
+  if (property == QLatin1String("line-height"))
+    return unitless ? MaximumLineHeight / 100.0 : MaximumLineHeight;
+  for (const char *spacing : {"margin", "padding", "border"})
+    if (property.startsWith(QLatin1String(spacing)))
+      return MaximumStyleSpacing;
+  for (const char *spacing : {"text-indent", "letter-spacing", "word-spacing", "-qt-block-indent", "-qt-list-indent"})
+    if (property == QLatin1String(spacing))
+      return MaximumStyleSpacing;
+  return MaximumSize;
+}
+
+// The style (of a style attribute or a style sheet) as it is kept: the null text when it stays as
+// it is; the empty text when it names a data: address anywhere, as the style reader reads its
+// text (a backslash left out); else the style with every number further from zero than its bound
+// (styleBound) set to that bound with its unit, and a number written with
+// escapes written without them.
+QString boundedStyle(const QString &css) {
+  if (css.contains(QLatin1String("data:"), Qt::CaseInsensitive) ||
+      (css.contains(QLatin1Char('\\')) &&
+       QString(css).remove(QLatin1Char('\\')).contains(QLatin1String("data:"), Qt::CaseInsensitive)))
+    return QStringLiteral("");
+  QString out;
+  int copied = 0;
+  QString name;      // the last name read, in lower case
+  QString property;  // the property whose values are being read, in lower case
+  const int length = css.size();
+  int i = 0;
+  while (i < length) {
+    const QChar c = css.at(i);
+    const ushort u = c.unicode();
+    const bool digit = u >= '0' && u <= '9';
+    const bool number =
+        digit || (c == QLatin1Char('.') && i + 1 < length && css.at(i + 1).isDigit() && css.at(i + 1).unicode() < 0x80);
+    if (c == QLatin1Char('/') && i + 1 < length && css.at(i + 1) == QLatin1Char('*')) {
+      const int end = css.indexOf(QLatin1String("*/"), i + 2);
+      i = end < 0 ? length : end + 2;
+    } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+      ++i;
+      while (i < length && css.at(i) != c)
+        i += css.at(i) == QLatin1Char('\\') ? 2 : 1;
+      ++i;
+    } else if (number) {
+      // A number and its unit (or per cent sign), read as one length.
+      const int start = i;
+      const auto isDigit = [&](int at) {
+        return at < length && css.at(at).unicode() >= '0' && css.at(at).unicode() <= '9';
+      };
+      while (isDigit(i))
+        ++i;
+      if (i + 1 < length && css.at(i) == QLatin1Char('.') && isDigit(i + 1)) {
+        i += 2;
+        while (isDigit(i))
+          ++i;
+      }
+      bool escaped = false;
+      QString text = css.mid(start, i - start);
+      if (i < length && css.at(i) == QLatin1Char('%'))
+        text += css.at(i++);
+      else if (i < length && (css.at(i) != QLatin1Char('-') || (i + 1 < length && !css.at(i + 1).isDigit())))
+        text += readName(css, i, escaped);
+      const int digits = numberLength(text);
+      bool ok = false;
+      const double value = text.leftRef(digits).toDouble(&ok);
+      const double bound = styleBound(property, digits == text.size());
+      const bool outOfBounds = ok ? !(std::abs(value) <= bound) : digits > 0;
+      if (outOfBounds || escaped) {
+        out += css.midRef(copied, start - copied);
+        out += outOfBounds ? QString::number(bound) + text.midRef(digits) : text;
+        copied = i;
+      }
+    } else if ((isNameCharacter(c) && !(c == QLatin1Char('-') && i + 1 < length &&
+                                        (css.at(i + 1).isDigit() || css.at(i + 1) == QLatin1Char('.')))) ||
+               c == QLatin1Char('#') || c == QLatin1Char('\\') || c == QLatin1Char('@')) {
+      bool escaped = false;
+      if (c == QLatin1Char('@'))
+        ++i;
+      const int start = i;
+      name = readName(css, i, escaped).toLower();
+      if (i == start)
+        ++i;  // a backslash at a line's end
+    } else {
+      if (c == QLatin1Char(':'))
+        property = name;
+      else if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+        property.clear();
+      ++i;
+    }
+  }
+  if (copied == 0)
+    return QString();
+  out += css.midRef(copied);
+  return out;
+}
+
 bool namesDataAddress(const QString &value) {
   int start = 0;
   while (start < value.size() && value.at(start).unicode() <= 0x20)
@@ -167,6 +338,8 @@ public:
       const QChar c = m_in.at(m_pos);
       if (c == QLatin1Char('<')) {
         tag();
+      } else if (m_inSheet) {
+        sheetText();
       } else if (c == QLatin1Char('&')) {
         const int start = m_pos++;
         const QString resolved = entity();
@@ -176,6 +349,7 @@ public:
         ++m_pos;
       }
     }
+    flushSheet(m_length);
     if (!m_changed)
       return m_in;
     m_out += m_in.midRef(m_copied);
@@ -364,6 +538,32 @@ private:
     m_paragraph = 0;
   }
 
+  // --- style sheets ------------------------------------------------------------------------------
+
+  // Text inside a style element: the reader reads it, up to the next tag other than a comment, as
+  // a style sheet.
+  void sheetText() {
+    if (m_sheetStart < 0)
+      m_sheetStart = m_pos;
+    if (m_in.at(m_pos) == QLatin1Char('&')) {
+      ++m_pos;
+      m_sheet += entity();
+    } else {
+      m_sheet += m_in.at(m_pos++);
+    }
+  }
+
+  // Where the style sheet read so far ends: it is written bounded, when the bounds change it.
+  void flushSheet(int end) {
+    if (m_sheetStart < 0)
+      return;
+    const QString bounded = boundedStyle(m_sheet);
+    if (!bounded.isNull())
+      replace(m_sheetStart, end, bounded.toHtmlEscaped());
+    m_sheetStart = -1;
+    m_sheet.clear();
+  }
+
   // --- tags ------------------------------------------------------------------------------------
 
   void tag() {
@@ -381,6 +581,7 @@ private:
       }
       return;
     }
+    flushSheet(start);
     if (at(QLatin1Char('/'))) {
       endTag(start);
       return;
@@ -433,9 +634,23 @@ private:
     if (name.isEmpty() || type.kind == Kind::Void) {
       if (type.display == Display::Block)
         blockBoundary();
+      const bool shown = m_open.empty() || !m_open.back().hidden;
+      if (name == QLatin1String("img") && shown) {
+        if (m_pictures == MaximumPictures) {
+          drop(start, end, false);
+          return;
+        }
+        ++m_pictures;
+        // A picture weighs as a word of the longest length; a paragraph it would overfill is
+        // split before it.
+        if (m_paragraph + MaximumWordLength > MaximumParagraphLength)
+          splitParagraph(start);
+        m_paragraph += MaximumWordLength;
+        m_run = 0;
+      }
       // A line break is a place to split a long paragraph at (before it, so that a second pass
       // finds the split already there).
-      if (name == QLatin1String("br") && !(!m_open.empty() && m_open.back().hidden)) {
+      if (name == QLatin1String("br") && shown) {
         if (m_paragraph + 1 >= MaximumParagraphLength)
           splitParagraph(start);
         m_run = 0;
@@ -484,9 +699,13 @@ private:
       else if (key == QLatin1String("width") || key == QLatin1String("height"))
         replacement = boundedSize(value);
       if (replacement.isEmpty() && !value.isEmpty() &&
-          (namesDataAddress(value) ||
-           (style && (value.size() >= StyleLimit || value.contains(QLatin1String("data:"), Qt::CaseInsensitive)))))
+          (namesDataAddress(value) || (style && value.size() >= StyleLimit)))
         replacement = QStringLiteral("\"\"");  // an empty value: the reader drops the attribute
+      if (replacement.isEmpty() && style) {
+        const QString bounded = boundedStyle(value);
+        if (!bounded.isNull())
+          replacement = QLatin1Char('"') + bounded.toHtmlEscaped() + QLatin1Char('"');
+      }
       if (!replacement.isEmpty())
         changes.push_back({{valueStart, valueEnd}, replacement});
     }
@@ -550,11 +769,13 @@ private:
     const bool block = type.display == Display::Block;
     const int index = static_cast<int>(m_open.size());
     const int around = m_open.empty() ? -1 : m_open.back().nearestBlock;
-    const bool hidden = type.display == Display::None || (!m_open.empty() && m_open.back().hidden);
+    // An element that loses its tags shows its text whatever it was.
+    const bool hidden = (kept && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
     m_open.push_back(
         Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around});
     ++m_names[name];
     ++m_kinds[static_cast<int>(type.kind)];
+    m_inSheet = kept && name == QLatin1String("style");
     if (kept && type.kind == Kind::Table)
       ++m_keptTables;
   }
@@ -568,6 +789,7 @@ private:
         --m_keptTables;
       m_open.pop_back();
     }
+    m_inSheet = !m_open.empty() && m_open.back().kept && m_open.back().name == QLatin1String("style");
   }
 
   const QString &m_in;
@@ -582,6 +804,12 @@ private:
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
   int m_keptTables = 0;
+  int m_pictures = 0;  // pictures shown so far
+  // Whether text read now goes into a style sheet (the innermost element is a style element), the
+  // sheet read so far (its text as the reader reads it) and where it began (-1: no sheet).
+  bool m_inSheet = false;
+  QString m_sheet;
+  int m_sheetStart = -1;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {

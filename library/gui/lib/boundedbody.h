@@ -34,6 +34,14 @@ constexpr int MaximumWordLength = 256;
 // began there (an empty "<div></div>": the text runs on in a new paragraph, formatting kept).
 constexpr int MaximumParagraphLength = 16384;
 
+// Pictures in one body, and in one paragraph. The toolkit's reader spends some tens of
+// microseconds on each picture, more the more pictures its paragraph holds (a paragraph of 2,000
+// took seconds, 80,000 pictures in paragraphs of 100 four seconds); pictures past the first
+// MaximumPictures lose their tags, and a picture counts as MaximumWordLength characters of its
+// paragraph, so that a paragraph holds at most MaximumParagraphLength / MaximumWordLength (64)
+// and is split before the next.
+constexpr int MaximumPictures = 1000;
+
 // The largest column or row span a table cell keeps. The editor makes tables of at most 99 rows
 // and columns; the toolkit builds and lays out every column and row a span names, and again for
 // each table a table holds: a span of millions held the window for minutes.
@@ -46,6 +54,21 @@ constexpr int MaximumCellSpan = 100;
 // and hold its table layout for minutes.
 constexpr int MaximumSize = 100000;
 
+// The largest font size (in pixels or points, or any unit) and line height (of a unit; a line
+// height given as a bare number, a multiple of the font's, at most a hundredth of it) a style
+// keeps; sizes a style names other than these and the spacings below keep at most MaximumSize. The editor offers fonts
+// up to 72 points and writes no line height; the toolkit's block layout ran for more than half a minute on a page of
+// words wider than a line in lines some thousands of pixels high (a font of 1,000 pixels in lines of 7,000, a font of
+// 100 points in lines of 100,000).
+constexpr int MaximumFontSize = 200;
+constexpr int MaximumLineHeight = 1000;
+
+// The largest margin, padding, border, indent or spacing between letters or words (in any unit)
+// a style keeps. These add up down the page: the toolkit lays out in fixed point of some 33
+// million pixels, and two hundred paragraphs with margins of 100,000 pixels above and below
+// overflowed it and held the layout for good.
+constexpr int MaximumStyleSpacing = 1000;
+
 // Characters of a name or subject shown in a message's header block; a longer one is cut and
 // ends in an ellipsis.
 constexpr int MaximumHeaderLength = 1024;
@@ -56,10 +79,12 @@ constexpr int MaximumHeaderLength = 1024;
 // toolkit's reader does: elements nested past MaximumDepth, and tables past MaximumTableDepth,
 // lose their tags (with the tags of what they hold), their text staying where it was; runs of
 // text longer than MaximumWordLength without a break get a zero width space, and paragraphs
-// longer than MaximumParagraphLength are split; cell spans, widths
-// and heights out of bounds are set to the bound; an attribute whose value is a data: address,
-// and a style attribute naming one, lose their value. Everything else is kept as it is, so a body
-// within the bounds comes back unchanged (the same text). Applying it twice changes nothing more.
+// longer than MaximumParagraphLength (pictures counted in) are split; pictures past
+// MaximumPictures lose their tags; cell spans, widths and heights out of bounds are set to the
+// bound, and so are the sizes a style attribute or a style sheet names; an attribute whose value
+// is a data: address, and a style attribute or style sheet naming one, lose their value.
+// Everything else is kept as it is, so a body within the bounds comes back unchanged (the same
+// text). Applying it twice changes nothing more.
 QString boundedBodyHtml(const QString &html);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
