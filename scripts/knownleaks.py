@@ -9,7 +9,9 @@ suppressions instead, as LeakSanitizer would (the first frame from the allocatio
 module, function or source file matches an entry of the suppressions file), and adds what
 LeakSanitizer cannot: a leak counts as the library's own only when no frame of the program (a
 module or source file inside one of the program's folders) lies at or beneath the frame that the
-entry matched. Every leak, direct or indirect, is held to this rule by its own stack.
+entry matched. Every leak, direct or indirect, is held to this rule by its own stack; an
+indirect leak (one that another leak holds) that no entry matches still counts as the library's
+when its stack holds no frame of the program at all.
 
 A leak that a library makes under a function it gives no name (it hides its symbols) cannot be
 named by an entry without naming the whole library; it is held to an address instead: a site
@@ -44,6 +46,7 @@ OTHER_REPORTS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: UndefinedB
 LINE_AND_COLUMN = re.compile(r"(:\d+){1,2}$")
 
 Site = Tuple[str, str, int]  # library file name, build id, offset
+HELD = "indirect, no frame of the program in its stack"
 
 
 class Frame(NamedTuple):
@@ -224,6 +227,11 @@ def known(leak: Leak, patterns: List[str], sites: Dict[Site, str],
     """What accounts for a leak (an entry, else a site), and whether the program has a frame at
     or beneath the frame it matched; None when nothing does."""
     found = suppression_of(leak.frames, patterns) or site_of(leak.frames, sites)
+    if found is None and leak.kind == "Indirect" and not any(
+            in_program(frame, program) for frame in leak.frames):
+        # Held by another leak, and made where the program never ran: on a library's own
+        # thread, or under a library function whose stack the unwinder cannot pass.
+        return Known(HELD, len(leak.frames) - 1, None)
     if found is None:
         return None
     what, index = found
@@ -275,7 +283,7 @@ def usage(tests: List[Tuple[str, List[str], bool]], patterns: List[str], sites: 
           program: List[str]) -> Dict[str, Use]:
     """{entry or site: what it matched} over every test of the run, passed or failed."""
     uses: Dict[str, Use] = {"leak:" + pattern: Use() for pattern in patterns}
-    for what in sites.values():
+    for what in list(sites.values()) + [HELD]:
         uses.setdefault(what, Use())
     for name, lines, _ in tests:
         for leak in leaks_of(lines):
