@@ -3,10 +3,11 @@
 # ${BUILD_DIR:-build-asan} and runs every test there. Any report fails the test that made it:
 # a memory error or undefined behaviour stops the program, and leaks are checked at exit.
 # Extra arguments go to ctest (e.g. -R tst_message).
-# Leak stacks are unwound in full, by the unwind tables (the toolkit's libraries have no frame
-# pointers) and to their first frame (256 frames kept instead of the default 30, as a stack
-# inside the web engine may run deeper before it reaches the program), and each frame names its
-# module. LeakSanitizer is given no suppressions: it would hide the stacks it suppresses and
+# Leak stacks are unwound by the unwind tables (the toolkit's libraries have no frame pointers),
+# 256 frames kept instead of the default 30, as a stack inside the web engine may run deeper
+# before it reaches the program, and each frame names its module. The unwinder still stops
+# where it cannot pass a library's frame (QWebEngineProfile::defaultProfile, some of the event
+# dispatch, libudev): the frames from the allocation up to there are always all shown. LeakSanitizer is given no suppressions: it would hide the stacks it suppresses and
 # whatever the suppressed objects hold, even objects of the program's own. Every leak is printed
 # instead, and scripts/knownleaks.py applies the suppressions of what the toolkit and its
 # libraries never free (scripts/lsan.supp) and the addresses of those a library makes under a
