@@ -1,10 +1,13 @@
-"""The sanitized run's verdict on failed tests: only a leak at a listed site of the build that
-ran is let through; anything else still fails the run."""
+"""The sanitized run's verdict on failed tests: a leak is let through only when a suppression
+entry or a listed site of the build that ran accounts for it and no frame of the program lies at
+or beneath the frame it matched; anything else still fails the run."""
 
+import io
 import os
 import sys
 import tempfile
 import unittest
+from contextlib import redirect_stdout
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
 
@@ -13,15 +16,39 @@ import knownleaks  # noqa: E402
 LIBRARY = "/lib/x86_64-linux-gnu/libEngine.so.5"
 BUILD = "52a72f6ff822a4137adf0188e832c85108c35550"
 SITES = "libEngine.so.5 %s 0x259ce8b the engine's manager\n" % BUILD
+SUPPRESSIONS = ("# comment\nleak:libfonts.so\nleak:Toolkit::Profile::root\n"
+                "leak:Toolkit::Page::setUp\n")
+TREE = "/src/tree"
+PROGRAM = TREE + "/build-asan/tests/gui/tst_browser"
+ALLOCATION = "    #0 0x7f6d0bcb94c8 in operator new(unsigned long) " \
+    "../../src/libsanitizer/asan/asan_new_delete.cpp:95 {/lib/libasan.so.8+0xb94c8}"
+MAIN = "    #9 0x55d0000010 in main %s/tests/gui/tst_browser.cpp:80 {%s+0x10}" % (TREE, PROGRAM)
+
+
+def frame(number, function, module, offset=0x1234, source=None):
+    """A frame as the sanitized run prints it: with a source location, or with its module's."""
+    location = source or "(%s+0x%x)" % (module, offset)
+    named = " in " + function if function else " "
+    return "    #%d 0x7f6d%08x%s %s {%s+0x%x}" % (number, offset, named, location, module, offset)
+
+
+def program(number, function, source="tests/gui/tst_browser.cpp:42"):
+    return frame(number, function, PROGRAM, 0x4242, "%s/%s" % (TREE, source))
+
+
+def toolkit(number, function, offset=0x5000):
+    return frame(number, function, "/lib/x86_64-linux-gnu/libQt5Toolkit.so.5", offset)
+
+
+def stack(kind, size, frames):
+    return (["%s leak of %d byte(s) in 1 object(s) allocated from:" % (kind, size), ALLOCATION]
+            + frames + [MAIN, ""])
 
 
 def leak(kind, size, offset):
-    return ["%s leak of %d byte(s) in 1 object(s) allocated from:" % (kind, size),
-            "    #0 0x7f6d0bcb94c8 in operator new(unsigned long)",
-            "    #1 0x7f6d0559ce8b  (%s+0x2b3522c)" % LIBRARY,
-            "    #2 0x7f6d0559ce8b  (%s+%s)" % (LIBRARY, offset),
-            "    #3 0x7f6d00edd54c in QObject::event(QEvent*) (/lib/libQt5Core.so.5+0x2dd54c)",
-            ""]
+    return stack(kind, size, [frame(1, None, LIBRARY, 0x2b3522c),
+                              frame(2, None, LIBRARY, int(offset, 16)),
+                              toolkit(3, "QObject::event(QEvent*)")])
 
 
 def report(leaks, total=None, totals="Totals: 87 passed, 0 failed, 0 skipped", extra=()):
@@ -40,6 +67,11 @@ def log_of(tests):
         lines += ["<end of output>", "Test time =   1.00 sec", "-" * 58,
                   "Test Failed." if failed else "Test Passed.", ""]
     return "\n".join(lines) + "\n"
+
+
+# The engine's page sets up its contents under a named function of the toolkit.
+SET_UP = toolkit(3, "Toolkit::Page::setUp(Toolkit::Site*)", 0x6000)
+LOAD = toolkit(4, "Toolkit::Page::load(QUrl const&)", 0x7000)
 
 
 class KnownLeaks(unittest.TestCase):
@@ -69,27 +101,110 @@ class KnownLeaks(unittest.TestCase):
          report([leak("Direct", 264, "0x259ce8b")], total=300), BUILD, False),
         ("a failure without a leak report", ["FAIL!  : TestX::f() Compared values differ"],
          BUILD, False),
+        ("a leak of the program's own code called from a library function at the site",
+         report([stack("Direct", 264, [program(1, "BrowserView::attach()"),
+                                       frame(2, None, LIBRARY, 0x259ce8b)])]), BUILD, False),
+        ("the toolkit's allocation under a named entry, the program's frames above it",
+         report([stack("Direct", 96, [toolkit(1, "Toolkit::Context::make()"), toolkit(2, None),
+                                      SET_UP, LOAD, program(5, "BrowserTest::load()")])]),
+         BUILD, True),
+        ("a leak of the program's own code called from under a named entry",
+         report([stack("Direct", 96, [program(1, "PageFilter::PageFilter(QObject*)"),
+                                      SET_UP, LOAD])]), BUILD, False),
+        ("a toolkit template built into the program, called from under a named entry",
+         report([stack("Direct", 96, [frame(1, "QList<Filter*>::detach_helper(int)", PROGRAM,
+                                            0x4343, "/usr/include/qt5/QtCore/qlist.h:611"),
+                                      SET_UP, LOAD])]), BUILD, False),
+        ("an entry naming a function of the program",
+         report([stack("Direct", 96, [program(1, "Toolkit::Page::setUp()")])]), BUILD, False),
+        ("an indirect leak of the program's own held by one under an entry",
+         report([stack("Direct", 96, [toolkit(1, "Toolkit::Context::make()"), SET_UP, LOAD]),
+                 stack("Indirect", 24, [program(1, "BrowserView::rememberPage()"), LOAD])]),
+         BUILD, False),
+        ("an indirect leak made on a library's own thread, held by one under an entry",
+         report([stack("Direct", 96, [toolkit(1, "Toolkit::Context::make()"), SET_UP, LOAD]),
+                 ["Indirect leak of 48 byte(s) in 1 object(s) allocated from:", ALLOCATION,
+                  toolkit(1, None), toolkit(2, "start_thread", 0x891f4), ""]]), BUILD, True),
+        ("a direct leak made on a library's own thread under no entry",
+         report([["Direct leak of 48 byte(s) in 1 object(s) allocated from:", ALLOCATION,
+                  toolkit(1, None), toolkit(2, "start_thread", 0x891f4), ""]]), BUILD, False),
+        ("a library's entry by module, beneath the program's first use of a font",
+         report([stack("Direct", 80, [frame(1, "FcConfigParse", "/lib/libfonts.so.1"),
+                                      toolkit(2, "QFont::QFont()"),
+                                      program(3, "BrowserView::BrowserView()")])]), BUILD, True),
+        ("the entry nearest the allocation decides, as LeakSanitizer looks",
+         report([stack("Direct", 40, [toolkit(1, "Toolkit::Profile::root()"),
+                                      program(2, "BrowserView::profile()"), SET_UP])]),
+         BUILD, True),
+        ("an entry matching only above a frame of the program",
+         report([stack("Direct", 40, [program(1, "BrowserView::profile()"),
+                                      toolkit(2, "Toolkit::Profile::root()")])]), BUILD, False),
     ]
 
-    def verdict(self, output, build):
+    def run_on(self, output, build):
         with tempfile.TemporaryDirectory() as folder:
-            log, sites = os.path.join(folder, "LastTest.log"), os.path.join(folder, "sites.txt")
+            log = os.path.join(folder, "LastTest.log")
+            sites = os.path.join(folder, "sites.txt")
+            suppressions = os.path.join(folder, "lsan.supp")
             with open(log, "w", encoding="utf-8") as fh:
                 fh.write(log_of([("tst_passing", ["Totals: 1 passed, 0 failed"], False),
                                  ("tst_engine", output, True)]))
             with open(sites, "w", encoding="utf-8") as fh:
                 fh.write("# comment\n\n" + SITES)
+            with open(suppressions, "w", encoding="utf-8") as fh:
+                fh.write(SUPPRESSIONS)
             saved = knownleaks.build_id
             knownleaks.build_id = lambda path: build if path == LIBRARY else None
+            printed = io.StringIO()
             try:
-                return knownleaks.main(["knownleaks.py", log, sites]) == 0
+                with redirect_stdout(printed):
+                    status = knownleaks.main(["knownleaks.py", log, suppressions, sites, TREE])
+                return status == 0, printed.getvalue()
             finally:
                 knownleaks.build_id = saved
 
-    def test_only_listed_sites_of_the_build_that_ran_are_let_through(self):
+    def test_only_the_libraries_own_leaks_are_let_through(self):
         for name, output, build, let_through in self.CASES:
             with self.subTest(name):
-                self.assertEqual(self.verdict(output, build), let_through)
+                self.assertEqual(self.run_on(output, build)[0], let_through)
+
+    def test_a_leak_that_fails_the_run_is_shown(self):
+        output = report([stack("Direct", 96, [program(1, "PageFilter::PageFilter(QObject*)"),
+                                              SET_UP, LOAD])])
+        printed = self.run_on(output, BUILD)[1]
+        self.assertIn("tst_engine: FAILED: a leak of 96 bytes under leak:Toolkit::Page::setUp "
+                      "(frame #2) has a frame of the program at or beneath it (#1)", printed)
+        self.assertIn("in PageFilter::PageFilter(QObject*) %s/tests/gui/tst_browser.cpp:42" % TREE,
+                      printed)
+
+    def test_each_entry_and_site_counts_what_it_matched(self):
+        output = report([leak("Direct", 264, "0x259ce8b"), leak("Indirect", 8, "0x259ce8b"),
+                         stack("Direct", 96, [toolkit(1, "Toolkit::Context::make()"), SET_UP,
+                                              LOAD, program(5, "BrowserTest::load()")])])
+        printed = self.run_on(output, BUILD)[1].splitlines()
+        self.assertIn("       2        2        272    1      5-5    2-2 the engine's manager",
+                      printed)
+        self.assertIn("       1        1         96    1      6-6    2-2 leak:Toolkit::Page::setUp",
+                      printed)
+        self.assertIn("       0        0          0    0        -      - leak:libfonts.so", printed)
+
+
+class TemplateMatch(unittest.TestCase):
+    def test_patterns_match_names_as_leak_sanitizer_matches_them(self):
+        for pattern, name, matches in [
+                ("WebContentsAdapter::initialize", "Core::WebContentsAdapter::initialize(Site*)",
+                 True),
+                ("libfontconfig.so", "/lib/x86_64-linux-gnu/libfontconfig.so.1", True),
+                ("libfontconfig.so", "/lib/libfont.so", False),
+                ("^Core::", "Core::Adapter::initialize()", True),
+                ("^Adapter", "Core::Adapter::initialize()", False),
+                ("Core::*::initialize", "Core::Adapter::initialize()", True),
+                ("Core::*::load", "Core::Adapter::initialize()", False),
+                ("initialize()$", "Core::Adapter::initialize()", True),
+                ("Adapter$", "Core::Adapter::initialize()", False),
+                ("Adapter", "", False)]:
+            with self.subTest(pattern=pattern, name=name):
+                self.assertEqual(knownleaks.template_match(pattern, name), matches)
 
 
 if __name__ == "__main__":
