@@ -21,10 +21,29 @@ KeyTreeView::~KeyTreeView() = default;
 void KeyTreeView::resizeColumnsToContents() {
   if (model() == nullptr)
     return;
+  // The titles are measured without the sort mark, which only the sorted column shows: that
+  // one makes room for it after.
+  QHeaderView *titles = header();
+  const bool marked = titles->isSortIndicatorShown();
+  titles->setSortIndicatorShown(false);
   const int columns = model()->columnCount();
   for (int column = 0; column < columns; ++column)
     resizeColumnToContents(column);
+  titles->setSortIndicatorShown(marked);
+  const int sorted = titles->sortIndicatorSection();
+  if (marked && sorted >= 0 && sorted < columns && !isColumnHidden(sorted))
+    setColumnWidth(sorted, std::max(columnWidth(sorted), titleWidth(sorted)));
   fitNameColumns();
+}
+
+int KeyTreeView::titleWidth(int column) {
+  QHeaderView *titles = header();
+  if (!titles->isSortIndicatorShown() || titles->sortIndicatorSection() == column)
+    return titles->sectionSizeHint(column);
+  titles->setSortIndicatorShown(false);
+  const int width = titles->sectionSizeHint(column);
+  titles->setSortIndicatorShown(true);
+  return width;
 }
 
 void KeyTreeView::setNameColumns(int count) { m_nameColumns = count; }
@@ -54,7 +73,7 @@ void KeyTreeView::fitNameColumns() {
   for (int column = 0; column < names; ++column) {
     if (isColumnHidden(column))
       continue;
-    const int floor = std::max(header()->sectionSizeHint(column), header()->minimumSectionSize());
+    const int floor = std::max(titleWidth(column), header()->minimumSectionSize());
     spare[static_cast<std::size_t>(column)] = std::max(columnWidth(column) - floor, 0);
     spareTotal += spare[static_cast<std::size_t>(column)];
   }

@@ -12,8 +12,11 @@ public:
   explicit KeyTreeView(QWidget *parent = nullptr);
   ~KeyTreeView() override;
 
-  // Fits every column to its contents, first to last.
+  // Fits every column to its contents, first to last, and its title: the sort mark beside the
+  // sorted column's only.
   void resizeColumnsToContents();
+  // The width the column's title takes, with the sort mark when the column is the sorted one.
+  int titleWidth(int column);
   // Widens the shown columns that a row's cells do not fit, as a new fit over all rows would
   // after the row came: what one new row needs, without measuring the others again.
   void widenColumnsToRow(const QModelIndex &index);

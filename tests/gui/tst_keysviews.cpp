@@ -796,19 +796,22 @@ void TestKeysViews::columnsFitAtOpeningSize() {
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
 
-  const QHeaderView *header = treeOf(window.get())->header();
+  QHeaderView *header = treeOf(window.get())->header();
   QCOMPARE(treeOf(window.get())->model()->rowCount(), 1);
+  QVERIFY(header->isSortIndicatorShown());
+  const int sorted = header->sortIndicatorSection();
   for (int column = 0; column < header->count(); ++column) {
     if (header->isSectionHidden(column))
       continue;
     const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
     const QStringList cut = fitting::cutColumns(header, {column});
     QVERIFY2(cut.isEmpty(), qPrintable(title + QLatin1Char(' ') + cut.join(QLatin1Char(' '))));
-    QVERIFY2(header->sectionSize(column) >= header->sectionSizeHint(column),
-             qPrintable(QStringLiteral("%1: %2 < %3")
-                            .arg(title)
-                            .arg(header->sectionSize(column))
-                            .arg(header->sectionSizeHint(column))));
+    // The title whole: with the sort mark beside it in the sorted column only.
+    header->setSortIndicatorShown(column == sorted);
+    const int needed = header->sectionSizeHint(column);
+    header->setSortIndicatorShown(true);
+    QVERIFY2(header->sectionSize(column) >= needed,
+             qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(header->sectionSize(column)).arg(needed)));
   }
   const QStringList cut = fitting::cutControls(window.get());
   QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
