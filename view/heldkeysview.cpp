@@ -111,7 +111,7 @@ void HeldKeysView::refresh() {
 void HeldKeysView::resetView() {
   for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
     view->setChecked(false);
-  // Sorted first: the titles are measured with the sort mark beside them.
+  // Sorted first: the fit then gives the sorted column room for its sort mark.
   m_treeView->sortByColumn(m_look.createdColumn, Qt::DescendingOrder);
   m_treeView->setSortingEnabled(true);
   m_treeView->setDefaultLook(m_look.activeColumn);
