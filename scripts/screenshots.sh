@@ -9,7 +9,8 @@
 # actions be audited so that the console's log shows them, and starts the server and the
 # client on an X display of its own. It logs on as alice, opens each window in turn, captures
 # it and writes docs/screenshots/*.png; then it takes each of those windows again at the size
-# windows open at (*-opening.png). Menus are driven from the keyboard, lists by typing
+# windows open at (*-opening.png), and opens the other windows and dialogs, each captured at the
+# size it opens at (*-opening.png) and closed again. Menus are driven from the keyboard, lists by typing
 # an item's name; the first row of a side pane is clicked where it stands in a window of the
 # size below. Each window is waited for by its title, so a change that breaks a step stops
 # the script with the step named.
@@ -74,6 +75,8 @@ done
 # An X server already on that display would be driven instead of ours: stop.
 kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshots.sh: display $display is taken; set SCREEN_DISPLAY" >&2; exit 1; }
 
+# The web engine's sandbox does not run for root: without it there.
+((EUID == 0)) && export QTWEBENGINE_DISABLE_SANDBOX=1
 HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/runtime TMPDIR=$home/tmp \
   SSL_CERT_FILE=$state/ca.pem "$client" >"$state/client.log" 2>&1 &
 client_pid=$!
@@ -124,8 +127,14 @@ mkdir -p "$out"
 # The console: its log on, then the logon as alice.
 console=$(bring_up '^Console$' "the console at start")
 menu 2                      # View > View Log
+menu 1                      # Edit > Network Settings...
+dialog=$(window '^Network Settings$' "the network settings dialog")
+capture "$dialog" network-settings-opening
+xdotool windowfocus --sync "$dialog" key Escape
+xdotool windowfocus --sync "$console"
 menu 0                      # File > Log On...
 dialog=$(window '^Log On$' "the logon dialog")
+capture "$dialog" logon-opening
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 alice
 xdotool key Tab
@@ -182,4 +191,116 @@ for each in console:"$console" document-browser:"$browser" document-editor:"$edi
   sleep 1
   capture "${each#*:}" "${each%%:*}-opening"
 done
+# dismiss ID: closes the dialog of that id from the keyboard, and waits until it has gone.
+dismiss() {
+  xdotool windowfocus --sync "$1" key Escape
+  for _ in $(seq 20); do
+    xdotool search --onlyvisible --name . | grep -qx "$1" || break
+    sleep 0.5
+  done
+  sleep 1
+}
+
+# opened TITLE NAME STEP: waits for the window of that title, which opens at its own size, and
+# captures it as NAME-opening.png.
+opened() {
+  local id
+  id=$(window "$1" "$3")
+  capture "$id" "$2-opening"
+  echo "$id"
+}
+
+# The other windows, each as it opens. The console's own: the keys held, the restore and
+# reset-password wizards.
+xdotool windowfocus --sync "$console"
+menu 0 Down Right Down Down Down Down # File > New > Document Keys
+opened '^My Document Keyring' document-keys "the document keys" >/dev/null
+xdotool windowfocus --sync "$console"
+menu 0 Down Right Down Down Down Down Down # File > New > Folder Keys
+opened '^My Folder Keyring' folder-keys "the folder keys" >/dev/null
+xdotool windowfocus --sync "$console"
+menu 3                      # Tools > Restore Document...
+dialog=$(opened '^Restore Document Wizard' restore-document-wizard "the restore wizard")
+dismiss "$dialog"
+xdotool windowfocus --sync "$console"
+menu 3 Down                 # Tools > Reset Password...
+dialog=$(opened '^Reset Password Wizard' reset-password-wizard "the reset-password wizard")
+dismiss "$dialog"
+
+# The user and group browser with the group Team shown, its group dialogs and the users'
+# selection. Its tool bar's buttons are clicked where they stand.
+xdotool windowfocus --sync "$console"
+menu 0 Down Right           # File > New > User/Group Browser
+groups=$(window '^My Groups' "the user and group browser")
+xdotool mousemove --window "$groups" 60 72 click 1 # the side pane's first row: Team
+sleep 2
+capture "$groups" user-group-browser-opening
+xdotool mousemove --window "$groups" 105 42 click 1 # Edit Group
+dialog=$(opened '^Edit Group$' edit-group "the edit group dialog")
+dismiss "$dialog"
+xdotool mousemove --window "$groups" 30 42 click 1 # New Group
+dialog=$(opened '^Create Group$' create-group "the create group dialog")
+dismiss "$dialog"
+xdotool mousemove --window "$groups" 65 42 click 1 # New User: the users' selection
+dialog=$(opened '^Select Users$' select-users "the select users dialog")
+dismiss "$dialog"
+
+# The web browser.
+xdotool windowfocus --sync "$console"
+menu 0 Down Right Down Down Down # File > New > Web Browser
+opened '^Web Browser' web-browser "the web browser" >/dev/null
+
+# The keyring of "Project plan", chosen in the browser at the opening size, and its key wizards.
+xdotool windowraise "$browser"
+xdotool mousemove --window "$browser" 330 103 click 1 # the main pane's second row: Project plan
+sleep 1
+xdotool mousemove --window "$browser" 261 42 click 1 # Open Keyring
+keyring=$(opened '^Project plan Document Keyring' document-keyring "the document keyring")
+xdotool mousemove --window "$keyring" 30 42 click 1 # New
+wizard=$(opened '^Create Document Key Wizard' create-document-key-wizard "the document key wizard")
+for _ in $(seq 10); do # Next, to the page that chooses the users
+  xdotool mousemove --window "$wizard" 662 576 click 1
+  sleep 1
+done
+capture "$wizard" create-document-key-wizard-users-opening
+dismiss "$wizard"
+xdotool mousemove --window "$keyring" 80 93 click 1 # the first key
+sleep 1
+xdotool mousemove --window "$keyring" 213 42 click 1 # Set Expiration Date
+wizard=$(opened '^Set Expiration Date Wizard' set-expiration-date-wizard "the expiration date wizard")
+xdotool mousemove --window "$wizard" 505 457 click 1 # Next
+sleep 1
+capture "$wizard" set-expiration-date-wizard-date-opening
+dismiss "$wizard"
+
+# The message browser's search and options, and a new message: the Create Message dialog, then
+# the message editor. Its tool bar's buttons are clicked where they stand.
+xdotool windowraise "$messages"
+xdotool mousemove --window "$messages" 410 42 click 1 # Search Messages
+dialog=$(opened '^Search for Messages' message-search "the message search")
+dismiss "$dialog"
+xdotool mousemove --window "$messages" 452 42 click 1 # Options
+dialog=$(opened '^Message Browser Options' message-browser-options "the message browser options")
+dismiss "$dialog"
+xdotool mousemove --window "$messages" 63 42 click 1 # New Message
+dialog=$(opened '^Create Message$' create-message "the create message dialog")
+xdotool windowfocus --sync "$dialog"
+xdotool type --delay 30 'Fitting'
+for _ in 1 2 3; do
+  sleep 1
+  xdotool search --onlyvisible --name '^Create Message$' >/dev/null || break
+  xdotool windowfocus --sync "$dialog" key Return
+done
+opened '^Fitting' message-editor "the message editor" >/dev/null
+
+# The document editor's find and options dialogs.
+xdotool windowfocus --sync "$editor"
+menu 1 Up Up                # Edit > Find...
+dialog=$(opened '^Find Text$' find-text "the find dialog")
+dismiss "$dialog"
+xdotool windowfocus --sync "$editor"
+menu 6 Down                 # Tools > Options...
+dialog=$(opened '^Document Editor Options$' document-editor-options "the document editor options")
+dismiss "$dialog"
+
 echo "screenshots.sh: wrote $(cd "$out" && echo *.png) in docs/screenshots"

@@ -54,6 +54,8 @@ HeldKeysView::HeldKeysView(const Look &look, KeyTreeView *treeView, QSortFilterP
   setTitle(windowText(look.textContext, look.title), QString::fromStdString(serverHost()));
   setWindowIcon(QIcon(QString::fromLatin1(look.windowIcon)));
   setCentralWidget(m_treeView);
+  // The key's document or folder and its owner make room for the dates.
+  m_treeView->setNameColumns(2);
 }
 
 HeldKeysView::~HeldKeysView() = default;
@@ -109,9 +111,10 @@ void HeldKeysView::refresh() {
 void HeldKeysView::resetView() {
   for (QAction *view : {m_viewMonthsAction, m_viewDaysAction, m_viewPermissionsAction})
     view->setChecked(false);
-  m_treeView->setDefaultLook(m_look.activeColumn);
+  // Sorted first: the fit then gives the sorted column room for its sort mark.
   m_treeView->sortByColumn(m_look.createdColumn, Qt::DescendingOrder);
   m_treeView->setSortingEnabled(true);
+  m_treeView->setDefaultLook(m_look.activeColumn);
 }
 
 void HeldKeysView::viewMonthsToggled(bool checked) {

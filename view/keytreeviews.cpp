@@ -4,7 +4,12 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 KeyTreeView::KeyTreeView(QWidget *parent) : QTreeView(parent) {
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -16,9 +21,71 @@ KeyTreeView::~KeyTreeView() = default;
 void KeyTreeView::resizeColumnsToContents() {
   if (model() == nullptr)
     return;
+  // The titles are measured without the sort mark, which only the sorted column shows: that
+  // one makes room for it after.
+  QHeaderView *titles = header();
+  const bool marked = titles->isSortIndicatorShown();
+  titles->setSortIndicatorShown(false);
   const int columns = model()->columnCount();
   for (int column = 0; column < columns; ++column)
     resizeColumnToContents(column);
+  titles->setSortIndicatorShown(marked);
+  const int sorted = titles->sortIndicatorSection();
+  if (marked && sorted >= 0 && sorted < columns && !isColumnHidden(sorted))
+    setColumnWidth(sorted, std::max(columnWidth(sorted), titleWidth(sorted)));
+  fitNameColumns();
+}
+
+int KeyTreeView::titleWidth(int column) {
+  QHeaderView *titles = header();
+  if (!titles->isSortIndicatorShown() || titles->sortIndicatorSection() == column)
+    return titles->sectionSizeHint(column);
+  titles->setSortIndicatorShown(false);
+  const int width = titles->sectionSizeHint(column);
+  titles->setSortIndicatorShown(true);
+  return width;
+}
+
+void KeyTreeView::setNameColumns(int count) { m_nameColumns = count; }
+
+void KeyTreeView::showEvent(QShowEvent *event) {
+  QTreeView::showEvent(event);
+  // Once the window's layout has given the view its width.
+  if (!event->spontaneous())
+    QTimer::singleShot(0, this, &KeyTreeView::fitNameColumns);
+}
+
+// The width the shown columns need beyond the viewport's comes from the name columns, each
+// giving in proportion to what it has beyond its title's width. When that is not enough (the
+// month and day columns shown), the columns keep their contents' widths and the view scrolls.
+void KeyTreeView::fitNameColumns() {
+  if (m_nameColumns == 0 || model() == nullptr || !isVisible())
+    return;
+  int shown = 0;
+  for (int column = 0; column < header()->count(); ++column) {
+    if (!isColumnHidden(column))
+      shown += columnWidth(column);
+  }
+  const int over = shown - viewport()->width();
+  const int names = std::min(m_nameColumns, header()->count());
+  std::vector<int> spare(static_cast<std::size_t>(names), 0);
+  int spareTotal = 0;
+  for (int column = 0; column < names; ++column) {
+    if (isColumnHidden(column))
+      continue;
+    const int floor = std::max(titleWidth(column), header()->minimumSectionSize());
+    spare[static_cast<std::size_t>(column)] = std::max(columnWidth(column) - floor, 0);
+    spareTotal += spare[static_cast<std::size_t>(column)];
+  }
+  if (over <= 0 || spareTotal < over)
+    return;
+  int left = over;
+  for (int column = 0; column < names && left > 0; ++column) {
+    const int has = spare[static_cast<std::size_t>(column)];
+    const int given = std::min({has, left, (has * over + spareTotal - 1) / spareTotal});
+    setColumnWidth(column, columnWidth(column) - given);
+    left -= given;
+  }
 }
 
 void KeyTreeView::widenColumnsToRow(const QModelIndex &index) {

@@ -12,8 +12,11 @@ public:
   explicit KeyTreeView(QWidget *parent = nullptr);
   ~KeyTreeView() override;
 
-  // Fits every column to its contents, first to last.
+  // Fits every column to its contents, first to last, and its title: the sort mark beside the
+  // sorted column's only.
   void resizeColumnsToContents();
+  // The width the column's title takes, with the sort mark when the column is the sorted one.
+  int titleWidth(int column);
   // Widens the shown columns that a row's cells do not fit, as a new fit over all rows would
   // after the row came: what one new row needs, without measuring the others again.
   void widenColumnsToRow(const QModelIndex &index);
@@ -27,13 +30,22 @@ public:
   // Expands or collapses every key row and its "Permissions" row (the permission rows have
   // none below them) in one layout; then fits the columns.
   void setPermissionsExpanded(bool expanded);
+  // The leading columns, the first COUNT, that name the key (its document or folder and its
+  // owner): when the shown columns are wider than the view together, these give up width, each
+  // down to its title's, so that the key's other columns stay in sight. None do unless set.
+  void setNameColumns(int count);
 
 protected:
   void mousePressEvent(QMouseEvent *event) override;
+  // The view has its width once shown: the name columns make room then.
+  void showEvent(QShowEvent *event) override;
 
 private:
   void setColumnsHidden(int first, int last, bool hidden);
   void setRowsExpanded(bool expanded);
+  void fitNameColumns();
+
+  int m_nameColumns = 0;
 };
 
 // The tree of a document keyring window.

@@ -10,7 +10,9 @@
 #include "view/documentkeysview.h"
 #include "model/folderkeysitemmodel.h"
 #include "view/folderkeysview.h"
+#include "tests/testsupport/fitting.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/settings.h"
 #include "core/keyrequests.h"
 #include "gui/lib/prompter.h"
 #include "model/recordmetatypes.h"
@@ -33,6 +35,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QMainWindow>
 #include <QPointer>
 #include <QToolBar>
 #include <QTranslator>
@@ -227,6 +230,8 @@ private slots:
   void windowTexts_data();
   void windowTexts();
   void geometryKeptUnderTheWindowsClass();
+  void columnsFitAtOpeningSize_data();
+  void columnsFitAtOpeningSize();
 
 private:
   void answerWith(const SelectDocumentKeyReply &reply) { m_keys.reply = reply.SerializeAsString(); }
@@ -741,6 +746,77 @@ void TestKeysViews::windowTexts() {
 void TestKeysViews::geometryKeptUnderTheWindowsClass() {
   QVERIFY(keepsGeometryUnder(QStringLiteral("DocumentKeysView"), [] { return new DocumentKeysView(); }));
   QVERIFY(keepsGeometryUnder(QStringLiteral("FolderKeysView"), [] { return new FolderKeysView(); }));
+}
+
+// At the size the windows open at, every column of the list's first look stands whole in the
+// view with its whole title (the sort mark beside the dates' one), however long the names are:
+// the key's name and owner make room for the others.
+void TestKeysViews::columnsFitAtOpeningSize_data() {
+  QTest::addColumn<bool>("folder");
+  QTest::addColumn<QString>("name");
+  const QString longName =
+      QStringLiteral("A name long enough to take the whole width of the list and more, never shortened");
+  QTest::newRow("document keys") << false << QStringLiteral("Notes of Carol");
+  QTest::newRow("document keys, long name") << false << longName;
+  QTest::newRow("folder keys") << true << QStringLiteral("Projects");
+  QTest::newRow("folder keys, long name") << true << longName;
+}
+
+void TestKeysViews::columnsFitAtOpeningSize() {
+  QFETCH(bool, folder);
+  QFETCH(QString, name);
+  QTranslator translator;  // goes with the test
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  // The font of the screenshots' display (9 points at 75 dots an inch), not the larger one
+  // the test gets at 96.
+  const QFont platformFont = QApplication::font();
+  QFont screenFont = platformFont;
+  screenFont.setPixelSize(9 * 75 / 72);
+  QApplication::setFont(screenFont);
+  std::unique_ptr<QMainWindow> window;
+  if (folder) {
+    FolderKey key = heldFolderKey(41, "2026-01-01 08:00:00.000000000000");
+    key.set_folder_key_folder_name(name.toStdString());
+    key.set_folder_key_user_middle_name("Quentin");
+    SelectFolderKeyReply reply;
+    *reply.add_folder_key() = key;
+    m_keys.reply = reply.SerializeAsString();
+    window = std::make_unique<FolderKeysView>();
+  } else {
+    DocumentKey key = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 1);
+    key.set_document_key_document_name(name.toStdString());
+    key.set_document_key_user_middle_name("Quentin");
+    SelectDocumentKeyReply reply;
+    *reply.add_document_key() = key;
+    answerWith(reply);
+    window = std::make_unique<DocumentKeysView>();
+  }
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
+
+  QHeaderView *header = treeOf(window.get())->header();
+  QCOMPARE(treeOf(window.get())->model()->rowCount(), 1);
+  QVERIFY(header->isSortIndicatorShown());
+  const int sorted = header->sortIndicatorSection();
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->isSectionHidden(column))
+      continue;
+    const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+    const QStringList cut = fitting::cutColumns(header, {column});
+    QVERIFY2(cut.isEmpty(), qPrintable(title + QLatin1Char(' ') + cut.join(QLatin1Char(' '))));
+    // The title whole: with the sort mark beside it in the sorted column only.
+    header->setSortIndicatorShown(column == sorted);
+    const int needed = header->sectionSizeHint(column);
+    header->setSortIndicatorShown(true);
+    QVERIFY2(header->sectionSize(column) >= needed,
+             qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(header->sectionSize(column)).arg(needed)));
+  }
+  const QStringList cut = fitting::cutControls(window.get());
+  QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+  QCoreApplication::removeTranslator(&translator);
+  QApplication::setFont(platformFont);
 }
 
 QTEST_MAIN(TestKeysViews)
