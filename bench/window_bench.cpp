@@ -618,7 +618,10 @@ void Bench::run() {
     folderHolders[100000] = {name, password};
   }
 
-  DocumentBrowserView *browser = nullptr;
+  // The window, until the memory measure closes it (a later open makes a new one); browsed
+  // once one was timed.
+  QPointer<DocumentBrowserView> browser;
+  bool browsed = false;
   std::unique_ptr<QDialog> dialog;
   quint32 searchFolder = 0;
   int current = 0;  // the size of the open under way, for the floor's direct request
@@ -650,6 +653,7 @@ void Bench::run() {
            browser = windowsOf<DocumentBrowserView>().value(0);
            if (browser == nullptr)
              return 0;
+           browsed = true;
            browser->resize(1000, 700);
            showAndPaint(browser);
          }
@@ -1147,7 +1151,7 @@ void Bench::run() {
   }
 
   dialog.reset();
-  if (browser != nullptr && logOn(m_ownerName, m_ownerPassword))
+  if (browsed && logOn(m_ownerName, m_ownerPassword))
     relistings(folders[100000], 100000);
 
   std::printf("\n");
