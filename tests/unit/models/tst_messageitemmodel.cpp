@@ -166,7 +166,7 @@ void TestMessageItemModel::dates() {
   QCOMPARE(row->data(3, Qt::DisplayRole), modifiedText);
 
   // A fill of many rows reads every row's dates with one reader, to the same texts.
-  const MessageItemModel::Dates fill;
+  const MessageItemModel::FillTexts fill;
   const vorn::Message summer = makeMessage(9, "2019-07-01 16:00:00", "2019-07-01 17:00:00", 0);
   for (int each = 0; each < 3; ++each) {
     const bool isSummer = each != 1;
