@@ -10,6 +10,9 @@
 //
 //   window_bench [STATE_DIR]
 //
+// $WINDOW_BENCH_MILLION, when set (to anything but 0), also seeds 1,000,000 received messages
+// and times the message browser at that size, with its memory against the bare view's; the
+// seeding and the open take some minutes.
 // $WINDOW_BENCH_ONLY, a regular expression, times only the windows whose names it finds (as
 // "keyring" or "^document search"); all are timed when it is unset. The data of all are
 // seeded all the same.
@@ -501,13 +504,19 @@ void Bench::run() {
   QString authorName, authorPassword;
   const QString author = addUser(QStringLiteral("bench-author-"), &authorName, &authorPassword);
   control(QStringLiteral("homegroup %1 Author Ann Bench").arg(author));
-  for (int count : {1000, 10000, 100000}) {
+  const bool million = qEnvironmentVariableIsSet("WINDOW_BENCH_MILLION") &&
+                       qEnvironmentVariable("WINDOW_BENCH_MILLION") != QLatin1String("0");
+  std::vector<int> messageCounts = {1000, 10000, 100000};
+  if (million)
+    messageCounts.push_back(1000000);
+  for (int count : messageCounts) {
     QString name, password;
-    if (count == 100000) {
-      // Only the message browser lists a hundred thousand: received messages alone.
+    if (count >= 100000) {
+      // Only the message browser lists a hundred thousand or more: received messages alone,
+      // seeded a hundred thousand at a time (the most the server seeds at once).
       const QString reader = addUser(QStringLiteral("bench-reader-"), &name, &password);
-      for (int done = 0; done < count; done += 10000) {
-        if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(10000, count - done))))
+      for (int done = 0; done < count; done += 100000) {
+        if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(100000, count - done))))
           return;
       }
       readers[count] = {name, password};
@@ -667,7 +676,7 @@ void Bench::run() {
        },
        bareDocumentList},
       {"message browser, received",
-       {1000, 10000, 100000},
+       messageCounts,
        as(readers),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
@@ -1058,7 +1067,7 @@ void Bench::run() {
           std::printf("%s: the user could not log on\n", each.window);
           break;
         }
-        const bool memory = (count == 10000 || count == 100000) && open == 0;
+        const bool memory = (count == 10000 || count >= 100000) && open == 0;
         Result result = measure([&] { return each.open(count); }, each.bare, each.direct, memory);
         if (memory) {
           // What the window or dialog keeps once closed, as the process holds it: the bare
@@ -1097,7 +1106,7 @@ void Bench::run() {
         memory.push_back({each.window, count, best});
         ownAt10000 = best.total - best.exchange;
       }
-      if (count == 100000)
+      if (count >= 100000)
         memory.push_back({each.window, count, best});
       if (count == 100000 && each.longList) {
         const double own = best.total - best.exchange;
@@ -1122,6 +1131,8 @@ void Bench::run() {
                                 .arg(own, 0, 'f', 2),
                             shown && best.exchange <= own});
       }
+      if (count == 1000000)
+        std::printf("%-32s %7d the client's own work: %.3f s\n", each.window, count, best.total - best.exchange);
       if (!shown)
         verdicts.push_back({QStringLiteral("%1 shows %2 of %3 rows").arg(name).arg(best.shown).arg(expected), false});
       previous = best.total;
