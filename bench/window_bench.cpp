@@ -26,6 +26,7 @@
 #include "gui/lib/sharedicon.h"
 #include "gui/lib/spellchecker.h"
 #include "model/messageitemmodel.h"
+#include "network/networksettings.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "core/cannedrequests.h"
@@ -507,8 +508,15 @@ void Bench::run() {
   const bool million = qEnvironmentVariableIsSet("WINDOW_BENCH_MILLION") &&
                        qEnvironmentVariable("WINDOW_BENCH_MILLION") != QLatin1String("0");
   std::vector<int> messageCounts = {1000, 10000, 100000};
-  if (million)
+  if (million) {
     messageCounts.push_back(1000000);
+    // The select of a million messages runs longer than the server's and the client's usual
+    // bounds allow.
+    if (!control(QStringLiteral("readseconds 900")))
+      return;
+    setReadTimeout(900000);
+    setExchangeTimeout(1800000);
+  }
   for (int count : messageCounts) {
     QString name, password;
     if (count >= 100000) {
