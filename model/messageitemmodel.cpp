@@ -176,14 +176,21 @@ MessageRowItem::~MessageRowItem() = default;
 
 vorn::Message MessageRowItem::record() const {
   vorn::Message message;
-  if (m_hasMessage && !message.ParseFromArray(m_record.constData(), m_record.size()))
+  if (m_hasMessage && !message.ParseFromArray(m_bytes.constData() + m_recordStart, m_recordSize))
     message.Clear();
   return message;
 }
 
 void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes,
                           const MessageItemModel::FillTexts &texts) {
-  m_record = bytes;
+  fill(message, bytes, 0, bytes.size(), texts);
+}
+
+void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes, int start, int size,
+                          const MessageItemModel::FillTexts &texts) {
+  m_bytes = bytes;
+  m_recordStart = start;
+  m_recordSize = size;
   m_id = message.message_id();
   m_folderId = message.message_message_folder_id();
   m_hasMessage = true;
@@ -200,7 +207,9 @@ void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes,
 }
 
 void MessageRowItem::takeMessage(MessageRowItem &other) {
-  m_record = std::move(other.m_record);
+  m_bytes = std::move(other.m_bytes);
+  m_recordStart = other.m_recordStart;
+  m_recordSize = other.m_recordSize;
   m_id = other.m_id;
   m_folderId = other.m_folderId;
   m_hasMessage = other.m_hasMessage;
@@ -263,12 +272,15 @@ void MessageRowItem::setItemData(const QVariant &value, int role) {
   const vorn::Message *message = recordIn<vorn::Message>(value);
   if (message == nullptr) {
     m_hasMessage = false;
-    m_record.clear();
+    m_bytes.clear();
+    m_recordStart = m_recordSize = 0;
     m_id = m_folderId = 0;
     return;
   }
   const std::string bytes = message->SerializeAsString();
-  m_record = QByteArray(bytes.data(), int(bytes.size()));
+  m_bytes = QByteArray(bytes.data(), int(bytes.size()));
+  m_recordStart = 0;
+  m_recordSize = m_bytes.size();
   m_id = message->message_id();
   m_folderId = message->message_message_folder_id();
   m_hasMessage = true;

@@ -104,8 +104,12 @@ public:
   std::uint32_t messageFolderId() const { return m_folderId; }
   // The stored record.
   vorn::Message record() const;
-  // Fills the row from a message and its wire bytes (which must be the message's own).
+  // Fills the row from a message and its wire bytes (which must be the message's own): all of
+  // bytes, or the size bytes from start, where bytes hold the records of many rows (a reply),
+  // which the rows then share.
   void fill(const vorn::Message &message, const QByteArray &bytes, const MessageItemModel::FillTexts &texts);
+  void fill(const vorn::Message &message, const QByteArray &bytes, int start, int size,
+            const MessageItemModel::FillTexts &texts);
   // Takes the message, texts and permission states of another row (its icon, font and flags
   // stay as they are).
   void takeMessage(MessageRowItem &other);
@@ -120,7 +124,10 @@ public:
 
 private:
   QString m_texts[MessageItemModel::ColumnCount];
-  QByteArray m_record;
+  // The record's wire bytes: the size bytes from start of m_bytes.
+  QByteArray m_bytes;
+  int m_recordStart = 0;
+  int m_recordSize = 0;
   QVariant m_decoration;
   QVariant m_modifiedFont;
   std::uint32_t m_id = 0;

@@ -184,15 +184,17 @@ void MessageBrowserMainPaneTreeView::deleteMessage() {
 TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
                                                         const MessageItemModel::FillTexts &texts) const {
   const std::string bytes = message.SerializeAsString();
-  return newMessageRow(message, QByteArray(bytes.data(), int(bytes.size())), loggedOnUserId, texts).release();
+  return newMessageRow(message, QByteArray(bytes.data(), int(bytes.size())), 0, int(bytes.size()), loggedOnUserId,
+                       texts)
+      .release();
 }
 
 std::unique_ptr<MessageRowItem>
-MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, const QByteArray &bytes,
-                                              std::uint32_t loggedOnUserId,
+MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, const QByteArray &bytes, int start,
+                                              int size, std::uint32_t loggedOnUserId,
                                               const MessageItemModel::FillTexts &texts) const {
   std::unique_ptr<MessageRowItem> item(static_cast<MessageRowItem *>(m_sourceModel->createItem()));
-  item->fill(message, bytes, texts);
+  item->fill(message, bytes, start, size, texts);
   item->setData(relationIcon(message), 0, Qt::DecorationRole);
   if ((message.message_properties() & 1u) != 0)
     item->setData(m_unopenedFont, MessageItemModel::ModifiedColumn, Qt::FontRole);
@@ -225,7 +227,8 @@ void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vor
   rows.reserve(messages.size());
   for (const vorn::Message *message : messages) {
     const std::string bytes = message->SerializeAsString();
-    rows.push_back(newMessageRow(*message, QByteArray(bytes.data(), int(bytes.size())), me, texts));
+    rows.push_back(
+        newMessageRow(*message, QByteArray(bytes.data(), int(bytes.size())), 0, int(bytes.size()), me, texts));
   }
   addMessageRows(std::move(rows));
 }
@@ -235,10 +238,12 @@ bool MessageBrowserMainPaneTreeView::addListedMessages(const std::string &reply,
   const std::uint32_t me = registry()->userId();
   const MessageItemModel::FillTexts texts;
   std::vector<std::unique_ptr<MessageRowItem>> rows;
+  // One copy of the reply holds the records of all its rows, rather than one allocation each.
+  const QByteArray bytes(reply.data(), int(reply.size()));
   const bool parsed =
       forEachReplyRecord<vorn::Message>(reply, nullptr, [&](const vorn::Message &message, int start, int length) {
         if (wanted(message))
-          rows.push_back(newMessageRow(message, QByteArray(reply.data() + start, length), me, texts));
+          rows.push_back(newMessageRow(message, bytes, start, length, me, texts));
       });
   if (!parsed)
     return false;

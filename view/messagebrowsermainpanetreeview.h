@@ -101,8 +101,10 @@ private:
   // unopened message, and another user's permissions shown but not changeable.
   TreeItem *newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
                           const MessageItemModel::FillTexts &texts) const;
-  std::unique_ptr<MessageRowItem> newMessageRow(const vorn::Message &message, const QByteArray &bytes,
-                                                std::uint32_t loggedOnUserId,
+  // The same from the message's wire bytes, the size bytes from start of a reply the rows
+  // share.
+  std::unique_ptr<MessageRowItem> newMessageRow(const vorn::Message &message, const QByteArray &bytes, int start,
+                                                int size, std::uint32_t loggedOnUserId,
                                                 const MessageItemModel::FillTexts &texts) const;
   // Whether the view's current index is the given source row itself.
   bool isCurrentRow(int row) const;
