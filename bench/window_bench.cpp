@@ -683,9 +683,7 @@ void Bench::run() {
          return browser->mainPane()->count();
        },
        bareDocumentList},
-      {"message browser, received",
-       messageCounts,
-       as(readers),
+      {"message browser, received", messageCounts, as(readers),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
          MessageBrowserView *window = windowsOf<MessageBrowserView>().value(0);
