@@ -32,8 +32,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -358,12 +358,13 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
 
   // The other authors' messages, each once, in the order of the reply.
   std::vector<std::uint32_t> othersIds;
-  std::set<std::uint32_t> seen;
+  std::unordered_set<std::uint32_t> seen;
+  seen.reserve(received.size());
   for (const ReplyMessage &message : received) {
     if (message.author != registry()->userId() && seen.insert(message.id).second)
       othersIds.push_back(message.id);
   }
-  const std::map<std::uint32_t, MessageUser> ownRows = perUserRows(othersIds);
+  const OwnFilings ownRows = perUserRows(othersIds);
 
   // The reply as it came, less the messages without a row of the user's; another author's
   // message gets the user's folder and flags appended to its record, where they replace the
@@ -389,8 +390,8 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
     if (row == ownRows.end())
       continue;
     own.Clear();
-    own.set_message_message_folder_id(row->second.message_user_message_folder_id());
-    own.set_message_properties(row->second.message_user_properties());
+    own.set_message_message_folder_id(row->second.folderId);
+    own.set_message_properties(row->second.properties);
     if (!serializeMessage(own, ownBytes)) {
       emitFailure(majorOpcode, minorOpcode, request, common::ServiceNoReplyEr, common::UnsetEr);
       return;
@@ -400,8 +401,9 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
   emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, patchedBytes);
 }
 
-std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const std::vector<std::uint32_t> &messageIds) {
-  std::map<std::uint32_t, MessageUser> found;
+ServerComponent::OwnFilings ServerComponent::perUserRows(const std::vector<std::uint32_t> &messageIds) {
+  OwnFilings found;
+  found.reserve(messageIds.size());
   for (std::size_t first = 0; first < messageIds.size(); first += MessagesPerUserRowSelect) {
     const std::size_t last = std::min(messageIds.size(), first + MessagesPerUserRowSelect);
     addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
@@ -411,8 +413,7 @@ std::map<std::uint32_t, MessageUser> ServerComponent::perUserRows(const std::vec
   return found;
 }
 
-void ServerComponent::addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds,
-                                             std::map<std::uint32_t, MessageUser> &found) {
+void ServerComponent::addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds, OwnFilings &found) {
   if (addPerUserRows(messageIds, found))
     return;
   if (messageIds.size() == 1) {
@@ -432,8 +433,7 @@ void ServerComponent::addPerUserRowsOrHalves(const std::vector<std::uint32_t> &m
   addPerUserRowsOrHalves(std::vector<std::uint32_t>(middle, messageIds.end()), found);
 }
 
-bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds,
-                                     std::map<std::uint32_t, MessageUser> &found) {
+bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds, OwnFilings &found) {
   std::string queryBytes;
   if (!serializeMessage(selectMessageUserRows(registry()->userId(), messageIds), queryBytes))
     return false;
@@ -451,7 +451,8 @@ bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageId
   }
 
   // Rows by message id; only a message with exactly one row of its own is the user's.
-  std::map<std::uint32_t, std::pair<int, const MessageUser *>> rows;
+  std::unordered_map<std::uint32_t, std::pair<int, const MessageUser *>> rows;
+  rows.reserve(static_cast<std::size_t>(reply.message_user_size()));
   for (const MessageUser &row : reply.message_user()) {
     if (!row.has_message_user_message_id())
       continue;
@@ -463,7 +464,8 @@ bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageId
     const auto row = rows.find(messageId);
     const int count = row != rows.end() ? row->second.first : 0;
     if (count == 1) {
-      found[messageId] = *row->second.second;
+      const MessageUser &own = *row->second.second;
+      found[messageId] = {own.message_user_message_folder_id(), own.message_user_properties()};
     } else {
       ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: message %u has %d rows for the user; left out\n"), messageId, count));
     }

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "messageuser.pb.h"
@@ -54,13 +54,18 @@ private:
   void updateMessageUser(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                          const vorn::Message &message);
   void selectMessage(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
+  // What a listing takes from the user's own row of another author's message.
+  struct OwnFiling {
+    std::uint32_t folderId = 0;
+    std::uint32_t properties = 0;
+  };
+  using OwnFilings = std::unordered_map<std::uint32_t, OwnFiling>;
   // The user's own row of each of these messages of other authors, by message id, fetched in
   // chunks. When the select of a chunk fails, its halves are asked for apart, down to single
   // messages. A message whose row is missing or ambiguous, or whose own select failed, has
   // none; each such case is logged.
-  std::map<std::uint32_t, MessageUser> perUserRows(const std::vector<std::uint32_t> &messageIds);
-  void addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds,
-                              std::map<std::uint32_t, MessageUser> &found);
+  OwnFilings perUserRows(const std::vector<std::uint32_t> &messageIds);
+  void addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds, OwnFilings &found);
   // Adds the rows of one chunk; false when its select failed.
-  bool addPerUserRows(const std::vector<std::uint32_t> &messageIds, std::map<std::uint32_t, MessageUser> &found);
+  bool addPerUserRows(const std::vector<std::uint32_t> &messageIds, OwnFilings &found);
 };

@@ -10,6 +10,9 @@
 //
 //   window_bench [STATE_DIR]
 //
+// $WINDOW_BENCH_MILLION, when set (to anything but 0), also seeds 1,000,000 received messages
+// and times the message browser at that size, with its memory against the bare view's; the
+// seeding and the open take some minutes.
 // $WINDOW_BENCH_ONLY, a regular expression, times only the windows whose names it finds (as
 // "keyring" or "^document search"); all are timed when it is unset. The data of all are
 // seeded all the same.
@@ -23,6 +26,7 @@
 #include "gui/lib/sharedicon.h"
 #include "gui/lib/spellchecker.h"
 #include "model/messageitemmodel.h"
+#include "network/networksettings.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "core/cannedrequests.h"
@@ -501,13 +505,26 @@ void Bench::run() {
   QString authorName, authorPassword;
   const QString author = addUser(QStringLiteral("bench-author-"), &authorName, &authorPassword);
   control(QStringLiteral("homegroup %1 Author Ann Bench").arg(author));
-  for (int count : {1000, 10000, 100000}) {
+  const bool million = qEnvironmentVariableIsSet("WINDOW_BENCH_MILLION") &&
+                       qEnvironmentVariable("WINDOW_BENCH_MILLION") != QLatin1String("0");
+  std::vector<int> messageCounts = {1000, 10000, 100000};
+  if (million) {
+    messageCounts.push_back(1000000);
+    // The select of a million messages runs longer than the server's and the client's usual
+    // bounds allow.
+    if (!control(QStringLiteral("readseconds 900")))
+      return;
+    setReadTimeout(900000);
+    setExchangeTimeout(1800000);
+  }
+  for (int count : messageCounts) {
     QString name, password;
-    if (count == 100000) {
-      // Only the message browser lists a hundred thousand: received messages alone.
+    if (count >= 100000) {
+      // Only the message browser lists a hundred thousand or more: received messages alone,
+      // seeded a hundred thousand at a time (the most the server seeds at once).
       const QString reader = addUser(QStringLiteral("bench-reader-"), &name, &password);
-      for (int done = 0; done < count; done += 10000) {
-        if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(10000, count - done))))
+      for (int done = 0; done < count; done += 100000) {
+        if (!control(QStringLiteral("messages %1 %2 %3").arg(author, reader).arg(std::min(100000, count - done))))
           return;
       }
       readers[count] = {name, password};
@@ -618,7 +635,10 @@ void Bench::run() {
     folderHolders[100000] = {name, password};
   }
 
-  DocumentBrowserView *browser = nullptr;
+  // The window, until the memory measure closes it (a later open makes a new one); browsed
+  // once one was timed.
+  QPointer<DocumentBrowserView> browser;
+  bool browsed = false;
   std::unique_ptr<QDialog> dialog;
   quint32 searchFolder = 0;
   int current = 0;  // the size of the open under way, for the floor's direct request
@@ -650,6 +670,7 @@ void Bench::run() {
            browser = windowsOf<DocumentBrowserView>().value(0);
            if (browser == nullptr)
              return 0;
+           browsed = true;
            browser->resize(1000, 700);
            showAndPaint(browser);
          }
@@ -662,9 +683,7 @@ void Bench::run() {
          return browser->mainPane()->count();
        },
        bareDocumentList},
-      {"message browser, received",
-       {1000, 10000, 100000},
-       as(readers),
+      {"message browser, received", messageCounts, as(readers),
        [&](int) {
          emit m_bus.deliverRequest(common::OpenMessageBrowser, common::NoOp, std::string());
          MessageBrowserView *window = windowsOf<MessageBrowserView>().value(0);
@@ -1054,7 +1073,7 @@ void Bench::run() {
           std::printf("%s: the user could not log on\n", each.window);
           break;
         }
-        const bool memory = (count == 10000 || count == 100000) && open == 0;
+        const bool memory = (count == 10000 || count >= 100000) && open == 0;
         Result result = measure([&] { return each.open(count); }, each.bare, each.direct, memory);
         if (memory) {
           // What the window or dialog keeps once closed, as the process holds it: the bare
@@ -1093,7 +1112,7 @@ void Bench::run() {
         memory.push_back({each.window, count, best});
         ownAt10000 = best.total - best.exchange;
       }
-      if (count == 100000)
+      if (count >= 100000)
         memory.push_back({each.window, count, best});
       if (count == 100000 && each.longList) {
         const double own = best.total - best.exchange;
@@ -1118,6 +1137,8 @@ void Bench::run() {
                                 .arg(own, 0, 'f', 2),
                             shown && best.exchange <= own});
       }
+      if (count == 1000000)
+        std::printf("%-32s %7d the client's own work: %.3f s\n", each.window, count, best.total - best.exchange);
       if (!shown)
         verdicts.push_back({QStringLiteral("%1 shows %2 of %3 rows").arg(name).arg(best.shown).arg(expected), false});
       previous = best.total;
@@ -1147,7 +1168,7 @@ void Bench::run() {
   }
 
   dialog.reset();
-  if (browser != nullptr && logOn(m_ownerName, m_ownerPassword))
+  if (browsed && logOn(m_ownerName, m_ownerPassword))
     relistings(folders[100000], 100000);
 
   std::printf("\n");

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 
+#include <typeinfo>
+
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -41,14 +43,6 @@ QString applicationText(const char *key, const char *english) {
   return text == QLatin1String(key) ? QString::fromLatin1(english) : text;
 }
 
-// What the From column shows: "Me" for the user's own message, else the author's name.
-QString senderText(const vorn::Message &message) {
-  return message.message_user_id() == registry()->userId()
-             ? MessageItemModel::tr("Me")
-             : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
-                                message.message_user_last_name());
-}
-
 // A text equal to the one last put in the same column shares its memory: a list often shows
 // one sender, or one time, down a column.
 QString sharedText(int column, QString text) {
@@ -57,6 +51,13 @@ QString sharedText(int column, QString text) {
   if (previous != text)
     previous = std::move(text);
   return previous;
+}
+
+// The item as a message row, or null; asked for by the sort for every comparison, which a
+// dynamic cast would slow.
+const MessageRowItem *messageRow(const TreeItem *item) {
+  return item != nullptr && typeid(*item) == typeid(MessageRowItem) ? static_cast<const MessageRowItem *>(item)
+                                                                    : nullptr;
 }
 
 }  // namespace
@@ -75,51 +76,77 @@ void MessageItemModel::sort(int, Qt::SortOrder) {}
 
 TreeItem *MessageItemModel::createItem() { return new MessageRowItem(m_permissionTexts, m_cells); }
 
-MessageItemModel::Dates::Dates()
+MessageItemModel::FillTexts::FillTexts()
     : m_dateTimeFormat(applicationText("QDateTimeFormat", "yyyy-MM-dd HH:mm:ss")),
       m_dateFormat(applicationText("QDateFormat", "yyyy-MM-dd")),
       m_nullDate(applicationText("QNullDate", "1753-01-01")) {}
 
-QString MessageItemModel::Dates::createdText(const std::string &text) const {
-  const QDateTime utc = m_reader.read(text);
-  return utc.isValid() ? m_reader.toLocal(utc).toString(m_dateTimeFormat) : QString();
+QString MessageItemModel::FillTexts::createdText(const std::string &text) const {
+  if (!m_created.made || m_created.text != text) {
+    const QDateTime utc = m_reader.read(text);
+    m_created.shown = utc.isValid() ? m_reader.toLocal(utc).toString(m_dateTimeFormat) : QString();
+    m_created.text = text;
+    m_created.made = true;
+  }
+  return m_created.shown.toString();
 }
 
-QVariant MessageItemModel::Dates::modifiedText(const std::string &text) const {
-  const QDateTime utc = m_reader.read(text);
-  if (!utc.isValid() || utc.date().toString(m_dateFormat) == m_nullDate)
-    return QVariant();
-  return m_reader.toLocal(utc).toString(m_dateTimeFormat);
+QVariant MessageItemModel::FillTexts::modifiedText(const std::string &text) const {
+  if (!m_modified.made || m_modified.text != text) {
+    const QDateTime utc = m_reader.read(text);
+    m_modified.shown = !utc.isValid() || utc.date().toString(m_dateFormat) == m_nullDate
+                           ? QVariant()
+                           : QVariant(m_reader.toLocal(utc).toString(m_dateTimeFormat));
+    m_modified.text = text;
+    m_modified.made = true;
+  }
+  return m_modified.shown;
+}
+
+QString MessageItemModel::FillTexts::senderText(const vorn::Message &message) const {
+  if (!m_senderMade || m_senderId != message.message_user_id() || m_senderName[0] != message.message_user_last_name() ||
+      m_senderName[1] != message.message_user_first_name() || m_senderName[2] != message.message_user_middle_name()) {
+    m_sender = message.message_user_id() == registry()->userId()
+                   ? MessageItemModel::tr("Me")
+                   : formatPersonName(message.message_user_first_name(), message.message_user_middle_name(),
+                                      message.message_user_last_name());
+    m_senderId = message.message_user_id();
+    m_senderName[0] = message.message_user_last_name();
+    m_senderName[1] = message.message_user_first_name();
+    m_senderName[2] = message.message_user_middle_name();
+    m_senderMade = true;
+  }
+  return m_sender;
 }
 
 TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message) {
-  return setMessage(item, message, Dates());
+  return setMessage(item, message, FillTexts());
 }
 
-TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const Dates &dates) {
+TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const FillTexts &texts) {
   if (auto *row = dynamic_cast<MessageRowItem *>(item)) {
     const std::string bytes = message.SerializeAsString();
-    row->fill(message, QByteArray(bytes.data(), int(bytes.size())), dates);
+    row->fill(message, QByteArray(bytes.data(), int(bytes.size())), texts);
     return item;
   }
   item->setItemData(QVariant::fromValue(message), MessageDataRole);
-  item->setData(senderText(message), FromColumn, Qt::DisplayRole);
+  item->setData(texts.senderText(message), FromColumn, Qt::DisplayRole);
   item->setData(fromUtf8(message.message_subject()), SubjectColumn, Qt::DisplayRole);
-  item->setData(dates.createdText(message.message_creation_date()), CreatedColumn, Qt::DisplayRole);
+  item->setData(texts.createdText(message.message_creation_date()), CreatedColumn, Qt::DisplayRole);
   // A refilled row must not keep the time of an earlier copy of the message.
-  item->setData(dates.modifiedText(message.message_modification_date()), ModifiedColumn, Qt::DisplayRole);
+  item->setData(texts.modifiedText(message.message_modification_date()), ModifiedColumn, Qt::DisplayRole);
 
   fillPermissionCells(item, MessageReader(message), permissions());
   return item;
 }
 
 TreeItem *MessageItemModel::setMessage(TreeItem *item, const vorn::Message &message, const QByteArray &bytes,
-                                       const Dates &dates) {
+                                       const FillTexts &texts) {
   if (auto *row = dynamic_cast<MessageRowItem *>(item)) {
-    row->fill(message, bytes, dates);
+    row->fill(message, bytes, texts);
     return item;
   }
-  return setMessage(item, message, dates);
+  return setMessage(item, message, texts);
 }
 
 vorn::Message MessageItemModel::message(const TreeItem *item) {
@@ -149,22 +176,30 @@ MessageRowItem::~MessageRowItem() = default;
 
 vorn::Message MessageRowItem::record() const {
   vorn::Message message;
-  if (m_hasMessage && !message.ParseFromArray(m_record.constData(), m_record.size()))
+  if (m_hasMessage && !message.ParseFromArray(m_bytes.constData() + m_recordStart, m_recordSize))
     message.Clear();
   return message;
 }
 
-void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes, const MessageItemModel::Dates &dates) {
-  m_record = bytes;
+void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes,
+                          const MessageItemModel::FillTexts &texts) {
+  fill(message, bytes, 0, bytes.size(), texts);
+}
+
+void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes, int start, int size,
+                          const MessageItemModel::FillTexts &texts) {
+  m_bytes = bytes;
+  m_recordStart = start;
+  m_recordSize = size;
   m_id = message.message_id();
   m_folderId = message.message_message_folder_id();
   m_hasMessage = true;
-  m_texts[MessageItemModel::FromColumn] = sharedText(MessageItemModel::FromColumn, senderText(message));
+  m_texts[MessageItemModel::FromColumn] = sharedText(MessageItemModel::FromColumn, texts.senderText(message));
   m_texts[MessageItemModel::SubjectColumn] = fromUtf8(message.message_subject());
   m_texts[MessageItemModel::CreatedColumn] =
-      sharedText(MessageItemModel::CreatedColumn, dates.createdText(message.message_creation_date()));
+      sharedText(MessageItemModel::CreatedColumn, texts.createdText(message.message_creation_date()));
   // A refilled row must not keep the time of an earlier copy of the message.
-  const QVariant modified = dates.modifiedText(message.message_modification_date());
+  const QVariant modified = texts.modifiedText(message.message_modification_date());
   m_modifiedShown = modified.isValid();
   m_texts[MessageItemModel::ModifiedColumn] =
       m_modifiedShown ? sharedText(MessageItemModel::ModifiedColumn, modified.toString()) : QString();
@@ -172,7 +207,9 @@ void MessageRowItem::fill(const vorn::Message &message, const QByteArray &bytes,
 }
 
 void MessageRowItem::takeMessage(MessageRowItem &other) {
-  m_record = std::move(other.m_record);
+  m_bytes = std::move(other.m_bytes);
+  m_recordStart = other.m_recordStart;
+  m_recordSize = other.m_recordSize;
   m_id = other.m_id;
   m_folderId = other.m_folderId;
   m_hasMessage = other.m_hasMessage;
@@ -194,6 +231,13 @@ QVariant MessageRowItem::data(int column, int role) const {
   if (column == MessageItemModel::ModifiedColumn && role == Qt::FontRole)
     return m_modifiedFont;
   return TreeItem::data(column, role);
+}
+
+const QString *MessageRowItem::shownText(int column) const {
+  if (!m_hasMessage || column < 0 || column >= MessageItemModel::ColumnCount ||
+      (column == MessageItemModel::ModifiedColumn && !m_modifiedShown))
+    return nullptr;
+  return &m_texts[column];
 }
 
 void MessageRowItem::setData(const QVariant &value, int column, int role) {
@@ -228,12 +272,15 @@ void MessageRowItem::setItemData(const QVariant &value, int role) {
   const vorn::Message *message = recordIn<vorn::Message>(value);
   if (message == nullptr) {
     m_hasMessage = false;
-    m_record.clear();
+    m_bytes.clear();
+    m_recordStart = m_recordSize = 0;
     m_id = m_folderId = 0;
     return;
   }
   const std::string bytes = message->SerializeAsString();
-  m_record = QByteArray(bytes.data(), int(bytes.size()));
+  m_bytes = QByteArray(bytes.data(), int(bytes.size()));
+  m_recordStart = 0;
+  m_recordSize = m_bytes.size();
   m_id = message->message_id();
   m_folderId = message->message_message_folder_id();
   m_hasMessage = true;
@@ -242,3 +289,19 @@ void MessageRowItem::setItemData(const QVariant &value, int role) {
 MessageItemProxyModel::MessageItemProxyModel(QObject *parent) : QSortFilterProxyModel(parent) {}
 
 MessageItemProxyModel::~MessageItemProxyModel() = default;
+
+bool MessageItemProxyModel::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+  // What the default compares for two display texts, unless the sort is by another role or by
+  // the locale's order.
+  const auto *model = qobject_cast<const AbstractItemModel *>(sourceModel());
+  if (model != nullptr && sortRole() == Qt::DisplayRole && !isSortLocaleAware() && left.model() == model &&
+      right.model() == model) {
+    const auto *leftRow = messageRow(model->item(left));
+    const auto *rightRow = messageRow(model->item(right));
+    const QString *leftText = leftRow != nullptr ? leftRow->shownText(left.column()) : nullptr;
+    const QString *rightText = rightRow != nullptr ? rightRow->shownText(right.column()) : nullptr;
+    if (leftText != nullptr && rightText != nullptr)
+      return leftText->compare(*rightText, sortCaseSensitivity()) < 0;
+  }
+  return QSortFilterProxyModel::lessThan(left, right);
+}

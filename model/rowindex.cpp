@@ -121,6 +121,9 @@ void RowIndex::rowsInserted(const QModelIndex &parent, int first, int last) {
     return;
   // Rows appended after all others never come before a first row; rows put in between may.
   const bool appended = last == m_model->rowCount(m_parent) - 1;
+  // Room for all of them at once, rather than growing the tables step by step.
+  m_keys.reserve(m_keys.size() + last - first + 1);
+  m_entries.reserve(m_entries.size() + last - first + 1);
   QSet<Key> shared;
   for (int row = first; row <= last; ++row) {
     if (const std::optional<Key> key = add(row); key && !appended)
@@ -176,6 +179,8 @@ void RowIndex::rebuild() {
   if (!m_topLevel && !m_parent.isValid())
     return;
   const int rows = m_model->rowCount(m_parent);
+  m_keys.reserve(rows);
+  m_entries.reserve(rows);
   for (int row = 0; row < rows; ++row)
     add(row);
 }

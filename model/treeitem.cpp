@@ -1,8 +1,8 @@
 #include "treeitem.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -165,14 +165,16 @@ bool TreeItem::acceptsChildren(int row, const QList<TreeItem *> &children) const
   makeChildren();
   if (row < 0 || row > m_children.size())
     return false;
-  QSet<const TreeItem *> seen;
-  seen.reserve(children.size());
+  // One item given twice shows as two equal neighbours once they are in order.
+  std::vector<const TreeItem *> given;
+  given.reserve(static_cast<std::size_t>(children.size()));
   for (const TreeItem *child : children) {
-    if (!child || child->m_parent || child == this || seen.contains(child))
+    if (!child || child->m_parent || child == this)
       return false;
-    seen.insert(child);
+    given.push_back(child);
   }
-  return true;
+  std::sort(given.begin(), given.end(), std::less<const TreeItem *>());
+  return std::adjacent_find(given.begin(), given.end()) == given.end();
 }
 
 bool TreeItem::insertChildren(int row, const QList<TreeItem *> &children) {

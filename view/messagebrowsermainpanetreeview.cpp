@@ -40,6 +40,12 @@ QIcon relationIcon(const vorn::Message &message) {
   }
 }
 
+QVariant boldFont() {
+  QFont bold;
+  bold.setWeight(QFont::Bold);
+  return bold;
+}
+
 // The id of the message a row holds; none before the row is filled.
 std::optional<std::uint32_t> messageId(const TreeItem *item) {
   if (const auto *row = dynamic_cast<const MessageRowItem *>(item))
@@ -80,7 +86,8 @@ MessageBrowserMainPaneTreeView::MessageBrowserMainPaneTreeView(QWidget *parent)
     : AbstractMainPaneTreeView(parent),
       m_proxyModel(new MessageItemProxyModel(this)),
       m_sourceModel(new MessageItemModel(this)),
-      m_messageRows(new TreeItemIndex(m_sourceModel, &messageId, this)) {
+      m_messageRows(new TreeItemIndex(m_sourceModel, &messageId, this)),
+      m_unopenedFont(boldFont()) {
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(true);
@@ -113,11 +120,12 @@ QModelIndex MessageBrowserMainPaneTreeView::messageSourceIndex(const QModelIndex
   return MessageItemModel::messageIndexOf(source);
 }
 
-int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message, const MessageItemModel::Dates &dates) {
+int MessageBrowserMainPaneTreeView::findMessageRow(const vorn::Message &message,
+                                                   const MessageItemModel::FillTexts &texts) {
   const int row = m_messageRows->row(message.message_id());
   if (row < 0)
     return -1;
-  MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message, dates);
+  MessageItemModel::setMessage(m_sourceModel->rootItem()->child(row), message, texts);
   rowChanged(row);
   setMessageIcon(row, message);
   return row;
@@ -174,23 +182,22 @@ void MessageBrowserMainPaneTreeView::deleteMessage() {
 }
 
 TreeItem *MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
-                                                        const MessageItemModel::Dates &dates) const {
+                                                        const MessageItemModel::FillTexts &texts) const {
   const std::string bytes = message.SerializeAsString();
-  return newMessageRow(message, QByteArray(bytes.data(), int(bytes.size())), loggedOnUserId, dates).release();
+  return newMessageRow(message, QByteArray(bytes.data(), int(bytes.size())), 0, int(bytes.size()), loggedOnUserId,
+                       texts)
+      .release();
 }
 
 std::unique_ptr<MessageRowItem>
-MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, const QByteArray &bytes,
-                                              std::uint32_t loggedOnUserId,
-                                              const MessageItemModel::Dates &dates) const {
+MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, const QByteArray &bytes, int start,
+                                              int size, std::uint32_t loggedOnUserId,
+                                              const MessageItemModel::FillTexts &texts) const {
   std::unique_ptr<MessageRowItem> item(static_cast<MessageRowItem *>(m_sourceModel->createItem()));
-  item->fill(message, bytes, dates);
+  item->fill(message, bytes, start, size, texts);
   item->setData(relationIcon(message), 0, Qt::DecorationRole);
-  if ((message.message_properties() & 1u) != 0) {
-    QFont bold;
-    bold.setWeight(QFont::Bold);
-    item->setData(bold, MessageItemModel::ModifiedColumn, Qt::FontRole);
-  }
+  if ((message.message_properties() & 1u) != 0)
+    item->setData(m_unopenedFont, MessageItemModel::ModifiedColumn, Qt::FontRole);
   if (message.message_user_id() != loggedOnUserId) {
     // Another user's rights on the message are shown, never changed.
     KeyModelSupport::setPermissionFlags(item.get(), Qt::NoItemFlags);
@@ -199,11 +206,11 @@ MessageBrowserMainPaneTreeView::newMessageRow(const vorn::Message &message, cons
 }
 
 void MessageBrowserMainPaneTreeView::addMessageItem(const vorn::Message &message) {
-  const MessageItemModel::Dates dates;
-  int row = findMessageRow(message, dates);
+  const MessageItemModel::FillTexts texts;
+  int row = findMessageRow(message, texts);
   if (row < 0) {
     row = m_sourceModel->rowCount();
-    TreeItem *item = newMessageRow(message, registry()->userId(), dates);
+    TreeItem *item = newMessageRow(message, registry()->userId(), texts);
     if (!m_sourceModel->insertItems(row, {item})) {
       delete item;
       return;
@@ -215,12 +222,13 @@ void MessageBrowserMainPaneTreeView::addMessageItem(const vorn::Message &message
 
 void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vorn::Message *> &messages) {
   const std::uint32_t me = registry()->userId();
-  const MessageItemModel::Dates dates;
+  const MessageItemModel::FillTexts texts;
   std::vector<std::unique_ptr<MessageRowItem>> rows;
   rows.reserve(messages.size());
   for (const vorn::Message *message : messages) {
     const std::string bytes = message->SerializeAsString();
-    rows.push_back(newMessageRow(*message, QByteArray(bytes.data(), int(bytes.size())), me, dates));
+    rows.push_back(
+        newMessageRow(*message, QByteArray(bytes.data(), int(bytes.size())), 0, int(bytes.size()), me, texts));
   }
   addMessageRows(std::move(rows));
 }
@@ -228,12 +236,14 @@ void MessageBrowserMainPaneTreeView::addMessageItems(const std::vector<const vor
 bool MessageBrowserMainPaneTreeView::addListedMessages(const std::string &reply,
                                                        const std::function<bool(const vorn::Message &)> &wanted) {
   const std::uint32_t me = registry()->userId();
-  const MessageItemModel::Dates dates;
+  const MessageItemModel::FillTexts texts;
   std::vector<std::unique_ptr<MessageRowItem>> rows;
+  // One copy of the reply holds the records of all its rows, rather than one allocation each.
+  const QByteArray bytes(reply.data(), int(reply.size()));
   const bool parsed =
       forEachReplyRecord<vorn::Message>(reply, nullptr, [&](const vorn::Message &message, int start, int length) {
         if (wanted(message))
-          rows.push_back(newMessageRow(message, QByteArray(reply.data() + start, length), me, dates));
+          rows.push_back(newMessageRow(message, bytes, start, length, me, texts));
       });
   if (!parsed)
     return false;
@@ -269,7 +279,7 @@ void MessageBrowserMainPaneTreeView::addMessageRows(std::vector<std::unique_ptr<
 }
 
 void MessageBrowserMainPaneTreeView::updateMessageItem(const vorn::Message &message) {
-  const int row = findMessageRow(message, MessageItemModel::Dates());
+  const int row = findMessageRow(message, MessageItemModel::FillTexts());
   if (row >= 0 && isCurrentRow(row))
     emit updateMessage(message);
 }

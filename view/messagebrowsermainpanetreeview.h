@@ -7,6 +7,7 @@
 
 #include <QModelIndex>
 #include <QPoint>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -90,7 +91,7 @@ protected:
 private:
   // Refreshes the row of the message (record, texts, checks, icon) and returns its source
   // row, or -1 when the message is not listed.
-  int findMessageRow(const vorn::Message &message, const MessageItemModel::Dates &dates);
+  int findMessageRow(const vorn::Message &message, const MessageItemModel::FillTexts &texts);
   // Tells the views that a source row changed, with its permission rows when they are made.
   void rowChanged(int row);
   // Lists filled rows as addMessageItems does (it takes them all).
@@ -99,10 +100,12 @@ private:
   // A filled row for a message, not yet in the model: icon, the bold "Modified" of an
   // unopened message, and another user's permissions shown but not changeable.
   TreeItem *newMessageRow(const vorn::Message &message, std::uint32_t loggedOnUserId,
-                          const MessageItemModel::Dates &dates) const;
-  std::unique_ptr<MessageRowItem> newMessageRow(const vorn::Message &message, const QByteArray &bytes,
-                                                std::uint32_t loggedOnUserId,
-                                                const MessageItemModel::Dates &dates) const;
+                          const MessageItemModel::FillTexts &texts) const;
+  // The same from the message's wire bytes, the size bytes from start of a reply the rows
+  // share.
+  std::unique_ptr<MessageRowItem> newMessageRow(const vorn::Message &message, const QByteArray &bytes, int start,
+                                                int size, std::uint32_t loggedOnUserId,
+                                                const MessageItemModel::FillTexts &texts) const;
   // Whether the view's current index is the given source row itself.
   bool isCurrentRow(int row) const;
   void startMessageDrag();
@@ -112,6 +115,8 @@ private:
   MessageItemProxyModel *m_proxyModel;
   MessageItemModel *m_sourceModel;
   TreeItemIndex *m_messageRows;
+  // The font of an unopened message's "Modified" cell, one value for all its rows.
+  const QVariant m_unopenedFont;
 };
 
 // Accepts a drag that offers a message to move and started in a message list of this program.

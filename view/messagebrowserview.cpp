@@ -347,6 +347,15 @@ void MessageBrowserView::sortMainPane() {
   m_mainPane->setFocus();
 }
 
+void MessageBrowserView::showListing() {
+  sortMainPane();
+  if (m_viewPermissionsAction->isChecked())
+    m_mainPane->expandAll();
+  else
+    m_mainPane->collapseAll();
+  resizeColumnsToContents();
+}
+
 // Each column as wide as its contents; when they are wider than the list together, the dates
 // keep their width and the sender and the subject share what is left (the sender a third at
 // most), so that a long name or subject never pushes the dates out of sight. A list not shown
@@ -440,15 +449,10 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
     const std::uint32_t folderId =
         item != nullptr ? item->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id() : 0;
     // With no single folder selected, nothing is listed, but the reply is read all the same.
-    if (!m_mainPane->addListedMessages(reply, [&](const vorn::Message &message) {
-          return item != nullptr && (all || message.message_message_folder_id() == folderId);
-        }))
-      break;
-    if (m_viewPermissionsAction->isChecked())
-      m_mainPane->expandAll();
-    else
-      m_mainPane->collapseAll();
-    resizeColumnsToContents();
+    // The listing shows its rows once both selects have come back (showListing).
+    m_mainPane->addListedMessages(reply, [&](const vorn::Message &message) {
+      return item != nullptr && (all || message.message_message_folder_id() == folderId);
+    });
     break;
   }
   case common::UpdateMessageFolder: {
@@ -553,7 +557,7 @@ void MessageBrowserView::messagesSelected() {
     selectReceivedMessages(messagesReceivedBy(user));
     selectAuthoredMessages(messagesAuthoredBy(user));
   }
-  sortMainPane();
+  showListing();
 }
 
 void MessageBrowserView::messageFolderItemSelected(const MessageFolder &messageFolder) {
@@ -565,7 +569,7 @@ void MessageBrowserView::messageFolderItemSelected(const MessageFolder &messageF
   const std::uint32_t folder = messageFolder.message_folder_id();
   selectReceivedMessages(messagesReceivedInFolder(loggedOnUserId(), folder));
   selectAuthoredMessages(messagesAuthoredInFolder(folder));
-  sortMainPane();
+  showListing();
 }
 
 void MessageBrowserView::messageItemClicked(const QModelIndex &index) {

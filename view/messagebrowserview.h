@@ -105,6 +105,9 @@ private:
   void selectReceivedMessages(const std::string &where);
   void selectAuthoredMessages(const std::string &where);
   void sortMainPane();
+  // The rows of both selects of a listing shown: sorted newest first, each message's
+  // permissions shown or not as the action says, the columns fitted to them, once for both.
+  void showListing();
   void resizeColumnsToContents();
   void processUpdateMessageReply(const std::string &request, const std::string &reply);
   // Inserts the new message, or finds it on the server when an earlier try may have stored it,

@@ -144,6 +144,12 @@ class ControlPort:
             forgotten = self.sessions.forget_all()
             log.info("control: %d sessions forgotten", forgotten)
             return "ok %d" % forgotten
+        if verb == "readseconds":
+            if len(args) != 1 or not args[0].isdigit() or int(args[0]) < 1:
+                return "error usage: readseconds SECONDS (1 or more)"
+            self.store.read_seconds = float(args[0])
+            log.info("control: selects may run %s s", args[0])
+            return "ok"
         if verb == "clock":
             return self._clock_command(args)
         if verb == "fault":

@@ -512,8 +512,9 @@ class Seeder:
     def received_messages(self, author: int, recipient: int, count: int,
                           body_bytes: int = 0) -> Tuple[int, int]:
         """count messages from author to recipient (TO), subjects "Message 1" and on, each body
-        "<p>Message N</p>" padded to body_bytes bytes when that is longer; the first and last
-        message ids."""
+        "<p>Message N</p>" padded to body_bytes bytes when that is longer; ids consecutive,
+        the first and last message ids. The first goes through the operation a client uses,
+        the others are copies of its message and recipient rows."""
         if author == recipient:
             raise SeedError("the author would receive the messages")
 
@@ -523,9 +524,20 @@ class Seeder:
                 return text
             return text + "\n" + "x" * (body_bytes - len(text) - 1)
 
-        ids = [self.message(author, "Message %d" % number, body(number), to=(recipient,))
-               for number in range(1, count + 1)]
-        return ids[0], ids[-1]
+        def padded(text: str) -> str:
+            """body() in SQL, of the text that expression gives."""
+            return ("CASE WHEN length({t}) >= {n} THEN {t} ELSE {t} || char(10) || "
+                    "substr(replace(hex(zeroblob({n})), '0', 'x'), 1, {n} - length({t}) - 1) END"
+                    .format(t=text, n=int(body_bytes)))
+
+        first = self.message(author, "Message 1", body(1), to=(recipient,))
+        self._copies(storage.MESSAGE, count, "message_id = ?", [first],
+                     {"message_id": "message_id + i", "message_subject": "'Message ' || (i + 1)",
+                      "message_body": padded("'<p>Message ' || (i + 1) || '</p>'")})
+        self._copies(storage.MESSAGE_USER, count,
+                     "message_user_message_id = ? AND message_user_user_id = ?", [first, recipient],
+                     {"message_user_message_id": "message_user_message_id + i"})
+        return first, first + count - 1
 
     def file_received(self, user: int, message_id: int, folder: int) -> None:
         """A recipient files a received message into one of their message folders."""

@@ -490,6 +490,13 @@ class ControlTest(ServerCase):
             self.assertTrue(answer.startswith("error "), answer)
         self.assertEqual(int(answers[8].split()[1]), int(answers[0].split()[1]) + 1)
 
+    def test_read_seconds(self):
+        answers = self.server.control("readseconds 0", "readseconds x", "readseconds",
+                                      "readseconds 1 2", "readseconds 30", "readseconds 10")
+        for answer in answers[:4]:
+            self.assertTrue(answer.startswith("error usage"), answer)
+        self.assertEqual(answers[4:], ["ok", "ok"])
+
     def test_home_group(self):
         answers = self.server.control(
             "adduser hgfirst secret", "adduser hgsecond secret", "adduser hgthird secret",

@@ -588,7 +588,7 @@ void TestMessageBrowser::listedRowsShowTheirRecords() {
   MessageBrowserView *window = openWindow();
   selectRoot(window);
 
-  const MessageItemModel::Dates dates;
+  const MessageItemModel::FillTexts texts;
   const auto check = [&](const vorn::Message &record, const QString &from) {
     const QModelIndex row = rowOf(window, record.message_id());
     QVERIFY(row.isValid());
@@ -596,9 +596,9 @@ void TestMessageBrowser::listedRowsShowTheirRecords() {
     QCOMPARE(row.sibling(row.row(), MessageItemModel::SubjectColumn).data().toString(),
              QString::fromStdString(record.message_subject()));
     QCOMPARE(row.sibling(row.row(), MessageItemModel::CreatedColumn).data().toString(),
-             dates.createdText(record.message_creation_date()));
+             texts.createdText(record.message_creation_date()));
     QCOMPARE(row.sibling(row.row(), MessageItemModel::ModifiedColumn).data(),
-             dates.modifiedText(record.message_modification_date()));
+             texts.modifiedText(record.message_modification_date()));
     const QByteArray expected = QByteArray::fromStdString(bytes(record)).toHex();
     QCOMPARE(QByteArray::fromStdString(bytes(recordAt(window, row))).toHex(), expected);
     QCOMPARE(QByteArray::fromStdString(bytes(window->mainPane()->listedMessage(record.message_id()).value())).toHex(),

@@ -72,6 +72,8 @@ private slots:
   void permissionTicks();
   void indexes();
   void sortingIsTheProxys();
+  void sortsAsTheDefaultProxy_data();
+  void sortsAsTheDefaultProxy();
   void passesTheModelTester();
 
 private:
@@ -128,6 +130,21 @@ void TestMessageItemModel::sender() {
   MessageItemModel::setMessage(row, message);
   QCOMPARE(model.data(model.index(0, 0)).toString(), text);
   QCOMPARE(model.data(model.index(0, 1)).toString(), QString::fromUtf8("Plan \xc3\xa9t\xc3\xa9"));
+
+  // One fill of many rows makes a sender's text once, but never keeps it for a row of another
+  // author, nor for the same author under another name.
+  const MessageItemModel::FillTexts fill;
+  vorn::Message renamed = message;
+  renamed.set_message_user_last_name("Lane");
+  vorn::Message other = makeMessage(author == LoggedOnUser ? 9 : LoggedOnUser, "", "", 0);
+  const vorn::Message *const rows[] = {&message, &other, &message, &renamed, &message};
+  for (const vorn::Message *each : rows) {
+    const TreeItem *filled = MessageItemModel::setMessage(appendRow(model), *each, fill);
+    QCOMPARE(filled->data(0, Qt::DisplayRole).toString(),
+             MessageItemModel::setMessage(appendRow(model), *each)->data(0, Qt::DisplayRole).toString());
+  }
+  QCOMPARE(model.data(model.index(1, 0)).toString(), text);
+  QVERIFY(model.data(model.index(3, 0)).toString() != text);
 }
 
 void TestMessageItemModel::dates_data() {
@@ -166,7 +183,7 @@ void TestMessageItemModel::dates() {
   QCOMPARE(row->data(3, Qt::DisplayRole), modifiedText);
 
   // A fill of many rows reads every row's dates with one reader, to the same texts.
-  const MessageItemModel::Dates fill;
+  const MessageItemModel::FillTexts fill;
   const vorn::Message summer = makeMessage(9, "2019-07-01 16:00:00", "2019-07-01 17:00:00", 0);
   for (int each = 0; each < 3; ++each) {
     const bool isSummer = each != 1;
@@ -250,6 +267,62 @@ void TestMessageItemModel::sortingIsTheProxys() {
   proxy.sort(MessageItemModel::CreatedColumn, Qt::DescendingOrder);
   QCOMPARE(proxy.data(proxy.index(0, 2)).toString(), QStringLiteral("2019-05-03 08:00:00"));
   QCOMPARE(proxy.data(proxy.index(2, 2)).toString(), QStringLiteral("2019-05-01 08:00:00"));
+}
+
+void TestMessageItemModel::sortsAsTheDefaultProxy_data() {
+  QTest::addColumn<int>("column");
+  QTest::addColumn<int>("order");
+  QTest::addColumn<int>("caseSensitivity");
+  for (int column = 0; column < MessageItemModel::ColumnCount; ++column) {
+    for (int order : {int(Qt::AscendingOrder), int(Qt::DescendingOrder)}) {
+      for (int cs : {int(Qt::CaseSensitive), int(Qt::CaseInsensitive)}) {
+        QTest::addRow("column %d, %s, %s", column, order == Qt::AscendingOrder ? "ascending" : "descending",
+                      cs == Qt::CaseSensitive ? "case sensitive" : "case insensitive")
+            << column << order << cs;
+      }
+    }
+  }
+}
+
+// The message proxy reads the rows' texts in place; it orders them exactly as a plain proxy
+// that compares the display values does, rows without a "Modified" time and rows with no
+// message among them.
+void TestMessageItemModel::sortsAsTheDefaultProxy() {
+  QFETCH(int, column);
+  QFETCH(int, order);
+  QFETCH(int, caseSensitivity);
+  MessageItemModel model;
+  struct Row {
+    std::uint32_t author;
+    const char *last;
+    const char *subject;
+    const char *created;
+    const char *modified;
+  };
+  const Row rows[] = {{9, "lee", "beta", "2019-05-01 12:00:00", "1753-01-01 00:00:00"},
+                      {LoggedOnUser, "Lee", "Alpha", "2019-05-03 12:00:00", "2019-05-04 12:00:00"},
+                      {9, "Lee", "alpha", "2019-05-01 12:00:00", "2019-05-02 12:00:00"},
+                      {10, "Abel", "Beta", "2019-05-02 12:00:00", ""},
+                      {9, "lee", "beta", "2019-05-01 12:00:00", "1753-01-01 00:00:00"}};
+  std::uint32_t id = 40;
+  for (const Row &row : rows) {
+    vorn::Message message = makeMessage(row.author, row.created, row.modified, 0);
+    message.set_message_id(id++);
+    message.set_message_user_last_name(row.last);
+    message.set_message_subject(row.subject);
+    MessageItemModel::setMessage(appendRow(model), message);
+  }
+  appendRow(model);  // a row not filled: it shows no texts of its own
+  MessageItemProxyModel proxy;
+  QSortFilterProxyModel plain;
+  for (QSortFilterProxyModel *each : {static_cast<QSortFilterProxyModel *>(&proxy), &plain}) {
+    each->setSortCaseSensitivity(Qt::CaseSensitivity(caseSensitivity));
+    each->setSourceModel(&model);
+    each->sort(column, Qt::SortOrder(order));
+  }
+  QCOMPARE(proxy.rowCount(), plain.rowCount());
+  for (int row = 0; row < proxy.rowCount(); ++row)
+    QCOMPARE(proxy.mapToSource(proxy.index(row, 0)).row(), plain.mapToSource(plain.index(row, 0)).row());
 }
 
 void TestMessageItemModel::passesTheModelTester() {
