@@ -531,16 +531,20 @@ void TestSelectUsers::manyPreselectedUsersAsOneByOne() {
   QFETCH(QStringList, batch);
 
   SelectUsersWidget oneByOne;
-  QListWidget *expected = requiredChild<QListWidget>(&oneByOne, QStringLiteral("selectedUsersListWidget"));
-  for (const User &each : usersOf(before + batch).user())
+  const Users all = usersOf(before + batch);
+  for (const User &each : all.user())
     oneByOne.addSelectedUser(each);
 
-  for (const User &each : usersOf(before).user())
+  const Users first = usersOf(before);
+  for (const User &each : first.user())
     m_widget->addSelectedUser(each);
   QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
   m_widget->addSelectedUsers(usersOf(batch));
 
-  QCOMPARE(texts(chosen()), texts(expected));
+  QStringList expected;
+  for (const QListWidgetItem *item : oneByOne.selectedUserItems())
+    expected << item->text();
+  QCOMPARE(texts(chosen()), expected);
   QCOMPARE(m_widget->selectedUsers().SerializeAsString(), oneByOne.selectedUsers().SerializeAsString());
   QCOMPARE(modes(spy), chosen()->count() > before.size() ? QList<int>{12} : QList<int>{});
 }
