@@ -634,6 +634,11 @@ void Bench::run() {
       return;
     folderHolders[100000] = {name, password};
   }
+  // A message of the owner to 100,000 users of their own run.
+  if (!control(QStringLiteral("users 100000 Recipient"), &answer) ||
+      !control(QStringLiteral("recipients %1 %2 100000").arg(m_owner).arg(answer.section(' ', 1, 1)), &answer))
+    return;
+  recipientMessages[100000] = answer.section(' ', 1, 1).toUInt();
 
   // The window, until the memory measure closes it (a later open makes a new one); browsed
   // once one was timed.
@@ -1005,7 +1010,7 @@ void Bench::run() {
         }}},
       // The editor of a message to N users, then To pressed: the users chooser lists them.
       {"message editor, recipients (To)",
-       {1000, 10000},
+       {1000, 10000, 100000},
        asOwner,
        [&](int count) {
          current = count;
@@ -1029,7 +1034,10 @@ void Bench::run() {
        {common::SelectUser, common::NoOp,
         [&] {
           return selectMessageRecipients(recipientMessages[current], MessageUser::TO, std::nullopt).SerializeAsString();
-        }}},
+        }},
+       false,
+       false,
+       true},
       {"message editor, attachments",
        {1000, 10000},
        asOwner,

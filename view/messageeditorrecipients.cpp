@@ -42,6 +42,7 @@
 #include <array>
 #include <iterator>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,21 +134,25 @@ void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
 
   SelectUsersDialog dialog(this);
   dialog.setUserId(loggedOnUserId(), true);
+  // The dialog takes the field's users over; what the choice changed is told by their ids.
+  Users fieldIds;
   for (std::size_t index = 0; index < fields.size(); ++index) {
-    for (const User &user : current[index].user()) {
-      // A user stands in one field at most: those of the other fields are not offered.
-      if (fields[index] == field)
-        dialog.addSelectedUser(user);
-      else
-        dialog.excludeUserId(user.user_id());
+    // A user stands in one field at most: those of the other fields are not offered.
+    if (fields[index] == field) {
+      for (const User &user : current[index].user())
+        fieldIds.add_user()->set_user_id(user.user_id());
+      dialog.addSelectedUsers(std::move(current[index]));
+      continue;
     }
+    for (const User &user : current[index].user())
+      dialog.excludeUserId(user.user_id());
   }
   dialog.init();
   if (Prompter::exec(dialog) != QDialog::Accepted)
     return;
 
   const Users chosen = dialog.selectedUsers();
-  const RecipientChanges changes = recipientChanges(chosen, current[static_cast<std::size_t>(field)]);
+  const RecipientChanges changes = recipientChanges(chosen, fieldIds);
   insertMessageUsers(changes.added, field);
   deleteMessageUsers(changes.removed);
   names->setText(formatUserNames(chosen));

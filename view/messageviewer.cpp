@@ -203,18 +203,20 @@ Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUse
 
   Users users;
   SelectUserReply reply;
-  if (exchangeDirectly(common::SelectUser, common::NoOp, request).parsedInto(&reply)) {
-    for (const User &user : reply.user())
-      *users.add_user() = user;
-  }
+  // The parsed users are taken over, not copied.
+  if (exchangeDirectly(common::SelectUser, common::NoOp, request).parsedInto(&reply))
+    users.mutable_user()->Swap(reply.mutable_user());
   return users;
 }
 
 QString MessageViewer::formatUserNames(const Users &users) {
-  QStringList names;
-  for (const User &user : users.user())
-    names << formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
-  return names.join(QStringLiteral("; "));
+  QString names;
+  for (const User &user : users.user()) {
+    if (&user != &users.user(0))
+      names += QLatin1String("; ");
+    names += formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+  }
+  return names;
 }
 
 QString MessageViewer::replySubject(const vorn::Message &message) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "wirereader.h"
+
 #include "sqldiagrec.pb.h"
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/wire_format_lite.h>
 
 #include <climits>
 #include <cstdint>
@@ -16,47 +17,45 @@
 // second time or allocates every record's fields anew. diagnostic (when given) receives the
 // diagnostic record, its occurrences merged as a parse of the whole reply merges them.
 // False when the reply does not parse as a select reply of Record, exactly when the reply's own
-// parse fails; visit may then have seen the records before the fault.
+// parse fails: the reply is walked by WireReader, and each part parsed by the library with the
+// recursion budget the part has inside the whole. visit may have seen the records before a
+// fault.
 template <class Record, class Visit>
 bool forEachReplyRecord(const std::string &reply, SQLDiagRec *diagnostic, Visit &&visit) {
-  using google::protobuf::internal::WireFormatLite;
-  constexpr int DiagnosticField = 10;
-  constexpr int RecordField = 11;
+  constexpr std::uint32_t DelimitedWireType = 2;
+  constexpr std::uint32_t DiagnosticTag = (10 << 3) | DelimitedWireType;
+  constexpr std::uint32_t RecordTag = (11 << 3) | DelimitedWireType;
   if (reply.size() > static_cast<std::size_t>(INT_MAX))
     return false;
-  google::protobuf::io::CodedInputStream input(reinterpret_cast<const std::uint8_t *>(reply.data()),
-                                               static_cast<int>(reply.size()));
+  WireReader input(reply.data(), reply.size());
   Record record;
   SQLDiagRec merged;
-  while (const std::uint32_t tag = input.ReadTag()) {
-    const int field = WireFormatLite::GetTagFieldNumber(tag);
-    const bool delimited = WireFormatLite::GetTagWireType(tag) == WireFormatLite::WIRETYPE_LENGTH_DELIMITED;
-    if (!delimited || (field != RecordField && field != DiagnosticField)) {
-      if (!WireFormatLite::SkipField(&input, tag))
+  while (!input.atEnd()) {
+    std::uint32_t tag = 0;
+    if (!input.readTag(tag))
+      return false;
+    if (tag != RecordTag && tag != DiagnosticTag) {
+      // Any other field, and field 10 or 11 of another wire type, is an unknown field.
+      if (!input.skipField(tag, nullptr))
         return false;
       continue;
     }
-    int length = 0;
-    if (!input.ReadVarintSizeAsInt(&length))
+    WireReader part;
+    if (!input.enterMessage(part))
       return false;
-    const int start = input.CurrentPosition();
-    if (!input.Skip(length))
-      return false;
-    // Each part is parsed as the parse of the whole reply parses it: one level of nesting
-    // down, and to its last byte.
-    google::protobuf::io::CodedInputStream part(reinterpret_cast<const std::uint8_t *>(reply.data()) + start, length);
-    part.SetRecursionLimit(google::protobuf::io::CodedInputStream::GetDefaultRecursionLimit() - 1);
-    if (field == DiagnosticField) {
-      if (!merged.MergeFromCodedStream(&part) || !part.ConsumedEntireMessage())
+    const int start = static_cast<int>(part.data() - reply.data());
+    const int length = static_cast<int>(part.size());
+    google::protobuf::io::CodedInputStream stream(reinterpret_cast<const std::uint8_t *>(part.data()), length);
+    stream.SetRecursionLimit(part.recursionBudget());
+    if (tag == DiagnosticTag) {
+      if (!merged.MergeFromCodedStream(&stream) || !stream.ConsumedEntireMessage())
         return false;
       continue;
     }
-    if (!record.ParseFromCodedStream(&part) || !part.ConsumedEntireMessage())
+    if (!record.ParseFromCodedStream(&stream) || !stream.ConsumedEntireMessage())
       return false;
     visit(static_cast<const Record &>(record), start, length);
   }
-  if (!input.ConsumedEntireMessage())
-    return false;
   if (diagnostic != nullptr)
     diagnostic->Swap(&merged);
   return true;

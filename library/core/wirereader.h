@@ -61,6 +61,10 @@ public:
   // Where the reader's message lies.
   const char *data() const { return reinterpret_cast<const char *>(m_begin); }
   std::size_t size() const { return static_cast<std::size_t>(m_end - m_begin); }
+  // The recursion levels the fields of the reader's message may still take: what the library's
+  // parse of the message alone is given (CodedInputStream::SetRecursionLimit) to read it as it
+  // reads it inside the whole input.
+  int recursionBudget() const { return m_depth; }
 
   // True when the library's parse of a message of the type asks nothing of the bytes beyond
   // the rules above, in the message and in every message type it holds: no required fields,

@@ -3,12 +3,16 @@
 // replies that do not parse, and give for the others the very records the parse gives, in
 // order: each one's id, name and packed bytes, which parse to the same record and whose
 // fields read in place (PackedRecords::uint32Field) are the record's. The input is also read
-// as one document's packed bytes, where a field read in place must agree with the parse.
-// Any difference aborts.
+// as one document's packed bytes, where a field read in place must agree with the parse, and
+// walked record by record (forEachReplyRecord) as a select reply of documents and of messages,
+// where the walk must fail exactly where the parse does and give the parse's records, each
+// found at bytes that parse to it, and its diagnostic. Any difference aborts.
 
+#include "core/replyrecords.h"
 #include "gui/lib/packedrecords.h"
 
 #include "selectdocumentreply.pb.h"
+#include "selectmessagereply.pb.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +51,29 @@ std::optional<Document> parsedDocument(const QByteArray &bytes) {
   return document;
 }
 
+// The reply walked as a select reply of Records against its parse as Reply.
+template <class Reply, class Record>
+void checkWalk(const std::string &reply, const google::protobuf::RepeatedPtrField<Record> &(Reply::*records)() const) {
+  Reply parsed;
+  const bool parses = parsed.ParseFromString(reply);
+  std::vector<std::string> walked;
+  SQLDiagRec diagnostic;
+  const bool read = forEachReplyRecord<Record>(reply, &diagnostic, [&](const Record &record, int start, int length) {
+    Record again;
+    check(again.ParseFromArray(reply.data() + start, length), "a walked record's bytes parse");
+    walked.push_back(record.SerializeAsString());
+    check(again.SerializeAsString() == walked.back(), "a walked record's bytes hold its fields");
+  });
+  check(read == parses, "a reply walked where it does (not) parse");
+  if (!parses)
+    return;
+  const auto &expected = (parsed.*records)();
+  check(walked.size() == static_cast<std::size_t>(expected.size()), "the number of walked records");
+  for (int row = 0; row < expected.size(); ++row)
+    check(walked.at(static_cast<std::size_t>(row)) == expected.Get(row).SerializeAsString(), "a walked record");
+  check(diagnostic.SerializeAsString() == parsed.sql_diag_rec().SerializeAsString(), "the walked diagnostic");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -71,5 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
   checkFields(bytes, parsedDocument(bytes));
+  checkWalk(reply, &SelectDocumentReply::document);
+  checkWalk(reply, &vorn::SelectMessageReply::message);
   return 0;
 }

@@ -1,4 +1,5 @@
-// Records kept packed in list items: the listing read from a select reply, fields read from
+// Records kept packed in list items: the listing read from a select reply (and the same replies
+// walked record by record), fields read from
 // the packed form, each record read back field for field as it went in, whichever way the item
 // was made, ids found without unpacking, and a record set anew reaching the list's index.
 #include "gui/lib/packedrecords.h"
@@ -9,6 +10,7 @@
 #include "view/recorditemindex.h"
 
 #include "authenticateuserreply.pb.h"
+#include "core/replyrecords.h"
 #include "core/wirereader.h"
 #include "openmessagerequest.pb.h"
 #include "selectdocumentreply.pb.h"
@@ -178,6 +180,8 @@ private slots:
   }
   void listingReadsWhatParsingReads_data();
   void listingReadsWhatParsingReads();
+  void replyWalkReadsWhatParsingReads_data() { listingReadsWhatParsingReads_data(); }
+  void replyWalkReadsWhatParsingReads();
   void fieldReadsWhatParsingReads_data();
   void fieldReadsWhatParsingReads();
   void typesReadByHand();
@@ -309,6 +313,36 @@ void TestPackedRecords::listingReadsWhatParsingReads() {
     QCOMPARE(each.name, QString::fromStdString(expected.document_name()));
     QCOMPARE(PackedRecords::unpack<Document>(each.record).SerializeAsString(), expected.SerializeAsString());
   }
+}
+
+// The select replies walked record by record (forEachReplyRecord, which the message listing
+// and the search results read) on the same crafted replies: the walk fails exactly where the
+// parse does, and gives the parse's records in order, each found at bytes that parse to it,
+// and its diagnostic.
+void TestPackedRecords::replyWalkReadsWhatParsingReads() {
+  QFETCH(QByteArray, reply);
+  QFETCH(bool, parses);
+
+  const std::string bytes = reply.toStdString();
+  SelectDocumentReply parsed;
+  QCOMPARE(parsed.ParseFromString(bytes), parses);
+  std::vector<std::string> walked;
+  bool foundAtItsBytes = true;
+  SQLDiagRec diagnostic;
+  const bool read = forEachReplyRecord<Document>(bytes, &diagnostic, [&](const Document &record, int start, int size) {
+    Document again;
+    foundAtItsBytes = foundAtItsBytes && again.ParseFromArray(bytes.data() + start, size) &&
+                      again.SerializeAsString() == record.SerializeAsString();
+    walked.push_back(record.SerializeAsString());
+  });
+  QCOMPARE(read, parses);
+  if (!parses)
+    return;
+  QVERIFY(foundAtItsBytes);
+  QCOMPARE(int(walked.size()), parsed.document_size());
+  for (int row = 0; row < parsed.document_size(); ++row)
+    QCOMPARE(walked.at(std::size_t(row)), parsed.document(row).SerializeAsString());
+  QCOMPARE(diagnostic.SerializeAsString(), parsed.sql_diag_rec().SerializeAsString());
 }
 
 void TestPackedRecords::fieldReadsWhatParsingReads_data() {

@@ -162,6 +162,8 @@ private slots:
   void exclusions();
   void addAndRemove();
   void preselectedUsers();
+  void manyPreselectedUsersAsOneByOne_data();
+  void manyPreselectedUsersAsOneByOne();
   void failedListings_data();
   void failedListings();
   void failedInclude_data();
@@ -481,6 +483,70 @@ void TestSelectUsers::preselectedUsers() {
   // Remove returns a preselected user among the candidates like any other.
   child<QPushButton>("removeAllButton")->click();
   QCOMPARE(texts(candidates()), QStringList{QStringLiteral("Evans, Eve")});
+}
+
+namespace {
+
+// Users written "id first last", one a string.
+Users usersOf(const QStringList &rows) {
+  Users users;
+  for (const QString &row : rows) {
+    const QStringList parts = row.split(QLatin1Char(' '));
+    *users.add_user() =
+        user(parts.at(0).toUInt(), parts.at(1).toUtf8().constData(), parts.value(2).toUtf8().constData());
+  }
+  return users;
+}
+
+}  // namespace
+
+void TestSelectUsers::manyPreselectedUsersAsOneByOne_data() {
+  QTest::addColumn<QStringList>("before");  // chosen one by one first
+  QTest::addColumn<QStringList>("batch");
+
+  QTest::newRow("names out of order") << QStringList()
+                                      << QStringList{"100005 Zoe Young", "100006 Ann Adams",     "100007 User Holder",
+                                                     "100008 Ben adams", "100009 User10 Holder", "100010 User2 Holder"};
+  QTest::newRow("into a list that has users")
+      << QStringList{"100003 Dan Diaz", "100004 Eve Evans"}
+      << QStringList{"100011 Cy Carter", "100012 Fay Ford", "100013 Dan Diaz", "100014 Al Able"};
+  // Each new one goes before those that sort equal with it.
+  QTest::newRow("names that sort equal") << QStringList{"100004 Eve Evans"}
+                                         << QStringList{"100020 Eve Evans", "100021 Eve Evans", "100022 Ann Adams",
+                                                        "100023 Eve Evans"};
+  QTest::newRow("a user twice: the first stays")
+      << QStringList() << QStringList{"100030 Una Upton", "100031 Al Able", "100030 Ada Abbot"};
+  QTest::newRow("users already chosen are left out")
+      << QStringList{"100040 Gil Grant", "100041 Hal Hart"} << QStringList{"100041 Hal Hart", "100040 Gil Grant"};
+  QTest::newRow("accents and case") << QStringList()
+                                    << QStringList{QString::fromUtf8("100050 \xc3\x89mile \xc3\x89tienne"),
+                                                   "100051 emil Etienne", "100052 Emile etienne", "100053 Ed Eaton"};
+  QTest::newRow("nobody") << QStringList{"100004 Eve Evans"} << QStringList();
+}
+
+// Users chosen in one go land where choosing them one by one puts them, in the same order,
+// each user once, and the list says it has chosen users once.
+void TestSelectUsers::manyPreselectedUsersAsOneByOne() {
+  QFETCH(QStringList, before);
+  QFETCH(QStringList, batch);
+
+  SelectUsersWidget oneByOne;
+  const Users all = usersOf(before + batch);
+  for (const User &each : all.user())
+    oneByOne.addSelectedUser(each);
+
+  const Users first = usersOf(before);
+  for (const User &each : first.user())
+    m_widget->addSelectedUser(each);
+  QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
+  m_widget->addSelectedUsers(usersOf(batch));
+
+  QStringList expected;
+  for (const QListWidgetItem *item : oneByOne.selectedUserItems())
+    expected << item->text();
+  QCOMPARE(texts(chosen()), expected);
+  QCOMPARE(m_widget->selectedUsers().SerializeAsString(), oneByOne.selectedUsers().SerializeAsString());
+  QCOMPARE(modes(spy), chosen()->count() > before.size() ? QList<int>{12} : QList<int>{});
 }
 
 void TestSelectUsers::failedListings_data() {

@@ -8,6 +8,8 @@
 #include <QIcon>
 #include <QPushButton>
 
+#include <utility>
+
 SelectUsersDialog::SelectUsersDialog(QWidget *parent)
     : QDialog(parent),
       m_widget(new SelectUsersWidget(this)),
@@ -31,6 +33,8 @@ void SelectUsersDialog::excludeUserId(ACE_UINT32 userId) { m_widget->excludeUser
 void SelectUsersDialog::excludeGroupId(ACE_UINT32 userGroupId) { m_widget->excludeGroupId(userGroupId); }
 
 void SelectUsersDialog::addSelectedUser(const User &user) { m_widget->addSelectedUser(user); }
+
+void SelectUsersDialog::addSelectedUsers(Users users) { m_widget->addSelectedUsers(std::move(users)); }
 
 Users SelectUsersDialog::selectedUsers() const { return m_widget->selectedUsers(); }
 

@@ -23,6 +23,7 @@ public:
   void excludeUserId(ACE_UINT32 userId);
   void excludeGroupId(ACE_UINT32 userGroupId);
   void addSelectedUser(const User &user);
+  void addSelectedUsers(Users users);
 
   Users selectedUsers() const;
 

@@ -23,6 +23,12 @@
 
 #include <ace/Log_Msg.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 // Users ride in the items as the item models keep them.
 Q_DECLARE_METATYPE(User)
 
@@ -36,11 +42,24 @@ constexpr int GroupDataRole = 261;
 constexpr int UserDataRole = 263;
 constexpr int UserGroupDataRole = 267;
 
+QString userName(const User &user) {
+  return formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+}
+
+QString userIconPath() { return QStringLiteral(":icons/32x32/user.png"); }
+
 // A user as both user lists show one: the formatted name and the user icon.
 QListWidgetItem *userItem(const User &user) {
-  return recordItem(QStringLiteral(":icons/32x32/user.png"),
-                    formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()),
-                    UserItemType, UserDataRole, user);
+  return recordItem(userIconPath(), userName(user), UserItemType, UserDataRole, user);
+}
+
+// A user item with the icon that takes the record over, leaving user empty.
+QListWidgetItem *userItemTaking(const QIcon &icon, User &user, const QString &name) {
+  QVariant record = QVariant::fromValue(User());
+  static_cast<User *>(record.data())->Swap(&user);
+  auto *item = new QListWidgetItem(icon, name, nullptr, UserItemType);
+  item->setData(UserDataRole, record);
+  return item;
 }
 
 }  // namespace
@@ -206,6 +225,26 @@ void SelectUsersWidget::addSelectedUser(const User &user) {
     return;
   m_selectedUsersListWidget->addItem(userItem(user));
   emit setMode(12);
+}
+
+void SelectUsersWidget::addSelectedUsers(Users users) {
+  // The first of each user not yet chosen, by name in the list's order, so that each item
+  // lands next to the one before it; names that sort equal keep the order they came in, and
+  // the list puts each before the last, as one by one.
+  std::vector<std::pair<QString, User *>> named;
+  std::unordered_set<std::uint32_t> seen;
+  for (User &user : *users.mutable_user()) {
+    if (!isSelectedUser(user) && seen.insert(user.user_id()).second)
+      named.emplace_back(userName(user), &user);
+  }
+  std::stable_sort(named.begin(), named.end(),
+                   [](const auto &a, const auto &b) { return a.first.localeAwareCompare(b.first) < 0; });
+  const QIcon icon = sharedIcon(userIconPath());
+  SortedInserter selected(m_selectedUsersListWidget);
+  for (auto &[name, user] : named)
+    selected.insert(userItemTaking(icon, *user, name));
+  if (!named.empty())
+    emit setMode(12);
 }
 
 Users SelectUsersWidget::selectedUsers() const {

@@ -48,6 +48,10 @@ public:
   void excludeGroupId(ACE_UINT32 userGroupId);
   // Puts a user among the chosen ones unless already chosen.
   void addSelectedUser(const User &user);
+  // Puts each of the users among the chosen ones unless already chosen, as addSelectedUser
+  // one by one would, at a cost that stays near one append a user; the items take the
+  // records over.
+  void addSelectedUsers(Users users);
 
   // The chosen users in the list's order.
   Users selectedUsers() const;

@@ -51,18 +51,21 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date) {
           QDateTime(date.addDays(1), QTime(0, 0), Qt::LocalTime).toUTC()};
 }
 
+// Built in place: long lists format a name a row.
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
-  QStringList given;
+  QString name = QString::fromStdString(lastName);
+  bool given = false;
   for (const std::string *part : {&firstName, &middleName}) {
-    if (!part->empty())
-      given << QString::fromStdString(*part);
+    if (part->empty())
+      continue;
+    if (given)
+      name += QLatin1Char(' ');
+    else if (!name.isEmpty())
+      name += QLatin1String(", ");
+    given = true;
+    name += QString::fromStdString(*part);
   }
-  QStringList parts;
-  if (!lastName.empty())
-    parts << QString::fromStdString(lastName);
-  if (!given.isEmpty())
-    parts << given.join(QLatin1Char(' '));
-  return parts.join(QStringLiteral(", "));
+  return name;
 }
 
 QString formatPersonFullName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
