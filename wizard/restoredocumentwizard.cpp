@@ -7,6 +7,7 @@
 #include "restoredocumentselectdocumentwizardpage.h"
 #include "restoredocumentselectfolderwizardpage.h"
 #include "gui/lib/directexchange.h"
+#include "gui/lib/freedmemory.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -41,7 +42,8 @@ RestoreDocumentWizard::RestoreDocumentWizard(QWidget *parent) : QWizard(parent) 
   setPage(ConfirmationPage, new RestoreDocumentConfirmationWizardPage(this));
 }
 
-RestoreDocumentWizard::~RestoreDocumentWizard() = default;
+// Its table can hold many thousands of rows: their memory goes back to the system on close.
+RestoreDocumentWizard::~RestoreDocumentWizard() { releaseFreedMemoryLater(); }
 
 void RestoreDocumentWizard::setDocumentId(uint documentId) {
   if (m_documentId != documentId)
