@@ -24,6 +24,7 @@ private slots:
   void search() override;
 
 private:
-  const Folder &m_folder;
+  // A copy: the folder the dialog was opened on may be gone before a search is made.
+  const Folder m_folder;
   QCheckBox *m_subfolderBox;
 };
