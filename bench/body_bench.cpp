@@ -15,6 +15,7 @@
 // Needs no server (STATE_DIR is accepted and not used): the windows' own exchanges are answered
 // in-process. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "offscreenbench.h"
 #include "view/documenteditorview.h"
 #include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
@@ -324,12 +325,8 @@ QString figure(const Measure &measure, double value, int decimals) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
   const QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-  QStandardPaths::setTestModeEnabled(true);
+  prepareOffscreenBench(runtime);
   QApplication application(argc, argv);
 
   if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--child")) {

@@ -8,6 +8,7 @@
 // Needs no server (STATE_DIR is accepted and not used). Runs on the offscreen platform unless
 // QT_QPA_PLATFORM says otherwise; settings go to the toolkit's test store.
 
+#include "offscreenbench.h"
 #include "view/documenteditorview.h"
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/lib/freedmemory.h"
@@ -127,12 +128,8 @@ Row measure(std::size_t size, int rounds) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
   const QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-  QStandardPaths::setTestModeEnabled(true);
+  prepareOffscreenBench(runtime);
   QApplication application(argc, argv);
   // The owner of the document is logged on: the window shows it as its own.
   registry()->setUserId(7);

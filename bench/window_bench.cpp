@@ -20,6 +20,7 @@
 // $CLIENT_SETTINGS the client settings INI with its digest suffixes. The data are seeded
 // through the server's control port.
 
+#include "offscreenbench.h"
 #include "application/applicationcomponent.h"
 #include "application/serverexchange.h"
 #include "gui/lib/prompter.h"
@@ -1251,12 +1252,8 @@ void Bench::relistings(quint32 folderId, int count) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
   const QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-  QStandardPaths::setTestModeEnabled(true);
+  prepareOffscreenBench(runtime);
   const QTemporaryDir home;
   qputenv("HOME", QFile::encodeName(home.path()));
   QApplication application(argc, argv);
