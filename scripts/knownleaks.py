@@ -21,12 +21,15 @@ program's frames holds for it.
 
 Reads the full log of a ctest run (Testing/Temporary/LastTest.log), whose frames carry their
 module ("    #N PC in FUNCTION LOCATION {MODULE+OFFSET}", the format scripts/sanitize.sh
-sets). A failed test counts as failed only by known leaks when its output holds a leak report,
-every leak of that report is known (an entry or a site, with no frame of the program at or
-beneath it), nothing else went wrong (no other sanitizer report, no failed test function, the
-test's own totals printed), and the report's summary line adds up to those leaks. Prints one
-line per failed test, then what each entry and site matched over the whole run, and exits 0
-when every failed test failed only that way, 1 otherwise.
+sets). The sanitized run lets a leak report leave the program's exit status as it was, so that
+ctest's result is the program's own verdict whatever kind of program it is (a QtTest program,
+a program that prints its own checks, a script that starts the built program); a memory error
+or undefined behaviour still stops the program and fails it. A test is clean when ctest passed
+it, its output holds no sanitizer report but leaks, a QtTest program printed its totals with
+none failed, and, when it leaked, every leak of its report is known (an entry or a site, with
+no frame of the program at or beneath it) and the report's summary line adds up to those
+leaks. Prints one line per test that failed or printed a report, then what each entry and site
+matched over the whole run, and exits 0 when every test was clean, 1 otherwise.
 
     knownleaks.py LOG SUPPRESSIONS SITES PROGRAM-FOLDER...
 """
@@ -42,11 +45,15 @@ FRAME = re.compile(r"^\s*#(\d+) (0x[0-9a-f]+) (?:in (.*?)(?:\+0x[0-9a-f]+)?)? "
                    r"(\([^()\s]*\)|[^\s(]\S*) \{([^{}\s]+)\+(0x[0-9a-f]+)\}$")
 LEAK = re.compile(r"^(Direct|Indirect) leak of (\d+) byte\(s\) in (\d+) object")
 SUMMARY = re.compile(r"SUMMARY: AddressSanitizer: (\d+) byte\(s\) leaked")
-OTHER_REPORTS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: UndefinedBehaviorSanitizer")
+LEAK_REPORT = "ERROR: LeakSanitizer: detected memory leaks"
+QTEST_START = re.compile(r"^\*{9} Start testing of ", re.M)
+OTHER_REPORTS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: UndefinedBehaviorSanitizer",
+                 "LeakSanitizer has encountered a fatal error")
 LINE_AND_COLUMN = re.compile(r"(:\d+){1,2}$")
 
 Site = Tuple[str, str, int]  # library file name, build id, offset
 HELD = "indirect, no frame of the program in its stack"
+NO_REPORT = "passed, no report"
 
 
 class Frame(NamedTuple):
@@ -239,17 +246,20 @@ def known(leak: Leak, patterns: List[str], sites: Dict[Site, str],
     return Known(what, index, beneath[0] if beneath else None)
 
 
-def verdict(lines: List[str], patterns: List[str], sites: Dict[Site, str],
+def verdict(lines: List[str], failed: bool, patterns: List[str], sites: Dict[Site, str],
             program: List[str]) -> Tuple[bool, str, List[str]]:
-    """(failed only by known leaks, why, the lines that show what failed it)."""
+    """(clean, why, the lines that show what failed it) of one test: its output and whether
+    ctest failed it."""
     text = "\n".join(lines)
-    if "ERROR: LeakSanitizer: detected memory leaks" not in text:
-        return False, "no leak report", lines
     if any(report in text for report in OTHER_REPORTS):
         return False, "another sanitizer report", lines
-    ended = re.search(r"^Totals: \d+ passed, 0 failed", text, re.M)
-    if re.search(r"^FAIL!", text, re.M) or not ended:
+    if re.search(r"^FAIL!", text, re.M) or (QTEST_START.search(text) and not re.search(
+            r"^Totals: \d+ passed, 0 failed", text, re.M)):
         return False, "a test function failed or the test did not end", lines
+    if failed:
+        return False, "the program failed by itself (its own checks, a crash or a time-out)", lines
+    if LEAK_REPORT not in text:
+        return True, NO_REPORT, []
     leaks = leaks_of(lines)
     whats: Set[str] = set()
     for leak in leaks:
@@ -312,11 +322,12 @@ def main(argv: List[str]) -> int:
     program = [os.path.abspath(folder) for folder in argv[4:]]
     tests = tests_of(argv[1])
     clean = True
-    print("Failed tests, and whether only the libraries' own known leaks failed them:")
+    print("Tests that failed or printed a sanitizer report, and whether nothing but the "
+          "libraries' own known leaks is in them:")
     for name, lines, failed in tests:
-        if not failed:
+        only_known, why, shown = verdict(lines, failed, patterns, sites, program)
+        if only_known and why == NO_REPORT:
             continue
-        only_known, why, shown = verdict(lines, patterns, sites, program)
         clean = clean and only_known
         print("  %s: %s: %s" % (name, "only known leaks" if only_known else "FAILED", why))
         for line in shown:

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer (CLIENT_ASAN) into
-# ${BUILD_DIR:-build-asan} and runs every test there. Any report fails the test that made it:
-# a memory error or undefined behaviour stops the program, and leaks are checked at exit.
-# Extra arguments go to ctest (e.g. -R tst_message).
+# ${BUILD_DIR:-build-asan} and runs every test there. A memory error or undefined behaviour
+# stops the program that made it (AddressSanitizer aborts it), which fails its test. Leaks are
+# reported at exit and leave the program's exit status as it was, so that ctest's result stays
+# the program's own verdict for every kind of test (a QtTest program, a program that prints its
+# own checks, a script that starts the built program). Extra arguments go to ctest
+# (e.g. -R tst_message).
 # Leak stacks are unwound by the unwind tables (the toolkit's libraries have no frame pointers),
 # 256 frames kept instead of the default 30, as a stack inside the web engine may run deeper
 # before it reaches the program, and each frame names its module. The unwinder still stops
@@ -13,8 +16,8 @@
 # libraries never free (scripts/lsan.supp) and the addresses of those a library makes under a
 # function it gives no name (scripts/lsan-sites.txt) to each leak's own stack, counting a leak
 # as the library's only when no frame of the program lies at or beneath the frame the entry
-# matched. ctest counts every test that leaked as failed; the run fails when a test failed by
-# anything else. It ends with what each entry and site matched.
+# matched. The run is clean when ctest passed every test and every report in their output is
+# a known leak of a library's. It ends with what each entry and site matched.
 #
 # Not part of CI: the sanitized build and run take several times as long as the plain ones.
 # JOBS sets the build's and the tests' parallelism (default: the number of processors).
@@ -29,18 +32,19 @@ cmake --build "$build" --parallel "$jobs"
 # The frame format is the sanitizers' own with each frame's module and offset added, which
 # scripts/knownleaks.py reads.
 unwind="fast_unwind_on_malloc=0:malloc_context_size=256:stack_trace_format='    #%n %p %F %L {%m+%o}'"
-export ASAN_OPTIONS="detect_leaks=1:$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# exitcode=0 keeps the leak check at exit from changing the exit status; abort_on_error=1 still
+# ends the program at any other report of AddressSanitizer's.
+export ASAN_OPTIONS="detect_leaks=1:exitcode=0:abort_on_error=1:$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="$unwind${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 cd "$build"
 status=0
 # The output of every test stays in Testing/Temporary/LastTest.log; scripts/knownleaks.py names
-# the tests that failed by more than the libraries' own leaks, with what failed them.
+# the tests that failed or printed a report that is not one of the libraries' known leaks, with
+# what is in it.
 ctest --parallel "$jobs" "$@" || status=$?
-known=0
 python3 "$top/scripts/knownleaks.py" Testing/Temporary/LastTest.log "$top/scripts/lsan.supp" \
-  "$top/scripts/lsan-sites.txt" "$top" "$build" || known=$?
-((known == 0)) && status=0
+  "$top/scripts/lsan-sites.txt" "$top" "$build" || status=1
 echo "sanitize: $( ((status == 0)) && echo clean || echo "reports found")"
 exit $status

@@ -1,6 +1,7 @@
-"""The sanitized run's verdict on failed tests: a leak is let through only when a suppression
-entry or a listed site of the build that ran accounts for it and no frame of the program lies at
-or beneath the frame it matched; anything else still fails the run."""
+"""The sanitized run's verdict on its tests: a leak is let through only when a suppression entry
+or a listed site of the build that ran accounts for it and no frame of the program lies at or
+beneath the frame it matched, and only in a test that ctest passed; anything else still fails
+the run, whatever kind of program the test runs."""
 
 import io
 import os
@@ -51,8 +52,16 @@ def leak(kind, size, offset):
                               toolkit(3, "QObject::event(QEvent*)")])
 
 
-def report(leaks, total=None, totals="Totals: 87 passed, 0 failed, 0 skipped", extra=()):
-    body = [totals, "=" * 20, "==1==ERROR: LeakSanitizer: detected memory leaks", ""]
+QTEST_START = "********* Start testing of TestEngine *********"
+
+
+def report(leaks, total=None, totals="Totals: 87 passed, 0 failed, 0 skipped", extra=(),
+           start=QTEST_START):
+    """The output of a QtTest program that leaked; with start and totals None, that of a program
+    that prints its own checks."""
+    body = ([start, "PASS   : TestEngine::load()"] if start is not None else [])
+    body += ([totals] if totals is not None else []) + [
+        "=" * 20, "==1==ERROR: LeakSanitizer: detected memory leaks", ""]
     for each in leaks:
         body += each
     size = total if total is not None else sum(int(each[0].split()[3]) for each in leaks)
@@ -141,14 +150,47 @@ class KnownLeaks(unittest.TestCase):
                                       toolkit(2, "Toolkit::Profile::root()")])]), BUILD, False),
     ]
 
-    def run_on(self, output, build):
+    # Programs that print their own checks (the start-up tests), replay a corpus or start the
+    # built program from a script: ctest's result is their own verdict, and their output is read
+    # for reports as a QtTest program's is.
+    OTHER_PROGRAMS = [
+        ("a program of its own checks, with the toolkit's leak under an entry",
+         ["PASS: the first window is the console window", "15 passed, 0 failed"]
+         + report([stack("Direct", 96, [toolkit(1, "Toolkit::Context::make()"), SET_UP, LOAD,
+                                        program(5, "main", "tests/unit/tst_startup.cpp:170")])],
+                  start=None, totals=None), BUILD, True),
+        ("a script that starts the built program, with a leak at a listed site",
+         ["-- without content.rcc: exit status 255"]
+         + report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None)
+         + ["-- beside content.rcc: still running after 4 s"], BUILD, True),
+        ("a program of its own checks, with a leak of the program's own",
+         ["15 passed, 0 failed"]
+         + report([stack("Direct", 96, [program(1, "ConsoleView::loadDictionary()"),
+                                        program(2, "main", "tests/unit/tst_startup.cpp:170")])],
+                  start=None, totals=None), BUILD, False),
+        ("a program of its own checks, with the program's own leak beside the toolkit's",
+         report([stack("Direct", 96, [toolkit(1, "Toolkit::Context::make()"), SET_UP, LOAD]),
+                 stack("Indirect", 24, [program(1, "BrowserView::rememberPage()"), LOAD])],
+                start=None, totals=None), BUILD, False),
+        ("a corpus replay with undefined behaviour beside a known leak",
+         report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None,
+                extra=["htmlbody.cpp:3:5: runtime error: signed integer overflow"]), BUILD, False),
+        ("a program that passed with a memory error of a program it started",
+         ["==2==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020",
+          "-- console shown"], BUILD, False),
+        ("a program whose leak report was cut short",
+         report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None, total=528), BUILD,
+         False),
+    ]
+
+    def run_on(self, output, build, failed=False):
         with tempfile.TemporaryDirectory() as folder:
             log = os.path.join(folder, "LastTest.log")
             sites = os.path.join(folder, "sites.txt")
             suppressions = os.path.join(folder, "lsan.supp")
             with open(log, "w", encoding="utf-8") as fh:
                 fh.write(log_of([("tst_passing", ["Totals: 1 passed, 0 failed"], False),
-                                 ("tst_engine", output, True)]))
+                                 ("tst_engine", output, failed)]))
             with open(sites, "w", encoding="utf-8") as fh:
                 fh.write("# comment\n\n" + SITES)
             with open(suppressions, "w", encoding="utf-8") as fh:
@@ -164,9 +206,18 @@ class KnownLeaks(unittest.TestCase):
                 knownleaks.build_id = saved
 
     def test_only_the_libraries_own_leaks_are_let_through(self):
-        for name, output, build, let_through in self.CASES:
-            with self.subTest(name):
-                self.assertEqual(self.run_on(output, build)[0], let_through)
+        # The leak check at exit leaves the exit status as the program left it: ctest passes a
+        # test that only leaked, and a test that ctest failed fails the run whatever it leaked.
+        for name, output, build, let_through in self.CASES + self.OTHER_PROGRAMS:
+            for failed in (False, True):
+                with self.subTest(name, ctest="Failed" if failed else "Passed"):
+                    self.assertEqual(self.run_on(output, build, failed)[0],
+                                     let_through and not failed)
+
+    def test_a_test_that_passed_without_a_report_is_not_listed(self):
+        clean, printed = self.run_on(["PASS: the window opens", "3 passed, 0 failed"], BUILD)
+        self.assertTrue(clean)
+        self.assertNotIn("tst_engine", printed)
 
     def test_a_leak_that_fails_the_run_is_shown(self):
         output = report([stack("Direct", 96, [program(1, "PageFilter::PageFilter(QObject*)"),
