@@ -30,6 +30,9 @@ function(run_program allow expected)
   execute_process(COMMAND sh -c "${start}" ${PROGRAM}
                   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 90)
   message(STATUS "program output:\n${output}")
+  # What the program wrote to its error stream, reports of a sanitized build among it, is read
+  # with the test's output.
+  message(STATUS "program errors:\n${errors}")
   if(NOT output MATCHES "${expected}")
     message(FATAL_ERROR "expected '${expected}' (exit '${result}'):\n${output}\n${errors}")
   endif()

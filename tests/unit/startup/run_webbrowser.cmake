@@ -20,6 +20,9 @@ set(ENV{TMPDIR} ${WORK}/tmp)
 
 execute_process(COMMAND ${PROGRAM} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 100)
 message(STATUS "program output:\n${output}")
+# What the program wrote to its error stream, reports of a sanitized build among it, is read
+# with the test's output.
+message(STATUS "program errors:\n${errors}")
 if(NOT output MATCHES "console shown; web engine loaded: no")
   message(FATAL_ERROR "the console window did not come up without the web engine (exit '${result}'):\n${errors}")
 endif()
