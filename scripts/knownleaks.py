@@ -28,7 +28,8 @@ or undefined behaviour still stops the program and fails it. A test is clean whe
 it, its output holds no sanitizer report but leaks, a QtTest program printed its totals with
 none failed, and, when it leaked, every leak of its report is known (an entry or a site, with
 no frame of the program at or beneath it) and the report's summary line adds up to those
-leaks. Prints one line per test that failed or printed a report, then what each entry and site
+leaks (the summaries of all its reports, when the test started the program more than once).
+Prints one line per test that failed or printed a report, then what each entry and site
 matched over the whole run, and exits 0 when every test was clean, 1 otherwise.
 
     knownleaks.py LOG SUPPRESSIONS SITES PROGRAM-FOLDER...
@@ -272,9 +273,11 @@ def verdict(lines: List[str], failed: bool, patterns: List[str], sites: Dict[Sit
                            "at or beneath it (#%d)" % (leak.size, account.what, account.frame,
                                                        account.program)), leak.lines
         whats.add(account.what)
-    summary = SUMMARY.search(text)
-    if summary is None or int(summary.group(1)) != sum(leak.size for leak in leaks):
-        return False, "the leak summary does not add up to the leaks read", lines
+    # A script that starts the program more than once holds a report of each run.
+    summaries = SUMMARY.findall(text)
+    if len(summaries) != text.count(LEAK_REPORT) or sum(int(size) for size in summaries) != sum(
+            leak.size for leak in leaks):
+        return False, "the leak summaries do not add up to the leaks read", lines
     return True, "%d bytes in %d allocations: %s" % (sum(leak.size for leak in leaks), len(leaks),
                                                      "; ".join(sorted(whats))), []
 

@@ -178,6 +178,14 @@ class KnownLeaks(unittest.TestCase):
         ("a program that passed with a memory error of a program it started",
          ["==2==ERROR: AddressSanitizer: heap-use-after-free on address 0x6020",
           "-- console shown"], BUILD, False),
+        ("a script that starts the built program twice, each run with its report",
+         report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None)
+         + report([leak("Direct", 264, "0x259ce8b"), leak("Indirect", 8, "0x259ce8b")],
+                  start=None, totals=None), BUILD, True),
+        ("a script that starts the built program twice, the second report cut short",
+         report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None)
+         + report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None)[:-1], BUILD,
+         False),
         ("a program whose leak report was cut short",
          report([leak("Direct", 264, "0x259ce8b")], start=None, totals=None, total=528), BUILD,
          False),
