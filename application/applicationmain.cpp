@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QMetaType>
+#include <QPointer>
 #include <QResource>
 #include <QSettings>
 #include <QTemporaryFile>
@@ -113,6 +114,19 @@ QWidget *startWindow() {
   return nullptr;
 }
 
+// Deletes the view windows still open that have no parent to delete them (the console goes with
+// the desktop's screen widget, its parent). A web browser window's page must go before the web
+// engine's profile, which is released as the application object ends.
+void deleteOpenWindows() {
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *widget : QApplication::topLevelWidgets()) {
+    if (widget->parentWidget() == nullptr && qobject_cast<AbstractViewWindow *>(widget) != nullptr)
+      windows << widget;
+  }
+  for (const QPointer<QWidget> &window : windows)
+    delete window.data();
+}
+
 }  // namespace
 
 int applicationMain(int argc, char *argv[]) {
@@ -171,8 +185,9 @@ int applicationMain(int argc, char *argv[]) {
     exitCode = 1;
   }
 
-  // Destroys the bus (the clock is stopped first) and every window; then the temporary
-  // copies and the translator go.
+  // The windows go while the bus still stands; then the application object destroys the bus
+  // (the clock is stopped first); then the temporary copies and the translator go.
+  deleteOpenWindows();
   delete application;
   // A checker still being built reads the copies: they go only once it is done.
   ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance()->finishLoading();

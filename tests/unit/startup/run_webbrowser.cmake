@@ -1,7 +1,8 @@
 # Starts the built program as a user would, under the minimal platform that the web engine can
 # draw on, with the web browser probe plugin: the console window must come up without the web
 # engine's libraries, and a web browser window asked for from the console must then open, its
-# code loaded from the module beside the program.
+# code loaded from the module beside the program. The program must then end normally with the
+# window still open (the event loop's result, 0).
 #
 #   cmake -DPROGRAM=<path> -DPROBE_FOLDER=<folder holding generic/> -DWORK=<scratch folder> -P run_webbrowser.cmake
 
@@ -28,5 +29,8 @@ if(NOT output MATCHES "console shown; web engine loaded: no")
 endif()
 if(NOT output MATCHES "web browser window shown: WebBrowserView")
   message(FATAL_ERROR "no web browser window opened (exit '${result}'):\n${errors}")
+endif()
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the program ended with '${result}', not 0, with a web browser window open:\n${errors}")
 endif()
 file(REMOVE_RECURSE ${WORK})
