@@ -7,10 +7,10 @@ vector enter the cipher; the last four travel on the wire without effect.
 import hashlib
 import hmac
 import secrets
-from typing import Optional, Tuple, Union
+from typing import Any, Optional, Tuple, Union
 
 from cryptography.exceptions import InvalidTag
-from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 KEY_SIZE = 16
 IV_SIZE = 16
@@ -20,6 +20,11 @@ VERIFIER_SIZE = 64
 PBKDF2_ITERATIONS = 4096
 PBKDF2_LENGTH = 16
 _GCM_NONCE_SIZE = 12
+# A body goes through the cipher a mebibyte at a time: handed over whole, as one call of the
+# package's AEAD interface, a body of some megabytes costs many times the cipher's own work
+# in copies and fresh memory.
+_CIPHER_CHUNK = 1 << 20
+_BLOCK_SIZE = 16
 
 
 class CryptoLengthError(ValueError):
@@ -86,11 +91,30 @@ def _check_key_iv(key, iv):
         raise CryptoLengthError("initialisation vector must be 16 bytes")
 
 
-def aes_gcm_encrypt(key: bytes, iv: bytes, plaintext: bytes) -> Tuple[bytes, bytes]:
+def _run_cipher(context: Any, data: Union[bytes, bytearray]) -> bytearray:
+    """The whole of data through an encryptor or decryptor, _CIPHER_CHUNK bytes at a time
+    into one buffer, finalized (which checks the tag of a decryption)."""
+    view = memoryview(data)
+    out = bytearray(len(view) + _BLOCK_SIZE - 1)  # each step may want a block's room more
+    done = 0
+    with memoryview(out) as target:
+        for start in range(0, len(view), _CIPHER_CHUNK):
+            done += context.update_into(view[start:start + _CIPHER_CHUNK], target[done:])
+    out[done:] = context.finalize()
+    return out
+
+
+def _cipher(key: bytes, iv: bytes, tag: Optional[bytes] = None) -> Cipher:
+    return Cipher(algorithms.AES(bytes(key)), modes.GCM(bytes(iv[:_GCM_NONCE_SIZE]), tag))
+
+
+def aes_gcm_encrypt(key: bytes, iv: bytes,
+                    plaintext: Union[bytes, bytearray]) -> Tuple[bytearray, bytes]:
     """Return (ciphertext, tag); the ciphertext is as long as the plaintext."""
     _check_key_iv(key, iv)
-    sealed = AESGCM(bytes(key)).encrypt(bytes(iv[:_GCM_NONCE_SIZE]), bytes(plaintext), None)
-    return sealed[:-TAG_SIZE], sealed[-TAG_SIZE:]
+    encryptor = _cipher(key, iv).encryptor()
+    ciphertext = _run_cipher(encryptor, plaintext)
+    return ciphertext, encryptor.tag
 
 
 def aes_gcm_decrypt(key: bytes, iv: bytes, ciphertext: bytes, tag: bytes) -> Optional[bytes]:
@@ -99,8 +123,7 @@ def aes_gcm_decrypt(key: bytes, iv: bytes, ciphertext: bytes, tag: bytes) -> Opt
     if len(tag) != TAG_SIZE:
         return None
     try:
-        return AESGCM(bytes(key)).decrypt(bytes(iv[:_GCM_NONCE_SIZE]),
-                                          bytes(ciphertext) + bytes(tag), None)
+        return bytes(_run_cipher(_cipher(key, iv, bytes(tag)).decryptor(), ciphertext))
     except InvalidTag:
         return None
 

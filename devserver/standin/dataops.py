@@ -9,7 +9,7 @@ empty body.  A body that does not parse answers ProtoParseFromStringEr.
 """
 
 import logging
-from typing import Callable, Dict, Optional, Set, Tuple, Type
+from typing import Callable, Dict, List, Optional, Set, Tuple, Type
 
 from google.protobuf.message import DecodeError, Message
 
@@ -39,8 +39,8 @@ SELECTS = {
 }
 
 # (user id, request, reply or None) -> None, or the wire bytes of records that follow the
-# reply's own bytes; refuses by raising diag.Refusal.
-Run = Callable[[int, Message, Optional[Message]], Optional[bytes]]
+# reply's own bytes, in pieces; refuses by raising diag.Refusal.
+Run = Callable[[int, Message, Optional[Message]], Optional[List[bytes]]]
 
 
 def message_class(name: str) -> Type[Message]:
@@ -81,7 +81,7 @@ class Operation:
         reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls = diag.OK
         # A select hands back its records already in wire form: appended, they parse as
         # the reply's repeated field.
-        return Ercode.NoEr, reply.SerializeToString() + (records or b"")
+        return Ercode.NoEr, b"".join([reply.SerializeToString()] + (records or []))
 
 
 def select_chain(store: storage.Storage) -> Run:

@@ -8,7 +8,7 @@ vector, tag, encrypted body ("code") and plain body, each exactly its length.
 import datetime
 import socket
 import struct
-from typing import Callable, Optional, Tuple
+from typing import Callable, List, Optional, Tuple
 
 from . import crypto
 
@@ -100,7 +100,13 @@ class Envelope:
             len(self.hmac), len(self.iv), len(self.tag), len(self.code), len(self.body))
 
     def encode(self) -> bytes:
-        return b"".join((self.header_bytes(), self.hmac, self.iv, self.tag, self.code, self.body))
+        return b"".join(self.pieces())
+
+    def pieces(self) -> List[bytes]:
+        """The wire form in pieces that follow one another: the header with the short parts,
+        then the code and the body as they are (not copied, however long)."""
+        return [b"".join((self.header_bytes(), self.hmac, self.iv, self.tag)), self.code,
+                self.body]
 
     @staticmethod
     def _signed(value):

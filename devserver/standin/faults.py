@@ -8,7 +8,7 @@ carries them out.
 
 import collections
 import threading
-from typing import Deque, Optional, Tuple
+from typing import Deque, List, Optional, Tuple
 
 from .dispatch import Reply
 
@@ -34,9 +34,9 @@ class FaultQueue:
             return self._queue.popleft() if self._queue else None
 
 
-def apply_fault(reply: Reply, fault: Optional[str]) -> Tuple[bytes, bool]:
-    """Encrypt the reply (unless plain-body) and return the bytes to send, and whether to
-    close abruptly after them."""
+def apply_fault(reply: Reply, fault: Optional[str]) -> Tuple[List[bytes], bool]:
+    """Encrypt the reply (unless plain-body) and return the bytes to send, in pieces that
+    follow one another, and whether to close abruptly after them."""
     env = reply.envelope
     if fault != "plain-body":
         env.encrypt(reply.key)
@@ -46,14 +46,13 @@ def apply_fault(reply: Reply, fault: Optional[str]) -> Tuple[bytes, bool]:
         setattr(env, fault[:-3], getattr(env, fault[:-3])[:15])
     elif fault in ("iv-17", "tag-17"):
         setattr(env, fault[:-3], getattr(env, fault[:-3]) + b"\x00")
-    data = env.encode()
     if fault == "close-after-header":
-        return data[:len(env.header_bytes())], True
+        return [env.encode()[:len(env.header_bytes())]], True
     if fault == "close-inside-part":
         before_code = len(env.header_bytes()) + len(env.hmac) + len(env.iv) + len(env.tag)
         if env.code:
             cut = before_code + len(env.code) // 2
         else:
             cut = len(env.header_bytes()) + len(env.hmac) + len(env.iv) // 2
-        return data[:cut], True
-    return data, False
+        return [env.encode()[:cut]], True
+    return env.pieces(), False

@@ -6,6 +6,7 @@ Writes DIR/ready.json once it listens; stops on Ctrl-C or SIGTERM.
 """
 
 import argparse
+import ctypes
 import logging
 import signal
 import sys
@@ -13,6 +14,24 @@ from typing import Optional, Sequence
 
 from . import settings
 from .schema import SchemaError
+
+# glibc's mallopt parameters.
+_M_TRIM_THRESHOLD = -1
+_M_MMAP_THRESHOLD = -3
+
+
+def keep_freed_memory() -> None:
+    """Keep the memory of one large reply for the next. By default glibc gives a freed block
+    of some megabytes straight back to the system, and the next reply of that size takes it
+    anew, a page fault for every page: for a reply of a hundred thousand records that costs
+    more than making the reply. Blocks under 32 MiB then come from the heap, which keeps up
+    to 256 MiB free before it shrinks. Nothing happens where the C library has no mallopt."""
+    try:
+        mallopt = ctypes.CDLL(None).mallopt
+    except (OSError, AttributeError):
+        return
+    mallopt(_M_MMAP_THRESHOLD, 32 << 20)
+    mallopt(_M_TRIM_THRESHOLD, 256 << 20)
 
 
 def main(argv: Optional[Sequence[str]] = None) -> int:
@@ -29,6 +48,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
                         format="%(asctime)s %(levelname)s [%(threadName)s] %(message)s")
     from .listeners import Server
 
+    keep_freed_memory()
     server = Server(args.state_dir, args.client_settings, host=args.host, port=args.port)
 
     def on_signal(signum, _frame):

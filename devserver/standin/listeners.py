@@ -191,13 +191,15 @@ class Server:
             reply = dispatcher.handle(request)
             if reply is None:
                 return
-            data, abrupt = apply_fault(reply, fault)
+            pieces, abrupt = apply_fault(reply, fault)
             if fault == "trickle":
-                if not self._trickle(conn, data):
+                if not self._trickle(conn, b"".join(pieces)):
                     log.info("%s: peer closed during the trickle", role)
                     return
             else:
-                conn.sendall(data)
+                for piece in pieces:  # a long body is sent as it is, not copied behind a header
+                    if piece:
+                        conn.sendall(piece)
             if not abrupt:
                 self._close_tls(conn)
         except EnvelopeError as exc:

@@ -25,7 +25,7 @@ current rows only.
 import json
 import sqlite3
 from itertools import chain, repeat
-from typing import Any, Callable, Dict, List, Optional, Sequence, Set, Tuple
+from typing import Any, Callable, Dict, Iterable, List, Optional, Sequence, Set, Tuple
 
 from google.protobuf.descriptor import FieldDescriptor
 from google.protobuf.message import Message
@@ -322,6 +322,8 @@ def _varint(number: int) -> bytes:
 
 
 _SMALL_VARINTS = [_varint(n) for n in range(1 << 14)]
+# The low 14 bits of a larger number as the first two bytes of its varint (both continued).
+_LOW_VARINTS = [bytes(((n & 0x7F) | 0x80, (n >> 7) | 0x80)) for n in range(1 << 14)]
 
 
 def _uint_bytes(number: int) -> bytes:
@@ -330,6 +332,13 @@ def _uint_bytes(number: int) -> bytes:
     if 0 <= number < 1 << 21:
         return bytes(((number & 0x7F) | 0x80, ((number >> 7) & 0x7F) | 0x80, number >> 14))
     return _varint(number)
+
+
+def _uint_pieces(tag: bytes, numbers: Sequence[int]) -> List[bytes]:
+    """The tag and varint of each of the numbers (ints of 0 to 2**32 - 1)."""
+    small, low = _SMALL_VARINTS, _LOW_VARINTS
+    return [tag + small[n] if n < 16384 else tag + low[n & 0x3FFF] + small[n >> 14]
+            if n < 1 << 28 else tag + _varint(n) for n in numbers]
 
 
 def _encoder(field):
@@ -384,6 +393,11 @@ _REMEMBERED = 4096
 _INT64 = 1 << 63
 
 
+def _heads(tag: bytes) -> _Remembered:
+    """The tag and length that go in front of a piece, by the piece's length."""
+    return _Remembered(lambda size: tag + _uint_bytes(size))
+
+
 class _Pairs(list):
     """The members of a JSON object, as read."""
 
@@ -418,10 +432,75 @@ def _read_attributes(text: Any, names: Sequence[str]) -> Dict[str, Any]:
     return dict(zip(names, row))
 
 
-# (field number, (column index, encoder, tag of a text field) of an own field, or None,
-#  (tag, [(attribute number, (source, encoder))]) of an embedded one, or None)
-_Part = Tuple[int, Optional[Tuple[int, Any, Optional[bytes]]],
-              Optional[Tuple[bytes, List[Tuple[int, Tuple[Source, Any]]]]]]
+def _refused(field: Any) -> Callable[[Any], Any]:
+    """The encoder of a field that can hold no column's value: it refuses any but NULL."""
+    def refuse(value):
+        return _convert(field, value)
+    return refuse
+
+
+class _OwnField:
+    """The bytes of one of the record's own fields for each value of its column (b"" for
+    NULL), over the rows of one select: the bytes of a value met before are looked up."""
+
+    def __init__(self, field: Any, index: int) -> None:
+        self.index = index
+        self.encode = _encoder(field) if field.type != FieldDescriptor.TYPE_MESSAGE \
+            else _refused(field)
+        self.remembered = _Remembered(self.encode)
+        # 1 and 1.0 are equal keys but make different texts: with a float among the values,
+        # the bytes are remembered by type and value.
+        self.typed = _Remembered(lambda key: self.encode(key[1]))
+        self.heads: Optional[_Remembered] = None
+        self.uint_tag: Optional[bytes] = None
+        if field.type == FieldDescriptor.TYPE_STRING:
+            self.heads = _heads(_varint((field.number << 3) | 2))
+        elif field.type == FieldDescriptor.TYPE_UINT32:
+            self.uint_tag = _varint(field.number << 3)
+
+    def __call__(self, columns: Sequence[Sequence[Any]]) -> List[bytes]:
+        values = columns[self.index]
+        types = set(map(type, values))
+        if self.heads is not None and types == {str}:  # texts, encoded in bulk
+            data = list(map(str.encode, values, repeat("utf-8"), repeat("surrogatepass")))
+            return list(map(bytes.__add__, map(self.heads.__getitem__, map(len, data)), data))
+        if self.uint_tag is not None and types == {int} and \
+                0 <= min(values) and max(values) <= _UINT32_MAX:
+            return _uint_pieces(self.uint_tag, values)
+        if float in types:
+            return [b"" if value is None else self.typed[type(value), value]
+                    for value in values]
+        return list(map(self.remembered.__getitem__, values))
+
+
+class _EmbeddedField:
+    """The bytes of an embedded message (a descriptor) for each row, made once for each
+    distinct set of the values it is made from (one JSON text, when all its attributes are
+    read there), over the rows of one select."""
+
+    def __init__(self, tag: bytes, attributes: List[Tuple[int, Tuple[Source, Any]]],
+                 texts: Dict[int, List[str]]) -> None:
+        self.indexes = sorted({index for _number, ((index, _name), _encode) in attributes})
+        self.texts = {index: texts[index] for index in self.indexes if index in texts}
+        self.attributes = attributes
+        self.tag = tag
+        self.remembered = _Remembered(self.make)
+
+    def make(self, key: Tuple[Any, ...]) -> bytes:
+        values = dict(zip(self.indexes, key))
+        read = {index: _read_attributes(values[index], names)
+                for index, names in self.texts.items()}
+        inner = b"".join([encode(value) for value, encode in (
+            (values[index] if name is None else read[index][name], encode)
+            for _number, ((index, name), encode) in self.attributes) if value is not None])
+        return self.tag + _uint_bytes(len(inner)) + inner if inner else b""
+
+    def __call__(self, columns: Sequence[Sequence[Any]]) -> List[bytes]:
+        own = [columns[index] for index in self.indexes]
+        if any(float in set(map(type, column)) for column in own):
+            # 1 and 1.0 are equal keys but make different texts.
+            return [self.make(key) for key in zip(*own)]
+        return list(map(self.remembered.__getitem__, zip(*own)))
 
 
 class RecordWriter:
@@ -432,18 +511,19 @@ class RecordWriter:
 
     paths are the selected fields, (field,) or (descriptor field, attribute); sources say
     where each is found in a row (by default path i in column i), an attribute perhaps in
-    a descriptor's JSON text (as json_extract reads it)."""
+    a descriptor's JSON text (as json_extract reads it). The rows may come in batches
+    (write_all), each written as it comes, in the same bytes as all at once."""
 
     def __init__(self, records_field: Any, paths: Sequence[Tuple[str, ...]],
                  sources: Optional[Sequence[Source]] = None) -> None:
         if sources is None:
             sources = [(index, None) for index in range(len(paths))]
-        self.tag = _varint((records_field.number << 3) | 2)
+        self.heads = _heads(_varint((records_field.number << 3) | 2))
         fields = records_field.message_type.fields_by_name
-        # {field number: (column index, encoder, tag of a text field)} of the record's own
-        # fields, and {field number: (tag, {attribute number: (source, encoder)})} of its
-        # embedded ones; a later path to the same field wins, a path to no field is dropped.
-        plain: Dict[int, Tuple[int, Any, Optional[bytes]]] = {}
+        # {field number: its writer} of the record's own fields, and {field number: (tag,
+        # {attribute number: (source, encoder)})} of its embedded ones; a later path to the
+        # same field wins, a path to no field is dropped.
+        plain: Dict[int, _OwnField] = {}
         nested: Dict[int, Tuple[bytes, Dict[int, Tuple[Source, Any]]]] = {}
         # {column index: the attributes asked of its JSON text}: each is read, whether or
         # not its field is written, so that a text that is no JSON is refused as before.
@@ -454,14 +534,8 @@ class RecordWriter:
                 self.texts.setdefault(index, []).append(name)
             if len(path) == 1:
                 field = fields.get(path[0])
-                if field is None:
-                    continue
-                if field.type == FieldDescriptor.TYPE_MESSAGE:
-                    plain[field.number] = (index, self._refused(field), None)
-                else:
-                    text_tag = _varint((field.number << 3) | 2) \
-                        if field.type == FieldDescriptor.TYPE_STRING else None
-                    plain[field.number] = (index, _encoder(field), text_tag)
+                if field is not None:
+                    plain[field.number] = _OwnField(field, index)
                 continue
             outer = fields.get(path[0]) if len(path) == 2 else None
             if outer is None or outer.type != FieldDescriptor.TYPE_MESSAGE:
@@ -470,95 +544,76 @@ class RecordWriter:
             if field is None:
                 continue
             entry = nested.setdefault(outer.number, (_varint((outer.number << 3) | 2), {}))
-            encode = self._refused(field) if field.type == FieldDescriptor.TYPE_MESSAGE \
+            encode = _refused(field) if field.type == FieldDescriptor.TYPE_MESSAGE \
                 else _encoder(field)
             entry[1][field.number] = (source, encode)
-        self.parts: List[_Part] = [(number, plain[number], None) for number in plain]
-        self.parts += [(number, None, (nested[number][0], sorted(nested[number][1].items())))
-                       for number in nested]
-        self.parts.sort(key=lambda part: part[0])
-
-    @staticmethod
-    def _refused(field):
-        def refuse(value):
-            return _convert(field, value)
-        return refuse
+        parts: Dict[int, Callable[[Sequence[Sequence[Any]]], List[bytes]]] = dict(plain)
+        read: Set[int] = set()  # the columns of JSON texts read for the fields
+        for number, (tag, attributes) in nested.items():
+            parts[number] = _EmbeddedField(tag, sorted(attributes.items()), self.texts)
+            read.update(source[0] for source, _encode in attributes.values())
+        # In field-number order.
+        self.parts = [parts[number] for number in sorted(parts)]
+        self.unread = sorted(self.texts.keys() - read)  # attributes of no field of the record
 
     def write(self, rows: Sequence[Sequence[Any]]) -> bytes:
+        return b"".join(self.write_all([rows]))
+
+    def write_all(self, batches: Iterable[Sequence[Sequence[Any]]]) -> List[bytes]:
+        """The records of the rows, read and written a batch at a time, in pieces that follow
+        one another (the records of one batch each). A value that cannot
+        be written fails the whole as when every row was read first and then written field
+        by field: after the statement's own failure (raised by the batches), the failure of
+        the first field in field-number order, at its first row that fails."""
         # Column by column: the bytes of each field of every row, then the rows joined. Values
         # repeat down a column (a folder id, a descriptor the same in every row), so the bytes
         # of a value already written are looked up instead of made again.
-        columns = []
-        read: Set[int] = set()  # the columns of JSON texts read for the fields
-        for _number, own, embedded in self.parts:
-            if own is not None:
-                columns.append(_column_bytes([row[own[0]] for row in rows], own[1], own[2]))
-            elif embedded is not None:
-                columns.append(self._embedded_bytes(rows, embedded[0], embedded[1]))
-                read.update(source[0] for _n, (source, _e) in embedded[1])
-        for index in self.texts.keys() - read:  # attributes of no field of the record
-            for _type, text in {(type(row[index]), row[index]) for row in rows}:
+        written: List[bytes] = []
+        failed: Optional[Tuple[int, Exception]] = None  # the first field that failed
+        unread: Dict[int, Set[Tuple[type, Any]]] = {index: set() for index in self.unread}
+        for rows in batches:
+            if not rows:
+                continue
+            columns = list(zip(*rows))
+            pieces = []
+            for number, part in enumerate(self.parts if failed is None
+                                          else self.parts[:failed[0]]):
+                try:
+                    pieces.append(part(columns))
+                except Exception as exc:  # raised once every row is read
+                    failed = (number, exc)
+                    break
+            if failed is not None:
+                continue
+            for index, texts in unread.items():
+                texts.update((type(text), text) for text in columns[index])
+            if not pieces:
+                records = [b""] * len(rows)
+            elif len(pieces) == 1:
+                records = pieces[0]
+            else:
+                records = list(map(b"".join, zip(*pieces)))
+            written.append(b"".join(chain.from_iterable(
+                zip(map(self.heads.__getitem__, map(len, records)), records))))
+        if failed is not None:
+            raise failed[1]
+        for index, texts in unread.items():  # attributes of no field of the record
+            for _type, text in texts:
                 _read_attributes(text, self.texts[index])
-        if not columns:
-            records = [b""] * len(rows)
-        elif len(columns) == 1:
-            records = columns[0]
-        else:
-            records = list(map(b"".join, zip(*columns)))
-        return b"".join(chain.from_iterable(zip(_heads(self.tag, records), records)))
-
-    def _embedded_bytes(self, rows, tag, attributes):
-        """The bytes of an embedded message of every row, made once for each distinct set of
-        the values it is made from (one JSON text, when all its attributes are read there)."""
-        indexes = sorted({index for _number, ((index, _name), _encode) in attributes})
-        texts = {index: self.texts[index] for index in indexes if index in self.texts}
-
-        def make(key):
-            values = dict(zip(indexes, key))
-            read = {index: _read_attributes(values[index], names)
-                    for index, names in texts.items()}
-            inner = b"".join([encode(value) for value, encode in (
-                (values[index] if name is None else read[index][name], encode)
-                for _number, ((index, name), encode) in attributes) if value is not None])
-            return tag + _uint_bytes(len(inner)) + inner if inner else b""
-
-        columns = [[row[index] for row in rows] for index in indexes]
-        if any(float in set(map(type, column)) for column in columns):
-            # 1 and 1.0 are equal keys but make different texts.
-            return [make(key) for key in zip(*columns)]
-        return list(map(_Remembered(make).__getitem__, zip(*columns)))
+        return written
 
 
-def _heads(tag, pieces):
-    """The tag and length that go in front of each piece."""
-    remembered = _Remembered(lambda size: tag + _uint_bytes(size))
-    return map(remembered.__getitem__, map(len, pieces))
-
-
-def _column_bytes(values, encode, text_tag=None):
-    """The bytes of a field for each of a column's values (b"" for NULL); text_tag is the
-    tag of a text field, whose texts are encoded in bulk."""
-    types = set(map(type, values))
-    if types == {str} and text_tag is not None:
-        data = list(map(str.encode, values, repeat("utf-8"), repeat("surrogatepass")))
-        return list(map(bytes.__add__, _heads(text_tag, data), data))
-    if float in types:
-        # 1 and 1.0 are equal keys but make different texts.
-        remembered = _Remembered(lambda key: encode(key[1]))
-        return [b"" if value is None else remembered[type(value), value] for value in values]
-    return list(map(_Remembered(encode).__getitem__, values))
-
-
-def run(store: storage.Storage, request: Message, reply: Message) -> bytes:
+def run(store: storage.Storage, request: Message, reply: Message) -> List[bytes]:
     """Answer one select request: the wire form of the reply's records (field 11), which
-    follows the reply message's own bytes (its diagnostic) in the reply body."""
+    follows the reply message's own bytes (its diagnostic) in the reply body, in pieces
+    to be joined. The rows are written as they are read, a batch at a time."""
     selector = getattr(request, request.DESCRIPTOR.fields_by_number[11].name)
     statement = compose(request.table_name, selector, request.sql_clauses, store.now())
     try:
-        names, rows = store.read(statement.sql)
-        if len(names) != statement.width:
-            raise diag.prepare_error(diag.SYNTAX, "each selected field takes one expression")
-        return RecordWriter(reply.DESCRIPTOR.fields_by_number[11], statement.paths,
-                            statement.sources).write(rows)
+        with store.reading(statement.sql) as (names, batches):
+            if len(names) != statement.width:
+                raise diag.prepare_error(diag.SYNTAX, "each selected field takes one expression")
+            return RecordWriter(reply.DESCRIPTOR.fields_by_number[11], statement.paths,
+                                statement.sources).write_all(batches)
     except sqlite3.Error as exc:  # also from an attribute of a JSON text (RecordWriter)
         raise diag.from_sqlite(exc) from None

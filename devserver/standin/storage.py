@@ -21,6 +21,8 @@ client's selects run (dialect.install: functions, authorizer, time limit).
 """
 
 import contextlib
+import functools
+import itertools
 import json
 import pathlib
 import sqlite3
@@ -43,6 +45,10 @@ _SQL_TYPES = {
 }
 
 READ_SECONDS = 10.0
+# Rows a select reads at a time. The rows of a batch are let go before the next is read, so
+# that a select of many rows reuses the memory of a few instead of holding every row at once
+# (which, for a hundred thousand rows, costs more than reading them).
+READ_BATCH = 1000
 
 
 class StorageError(Exception):
@@ -381,6 +387,9 @@ class Storage:
         uri = "file:%s?mode=ro" % urllib.parse.quote(str(pathlib.Path(path).resolve()))
         self._reader = sqlite3.connect(uri, uri=True, check_same_thread=False,
                                        isolation_level=None)
+        # A select that sorts many rows (received messages by date) sorts them in memory:
+        # SQLite's sorter otherwise spills all but the first few megabytes to temporary files.
+        self._reader.execute("PRAGMA temp_store = MEMORY")
         self._deadline = dialect.Deadline()
         dialect.install(self._reader, self._deadline)
 
@@ -415,15 +424,27 @@ class Storage:
              params: Sequence[Any] = ()) -> Tuple[List[str], List[Sequence[Any]]]:
         """Run one select on the read-only connection: (column names, rows); a statement
         that runs longer than read_seconds is stopped."""
+        with self.reading(sql, params) as (names, batches):
+            return names, list(itertools.chain.from_iterable(batches))
+
+    @contextlib.contextmanager
+    def reading(self, sql: str, params: Sequence[Any] = ()
+                ) -> Iterator[Tuple[List[str], Iterator[List[Sequence[Any]]]]]:
+        """Run one select on the read-only connection while the block runs: (column names,
+        its rows in batches of READ_BATCH, read as the block asks for them). The statement
+        is stopped once read_seconds have passed since it started, and ends with the block,
+        whether or not all its rows were read."""
         with self._lock:
             self._deadline.until = time.monotonic() + self.read_seconds
+            cursor = None
             try:
                 cursor = self._reader.execute(sql, params)
-                rows = cursor.fetchall()
                 names = [d[0] for d in cursor.description or ()]
+                yield names, iter(functools.partial(cursor.fetchmany, READ_BATCH), [])
             finally:
                 self._deadline.until = None
-        return names, rows
+                if cursor is not None:
+                    cursor.close()
 
     def insert(self, table: "Table", msg: Message) -> int:
         """Store a record of a table with an identity; an unset identity gets the next free

@@ -1,5 +1,7 @@
 import unittest
 
+from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+
 from standin import crypto
 
 # AES-128-GCM test cases 2 and 3 of the published GCM test vectors (McGrew and Viega), no AAD.
@@ -59,6 +61,21 @@ class GcmTest(unittest.TestCase):
             with self.subTest(iv_tail_bit=bit):
                 self.assertEqual(crypto.aes_gcm_decrypt(key, flip(iv, bit), code, tag), plain)
         self.assertIsNone(crypto.aes_gcm_decrypt(bytes(16), iv, code, tag))
+
+    def test_bodies_longer_than_a_step_of_the_cipher(self):
+        """A body goes through the cipher in steps: whatever its length, the code and tag are
+        those of the whole body sealed at once, and a bit flipped in any step is caught."""
+        key, iv = bytes(range(16)), bytes(range(50, 66))
+        step = crypto._CIPHER_CHUNK
+        for length in (0, 1, step - 1, step, step + 1, 2 * step + 17):
+            with self.subTest(length=length):
+                plain = bytes(i * 7 % 251 for i in range(length))
+                code, tag = crypto.aes_gcm_encrypt(key, iv, plain)
+                self.assertEqual(bytes(code) + tag, AESGCM(key).encrypt(iv[:12], plain, None))
+                self.assertEqual(crypto.aes_gcm_decrypt(key, iv, code, tag), plain)
+                for bit in {0, step * 8 - 1, step * 8, len(code) * 8 - 1}:
+                    if 0 <= bit < len(code) * 8:
+                        self.assertIsNone(crypto.aes_gcm_decrypt(key, iv, flip(code, bit), tag))
 
     def test_fresh_ivs_give_different_ciphertexts(self):
         key = bytes(16)

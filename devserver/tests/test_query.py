@@ -6,7 +6,7 @@ import unittest
 from typing import Any, ClassVar, Dict, List, Sequence, Tuple
 
 from tests.fixturedb import FUTURE, HOSTILE_NAME, PAST, Fixture
-from standin import dataops, dialect, diag, query
+from standin import dataops, dialect, diag, query, storage
 from standin.codes import Ercode, Opcode
 from standin.timetext import EARLIEST, OPEN_END
 
@@ -638,6 +638,41 @@ class RecordWriterTest(unittest.TestCase):
                 with self.assertRaises(diag.Refusal):
                     self.written("SelectDocumentReply", paths, row)
 
+    def test_rows_in_batches_make_the_bytes_of_all_at_once(self):
+        """Rows written a batch at a time make the bytes of the same rows written at once,
+        whatever the batches: what a column remembers of its values carries over from one
+        batch to the next, and a batch may hold values of other types than the one before."""
+        sd = self.SD
+        varint_ends = [0, 127, 128, 16383, 16384, (1 << 21) - 1, 1 << 21, (1 << 28) - 1,
+                       1 << 28, 4294967295]
+        odd_names = [None, 12, "x", 1.5, b"b", "caf\u00e9"]
+        # (case, paths, sources (None: path i in column i), rows)
+        cases: List[Tuple[str, List[Tuple[str, ...]], Any, List[Tuple[Any, ...]]]] = [
+            ("ids at each length of a varint", [("document_id",), ("document_user_id",)],
+             None, [(n, 7) for n in varint_ends * 3]),
+            ("more distinct values than are remembered",
+             [("document_id",), ("document_name",), (sd, "active"), (sd, "password")],
+             [(0, None), (1, None), (2, "active"), (2, "password")],
+             [(n, "Document %d" % (n % 4500),
+               '{"active":%d,"password":"p%d"}' % (n % 3, n % 5000)) for n in range(1, 6001)]),
+            ("values changing type from batch to batch",
+             [("document_id",), ("document_name",), (sd, "permissions")], None,
+             [(n, odd_names[n % 6] if n < 60 else "Name %d" % n, [1, 1.0, None][n // 10 % 3])
+              for n in range(1, 100)]),
+        ]
+        records = dataops.message_class("SelectDocumentReply").DESCRIPTOR.fields_by_number[11]
+        for case, paths, sources, rows in cases:
+            whole = query.RecordWriter(records, paths, sources).write(rows)
+            for size in (1, 7, 1000):
+                with self.subTest(case, size=size):
+                    batches = [rows[start:start + size] for start in range(0, len(rows), size)]
+                    writer = query.RecordWriter(records, paths, sources)
+                    self.assertEqual(b"".join(writer.write_all(batches)), whole)
+        reply = dataops.message_class("SelectDocumentReply")()
+        reply.ParseFromString(query.RecordWriter(records, [("document_id",)]).write(
+            [(n,) for n in varint_ends]))
+        self.assertEqual([record.document_id for record in reply.document], varint_ends)
+
     def test_many_rows_in_order(self):
         rows = [(n, "Document %d" % n) for n in range(1, 2001)]
         records = self.written_rows(rows)
@@ -762,7 +797,7 @@ class RecordBytesTest(FixtureTest):
                 req = select_request(opcode, tables, columns, where=where, order=order,
                                      cte=cte)
                 reply = dataops.message_class(dataops.SELECTS[opcode] + "Reply")()
-                self.assertEqual(query.run(self.fx.store, req, reply),
+                self.assertEqual(b"".join(query.run(self.fx.store, req, reply)),
                                  self.filled(opcode, req))
 
     def test_refusals(self):
@@ -786,6 +821,39 @@ class RecordBytesTest(FixtureTest):
                 ercode, reply = run(self.fx.store, Opcode.SelectDocument, req, self.fx.alice)
                 self.assertEqual((ercode, reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls),
                                  refusal)
+                self.assertEqual(len(reply.document), 0)
+
+    def test_a_refusal_is_that_of_all_rows_read_before_any_is_written(self):
+        """The rows are read and written a batch at a time, yet a select whose rows fail in
+        several places is refused as when all were read first and then written field by
+        field: the statement's own failure first, else the earliest field's first bad row."""
+        last = 2 * storage.READ_BATCH + 400  # a row in the third batch
+        rows = "WITH vorn_t (n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM vorn_t WHERE n < %d)"
+        bad_value = (Ercode.DatabaseExecuteStatementEr, -420, "22018")
+        # (case, document_id, document_user_id, (major error code, sqlc, sqls), in sqlm)
+        for case, document_id, user_id, refusal, message in [
+                ("a bad value, then a statement that fails further on",
+                 "CASE WHEN n = 1 THEN -1 ELSE n END",
+                 "CASE WHEN n = %d THEN json_extract('{' || n, '$.a') ELSE 1 END" % last,
+                 (Ercode.DatabasePrepareStatementEr, -104, "42601"), "JSON"),
+                ("a later field's bad value, then an earlier field's further on",
+                 "CASE WHEN n = %d THEN 'x' ELSE n END" % last,
+                 "CASE WHEN n = 1 THEN 'y' ELSE 1 END", bad_value, "document_id"),
+                ("an earlier field's bad value, then a later field's further on",
+                 "CASE WHEN n = 1 THEN 'x' ELSE n END",
+                 "CASE WHEN n = %d THEN 'y' ELSE 1 END" % last, bad_value, "document_id"),
+                ("bad values in the last batch alone", "n",
+                 "CASE WHEN n = %d THEN 'y' ELSE 1 END" % last, bad_value,
+                 "document_user_id")]:
+            with self.subTest(case):
+                req = select_request(Opcode.SelectDocument, ["vorn_t"],
+                                     [("document_id", document_id),
+                                      ("document_user_id", user_id)],
+                                     cte=rows % last)  # no order: no row is read ahead
+                ercode, reply = run(self.fx.store, Opcode.SelectDocument, req, self.fx.alice)
+                self.assertEqual((ercode, reply.sql_diag_rec.sqlc, reply.sql_diag_rec.sqls),
+                                 refusal)
+                self.assertIn(message, reply.sql_diag_rec.sqlm)
                 self.assertEqual(len(reply.document), 0)
 
 
