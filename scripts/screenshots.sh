@@ -355,7 +355,7 @@ sleep 1
 capture "$wizard" restore-document-wizard-documents-opening
 xdotool mousemove --window "$wizard" 100 250 click 1 # the first deleted document
 sleep 1
-chosen "$wizard" 60 400 restore-document-wizard-documents-chosen
+chosen "$wizard" 60 418 restore-document-wizard-documents-chosen
 pages "$wizard" restore-document-wizard-documents-chosen restore-document-wizard-folder
 xdotool mousemove --window "$wizard" 100 150 click 1 # the first folder
 sleep 1
