@@ -1,9 +1,11 @@
 // Every wizard a user can reach, on every page, at the size it opens at: the controls whole
-// (fitting::cutControls) and the columns of the page's tables whole (fitting::cutColumns), in
-// the font of the screenshots' display. A page is also seen in the state a choice on it
-// brings (the restricted hours with their region table and its filter, the keypad of a
-// passcode, the list of revisions), which shows more controls than it opens with. The server
-// is answered in-process; names are long so that a column sized to its text shows it.
+// (fitting::cutControls), the columns of the page's tables and their titles whole
+// (fitting::cutColumns, fitting::cutTitles) and no list or table to scroll sideways, in the font
+// of the screenshots' display. A page is also seen in the state a choice on it brings (the
+// restricted hours with their region table and its filter, the keypad of a passcode, the lists
+// of revisions), which shows more than it opens with. The window keeps its size through the
+// choice. The server is answered in-process; names are long so that a column sized to its text
+// shows it.
 
 #include "core/clock.h"
 #include "core/timezonedatabase.h"
