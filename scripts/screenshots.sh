@@ -10,7 +10,7 @@
 # client on an X display of its own. It logs on as alice, opens each window in turn, captures
 # it and writes docs/screenshots/*.png; then it takes each of those windows again at the size
 # windows open at (*-opening.png), and opens the other windows and dialogs, each captured at the
-# size it opens at (*-opening.png) and closed again. Menus are driven from the keyboard, lists by typing
+# size it opens at (*-opening.png) and closed again; the wizards page by page. Menus are driven from the keyboard, lists by typing
 # an item's name; the first row of a side pane is clicked where it stands in a window of the
 # size below. Each window is waited for by its title, so a change that breaks a step stops
 # the script with the step named.
@@ -271,6 +271,95 @@ wizard=$(opened '^Set Expiration Date Wizard' set-expiration-date-wizard "the ex
 xdotool mousemove --window "$wizard" 505 457 click 1 # Next
 sleep 1
 capture "$wizard" set-expiration-date-wizard-date-opening
+dismiss "$wizard"
+
+# The other set wizards of the keyring of "Project plan" on its first key (still chosen), page by
+# page, each selection page also as the choice that shows more of it leaves it; the expiration
+# date wizard's last page. Pages are turned from the keyboard (Alt+N), choices clicked where
+# they stand.
+# pages ID NAME...: captures the wizard's page as NAME-opening, each further NAME after Next.
+pages() {
+  local id=$1 name
+  shift
+  capture "$id" "$1-opening"
+  shift
+  for name in "$@"; do
+    xdotool windowfocus --sync "$id" key alt+n
+    sleep 1
+    capture "$id" "$name-opening"
+  done
+}
+# chosen ID X Y NAME: clicks the wizard where given and captures it as NAME-opening.
+chosen() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 1
+  capture "$1" "$4-opening"
+}
+# set_wizard BUTTON TITLE NAME PAGE CHOICE_Y: opens the set wizard of the keyring's tool bar
+# button at x BUTTON, captures its pages (NAME, NAME-PAGE, then NAME-PAGE-chosen after the
+# click on its second choice at y CHOICE_Y, then NAME-confirmation) and closes it.
+set_wizard() {
+  local id
+  xdotool mousemove --window "$ring" "$1" 42 click 1
+  id=$(window "$2" "the wizard $3")
+  pages "$id" "$3" "$3-$4"
+  chosen "$id" 60 "$5" "$3-$4-chosen"
+  pages "$id" "$3-$4-chosen" "$3-confirmation"
+  dismiss "$id"
+}
+ring=$keyring
+set_wizard 145 '^Set Active Hours Wizard' set-active-hours-wizard hours 113
+set_wizard 179 '^Set Session Duration Wizard' set-session-duration-wizard duration 113
+set_wizard 247 '^Set Passcode Wizard' set-passcode-wizard passcode 113
+set_wizard 289 '^Set Document Version Wizard' set-document-version-wizard version 113
+xdotool mousemove --window "$keyring" 213 42 click 1 # Set Expiration Date
+wizard=$(window '^Set Expiration Date Wizard' "the expiration date wizard")
+pages "$wizard" set-expiration-date-wizard set-expiration-date-wizard-date set-expiration-date-wizard-confirmation
+dismiss "$wizard"
+
+# The keyring of the folder Projects, chosen in the browser's home folder; then that of the
+# folder Personal, which no one holds a key to, with its key wizard page by page: all users
+# chosen, the wizard goes on to its last page.
+xdotool windowraise "$browser"
+xdotool mousemove --window "$browser" 60 76 click 1 # the side pane's first row: Home Folder
+sleep 2
+xdotool mousemove --window "$browser" 330 103 click 1 # the main pane's second row: Projects
+sleep 1
+xdotool mousemove --window "$browser" 261 42 click 1 # Open Keyring
+opened '^Projects Folder Keyring' folder-keyring "the folder keyring" >/dev/null
+xdotool windowraise "$browser"
+xdotool mousemove --window "$browser" 330 76 click 1 # the main pane's first row: Personal
+sleep 1
+xdotool mousemove --window "$browser" 261 42 click 1 # Open Keyring
+ring=$(window '^Personal Folder Keyring' "the keyring of Personal")
+xdotool mousemove --window "$ring" 30 42 click 1 # New
+wizard=$(window '^Create Folder Key Wizard' "the folder key wizard")
+pages "$wizard" create-folder-key-wizard create-folder-key-wizard-permissions create-folder-key-wizard-active \
+  create-folder-key-wizard-months create-folder-key-wizard-days create-folder-key-wizard-hours \
+  create-folder-key-wizard-duration create-folder-key-wizard-expiration create-folder-key-wizard-passcode \
+  create-folder-key-wizard-users
+xdotool mousemove --window "$wizard" 215 525 click 1 # Include All
+sleep 1
+xdotool mousemove --window "$wizard" 467 525 click 1 # Add All
+sleep 1
+pages "$wizard" create-folder-key-wizard-users-chosen create-folder-key-wizard-confirmation
+dismiss "$wizard"
+
+# The restore wizard's later pages: the deleted "Old draft" chosen, to be restored into a folder
+# chosen on the next page.
+xdotool windowfocus --sync "$console"
+menu 3                      # Tools > Restore Document...
+wizard=$(window '^Restore Document Wizard' "the restore wizard")
+xdotool windowfocus --sync "$wizard" key alt+n
+sleep 1
+capture "$wizard" restore-document-wizard-documents-opening
+xdotool mousemove --window "$wizard" 100 250 click 1 # the first deleted document
+sleep 1
+chosen "$wizard" 60 418 restore-document-wizard-documents-chosen
+pages "$wizard" restore-document-wizard-documents-chosen restore-document-wizard-folder
+xdotool mousemove --window "$wizard" 100 150 click 1 # the first folder
+sleep 1
+pages "$wizard" restore-document-wizard-folder-chosen restore-document-wizard-confirmation
 dismiss "$wizard"
 
 # The message browser's search and options, and a new message: the Create Message dialog, then

@@ -1,5 +1,7 @@
 #include "keytreeviews.h"
 
+#include "gui/lib/columnwidths.h"
+
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -21,18 +23,7 @@ KeyTreeView::~KeyTreeView() = default;
 void KeyTreeView::resizeColumnsToContents() {
   if (model() == nullptr)
     return;
-  // The titles are measured without the sort mark, which only the sorted column shows: that
-  // one makes room for it after.
-  QHeaderView *titles = header();
-  const bool marked = titles->isSortIndicatorShown();
-  titles->setSortIndicatorShown(false);
-  const int columns = model()->columnCount();
-  for (int column = 0; column < columns; ++column)
-    resizeColumnToContents(column);
-  titles->setSortIndicatorShown(marked);
-  const int sorted = titles->sortIndicatorSection();
-  if (marked && sorted >= 0 && sorted < columns && !isColumnHidden(sorted))
-    setColumnWidth(sorted, std::max(columnWidth(sorted), titleWidth(sorted)));
+  ::resizeColumnsToContents(this, header());
   fitNameColumns();
 }
 

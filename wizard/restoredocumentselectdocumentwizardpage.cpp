@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -38,6 +39,7 @@
 namespace {
 
 const char *const DisplayFormat = "yyyy-MM-dd HH:mm:ss";
+const char *const RevisionIcon = ":icons/32x32/clock_forward.png";
 
 std::uint32_t loggedOnUser() { return registry()->userId(); }
 
@@ -87,6 +89,14 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
   m_documentsTableWidget->horizontalHeader()->show();
   m_documentsTableWidget->verticalHeader()->hide();
   m_revisionsListWidget->setObjectName(QStringLiteral("revisionsListWidget"));
+  // Never narrower than a revision's row, scroll bar included, whatever the style: a sample row's
+  // width, measured before any row is there.
+  m_revisionsListWidget->addItem(new QListWidgetItem(sharedIcon(QLatin1String(RevisionIcon)),
+                                                     localDateTimeText("2000-12-31 23:59:59.000000000000")));
+  m_revisionsListWidget->setMinimumWidth(m_revisionsListWidget->sizeHintForColumn(0) +
+                                         2 * m_revisionsListWidget->frameWidth() +
+                                         m_revisionsListWidget->verticalScrollBar()->sizeHint().width());
+  m_revisionsListWidget->clear();
   m_originalFolderRadioButton->setObjectName(QStringLiteral("originalFolderRadioButton"));
   m_selectedFolderRadioButton->setObjectName(QStringLiteral("selectedFolderRadioButton"));
   m_originalFolderRadioButton->setChecked(true);
@@ -97,13 +107,17 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
   registerField(QStringLiteral("originalFolderRadioButton"), m_originalFolderRadioButton);
   registerField(QStringLiteral("selectedFolderRadioButton"), m_selectedFolderRadioButton);
 
+  // The sentence stands above the two times: beside them it makes the row wider than the
+  // wizard opens.
   auto *searchGroupBox = new QGroupBox(tr("SearchGroupBox"), this);
-  auto *searchLayout = new QHBoxLayout(searchGroupBox);
+  auto *timesRow = new QHBoxLayout;
+  timesRow->addWidget(m_fromDateTimeEdit);
+  timesRow->addWidget(new QLabel(tr("SearchGroupConjunctionLabel"), searchGroupBox));
+  timesRow->addWidget(m_toDateTimeEdit);
+  timesRow->addStretch();
+  auto *searchLayout = new QVBoxLayout(searchGroupBox);
   searchLayout->addWidget(new QLabel(tr("SearchGroupLabel"), searchGroupBox));
-  searchLayout->addWidget(m_fromDateTimeEdit);
-  searchLayout->addWidget(new QLabel(tr("SearchGroupConjunctionLabel"), searchGroupBox));
-  searchLayout->addWidget(m_toDateTimeEdit);
-  searchLayout->addStretch();
+  searchLayout->addLayout(timesRow);
 
   auto *documentGroupBox = new QGroupBox(tr("DocumentGroupBox"), this);
   auto *documentLayout = new QHBoxLayout(documentGroupBox);
@@ -284,7 +298,7 @@ void RestoreDocumentSelectDocumentWizardPage::addDocumentRevisionItems(const std
   if (!reply.ParseFromString(replyBytes))
     return;
   const SqlDateTimeReader dates;
-  const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/clock_forward.png"));
+  const QIcon icon = sharedIcon(QLatin1String(RevisionIcon));
   for (const Document &revision : reply.document()) {
     auto *item = new QListWidgetItem(icon, localDateTimeText(revision.sys_end(), dates), list);
     item->setData(DocumentIdRole, uint(revision.document_id()));

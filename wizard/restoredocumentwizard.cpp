@@ -34,7 +34,9 @@ QString pageText(const char *key) { return QCoreApplication::translate("QWizardP
 RestoreDocumentWizard::RestoreDocumentWizard(QWidget *parent) : QWizard(parent) {
   setWindowTitle(QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle"));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/recycle.png")));
-  setMinimumSize(640, 480);
+  // 24 pixels higher than the other windows: the document page's search sentence stands on a
+  // line of its own, and its table still shows rows.
+  setMinimumSize(640, 504);
   setWizardStyle(QWizard::ModernStyle);
   setPage(IntroductionPage, new RestoreDocumentIntroductionWizardPage(this));
   setPage(SelectDocumentPage, new RestoreDocumentSelectDocumentWizardPage(this));

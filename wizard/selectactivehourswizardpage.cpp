@@ -2,6 +2,7 @@
 
 #include "core/regiontime.h"
 #include "core/timezonedatabase.h"
+#include "gui/lib/columnwidths.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -152,6 +153,9 @@ SelectActiveHoursWizardPage::SelectActiveHoursWizardPage(QWidget *parent)
   fillActiveHoursColumns(m_regionComboBox->currentText(), m_fromTimeEdit->time(), m_toTimeEdit->time());
 
   connect(this, &SelectActiveHoursWizardPage::invalidateTableFilter, m_filterProxy, &QSortFilterProxyModel::invalidate);
+  // The column sorted by shows the sort mark: it makes room for it.
+  connect(m_regionTableView->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+          &SelectActiveHoursWizardPage::fitRegionColumns);
   connect(m_restrictedHoursRadioButton, &QRadioButton::toggled, this,
           &SelectActiveHoursWizardPage::toggleRestrictedHours);
   connect(m_fromTimeEdit, &QTimeEdit::timeChanged, this, &SelectActiveHoursWizardPage::fromTimeChanged);
@@ -255,7 +259,11 @@ void SelectActiveHoursWizardPage::fillActiveHoursColumns(const QString &region, 
       m_regionTableModel->item(row, DurationColumn)->setText(length);
     }
   }
-  m_regionTableView->resizeColumnsToContents();
+  fitRegionColumns();
+}
+
+void SelectActiveHoursWizardPage::fitRegionColumns() {
+  resizeColumnsToContents(m_regionTableView, m_regionTableView->horizontalHeader());
 }
 
 void SelectActiveHoursWizardPage::toggleRestrictedHours(bool state) {
@@ -316,7 +324,7 @@ void SelectActiveHoursWizardPage::filterTableByContinentActivated(const QString 
   // The continent is matched as it is written, whatever characters it holds.
   m_filterProxy->setFilterRegularExpression(
       QRegularExpression(QStringLiteral("^%1").arg(QRegularExpression::escape(continent))));
-  m_regionTableView->resizeColumnsToContents();
+  fitRegionColumns();
 }
 
 void SelectActiveHoursWizardPage::toggleFilterTableByContinent(bool state) {
@@ -333,7 +341,7 @@ void SelectActiveHoursWizardPage::filterTableByTimezoneActivated(const QString &
   emit invalidateTableFilter();
   m_filterProxy->setFilterKeyColumn(StandardNameColumn);
   m_filterProxy->setFilterFixedString(timezone);
-  m_regionTableView->resizeColumnsToContents();
+  fitRegionColumns();
 }
 
 void SelectActiveHoursWizardPage::toggleFilterTableByTimezone(bool state) {

@@ -61,6 +61,8 @@ private:
   void fillRegionComboBoxes();
   // Columns 3 and 4 of every row from the region and the two times.
   void fillActiveHoursColumns(const QString &region, const QTime &from, const QTime &to);
+  // Every column of the table to its contents and title, the sort mark only in the sorted one.
+  void fitRegionColumns();
   void showAllRows();
   bool hasRegions() const;
   // Shows why Next is disabled while restricted hours end where they start.

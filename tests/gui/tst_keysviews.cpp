@@ -768,12 +768,7 @@ void TestKeysViews::columnsFitAtOpeningSize() {
   QTranslator translator;  // goes with the test
   QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&translator);
-  // The font of the screenshots' display (9 points at 75 dots an inch), not the larger one
-  // the test gets at 96.
-  const QFont platformFont = QApplication::font();
-  QFont screenFont = platformFont;
-  screenFont.setPixelSize(9 * 75 / 72);
-  QApplication::setFont(screenFont);
+  const fitting::ScreenFont font;  // goes with the test
   std::unique_ptr<QMainWindow> window;
   if (folder) {
     FolderKey key = heldFolderKey(41, "2026-01-01 08:00:00.000000000000");
@@ -799,24 +794,19 @@ void TestKeysViews::columnsFitAtOpeningSize() {
   QHeaderView *header = treeOf(window.get())->header();
   QCOMPARE(treeOf(window.get())->model()->rowCount(), 1);
   QVERIFY(header->isSortIndicatorShown());
-  const int sorted = header->sortIndicatorSection();
   for (int column = 0; column < header->count(); ++column) {
     if (header->isSectionHidden(column))
       continue;
     const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
     const QStringList cut = fitting::cutColumns(header, {column});
     QVERIFY2(cut.isEmpty(), qPrintable(title + QLatin1Char(' ') + cut.join(QLatin1Char(' '))));
-    // The title whole: with the sort mark beside it in the sorted column only.
-    header->setSortIndicatorShown(column == sorted);
-    const int needed = header->sectionSizeHint(column);
-    header->setSortIndicatorShown(true);
-    QVERIFY2(header->sectionSize(column) >= needed,
-             qPrintable(QStringLiteral("%1: %2 < %3").arg(title).arg(header->sectionSize(column)).arg(needed)));
   }
+  // Each title whole.
+  const QStringList titles = fitting::cutTitles(header);
+  QVERIFY2(titles.isEmpty(), qPrintable(titles.join(QStringLiteral("; "))));
   const QStringList cut = fitting::cutControls(window.get());
   QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
   QCoreApplication::removeTranslator(&translator);
-  QApplication::setFont(platformFont);
 }
 
 QTEST_MAIN(TestKeysViews)

@@ -3,11 +3,15 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QFont>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
+#include <QScreen>
 #include <QStringList>
 #include <QTabBar>
 #include <QToolBar>
@@ -88,6 +92,46 @@ inline QStringList cutControls(const QWidget *window) {
   }
   return cut;
 }
+
+// The columns whose title does not show whole in its section: with the sort mark beside it in
+// the sorted column only, where the header shows one. Each described by its title.
+inline QStringList cutTitles(QHeaderView *header) {
+  QStringList cut;
+  const bool marked = header->isSortIndicatorShown();
+  const int sorted = header->sortIndicatorSection();
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->isSectionHidden(column))
+      continue;
+    header->setSortIndicatorShown(marked && column == sorted);
+    const int needed = header->sectionSizeHint(column);
+    header->setSortIndicatorShown(marked);
+    if (header->sectionSize(column) < needed)
+      cut << QStringLiteral("%1: %2 < %3")
+                 .arg(header->model()->headerData(column, header->orientation()).toString())
+                 .arg(header->sectionSize(column))
+                 .arg(needed);
+  }
+  return cut;
+}
+
+// The font of the screenshots' display for the application while it lives: 9 points at the
+// display's 100 dots an inch (scripts/screenshots.sh's Xvfb screen, 1600 by 1000 pixels on 406
+// by 254 mm), not the smaller one a test gets at the offscreen platform's 96. The windows are
+// checked as they are seen.
+class ScreenFont {
+public:
+  ScreenFont() : m_platformFont(QApplication::font()) {
+    QFont screenFont = m_platformFont;
+    screenFont.setPointSizeF(9.0 * 100 / QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+    QApplication::setFont(screenFont);
+  }
+  ~ScreenFont() { QApplication::setFont(m_platformFont); }
+  ScreenFont(const ScreenFont &) = delete;
+  ScreenFont &operator=(const ScreenFont &) = delete;
+
+private:
+  const QFont m_platformFont;
+};
 
 // The columns, of those given, that do not stand whole in the header's viewport, each
 // described.
