@@ -16,13 +16,17 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A result cell that carries its row's record packed, in the wire bytes the reply carried it
 // in: data() under the record's role gives the whole record back, as from a cell that holds
@@ -135,6 +139,31 @@ protected:
     m_resultTable->setHorizontalHeaderLabels(headers);
     m_resultTable->horizontalHeader()->resizeSections(QHeaderView::ResizeToContents);
     m_resultTable->sortByColumn(0, Qt::AscendingOrder);
+  }
+
+  // The result columns sized to their contents, once after a fill. Where they are wider than
+  // the table, the widest give way (their texts elided) down to their titles' width, so that a
+  // long name or subject leaves the dates in sight.
+  void fitResultColumns() {
+    QHeaderView *header = m_resultTable->horizontalHeader();
+    m_resultTable->resizeColumnsToContents();
+    int available = m_resultTable->maximumViewportSize().width();
+    if (m_resultTable->verticalHeader()->length() > m_resultTable->maximumViewportSize().height())
+      available -= m_resultTable->verticalScrollBar()->sizeHint().width();
+    int excess = header->length() - available;
+    std::vector<int> columns(header->count());
+    std::iota(columns.begin(), columns.end(), 0);
+    std::sort(columns.begin(), columns.end(),
+              [header](int a, int b) { return header->sectionSize(a) > header->sectionSize(b); });
+    for (int column : columns) {
+      if (excess <= 0)
+        break;
+      const int given = std::min(excess, header->sectionSize(column) - header->sectionSizeHint(column));
+      if (given <= 0)
+        continue;
+      header->resizeSection(column, header->sectionSize(column) - given);
+      excess -= given;
+    }
   }
 
   // What the date cells of one fill read their dates with, looked up once per fill: the

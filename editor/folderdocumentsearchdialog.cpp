@@ -47,5 +47,5 @@ void FolderDocumentSearchDialog::search() {
     }
   }
   if (m_resultTable->rowCount() > 0)
-    m_resultTable->resizeColumnsToContents();
+    fitResultColumns();
 }

@@ -66,7 +66,7 @@ void MessageSearchDialog::search() {
   searchOwnMessages();
   searchReceivedMessages();
   if (m_resultTable->rowCount() > 0)
-    m_resultTable->resizeColumnsToContents();
+    fitResultColumns();
 }
 
 void MessageSearchDialog::searchOwnMessages() {

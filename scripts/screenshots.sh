@@ -392,4 +392,105 @@ menu 6 Down                 # Tools > Options...
 dialog=$(opened '^Document Editor Options$' document-editor-options "the document editor options")
 dismiss "$dialog"
 
+# The document browser's dialogs in the folder Projects: its document search, a new folder and a
+# new document, and the renames of a document and of a folder. Its tool bar's buttons are
+# clicked where they stand at the opening size.
+xdotool windowraise "$browser"
+xdotool mousemove --window "$browser" 60 130 click 1 # the side pane's third row: Projects
+sleep 1
+xdotool mousemove --window "$browser" 301 42 click 1 # Search
+dialog=$(opened '^Search for Documents in .Projects.$' folder-document-search "the folder document search")
+dismiss "$dialog"
+xdotool mousemove --window "$browser" 30 42 click 1 # New Folder
+dialog=$(opened '^Create Folder$' create-folder "the create folder dialog")
+dismiss "$dialog"
+xdotool mousemove --window "$browser" 65 42 click 1 # New Document
+dialog=$(opened '^Create Document$' create-document "the create document dialog")
+dismiss "$dialog"
+xdotool mousemove --window "$browser" 330 103 click 1 # the main pane's second row: Project plan
+sleep 1
+xdotool mousemove --window "$browser" 220 42 click 1 # Rename
+dialog=$(opened '^Rename Document$' rename-document "the rename document dialog")
+dismiss "$dialog"
+xdotool mousemove --window "$browser" 330 76 click 1 # the main pane's first row: 2024
+sleep 1
+xdotool mousemove --window "$browser" 220 42 click 1 # Rename
+dialog=$(opened '^Rename Folder$' rename-folder "the rename folder dialog")
+dismiss "$dialog"
+
+# The document editor's replace, insert table and spell checker dialogs, its web pages with their
+# Add URL dialog, and its revision history.
+xdotool windowfocus --sync "$editor"
+menu 1 Up                   # Edit > Replace...
+dialog=$(opened '^Find and Replace Text$' replace-text "the replace dialog")
+dismiss "$dialog"
+xdotool windowfocus --sync "$editor"
+menu 3 Up Up                # Insert > Table...
+dialog=$(opened '^Insert Table$' insert-table "the insert table dialog")
+dismiss "$dialog"
+xdotool windowfocus --sync "$editor"
+menu 6                      # Tools > Check Spelling...
+dialog=$(opened '^Spell Checker$' spell-checker "the spell checker")
+dismiss "$dialog"
+xdotool windowfocus --sync "$editor"
+menu 2 Up Up                # View > Web Pages
+sleep 1
+capture "$editor" document-editor-web-pages-opening
+xdotool mousemove --window "$editor" 618 298 click 1 # the web pages' Add
+dialog=$(opened '^Add URL$' add-url "the add URL dialog")
+dismiss "$dialog"
+xdotool windowfocus --sync "$editor"
+menu 2 Up Up                # View > Web Pages, off again
+menu 2 Up                   # View > Revision History
+sleep 1
+capture "$editor" document-editor-revisions-opening
+menu 2 Up                   # View > Revision History, off again
+
+# A deleted document's revision, from the restore wizard: the document's row, then its revision.
+xdotool windowfocus --sync "$console"
+menu 3                      # Tools > Restore Document...
+wizard=$(window '^Restore Document Wizard' "the restore wizard")
+xdotool mousemove --window "$wizard" 502 456 click 1 # Next
+sleep 2
+xdotool mousemove --window "$wizard" 130 223 click 1 # the deleted document: Old draft
+sleep 2
+xdotool mousemove --window "$wizard" 520 200 click --repeat 2 1 # its revision
+dialog=$(opened "^Document 'Old draft'" document-revision "the revision dialog")
+dismiss "$dialog"
+dismiss "$wizard"
+
+# The console's picture directories, and the options of a web browser of its own.
+xdotool windowfocus --sync "$console"
+menu 1 Down                 # Edit > Picture Directories...
+dialog=$(opened '^Picture Directories$' picture-directories "the picture directories")
+dismiss "$dialog"
+xdotool windowfocus --sync "$console"
+shown=$(xdotool search --onlyvisible --name . | sort)
+menu 0 Down Right Down Down Down # File > New > Web Browser
+# The new window, whatever its page has made of its title by now.
+web=
+for _ in $(seq 60); do
+  web=$(comm -13 <(printf '%s\n' "$shown") <(xdotool search --onlyvisible --name ' \[localhost\]$' | sort) | head -1)
+  [[ -n $web ]] && break
+  sleep 0.5
+done
+[[ -n $web ]] || { echo "screenshots.sh: no second web browser" >&2; exit 1; }
+xdotool windowfocus --sync "$web"
+menu 3                      # Tools > Options...
+dialog=$(opened '^Web Browser Options$' web-browser-options "the web browser options")
+dismiss "$dialog"
+
+# The message editor's document selection, and the rename of the message folder Archive.
+composer=$(window '^Fitting' "the message editor")
+xdotool windowraise "$composer"
+xdotool mousemove --window "$composer" 615 52 click 1 # Add Document
+dialog=$(opened '^Select Documents$' select-documents "the select documents dialog")
+dismiss "$dialog"
+xdotool windowraise "$messages"
+xdotool mousemove --window "$messages" 90 91 click 1 # the side pane's second row: Archive
+sleep 2
+xdotool mousemove --window "$messages" 179 42 click 1 # Edit Message Folder
+dialog=$(opened '^Edit Message Folder$' rename-message-folder "the message folder's rename")
+dismiss "$dialog"
+
 echo "screenshots.sh: wrote $(cd "$out" && echo *.png) in docs/screenshots"

@@ -49,10 +49,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 
@@ -792,8 +794,17 @@ void DocumentEditorView::fillRevisionList(const SelectDocumentReply &reply) {
     item->setData(Qt::UserRole, QString::fromStdString(revision.sys_start()));
     revisionList->addItem(item);
   }
-  if (revisionList->count() > 0)
-    revisionList->scrollToTop();
+  if (revisionList->count() == 0)
+    return;
+  revisionList->scrollToTop();
+  // A dock at a side is made as wide as its rows, up to two thirds of the window, so that each
+  // row's date shows whole beside the name.
+  const Qt::DockWidgetArea area = dockWidgetArea(revisionDock);
+  if (area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) {
+    const int rows = revisionList->sizeHintForColumn(0) + 2 * revisionList->frameWidth() +
+                     revisionList->verticalScrollBar()->sizeHint().width();
+    resizeDocks({revisionDock}, {std::min(rows, width() * 2 / 3)}, Qt::Horizontal);
+  }
 }
 
 void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {

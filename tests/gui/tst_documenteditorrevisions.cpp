@@ -5,6 +5,7 @@
 #include "documenteditortestsupport.h"
 
 #include "core/clock.h"
+#include "gui/lib/settings.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -12,6 +13,7 @@
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QApplication>
+#include <QFont>
 #include <QTextDocument>
 #include <QWidget>
 #include <QtTest>
@@ -26,6 +28,7 @@ private slots:
   void revisionHistoryWhileAnotherWindowIsActive();
   void revisionClickOutcomes_data();
   void revisionClickOutcomes();
+  void revisionRowsShowWholeAtOpeningSize();
 };
 
 // --- revision history ----------------------------------------------------------------------------
@@ -205,6 +208,36 @@ void TestDocumentEditorRevisions::revisionClickOutcomes() {
   QListWidget *list = window->revisionList();
   emit list->itemClicked(list->item(1));
   QCOMPARE(window->editorWidget()->toPlainText(), shown);
+}
+
+// At the size the window opens at, the dock at its side is as wide as the rows, so that each
+// row's date shows whole beside the document's name.
+void TestDocumentEditorRevisions::revisionRowsShowWholeAtOpeningSize() {
+  // The font of the screenshots' display (9 points at 75 dots an inch), not the larger one the
+  // test gets at 96.
+  const QFont platformFont = QApplication::font();
+  QFont screenFont = platformFont;
+  screenFont.setPixelSize(9 * 75 / 72);
+  QApplication::setFont(screenFont);
+  SelectDocumentReply reply = revisions();
+  for (Document &revision : *reply.mutable_document())
+    revision.set_document_name("Project plan of the northern branch");
+  m_server->setHandler([reply](const DirectServer::Request &) {
+    DirectServer::Reply answer;
+    answer.body = reply.SerializeAsString();
+    return answer;
+  });
+  EditorWindow *window = newWindow(makeDocument(Me, All));
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
+  window->revisionDock()->toggleViewAction()->trigger();
+  QListWidget *versions = window->revisionList();
+  QCOMPARE(versions->count(), 2);
+  QVERIFY2(
+      versions->sizeHintForColumn(0) <= versions->viewport()->width(),
+      qPrintable(QStringLiteral("%1 > %2").arg(versions->sizeHintForColumn(0)).arg(versions->viewport()->width())));
+  QApplication::setFont(platformFont);
 }
 
 QTEST_MAIN(TestDocumentEditorRevisions)

@@ -5,8 +5,8 @@
 //
 // Runs with TZ=Europe/Berlin (set by ctest), so that local dates differ from UTC ones.
 
-#include "gui/widgets/abstractsearcheditor.h"
 #include "tests/testsupport/directserver.h"
+#include "tests/testsupport/searchcriteria.h"
 #include "editor/documentsearchtableview.h"
 #include "editor/folderdocumentsearchdialog.h"
 #include "editor/folderkeydocumentsearchdialog.h"
@@ -107,17 +107,6 @@ QPushButton *openButton(QDialog *dialog) { return buttons(dialog)->button(QDialo
 QTableWidget *results(QDialog *dialog) { return dialog->findChild<QTableWidget *>(); }
 
 SearchTableView *criteria(QDialog *dialog) { return dialog->findChild<SearchTableView *>(); }
-
-// Sets a criterion through its row editor, as the user would.
-void setCriterion(QDialog *dialog, int row, int subject, int predicate, const QString &text) {
-  SearchTableView *table = criteria(dialog);
-  auto *editor = qobject_cast<AbstractSearchEditor *>(table->indexWidget(table->standardItemModel()->index(row, 0)));
-  QVERIFY(editor != nullptr);
-  editor->setSubject(subject);
-  editor->setPredicate(predicate);
-  editor->setText(text);
-  emit editor->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)->editingFinished();
-}
 
 // The shown texts of a result row.
 QStringList rowTexts(QTableWidget *table, int row) {
@@ -279,7 +268,7 @@ void TestSearchDialogs::folderRequest() {
   m_folder.set_folder_id(folderId);
   FolderDocumentSearchDialog dialog(m_folder);
   dialog.findChild<QCheckBox *>()->setChecked(subfolders);
-  setCriterion(&dialog, 0, 0, 0, QStringLiteral("O'Brien"));
+  setSearchCriterion(&dialog, 0, 0, 0, QStringLiteral("O'Brien"));
   m_server->queue(SelectDocumentReply());
 
   searchButton(&dialog)->click();
@@ -305,7 +294,7 @@ void TestSearchDialogs::folderRequest() {
 
 void TestSearchDialogs::resultRows() {
   FolderDocumentSearchDialog dialog(m_folder);
-  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  setSearchCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
   SelectDocumentReply reply;
   // Late in the evening UTC is the next day in Berlin.
   *reply.add_document() = document(1, "Beta", "2019-03-05 23:30:00.000000000000", NeverModified);
@@ -364,7 +353,7 @@ void TestSearchDialogs::resultDatesAcrossOneFill() {
       {"h", "2024-12-31 23:00:00", "2019-10-26 21:59:59", "2025-01-01", "2019-10-26"},
   };
   FolderDocumentSearchDialog dialog(m_folder);
-  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  setSearchCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
   SelectDocumentReply reply;
   std::uint32_t id = 1;
   for (const Row &row : rows)
@@ -383,7 +372,7 @@ void TestSearchDialogs::resultDatesAcrossOneFill() {
 
 void TestSearchDialogs::sortingKeepsRecordsTogether() {
   FolderDocumentSearchDialog dialog(m_folder);
-  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  setSearchCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
   SelectDocumentReply reply;
   *reply.add_document() = document(1, "b", "2019-01-03 10:00:00.000000000000", NeverModified);
   *reply.add_document() = document(2, "c", "2019-01-01 10:00:00.000000000000", "2019-05-05 10:00:00.000000000000");
@@ -417,7 +406,7 @@ void TestSearchDialogs::sortingKeepsRecordsTogether() {
 
 void TestSearchDialogs::untouchedCriteriaSendNothing() {
   FolderDocumentSearchDialog dialog(m_folder);
-  setCriterion(&dialog, 0, 0, 0, QStringLiteral("Plan"));
+  setSearchCriterion(&dialog, 0, 0, 0, QStringLiteral("Plan"));
   SelectDocumentReply reply;
   *reply.add_document() = document(1, "Plan", "2019-01-03 10:00:00.000000000000", NeverModified);
   m_server->queue(reply);
@@ -441,7 +430,7 @@ void TestSearchDialogs::untouchedCriteriaSendNothing() {
 
 void TestSearchDialogs::failedExchangeKeepsRows() {
   FolderDocumentSearchDialog dialog(m_folder);
-  setCriterion(&dialog, 0, 0, 0, QStringLiteral("Plan"));
+  setSearchCriterion(&dialog, 0, 0, 0, QStringLiteral("Plan"));
   SelectDocumentReply reply;
   *reply.add_document() = document(1, "Plan", "2019-01-03 10:00:00.000000000000", NeverModified);
   m_server->queue(reply);
@@ -463,7 +452,7 @@ void TestSearchDialogs::failedExchangeKeepsRows() {
 
 void TestSearchDialogs::selectionAndOpen() {
   FolderDocumentSearchDialog dialog(m_folder);
-  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  setSearchCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
   SelectDocumentReply reply;
   *reply.add_document() = document(1, "a", "2019-01-01 10:00:00.000000000000", NeverModified);
   *reply.add_document() = document(2, "b", "2019-01-01 10:00:00.000000000000", NeverModified);
@@ -504,7 +493,7 @@ void TestSearchDialogs::resetKeepsChoices() {
   dialog.findChildren<QRadioButton *>().at(1)->setChecked(true);
   dialog.findChild<QCheckBox *>()->setChecked(true);
   criteria(&dialog)->standardItemModel()->insertRow(1);
-  setCriterion(&dialog, 0, 0, 0, QStringLiteral("Plan"));
+  setSearchCriterion(&dialog, 0, 0, 0, QStringLiteral("Plan"));
   SelectDocumentReply reply;
   *reply.add_document() = document(1, "Plan", "2019-01-03 10:00:00.000000000000", NeverModified);
   m_server->queue(reply);
@@ -530,7 +519,7 @@ void TestSearchDialogs::resetKeepsChoices() {
 void TestSearchDialogs::folderKeySearch() {
   m_folderKey.set_folder_key_folder_id(42);
   FolderKeyDocumentSearchDialog dialog(m_folderKey);
-  setCriterion(&dialog, 0, 1, 0, QStringLiteral("budget"));
+  setSearchCriterion(&dialog, 0, 1, 0, QStringLiteral("budget"));
   SelectDocumentKeyReply reply;
   DocumentKey fresh;
   fresh.set_document_key_document_id(1);
@@ -599,7 +588,7 @@ void TestSearchDialogs::folderKeySearchBoldRows() {
   QFETCH(QVector<bool>, opened);
   m_folderKey.set_folder_key_folder_id(42);
   FolderKeyDocumentSearchDialog dialog(m_folderKey);
-  setCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
+  setSearchCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
   SelectDocumentKeyReply reply;
   for (int i = 0; i < opened.size(); ++i) {
     DocumentKey *key = reply.add_document_key();
@@ -645,7 +634,7 @@ void TestSearchDialogs::messageRequests() {
   MessageSearchDialog dialog;
   // With no usable criterion both selects still run, with an empty last where fragment.
   searchButton(&dialog)->click();
-  setCriterion(&dialog, 0, 1, 2, QStringLiteral("Re%"));
+  setSearchCriterion(&dialog, 0, 1, 2, QStringLiteral("Re%"));
   searchButton(&dialog)->click();
 
   QCOMPARE(m_server->seen.size(), std::size_t{4});

@@ -13,8 +13,7 @@
 #include "gui/bus/component.h"
 #include "gui/bus/eventcodes.h"
 #include "gui/lib/prompter.h"
-#include "gui/lib/searchtableview.h"
-#include "gui/widgets/abstractsearcheditor.h"
+#include "tests/testsupport/searchcriteria.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/guitestsupport.h"
@@ -373,13 +372,7 @@ void TestRelogonStandIn::dialogLookupOnceLoggedOnAgain() {
   answerLogonAgain(m_password, shown);
 
   // Documents whose name matches anything.
-  SearchTableView *table = dialog.findChild<SearchTableView *>();
-  auto *editor = qobject_cast<AbstractSearchEditor *>(table->indexWidget(table->standardItemModel()->index(0, 0)));
-  QVERIFY(editor != nullptr);
-  editor->setSubject(0);
-  editor->setPredicate(2);
-  editor->setText(QStringLiteral("%"));
-  emit editor->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly)->editingFinished();
+  setSearchCriterion(&dialog, 0, 0, 2, QStringLiteral("%"));
   dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Apply)->click();
 
   QCOMPARE(shown->userNames, QStringList{m_user});
