@@ -14,6 +14,7 @@
 #include "network/registry.h"
 #include "wizard/selectdocumentkeyuserwizardpage.h"
 #include "gui/dialog/selectdocumentsdialog.h"
+#include "gui/dialog/selectionlists.h"
 #include "gui/dialog/selectusersdialog.h"
 #include "gui/dialog/selectuserswidget.h"
 
@@ -182,10 +183,12 @@ void MessageEditorView::deleteMessageUsers(const Users &users) {
 
 // --- attached documents ---------------------------------------------------------------------
 
-// The record rides packed in its item; the items of one fill share a pool.
-void MessageEditorView::addDocumentItem(Document &document, RecordPool *pool) {
+// The record rides packed in its item; the items of one fill share a pool. The inserter puts
+// each where the sorted list would, looking first next to the one put before (the server
+// lists them by name already).
+void MessageEditorView::addDocumentItem(Document &document, RecordPool *pool, SortedInserter &inserter) {
   const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_attachment.png"));
-  m_documentList->addItem(new PackedListItem<Document>(icon, DocumentItemType, DocumentDataRole, document, pool));
+  inserter.insert(new PackedListItem<Document>(icon, DocumentItemType, DocumentDataRole, document, pool));
 }
 
 void MessageEditorView::listAttachedDocuments() {
@@ -194,8 +197,9 @@ void MessageEditorView::listAttachedDocuments() {
   if (!directSelect(common::SelectDocument, request, &reply))
     return;
   RecordPool pool;
+  SortedInserter inserter(m_documentList);
   for (Document &document : *reply.mutable_document())
-    addDocumentItem(document, &pool);
+    addDocumentItem(document, &pool, inserter);
 }
 
 void MessageEditorView::attachDocument() {
@@ -210,12 +214,13 @@ void MessageEditorView::attachDocument() {
     return;
   WaitCursor waitCursor;
   Documents chosen = dialog.selectedDocuments();
+  SortedInserter inserter(m_documentList);
   for (Document &document : *chosen.mutable_document()) {
     InsertMessageDocumentRequest request;
     MessageDocument *row = request.mutable_message_document();
     row->set_message_document_message_id(m_message.message_id());
     row->set_message_document_document_id(document.document_id());
-    addDocumentItem(document, nullptr);
+    addDocumentItem(document, nullptr, inserter);
     deliver(common::InsertMessageDocument, common::NoOp, request);
   }
 }

@@ -9,6 +9,7 @@
 #include "gui/lib/prompter.h"
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
+#include "gui/lib/sharedicon.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textpanewiring.h"
 #include "gui/widgets/textreader.h"
@@ -54,7 +55,7 @@ namespace {
 
 constexpr int WarningMilliseconds = 4000;
 
-QIcon icon(const char *name) { return QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(name)); }
+QIcon icon(const char *name) { return sharedIcon(QStringLiteral(":icons/32x32/") + QLatin1String(name)); }
 
 QToolButton *toolButton(const char *iconName, const QString &toolTip, QWidget *parent) {
   auto *button = new QToolButton(parent);

@@ -25,6 +25,7 @@ class QToolBar;
 class QToolButton;
 class RecordItemIndex;
 class RecordPool;
+class SortedInserter;
 
 namespace vorn {
 class UpdateMessageRequest;
@@ -156,7 +157,7 @@ private:
   void insertMessageUsers(const Users &users, MessageUser::ufield field);
   void deleteMessageUsers(const Users &users);
   void listAttachedDocuments();
-  void addDocumentItem(Document &document, RecordPool *pool);
+  void addDocumentItem(Document &document, RecordPool *pool, SortedInserter &inserter);
 
   QString subject() const;
   bool isModified() const;

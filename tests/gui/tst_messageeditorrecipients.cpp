@@ -52,6 +52,7 @@ private slots:
   void addUsers_data();
   void addUsers();
   void laterChoicesReadRecipientsAfresh();
+  void attachedDocuments_data();
   void attachedDocuments();
   void detach_data();
   void detach();
@@ -220,13 +221,33 @@ void TestMessageEditorRecipients::laterChoicesReadRecipientsAfresh() {
   QCOMPARE(directCount(common::SelectUser), opening + 6);
 }
 
+void TestMessageEditorRecipients::attachedDocuments_data() {
+  QTest::addColumn<QStringList>("names");   // in the reply's order, ids from 7
+  QTest::addColumn<QList<uint>>("listed");  // the ids in the list's order
+  QTest::newRow("out of order") << QStringList{"Zeta", "Alpha"} << QList<uint>{8, 7};
+  QTest::newRow("in order") << QStringList{"Alpha", "Beta", "Zeta"} << QList<uint>{7, 8, 9};
+  QTest::newRow("in order, one out") << QStringList{"Alpha", "Gamma", "Beta", "Zeta"} << QList<uint>{7, 9, 8, 10};
+  // Each goes before the ones that sort equal with it, as the sorted list puts them.
+  QTest::newRow("names that sort equal") << QStringList{"Beta", "Alpha", "Beta", "Beta"} << QList<uint>{8, 10, 9, 7};
+}
+
 void TestMessageEditorRecipients::attachedDocuments() {
-  m_attached = {document(7, "Zeta"), document(8, "Alpha")};
+  QFETCH(QStringList, names);
+  QFETCH(QList<uint>, listed);
+  m_attached.clear();
+  for (int index = 0; index < names.size(); ++index)
+    m_attached.push_back(document(7 + uint(index), qPrintable(names.at(index))));
   MessageEditorView *window = open(ownMessage());
   auto *list = child<QListWidget>(window, "documentList");
-  QCOMPARE(texts(list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
-  QCOMPARE(list->item(0)->type(), int(DocumentItemType));
-  QCOMPARE(qvariant_cast<Document>(list->item(0)->data(DocumentDataRole)).document_id(), 8u);
+  QStringList sorted = names;
+  std::sort(sorted.begin(), sorted.end());
+  QCOMPARE(texts(list), sorted);
+  QList<uint> ids;
+  for (int row = 0; row < list->count(); ++row) {
+    QCOMPARE(list->item(row)->type(), int(DocumentItemType));
+    ids << qvariant_cast<Document>(list->item(row)->data(DocumentDataRole)).document_id();
+  }
+  QCOMPARE(ids, listed);
 
   const std::vector<DirectServer::Request> selects = directOf(common::SelectDocument);
   QCOMPARE(int(selects.size()), 1);

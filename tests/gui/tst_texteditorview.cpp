@@ -332,6 +332,7 @@ private slots:
   void iconMenuTexts();
   void iconSetOutsideLibrary_data();
   void iconSetOutsideLibrary();
+  void iconMenuOfEveryWindow();
   void iconSelectionAndMemory();
   void iconMemoryRing();
   void iconMemoryOutlivesMenu();
@@ -1136,6 +1137,33 @@ void TestTextEditorView::iconSetOutsideLibrary_data() {
   QTest::newRow("group past the last") << 16 << 1;
   QTest::newRow("negative group") << -1 << 1;
   QTest::newRow("size past the last") << 0 << 4;
+}
+
+// The icon sets are read once for the program: a window opened later, or beside another,
+// lists the same icons in a menu of its own, which outlives the window that read the set first.
+void TestTextEditorView::iconMenuOfEveryWindow() {
+  const auto listing = [](const QMenu *menu) {
+    QStringList entries;
+    for (const QAction *action : menu->actions())
+      entries << action->data().toString() + QLatin1Char('|') + action->text();
+    return entries;
+  };
+  for (const QString &group : {QStringLiteral("Maps"), QStringLiteral("Toggle")}) {
+    choose(m_window->part<QComboBox>("IconGroup"), group);
+    const QStringList first = listing(m_window->iconMenu());
+    QVERIFY(!first.isEmpty());
+
+    auto second = std::make_unique<Window>();
+    choose(second->part<QComboBox>("IconGroup"), group);
+    QVERIFY(second->iconMenu() != m_window->iconMenu());
+    QCOMPARE(listing(second->iconMenu()), first);
+
+    m_window = std::make_unique<Window>();
+    QCOMPARE(listing(second->iconMenu()), first);
+    for (const QAction *action : second->iconMenu()->actions())
+      QVERIFY(!action->icon().pixmap(24, 24).isNull());
+    QCOMPARE(second->part<QToolButton>("IconSelection")->defaultAction(), second->iconMenu()->actions().constFirst());
+  }
 }
 
 void TestTextEditorView::iconSetOutsideLibrary() {

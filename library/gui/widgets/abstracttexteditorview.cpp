@@ -1,6 +1,7 @@
 #include "abstracttexteditorview.h"
 
 #include "textdocument.h"
+#include "gui/lib/sharedicon.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,13 +20,18 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <map>
+#include <utility>
+#include <vector>
+
 namespace {
 
-// An action with its icon under ":icons/32x32/" (none when icon is null), owned by parent.
+// An action with its icon under ":icons/32x32/" (none when icon is null), owned by parent; the
+// windows share each icon, decoded once.
 QAction *editorAction(QObject *parent, const char *icon, const QString &text) {
   if (icon == nullptr)
     return new QAction(text, parent);
-  return new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
+  return new QAction(sharedIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
 }
 
 // Gives the tool button its default action but keeps the button's enabled state: taking an
@@ -572,6 +578,31 @@ const QString &iconSeparator() {
   return separator;
 }
 
+// One icon of a set: its resource path and its menu text.
+struct IconEntry {
+  QString path;
+  QString text;
+};
+
+// The icons of one set's folder, read once for the whole program: the folders are resources
+// built into it, so what they list never changes. Each icon itself is shared (sharedIcon), so
+// every editor window shows the same icons without decoding them again.
+const std::vector<IconEntry> &iconSetEntries(const QString &directory) {
+  static std::map<QString, std::vector<IconEntry>> sets;
+  auto found = sets.find(directory);
+  if (found != sets.end())
+    return found->second;
+  std::vector<IconEntry> entries;
+  for (const QString &entry : QDir(directory).entryList()) {
+    const QString path = directory + entry;
+    // "ic_" + name + "_24px.svg": the name with blanks for "_".
+    QString text = entry.mid(3, entry.size() - 12);
+    text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    entries.push_back({path, text});
+  }
+  return sets.emplace(directory, std::move(entries)).first->second;
+}
+
 }  // namespace
 
 void AbstractTextEditorView::fillIconGroupBox() {
@@ -599,16 +630,10 @@ void AbstractTextEditorView::selectIconSet(int group, int size) {
 
 void AbstractTextEditorView::loadIconMenu(const QString &groupDirectory, const QString &sizeDirectory) {
   const QString directory = iconRoot() + groupDirectory + iconProduction() + sizeDirectory + iconSeparator();
-  const QStringList entries = QDir(directory).entryList();
-
   auto *menu = new QMenu;
-  for (const QString &entry : entries) {
-    const QString path = directory + entry;
-    // "ic_" + name + "_24px.svg": the name with blanks for "_".
-    QString text = entry.mid(3, entry.size() - 12);
-    text.replace(QLatin1Char('_'), QLatin1Char(' '));
-    QAction *action = menu->addAction(QIcon(path), text);
-    action->setData(path);
+  for (const IconEntry &entry : iconSetEntries(directory)) {
+    QAction *action = menu->addAction(sharedIcon(entry.path), entry.text);
+    action->setData(entry.path);
   }
 
   // The old menu takes its actions, the old selection among them, with it.
