@@ -74,29 +74,18 @@ void KeyringView::showRefusal(KeyChange change, int count, common::Ercode failur
 void KeyringView::reportLostReplies(const std::vector<LostReply> &outcomes, common::Ercode readFailure) {
   if (outcomes.empty())
     return;
-  // The line of each outcome: what was asked, and what the keyring read since shows.
-  static const char *const Lines[3][3] = {
-      {QT_TR_NOOP("LostReplyKeyCreated"), QT_TR_NOOP("LostReplyKeyNotCreated"), QT_TR_NOOP("LostReplyKeyMayBeCreated")},
-      {QT_TR_NOOP("LostReplyKeySaved"), QT_TR_NOOP("LostReplyKeyNotSaved"), QT_TR_NOOP("LostReplyKeyMayBeSaved")},
-      {QT_TR_NOOP("LostReplyKeyDeleted"), QT_TR_NOOP("LostReplyKeyNotDeleted"), QT_TR_NOOP("LostReplyKeyMayBeDeleted")},
-  };
   bool allDone = true;
   bool anyUnknown = false;
   QStringList lines;
   for (const LostReply &outcome : outcomes) {
     allDone = allDone && outcome.settled == Settled::Done;
     anyUnknown = anyUnknown || outcome.settled == Settled::Unknown;
-    lines << tr(Lines[static_cast<int>(outcome.change)][static_cast<int>(outcome.settled)]).arg(outcome.holder);
+    lines << KeyOutcomes::line(outcome.change, outcome.settled, outcome.holder);
   }
   const QString heading = readFailure == common::NoEr ? tr("LostReplyKeyringRead")
                                                       : tr("LostReplyKeyringUnread").arg(errorCodeText(readFailure));
-  QString text = heading + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
-  if (anyUnknown)
-    text += QLatin1Char('\n') + tr("LostReplyKeyringAdvice");
-  if (allDone)
-    Prompter::information(this, windowTitle(), text, QMessageBox::Ok);
-  else
-    Prompter::warning(this, windowTitle(), text, QMessageBox::Ok);
+  KeyOutcomes::tell(this, windowTitle(), heading, lines, anyUnknown ? tr("LostReplyKeyringAdvice") : QString(),
+                    allDone);
 }
 
 bool isDocumentKeyUnusable(const DocumentKey &key) { return isUnusable(DocumentKeyReader(key)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/abstractmainwindow.h"
+#include "keyoutcomes.h"
 
 #include "documentkey.pb.h"
 #include "folderkey.pb.h"
@@ -69,7 +70,7 @@ public:
 
   // A key request of this window's own whose reply was lost, as the keyring read since shows
   // it: carried out, not carried out, or still unknown (the read failed too).
-  enum class Settled { Done, NotDone, Unknown };
+  using Settled = KeyOutcomes::Settled;
 
 public slots:
   virtual void revertKey() = 0;
@@ -100,7 +101,7 @@ protected:
   QAction *createNewAction();
 
   // What a key request of the window's own asked for.
-  enum class KeyChange { Insert, Update, Delete };
+  using KeyChange = KeyOutcomes::Change;
   // Tells the user that the server refused a key request of this window's own (the row stays
   // as it was: edited after a refused save, listed after a refused delete).
   void reportRefusedKeyChange(KeyChange change, common::Ercode majorErcode, common::Ercode minorErcode);

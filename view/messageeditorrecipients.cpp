@@ -19,6 +19,8 @@
 #include "gui/dialog/selectuserswidget.h"
 
 #include "core/documentkeyvalidator.h"
+#include "gui/lib/helpers.h"
+#include "keyoutcomes.h"
 
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessageuserrequest.pb.h"
@@ -37,7 +39,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -288,19 +292,86 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
       wizard.selectDocumentKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(user);
     if (Prompter::exec(wizard) != QDialog::Accepted)
       continue;
-    for (const DocumentKey &key : wizard.documentKeys()) {
-      if (holders.count(key.document_key_user_id()) != 0) {
-        UpdateDocumentKeyRequest request;
-        *request.mutable_document_key() = key;
-        deliver(common::UpdateDocumentKey, common::NoOp, request);
-      } else {
-        InsertDocumentKeyRequest request;
-        *request.mutable_document_key() = key;
-        deliver(common::InsertDocumentKey, common::NoOp, request);
-      }
-    }
+    const QPointer<MessageEditorView> self(this);
+    sendDocumentKeys(document, wizard.documentKeys(), holders);
+    if (self.isNull())
+      return;
   }
   if (anyLacking || confirmation != 0)
     return;
   Prompter::information(this, tr("AllDocumentKeysVerifiedWindowTitle"), tr("AllDocumentKeysVerified"));
+}
+
+void MessageEditorView::sendDocumentKeys(const Document &document, const std::vector<DocumentKey> &keys,
+                                         const std::set<std::uint32_t> &holders) {
+  const QPointer<MessageEditorView> self(this);
+  // The inserts in the wizard's order, each with the code of its failure (UnsetEr: made).
+  std::vector<std::pair<const DocumentKey *, common::Ercode>> inserts;
+  std::vector<std::uint32_t> lostHolders;
+  bool anyFailed = false;
+  for (const DocumentKey &key : keys) {
+    if (holders.count(key.document_key_user_id()) != 0) {
+      UpdateDocumentKeyRequest request;
+      *request.mutable_document_key() = key;
+      deliver(common::UpdateDocumentKey, common::NoOp, request);
+      continue;
+    }
+    InsertDocumentKeyRequest request;
+    *request.mutable_document_key() = key;
+    common::Ercode failure = common::UnsetEr;
+    const bool made =
+        deliverOwnRequest(common::InsertDocumentKey, common::NoOp, request.SerializeAsString(), nullptr, &failure);
+    if (self.isNull())
+      return;
+    if (made)
+      failure = common::UnsetEr;
+    else if (failure == common::UnsetEr)
+      failure = common::ServiceOutcomeUnknownEr;  // no reply reached the window at all
+    if (failure == common::ServiceOutcomeUnknownEr)
+      lostHolders.push_back(key.document_key_user_id());
+    anyFailed = anyFailed || !made;
+    inserts.emplace_back(&key, failure);
+  }
+  if (!anyFailed)
+    return;
+
+  // A lost reply is settled by reading the holders' keys back, never by sending the key again:
+  // the insert may have been carried out.
+  common::Ercode readFailure = common::NoEr;
+  std::set<std::uint32_t> stored;
+  if (!lostHolders.empty()) {
+    SelectDocumentKeyReply reply;
+    readFailure = checkedSelect(common::SelectDocumentKey, selectDocumentKeysOfHolders(document, lostHolders), &reply);
+    if (self.isNull())
+      return;
+    for (const DocumentKey &key : reply.document_key())
+      stored.insert(key.document_key_user_id());
+  }
+  bool allDone = true;
+  bool anyUnknown = false;
+  QStringList lines;
+  for (const auto &[key, failure] : inserts) {
+    const QString holder = formatPersonName(key->document_key_user_first_name(), key->document_key_user_middle_name(),
+                                            key->document_key_user_last_name());
+    if (failure != common::UnsetEr && failure != common::ServiceOutcomeUnknownEr) {
+      allDone = false;
+      lines << tr("DocumentKeyRefused").arg(holder, errorCodeText(failure));
+      continue;
+    }
+    KeyOutcomes::Settled settled = KeyOutcomes::Settled::Done;
+    if (failure == common::ServiceOutcomeUnknownEr && readFailure != common::NoEr)
+      settled = KeyOutcomes::Settled::Unknown;
+    else if (failure == common::ServiceOutcomeUnknownEr && stored.count(key->document_key_user_id()) == 0)
+      settled = KeyOutcomes::Settled::NotDone;
+    allDone = allDone && settled == KeyOutcomes::Settled::Done;
+    anyUnknown = anyUnknown || settled == KeyOutcomes::Settled::Unknown;
+    lines << KeyOutcomes::line(KeyOutcomes::Change::Insert, settled, holder);
+  }
+  const QString name = QString::fromStdString(document.document_name());
+  const QString heading = lostHolders.empty() ? tr("DocumentKeysRefused").arg(name)
+                          : readFailure == common::NoEr
+                              ? tr("DocumentKeysReplyLost").arg(name)
+                              : tr("DocumentKeysReplyLostUnread").arg(name, errorCodeText(readFailure));
+  KeyOutcomes::tell(this, windowTitle(), heading, lines, anyUnknown ? tr("DocumentKeysReplyLostAdvice") : QString(),
+                    allDone);
 }

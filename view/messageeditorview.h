@@ -5,13 +5,17 @@
 #include "editor/texteditor.h"
 
 #include "document.pb.h"
+#include "documentkey.pb.h"
 #include "message.pb.h"
 #include "messageuser.pb.h"
 #include "users.pb.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 class QCloseEvent;
 class QFocusEvent;
@@ -158,6 +162,12 @@ private:
   void deleteMessageUsers(const Users &users);
   void listAttachedDocuments();
   void addDocumentItem(Document &document, RecordPool *pool, SortedInserter &inserter);
+  // Sends the keys the wizard made for one attached document: an update for a holder whose key
+  // can no longer open it (holders), an insert for each other. When an insert is refused or
+  // its reply is lost, one box tells what became of every insert; a lost one is read back
+  // from the server, never sent again.
+  void sendDocumentKeys(const Document &document, const std::vector<DocumentKey> &keys,
+                        const std::set<std::uint32_t> &holders);
 
   QString subject() const;
   bool isModified() const;

@@ -246,6 +246,14 @@ SelectDocumentKeyRequest selectDocumentKeyring(const Document &document) {
   return request;
 }
 
+SelectDocumentKeyRequest selectDocumentKeysOfHolders(const Document &document,
+                                                     const std::vector<std::uint32_t> &holderIds) {
+  SelectDocumentKeyRequest request = selectDocumentKeyring(document);
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% IN (%2%)", "document_key_user_id", formatIntegerList(holderIds)));
+  return request;
+}
+
 SelectFolderKeyRequest selectFolderKeyring(const Folder &folder) {
   SelectFolderKeyRequest request;
   request.set_folder_id(folder.folder_id());

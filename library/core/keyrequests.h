@@ -10,6 +10,7 @@
 #include "selectuserrequest.pb.h"
 
 #include <cstdint>
+#include <vector>
 
 // Requests about document, folder and group keys: the keys a user holds, the document a key
 // opens, the users who already hold a key, and the key listings and keyrings of the document
@@ -55,3 +56,8 @@ SelectDocumentKeyRequest selectHeldKeysToDocumentsOfFolder(std::uint32_t folderI
 // keyring window.
 SelectDocumentKeyRequest selectDocumentKeyring(const Document &document);
 SelectFolderKeyRequest selectFolderKeyring(const Folder &folder);
+
+// The keyring select narrowed to the keys of some holders: whether each holds a key on the
+// document now, and which.
+SelectDocumentKeyRequest selectDocumentKeysOfHolders(const Document &document,
+                                                     const std::vector<std::uint32_t> &holderIds);

@@ -2363,6 +2363,26 @@
         <translation>Discard</translation>
     </message>
     <message>
+        <source>DocumentKeyRefused</source>
+        <translation>%1: the key has not been created: %2.</translation>
+    </message>
+    <message>
+        <source>DocumentKeysRefused</source>
+        <translation>Not every document key for the attached document &quot;%1&quot; has been created:</translation>
+    </message>
+    <message>
+        <source>DocumentKeysReplyLost</source>
+        <translation>No reply came back from the server for some of the document keys for the attached document &quot;%1&quot;, so its keys were read again. As the server holds them now:</translation>
+    </message>
+    <message>
+        <source>DocumentKeysReplyLostAdvice</source>
+        <translation>A key that may have been created is not sent again: Verify Document Keys reads the keys the server holds, and offers to create a key only for the recipients who still lack one.</translation>
+    </message>
+    <message>
+        <source>DocumentKeysReplyLostUnread</source>
+        <translation>No reply came back from the server for some of the document keys for the attached document &quot;%1&quot;, and its keys could not be read again since: %2. The server may have created them:</translation>
+    </message>
+    <message>
         <source>EditMessageInputDialog</source>
         <translation>Edit Message</translation>
     </message>

@@ -4,6 +4,7 @@
 #include "network/registry.h"
 
 #include "deletemessagereply.pb.h"
+#include "insertdocumentkeyrequest.pb.h"
 #include "insertmessagedocumentrequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
@@ -16,7 +17,10 @@
 #include <ace/Singleton.h>
 
 #include <QCoreApplication>
+#include <QString>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace messagetest {
 
@@ -95,6 +99,8 @@ void MessageEditorTest::init() {
   m_attached.clear();
   m_lacking.clear();
   m_held.clear();
+  m_keyInserts.clear();
+  m_keyReadsLost = false;
   m_parents.clear();
   m_refuseUpdates = false;
   m_loseUpdateReplies = false;
@@ -109,8 +115,13 @@ void MessageEditorTest::init() {
       const auto &clauses = select.sql_clauses().where_clause();
       SelectUserReply users;
       if (clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos) {
-        for (const User &each : m_lacking[idAfter(clauses.Get(0), "document_key_document_id")])
-          *users.add_user() = each;
+        const std::uint32_t documentId = idAfter(clauses.Get(0), "document_key_document_id");
+        for (const User &each : m_lacking[documentId]) {
+          const std::vector<DocumentKey> &held = m_held[documentId];
+          if (std::none_of(held.begin(), held.end(),
+                           [&each](const DocumentKey &key) { return key.document_key_user_id() == each.user_id(); }))
+            *users.add_user() = each;
+        }
       } else if (!clauses.empty()) {
         const std::string &last = clauses.Get(clauses.size() - 1);
         for (const User &each : m_recipients[last.at(last.size() - 2) - '0'])
@@ -120,6 +131,10 @@ void MessageEditorTest::init() {
       break;
     }
     case common::SelectDocumentKey: {
+      if (m_keyReadsLost) {
+        reply.silent = true;
+        break;
+      }
       const auto select = parsed<SelectDocumentKeyRequest>(request.body);
       SelectDocumentKeyReply keys;
       for (const DocumentKey &each : m_held[idAfter(select.sql_clauses().where_clause(0), "document_key_document_id")])
@@ -185,6 +200,18 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
     if (m_refuseDetach)
       majorEr = common::DatabaseEr;
     break;
+  case common::InsertDocumentKey: {
+    const DocumentKey key = parsed<InsertDocumentKeyRequest>(request).document_key();
+    const auto answer = m_keyInserts.find(key.document_key_user_id());
+    const QString outcome = answer != m_keyInserts.end() ? answer->second : QStringLiteral("made");
+    if (outcome == QLatin1String("made") || outcome == QLatin1String("lost after made"))
+      m_held[key.document_key_document_id()].push_back(key);
+    if (outcome == QLatin1String("refused"))
+      majorEr = common::DatabaseEr;
+    else if (outcome.startsWith(QLatin1String("lost")))
+      majorEr = common::ServiceOutcomeUnknownEr;
+    break;
+  }
   case common::InsertMessageDocument:
     if (parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id() ==
         m_refusedAttachment)

@@ -12,6 +12,7 @@
 #include "gui/dialog/selectdocumentsdialog.h"
 #include "gui/dialog/selectusersdialog.h"
 #include "gui/dialog/selectuserswidget.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
@@ -40,8 +41,30 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 using namespace messagetest;
+
+namespace {
+
+// Answers the next question with Yes and accepts the next create-key wizard, noting the users
+// chosen on its user page; meanwhile runs while the wizard is open.
+void acceptKeyWizard(QList<uint> *chosenUsers, const std::function<void()> &meanwhile = nullptr) {
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  Prompter::setNextDialog([chosenUsers, meanwhile](QDialog &dialog) {
+    auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
+    if (wizard == nullptr)
+      return int(QDialog::Rejected);
+    const Users chosen = wizard->selectDocumentKeyUserWizardPage()->selectUsersWidget()->selectedUsers();
+    for (const User &each : chosen.user())
+      *chosenUsers << each.user_id();
+    if (meanwhile)
+      meanwhile();
+    return int(QDialog::Accepted);
+  });
+}
+
+}  // namespace
 
 class TestMessageEditorRecipients : public MessageEditorTest {
   Q_OBJECT
@@ -64,6 +87,8 @@ private slots:
   void verifyDocumentKeys();
   void heldKeysAreJudged_data();
   void heldKeysAreJudged();
+  void keyInsertsAreToldAndLostOnesReadBack_data();
+  void keyInsertsAreToldAndLostOnesReadBack();
 };
 
 // --- recipients and attachments -------------------------------------------------------------
@@ -503,16 +528,7 @@ void TestMessageEditorRecipients::heldKeysAreJudged() {
 
   QPointer<MessageEditorView> window = open(ownMessage());
   QList<uint> wizardUsers;
-  Prompter::setNextAnswer(QMessageBox::Yes);
-  Prompter::setNextDialog([&](QDialog &dialog) {
-    auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
-    if (wizard == nullptr)
-      return int(QDialog::Rejected);
-    const Users chosen = wizard->selectDocumentKeyUserWizardPage()->selectUsersWidget()->selectedUsers();
-    for (const User &each : chosen.user())
-      wizardUsers << each.user_id();
-    return int(QDialog::Accepted);
-  });
+  acceptKeyWizard(&wizardUsers);
   child<QToolButton>(window, "verifyDocumentsButton")->click();
   Clock::setFixedTime(boost::posix_time::ptime(boost::posix_time::not_a_date_time));
 
@@ -553,6 +569,149 @@ void TestMessageEditorRecipients::heldKeysAreJudged() {
   QCOMPARE(fresh.permissions() & 1u, 1u);
   QVERIFY(fresh.has_expiration_date());
   QVERIFY(fresh.expiration_date() != "2026-06-01 00:00:00.000000000000");
+}
+
+void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
+  QTest::addColumn<QStringList>("inserts");       // how the server answers Bob's, Carol's, Dan's key
+  QTest::addColumn<bool>("readLost");             // the read of the keys gets no reply either
+  QTest::addColumn<QString>("box");               // what the user is told: "none", "information", "warning"
+  QTest::addColumn<QStringList>("told");          // the box's lines: heading, one per key, advice
+  QTest::addColumn<QList<uint>>("readBack");      // the holders whose keys were read back
+  QTest::addColumn<QList<uint>>("offeredAgain");  // by the next check, which makes their keys
+
+  const QString made = QStringLiteral("made");
+  const QString lostMade = QStringLiteral("lost after made");
+  const QString lostNotMade = QStringLiteral("lost, not made");
+  const QString refused = QStringLiteral("refused");
+  const QString readAgain = QStringLiteral(
+      "No reply came back from the server for some of the document keys for the attached document \"Alpha\", so "
+      "its keys were read again. As the server holds them now:");
+  const QString unread = QStringLiteral(
+      "No reply came back from the server for some of the document keys for the attached document \"Alpha\", and "
+      "its keys could not be read again since: %1. The server may have created them:");
+  const QString notAll = QStringLiteral("Not every document key for the attached document \"Alpha\" has been created:");
+  const QString advice = QStringLiteral(
+      "A key that may have been created is not sent again: Verify Document Keys reads the keys the server holds, and "
+      "offers to create a key only for the recipients who still lack one.");
+  const auto created = [](std::uint32_t id) { return nameOf(id) + QStringLiteral(": the key has been created."); };
+  const auto notCreated = [](std::uint32_t id) {
+    return nameOf(id) + QStringLiteral(": the key has not been created; you may create it again.");
+  };
+  const auto mayBe = [](std::uint32_t id) { return nameOf(id) + QStringLiteral(": the key may have been created."); };
+  const auto refusedLine = [](std::uint32_t id) {
+    return nameOf(id) + QStringLiteral(": the key has not been created: %1.").arg(errorCodeText(common::DatabaseEr));
+  };
+  const QString lostRead = errorCodeText(common::ServiceOutcomeUnknownEr);
+
+  QTest::newRow("made") << QStringList{made} << false << "none" << QStringList{} << QList<uint>{} << QList<uint>{};
+  QTest::newRow("reply lost after the key was made")
+      << QStringList{lostMade} << false << "information" << QStringList{readAgain, created(Bob)} << QList<uint>{Bob}
+      << QList<uint>{};
+  QTest::newRow("reply lost, key not made")
+      << QStringList{lostNotMade} << false << "warning" << QStringList{readAgain, notCreated(Bob)} << QList<uint>{Bob}
+      << QList<uint>{Bob};
+  QTest::newRow("refused") << QStringList{refused} << false << "warning" << QStringList{notAll, refusedLine(Bob)}
+                           << QList<uint>{} << QList<uint>{Bob};
+  // The read fails too: nothing tells whether the key is there, and nothing sends it again
+  // until a read shows that it is not.
+  QTest::newRow("reply lost, read lost, key made")
+      << QStringList{lostMade} << true << "warning" << QStringList{unread.arg(lostRead), mayBe(Bob), advice}
+      << QList<uint>{Bob} << QList<uint>{};
+  QTest::newRow("reply lost, read lost, key not made")
+      << QStringList{lostNotMade} << true << "warning" << QStringList{unread.arg(lostRead), mayBe(Bob), advice}
+      << QList<uint>{Bob} << QList<uint>{Bob};
+  QTest::newRow("several recipients, one read for the lost ones")
+      << QStringList{lostMade, made, lostNotMade} << false << "warning"
+      << QStringList{readAgain, created(Bob), created(Carol), notCreated(Dan)} << QList<uint>{Bob, Dan}
+      << QList<uint>{Dan};
+  QTest::newRow("several recipients, all lost after made")
+      << QStringList{lostMade, lostMade, lostMade} << false << "information"
+      << QStringList{readAgain, created(Bob), created(Carol), created(Dan)} << QList<uint>{Bob, Carol, Dan}
+      << QList<uint>{};
+  QTest::newRow("several recipients, refused and read lost")
+      << QStringList{refused, lostNotMade, made} << true << "warning"
+      << QStringList{unread.arg(lostRead), refusedLine(Bob), mayBe(Carol), created(Dan), advice} << QList<uint>{Carol}
+      << QList<uint>{Bob, Carol};
+  QTest::newRow("several recipients, refused only")
+      << QStringList{made, refused, made} << false << "warning"
+      << QStringList{notAll, created(Bob), refusedLine(Carol), created(Dan)} << QList<uint>{} << QList<uint>{Carol};
+}
+
+// The keys made for recipients who lack one: when an insert is refused or its reply is lost,
+// one box says what became of each; a lost one is read back from the server, never sent again,
+// and the next check offers only the recipients the server shows without a key, so that no
+// holder gets a second key.
+void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack() {
+  QFETCH(QStringList, inserts);
+  QFETCH(bool, readLost);
+  QFETCH(QString, box);
+  QFETCH(QStringList, told);
+  QFETCH(QList<uint>, readBack);
+  QFETCH(QList<uint>, offeredAgain);
+  const std::vector<std::uint32_t> recipients = {Bob, Carol, Dan};
+  m_attached = {document(8, "Alpha")};
+  for (int i = 0; i < inserts.size(); ++i) {
+    m_lacking[8].push_back(user(recipients[std::size_t(i)]));
+    m_keyInserts[recipients[std::size_t(i)]] = inserts[i];
+  }
+  QPointer<MessageEditorView> window = open(ownMessage());
+  QList<uint> offered;
+  const auto verify = [&] {
+    offered.clear();
+    // The read of the keys happens after the selects of the check.
+    acceptKeyWizard(&offered, [&] { m_keyReadsLost = readLost; });
+    child<QToolButton>(window, "verifyDocumentsButton")->click();
+    m_keyReadsLost = false;
+  };
+  verify();
+  QVERIFY(!window.isNull());
+
+  // One insert per recipient, none sent again.
+  QList<uint> inserted;
+  for (const Sent &each : sentOf(common::InsertDocumentKey))
+    inserted << parsed<InsertDocumentKeyRequest>(each.request).document_key().document_key_user_id();
+  QList<uint> expectedInserts;
+  for (int i = 0; i < inserts.size(); ++i)
+    expectedInserts << recipients[std::size_t(i)];
+  QCOMPARE(inserted, expectedInserts);
+
+  // One read of the keys of the holders whose replies were lost.
+  const std::vector<DirectServer::Request> reads = directOf(common::SelectDocumentKey);
+  QList<uint> read;
+  int readsOfHolders = 0;
+  for (const DirectServer::Request &each : reads) {
+    const auto select = parsed<SelectDocumentKeyRequest>(each.body);
+    const std::string &last = select.sql_clauses().where_clause(select.sql_clauses().where_clause_size() - 1);
+    if (last.find("IN (SELECT") != std::string::npos)
+      continue;  // the recipients' keys the check judges
+    ++readsOfHolders;
+    QCOMPARE(select.sql_clauses().where_clause(0), std::string("document_key_document_id = 8"));
+    for (const QString &id : QString::fromStdString(last).section('(', 1).chopped(1).split(QStringLiteral(", ")))
+      read << id.toUInt();
+  }
+  QCOMPARE(readsOfHolders, readBack.isEmpty() ? 0 : 1);
+  QCOMPARE(read, readBack);
+
+  // What the user is told, after the question and the wizard.
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), box == QLatin1String("none") ? 2 : 3);
+  if (box != QLatin1String("none")) {
+    const Prompter::Prompt &shown = prompts.last();
+    QCOMPARE(shown.kind, box == QLatin1String("information") ? Prompter::Kind::Information : Prompter::Kind::Warning);
+    QCOMPARE(shown.text.split(QLatin1Char('\n')), told);
+  }
+
+  // The next check reads the server's keys and offers only those who lack one still; each
+  // recipient ends with exactly one key.
+  m_keyInserts.clear();
+  verify();
+  QCOMPARE(offered, offeredAgain);
+  for (std::uint32_t recipient : expectedInserts) {
+    const std::vector<DocumentKey> &held = m_held[8];
+    QCOMPARE(std::count_if(held.begin(), held.end(),
+                           [recipient](const DocumentKey &key) { return key.document_key_user_id() == recipient; }),
+             std::ptrdiff_t(1));
+  }
 }
 
 QTEST_MAIN(TestMessageEditorRecipients)

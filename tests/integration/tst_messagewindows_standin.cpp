@@ -16,12 +16,14 @@
 #include "view/documenteditorview.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "model/itemdatarole.h"
+#include "core/keyrequests.h"
 #include "view/messageeditorrecipients.h"
 #include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
 #include "core/messagerequests.h"
 #include "gui/lib/prompter.h"
 #include "model/recordmetatypes.h"
+#include "network/networksettings.h"
 #include "network/registry.h"
 #include "gui/dialog/selectdocumentsdialog.h"
 #include "gui/dialog/selectusersdialog.h"
@@ -56,6 +58,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -178,6 +181,8 @@ private slots:
   void discard();
   void lostReplies_data();
   void lostReplies();
+  void lostKeyReplies_data();
+  void lostKeyReplies();
 
 private:
   Person addPerson(const QString &last, const QString &first);
@@ -189,6 +194,9 @@ private:
   // Opens the stored message in its window, as the message browser does.
   void open(quint32 messageId);
   MessageEditorView *openOwn(quint32 messageId);
+  // Ben, logged on, writes to the cast (Ann To, Cy Cc, Di Bcc) a message about a document
+  // "Report" of his, attached or not; the message's id (0 when it could not be made).
+  quint32 draftReportToTheCast(bool attached, quint32 *report);
   // Answers the next recipient dialog with the users, and clicks the field's button.
   QList<quint32> chooseRecipients(MessageEditorView *window, const char *button, const QList<Person> &chosen);
 
@@ -543,15 +551,21 @@ void TestMessageWindowsStandin::recipientsAreAddedAndRemoved() {
   QCOMPARE(Prompter::prompts().size(), 5);
 }
 
-void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
+quint32 TestMessageWindowsStandin::draftReportToTheCast(bool attached, quint32 *report) {
   meetTheCast();
   logOn(m_reader);
   const quint32 folder = insertFolder("Mine");
-  const quint32 report = standin::insertDocument(*m_bus, folder, "Report");
-  QVERIFY(report != 0);
-  const quint32 draft =
-      insertMessage("Report", "<p>Attached</p>", 0x307u,
-                    {{m_author, MessageUser::TO}, {m_copied, MessageUser::CC}, {m_blind, MessageUser::BCC}}, {});
+  *report = standin::insertDocument(*m_bus, folder, "Report");
+  if (*report == 0)
+    return 0;
+  return insertMessage("Report", "<p>Attached</p>", 0x307u,
+                       {{m_author, MessageUser::TO}, {m_copied, MessageUser::CC}, {m_blind, MessageUser::BCC}},
+                       attached ? QList<quint32>{*report} : QList<quint32>{});
+}
+
+void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
+  quint32 report = 0;
+  const quint32 draft = draftReportToTheCast(false, &report);
   QVERIFY(draft != 0);
   MessageEditorView *window = openOwn(draft);
   QVERIFY(window != nullptr);
@@ -761,6 +775,100 @@ void TestMessageWindowsStandin::lostReplies() {
   QCOMPARE(warnings.size(), reached ? 0 : 1);
   if (!reached)
     QVERIFY2(!warnings.first().contains(QStringLiteral("may have")), qPrintable(warnings.first()));
+}
+
+void TestMessageWindowsStandin::lostKeyReplies_data() {
+  QTest::addColumn<QString>("fault");       // what Ann's insert, the first, meets
+  QTest::addColumn<bool>("annHolds");       // whether the server holds a key of Ann's afterwards
+  QTest::addColumn<QString>("annOutcome");  // her line in the box, after her name
+  QTest::addColumn<bool>("allCreated");     // the box is an information, not a warning
+  QTest::newRow("reply lost after the insert was made")
+      << "close-after-header" << true << ": the key has been created." << true;
+  // The server waits before it acts; the client gives up first, and the server never acts.
+  QTest::newRow("reply lost, insert not made")
+      << "stall" << false << ": the key has not been created; you may create it again." << false;
+  // Another window gave Ann a key meanwhile: the server refuses a second one.
+  QTest::newRow("refused") << "granted meanwhile" << true << ": the key has not been created: " << false;
+}
+
+// The keys the editor's check makes for its recipients when one insert loses its reply or is
+// refused: the box names each key's fate as the server holds it, and every recipient ends with
+// one key, never two.
+void TestMessageWindowsStandin::lostKeyReplies() {
+  QFETCH(QString, fault);
+  QFETCH(bool, annHolds);
+  QFETCH(QString, annOutcome);
+  QFETCH(bool, allCreated);
+  quint32 report = 0;
+  const quint32 draft = draftReportToTheCast(true, &report);
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  Document reportRecord;
+  reportRecord.set_document_id(report);
+  reportRecord.set_document_name("Report");
+  const auto keysHeld = [&](const Person &person) {
+    SelectDocumentKeyReply keys;
+    if (!directSelect(common::SelectDocumentKey, selectDocumentKeyring(reportRecord), &keys))
+      return -1;
+    return int(std::count_if(keys.document_key().begin(), keys.document_key().end(),
+                             [&](const DocumentKey &key) { return key.document_key_user_id() == person.id; }));
+  };
+
+  // The inserts follow the wizard's list, Ann first: the fault is queued for her insert, the
+  // next connection, once the check's selects are done.
+  bool faulted = false;
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog);
+    const std::vector<DocumentKey> keys = wizard != nullptr ? wizard->documentKeys() : std::vector<DocumentKey>();
+    if (keys.size() != 3 || keys[0].document_key_user_id() != m_author.id)
+      return int(QDialog::Rejected);
+    if (fault == QLatin1String("granted meanwhile")) {
+      standin::grantDocumentKey(*m_bus, report, m_author.id, Future);
+    } else {
+      if (fault == QLatin1String("stall"))
+        setReadTimeout(1000);
+      if (standin::control(m_ready, QStringLiteral("fault ") + fault) != QLatin1String("ok"))
+        return int(QDialog::Rejected);
+    }
+    faulted = true;
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  setReadTimeout(0);
+  QVERIFY(faulted);
+
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 3);  // the question, the wizard, the box
+  const Prompter::Prompt &told = prompts.last();
+  QCOMPARE(told.kind, allCreated ? Prompter::Kind::Information : Prompter::Kind::Warning);
+  const QStringList lines = told.text.split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), 4);
+  QVERIFY2(lines[1].startsWith(m_author.shown() + annOutcome), qPrintable(lines[1]));
+  QCOMPARE(lines[2], m_copied.shown() + QStringLiteral(": the key has been created."));
+  QCOMPARE(lines[3], m_blind.shown() + QStringLiteral(": the key has been created."));
+  QCOMPARE(keysHeld(m_author), annHolds ? 1 : 0);
+  QCOMPARE(keysHeld(m_copied), 1);
+  QCOMPARE(keysHeld(m_blind), 1);
+
+  // The next check reads the server's keys: it offers a key to Ann only when she has none.
+  QList<quint32> offered;
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    if (auto *wizard = qobject_cast<CreateDocumentKeyWizard *>(&dialog)) {
+      for (const DocumentKey &key : wizard->documentKeys())
+        offered << key.document_key_user_id();
+    }
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  QCOMPARE(offered, annHolds ? QList<quint32>{} : QList<quint32>{m_author.id});
+  QCOMPARE(keysHeld(m_author), 1);
+  if (annHolds)
+    QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Verify Document Keys"));
+  else
+    QCOMPARE(Prompter::prompts().size(), prompts.size() + 2);  // the question and the wizard, no box
 }
 
 QTEST_MAIN(TestMessageWindowsStandin)
