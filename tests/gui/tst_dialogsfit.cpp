@@ -152,12 +152,10 @@ void TestDialogsFit::showWholeAtOpeningSize_data() {
   }) << false;
   QTest::newRow("add url") << only([] { return std::make_unique<AddUrlDialog>(); }) << false;
   QTest::newRow("passcode") << only([] { return std::make_unique<PasscodeDialog>(); }) << false;
-  QTest::newRow("picture directories") << only([] { return std::make_unique<PictureDirectoriesDialog>(); })
-                                       << false;
+  QTest::newRow("picture directories") << only([] { return std::make_unique<PictureDirectoriesDialog>(); }) << false;
   QTest::newRow("create document") << only([] { return std::make_unique<CreateDocumentDialog>(); }) << false;
   QTest::newRow("create folder") << only([] { return std::make_unique<CreateFolderDialog>(); }) << false;
-  QTest::newRow("web browser options") << only([] { return std::make_unique<WebBrowserOptionsDialog>(); })
-                                       << false;
+  QTest::newRow("web browser options") << only([] { return std::make_unique<WebBrowserOptionsDialog>(); }) << false;
 }
 
 void TestDialogsFit::showWholeAtOpeningSize() {
@@ -202,9 +200,8 @@ void TestDialogsFit::searchResultsStandWhole_data() {
     document->set_document_name(name);
     document->set_document_creation_date(Created);
     document->set_document_modification_date(Modified);
-    QTest::addRow("folder document search, %s", kind)
-        << Search{[folder] { return std::make_unique<FolderDocumentSearchDialog>(folder); },
-                  documents.SerializeAsString()};
+    QTest::addRow("folder document search, %s", kind) << Search{
+        [folder] { return std::make_unique<FolderDocumentSearchDialog>(folder); }, documents.SerializeAsString()};
 
     FolderKey folderKey;
     folderKey.set_folder_key_folder_id(31);
@@ -216,9 +213,8 @@ void TestDialogsFit::searchResultsStandWhole_data() {
     key->set_document_key_document_name(name);
     key->set_document_key_document_creation_date(Created);
     key->set_document_key_document_modification_date(Modified);
-    QTest::addRow("folder-key document search, %s", kind)
-        << Search{[folderKey] { return std::make_unique<FolderKeyDocumentSearchDialog>(folderKey); },
-                  keys.SerializeAsString()};
+    QTest::addRow("folder-key document search, %s", kind) << Search{
+        [folderKey] { return std::make_unique<FolderKeyDocumentSearchDialog>(folderKey); }, keys.SerializeAsString()};
 
     vorn::SelectMessageReply messages;
     vorn::Message *message = messages.add_message();
