@@ -450,11 +450,11 @@ menu 2 Up                   # View > Revision History, off again
 xdotool windowfocus --sync "$console"
 menu 3                      # Tools > Restore Document...
 wizard=$(window '^Restore Document Wizard' "the restore wizard")
-xdotool mousemove --window "$wizard" 502 456 click 1 # Next
+xdotool windowfocus --sync "$wizard" key alt+n # Next
 sleep 2
-xdotool mousemove --window "$wizard" 130 223 click 1 # the deleted document: Old draft
+xdotool mousemove --window "$wizard" 130 245 click 1 # the deleted document: Old draft
 sleep 2
-xdotool mousemove --window "$wizard" 520 200 click --repeat 2 1 # its revision
+xdotool mousemove --window "$wizard" 520 222 click --repeat 2 1 # its revision
 dialog=$(opened "^Document 'Old draft'" document-revision "the revision dialog")
 dismiss "$dialog"
 dismiss "$wizard"
