@@ -450,11 +450,11 @@ menu 2 Up                   # View > Revision History, off again
 xdotool windowfocus --sync "$console"
 menu 3                      # Tools > Restore Document...
 wizard=$(window '^Restore Document Wizard' "the restore wizard")
-xdotool mousemove --window "$wizard" 502 456 click 1 # Next
+xdotool windowfocus --sync "$wizard" key alt+n # Next
 sleep 2
-xdotool mousemove --window "$wizard" 130 223 click 1 # the deleted document: Old draft
+xdotool mousemove --window "$wizard" 130 245 click 1 # the deleted document: Old draft
 sleep 2
-xdotool mousemove --window "$wizard" 520 200 click --repeat 2 1 # its revision
+xdotool mousemove --window "$wizard" 520 222 click --repeat 2 1 # its revision
 dialog=$(opened "^Document 'Old draft'" document-revision "the revision dialog")
 dismiss "$dialog"
 dismiss "$wizard"
@@ -492,5 +492,50 @@ sleep 2
 xdotool mousemove --window "$messages" 179 42 click 1 # Edit Message Folder
 dialog=$(opened '^Edit Message Folder$' rename-message-folder "the message folder's rename")
 dismiss "$dialog"
+
+# The keys that bob grants alice. Her key to his notes asks for its passcode on the pad, whose
+# buttons are clicked (the demo's PASSCODE, 2468); the document then opens. Her key to his folder
+# Projects opens a document browser of its own, whose search (an untitled dialog) finds the
+# documents of that folder that she holds keys to.
+keys=$(window '^My Document Keyring' "the document keys")
+xdotool windowraise "$keys"
+xdotool windowfocus --sync "$keys"
+xdotool type --delay 30 'Notes of Bob'
+menu 0                      # File > Open
+dialog=$(opened '^Set Passcode$' passcode-pad "the passcode pad")
+for button in 137:57 50:93 223:93 137:129 50:165; do # 2, 4, 6, 8 and Enter, clicked
+  xdotool mousemove --window "$dialog" "${button%:*}" "${button#*:}" click 1
+  sleep 0.3
+done
+window '^Notes of Bob' "the document editor on bob's notes" >/dev/null
+keys=$(window '^My Folder Keyring' "the folder keys")
+xdotool windowraise "$keys"
+xdotool windowfocus --sync "$keys"
+xdotool type --delay 30 Projects
+shown=$(xdotool search --onlyvisible --classname . | sort)
+menu 0                      # File > Open
+# new_window STEP: the id of a visible window that was not in $shown, once it shows.
+new_window() {
+  local id
+  for _ in $(seq 60); do
+    id=$(comm -13 <(printf '%s\n' "$shown") <(xdotool search --onlyvisible --classname . | sort) | head -1)
+    [[ -n $id ]] && { echo "$id"; return; }
+    sleep 0.5
+  done
+  echo "screenshots.sh: no new window ($1)" >&2
+  exit 1
+}
+keyed=$(new_window "the document browser of bob's Projects")
+sleep 2
+shown=$(xdotool search --onlyvisible --classname . | sort)
+xdotool mousemove --window "$keyed" 301 42 click 1 # Search
+dialog=$(new_window "the folder key's document search")
+sleep 1
+xdotool mousemove --window "$dialog" 480 120 click 1 # the criterion's text: Document name Equal
+sleep 0.5
+xdotool type --delay 30 'Notes of Bob'
+xdotool mousemove --window "$dialog" 589 492 click 1 # Search
+sleep 2
+capture "$dialog" folder-key-document-search-opening
 
 echo "screenshots.sh: wrote $(cd "$out" && echo *.png) in docs/screenshots"

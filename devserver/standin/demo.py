@@ -6,8 +6,9 @@
 Fills DIR/server.sqlite3 through the server's own operations: the users (at least two,
 names and passwords from the command line only), groups and group keys, nested folders,
 documents with several revisions and a deleted one, document and folder keys between the
-users, messages with replies and an attached document, message folders, a user group and
-a few dictionary words.  Run it before the server starts on DIR.  A database that already
+users (the first user's key to the second user's notes asks for the passcode PASSCODE),
+messages with replies and an attached document, message folders, a user group and a few
+dictionary words.  Run it before the server starts on DIR.  A database that already
 holds users is left alone unless --replace is given.
 """
 
@@ -29,6 +30,9 @@ LAST_NAMES = ("Archer", "Brooks", "Chen", "Diaz", "Evans", "Fischer", "Garcia", 
 AUDITED_SEVERITIES = (1, 4, 7)
 AUDITS = sum((1 << n) | (1 << (n + 10)) for n in AUDITED_SEVERITIES)
 DB_NAME = "server.sqlite3"
+# The passcode of the first user's key to the second user's notes: digits, as the passcode pad
+# takes them.
+PASSCODE = "2468"
 
 # The bodies that show most of what the editor and the reader can show.
 PLAN_FINAL = (
@@ -147,8 +151,12 @@ def build(store: storage.Storage, digests: crypto.Digests,
         s.save(user_id, document, "Notes of %s" % name.capitalize(),
                "<html><body><p>Some notes, more of them.</p></body></html>")
         s.document(user_id, "Ideas", s.folder(user_id, "Personal"))
+        passcode = ""
+        if user_id == second:
+            passcode = crypto.make_verifier(digests.password_digest(PASSCODE))
+            s.folder_key(user_id, folder, "Projects", first, expiration=_day(store, 90))
         s.document_key(user_id, document, "Notes of %s" % name.capitalize(), first,
-                       permissions=0x041, expiration=_day(store, 90))
+                       permissions=0x041, expiration=_day(store, 90), passcode_verifier=passcode)
 
     # Keys the first user grants.
     with store.transaction() as db:

@@ -1,12 +1,13 @@
 """The demo command: a database the server starts on, with the users given to it."""
 
+import os
 import subprocess
 import unittest
 from typing import ClassVar, Tuple
 
 from tests.support import (ZERO_KEY, RunningServer, auth_request, demo, parse_auth_reply,
                            session_request)
-from standin import dataops
+from standin import crypto, dataops, demo as demo_maker, settings, storage
 from standin.codes import Ercode, Opcode
 
 USERS = ("--user", "ann:first pass:word", "--user", "ben:Second-2")
@@ -90,6 +91,27 @@ class DemoTest(unittest.TestCase):
                 with self.subTest(user=name, severity=severity):
                     self.assertTrue(audits & (1 << severity))
                     self.assertTrue(audits & (1 << (severity + 10)))
+
+    def test_the_second_user_grants_a_folder_key_and_a_key_with_the_passcode(self):
+        ann = self.logon("ann", "first pass:word")
+        ben = self.logon("ben", "Second-2")
+        digests = crypto.Digests(*settings.digest_suffixes(self.server.settings))
+        passcode = digests.password_digest(demo_maker.PASSCODE)
+        store = storage.Storage(os.path.join(self.server.state_dir, demo_maker.DB_NAME))
+        try:
+            with store.transaction() as db:
+                folders = storage.fetch(db, storage.FOLDER_KEY, folder_key_user_id=ann[2])
+                documents = storage.fetch(db, storage.DOCUMENT_KEY, document_key_user_id=ann[2])
+                owners = {d.document_id: d.document_user_id
+                          for d in storage.fetch(db, storage.DOCUMENT)}
+        finally:
+            store.close()
+        self.assertEqual([k.folder_key_folder_name for k in folders], ["Projects"])
+        keys = [(k.document_key_document_name,
+                 bool(k.document_key_security_descriptor.password)
+                 and crypto.check_verifier(passcode, k.document_key_security_descriptor.password))
+                for k in documents if owners[k.document_key_document_id] == ben[2]]
+        self.assertEqual(keys, [("Notes of Ben", True)])
 
     def test_a_second_run_leaves_the_data_alone(self):
         run = demo(*self.args, "--user", "x:y", "--user", "z:w")
