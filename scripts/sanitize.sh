@@ -34,7 +34,13 @@ cmake --build "$build" --parallel "$jobs"
 unwind="fast_unwind_on_malloc=0:malloc_context_size=256:stack_trace_format='    #%n %p %F %L {%m+%o}'"
 # exitcode=0 keeps the leak check at exit from changing the exit status; abort_on_error=1 still
 # ends the program at any other report of AddressSanitizer's.
-export ASAN_OPTIONS="detect_leaks=1:exitcode=0:abort_on_error=1:$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# intercept_tls_get_addr=0: the runtime's own record of each thread's dynamic TLS blocks takes a
+# block that lands 16 bytes into a page for the header an old C library put before it, and reads
+# a length from the two words in front of it; the leak check at exit then scans that made-up
+# range and dies ("Tracer caught signal 11"), as it did with a web browser window open. The C
+# library here allocates those blocks on the heap and points to them from each thread's own
+# TLS, which the check scans anyway, so nothing they hold reads as leaked without the record.
+export ASAN_OPTIONS="detect_leaks=1:exitcode=0:abort_on_error=1:intercept_tls_get_addr=0:$unwind${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="$unwind${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
