@@ -53,19 +53,22 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date) {
 
 // Built in place: long lists format a name a row.
 QString formatPersonName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
-  QString name = QString::fromStdString(lastName);
+  // Joined in UTF-8 and turned into text once: a long list of names makes one of these each.
+  std::string name;
+  name.reserve(lastName.size() + firstName.size() + middleName.size() + 3);
+  name += lastName;
   bool given = false;
   for (const std::string *part : {&firstName, &middleName}) {
     if (part->empty())
       continue;
     if (given)
-      name += QLatin1Char(' ');
-    else if (!name.isEmpty())
-      name += QLatin1String(", ");
+      name += ' ';
+    else if (!name.empty())
+      name += ", ";
     given = true;
-    name += QString::fromStdString(*part);
+    name += *part;
   }
-  return name;
+  return QString::fromStdString(name);
 }
 
 QString formatPersonFullName(const std::string &firstName, const std::string &middleName, const std::string &lastName) {
