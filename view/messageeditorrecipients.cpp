@@ -18,6 +18,7 @@
 #include "gui/dialog/selectusersdialog.h"
 #include "gui/dialog/selectuserswidget.h"
 
+#include "core/keyreadersupport.h"
 #include "core/documentkeyvalidator.h"
 #include "gui/lib/helpers.h"
 #include "keyoutcomes.h"
@@ -36,6 +37,8 @@
 #include <ace/Singleton.h>
 
 #include <QIcon>
+
+#include <map>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -305,67 +308,81 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
 void MessageEditorView::sendDocumentKeys(const Document &document, const std::vector<DocumentKey> &keys,
                                          const std::set<std::uint32_t> &holders) {
   const QPointer<MessageEditorView> self(this);
-  // The inserts in the wizard's order, each with the code of its failure (UnsetEr: made).
-  std::vector<std::pair<const DocumentKey *, common::Ercode>> inserts;
+  // Each key in the wizard's order: whether it replaces the holder's unusable key, and the code
+  // of its failure (UnsetEr: carried out).
+  struct Sent {
+    const DocumentKey *key;
+    bool replaces;
+    common::Ercode failure;
+  };
+  std::vector<Sent> sent;
   std::vector<std::uint32_t> lostHolders;
   bool anyFailed = false;
   for (const DocumentKey &key : keys) {
-    if (holders.count(key.document_key_user_id()) != 0) {
+    const bool replaces = holders.count(key.document_key_user_id()) != 0;
+    common::Ercode failure = common::UnsetEr;
+    bool done = false;
+    if (replaces) {
       UpdateDocumentKeyRequest request;
       *request.mutable_document_key() = key;
-      deliver(common::UpdateDocumentKey, common::NoOp, request);
-      continue;
+      done = deliverOwnRequest(common::UpdateDocumentKey, common::NoOp, request.SerializeAsString(), nullptr, &failure);
+    } else {
+      InsertDocumentKeyRequest request;
+      *request.mutable_document_key() = key;
+      done = deliverOwnRequest(common::InsertDocumentKey, common::NoOp, request.SerializeAsString(), nullptr, &failure);
     }
-    InsertDocumentKeyRequest request;
-    *request.mutable_document_key() = key;
-    common::Ercode failure = common::UnsetEr;
-    const bool made =
-        deliverOwnRequest(common::InsertDocumentKey, common::NoOp, request.SerializeAsString(), nullptr, &failure);
     if (self.isNull())
       return;
-    if (made)
+    if (done)
       failure = common::UnsetEr;
     else if (failure == common::UnsetEr)
       failure = common::ServiceOutcomeUnknownEr;  // no reply reached the window at all
     if (failure == common::ServiceOutcomeUnknownEr)
       lostHolders.push_back(key.document_key_user_id());
-    anyFailed = anyFailed || !made;
-    inserts.emplace_back(&key, failure);
+    anyFailed = anyFailed || !done;
+    sent.push_back({&key, replaces, failure});
   }
   if (!anyFailed)
     return;
 
   // A lost reply is settled by reading the holders' keys back, never by sending the key again:
-  // the insert may have been carried out.
+  // the request may have been carried out. A new key is there or not; a replacing key is there
+  // when the server holds it as it was sent.
   common::Ercode readFailure = common::NoEr;
-  std::set<std::uint32_t> stored;
+  std::map<std::uint32_t, DocumentKey> stored;
   if (!lostHolders.empty()) {
     SelectDocumentKeyReply reply;
     readFailure = checkedSelect(common::SelectDocumentKey, selectDocumentKeysOfHolders(document, lostHolders), &reply);
     if (self.isNull())
       return;
-    for (const DocumentKey &key : reply.document_key())
-      stored.insert(key.document_key_user_id());
+    for (DocumentKey &key : *reply.mutable_document_key())
+      stored[key.document_key_user_id()].Swap(&key);
   }
   bool allDone = true;
   bool anyUnknown = false;
   QStringList lines;
-  for (const auto &[key, failure] : inserts) {
-    const QString holder = formatPersonName(key->document_key_user_first_name(), key->document_key_user_middle_name(),
-                                            key->document_key_user_last_name());
-    if (failure != common::UnsetEr && failure != common::ServiceOutcomeUnknownEr) {
+  for (const Sent &each : sent) {
+    const DocumentKey &key = *each.key;
+    const QString holder = formatPersonName(key.document_key_user_first_name(), key.document_key_user_middle_name(),
+                                            key.document_key_user_last_name());
+    if (each.failure != common::UnsetEr && each.failure != common::ServiceOutcomeUnknownEr) {
       allDone = false;
-      lines << tr("DocumentKeyRefused").arg(holder, errorCodeText(failure));
+      lines << (each.replaces ? tr("DocumentKeyReplaceRefused") : tr("DocumentKeyRefused"))
+                   .arg(holder, errorCodeText(each.failure));
       continue;
     }
     KeyOutcomes::Settled settled = KeyOutcomes::Settled::Done;
-    if (failure == common::ServiceOutcomeUnknownEr && readFailure != common::NoEr)
-      settled = KeyOutcomes::Settled::Unknown;
-    else if (failure == common::ServiceOutcomeUnknownEr && stored.count(key->document_key_user_id()) == 0)
-      settled = KeyOutcomes::Settled::NotDone;
+    if (each.failure == common::ServiceOutcomeUnknownEr) {
+      const auto found = stored.find(key.document_key_user_id());
+      if (readFailure != common::NoEr)
+        settled = KeyOutcomes::Settled::Unknown;
+      else if (found == stored.end() || (each.replaces && !grantsAsSent(found->second, key)))
+        settled = KeyOutcomes::Settled::NotDone;
+    }
     allDone = allDone && settled == KeyOutcomes::Settled::Done;
     anyUnknown = anyUnknown || settled == KeyOutcomes::Settled::Unknown;
-    lines << KeyOutcomes::line(KeyOutcomes::Change::Insert, settled, holder);
+    lines << (each.replaces ? replacedKeyLine(settled, holder)
+                            : KeyOutcomes::line(KeyOutcomes::Change::Insert, settled, holder));
   }
   const QString name = QString::fromStdString(document.document_name());
   const QString heading = lostHolders.empty() ? tr("DocumentKeysRefused").arg(name)
@@ -374,4 +391,26 @@ void MessageEditorView::sendDocumentKeys(const Document &document, const std::ve
                               : tr("DocumentKeysReplyLostUnread").arg(name, errorCodeText(readFailure));
   KeyOutcomes::tell(this, windowTitle(), heading, lines, anyUnknown ? tr("DocumentKeysReplyLostAdvice") : QString(),
                     allDone);
+}
+
+// Whether the key the server holds grants what the key sent does: the same revision, hours,
+// region, session, expiration, passcode and permissions (the names beside it are the server's
+// own, read from other tables).
+bool MessageEditorView::grantsAsSent(const DocumentKey &stored, const DocumentKey &sent) {
+  return stored.document_key_document_revision() == sent.document_key_document_revision() &&
+         KeyReaderSupport::sameDescriptor(stored.document_key_security_descriptor(),
+                                          sent.document_key_security_descriptor(), DocumentPermission::AllBits);
+}
+
+// What became of a key that replaces a recipient's unusable one, as the read since shows it.
+QString MessageEditorView::replacedKeyLine(KeyOutcomes::Settled settled, const QString &holder) {
+  switch (settled) {
+  case KeyOutcomes::Settled::Done:
+    return tr("DocumentKeyReplaced").arg(holder);
+  case KeyOutcomes::Settled::NotDone:
+    return tr("DocumentKeyNotReplaced").arg(holder);
+  case KeyOutcomes::Settled::Unknown:
+    break;
+  }
+  return tr("DocumentKeyMayBeReplaced").arg(holder);
 }

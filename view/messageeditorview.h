@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyoutcomes.h"
 #include "messageviewer.h"
 #include "texteditorview.h"
 #include "editor/texteditor.h"
@@ -163,11 +164,13 @@ private:
   void listAttachedDocuments();
   void addDocumentItem(Document &document, RecordPool *pool, SortedInserter &inserter);
   // Sends the keys the wizard made for one attached document: an update for a holder whose key
-  // can no longer open it (holders), an insert for each other. When an insert is refused or
-  // its reply is lost, one box tells what became of every insert; a lost one is read back
-  // from the server, never sent again.
+  // can no longer open it (holders), an insert for each other. When one is refused or its
+  // reply is lost, one box tells what became of every key; a lost one is read back from the
+  // server, never sent again.
   void sendDocumentKeys(const Document &document, const std::vector<DocumentKey> &keys,
                         const std::set<std::uint32_t> &holders);
+  static bool grantsAsSent(const DocumentKey &stored, const DocumentKey &sent);
+  static QString replacedKeyLine(KeyOutcomes::Settled settled, const QString &holder);
 
   QString subject() const;
   bool isModified() const;

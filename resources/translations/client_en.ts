@@ -2367,6 +2367,22 @@
         <translation>%1: the key has not been created: %2.</translation>
     </message>
     <message>
+        <source>DocumentKeyReplaceRefused</source>
+        <translation>%1: the key that was to replace the unusable one has not been saved: %2.</translation>
+    </message>
+    <message>
+        <source>DocumentKeyReplaced</source>
+        <translation>%1: the key that replaces the unusable one has been saved.</translation>
+    </message>
+    <message>
+        <source>DocumentKeyNotReplaced</source>
+        <translation>%1: the unusable key has not been replaced; Verify Document Keys offers to replace it again.</translation>
+    </message>
+    <message>
+        <source>DocumentKeyMayBeReplaced</source>
+        <translation>%1: the unusable key may have been replaced.</translation>
+    </message>
+    <message>
         <source>DocumentKeysRefused</source>
         <translation>Not every document key for the attached document &quot;%1&quot; has been created:</translation>
     </message>

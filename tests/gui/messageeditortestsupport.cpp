@@ -5,6 +5,7 @@
 
 #include "deletemessagereply.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
+#include "updatedocumentkeyrequest.pb.h"
 #include "insertmessagedocumentrequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
@@ -200,12 +201,24 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
     if (m_refuseDetach)
       majorEr = common::DatabaseEr;
     break;
-  case common::InsertDocumentKey: {
-    const DocumentKey key = parsed<InsertDocumentKeyRequest>(request).document_key();
+  case common::InsertDocumentKey:
+  case common::UpdateDocumentKey: {
+    const DocumentKey key = major == common::InsertDocumentKey
+                                ? parsed<InsertDocumentKeyRequest>(request).document_key()
+                                : parsed<UpdateDocumentKeyRequest>(request).document_key();
     const auto answer = m_keyInserts.find(key.document_key_user_id());
     const QString outcome = answer != m_keyInserts.end() ? answer->second : QStringLiteral("made");
-    if (outcome == QLatin1String("made") || outcome == QLatin1String("lost after made"))
-      m_held[key.document_key_document_id()].push_back(key);
+    if (outcome == QLatin1String("made") || outcome == QLatin1String("lost after made")) {
+      // An update puts the key in the place of the holder's one.
+      std::vector<DocumentKey> &held = m_held[key.document_key_document_id()];
+      const auto same = std::find_if(held.begin(), held.end(), [&key](const DocumentKey &each) {
+        return each.document_key_user_id() == key.document_key_user_id();
+      });
+      if (major == common::UpdateDocumentKey && same != held.end())
+        *same = key;
+      else
+        held.push_back(key);
+    }
     if (outcome == QLatin1String("refused"))
       majorEr = common::DatabaseEr;
     else if (outcome.startsWith(QLatin1String("lost")))

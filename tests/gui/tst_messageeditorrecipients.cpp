@@ -64,6 +64,23 @@ void acceptKeyWizard(QList<uint> *chosenUsers, const std::function<void()> &mean
   });
 }
 
+// A key of the holder's to the document that expired long ago: it can no longer open it.
+DocumentKey expiredKey(std::uint32_t documentId, std::uint32_t holder) {
+  const User named = user(holder);
+  DocumentKey key;
+  key.set_document_key_document_id(documentId);
+  key.set_document_key_user_id(holder);
+  key.set_document_key_user_first_name(named.user_first_name());
+  key.set_document_key_user_last_name(named.user_last_name());
+  SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
+  descriptor->set_active(0xFFFFF);
+  descriptor->set_active_from("00:00:00");
+  descriptor->set_active_to("00:00:00");
+  descriptor->set_permissions(1u << DocumentPermission::View);
+  descriptor->set_expiration_date("2020-01-01 00:00:00.000000000000");
+  return key;
+}
+
 }  // namespace
 
 class TestMessageEditorRecipients : public MessageEditorTest {
@@ -578,6 +595,7 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
   QTest::addColumn<QStringList>("told");          // the box's lines: heading, one per key, advice
   QTest::addColumn<QList<uint>>("readBack");      // the holders whose keys were read back
   QTest::addColumn<QList<uint>>("offeredAgain");  // by the next check, which makes their keys
+  QTest::addColumn<QList<uint>>("replacing");     // of them, those whose unusable key the new one replaces
 
   const QString made = QStringLiteral("made");
   const QString lostMade = QStringLiteral("lost after made");
@@ -602,39 +620,75 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
     return nameOf(id) + QStringLiteral(": the key has not been created: %1.").arg(errorCodeText(common::DatabaseEr));
   };
   const QString lostRead = errorCodeText(common::ServiceOutcomeUnknownEr);
+  const auto replaced = [](std::uint32_t id) {
+    return nameOf(id) + QStringLiteral(": the key that replaces the unusable one has been saved.");
+  };
+  const auto notReplaced = [](std::uint32_t id) {
+    return nameOf(id) +
+           QStringLiteral(": the unusable key has not been replaced; Verify Document Keys offers to replace it again.");
+  };
+  const auto mayBeReplaced = [](std::uint32_t id) {
+    return nameOf(id) + QStringLiteral(": the unusable key may have been replaced.");
+  };
+  const auto replaceRefused = [](std::uint32_t id) {
+    return nameOf(id) + QStringLiteral(": the key that was to replace the unusable one has not been saved: %1.")
+                            .arg(errorCodeText(common::DatabaseEr));
+  };
 
-  QTest::newRow("made") << QStringList{made} << false << "none" << QStringList{} << QList<uint>{} << QList<uint>{};
+  QTest::newRow("made") << QStringList{made} << false << "none" << QStringList{} << QList<uint>{} << QList<uint>{}
+                        << QList<uint>{};
   QTest::newRow("reply lost after the key was made")
       << QStringList{lostMade} << false << "information" << QStringList{readAgain, created(Bob)} << QList<uint>{Bob}
-      << QList<uint>{};
+      << QList<uint>{} << QList<uint>{};
   QTest::newRow("reply lost, key not made")
       << QStringList{lostNotMade} << false << "warning" << QStringList{readAgain, notCreated(Bob)} << QList<uint>{Bob}
-      << QList<uint>{Bob};
+      << QList<uint>{Bob} << QList<uint>{};
   QTest::newRow("refused") << QStringList{refused} << false << "warning" << QStringList{notAll, refusedLine(Bob)}
-                           << QList<uint>{} << QList<uint>{Bob};
+                           << QList<uint>{} << QList<uint>{Bob} << QList<uint>{};
   // The read fails too: nothing tells whether the key is there, and nothing sends it again
   // until a read shows that it is not.
   QTest::newRow("reply lost, read lost, key made")
       << QStringList{lostMade} << true << "warning" << QStringList{unread.arg(lostRead), mayBe(Bob), advice}
-      << QList<uint>{Bob} << QList<uint>{};
+      << QList<uint>{Bob} << QList<uint>{} << QList<uint>{};
   QTest::newRow("reply lost, read lost, key not made")
       << QStringList{lostNotMade} << true << "warning" << QStringList{unread.arg(lostRead), mayBe(Bob), advice}
-      << QList<uint>{Bob} << QList<uint>{Bob};
+      << QList<uint>{Bob} << QList<uint>{Bob} << QList<uint>{};
   QTest::newRow("several recipients, one read for the lost ones")
       << QStringList{lostMade, made, lostNotMade} << false << "warning"
       << QStringList{readAgain, created(Bob), created(Carol), notCreated(Dan)} << QList<uint>{Bob, Dan}
-      << QList<uint>{Dan};
+      << QList<uint>{Dan} << QList<uint>{};
   QTest::newRow("several recipients, all lost after made")
       << QStringList{lostMade, lostMade, lostMade} << false << "information"
       << QStringList{readAgain, created(Bob), created(Carol), created(Dan)} << QList<uint>{Bob, Carol, Dan}
-      << QList<uint>{};
+      << QList<uint>{} << QList<uint>{};
   QTest::newRow("several recipients, refused and read lost")
       << QStringList{refused, lostNotMade, made} << true << "warning"
       << QStringList{unread.arg(lostRead), refusedLine(Bob), mayBe(Carol), created(Dan), advice} << QList<uint>{Carol}
-      << QList<uint>{Bob, Carol};
+      << QList<uint>{Bob, Carol} << QList<uint>{};
   QTest::newRow("several recipients, refused only")
       << QStringList{made, refused, made} << false << "warning"
-      << QStringList{notAll, created(Bob), refusedLine(Carol), created(Dan)} << QList<uint>{} << QList<uint>{Carol};
+      << QStringList{notAll, created(Bob), refusedLine(Carol), created(Dan)} << QList<uint>{} << QList<uint>{Carol}
+      << QList<uint>{};
+  // A key that replaces a recipient's unusable one is an update: a lost reply is settled by
+  // whether the server holds the key as it was sent, and a replacement not made is offered again.
+  QTest::newRow("replaced") << QStringList{made} << false << "none" << QStringList{} << QList<uint>{} << QList<uint>{}
+                            << QList<uint>{Bob};
+  QTest::newRow("replacement's reply lost after it was saved")
+      << QStringList{lostMade} << false << "information" << QStringList{readAgain, replaced(Bob)} << QList<uint>{Bob}
+      << QList<uint>{} << QList<uint>{Bob};
+  QTest::newRow("replacement's reply lost, not saved")
+      << QStringList{lostNotMade} << false << "warning" << QStringList{readAgain, notReplaced(Bob)} << QList<uint>{Bob}
+      << QList<uint>{Bob} << QList<uint>{Bob};
+  QTest::newRow("replacement refused") << QStringList{refused} << false << "warning"
+                                       << QStringList{notAll, replaceRefused(Bob)} << QList<uint>{} << QList<uint>{Bob}
+                                       << QList<uint>{Bob};
+  QTest::newRow("replacement's reply lost, read lost")
+      << QStringList{lostNotMade} << true << "warning" << QStringList{unread.arg(lostRead), mayBeReplaced(Bob), advice}
+      << QList<uint>{Bob} << QList<uint>{Bob} << QList<uint>{Bob};
+  QTest::newRow("a new key and a replacement, both lost")
+      << QStringList{lostMade, lostNotMade} << false << "warning"
+      << QStringList{readAgain, created(Bob), notReplaced(Carol)} << QList<uint>{Bob, Carol} << QList<uint>{Carol}
+      << QList<uint>{Carol};
 }
 
 // The keys made for recipients who lack one: when an insert is refused or its reply is lost,
@@ -648,11 +702,16 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack() {
   QFETCH(QStringList, told);
   QFETCH(QList<uint>, readBack);
   QFETCH(QList<uint>, offeredAgain);
+  QFETCH(QList<uint>, replacing);
   const std::vector<std::uint32_t> recipients = {Bob, Carol, Dan};
   m_attached = {document(8, "Alpha")};
   for (int i = 0; i < inserts.size(); ++i) {
-    m_lacking[8].push_back(user(recipients[std::size_t(i)]));
-    m_keyInserts[recipients[std::size_t(i)]] = inserts[i];
+    const std::uint32_t recipient = recipients[std::size_t(i)];
+    if (replacing.contains(recipient))
+      m_held[8].push_back(expiredKey(8, recipient));
+    else
+      m_lacking[8].push_back(user(recipient));
+    m_keyInserts[recipient] = inserts[i];
   }
   QPointer<MessageEditorView> window = open(ownMessage());
   QList<uint> offered;
@@ -666,14 +725,22 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack() {
   verify();
   QVERIFY(!window.isNull());
 
-  // One insert per recipient, none sent again.
+  // One insert or update per recipient, none sent again.
   QList<uint> inserted;
   for (const Sent &each : sentOf(common::InsertDocumentKey))
     inserted << parsed<InsertDocumentKeyRequest>(each.request).document_key().document_key_user_id();
+  QList<uint> updated;
+  for (const Sent &each : sentOf(common::UpdateDocumentKey))
+    updated << parsed<UpdateDocumentKeyRequest>(each.request).document_key().document_key_user_id();
   QList<uint> expectedInserts;
-  for (int i = 0; i < inserts.size(); ++i)
-    expectedInserts << recipients[std::size_t(i)];
+  QList<uint> everyRecipient;
+  for (int i = 0; i < inserts.size(); ++i) {
+    everyRecipient << recipients[std::size_t(i)];
+    if (!replacing.contains(recipients[std::size_t(i)]))
+      expectedInserts << recipients[std::size_t(i)];
+  }
   QCOMPARE(inserted, expectedInserts);
+  QCOMPARE(updated, replacing);
 
   // One read of the keys of the holders whose replies were lost.
   const std::vector<DirectServer::Request> reads = directOf(common::SelectDocumentKey);
@@ -706,7 +773,7 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack() {
   m_keyInserts.clear();
   verify();
   QCOMPARE(offered, offeredAgain);
-  for (std::uint32_t recipient : expectedInserts) {
+  for (std::uint32_t recipient : everyRecipient) {
     const std::vector<DocumentKey> &held = m_held[8];
     QCOMPARE(std::count_if(held.begin(), held.end(),
                            [recipient](const DocumentKey &key) { return key.document_key_user_id() == recipient; }),

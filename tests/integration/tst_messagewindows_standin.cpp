@@ -778,30 +778,43 @@ void TestMessageWindowsStandin::lostReplies() {
 }
 
 void TestMessageWindowsStandin::lostKeyReplies_data() {
-  QTest::addColumn<QString>("fault");       // what Ann's insert, the first, meets
+  QTest::addColumn<QString>("fault");       // what Ann's key, the first sent, meets
+  QTest::addColumn<bool>("annExpired");     // she holds an expired key, which hers replaces
   QTest::addColumn<bool>("annHolds");       // whether the server holds a key of Ann's afterwards
   QTest::addColumn<QString>("annOutcome");  // her line in the box, after her name
   QTest::addColumn<bool>("allCreated");     // the box is an information, not a warning
+  QTest::addColumn<bool>("offeredAgain");   // the next check offers Ann a key
   QTest::newRow("reply lost after the insert was made")
-      << "close-after-header" << true << ": the key has been created." << true;
+      << "close-after-header" << false << true << ": the key has been created." << true << false;
   // The server waits before it acts; the client gives up first, and the server never acts.
   QTest::newRow("reply lost, insert not made")
-      << "stall" << false << ": the key has not been created; you may create it again." << false;
+      << "stall" << false << false << ": the key has not been created; you may create it again." << false << true;
   // Another window gave Ann a key meanwhile: the server refuses a second one.
-  QTest::newRow("refused") << "granted meanwhile" << true << ": the key has not been created: " << false;
+  QTest::newRow("refused") << "granted meanwhile" << false << true << ": the key has not been created: " << false
+                           << false;
+  QTest::newRow("reply lost after the replacement was saved")
+      << "close-after-header" << true << true << ": the key that replaces the unusable one has been saved." << true
+      << false;
+  QTest::newRow("reply lost, replacement not saved")
+      << "stall" << true << true
+      << ": the unusable key has not been replaced; Verify Document Keys offers to replace it again." << false << true;
 }
 
-// The keys the editor's check makes for its recipients when one insert loses its reply or is
-// refused: the box names each key's fate as the server holds it, and every recipient ends with
-// one key, never two.
+// The keys the editor's check makes for its recipients when one insert or replacement loses its
+// reply or is refused: the box names each key's fate as the server holds it, and every
+// recipient ends with one key, never two.
 void TestMessageWindowsStandin::lostKeyReplies() {
   QFETCH(QString, fault);
+  QFETCH(bool, annExpired);
   QFETCH(bool, annHolds);
   QFETCH(QString, annOutcome);
   QFETCH(bool, allCreated);
+  QFETCH(bool, offeredAgain);
   quint32 report = 0;
   const quint32 draft = draftReportToTheCast(true, &report);
   QVERIFY(draft != 0);
+  if (annExpired)
+    standin::grantDocumentKey(*m_bus, report, m_author.id, Past);
   MessageEditorView *window = openOwn(draft);
   QVERIFY(window != nullptr);
   Document reportRecord;
@@ -863,9 +876,9 @@ void TestMessageWindowsStandin::lostKeyReplies() {
     return int(QDialog::Accepted);
   });
   child<QToolButton>(window, "verifyDocumentsButton")->click();
-  QCOMPARE(offered, annHolds ? QList<quint32>{} : QList<quint32>{m_author.id});
+  QCOMPARE(offered, offeredAgain ? QList<quint32>{m_author.id} : QList<quint32>{});
   QCOMPARE(keysHeld(m_author), 1);
-  if (annHolds)
+  if (!offeredAgain)
     QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Verify Document Keys"));
   else
     QCOMPARE(Prompter::prompts().size(), prompts.size() + 2);  // the question and the wizard, no box
