@@ -64,8 +64,9 @@ void acceptKeyWizard(QList<uint> *chosenUsers, const std::function<void()> &mean
   });
 }
 
-// A key of the holder's to the document that expired long ago: it can no longer open it.
-DocumentKey expiredKey(std::uint32_t documentId, std::uint32_t holder) {
+// A key of the holder's to the document that opens it at any hour, for viewing, until the
+// expiration date.
+DocumentKey viewingKey(std::uint32_t documentId, std::uint32_t holder, const char *expiration) {
   const User named = user(holder);
   DocumentKey key;
   key.set_document_key_document_id(documentId);
@@ -77,7 +78,7 @@ DocumentKey expiredKey(std::uint32_t documentId, std::uint32_t holder) {
   descriptor->set_active_from("00:00:00");
   descriptor->set_active_to("00:00:00");
   descriptor->set_permissions(1u << DocumentPermission::View);
-  descriptor->set_expiration_date("2020-01-01 00:00:00.000000000000");
+  descriptor->set_expiration_date(expiration);
   return key;
 }
 
@@ -514,17 +515,8 @@ void TestMessageEditorRecipients::heldKeysAreJudged() {
   QFETCH(bool, verified);
   Clock::setFixedTime(boost::posix_time::time_from_string("2026-06-15 12:00:00"));
   m_attached = {document(8, "Alpha")};
-  DocumentKey key;
-  key.set_document_key_document_id(8);
-  key.set_document_key_user_id(Eve);
-  key.set_document_key_user_first_name("Eve");
-  key.set_document_key_user_last_name("Evans");
+  DocumentKey key = viewingKey(8, Eve, "9999-12-31 00:00:00.000000000000");
   SecurityDescriptor *descriptor = key.mutable_document_key_security_descriptor();
-  descriptor->set_active(0xFFFFF);
-  descriptor->set_active_from("00:00:00");
-  descriptor->set_active_to("00:00:00");
-  descriptor->set_permissions(1u << DocumentPermission::View);
-  descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
   if (state == QLatin1String("hours")) {
     descriptor->set_active_from("00:00:01");
     descriptor->set_active_to("00:00:02");
@@ -708,7 +700,7 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack() {
   for (int i = 0; i < inserts.size(); ++i) {
     const std::uint32_t recipient = recipients[std::size_t(i)];
     if (replacing.contains(recipient))
-      m_held[8].push_back(expiredKey(8, recipient));
+      m_held[8].push_back(viewingKey(8, recipient, "2020-01-01 00:00:00.000000000000"));  // expired
     else
       m_lacking[8].push_back(user(recipient));
     m_keyInserts[recipient] = inserts[i];
