@@ -6,6 +6,7 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/mode.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/uniformrowsdelegate.h"
 #include "selectionlists.h"
 #include "core/usergrouprequests.h"
 
@@ -106,6 +107,9 @@ SelectUsersWidget::SelectUsersWidget(QWidget *parent)
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     list->setSortingEnabled(true);
   }
+  // Thousands of users each show the user icon beside a name: the lists size their rows as one.
+  for (QListWidget *list : {m_unselectedUsersListWidget, m_selectedUsersListWidget})
+    UniformRowsDelegate::install(list);
 
   connect(m_homeGroupsButton, &QRadioButton::clicked, this, &SelectUsersWidget::selectHomeGroups);
   connect(m_userGroupsButton, &QRadioButton::clicked, this, &SelectUsersWidget::selectUserGroups);
