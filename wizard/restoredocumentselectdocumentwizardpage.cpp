@@ -149,6 +149,43 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
           &RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClicked);
 }
 
+namespace {
+
+// What both cells of a deleted document's row tell under the page's roles.
+struct DeletedDocument {
+  std::uint32_t id;
+  QString name;
+  std::uint32_t folderId;
+};
+
+// A cell of a deleted document's row: its text and icon, and the document's id, name and last
+// folder under the page's roles, kept beside the cell instead of stored value by value.
+class DeletedDocumentCell : public QTableWidgetItem {
+public:
+  DeletedDocumentCell(const QIcon &icon, const QString &text, const DeletedDocument &document)
+      : QTableWidgetItem(icon, text), m_document(document) {
+    setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  }
+
+  QVariant data(int role) const override {
+    switch (role) {
+    case RestoreDocumentSelectDocumentWizardPage::DocumentIdRole:
+      return uint(m_document.id);
+    case RestoreDocumentSelectDocumentWizardPage::DocumentNameRole:
+      return m_document.name;
+    case RestoreDocumentSelectDocumentWizardPage::DocumentFolderIdRole:
+      return uint(m_document.folderId);
+    default:
+      return QTableWidgetItem::data(role);
+    }
+  }
+
+private:
+  const DeletedDocument m_document;
+};
+
+}  // namespace
+
 RestoreDocumentSelectDocumentWizardPage::~RestoreDocumentSelectDocumentWizardPage() = default;
 
 void RestoreDocumentSelectDocumentWizardPage::initializePage() {
@@ -173,9 +210,10 @@ void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::
                                                        : result.ercode();
   if (failure == common::NoEr) {
     table->setSortingEnabled(false);
-    failure = addDeletedDocumentRows(result.reply, table);
+    failure = addDeletedDocumentRows(deleted, table);
+    // Sorting comes back on by the deletion, newest first: the table is sorted once.
+    table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
     table->setSortingEnabled(true);
-    table->sortByColumn(1, Qt::DescendingOrder);
   }
   if (failure != common::NoEr)
     Prompter::warning(this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectDocumentWizardPageTitle"),
@@ -185,10 +223,9 @@ void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::
                       QMessageBox::Ok);
 }
 
-common::Ercode RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const std::string &replyBytes,
+common::Ercode RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(const SelectDocumentReply &reply,
                                                                                QTableWidget *table) {
-  SelectDocumentReply reply;
-  if (!reply.ParseFromString(replyBytes) || reply.document_size() == 0)
+  if (reply.document_size() == 0)
     return common::NoEr;
   // Where each document was when it was deleted: its revision that ended then, all of them
   // looked up in one select.
@@ -234,6 +271,9 @@ common::Ercode RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(c
   const SqlDateTimeReader dates;
   const QIcon documentIcon = sharedIcon(QStringLiteral(":icons/32x32/document_empty_clock_back.png"));
   const QIcon dateIcon = sharedIcon(QStringLiteral(":icons/32x32/clock_back.png"));
+  // Documents deleted together share their moment: its local text is made once for them.
+  const std::string *lastEnd = nullptr;
+  QString lastEndText;
   for (const Document &deleted : reply.document()) {
     const auto place = places.find(std::make_pair(deleted.document_id(), deleted.sys_end()));
     const bool placeUnread = unread.count(deleted.document_id()) > 0;
@@ -241,16 +281,13 @@ common::Ercode RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(c
       continue;
     const Document &last = placeUnread ? unknownPlace : *place->second;
     const QString name = QString::fromStdString(last.document_name());
-    auto *nameItem = new QTableWidgetItem(documentIcon, name);
-    auto *dateItem = new QTableWidgetItem(dateIcon, localDateTimeText(deleted.sys_end(), dates));
-    for (QTableWidgetItem *item : {nameItem, dateItem}) {
-      item->setData(DocumentIdRole, uint(deleted.document_id()));
-      item->setData(DocumentNameRole, name);
-      item->setData(DocumentFolderIdRole, uint(last.document_folder_id()));
-      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (lastEnd == nullptr || *lastEnd != deleted.sys_end()) {
+      lastEnd = &deleted.sys_end();
+      lastEndText = localDateTimeText(deleted.sys_end(), dates);
     }
-    table->setItem(row, 0, nameItem);
-    table->setItem(row, 1, dateItem);
+    const DeletedDocument document{deleted.document_id(), name, last.document_folder_id()};
+    table->setItem(row, 0, new DeletedDocumentCell(documentIcon, name, document));
+    table->setItem(row, 1, new DeletedDocumentCell(dateIcon, lastEndText, document));
     ++row;
   }
   table->setRowCount(row);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+class SelectDocumentReply;
+
 class QDateTimeEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -54,7 +56,7 @@ private:
   // The rows of the deleted documents, their places read in one select; when that select
   // fails, each document's place is read on its own, and only a row whose own read fails is
   // listed without a name (it cannot be chosen). NoEr, or the first failure.
-  common::Ercode addDeletedDocumentRows(const std::string &reply, QTableWidget *table);
+  common::Ercode addDeletedDocumentRows(const SelectDocumentReply &reply, QTableWidget *table);
   // Lists the revisions of the row's document unless the list already shows them.
   void listRevisionsOf(QTableWidgetItem *tableWidgetItem);
   // Lists the revisions of the document, newest first, and makes the newest current.
