@@ -321,16 +321,12 @@ void MessageEditorView::sendDocumentKeys(const Document &document, const std::ve
   for (const DocumentKey &key : keys) {
     const bool replaces = holders.count(key.document_key_user_id()) != 0;
     common::Ercode failure = common::UnsetEr;
-    bool done = false;
-    if (replaces) {
-      UpdateDocumentKeyRequest request;
+    const auto send = [&](common::Opcode opcode, auto request) {
       *request.mutable_document_key() = key;
-      done = deliverOwnRequest(common::UpdateDocumentKey, common::NoOp, request.SerializeAsString(), nullptr, &failure);
-    } else {
-      InsertDocumentKeyRequest request;
-      *request.mutable_document_key() = key;
-      done = deliverOwnRequest(common::InsertDocumentKey, common::NoOp, request.SerializeAsString(), nullptr, &failure);
-    }
+      return deliverOwnRequest(opcode, common::NoOp, request.SerializeAsString(), nullptr, &failure);
+    };
+    const bool done = replaces ? send(common::UpdateDocumentKey, UpdateDocumentKeyRequest())
+                               : send(common::InsertDocumentKey, InsertDocumentKeyRequest());
     if (self.isNull())
       return;
     if (done)

@@ -44,9 +44,9 @@ UniformRowsDelegate::UniformRowsDelegate(QListView *list) : QStyledItemDelegate(
 QSize UniformRowsDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const {
   if (!index.isValid())
     return QStyledItemDelegate::sizeHint(option, index);
-  if (!m_sized || m_sizedAt != m_changes || m_sizedFont != option.font || m_sizedDecoration != option.decorationSize) {
+  if (!m_size.isValid() || m_sizedAt != m_changes || m_sizedFont != option.font ||
+      m_sizedDecoration != option.decorationSize) {
     m_size = largestRowSize(option, index);
-    m_sized = true;
     m_sizedAt = m_changes;
     m_sizedFont = option.font;
     m_sizedDecoration = option.decorationSize;

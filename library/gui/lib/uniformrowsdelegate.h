@@ -35,8 +35,7 @@ private:
 
   // The size found for the list as it was (its model's changes counted), for that font and
   // icon size.
-  mutable QSize m_size;
-  mutable bool m_sized = false;
+  mutable QSize m_size;  // invalid until found
   mutable quint64 m_sizedAt = 0;
   mutable QFont m_sizedFont;
   mutable QSize m_sizedDecoration;
