@@ -210,6 +210,13 @@ opened() {
   echo "$id"
 }
 
+# glance TITLE NAME WHAT: as opened, then closes the dialog again.
+glance() {
+  local id
+  id=$(opened "$@")
+  dismiss "$id"
+}
+
 # The other windows, each as it opens. The console's own: the keys held, the restore and
 # reset-password wizards.
 xdotool windowfocus --sync "$console"
@@ -220,12 +227,10 @@ menu 0 Down Right Down Down Down Down Down # File > New > Folder Keys
 opened '^My Folder Keyring' folder-keys "the folder keys" >/dev/null
 xdotool windowfocus --sync "$console"
 menu 3                      # Tools > Restore Document...
-dialog=$(opened '^Restore Document Wizard' restore-document-wizard "the restore wizard")
-dismiss "$dialog"
+glance '^Restore Document Wizard' restore-document-wizard "the restore wizard"
 xdotool windowfocus --sync "$console"
 menu 3 Down                 # Tools > Reset Password...
-dialog=$(opened '^Reset Password Wizard' reset-password-wizard "the reset-password wizard")
-dismiss "$dialog"
+glance '^Reset Password Wizard' reset-password-wizard "the reset-password wizard"
 
 # The user and group browser with the group Team shown, its group dialogs and the users'
 # selection. Its tool bar's buttons are clicked where they stand.
@@ -236,14 +241,11 @@ xdotool mousemove --window "$groups" 60 72 click 1 # the side pane's first row: 
 sleep 2
 capture "$groups" user-group-browser-opening
 xdotool mousemove --window "$groups" 105 42 click 1 # Edit Group
-dialog=$(opened '^Edit Group$' edit-group "the edit group dialog")
-dismiss "$dialog"
+glance '^Edit Group$' edit-group "the edit group dialog"
 xdotool mousemove --window "$groups" 30 42 click 1 # New Group
-dialog=$(opened '^Create Group$' create-group "the create group dialog")
-dismiss "$dialog"
+glance '^Create Group$' create-group "the create group dialog"
 xdotool mousemove --window "$groups" 65 42 click 1 # New User: the users' selection
-dialog=$(opened '^Select Users$' select-users "the select users dialog")
-dismiss "$dialog"
+glance '^Select Users$' select-users "the select users dialog"
 
 # The web browser.
 xdotool windowfocus --sync "$console"
@@ -366,11 +368,9 @@ dismiss "$wizard"
 # the message editor. Its tool bar's buttons are clicked where they stand.
 xdotool windowraise "$messages"
 xdotool mousemove --window "$messages" 410 42 click 1 # Search Messages
-dialog=$(opened '^Search for Messages' message-search "the message search")
-dismiss "$dialog"
+glance '^Search for Messages' message-search "the message search"
 xdotool mousemove --window "$messages" 452 42 click 1 # Options
-dialog=$(opened '^Message Browser Options' message-browser-options "the message browser options")
-dismiss "$dialog"
+glance '^Message Browser Options' message-browser-options "the message browser options"
 xdotool mousemove --window "$messages" 63 42 click 1 # New Message
 dialog=$(opened '^Create Message$' create-message "the create message dialog")
 xdotool windowfocus --sync "$dialog"
@@ -385,12 +385,10 @@ opened '^Fitting' message-editor "the message editor" >/dev/null
 # The document editor's find and options dialogs.
 xdotool windowfocus --sync "$editor"
 menu 1 Up Up                # Edit > Find...
-dialog=$(opened '^Find Text$' find-text "the find dialog")
-dismiss "$dialog"
+glance '^Find Text$' find-text "the find dialog"
 xdotool windowfocus --sync "$editor"
 menu 6 Down                 # Tools > Options...
-dialog=$(opened '^Document Editor Options$' document-editor-options "the document editor options")
-dismiss "$dialog"
+glance '^Document Editor Options$' document-editor-options "the document editor options"
 
 # The document browser's dialogs in the folder Projects: its document search, a new folder and a
 # new document, and the renames of a document and of a folder. Its tool bar's buttons are
@@ -399,46 +397,37 @@ xdotool windowraise "$browser"
 xdotool mousemove --window "$browser" 60 130 click 1 # the side pane's third row: Projects
 sleep 1
 xdotool mousemove --window "$browser" 301 42 click 1 # Search
-dialog=$(opened '^Search for Documents in .Projects.$' folder-document-search "the folder document search")
-dismiss "$dialog"
+glance '^Search for Documents in .Projects.$' folder-document-search "the folder document search"
 xdotool mousemove --window "$browser" 30 42 click 1 # New Folder
-dialog=$(opened '^Create Folder$' create-folder "the create folder dialog")
-dismiss "$dialog"
+glance '^Create Folder$' create-folder "the create folder dialog"
 xdotool mousemove --window "$browser" 65 42 click 1 # New Document
-dialog=$(opened '^Create Document$' create-document "the create document dialog")
-dismiss "$dialog"
+glance '^Create Document$' create-document "the create document dialog"
 xdotool mousemove --window "$browser" 330 103 click 1 # the main pane's second row: Project plan
 sleep 1
 xdotool mousemove --window "$browser" 220 42 click 1 # Rename
-dialog=$(opened '^Rename Document$' rename-document "the rename document dialog")
-dismiss "$dialog"
+glance '^Rename Document$' rename-document "the rename document dialog"
 xdotool mousemove --window "$browser" 330 76 click 1 # the main pane's first row: 2024
 sleep 1
 xdotool mousemove --window "$browser" 220 42 click 1 # Rename
-dialog=$(opened '^Rename Folder$' rename-folder "the rename folder dialog")
-dismiss "$dialog"
+glance '^Rename Folder$' rename-folder "the rename folder dialog"
 
 # The document editor's replace, insert table and spell checker dialogs, its web pages with their
 # Add URL dialog, and its revision history.
 xdotool windowfocus --sync "$editor"
 menu 1 Up                   # Edit > Replace...
-dialog=$(opened '^Find and Replace Text$' replace-text "the replace dialog")
-dismiss "$dialog"
+glance '^Find and Replace Text$' replace-text "the replace dialog"
 xdotool windowfocus --sync "$editor"
 menu 3 Up Up                # Insert > Table...
-dialog=$(opened '^Insert Table$' insert-table "the insert table dialog")
-dismiss "$dialog"
+glance '^Insert Table$' insert-table "the insert table dialog"
 xdotool windowfocus --sync "$editor"
 menu 6                      # Tools > Check Spelling...
-dialog=$(opened '^Spell Checker$' spell-checker "the spell checker")
-dismiss "$dialog"
+glance '^Spell Checker$' spell-checker "the spell checker"
 xdotool windowfocus --sync "$editor"
 menu 2 Up Up                # View > Web Pages
 sleep 1
 capture "$editor" document-editor-web-pages-opening
 xdotool mousemove --window "$editor" 618 298 click 1 # the web pages' Add
-dialog=$(opened '^Add URL$' add-url "the add URL dialog")
-dismiss "$dialog"
+glance '^Add URL$' add-url "the add URL dialog"
 xdotool windowfocus --sync "$editor"
 menu 2 Up Up                # View > Web Pages, off again
 menu 2 Up                   # View > Revision History
@@ -455,15 +444,13 @@ sleep 2
 xdotool mousemove --window "$wizard" 130 245 click 1 # the deleted document: Old draft
 sleep 2
 xdotool mousemove --window "$wizard" 520 222 click --repeat 2 1 # its revision
-dialog=$(opened "^Document 'Old draft'" document-revision "the revision dialog")
-dismiss "$dialog"
+glance "^Document 'Old draft'" document-revision "the revision dialog"
 dismiss "$wizard"
 
 # The console's picture directories, and the options of a web browser of its own.
 xdotool windowfocus --sync "$console"
 menu 1 Down                 # Edit > Picture Directories...
-dialog=$(opened '^Picture Directories$' picture-directories "the picture directories")
-dismiss "$dialog"
+glance '^Picture Directories$' picture-directories "the picture directories"
 xdotool windowfocus --sync "$console"
 shown=$(xdotool search --onlyvisible --name . | sort)
 menu 0 Down Right Down Down Down # File > New > Web Browser
@@ -477,21 +464,18 @@ done
 [[ -n $web ]] || { echo "screenshots.sh: no second web browser" >&2; exit 1; }
 xdotool windowfocus --sync "$web"
 menu 3                      # Tools > Options...
-dialog=$(opened '^Web Browser Options$' web-browser-options "the web browser options")
-dismiss "$dialog"
+glance '^Web Browser Options$' web-browser-options "the web browser options"
 
 # The message editor's document selection, and the rename of the message folder Archive.
 composer=$(window '^Fitting' "the message editor")
 xdotool windowraise "$composer"
 xdotool mousemove --window "$composer" 615 52 click 1 # Add Document
-dialog=$(opened '^Select Documents$' select-documents "the select documents dialog")
-dismiss "$dialog"
+glance '^Select Documents$' select-documents "the select documents dialog"
 xdotool windowraise "$messages"
 xdotool mousemove --window "$messages" 90 91 click 1 # the side pane's second row: Archive
 sleep 2
 xdotool mousemove --window "$messages" 179 42 click 1 # Edit Message Folder
-dialog=$(opened '^Edit Message Folder$' rename-message-folder "the message folder's rename")
-dismiss "$dialog"
+glance '^Edit Message Folder$' rename-message-folder "the message folder's rename"
 
 # The keys that bob grants alice. Her key to his notes asks for its passcode on the pad, whose
 # buttons are clicked (the demo's PASSCODE, 2468); the document then opens. Her key to his folder
