@@ -217,6 +217,20 @@ glance() {
   dismiss "$id"
 }
 
+# new_window STEP [NAME]: the id of a visible window (titled like NAME, when given) that was not
+# in $shown, once it shows (at most 30 s).
+new_window() {
+  local id search=(--classname .)
+  (($# > 1)) && search=(--name "$2")
+  for _ in $(seq 60); do
+    id=$(comm -13 <(printf '%s\n' "$shown") <(xdotool search --onlyvisible "${search[@]}" | sort) | head -1)
+    [[ -n $id ]] && { echo "$id"; return; }
+    sleep 0.5
+  done
+  echo "screenshots.sh: no new window ($1)" >&2
+  exit 1
+}
+
 # The other windows, each as it opens. The console's own: the keys held, the restore and
 # reset-password wizards.
 xdotool windowfocus --sync "$console"
@@ -249,8 +263,11 @@ glance '^Select Users$' select-users "the select users dialog"
 
 # The web browser.
 xdotool windowfocus --sync "$console"
+shown=$(xdotool search --onlyvisible --name . | sort)
 menu 0 Down Right Down Down Down # File > New > Web Browser
-opened '^Web Browser' web-browser "the web browser" >/dev/null
+# The new window, whatever its page has made of its title by now.
+web=$(new_window "the web browser" ' \[localhost\]$')
+capture "$web" web-browser-opening
 
 # The keyring of "Project plan", chosen in the browser at the opening size, and its key wizards.
 xdotool windowraise "$browser"
@@ -454,14 +471,7 @@ glance '^Picture Directories$' picture-directories "the picture directories"
 xdotool windowfocus --sync "$console"
 shown=$(xdotool search --onlyvisible --name . | sort)
 menu 0 Down Right Down Down Down # File > New > Web Browser
-# The new window, whatever its page has made of its title by now.
-web=
-for _ in $(seq 60); do
-  web=$(comm -13 <(printf '%s\n' "$shown") <(xdotool search --onlyvisible --name ' \[localhost\]$' | sort) | head -1)
-  [[ -n $web ]] && break
-  sleep 0.5
-done
-[[ -n $web ]] || { echo "screenshots.sh: no second web browser" >&2; exit 1; }
+web=$(new_window "a second web browser" ' \[localhost\]$')
 xdotool windowfocus --sync "$web"
 menu 3                      # Tools > Options...
 glance '^Web Browser Options$' web-browser-options "the web browser options"
@@ -498,17 +508,6 @@ xdotool windowfocus --sync "$keys"
 xdotool type --delay 30 Projects
 shown=$(xdotool search --onlyvisible --classname . | sort)
 menu 0                      # File > Open
-# new_window STEP: the id of a visible window that was not in $shown, once it shows.
-new_window() {
-  local id
-  for _ in $(seq 60); do
-    id=$(comm -13 <(printf '%s\n' "$shown") <(xdotool search --onlyvisible --classname . | sort) | head -1)
-    [[ -n $id ]] && { echo "$id"; return; }
-    sleep 0.5
-  done
-  echo "screenshots.sh: no new window ($1)" >&2
-  exit 1
-}
 keyed=$(new_window "the document browser of bob's Projects")
 sleep 2
 shown=$(xdotool search --onlyvisible --classname . | sort)
