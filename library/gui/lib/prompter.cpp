@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -69,10 +70,12 @@ struct OpenDialog {
   }
 };
 
-// The dialogs running exec, the innermost last, and the windows waiting for them to return
-// before they are deleted.
+// The dialogs running exec, the innermost last, the windows whose widgets are handling a mouse
+// event (the innermost last), and the windows waiting for both to return before they are
+// deleted.
 struct Lifetimes {
   std::vector<const OpenDialog *> openDialogs;
+  std::vector<QPointer<QWidget>> mouseHandlers;
   std::vector<QPointer<QWidget>> windowsToDelete;
 };
 
@@ -89,7 +92,7 @@ void deleteWindowsWithoutDialogs() {
   for (const QPointer<QWidget> &window : waiting) {
     if (window.isNull())
       continue;
-    if (Prompter::hasOpenDialogs(window))
+    if (Prompter::hasOpenDialogs(window) || Prompter::isHandlingMouse(window))
       still.push_back(window);
     else
       ready.push_back(window);
@@ -352,6 +355,10 @@ bool Prompter::hasOpenDialogs(const QWidget *window) {
 }
 
 void Prompter::endOpenDialogs(const QWidget *window) {
+  // A drag, if one runs, runs inside the innermost mouse handling; it is the window's when the
+  // window is handling a mouse event.
+  if (isHandlingMouse(window))
+    QDrag::cancel();
   // Collected first: a dialog's reject may run code that opens or ends others.
   std::vector<QPointer<QDialog>> ending;
   const std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
@@ -361,6 +368,35 @@ void Prompter::endOpenDialogs(const QWidget *window) {
   for (const QPointer<QDialog> &dialog : ending)
     if (!dialog.isNull())
       dialog->reject();
+}
+
+Prompter::MouseHandling::MouseHandling(QObject *receiver, const QEvent *event) {
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+    break;
+  default:
+    return;
+  }
+  if (receiver == nullptr || !receiver->isWidgetType())
+    return;
+  lifetimes().mouseHandlers.emplace_back(static_cast<QWidget *>(receiver)->window());
+  m_noted = true;
+}
+
+Prompter::MouseHandling::~MouseHandling() {
+  if (!m_noted)
+    return;
+  lifetimes().mouseHandlers.pop_back();
+  deleteWindowsWithoutDialogs();
+}
+
+bool Prompter::isHandlingMouse(const QWidget *window) {
+  const std::vector<QPointer<QWidget>> &handlers = lifetimes().mouseHandlers;
+  return std::any_of(handlers.begin(), handlers.end(),
+                     [window](const QPointer<QWidget> &handler) { return handler.data() == window; });
 }
 
 void Prompter::deleteAfterOpenDialogs(QWidget *window) {
