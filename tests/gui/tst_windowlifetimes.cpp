@@ -157,6 +157,7 @@ private slots:
   void unsavedWorkQuestionComesFirst_data();
   void unsavedWorkQuestionComesFirst();
   void dialogsOfOtherWindowsRunOn();
+  void sessionEndsUnderTheCloseQuestion();
   void windowClosedUnderADrag();
 
 private:
@@ -356,6 +357,42 @@ void TestWindowLifetimes::dialogsOfOtherWindowsRunOn() {
   QVERIFY(stillRunning);
   QCOMPARE(result, int(QDialog::Accepted));
   QVERIFY(!other.isNull());
+}
+
+// The user's Close asks whether to save, and the session ends while that question waits: the
+// question is ended, the session's own question (Save or Discard only) follows over the window,
+// and the window closes whatever its answer.
+void TestWindowLifetimes::sessionEndsUnderTheCloseQuestion() {
+  QPointer<AbstractViewWindow> window = editorWindow();
+  window->show();
+  actionNamed(window, QStringLiteral("InsertHorizontalRuler"))->trigger();
+
+  int firstResult = -1;
+  QMessageBox::StandardButtons secondButtons;
+  QTimer::singleShot(0, this, [&] {
+    auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (question == nullptr)
+      return;
+    connect(question, &QDialog::finished, this, [&firstResult](int code) { firstResult = code; });
+    QTimer::singleShot(0, this, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr)
+        return;
+      secondButtons = box->standardButtons();
+      box->button(QMessageBox::Discard)->click();
+    });
+    close(window, Closing::SessionEnd);
+  });
+  m_rescue.start();
+  const bool closed = window->close();
+  m_rescue.stop();
+
+  QVERIFY(!m_rescued);
+  QVERIFY(closed);
+  QVERIFY(firstResult != -1);
+  QCOMPARE(secondButtons, QMessageBox::Save | QMessageBox::Discard);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
 }
 
 // A text drag held in a document when its session ends: the window closes under the drag's

@@ -17,9 +17,15 @@
 
 namespace {
 
+// A message box's scripted answer, and what happens while the box waits for it.
+struct ScriptedButton {
+  QMessageBox::StandardButton button = QMessageBox::NoButton;
+  std::function<void()> meanwhile;
+};
+
 struct Script {
   bool scripted = false;
-  std::deque<QMessageBox::StandardButton> buttons;
+  std::deque<ScriptedButton> buttons;
   std::deque<QString> fileNames;
   std::deque<std::pair<QString, bool>> texts;
   std::deque<std::pair<int, bool>> integers;
@@ -46,11 +52,8 @@ void record(Prompter::Kind kind, const QString &title, const QString &text, cons
   script().prompts.append(Prompter::Prompt{kind, title, text, detail, buttons});
 }
 
-// The scripted button of a message box, or the button Escape would give.
-QMessageBox::StandardButton scriptedButton(QMessageBox::StandardButtons buttons) {
-  QMessageBox::StandardButton answer = QMessageBox::NoButton;
-  if (takeNext(script().buttons, &answer))
-    return answer;
+// The button Escape would give.
+QMessageBox::StandardButton decliningButton(QMessageBox::StandardButtons buttons) {
   for (QMessageBox::StandardButton declining :
        {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close, QMessageBox::Ok}) {
     if (buttons.testFlag(declining))
@@ -156,7 +159,22 @@ int run(Prompter::Kind kind, QMessageBox &box) {
   prompt.informativeFormat = informative != nullptr ? informative->textFormat() : Qt::PlainText;
   prompt.window = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
   script().prompts.append(prompt);
-  return scriptedButton(box.standardButtons());
+  ScriptedButton answer;
+  if (!takeNext(script().buttons, &answer))
+    return decliningButton(box.standardButtons());
+  if (answer.meanwhile) {
+    // The box counts as open while what happens meanwhile runs; one that it ends answers as
+    // Escape would.
+    bool ended = false;
+    QObject::connect(&box, &QDialog::finished, [&ended](int) { ended = true; });
+    {
+      const OpenDialogScope scope(box);
+      answer.meanwhile();
+    }
+    if (ended)
+      return decliningButton(box.standardButtons());
+  }
+  return answer.button;
 }
 
 // The toolkit's own message box functions, but with the text in the given format.
@@ -315,7 +333,9 @@ void Prompter::setScripted(bool scripted) {
 
 bool Prompter::isScripted() { return script().scripted; }
 
-void Prompter::setNextAnswer(QMessageBox::StandardButton button) { script().buttons.push_back(button); }
+void Prompter::setNextAnswer(QMessageBox::StandardButton button, std::function<void()> meanwhile) {
+  script().buttons.push_back(ScriptedButton{button, std::move(meanwhile)});
+}
 
 void Prompter::setNextFileName(const QString &fileName) { script().fileNames.push_back(fileName); }
 

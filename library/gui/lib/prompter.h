@@ -138,7 +138,10 @@ public:
   static void setScripted(bool scripted);
   static bool isScripted();
   // The button of the next message box (information to critical, and exec of a message box).
-  static void setNextAnswer(QMessageBox::StandardButton button);
+  // meanwhile, when given, runs while the box waits for that answer, as a clock tick or a reply
+  // runs under an open box: the box counts as open from its parent's window meanwhile, and when
+  // meanwhile ends it (endOpenDialogs), it answers as Escape would instead.
+  static void setNextAnswer(QMessageBox::StandardButton button, std::function<void()> meanwhile = nullptr);
   // The next file chooser's choice (the empty text means cancelled).
   static void setNextFileName(const QString &fileName);
   static void setNextText(const QString &text, bool ok = true);
