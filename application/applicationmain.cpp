@@ -85,8 +85,7 @@ struct SettingsFileRead {
 // two digest suffixes shared with the server. The first read of the settings file.
 SettingsFileRead loadExchangeSettings() {
   QSettings settings;
-  settings.sync();
-  const QSettings::Status status = settings.status();
+  const QSettings::Status status = readWholeSettingsFile(settings);
   loadNetworkSettings(settings);
   if (!cryptographer()->loadDigestSuffixes(settings))
     ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: %C\n"), "the digest suffixes are not configured: logon is not possible"));

@@ -29,11 +29,14 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/wire_format_lite.h>
 
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +46,29 @@ bool succeeded(common::Ercode majorErcode, common::Ercode minorErcode) {
 }
 
 bool ownedByUser(const vorn::Message &message) { return message.message_user_id() == registry()->userId(); }
+
+// Secrets kept for a while on the stack: wiped on every way out, with a wipe the compiler may
+// not drop as it may drop a plain memset of memory about to go.
+class SavedSecrets {
+public:
+  SavedSecrets(const unsigned char *key, std::string password) : m_password(std::move(password)) {
+    std::memcpy(m_key, key, Cryptographer::KeySize);
+  }
+  ~SavedSecrets() {
+    OPENSSL_cleanse(m_key, sizeof m_key);
+    if (!m_password.empty())
+      OPENSSL_cleanse(&m_password[0], m_password.size());
+  }
+  SavedSecrets(const SavedSecrets &) = delete;
+  SavedSecrets &operator=(const SavedSecrets &) = delete;
+
+  const unsigned char *key() const { return m_key; }
+  const std::string &password() const { return m_password; }
+
+private:
+  unsigned char m_key[Cryptographer::KeySize];
+  std::string m_password;
+};
 
 using google::protobuf::internal::WireFormatLite;
 using google::protobuf::io::CodedOutputStream;
@@ -206,6 +232,9 @@ ExchangeResult ServerComponent::logOn(common::Opcode majorOpcode, common::Opcode
   for (std::size_t i = 0; i < Cryptographer::KeySize; ++i) {
     key[i] = static_cast<unsigned char>(reply.ekey(static_cast<int>(i)) & 0xffu);
   }
+  // The parsed copy of the session key goes with the reply record: wiped first.
+  google::protobuf::RepeatedField<std::uint32_t> &parsedKey = *reply.mutable_ekey();
+  OPENSSL_cleanse(parsedKey.mutable_data(), sizeof(std::uint32_t) * static_cast<std::size_t>(parsedKey.size()));
   const SecurityDescriptor &descriptor = reply.user().user_security_descriptor();
   registry()->setUserId(reply.user().user_id());
   registry()->setPassword(descriptor.password());
@@ -234,26 +263,21 @@ common::Ercode ServerComponent::logOnAgain(const std::string &request) {
   // the next refused request asks again.
   const std::uint32_t userId = registry()->userId();
   const std::string userName = registry()->userName();
-  const std::string password = registry()->password();
   const std::int32_t session = sessionId();
-  unsigned char key[Cryptographer::KeySize];
-  std::memcpy(key, cryptographer()->key(), Cryptographer::KeySize);
+  const SavedSecrets saved(cryptographer()->key(), registry()->password());
 
   // On the wire a logon like any other; on the bus tagged, so that the service router audits
   // it as a logon and keeps its reply from the windows, none of which asked for it.
   bool established = false;
   const ExchangeResult result = logOn(common::AuthenticateUser, common::NoOp, request, &established);
   emitLogon(common::AuthenticateUser, common::RenewSession, request, result, established);
-  if (established) {
-    std::memset(key, 0, sizeof key);
+  if (established)
     return common::NoEr;
-  }
 
   registry()->setUserId(userId);
   registry()->setUserName(userName);
-  registry()->setPassword(password);
-  std::memcpy(cryptographer()->key(), key, Cryptographer::KeySize);
-  std::memset(key, 0, sizeof key);
+  registry()->setPassword(saved.password());
+  std::memcpy(cryptographer()->key(), saved.key(), Cryptographer::KeySize);
   ServerRequest::setSessionId(session);
   if (result.replyTooLong)
     return common::ServiceReplyTooLongEr;

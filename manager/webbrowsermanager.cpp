@@ -1,10 +1,26 @@
 #include "webbrowsermanager.h"
 
+#include "gui/lib/prompter.h"
 #include "gui/widgets/abstractmainwindow.h"
 #include "view/webbrowsermodule.h"
 
+#include <QApplication>
 #include <QUrl>
 #include <QVariant>
+
+namespace {
+
+// A new web browser window; when none can be made, a box over the window that asked for it
+// says why and what to do, and the program goes on.
+AbstractMainWindow *newWebBrowserView() {
+  QString whyNot;
+  AbstractMainWindow *view = webbrowsermodule::newWebBrowserView(&whyNot);
+  if (view == nullptr && !whyNot.isEmpty())
+    Prompter::warning(QApplication::activeWindow(), WebBrowserManager::tr("WebBrowserNotOpenedTitle"), whyNot);
+  return view;
+}
+
+}  // namespace
 
 WebBrowserManager::WebBrowserManager(AbstractApplicationComponentBase *application)
     : AbstractViewManager(application) {}
@@ -14,7 +30,7 @@ WebBrowserManager::~WebBrowserManager() = default;
 void WebBrowserManager::receiveRequest(common::Opcode majorOpcode, common::Opcode, const std::string &request) {
   switch (majorOpcode) {
   case common::OpenWebBrowser: {
-    AbstractMainWindow *view = webbrowsermodule::newWebBrowserView();
+    AbstractMainWindow *view = newWebBrowserView();
     if (view == nullptr)
       break;
     attachView(view);
@@ -43,7 +59,7 @@ void WebBrowserManager::openUrl(const std::string &request) {
     raiseView(open.first());
     return;
   }
-  AbstractMainWindow *view = webbrowsermodule::newWebBrowserView();
+  AbstractMainWindow *view = newWebBrowserView();
   if (view == nullptr)
     return;
   attachView(view);

@@ -550,17 +550,21 @@ void DocumentEditorView::closeEvent(QCloseEvent *event) {
   const QString text = QStringLiteral("%1 %2%3").arg(QObject::tr("DoYouWantToSaveChangesYouMadeTo"),
                                                      QString::fromStdString(documentRecord.document_name()),
                                                      QObject::tr("QuestionMark"));
-  if (sessionCountdown->hasEnded()) {
-    // The session is over: the body leaves the screen, the changes may still be saved, and the
-    // window closes whatever the answer or the save's outcome.
-    editor->hide();
-    Prompter::saveBeforeForcedClose(this, text, [this] { saveDocument(common::SaveOnClose); });
-    event->accept();
-    return;
+  if (!sessionCountdown->hasEnded()) {
+    const bool close = Prompter::saveBeforeClosing(
+        this, text, [this] { saveDocument(common::SaveOnClose); }, [this] { return editor->document()->isModified(); });
+    // The session may have ended while the question waited: its end ended the question, whose
+    // answer then counts for nothing, and this close goes on as the session's.
+    if (!sessionCountdown->hasEnded() || !editor->document()->isModified()) {
+      event->setAccepted(close || sessionCountdown->hasEnded());
+      return;
+    }
   }
-  const bool close = Prompter::saveBeforeClosing(
-      this, text, [this] { saveDocument(common::SaveOnClose); }, [this] { return editor->document()->isModified(); });
-  event->setAccepted(close);
+  // The session is over: the body leaves the screen, the changes may still be saved, and the
+  // window closes whatever the answer or the save's outcome.
+  editor->hide();
+  Prompter::saveBeforeForcedClose(this, text, [this] { saveDocument(common::SaveOnClose); });
+  event->accept();
 }
 
 // --- clipboard, export and print -------------------------------------------------------------

@@ -32,6 +32,9 @@ public:
   MessageItemProxyModel *proxyModel() const { return m_proxyModel; }
   // The folder whose messages are shown; 0 for the Messages item or none.
   uint messageFolderId() const { return m_messageFolderId; }
+  // The width the cells of a column need, without its title (as the toolkit measures them to
+  // fit a column to its contents).
+  int contentsWidth(int column) const { return sizeHintForColumn(column); }
 
   // The source-model message row that holds a view index (the row itself, or the message
   // row above a "Permissions" or permission row); invalid when there is none.

@@ -356,24 +356,34 @@ void MessageBrowserView::showListing() {
   resizeColumnsToContents();
 }
 
-// Each column as wide as its contents; when they are wider than the list together, the dates
-// keep their width and the sender and the subject share what is left (the sender a third at
-// most), so that a long name or subject never pushes the dates out of sight. A list not shown
-// yet has no width of its own to share.
+// Each column as wide as its contents and its title. When they are wider than the list together,
+// the Modified column first gives what its title takes beyond its dates (the whole title's room
+// when no message listed was changed, its title then cut), and the dates keep their width; the
+// sender and the subject share what is left, so that a long name or subject never pushes the
+// dates out of sight: the sender keeps its width when the subject has room for its own beside
+// it, and gives way down to a third of what is left only to a subject that needs more. A list
+// not shown yet has no width of its own to share.
 void MessageBrowserView::resizeColumnsToContents() {
   for (int column = 0; column < m_mainPane->model()->columnCount(); ++column)
     m_mainPane->resizeColumnToContents(column);
   if (!m_mainPane->isVisible() || m_mainPane->model()->columnCount() != MessageItemModel::ColumnCount)
     return;
   const int minimum = m_mainPane->header()->minimumSectionSize();
-  const int dates = m_mainPane->columnWidth(MessageItemModel::CreatedColumn) +
-                    m_mainPane->columnWidth(MessageItemModel::ModifiedColumn);
-  const int left = std::max(m_mainPane->viewport()->width() - dates, 2 * minimum);
-  const int from = std::max(std::min(m_mainPane->columnWidth(MessageItemModel::FromColumn), left / 3), minimum);
+  const int viewport = m_mainPane->viewport()->width();
+  const int fromNeeds = m_mainPane->columnWidth(MessageItemModel::FromColumn);
+  const int subjectNeeds = m_mainPane->columnWidth(MessageItemModel::SubjectColumn);
+  const int created = m_mainPane->columnWidth(MessageItemModel::CreatedColumn);
+  int modified = m_mainPane->columnWidth(MessageItemModel::ModifiedColumn);
+  const int over = fromNeeds + subjectNeeds + created + modified - viewport;
+  if (over > 0) {
+    const int dates = std::max(m_mainPane->contentsWidth(MessageItemModel::ModifiedColumn), minimum);
+    modified = std::max(modified - over, std::min(dates, modified));
+    m_mainPane->setColumnWidth(MessageItemModel::ModifiedColumn, modified);
+  }
+  const int left = std::max(viewport - created - modified, 2 * minimum);
+  const int from = std::max(std::min(fromNeeds, std::max(left / 3, left - subjectNeeds)), minimum);
   m_mainPane->setColumnWidth(MessageItemModel::FromColumn, from);
-  m_mainPane->setColumnWidth(
-      MessageItemModel::SubjectColumn,
-      std::max(std::min(m_mainPane->columnWidth(MessageItemModel::SubjectColumn), left - from), minimum));
+  m_mainPane->setColumnWidth(MessageItemModel::SubjectColumn, std::max(std::min(subjectNeeds, left - from), minimum));
 }
 
 // --- replies --------------------------------------------------------------------------------

@@ -1,10 +1,12 @@
 #include "sessionduration.h"
 
 #include "core/clock.h"
+#include "gui/lib/prompter.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStatusBar>
 
 namespace {
@@ -42,7 +44,14 @@ void SessionDuration::tick() {
   if (left / MicrosecondsPerHour <= 0 && (left / MicrosecondsPerMinute) % 60 <= 0) {
     // Set first: the window's close may ask a question, and the clock keeps ticking meanwhile.
     m_ended = true;
-    m_window->close();
+    // A window already inside its own close (the user's Close asking whether to save) is not
+    // closed again from here and stays on the screen: its question is ended, and the close
+    // under way goes on as the session's end. The window, and this countdown with it, may be
+    // gone once its close has returned.
+    const QPointer<QMainWindow> window(m_window);
+    window->close();
+    if (!window.isNull() && window->isVisible())
+      Prompter::endOpenDialogs(window);
     return;
   }
   showTimeLeft(left);

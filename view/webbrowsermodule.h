@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
 class AbstractMainWindow;
 class QObject;
 
@@ -14,9 +18,22 @@ using Factory = AbstractMainWindow *(*)();
 // Called by the web browser code as it is loaded; returns true.
 bool registerFactory(Factory factory);
 
-// A new web browser window, the module loaded first if need be; null when the module cannot be
-// loaded (the reason is logged).
-AbstractMainWindow *newWebBrowserView();
+// Whether the web engine refuses to start in a process run by root (effective user 0) with
+// these program arguments and variables: it runs its pages in a sandbox that does not start as
+// root, and rather than run them without it, the engine ends the whole program, unless its
+// sandbox was switched off on purpose (QTWEBENGINE_DISABLE_SANDBOX set to anything, or
+// --no-sandbox among the arguments or in QTWEBENGINE_CHROMIUM_FLAGS). A process not run by root
+// is never refused.
+bool engineRefusesToStart(bool root, const QStringList &arguments, bool sandboxVariableSet,
+                          const QByteArray &chromiumFlags);
+
+// A new web browser window, the module loaded first if need be. Null when none can be made:
+// the engine would refuse to start in this process, or the module cannot be loaded; whyNot,
+// when given, then receives the warning to show, which says why and what to do (also logged).
+AbstractMainWindow *newWebBrowserView(QString *whyNot = nullptr);
+
+// For tests: counts this process as run by root (true) or as it is (false).
+void setRunAsRootForTests(bool root);
 
 // Whether a window is a web browser window.
 bool isWebBrowserView(const QObject *window);

@@ -5112,6 +5112,24 @@
     </message>
 </context>
 <context>
+    <name>WebBrowserManager</name>
+    <message>
+        <source>WebBrowserNotOpenedTitle</source>
+        <translation>Web Browser</translation>
+    </message>
+</context>
+<context>
+    <name>WebBrowserModule</name>
+    <message>
+        <source>WebBrowserModuleNotLoadedWarning</source>
+        <translation>The web browser cannot open: its module could not be loaded (%1). Install the program again with the web browser module beside it. Your other windows carry on.</translation>
+    </message>
+    <message>
+        <source>WebBrowserRunAsRootWarning</source>
+        <translation>The web browser cannot open while the program runs as the system administrator (root): the web engine shows web pages only inside a sandbox that keeps them away from the rest of the system, and that sandbox does not run for root. Start the program as an ordinary user to browse the web. Your other windows carry on.</translation>
+    </message>
+</context>
+<context>
     <name>WebBrowserOptionsDialog</name>
     <message>
         <source>AllowJavaScriptProgramsToOpenWindows</source>

@@ -60,6 +60,8 @@ private slots:
   void countdown();
   void sessionEndCloses_data();
   void sessionEndCloses();
+  void sessionEndsUnderTheCloseQuestion_data();
+  void sessionEndsUnderTheCloseQuestion();
   void barsShowWhatMattersAtOpeningSize_data();
   void barsShowWhatMattersAtOpeningSize();
 };
@@ -720,6 +722,59 @@ void TestDocumentEditorView::sessionEndCloses() {
   window->receiveEvent(common::ClockTick);
   QVERIFY(window->isVisible());
   QCOMPARE(Prompter::prompts().size(), prompts);
+  QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
+}
+
+void TestDocumentEditorView::sessionEndsUnderTheCloseQuestion_data() {
+  QTest::addColumn<int>("tooLate");   // the answer to the user's question, given after the end
+  QTest::addColumn<int>("atTheEnd");  // the answer to the session end's question; 0: none
+  QTest::addColumn<bool>("saveSent");
+
+  QTest::newRow("save too late, then discard") << int(QMessageBox::Save) << int(QMessageBox::Discard) << false;
+  QTest::newRow("cancel too late, no answer") << int(QMessageBox::Cancel) << 0 << false;
+  QTest::newRow("cancel too late, then save") << int(QMessageBox::Cancel) << int(QMessageBox::Save) << true;
+}
+
+// The user's Close asks whether to save, and the session ends while the question waits: the
+// question ends with the session, and the window closes as at any session end, asking Save or
+// Discard with the body out of sight. The late answer to the first question counts for nothing.
+void TestDocumentEditorView::sessionEndsUnderTheCloseQuestion() {
+  QFETCH(int, tooLate);
+  QFETCH(int, atTheEnd);
+  QFETCH(bool, saveSent);
+
+  EditorWindow *window = newWindow(makeDocument(Someone, All, 110));
+  window->setAttribute(Qt::WA_DeleteOnClose, false);
+  window->show();
+  edit(window);
+  bool ticked = false;
+  Prompter::setNextAnswer(QMessageBox::StandardButton(tooLate), [&] {
+    Clock::setFixedTime(fixedNow() + boost::posix_time::seconds(60));
+    window->receiveEvent(common::ClockTick);
+    ticked = true;
+  });
+  if (atTheEnd != 0)
+    Prompter::setNextAnswer(QMessageBox::StandardButton(atTheEnd));
+  window->close();
+
+  QVERIFY(ticked);
+  QVERIFY(!window->isVisible());
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 2);
+  QCOMPARE(prompts.at(0).buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  QCOMPARE(prompts.at(1).buttons, QMessageBox::Save | QMessageBox::Discard);
+  QCOMPARE(prompts.at(1).text, QStringLiteral("Do you want to save changes you made to Plan?"));
+  QVERIFY(window->editorWidget()->isHidden());
+  QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
+  if (saveSent) {
+    QCOMPARE(m_sent[0].major, common::UpdateDocument);
+    QCOMPARE(m_sent[0].minor, common::SaveOnClose);
+  }
+
+  // Ended for good: a later tick asks nothing and sends nothing.
+  window->show();
+  window->receiveEvent(common::ClockTick);
+  QCOMPARE(Prompter::prompts().size(), 2);
   QCOMPARE(m_sent.size(), std::size_t(saveSent ? 1 : 0));
 }
 

@@ -5,6 +5,7 @@
 // viewer's direct selects are answered in-process.
 
 #include "picturesources.h"
+#include "tests/testsupport/fitting.h"
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "view/messagebrowsermainpanetreeview.h"
@@ -1671,17 +1672,24 @@ void TestMessageBrowser::panesFindRowsThroughChanges() {
   }
 }
 
-// At the size it opens at, the list shows the subject and both dates inside its viewport,
-// however long the names and subjects listed are.
+// At the size it opens at, in the font of the screenshots' display, the list shows the subject
+// and both dates inside its viewport, however long the names and subjects listed are; a sender
+// is cut only to make room for a subject that needs it, never beside short subjects and an
+// empty Modified column.
 void TestMessageBrowser::columnsFitAtOpeningSize_data() {
   QTest::addColumn<QString>("subject");
-  QTest::newRow("short subject") << QStringLiteral("Plan");
+  QTest::addColumn<bool>("senderWhole");
+  QTest::newRow("short subject") << QStringLiteral("Plan") << true;
+  QTest::newRow("longer subject, no message changed") << QStringLiteral("RE: Welcome to the team") << true;
   QTest::newRow("long subject") << QStringLiteral("A subject long enough to take the whole width of the list "
-                                                  "and more, written by someone who never stops typing");
+                                                  "and more, written by someone who never stops typing")
+                                << false;
 }
 
 void TestMessageBrowser::columnsFitAtOpeningSize() {
   QFETCH(QString, subject);
+  QFETCH(bool, senderWhole);
+  const fitting::ScreenFont font;  // goes with the test
   m_bus.authored.push_back(message(14, Me, 0, subject.toUtf8().constData(), "2026-04-01 09:00:00.000000000000"));
   MessageBrowserView *window = openWindow();
   QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
@@ -1704,6 +1712,13 @@ void TestMessageBrowser::columnsFitAtOpeningSize() {
   const QModelIndex created = list->model()->index(0, MessageItemModel::CreatedColumn);
   QVERIFY(list->fontMetrics().horizontalAdvance(created.data().toString()) <
           header->sectionSize(MessageItemModel::CreatedColumn));
+  if (senderWhole) {
+    // As wide as the senders need.
+    const int given = header->sectionSize(MessageItemModel::FromColumn);
+    list->resizeColumnToContents(MessageItemModel::FromColumn);
+    const int needed = header->sectionSize(MessageItemModel::FromColumn);
+    QVERIFY2(given >= needed, qPrintable(QStringLiteral("%1 < %2").arg(given).arg(needed)));
+  }
 }
 
 QTEST_MAIN(TestMessageBrowser)

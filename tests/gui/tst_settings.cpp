@@ -264,6 +264,9 @@ void TestSettings::settingsFileProblems_data() {
   QTest::newRow("no file yet, written") << "none" << true << QString();
   QTest::newRow("sound, read") << "sound" << false << QString();
   QTest::newRow("malformed, read") << "malformed" << false << malformed;
+  // Bytes without a section line: the toolkit finds them not in the format only when it reads
+  // the keys of the section they fall in.
+  QTest::newRow("random bytes, read") << "random bytes" << false << malformed;
   // The write replaces it with what could be read and the new value.
   QTest::newRow("malformed, written") << "malformed" << true << QString();
   QTest::newRow("a folder in its place, read") << "folder" << false << unread;
@@ -288,6 +291,11 @@ void TestSettings::settingsFileProblems() {
     QVERIFY(stored.open(QIODevice::WriteOnly));
     stored.write(file == QLatin1String("sound") ? "[NetworkSettings]\nServerPort=8443\n"
                                                 : "[NetworkSettings\nServerPort=8443\n");
+  } else if (file == QLatin1String("random bytes")) {
+    QFile stored(path);
+    QVERIFY(stored.open(QIODevice::WriteOnly));
+    stored.write(QByteArray::fromHex(
+        "a54dca182530bb1d6d132cded6237b2ed91e3f721fcb1971174494d6493c9d5c3460be31201e69fedaa0eee8b9997f5c"));
   } else if (file == QLatin1String("folder")) {
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("client.conf")));
   } else if (file == QLatin1String("under a file")) {

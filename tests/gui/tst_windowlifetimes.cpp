@@ -2,10 +2,13 @@
 // at log-off and by their manager. Each dialog runs its real exec and the closing comes from
 // inside it, as the clock tick, the console or a reply would. The window ends the dialog
 // (rejected), its caller returns into a window that is still there, and the window is deleted
-// only after that; the unsaved-work question still comes first.
+// only after that; the unsaved-work question still comes first. The same holds for the event
+// loop of a drag, which runs inside the mouse handler of the widget it started from; the test
+// runs under the program's application object, which notes those handlers.
 
 #include "core/clock.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/abstractapplication.h"
 #include "manager/abstractviewmanager.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
@@ -25,15 +28,19 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,6 +86,28 @@ struct Opening {
 };
 
 AbstractViewWindow *editorWindow() { return new DocumentEditorView(keyedDocument()); }
+
+// Runs an action, once, when the watched object gets an event of a type, before it handles it.
+class EventFilter : public QObject {
+public:
+  EventFilter(QObject *watched, QEvent::Type type, std::function<void()> action)
+      : m_type(type), m_action(std::move(action)) {
+    watched->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == m_type && m_action) {
+      const std::function<void()> action = std::move(m_action);
+      m_action = nullptr;
+      action();
+    }
+    return false;
+  }
+
+private:
+  QEvent::Type m_type;
+  std::function<void()> m_action;
+};
 
 std::function<void(AbstractViewWindow *)> trigger(const char *action) {
   return [action](AbstractViewWindow *window) { actionNamed(window, QLatin1String(action))->trigger(); };
@@ -128,6 +157,8 @@ private slots:
   void unsavedWorkQuestionComesFirst_data();
   void unsavedWorkQuestionComesFirst();
   void dialogsOfOtherWindowsRunOn();
+  void sessionEndsUnderTheCloseQuestion();
+  void windowClosedUnderADrag();
 
 private:
   void close(AbstractViewWindow *window, Closing closing);
@@ -328,5 +359,79 @@ void TestWindowLifetimes::dialogsOfOtherWindowsRunOn() {
   QVERIFY(!other.isNull());
 }
 
-QTEST_MAIN(TestWindowLifetimes)
+// The user's Close asks whether to save, and the session ends while that question waits: the
+// question is ended, the session's own question (Save or Discard only) follows over the window,
+// and the window closes whatever its answer.
+void TestWindowLifetimes::sessionEndsUnderTheCloseQuestion() {
+  QPointer<AbstractViewWindow> window = editorWindow();
+  window->show();
+  actionNamed(window, QStringLiteral("InsertHorizontalRuler"))->trigger();
+
+  int firstResult = -1;
+  QMessageBox::StandardButtons secondButtons;
+  QTimer::singleShot(0, this, [&] {
+    auto *question = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (question == nullptr)
+      return;
+    connect(question, &QDialog::finished, this, [&firstResult](int code) { firstResult = code; });
+    QTimer::singleShot(0, this, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr)
+        return;
+      secondButtons = box->standardButtons();
+      box->button(QMessageBox::Discard)->click();
+    });
+    close(window, Closing::SessionEnd);
+  });
+  m_rescue.start();
+  const bool closed = window->close();
+  m_rescue.stop();
+
+  QVERIFY(!m_rescued);
+  QVERIFY(closed);
+  QVERIFY(firstResult != -1);
+  QCOMPARE(secondButtons, QMessageBox::Save | QMessageBox::Discard);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+// A text drag held in a document when its session ends: the window closes under the drag's
+// loop, which runs inside the text's mouse handler (here a nested loop stands in for it, as the
+// offscreen platform has no real drag). The window outlives that handler and goes after it.
+void TestWindowLifetimes::windowClosedUnderADrag() {
+  QPointer<AbstractViewWindow> window = editorWindow();
+  window->show();
+  auto *text = window->findChild<QTextEdit *>();
+  QVERIFY(text != nullptr);
+  QPointer<QWidget> viewport = text->viewport();
+
+  bool looped = false;
+  bool windowThereInside = false;
+  EventFilter drag(viewport, QEvent::MouseMove, [&] {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      close(window, Closing::SessionEnd);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      loop.quit();
+    });
+    loop.exec();
+    looped = true;
+    windowThereInside = !window.isNull() && !window->isVisible();
+  });
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+
+  QVERIFY(looped);
+  QVERIFY(windowThereInside);
+  QVERIFY(!window.isNull());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+int main(int argc, char *argv[]) {
+  AbstractApplication application(argc, argv);
+  TestWindowLifetimes test;
+  QTEST_SET_MAIN_SOURCE_PATH
+  return QTest::qExec(&test, argc, argv);
+}
 #include "tst_windowlifetimes.moc"

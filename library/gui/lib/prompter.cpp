@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -16,9 +17,15 @@
 
 namespace {
 
+// A message box's scripted answer, and what happens while the box waits for it.
+struct ScriptedButton {
+  QMessageBox::StandardButton button = QMessageBox::NoButton;
+  std::function<void()> meanwhile;
+};
+
 struct Script {
   bool scripted = false;
-  std::deque<QMessageBox::StandardButton> buttons;
+  std::deque<ScriptedButton> buttons;
   std::deque<QString> fileNames;
   std::deque<std::pair<QString, bool>> texts;
   std::deque<std::pair<int, bool>> integers;
@@ -45,11 +52,8 @@ void record(Prompter::Kind kind, const QString &title, const QString &text, cons
   script().prompts.append(Prompter::Prompt{kind, title, text, detail, buttons});
 }
 
-// The scripted button of a message box, or the button Escape would give.
-QMessageBox::StandardButton scriptedButton(QMessageBox::StandardButtons buttons) {
-  QMessageBox::StandardButton answer = QMessageBox::NoButton;
-  if (takeNext(script().buttons, &answer))
-    return answer;
+// The button Escape would give.
+QMessageBox::StandardButton decliningButton(QMessageBox::StandardButtons buttons) {
   for (QMessageBox::StandardButton declining :
        {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Abort, QMessageBox::Close, QMessageBox::Ok}) {
     if (buttons.testFlag(declining))
@@ -69,10 +73,12 @@ struct OpenDialog {
   }
 };
 
-// The dialogs running exec, the innermost last, and the windows waiting for them to return
-// before they are deleted.
+// The dialogs running exec, the innermost last, the windows whose widgets are handling a mouse
+// event (the innermost last), and the windows waiting for both to return before they are
+// deleted.
 struct Lifetimes {
   std::vector<const OpenDialog *> openDialogs;
+  std::vector<QPointer<QWidget>> mouseHandlers;
   std::vector<QPointer<QWidget>> windowsToDelete;
 };
 
@@ -89,7 +95,7 @@ void deleteWindowsWithoutDialogs() {
   for (const QPointer<QWidget> &window : waiting) {
     if (window.isNull())
       continue;
-    if (Prompter::hasOpenDialogs(window))
+    if (Prompter::hasOpenDialogs(window) || Prompter::isHandlingMouse(window))
       still.push_back(window);
     else
       ready.push_back(window);
@@ -153,7 +159,22 @@ int run(Prompter::Kind kind, QMessageBox &box) {
   prompt.informativeFormat = informative != nullptr ? informative->textFormat() : Qt::PlainText;
   prompt.window = box.parentWidget() != nullptr ? box.parentWidget()->window() : nullptr;
   script().prompts.append(prompt);
-  return scriptedButton(box.standardButtons());
+  ScriptedButton answer;
+  if (!takeNext(script().buttons, &answer))
+    return decliningButton(box.standardButtons());
+  if (answer.meanwhile) {
+    // The box counts as open while what happens meanwhile runs; one that it ends answers as
+    // Escape would.
+    bool ended = false;
+    QObject::connect(&box, &QDialog::finished, [&ended](int) { ended = true; });
+    {
+      const OpenDialogScope scope(box);
+      answer.meanwhile();
+    }
+    if (ended)
+      return decliningButton(box.standardButtons());
+  }
+  return answer.button;
 }
 
 // The toolkit's own message box functions, but with the text in the given format.
@@ -312,7 +333,9 @@ void Prompter::setScripted(bool scripted) {
 
 bool Prompter::isScripted() { return script().scripted; }
 
-void Prompter::setNextAnswer(QMessageBox::StandardButton button) { script().buttons.push_back(button); }
+void Prompter::setNextAnswer(QMessageBox::StandardButton button, std::function<void()> meanwhile) {
+  script().buttons.push_back(ScriptedButton{button, std::move(meanwhile)});
+}
 
 void Prompter::setNextFileName(const QString &fileName) { script().fileNames.push_back(fileName); }
 
@@ -352,6 +375,10 @@ bool Prompter::hasOpenDialogs(const QWidget *window) {
 }
 
 void Prompter::endOpenDialogs(const QWidget *window) {
+  // A drag, if one runs, runs inside the innermost mouse handling; it is the window's when the
+  // window is handling a mouse event.
+  if (isHandlingMouse(window))
+    QDrag::cancel();
   // Collected first: a dialog's reject may run code that opens or ends others.
   std::vector<QPointer<QDialog>> ending;
   const std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
@@ -361,6 +388,35 @@ void Prompter::endOpenDialogs(const QWidget *window) {
   for (const QPointer<QDialog> &dialog : ending)
     if (!dialog.isNull())
       dialog->reject();
+}
+
+Prompter::MouseHandling::MouseHandling(QObject *receiver, const QEvent *event) {
+  switch (event->type()) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+    break;
+  default:
+    return;
+  }
+  if (receiver == nullptr || !receiver->isWidgetType())
+    return;
+  lifetimes().mouseHandlers.emplace_back(static_cast<QWidget *>(receiver)->window());
+  m_noted = true;
+}
+
+Prompter::MouseHandling::~MouseHandling() {
+  if (!m_noted)
+    return;
+  lifetimes().mouseHandlers.pop_back();
+  deleteWindowsWithoutDialogs();
+}
+
+bool Prompter::isHandlingMouse(const QWidget *window) {
+  const std::vector<QPointer<QWidget>> &handlers = lifetimes().mouseHandlers;
+  return std::any_of(handlers.begin(), handlers.end(),
+                     [window](const QPointer<QWidget> &handler) { return handler.data() == window; });
 }
 
 void Prompter::deleteAfterOpenDialogs(QWidget *window) {

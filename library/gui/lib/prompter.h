@@ -8,6 +8,8 @@
 #include <functional>
 
 class QDialog;
+class QEvent;
+class QObject;
 class QWidget;
 
 // The one way by which the program asks the user something modally: message boxes, file
@@ -106,18 +108,40 @@ public:
   // Whether a dialog opened from window or from a widget or dialog inside it is running.
   static bool hasOpenDialogs(const QWidget *window);
   // Rejects every dialog opened from window, the innermost first: each exec returns Rejected
-  // as the nested event loops unwind.
+  // as the nested event loops unwind. A drag that runs inside a mouse handler of the window's
+  // is ended too.
   static void endOpenDialogs(const QWidget *window);
   // Deletes window (deleteLater) once the outermost dialog opened from it has returned from
-  // its exec; at once when none runs.
+  // its exec, and once no widget of it is still handling a mouse event; at once when neither.
   static void deleteAfterOpenDialogs(QWidget *window);
+
+  // A drag runs its own event loop inside the mouse handler of the widget it started from (a
+  // text drag in a document runs inside its editor's mouse move), like a dialog's exec: the
+  // window must outlive that handler. The application object notes each mouse event while a
+  // widget handles it; a window that must close meanwhile ends the drag (nothing is dropped)
+  // and is deleted only once the handler has returned.
+  class MouseHandling {
+  public:
+    MouseHandling(QObject *receiver, const QEvent *event);
+    ~MouseHandling();
+    MouseHandling(const MouseHandling &) = delete;
+    MouseHandling &operator=(const MouseHandling &) = delete;
+
+  private:
+    bool m_noted = false;
+  };
+  // Whether a widget of window is handling a mouse event.
+  static bool isHandlingMouse(const QWidget *window);
 
   // --- for tests -----------------------------------------------------------------------------
   // Switches scripting on or off; either way the queued answers and recorded prompts go.
   static void setScripted(bool scripted);
   static bool isScripted();
   // The button of the next message box (information to critical, and exec of a message box).
-  static void setNextAnswer(QMessageBox::StandardButton button);
+  // meanwhile, when given, runs while the box waits for that answer, as a clock tick or a reply
+  // runs under an open box: the box counts as open from its parent's window meanwhile, and when
+  // meanwhile ends it (endOpenDialogs), it answers as Escape would instead.
+  static void setNextAnswer(QMessageBox::StandardButton button, std::function<void()> meanwhile = nullptr);
   // The next file chooser's choice (the empty text means cancelled).
   static void setNextFileName(const QString &fileName);
   static void setNextText(const QString &text, bool ok = true);

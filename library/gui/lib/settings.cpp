@@ -129,14 +129,20 @@ void Settings::saveGeometry(QWidget *widget, int keyMode) {
   endGroup();
 }
 
-QString settingsFileProblem(QSettings &settings, SettingsAccess access) {
+QSettings::Status readWholeSettingsFile(QSettings &settings) {
   settings.sync();
-  QSettings::Status status = settings.status();
+  // Asking for every key parses every section.
+  settings.allKeys();
+  return settings.status();
+}
+
+QString settingsFileProblem(QSettings &settings, SettingsAccess access) {
+  QSettings::Status status = readWholeSettingsFile(settings);
   if (status == QSettings::FormatError && access == SettingsAccess::Write) {
     // The first error stays: a store read with a format error reports it after any write.
     // The file read afresh tells whether the write replaced it.
-    const QSettings written(settings.fileName(), settings.format());
-    status = written.status();
+    QSettings written(settings.fileName(), settings.format());
+    status = readWholeSettingsFile(written);
   }
   return settingsFileProblem(status, settings.fileName(), access);
 }

@@ -60,6 +60,11 @@ private:
 // after a sync, QSettings::status() tells an access error (a file that cannot be opened or
 // written) or a format error (a file that is not in the settings format).
 enum class SettingsAccess { Read, Write };
+// The status of the store after reading its whole file: the toolkit reads a file's sections only
+// as their keys are asked for, and tells a section that is not in the settings format (a file of
+// random bytes) only then, so a read of a few keys misses it. Syncs the store first; the store
+// must be in no group.
+QSettings::Status readWholeSettingsFile(QSettings &settings);
 // The warning to show about the file of a store after it was read or written, naming the file
 // and what failed; empty when nothing failed. Syncs the store first. The program's stores of
 // one file share what was read from it: only the first store to read a file has its status.

@@ -1,5 +1,7 @@
 #include "abstractapplication.h"
 
+#include "gui/lib/prompter.h"
+
 #include <QDebug>
 
 #include <exception>
@@ -10,6 +12,8 @@ AbstractApplication::AbstractApplication(int &argc, char **argv) : QApplication(
 AbstractApplication::~AbstractApplication() = default;
 
 bool AbstractApplication::notify(QObject *receiver, QEvent *event) {
+  // A drag started by this event runs its loop inside it: the window waits for it to return.
+  const Prompter::MouseHandling handling(receiver, event);
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::length_error &error) {

@@ -50,9 +50,10 @@ AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) :
 AbstractViewWindow::~AbstractViewWindow() { releaseFreedMemoryLater(); }
 
 bool AbstractViewWindow::event(QEvent *event) {
-  if (event->type() == QEvent::DeferredDelete && Prompter::hasOpenDialogs(this)) {
-    // Deleted here, inside a nested exec, the dialogs (stack objects of their callers among
-    // them) would go with the window and their callers return into freed memory.
+  if (event->type() == QEvent::DeferredDelete && (Prompter::hasOpenDialogs(this) || Prompter::isHandlingMouse(this))) {
+    // Deleted here, inside a nested exec or a drag's loop, the dialogs (stack objects of their
+    // callers among them) or the widget whose mouse handler runs the drag would go with the
+    // window, and their callers return into freed memory.
     Prompter::endOpenDialogs(this);
     Prompter::deleteAfterOpenDialogs(this);
     return true;

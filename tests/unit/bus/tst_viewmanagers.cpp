@@ -20,6 +20,7 @@
 #include "core/securitydescriptorbits.h"
 #include "gui/lib/settings.h"
 #include "view/usergroupbrowserview.h"
+#include "view/webbrowsermodule.h"
 #include "view/webbrowserview.h"
 #include "tests/testsupport/webenginetestmain.h"
 
@@ -108,6 +109,10 @@ private slots:
   void documentBrowserPerFolderKey();
   void webBrowserShowsAnAddressOnce_data();
   void webBrowserShowsAnAddressOnce();
+  void webEngineRefusesToStart_data();
+  void webEngineRefusesToStart();
+  void webBrowserRefusedAsRootIsToldNotFatal_data();
+  void webBrowserRefusedAsRootIsToldNotFatal();
   void optionsChangedGoesUpToTheWindows_data();
   void optionsChangedGoesUpToTheWindows();
   void documentEditorOpensSelectedDocuments_data();
@@ -638,6 +643,72 @@ void TestViewManagers::hiddenOrClosedWindowsAreNotRaised() {
   QVERIFY(windowsOf<MessageEditorView>().isEmpty());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(closed.isNull());
+}
+
+// The web engine runs its pages in a sandbox that does not start for root, and ends the whole
+// program rather than run without it, unless its sandbox was switched off on purpose.
+void TestViewManagers::webEngineRefusesToStart_data() {
+  QTest::addColumn<bool>("root");
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<bool>("variable");
+  QTest::addColumn<QByteArray>("flags");
+  QTest::addColumn<bool>("refused");
+
+  const QStringList program{QStringLiteral("QuorvaneClient")};
+  QTest::newRow("an ordinary user") << false << program << false << QByteArray() << false;
+  QTest::newRow("root") << true << program << false << QByteArray() << true;
+  QTest::newRow("root, other flags") << true << program << false << QByteArray("--disable-gpu") << true;
+  QTest::newRow("root, sandbox variable") << true << program << true << QByteArray() << false;
+  QTest::newRow("root, argument") << true << (program + QStringList{QStringLiteral("--no-sandbox")}) << false
+                                  << QByteArray() << false;
+  QTest::newRow("root, among the flags") << true << program << false << QByteArray("--disable-gpu  --no-sandbox")
+                                         << false;
+  QTest::newRow("root, a flag that only begins alike")
+      << true << program << false << QByteArray("--no-sandboxing") << true;
+}
+
+void TestViewManagers::webEngineRefusesToStart() {
+  QFETCH(bool, root);
+  QFETCH(QStringList, arguments);
+  QFETCH(bool, variable);
+  QFETCH(QByteArray, flags);
+  QFETCH(bool, refused);
+  QCOMPARE(webbrowsermodule::engineRefusesToStart(root, arguments, variable, flags), refused);
+}
+
+void TestViewManagers::webBrowserRefusedAsRootIsToldNotFatal_data() {
+  QTest::addColumn<int>("major");
+  QTest::addColumn<QByteArray>("request");
+  QTest::newRow("new web browser") << int(common::OpenWebBrowser) << QByteArray();
+  QTest::newRow("an address") << int(common::OpenUrl) << QByteArray("https://127.0.0.1:1/");
+}
+
+// Run as root with the sandbox on, no web browser window is made, which would end the whole
+// program as the engine starts: a box says why and what to do, and the program goes on.
+void TestViewManagers::webBrowserRefusedAsRootIsToldNotFatal() {
+  QFETCH(int, major);
+  QFETCH(QByteArray, request);
+  const bool variableSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+  const QByteArray variable = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  webbrowsermodule::setRunAsRootForTests(true);
+
+  windowSends(static_cast<common::Opcode>(major), common::NoOp, request.toStdString());
+
+  webbrowsermodule::setRunAsRootForTests(false);
+  if (variableSet)
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", variable);
+  QVERIFY(windowsOf<WebBrowserView>().isEmpty());
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts.at(0).kind, Prompter::Kind::Warning);
+  QCOMPARE(prompts.at(0).title, QStringLiteral("WebBrowserNotOpenedTitle"));
+  QCOMPARE(prompts.at(0).text, QStringLiteral("WebBrowserRunAsRootWarning"));
+
+  // With the sandbox switched off on purpose, the window opens as before.
+  windowSends(static_cast<common::Opcode>(major), common::NoOp, request.toStdString());
+  QCOMPARE(windowsOf<WebBrowserView>().size(), 1);
+  QCOMPARE(Prompter::prompts().size(), 1);
 }
 
 void TestViewManagers::managersIgnoreWhatIsNotTheirs() {
