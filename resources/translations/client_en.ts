@@ -3408,6 +3408,10 @@
         <translation>Message Browser</translation>
     </message>
     <message>
+        <source>MessageRecipientsNotRead</source>
+        <translation>could not be read: %1</translation>
+    </message>
+    <message>
         <source>Minutes</source>
         <translation>Minutes</translation>
     </message>
