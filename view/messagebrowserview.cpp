@@ -708,17 +708,28 @@ void MessageBrowserView::newMessage(uint messageFolderId) {
   // or the user cancels.
   const QPointer<MessageBrowserView> self(this);
   bool mayExist = false;
+  CreatedMessage::Bound bound;
   while (Prompter::exec(dialog) == QDialog::Accepted && !self.isNull()) {
-    if (createMessage(request, mayExist) || self.isNull())
+    if (createMessage(request, mayExist, bound) || self.isNull())
       return;
   }
 }
 
-bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request, bool &mayExist) {
+bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request, bool &mayExist,
+                                       CreatedMessage::Bound &bound) {
   CreatedMessage::Lookup lookup;
+  if (!bound.read) {
+    // Without the bound a lost reply could not be told from an earlier message alike: the
+    // message is not sent.
+    bound = CreatedMessage::readBound(request.message().message_user_id());
+    if (!bound.read) {
+      Prompter::warning(this, windowTitle(), CreatedMessage::unsentText(bound));
+      return false;
+    }
+  }
   if (mayExist) {
     // An earlier try may have stored the message: never insert it a second time unread.
-    lookup = CreatedMessage::find(request.message());
+    lookup = CreatedMessage::find(request.message(), bound);
     if (lookup.held == CreatedMessage::Held::Yes) {
       openCreatedMessage(lookup.message);
       return true;
@@ -737,7 +748,7 @@ bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request
   const common::Ercode failure = m_insertOutcome == common::UnsetEr ? common::ServiceOutcomeUnknownEr : m_insertOutcome;
   mayExist = failure == common::ServiceOutcomeUnknownEr;
   if (mayExist) {
-    lookup = CreatedMessage::find(request.message());
+    lookup = CreatedMessage::find(request.message(), bound);
     if (lookup.held == CreatedMessage::Held::Yes) {
       openCreatedMessage(lookup.message);
       return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "createdmessage.h"
 #include "gui/widgets/abstractbrowserview.h"
 #include "messagebrowsermainpanetreeview.h"
 #include "messagebrowsersidepanetreewidget.h"
@@ -111,8 +112,9 @@ private:
   void resizeColumnsToContents();
   void processUpdateMessageReply(const std::string &request, const std::string &reply);
   // Inserts the new message, or finds it on the server when an earlier try may have stored it,
-  // and opens it: true when it is there; false after saying why not.
-  bool createMessage(const vorn::InsertMessageRequest &request, bool &mayExist);
+  // and opens it: true when it is there; false after saying why not. The bound is read before
+  // the first try goes out and kept for the later ones.
+  bool createMessage(const vorn::InsertMessageRequest &request, bool &mayExist, CreatedMessage::Bound &bound);
   // Lists and opens a message of this window's making.
   void openCreatedMessage(const vorn::Message &message);
 

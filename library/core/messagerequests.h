@@ -31,10 +31,11 @@ std::string messagesAuthoredBy(std::uint32_t userId);
 std::string unfiledMessagesAuthoredBy(std::uint32_t userId);
 // The written messages filed in the folder.
 std::string messagesAuthoredInFolder(std::uint32_t folderId);
-// The author's messages with the new message's folder, parent, relation and subject: where an
-// insert whose reply was lost left its message, if the server stored it. The subject enters
-// only as a literal.
-std::string messagesLike(const vorn::Message &created);
+// The author's messages with the new message's folder, parent, relation and subject stored
+// after the message of id storedAfterId (the author's highest before the insert went out):
+// where an insert whose reply was lost left its message, if the server stored it, and never
+// an earlier message that only looks alike. The subject enters only as a literal.
+std::string messagesLike(const vorn::Message &created, std::uint32_t storedAfterId);
 
 // The message folders that satisfy where: their columns and the nine descriptor attributes.
 SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where);
@@ -43,6 +44,9 @@ vorn::SelectMessageRequest selectReceivedMessagesWhere(const std::string &where)
 // The written messages that satisfy where, each with its author's names, newest first.
 vorn::SelectMessageRequest selectAuthoredMessagesWhere(const std::string &where);
 
+// The highest id of the author's messages ("MAX(message_id)"; none when there are none), read
+// before a new message is sent: the message the server stores for it has a higher one.
+vorn::SelectMessageRequest selectHighestMessageIdOf(std::uint32_t authorId);
 // The message a reply answers, with its author's names.
 vorn::SelectMessageRequest selectParentMessage(std::uint32_t parentId);
 // One message as the server holds it, with its author's names: read back after an update

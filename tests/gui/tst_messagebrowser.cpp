@@ -760,6 +760,8 @@ void TestMessageBrowser::newMessageCancelledSendsNothing() {
 
 void TestMessageBrowser::newMessageFailures_data() {
   QTest::addColumn<QList<int>>("inserts");  // how each insert ends
+  QTest::addColumn<bool>("earlierAlike");   // the user wrote a message alike before
+  QTest::addColumn<int>("failedBounds");    // the first reads of the user's highest message id that fail
   QTest::addColumn<int>("failedLookups");   // the first lookups of the new message that fail
   QTest::addColumn<int>("dialogs");         // times the dialog opens (OK each time but the last)
   QTest::addColumn<QStringList>("warnings");
@@ -779,22 +781,37 @@ void TestMessageBrowser::newMessageFailures_data() {
       "are kept; trying again looks for the "
       "message first and creates it only if the server does not have it.");
   QTest::newRow("server unreachable, then created")
-      << QList<int>{Bus::Unreached, Bus::Answered} << 0 << 2
+      << QList<int>{Bus::Unreached, Bus::Answered} << false << 0 << 0 << 2
       << QStringList{refused.arg(QStringLiteral("no reply was received from the server"))} << 2 << 0 << true;
   QTest::newRow("refused, then cancelled")
-      << QList<int>{Bus::Refused} << 0 << 2 << QStringList{refused.arg(QStringLiteral("database error"))} << 1 << 0
-      << false;
+      << QList<int>{Bus::Refused} << false << 0 << 0 << 2 << QStringList{refused.arg(QStringLiteral("database error"))}
+      << 1 << 0 << false;
   QTest::newRow("reply lost, message stored")
-      << QList<int>{Bus::LostAfterStoring} << 0 << 1 << QStringList() << 1 << 1 << true;
+      << QList<int>{Bus::LostAfterStoring} << false << 0 << 0 << 1 << QStringList() << 1 << 1 << true;
   QTest::newRow("reply lost, nothing stored, then created")
-      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << 0 << 2 << QStringList{notStored} << 2 << 1 << true;
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << false << 0 << 0 << 2 << QStringList{notStored} << 2 << 1
+      << true;
   // The read after the loss fails too: the retry reads first and finds the stored message.
   QTest::newRow("reply and read lost, retry finds it")
-      << QList<int>{Bus::LostAfterStoring} << 1 << 2 << QStringList{unknown} << 1 << 2 << true;
+      << QList<int>{Bus::LostAfterStoring} << false << 0 << 1 << 2 << QStringList{unknown} << 1 << 2 << true;
   QTest::newRow("reply and read lost, retry finds nothing and creates it")
-      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << 1 << 2 << QStringList{unknown} << 2 << 2 << true;
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << false << 0 << 1 << 2 << QStringList{unknown} << 2 << 2
+      << true;
   QTest::newRow("reply and reads lost, cancelled")
-      << QList<int>{Bus::LostAfterStoring} << 2 << 3 << QStringList{unknown, unknown} << 1 << 2 << false;
+      << QList<int>{Bus::LostAfterStoring} << false << 0 << 2 << 3 << QStringList{unknown, unknown} << 1 << 2 << false;
+  // A message written before with the same subject in the same folder is not the new one.
+  QTest::newRow("reply lost, nothing stored, an earlier one alike")
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << true << 0 << 0 << 2 << QStringList{notStored} << 2 << 1
+      << true;
+  QTest::newRow("reply lost, message stored, an earlier one alike")
+      << QList<int>{Bus::LostAfterStoring} << true << 0 << 0 << 1 << QStringList() << 1 << 1 << true;
+  // Without the user's highest message id a lost reply could not be settled: nothing is sent.
+  QTest::newRow("highest id unread, then created")
+      << QList<int>{Bus::Answered} << true << 1 << 0 << 2
+      << QStringList{QStringLiteral("The new message has not been sent: reading your messages before sending it "
+                                    "failed: no reply was received from the server, which may have carried out the "
+                                    "request. Your subject and choices are kept: try again or cancel.")}
+      << 1 << 0 << true;
 }
 
 // A new message that failed is never told in silence and never made twice: the dialog opens
@@ -802,6 +819,8 @@ void TestMessageBrowser::newMessageFailures_data() {
 // anything is said or sent again, and a stored message is opened.
 void TestMessageBrowser::newMessageFailures() {
   QFETCH(QList<int>, inserts);
+  QFETCH(bool, earlierAlike);
+  QFETCH(int, failedBounds);
   QFETCH(int, failedLookups);
   QFETCH(int, dialogs);
   QFETCH(QStringList, warnings);
@@ -811,25 +830,44 @@ void TestMessageBrowser::newMessageFailures() {
 
   for (int each : inserts)
     m_bus.inserts.push_back(ScriptedBus::Insert(each));
+  if (earlierAlike) {
+    vorn::Message earlier = message(400, Me, Projects, "Quarterly figures", "2026-01-01 09:00:00.000000000000");
+    earlier.set_message_parent_id(0);
+    m_bus.authored.push_back(earlier);
+  }
   int lookupsSeen = 0;
-  m_direct->setHandler([this, &lookupsSeen, failedLookups](const DirectServer::Request &request) {
-    DirectServer::Reply reply;
-    if (request.majorOpcode != common::SelectMessage)
-      return reply;
-    const auto select = parsed<vorn::SelectMessageRequest>(request.body);
-    if (select.sql_clauses().where_clause(0).find("message_subject = 'Quarterly figures'") == std::string::npos)
-      return reply;
-    if (lookupsSeen++ < failedLookups) {
-      reply.silent = true;
-      return reply;
-    }
-    vorn::SelectMessageReply found;
-    for (auto each = m_bus.authored.rbegin(); each != m_bus.authored.rend(); ++each)
-      if (each->message_subject() == "Quarterly figures")
-        *found.add_message() = *each;
-    reply.body = bytes(found);
-    return reply;
-  });
+  int boundsSeen = 0;
+  m_direct->setHandler(
+      [this, &lookupsSeen, failedLookups, &boundsSeen, failedBounds](const DirectServer::Request &request) {
+        DirectServer::Reply reply;
+        if (request.majorOpcode != common::SelectMessage)
+          return reply;
+        const auto select = parsed<vorn::SelectMessageRequest>(request.body);
+        if (select.message_columns().message_id() == "MAX(message_id)") {
+          // The user's highest message id, read before the first insert goes out.
+          vorn::SelectMessageReply highest;
+          std::uint32_t top = 0;
+          for (const vorn::Message &each : m_bus.authored)
+            top = std::max(top, each.message_id());
+          if (top != 0)
+            highest.add_message()->set_message_id(top);
+          reply.silent = boundsSeen++ < failedBounds;
+          reply.body = bytes(highest);
+          return reply;
+        }
+        if (select.sql_clauses().where_clause(0).find("message_subject = 'Quarterly figures'") == std::string::npos)
+          return reply;
+        if (lookupsSeen++ < failedLookups) {
+          reply.silent = true;
+          return reply;
+        }
+        vorn::SelectMessageReply found;
+        for (auto each = m_bus.authored.rbegin(); each != m_bus.authored.rend(); ++each)
+          if (each->message_subject() == "Quarterly figures")
+            *found.add_message() = *each;
+        reply.body = bytes(found);
+        return reply;
+      });
 
   MessageBrowserView *window = openWindow();
   selectRoot(window);
@@ -860,7 +898,7 @@ void TestMessageBrowser::newMessageFailures() {
   int stored = 0;
   for (const vorn::Message &each : m_bus.authored)
     stored += each.message_subject() == "Quarterly figures" ? 1 : 0;
-  QCOMPARE(stored, opened ? 1 : (inserts.contains(ScriptedBus::LostAfterStoring) ? 1 : 0));
+  QCOMPARE(stored, (earlierAlike ? 1 : 0) + (opened ? 1 : (inserts.contains(ScriptedBus::LostAfterStoring) ? 1 : 0)));
   const std::vector<ScriptedBus::Sent> opens = m_bus.sentOf(common::OpenMessage);
   QCOMPARE(opens.size(), std::size_t(opened ? 1 : 0));
   if (opened) {

@@ -21,7 +21,12 @@
 #include "gui/lib/spellchecker.h"
 #include "tests/testsupport/standinserver.h"
 
+#include "core/messagerequests.h"
+#include "gui/dialog/directselect.h"
+#include "tests/testsupport/faultbefore.h"
+
 #include "insertmessagerequest.pb.h"
+#include "selectmessagereply.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -44,6 +49,19 @@ namespace {
 
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
+// The ids of the user's messages with the subject, as the server holds them now.
+QList<quint32> authoredWithSubject(std::uint32_t userId, const char *subject) {
+  vorn::SelectMessageReply reply;
+  QList<quint32> ids;
+  if (directSelect(common::SelectMessage, selectAuthoredMessagesWhere(messagesAuthoredBy(userId)), &reply)) {
+    for (const vorn::Message &each : reply.message()) {
+      if (each.message_subject() == subject)
+        ids << each.message_id();
+    }
+  }
+  return ids;
+}
+
 }  // namespace
 
 class TestMessageBrowserServer : public QObject {
@@ -60,6 +78,7 @@ private slots:
   void receivedMessageIsFiledPerRecipient();
   void listingAgainstThePartLimit_data();
   void listingAgainstThePartLimit();
+  void stalledNewMessageIsNoEarlierOne();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -103,6 +122,7 @@ void TestMessageBrowserServer::init() {
 
 void TestMessageBrowserServer::cleanup() {
   setMaxPartBytes(0);
+  setReadTimeout(0);
   deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
@@ -437,6 +457,40 @@ void TestMessageBrowserServer::listingAgainstThePartLimit() {
     QCOMPARE(prompts.first().text, QStringLiteral("The messages could not be listed: the server's reply is larger "
                                                   "than the part limit (NetworkSettings/MaxPartBytes)."));
   }
+}
+
+// A New Message whose insert the server took but never acted on (it stalls; the client gives
+// up first) with the subject of a message the user wrote before: the read-back does not take
+// the earlier message for the new one. The window says the message was not created, and the
+// server holds the earlier one alone.
+void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("Minutes"));
+  const std::uint32_t earlier = recordOf(window, QStringLiteral("Minutes")).message_id();
+  QVERIFY(earlier != 0);
+  deleteTopLevelWindows<MessageEditorView>();
+
+  auto *exchange = new FaultBefore(m_ready, common::InsertMessage, QStringLiteral("stall"));
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  setReadTimeout(1000);
+  // The dialog opens again after the failure; the second time it is cancelled.
+  Prompter::setNextDialog([](QDialog &dialog) {
+    QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("messageSubject")), QStringLiteral("Minutes"));
+    return int(QDialog::Accepted);
+  });
+  Prompter::setNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+  action(window, QStringLiteral("Message..."))->trigger();
+  setReadTimeout(0);
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+
+  QVERIFY(windowsOf<MessageEditorView>().isEmpty());
+  QCOMPARE(warningTexts(), QStringList{QStringLiteral(
+                               "The new message has not been created: no reply was received from the server, and it "
+                               "holds no such message. Your subject and choices are kept: try again or cancel.")});
+  QCOMPARE(authoredWithSubject(registry()->userId(), "Minutes"), QList<quint32>{earlier});
 }
 
 QTEST_MAIN(TestMessageBrowserServer)
