@@ -15,7 +15,8 @@
 
 namespace vorn {
 class InsertMessageRequest;
-}
+class UpdateMessageRequest;
+}  // namespace vorn
 
 namespace google::protobuf {
 class MessageLite;
@@ -60,6 +61,8 @@ signals:
 public slots:
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
 
 protected:
   void timerEvent(QTimerEvent *event) override;
@@ -111,6 +114,15 @@ private:
   void showListing();
   void resizeColumnsToContents();
   void processUpdateMessageReply(const std::string &request, const std::string &reply);
+  // A move's reply: the moved message, from the record this window moved (own) or from its
+  // row, goes to the folder named.
+  void followMove(const vorn::Message &moved, bool own);
+  // The row of the message, and a click's copy of it, take the record.
+  void followStoredMessage(const vorn::Message &stored);
+  // Reads an own listed message from the server into its row.
+  void readBackListedMessage(std::uint32_t messageId);
+  // The update of an edited row's permissions: the message's id, author and permissions.
+  static vorn::UpdateMessageRequest permissionsUpdate(const vorn::Message &edited);
   // Inserts the new message, or finds it on the server when an earlier try may have stored it,
   // and opens it: true when it is there; false after saying why not. The bound is read before
   // the first try goes out and kept for the later ones.
@@ -159,4 +171,6 @@ private:
   // The outcome of this window's insert of a new message: UnsetEr while no reply has come.
   common::Ercode m_insertOutcome = common::UnsetEr;
   vorn::Message m_clickedMessage;
+  // The record of this window's move under way, with its new folder.
+  vorn::Message m_movedMessage;
 };

@@ -302,8 +302,11 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
   QListWidgetItem *item = m_documentKeys->item(DocumentKeyItemType, key.document_key_document_id());
   if (item == nullptr)
     return;
-  item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
-  KeyFonts().set(item, key.document_key_properties());
+  // The update carries only what it changed: the listed key takes those fields.
+  DocumentKey stored = ListItemRecords::recordOf<DocumentKey>(item, DocumentKeyDataRole);
+  stored.MergeFrom(key);
+  item->setData(DocumentKeyDataRole, QVariant::fromValue(stored));
+  KeyFonts().set(item, stored.document_key_properties());
 }
 
 // --- replies -----------------------------------------------------------------------------------

@@ -51,6 +51,10 @@ std::string messagesAuthoredInFolder(std::uint32_t folderId) {
   return sqlFragment("%1% = %2%", "message_message_folder_id", formatInteger(folderId));
 }
 
+std::string messageWithId(std::uint32_t messageId) {
+  return sqlFragment("%1% = %2%", "message_id", formatInteger(messageId));
+}
+
 std::string messagesLike(const vorn::Message &created, std::uint32_t storedAfterId) {
   return sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% = %8% AND %9% = %10% AND %11% > %12%",
                      "message_user_id", formatInteger(created.message_user_id()), "message_message_folder_id",
@@ -88,6 +92,13 @@ vorn::SelectMessageRequest selectReceivedMessagesWhere(const std::string &where)
 
 vorn::SelectMessageRequest selectAuthoredMessagesWhere(const std::string &where) {
   return newestMessagesFirst(messagesWithAuthors(), where);
+}
+
+vorn::UpdateMessageRequest updateOfMessage(const vorn::Message &message) {
+  vorn::UpdateMessageRequest request;
+  request.mutable_message()->set_message_id(message.message_id());
+  request.mutable_message()->set_message_user_id(message.message_user_id());
+  return request;
 }
 
 vorn::SelectMessageRequest selectHighestMessageIdOf(std::uint32_t authorId) {

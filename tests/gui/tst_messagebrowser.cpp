@@ -7,6 +7,7 @@
 #include "picturesources.h"
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/testsupport.h"
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
 #include "view/messagebrowserview.h"
@@ -277,6 +278,8 @@ private slots:
   void permissionsShownUnderTheirOwnMessage_data();
   void permissionsShownUnderTheirOwnMessage();
   void saveEditedPermissions();
+  void updatesCarryOnlyTheirChange_data();
+  void updatesCarryOnlyTheirChange();
   void saveAllAsksFirst_data();
   void saveAllAsksFirst();
   void previewThenOpen();
@@ -986,7 +989,8 @@ void TestMessageBrowser::dropMovesMessage() {
   QCOMPARE(moves[0].minor, common::MoveMessage);
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
   QCOMPARE(sent.message_message_folder_id(), ontoFolder ? Projects : 0u);
-  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_id(), listed.message_id());
+  QVERIFY(!sent.has_message_subject());
   // The Messages item shows folder 0: a message moved into a folder leaves the list at once.
   QCOMPARE(rowOf(window, messageId).isValid(), !ontoFolder);
   QCOMPARE(activeStates(window), QStringList{"MessageMovedState"});
@@ -1053,10 +1057,17 @@ void TestMessageBrowser::dragCarriesOnlyTheMessageId() {
   QVERIFY(into->mainPane()->dropMessage(pane, mime.get(), Qt::MoveAction));
   const std::vector<ScriptedBus::Sent> moves = m_bus.sentOf(common::UpdateMessage);
   QCOMPARE(moves.size(), std::size_t(1));
+  // The move names the message and its new folder; the list it joins shows the record the
+  // list it came from holds.
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
-  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_id(), messageId);
+  QCOMPARE(sent.message_user_id(), listed.message_user_id());
   QCOMPARE(sent.message_message_folder_id(), shown);
-  QCOMPARE(sent.message_body(), listed.message_body());
+  QVERIFY(!sent.has_message_subject() && !sent.has_message_body());
+  const vorn::Message joined = recordAt(into, rowOf(into, messageId));
+  QCOMPARE(joined.message_subject(), listed.message_subject());
+  QCOMPARE(joined.message_body(), listed.message_body());
+  QCOMPARE(joined.message_message_folder_id(), shown);
 
   QVERIFY(pane->messageDragData(QModelIndex()) == nullptr);
 }
@@ -1107,7 +1118,8 @@ void TestMessageBrowser::mainPaneDropMovesIntoTheShownFolder() {
   QCOMPARE(moves[0].window, into);
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
   QCOMPARE(sent.message_message_folder_id(), shown);
-  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_id(), listed.message_id());
+  QVERIFY(!sent.has_message_subject());
   // It leaves the list it came from and joins the one it was dropped on.
   QVERIFY(!rowOf(from, messageId).isValid());
   QVERIFY(rowOf(into, messageId).isValid());
@@ -1337,7 +1349,7 @@ void TestMessageBrowser::saveEditedPermissions() {
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(updates[0].request).message();
   QCOMPARE(sent.message_id(), 11u);
   QCOMPARE(sent.message_security_descriptor().permissions(), StartingRights | (1u << 6));
-  QCOMPARE(sent.message_subject(), std::string("Own plain"));
+  QVERIFY(!sent.has_message_subject());
 
   // The reply makes the saved record the row's own: nothing is edited any more.
   const vorn::Message stored = recordAt(window, rowOf(window, 11));
@@ -1348,6 +1360,83 @@ void TestMessageBrowser::saveEditedPermissions() {
   QVERIFY(Prompter::prompts().isEmpty());  // a listing now asks nothing
   selectRoot(window);
   QVERIFY(Prompter::prompts().isEmpty());
+}
+
+void TestMessageBrowser::updatesCarryOnlyTheirChange_data() {
+  QTest::addColumn<QString>("change");  // "open", "drop" or "save"
+  QTest::addColumn<std::uint32_t>("messageId");
+  QTest::addColumn<bool>("unsavedPermissions");  // the row's permissions were changed first, not saved
+  QTest::addColumn<QByteArray>("sent");          // the record the update carries
+
+  const auto record = [](std::uint32_t id, std::uint32_t author, const std::function<void(vorn::Message &)> &change) {
+    vorn::Message m;
+    m.set_message_id(id);
+    m.set_message_user_id(author);
+    change(m);
+    return QByteArray::fromStdString(bytes(m));
+  };
+  const auto opened = [](vorn::Message &m) { m.set_message_properties(0); };
+  QTest::newRow("received message opened") << "open" << 12u << false << record(12, Other, opened);
+  QTest::newRow("own message opened") << "open" << 11u << false << record(11, Me, opened);
+  QTest::newRow("own message opened with unsaved permissions") << "open" << 11u << true << record(11, Me, opened);
+  QTest::newRow("moved by a drop") << "drop" << 11u << false << record(11, Me, [](vorn::Message &m) {
+    m.set_message_message_folder_id(Projects);
+  });
+  QTest::newRow("permissions saved") << "save" << 11u << true << record(11, Me, [](vorn::Message &m) {
+    m.mutable_message_security_descriptor()->set_permissions(StartingRights | (1u << 6));
+  });
+}
+
+// An update names the message (its id, and its author, by whom a recipient's own row is told
+// from the author's) and carries what it changes, nothing else: the window's copy of the rest
+// may be older than the server's, and the mark must never save permissions the user has not
+// saved. The row keeps such unsaved changes over the update's reply.
+void TestMessageBrowser::updatesCarryOnlyTheirChange() {
+  QFETCH(QString, change);
+  QFETCH(std::uint32_t, messageId);
+  QFETCH(bool, unsavedPermissions);
+  QFETCH(QByteArray, sent);
+  for (vorn::Message &each : m_bus.authored)
+    each.set_message_properties(UnopenedMark);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  QAbstractItemModel *model = window->mainPane()->model();
+  if (unsavedPermissions)
+    QVERIFY(model->setData(permissionRow(window, messageId, 4), Qt::Checked, Qt::CheckStateRole));  // bit 6
+  m_bus.sent.clear();
+
+  if (change == QLatin1String("open")) {
+    click(window, rowOf(window, messageId));
+    click(window, rowOf(window, messageId));
+  } else if (change == QLatin1String("drop")) {
+    click(window, rowOf(window, messageId));
+    vorn::Message reference;
+    reference.set_message_id(messageId);
+    QMimeData mime;
+    mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(reference)));
+    MessageBrowserSidePaneTreeWidget *side = window->sidePane();
+    const QPoint at = side->visualItemRect(side->messageFolderItem(Projects)).center();
+    QVERIFY(side->dropMessage(window->mainPane(), &mime, at, Qt::MoveAction));
+  } else {
+    click(window, permissionRow(window, messageId, 4));
+    actionNamed(window, QStringLiteral("Save"))->trigger();
+  }
+
+  const std::vector<ScriptedBus::Sent> updates = m_bus.sentOf(common::UpdateMessage);
+  QCOMPARE(updates.size(), std::size_t{1});
+  QCOMPARE(testsupport::hex(bytes(parsed<vorn::UpdateMessageRequest>(updates[0].request).message())),
+           testsupport::hex(sent.toStdString()));
+  if (change != QLatin1String("open"))
+    return;
+  // The row's record took the cleared mark; changed permissions stay changed, unsaved.
+  const QModelIndex row = rowOf(window, messageId);
+  QCOMPARE(recordAt(window, row).message_properties() & UnopenedMark, 0u);
+  QCOMPARE(recordAt(window, row).message_subject(),
+           messageId == 12 ? std::string("Received reply") : std::string("Own plain"));
+  QCOMPARE(recordAt(window, row).message_security_descriptor().permissions(), StartingRights);
+  QCOMPARE(model->data(permissionRow(window, messageId, 4), Qt::CheckStateRole).toInt(),
+           int(unsavedPermissions ? Qt::Checked : Qt::Unchecked));
+  QCOMPARE(actionNamed(window, QStringLiteral("Save All..."))->isEnabled(), unsavedPermissions);
 }
 
 void TestMessageBrowser::saveAllAsksFirst_data() {
