@@ -388,7 +388,14 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
     if (message.author != registry()->userId() && seen.insert(message.id).second)
       othersIds.push_back(message.id);
   }
-  const OwnFilings ownRows = perUserRows(othersIds);
+  const PerUserRows perUser = perUserRows(othersIds);
+  if (perUser.failed) {
+    // Without the user's own rows the list would show the messages in the wrong folders, or
+    // miss them: the listing fails as a whole, told as its own select's failure would be.
+    emit deliverReply(majorOpcode, minorOpcode, request, perUser.majorErcode, perUser.minorErcode, perUser.reply);
+    return;
+  }
+  const OwnFilings &ownRows = perUser.found;
 
   // The reply as it came, less the messages without a row of the user's; another author's
   // message gets the user's folder and flags appended to its record, where they replace the
@@ -425,53 +432,84 @@ void ServerComponent::selectMessage(common::Opcode majorOpcode, common::Opcode m
   emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, patchedBytes);
 }
 
-ServerComponent::OwnFilings ServerComponent::perUserRows(const std::vector<std::uint32_t> &messageIds) {
-  OwnFilings found;
-  found.reserve(messageIds.size());
+ServerComponent::PerUserRows ServerComponent::perUserRows(const std::vector<std::uint32_t> &messageIds) {
+  PerUserRows rows;
+  rows.found.reserve(messageIds.size());
   for (std::size_t first = 0; first < messageIds.size(); first += MessagesPerUserRowSelect) {
     const std::size_t last = std::min(messageIds.size(), first + MessagesPerUserRowSelect);
-    addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
-                                                      messageIds.begin() + static_cast<std::ptrdiff_t>(last)),
-                           found);
+    if (!addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin() + static_cast<std::ptrdiff_t>(first),
+                                                           messageIds.begin() + static_cast<std::ptrdiff_t>(last)),
+                                rows))
+      break;
   }
-  return found;
+  return rows;
 }
 
-void ServerComponent::addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds, OwnFilings &found) {
-  if (addPerUserRows(messageIds, found))
-    return;
-  if (messageIds.size() == 1) {
-    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u could not be read; it is left out\n"),
-               messageIds.front()));
-    return;
+bool ServerComponent::addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds, PerUserRows &rows) {
+  switch (addPerUserRows(messageIds, rows)) {
+  case ChunkOutcome::Read:
+    return true;
+  case ChunkOutcome::Failed:
+    return false;
+  case ChunkOutcome::Refused:
+    break;
   }
-  // One failure must not cost the whole chunk: its halves are asked for apart, down to single
-  // messages, so only a message whose own select fails is left out, and a chunk that failed
-  // once costs a few more selects rather than one a message.
+  if (messageIds.size() == 1) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: the user's row of message %u was refused; it is left out\n"),
+               messageIds.front()));
+    return true;
+  }
+  // One refused message must not cost the whole chunk: its halves are asked for apart, down
+  // to single messages, so only a message whose own select is refused is left out, and a
+  // refused chunk costs a few more selects rather than one a message.
   ACE_ERROR((LM_WARNING,
-             ACE_TEXT("%N:%l: the user's rows of %B received messages could not be read together; "
+             ACE_TEXT("%N:%l: the user's rows of %B received messages were refused together; "
                       "each half is asked for apart\n"),
              static_cast<ACE_UINT64>(messageIds.size())));
   const auto middle = messageIds.begin() + static_cast<std::ptrdiff_t>(messageIds.size() / 2);
-  addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin(), middle), found);
-  addPerUserRowsOrHalves(std::vector<std::uint32_t>(middle, messageIds.end()), found);
+  return addPerUserRowsOrHalves(std::vector<std::uint32_t>(messageIds.begin(), middle), rows) &&
+         addPerUserRowsOrHalves(std::vector<std::uint32_t>(middle, messageIds.end()), rows);
 }
 
-bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds, OwnFilings &found) {
+ServerComponent::ChunkOutcome ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageIds,
+                                                              PerUserRows &read) {
+  const auto fail = [&read](common::Ercode majorErcode, common::Ercode minorErcode, std::string reply = {}) {
+    read.failed = true;
+    read.majorErcode = majorErcode;
+    read.minorErcode = minorErcode;
+    read.reply = std::move(reply);
+    return ChunkOutcome::Failed;
+  };
   std::string queryBytes;
   if (!serializeMessage(selectMessageUserRows(registry()->userId(), messageIds), queryBytes))
-    return false;
+    return fail(common::ServiceNoReplyEr, common::UnsetEr);
   const ExchangeResult result = exchange(common::SelectMessageUser, common::NoOp, queryBytes);
-  if (!result.completed)
-    return false;
+  if (!result.completed) {
+    if (result.replyTooLong)
+      return fail(common::ServiceReplyTooLongEr, common::UnsetEr);
+    const bool headerOnly = result.majorErcode != common::UnsetEr || result.minorErcode != common::UnsetEr;
+    if (headerOnly && !succeeded(result.majorErcode, result.minorErcode)) {
+      // The header tells the refusal; only its diagnostic was cut off.
+      if (result.majorErcode == common::ServiceBadSessionIdEr)
+        return fail(result.majorErcode, result.minorErcode);
+      return ChunkOutcome::Refused;
+    }
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: a per-user message select got no reply; the listing ends\n")));
+    return fail(result.requestSent ? common::ServiceOutcomeUnknownEr : common::ServiceNoReplyEr, common::UnsetEr);
+  }
   SelectMessageUserReply reply;
   if (result.majorErcode == common::ServiceNoDataFoundEr) {
     // No row for any of them: each is reported below.
+  } else if (result.majorErcode == common::ServiceBadSessionIdEr) {
+    // Refused for the session, whatever the messages: the listing fails as its select would.
+    std::string diagnostics;
+    carryDiagnostics<SelectMessageUserReply, vorn::SelectMessageReply>(result.reply, diagnostics);
+    return fail(result.majorErcode, result.minorErcode, std::move(diagnostics));
   } else if (!succeeded(result.majorErcode, result.minorErcode)) {
-    return false;
+    return ChunkOutcome::Refused;
   } else if (!reply.ParseFromString(result.reply)) {
     ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: the reply of a per-user message select does not parse\n")));
-    return false;
+    return fail(common::ServiceNoReplyEr, common::UnsetEr);
   }
 
   // Rows by message id; only a message with exactly one row of its own is the user's.
@@ -489,10 +527,10 @@ bool ServerComponent::addPerUserRows(const std::vector<std::uint32_t> &messageId
     const int count = row != rows.end() ? row->second.first : 0;
     if (count == 1) {
       const MessageUser &own = *row->second.second;
-      found[messageId] = {own.message_user_message_folder_id(), own.message_user_properties()};
+      read.found[messageId] = {own.message_user_message_folder_id(), own.message_user_properties()};
     } else {
       ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: message %u has %d rows for the user; left out\n"), messageId, count));
     }
   }
-  return true;
+  return ChunkOutcome::Read;
 }

@@ -60,12 +60,26 @@ private:
     std::uint32_t properties = 0;
   };
   using OwnFilings = std::unordered_map<std::uint32_t, OwnFiling>;
-  // The user's own row of each of these messages of other authors, by message id, fetched in
-  // chunks. When the select of a chunk fails, its halves are asked for apart, down to single
-  // messages. A message whose row is missing or ambiguous, or whose own select failed, has
-  // none; each such case is logged.
-  OwnFilings perUserRows(const std::vector<std::uint32_t> &messageIds);
-  void addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds, OwnFilings &found);
-  // Adds the rows of one chunk; false when its select failed.
-  bool addPerUserRows(const std::vector<std::uint32_t> &messageIds, OwnFilings &found);
+  // The user's own rows of a listing's messages of other authors, or why they could not be
+  // read: then the listing fails with these codes and reply, as a select of its own would.
+  struct PerUserRows {
+    OwnFilings found;
+    bool failed = false;
+    common::Ercode majorErcode = common::UnsetEr;
+    common::Ercode minorErcode = common::UnsetEr;
+    std::string reply;
+  };
+  // The user's own row of each of these messages, by message id, fetched in chunks. A refused
+  // select of a chunk is asked for again in halves, down to single messages, and a message
+  // whose own select is refused is left out, as is one whose row is missing or ambiguous (each
+  // logged). A select with no usable reply (no connection, a lost or cut reply, one that does
+  // not parse) or refused for the session ends the reading at once: asking again, in ever
+  // smaller parts, would only meet the same server.
+  PerUserRows perUserRows(const std::vector<std::uint32_t> &messageIds);
+  // Adds the rows of one chunk, or of its halves when its select is refused; false when the
+  // reading ended.
+  bool addPerUserRowsOrHalves(const std::vector<std::uint32_t> &messageIds, PerUserRows &rows);
+  enum class ChunkOutcome { Read, Refused, Failed };
+  // Adds the rows of one chunk; on a failure, notes the exchange that ended the reading.
+  ChunkOutcome addPerUserRows(const std::vector<std::uint32_t> &messageIds, PerUserRows &rows);
 };

@@ -157,6 +157,10 @@ vorn::Message MessageItemModel::message(const TreeItem *item) {
   return message;
 }
 
+void MessageItemModel::setPermissionCells(TreeItem *item, const vorn::Message &message) {
+  fillPermissionCells(item, MessageReader(message), permissions());
+}
+
 QModelIndex MessageItemModel::messageIndexOf(const QModelIndex &index) {
   if (index.isValid() && index.parent().parent().isValid())
     return index.parent().parent();

@@ -77,6 +77,8 @@ public:
                               const FillTexts &texts);
   // The stored message with the permission bits of the row's check boxes.
   static vorn::Message message(const TreeItem *item);
+  // Ticks the row's check boxes as the message's permission bits say; the stored message stays.
+  static void setPermissionCells(TreeItem *item, const vorn::Message &message);
   // For a permissions row or a permission row, its message row; otherwise invalid.
   static QModelIndex messageIndexOf(const QModelIndex &index);
   static bool isMessageIndex(const QModelIndex &index);

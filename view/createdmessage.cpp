@@ -9,21 +9,49 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace CreatedMessage {
 
-Lookup find(const vorn::Message &created) {
-  Lookup lookup;
+Bound readBound(std::uint32_t authorId) {
+  Bound bound;
   const DirectExchangeResult read =
-      exchangeDirectly(common::SelectMessage, common::NoOp, selectAuthoredMessagesWhere(messagesLike(created)));
+      exchangeDirectly(common::SelectMessage, common::NoOp, selectHighestMessageIdOf(authorId));
+  vorn::SelectMessageReply reply;
+  if (!read.parsedInto(&reply)) {
+    bound.readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    return bound;
+  }
+  bound.read = true;
+  // An author without messages has no highest id: every id the server gives is above 0.
+  for (const vorn::Message &each : reply.message())
+    bound.storedAfterId = std::max(bound.storedAfterId, each.message_id());
+  return bound;
+}
+
+Lookup find(const vorn::Message &created, const Bound &bound) {
+  Lookup lookup;
+  if (!bound.read) {
+    lookup.readFailure = bound.readFailure;
+    return lookup;
+  }
+  const DirectExchangeResult read = exchangeDirectly(
+      common::SelectMessage, common::NoOp, selectAuthoredMessagesWhere(messagesLike(created, bound.storedAfterId)));
   vorn::SelectMessageReply reply;
   if (!read.parsedInto(&reply)) {
     lookup.readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
     return lookup;
   }
-  // Newest first: the one just stored, when there is one.
-  lookup.held = reply.message_size() > 0 ? Held::Yes : Held::No;
-  if (lookup.held == Held::Yes)
-    lookup.message = reply.message(0);
+  // The select names the bound; a record at or below it is no record of this insert whatever
+  // it looks like.
+  const vorn::Message *first = nullptr;
+  for (const vorn::Message &each : reply.message()) {
+    if (each.message_id() > bound.storedAfterId && (first == nullptr || each.message_id() < first->message_id()))
+      first = &each;
+  }
+  lookup.held = first != nullptr ? Held::Yes : Held::No;
+  if (first != nullptr)
+    lookup.message = *first;
   return lookup;
 }
 
@@ -35,6 +63,12 @@ QString failureText(common::Ercode failure, const Lookup &lookup) {
     return text(QT_TRANSLATE_NOOP("MessageBrowserView", "CreateMessageReplyLostNotStoredWarning"));
   return text(QT_TRANSLATE_NOOP("MessageBrowserView", "CreateMessageOutcomeUnknownWarning"))
       .arg(errorCodeText(lookup.readFailure));
+}
+
+QString unsentText(const Bound &bound) {
+  return QCoreApplication::translate("MessageBrowserView",
+                                     QT_TRANSLATE_NOOP("MessageBrowserView", "CreateMessageNotSentWarning"))
+      .arg(errorCodeText(bound.readFailure));
 }
 
 }  // namespace CreatedMessage

@@ -6,10 +6,22 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // A new message whose insert got no reply may be on the server all the same. Before anything
-// is said, or the insert is sent again, the author's messages are read for it: the newest of
-// the author's messages with the new one's folder, parent, relation and subject.
+// is said, or the insert is sent again, the author's messages are read for it. Only a message
+// stored after the insert first went out can be its: the author's highest message id is read
+// before then (the bound), and the read-back takes only a message with a higher id and the new
+// one's folder, parent, relation and subject, never an earlier message that merely looks alike.
 namespace CreatedMessage {
+
+// The author's highest message id before the first try went out, or why it could not be read;
+// a message is not sent without one, since no lost reply could be settled after it.
+struct Bound {
+  bool read = false;
+  std::uint32_t storedAfterId = 0;
+  common::Ercode readFailure = common::UnsetEr;
+};
 
 enum class Held { Yes, No, Unknown };
 
@@ -19,11 +31,18 @@ struct Lookup {
   common::Ercode readFailure = common::UnsetEr;  // why the read failed when held is Unknown
 };
 
-// One direct select of the author's messages like the one the insert carried.
-Lookup find(const vorn::Message &created);
+// One direct select of the author's highest message id.
+Bound readBound(std::uint32_t authorId);
+
+// One direct select of the author's messages like the one the insert carried, stored after
+// the bound; should the read show more than one, the first stored after the bound.
+Lookup find(const vorn::Message &created, const Bound &bound);
 
 // What to tell the user when the insert failed with the code: a refusal, a server that was
 // not reached, or (after find) a lost reply with what the read showed.
 QString failureText(common::Ercode failure, const Lookup &lookup = Lookup());
+
+// What to tell the user when the bound could not be read and nothing was sent.
+QString unsentText(const Bound &bound);
 
 }  // namespace CreatedMessage

@@ -1,5 +1,6 @@
 #include "documentbrowserview.h"
 
+#include "gui/dialog/directselect.h"
 #include "gui/lib/clocktime.h"
 #include "gui/lib/freedmemory.h"
 #include "gui/lib/packedrecords.h"
@@ -686,8 +687,9 @@ void DocumentBrowserView::renameFolder(const Folder &folder) {
                  QObject::tr("FolderNameIsEmptyWarning"));
   if (!name)
     return;
+  // The name alone: the window's copy of the other fields may be older than the server's.
   UpdateFolderRequest request;
-  *request.mutable_folder() = folder;
+  request.mutable_folder()->set_folder_id(folder.folder_id());
   request.mutable_folder()->set_folder_name(*name);
   send(common::UpdateFolder, common::RenameFolder, request);
 }
@@ -700,7 +702,7 @@ void DocumentBrowserView::renameDocument(const Document &document) {
   if (!name)
     return;
   UpdateDocumentRequest request;
-  *request.mutable_document() = document;
+  request.mutable_document()->set_document_id(document.document_id());
   request.mutable_document()->set_document_name(*name);
   send(common::UpdateDocument, common::RenameDocument, request);
 }
@@ -774,15 +776,42 @@ void DocumentBrowserView::moveDocument(const Document &document) {
 }
 
 void DocumentBrowserView::moveDocument(const Document &document, ACE_UINT32 folderId) {
+  // The folder alone; the window lists the moved document from the record it was moved from.
   UpdateDocumentRequest request;
-  *request.mutable_document() = document;
+  request.mutable_document()->set_document_id(document.document_id());
   request.mutable_document()->set_document_folder_id(folderId);
+  m_movedDocument = document;
+  m_movedDocument.set_document_folder_id(folderId);
+  const QPointer<DocumentBrowserView> self(this);
   send(common::UpdateDocument, common::MoveDocument, request);
+  if (!self.isNull())
+    m_movedDocument.Clear();
 }
 
 void DocumentBrowserView::moveFolder(const Folder &folder) {
   if (const std::optional<std::uint32_t> folderId = currentFolderId())
     moveFolder(folder, *folderId);
+}
+
+std::optional<Document> DocumentBrowserView::movedDocument(const Document &sent, bool own) const {
+  if (own && m_movedDocument.document_id() == sent.document_id())
+    return m_movedDocument;
+  SelectDocumentReply stored;
+  if (!directSelect(common::SelectDocument, DocumentRequests::selectListedDocument(me(), sent.document_id()),
+                    &stored) ||
+      stored.document_size() != 1)
+    return std::nullopt;
+  return stored.document(0);
+}
+
+std::optional<Folder> DocumentBrowserView::movedFolder(const Folder &sent, bool own) const {
+  if (own && m_movedFolder.folder_id() == sent.folder_id())
+    return m_movedFolder;
+  SelectFolderReply stored;
+  if (!directSelect(common::SelectFolder, DocumentRequests::selectListedFolder(me(), sent.folder_id()), &stored) ||
+      stored.folder_size() != 1)
+    return std::nullopt;
+  return stored.folder(0);
 }
 
 FolderTree::ParentOf DocumentBrowserView::folderParents() const {
@@ -798,9 +827,14 @@ void DocumentBrowserView::moveFolder(const Folder &folder, ACE_UINT32 folderId) 
   if (FolderTree::liesWithin(folderId, folder.folder_id(), folderParents()))
     return;
   UpdateFolderRequest request;
-  *request.mutable_folder() = folder;
+  request.mutable_folder()->set_folder_id(folder.folder_id());
   request.mutable_folder()->set_folder_parent_id(folderId);
+  m_movedFolder = folder;
+  m_movedFolder.set_folder_parent_id(folderId);
+  const QPointer<DocumentBrowserView> self(this);
   send(common::UpdateFolder, common::MoveFolder, request);
+  if (!self.isNull())
+    m_movedFolder.Clear();
 }
 
 // --- the bus -----------------------------------------------------------------------------------
@@ -928,10 +962,11 @@ void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcod
         emit renameDocumentItem(sent.document());
     } else if (minorOpcode == common::MoveDocument) {
       if (const std::optional<std::uint32_t> folderId = currentFolderId()) {
-        if (sent.document().document_folder_id() == *folderId)
-          emit addDocumentItem(sent.document());
-        else
+        if (sent.document().document_folder_id() != *folderId)
           emit removeDocumentItem(sent.document());
+        else if (const std::optional<Document> moved =
+                     movedDocument(sent.document(), isOwnRequest(majorOpcode, minorOpcode, request)))
+          emit addDocumentItem(*moved);
       }
     }
     break;
@@ -946,10 +981,11 @@ void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcod
     } else if (minorOpcode == common::MoveFolder) {
       const std::optional<std::uint32_t> folderId = currentFolderId();
       if (folderId && sent.folder().folder_id() != *folderId) {
-        if (sent.folder().folder_parent_id() == *folderId)
-          emit addFolderItem(sent.folder());
-        else
+        if (sent.folder().folder_parent_id() != *folderId)
           emit removeFolderItem(sent.folder());
+        else if (const std::optional<Folder> moved =
+                     movedFolder(sent.folder(), isOwnRequest(majorOpcode, minorOpcode, request)))
+          emit addFolderItem(*moved);
       }
     }
     break;

@@ -126,6 +126,11 @@ private:
   // The parents of folders as this window lists them: the main pane's items first (the newest
   // listing), then the side pane's shortcuts.
   FolderTree::ParentOf folderParents() const;
+  // The whole record of a document or folder that a move took into the folder shown, for its
+  // list: the one this window moved (own), else as the server holds it; nothing when it
+  // cannot be read. A move names only the record and its new place.
+  std::optional<Document> movedDocument(const Document &sent, bool own) const;
+  std::optional<Folder> movedFolder(const Folder &sent, bool own) const;
 
   QMenu *m_newMenu;
   QAction *m_newFolderAction;
@@ -142,4 +147,7 @@ private:
   std::unique_ptr<SessionDuration> m_sessionDuration;
   // The folder of the folder key that last opened; none while a key's checks run or refused.
   std::optional<std::uint32_t> m_openedFolderKeyFolderId;
+  // The record of this window's move under way, in its new place.
+  Document m_movedDocument;
+  Folder m_movedFolder;
 };

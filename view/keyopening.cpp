@@ -116,9 +116,12 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
     return;
   }
   if (arrived && sender && (key.document_key_properties() & UnopenedMark) != 0) {
+    // The key (its document and holder) and the mark alone: the window's copy of the rest of
+    // the key may be older than the server's.
     UpdateDocumentKeyRequest update;
     DocumentKey *opened = update.mutable_document_key();
-    opened->CopyFrom(key);
+    opened->set_document_key_document_id(key.document_key_document_id());
+    opened->set_document_key_user_id(key.document_key_user_id());
     opened->set_document_key_properties(key.document_key_properties() & ~UnopenedMark);
     window->deliverOwnRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
   }

@@ -2,6 +2,7 @@
 
 #include "model/abstractitemmodel.h"
 #include "network/buscodes.h"
+#include "core/keyrequests.h"
 #include "keyringview.h"
 #include "keytreeviews.h"
 #include "gui/lib/prompter.h"
@@ -202,9 +203,9 @@ public:
       typename Traits::UpdateRequest updateRequest;
       if (!updateRequest.ParseFromString(request) || Traits::recordId(Traits::requestKey(updateRequest)) != recordId)
         return;
-      const Key &saved = Traits::requestKey(updateRequest);
-      if (keptCopy(Traits::userId(saved)) == nullptr)
+      if (keptCopy(Traits::userId(Traits::requestKey(updateRequest))) == nullptr)
         return;
+      const Key saved = updatedKey(Traits::requestKey(updateRequest));
       keep(saved);
       const int row = findKeyRow(Traits::userId(saved));
       if (row >= 0) {
@@ -275,13 +276,30 @@ public:
     }
   }
 
-  // Sends the update of a row when it differs from its kept copy.
+  // Sends the update of a row when it differs from its kept copy: the key's record and holder
+  // with the descriptor attributes the user changed, nothing else of the kept copy (the
+  // holder's unopened mark, the names), which may be older than what the server holds.
   void save(int row) {
     if (!isEdited(row))
       return;
+    const Key current = currentKey(row);
+    const Key &kept = *keptCopy(Traits::userId(current));
     typename Traits::UpdateRequest updateRequest;
-    Traits::mutableRequestKey(updateRequest)->CopyFrom(currentKey(row));
+    Traits::mutableRequestKey(updateRequest)
+        ->CopyFrom(Traits::identified(
+            current, changedDescriptorAttributes(Traits::descriptor(kept), Traits::descriptor(current))));
     m_send(Traits::UpdateOpcode, updateRequest.SerializeAsString());
+  }
+
+  // The whole key an update of this holder's came to, by the kept copy: an update carries only
+  // what it changes. The update's own key when there is no kept copy.
+  Key updatedKey(const Key &sent) const {
+    const Key *kept = keptCopy(Traits::userId(sent));
+    if (kept == nullptr)
+      return sent;
+    Key whole = *kept;
+    whole.MergeFrom(sent);
+    return whole;
   }
 
   void saveAll() {

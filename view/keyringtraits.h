@@ -59,6 +59,15 @@ struct DocumentKeyringTraits {
 
   static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
+  // The key with its document and holder alone, and with the descriptor given.
+  static Key identified(const Key &key, const SecurityDescriptor &descriptor) {
+    Key named;
+    named.set_document_key_document_id(key.document_key_document_id());
+    named.set_document_key_user_id(key.document_key_user_id());
+    *named.mutable_document_key_security_descriptor() = descriptor;
+    return named;
+  }
+  static const SecurityDescriptor &descriptor(const Key &key) { return key.document_key_security_descriptor(); }
   static void fill(TreeItem *item, std::shared_ptr<Key> key) {
     DocumentKeyItemModel::setSharedKey(item, std::move(key));
   }
@@ -105,6 +114,14 @@ struct FolderKeyringTraits {
 
   static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }
+  static Key identified(const Key &key, const SecurityDescriptor &descriptor) {
+    Key named;
+    named.set_folder_key_folder_id(key.folder_key_folder_id());
+    named.set_folder_key_user_id(key.folder_key_user_id());
+    *named.mutable_folder_key_security_descriptor() = descriptor;
+    return named;
+  }
+  static const SecurityDescriptor &descriptor(const Key &key) { return key.folder_key_security_descriptor(); }
   static void fill(TreeItem *item, std::shared_ptr<Key> key) { FolderKeyItemModel::setSharedKey(item, std::move(key)); }
   static const Key *keyOf(const TreeItem *item) { return FolderKeyItemModel::heldKey(item); }
   static std::shared_ptr<Key> sharedKeyOf(const TreeItem *item) { return FolderKeyItemModel::sharedKey(item); }

@@ -201,6 +201,10 @@ protected:
       parsed = parseKey<typename Traits::InsertRequest>(request, &sent);
     else if (majorOpcode == Traits::UpdateOpcode)
       parsed = parseKey<typename Traits::UpdateRequest>(request, &sent);
+    // An update names only what it changed: it is settled, and told, as the whole key it
+    // would make of the kept copy.
+    if (parsed && majorOpcode == Traits::UpdateOpcode)
+      sent = m_rows.updatedKey(sent);
     else if (majorOpcode == Traits::DeleteOpcode)
       parsed = parseKey<typename Traits::DeleteRequest>(request, &sent);
     if (parsed)

@@ -332,7 +332,10 @@ void MainPaneListWidget::updateDocumentKeyItem(const DocumentKey &documentKey) {
   QFont font = item->font();
   font.setWeight((documentKey.document_key_properties() & 1U) != 0 ? BoldWeight : NormalWeight);
   item->setFont(font);
-  item->setData(DocumentKeyDataRole, QVariant::fromValue(documentKey));
+  // The update carries only what it changed: the listed key takes those fields.
+  DocumentKey stored = recordOf<DocumentKey>(item, DocumentKeyDataRole);
+  stored.MergeFrom(documentKey);
+  item->setData(DocumentKeyDataRole, QVariant::fromValue(stored));
 }
 
 // --- mouse and context menu --------------------------------------------------------------------

@@ -279,7 +279,21 @@ void MessageBrowserMainPaneTreeView::addMessageRows(std::vector<std::unique_ptr<
 }
 
 void MessageBrowserMainPaneTreeView::updateMessageItem(const vorn::Message &message) {
+  // Permissions changed in the row and not saved stay changed over the new record.
+  const int listed = m_messageRows->row(message.message_id());
+  std::optional<vorn::Message> edited;
+  if (listed >= 0) {
+    const TreeItem *item = m_sourceModel->rootItem()->child(listed);
+    vorn::Message shown = MessageItemModel::message(item);
+    if (shown.message_security_descriptor().permissions() !=
+        storedMessage(m_sourceModel, m_sourceModel->index(listed, 0)).message_security_descriptor().permissions())
+      edited = std::move(shown);
+  }
   const int row = findMessageRow(message, MessageItemModel::FillTexts());
+  if (row >= 0 && edited) {
+    MessageItemModel::setPermissionCells(m_sourceModel->rootItem()->child(row), *edited);
+    rowChanged(row);
+  }
   if (row >= 0 && isCurrentRow(row))
     emit updateMessage(message);
 }

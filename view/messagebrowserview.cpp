@@ -7,6 +7,7 @@
 #include "model/messageitemmodel.h"
 #include "core/messagerequests.h"
 #include "core/messagewriter.h"
+#include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
@@ -48,6 +49,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -475,7 +477,7 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
     if (minorOpcode == common::MoveMessage) {
       vorn::UpdateMessageRequest parsed;
       if (parsed.ParseFromString(request))
-        emit moveMessageItem(parsed.message());
+        followMove(parsed.message(), isOwnRequest(majorOpcode, minorOpcode, request));
     } else {
       processUpdateMessageReply(request, reply);
     }
@@ -486,20 +488,86 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
   }
 }
 
+void MessageBrowserView::followMove(const vorn::Message &moved, bool own) {
+  // The move names the message and its new folder only: the rest comes from the record this
+  // window moved, or from its own row. A message neither moved from here nor listed here has
+  // nothing to show.
+  std::optional<vorn::Message> known;
+  if (own && m_movedMessage.message_id() == moved.message_id())
+    known = m_movedMessage;
+  else
+    known = m_mainPane->listedMessage(moved.message_id());
+  if (!known)
+    return;
+  known->MergeFrom(moved);
+  emit moveMessageItem(*known);
+}
+
+void MessageBrowserView::followStoredMessage(const vorn::Message &stored) {
+  emit updateMessageItem(stored);
+  // A click's copy, kept for a second click to open the message, follows as well; the page
+  // of the earlier messages rendered for it stays.
+  if (m_clickedMessage.message_id() == stored.message_id() && stored.message_id() != 0) {
+    vorn::Message clicked = stored;
+    if (m_clickedMessage.has_message_parent_chain_cache())
+      clicked.set_message_parent_chain_cache(m_clickedMessage.message_parent_chain_cache());
+    if (m_clickedMessage.has_message_chain_cache())
+      clicked.set_message_chain_cache(m_clickedMessage.message_chain_cache());
+    m_clickedMessage = std::move(clicked);
+  }
+}
+
+void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                      const std::string &request, common::Ercode majorErcode,
+                                      common::Ercode minorErcode, const std::string &reply) {
+  const QPointer<MessageBrowserView> self(this);
+  AbstractBrowserView::receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
+  if (self.isNull() || majorOpcode != common::UpdateMessage || majorErcode != common::ServiceOutcomeUnknownEr)
+    return;
+  // An update of a listed message whose reply was lost, whichever window sent it (the message
+  // editor's save above all): the row takes what the server now holds, so that the window
+  // never shows, opens or writes back a copy older than the server's.
+  vorn::UpdateMessageRequest sent;
+  if (sent.ParseFromString(request))
+    readBackListedMessage(sent.message().message_id());
+}
+
+void MessageBrowserView::readBackListedMessage(std::uint32_t messageId) {
+  const std::optional<vorn::Message> listed = m_mainPane->listedMessage(messageId);
+  // A received message's own folder and flags live in the user's row: only the author's
+  // messages are read here.
+  if (!listed || listed->message_user_id() != loggedOnUserId())
+    return;
+  vorn::SelectMessageReply stored;
+  if (!exchangeDirectly(common::SelectMessage, common::NoOp, selectAuthoredMessagesWhere(messageWithId(messageId)))
+           .parsedInto(&stored) ||
+      stored.message_size() != 1)
+    return;
+  const vorn::Message &held = stored.message(0);
+  if (held.message_message_folder_id() != listed->message_message_folder_id())
+    emit moveMessageItem(held);
+  else
+    followStoredMessage(held);
+}
+
 void MessageBrowserView::processUpdateMessageReply(const std::string &request, const std::string &reply) {
   vorn::UpdateMessageRequest parsedRequest;
   vorn::UpdateMessageReply parsedReply;
   if (!parsedRequest.ParseFromString(request) || !parsedReply.ParseFromString(reply))
     return;
-  vorn::Message message = parsedRequest.message();
-  // A recipient's update changes only the recipient's own row: the message keeps its time.
-  if (parsedReply.has_message_modification_date())
-    message.set_message_modification_date(parsedReply.message_modification_date());
-  emit updateMessageItem(message);
+  // The update carries only what it changed: the row's record takes those fields.
+  std::optional<vorn::Message> message = m_mainPane->listedMessage(parsedRequest.message().message_id());
+  if (message) {
+    message->MergeFrom(parsedRequest.message());
+    // A recipient's update changes only the recipient's own row: the message keeps its time.
+    if (parsedReply.has_message_modification_date())
+      message->set_message_modification_date(parsedReply.message_modification_date());
+    followStoredMessage(*message);
+  }
   if (isAnyPermissionsModified()) {
     setSaveAllEnabled(true);
     const QModelIndex current = m_mainPane->messageSourceIndex(m_mainPane->currentIndex());
-    if (current.isValid() && m_mainPane->storedMessageAt(current).message_id() == message.message_id())
+    if (current.isValid() && m_mainPane->storedMessageAt(current).message_id() == parsedRequest.message().message_id())
       setSaveEnabled(false);
   } else {
     setSaveEnabled(false);
@@ -630,8 +698,8 @@ void MessageBrowserView::messageItemClickedUpdateActions(const QModelIndex &inde
 
 void MessageBrowserView::editMessage(const vorn::Message &message) {
   if (message.has_message_properties() && (message.message_properties() & UnopenedMark) != 0) {
-    vorn::UpdateMessageRequest update;
-    *update.mutable_message() = message;
+    // The mark alone: the window's copy of the rest may be older than what the server holds.
+    vorn::UpdateMessageRequest update = updateOfMessage(message);
     update.mutable_message()->set_message_properties(message.message_properties() & ~UnopenedMark);
     deliver(common::UpdateMessage, common::NoOp, update);
   }
@@ -675,10 +743,15 @@ void MessageBrowserView::searchMessages() {
 }
 
 void MessageBrowserView::moveMessage(vorn::Message message, uint messageFolderId) {
-  vorn::UpdateMessageRequest request;
-  *request.mutable_message() = std::move(message);
+  // The folder alone; the window lists the moved message from the record it was moved from.
+  vorn::UpdateMessageRequest request = updateOfMessage(message);
   request.mutable_message()->set_message_message_folder_id(messageFolderId);
+  message.set_message_message_folder_id(messageFolderId);
+  m_movedMessage = std::move(message);
+  const QPointer<MessageBrowserView> self(this);
   deliver(common::UpdateMessage, common::MoveMessage, request);
+  if (!self.isNull())
+    m_movedMessage.Clear();
 }
 
 void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
@@ -718,17 +791,28 @@ void MessageBrowserView::newMessage(uint messageFolderId) {
   // or the user cancels.
   const QPointer<MessageBrowserView> self(this);
   bool mayExist = false;
+  CreatedMessage::Bound bound;
   while (Prompter::exec(dialog) == QDialog::Accepted && !self.isNull()) {
-    if (createMessage(request, mayExist) || self.isNull())
+    if (createMessage(request, mayExist, bound) || self.isNull())
       return;
   }
 }
 
-bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request, bool &mayExist) {
+bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request, bool &mayExist,
+                                       CreatedMessage::Bound &bound) {
   CreatedMessage::Lookup lookup;
+  if (!bound.read) {
+    // Without the bound a lost reply could not be told from an earlier message alike: the
+    // message is not sent.
+    bound = CreatedMessage::readBound(request.message().message_user_id());
+    if (!bound.read) {
+      Prompter::warning(this, windowTitle(), CreatedMessage::unsentText(bound));
+      return false;
+    }
+  }
   if (mayExist) {
     // An earlier try may have stored the message: never insert it a second time unread.
-    lookup = CreatedMessage::find(request.message());
+    lookup = CreatedMessage::find(request.message(), bound);
     if (lookup.held == CreatedMessage::Held::Yes) {
       openCreatedMessage(lookup.message);
       return true;
@@ -747,7 +831,7 @@ bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request
   const common::Ercode failure = m_insertOutcome == common::UnsetEr ? common::ServiceOutcomeUnknownEr : m_insertOutcome;
   mayExist = failure == common::ServiceOutcomeUnknownEr;
   if (mayExist) {
-    lookup = CreatedMessage::find(request.message());
+    lookup = CreatedMessage::find(request.message(), bound);
     if (lookup.held == CreatedMessage::Held::Yes) {
       openCreatedMessage(lookup.message);
       return true;
@@ -770,9 +854,7 @@ void MessageBrowserView::saveMessage() {
   vorn::Message edited;
   if (!source.isValid() || !isPermissionsModified(source.row(), &edited))
     return;
-  vorn::UpdateMessageRequest request;
-  *request.mutable_message() = edited;
-  deliver(common::UpdateMessage, common::NoOp, request);
+  deliver(common::UpdateMessage, common::NoOp, permissionsUpdate(edited));
 }
 
 void MessageBrowserView::saveAllMessages() {
@@ -792,11 +874,15 @@ void MessageBrowserView::saveAllMessages() {
     if (isPermissionsModified(row, &edited))
       edits.push_back(edited);
   }
-  for (const vorn::Message &edited : edits) {
-    vorn::UpdateMessageRequest request;
-    *request.mutable_message() = edited;
-    deliver(common::UpdateMessage, common::NoOp, request);
-  }
+  for (const vorn::Message &edited : edits)
+    deliver(common::UpdateMessage, common::NoOp, permissionsUpdate(edited));
+}
+
+vorn::UpdateMessageRequest MessageBrowserView::permissionsUpdate(const vorn::Message &edited) {
+  vorn::UpdateMessageRequest request = updateOfMessage(edited);
+  request.mutable_message()->mutable_message_security_descriptor()->set_permissions(
+      edited.message_security_descriptor().permissions());
+  return request;
 }
 
 void MessageBrowserView::editMessageFolder(const MessageFolder &messageFolder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "createdmessage.h"
 #include "gui/widgets/abstractbrowserview.h"
 #include "messagebrowsermainpanetreeview.h"
 #include "messagebrowsersidepanetreewidget.h"
@@ -14,7 +15,8 @@
 
 namespace vorn {
 class InsertMessageRequest;
-}
+class UpdateMessageRequest;
+}  // namespace vorn
 
 namespace google::protobuf {
 class MessageLite;
@@ -59,6 +61,8 @@ signals:
 public slots:
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
+  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
 
 protected:
   void timerEvent(QTimerEvent *event) override;
@@ -110,9 +114,19 @@ private:
   void showListing();
   void resizeColumnsToContents();
   void processUpdateMessageReply(const std::string &request, const std::string &reply);
+  // A move's reply: the moved message, from the record this window moved (own) or from its
+  // row, goes to the folder named.
+  void followMove(const vorn::Message &moved, bool own);
+  // The row of the message, and a click's copy of it, take the record.
+  void followStoredMessage(const vorn::Message &stored);
+  // Reads an own listed message from the server into its row.
+  void readBackListedMessage(std::uint32_t messageId);
+  // The update of an edited row's permissions: the message's id, author and permissions.
+  static vorn::UpdateMessageRequest permissionsUpdate(const vorn::Message &edited);
   // Inserts the new message, or finds it on the server when an earlier try may have stored it,
-  // and opens it: true when it is there; false after saying why not.
-  bool createMessage(const vorn::InsertMessageRequest &request, bool &mayExist);
+  // and opens it: true when it is there; false after saying why not. The bound is read before
+  // the first try goes out and kept for the later ones.
+  bool createMessage(const vorn::InsertMessageRequest &request, bool &mayExist, CreatedMessage::Bound &bound);
   // Lists and opens a message of this window's making.
   void openCreatedMessage(const vorn::Message &message);
 
@@ -157,4 +171,6 @@ private:
   // The outcome of this window's insert of a new message: UnsetEr while no reply has come.
   common::Ercode m_insertOutcome = common::UnsetEr;
   vorn::Message m_clickedMessage;
+  // The record of this window's move under way, with its new folder.
+  vorn::Message m_movedMessage;
 };

@@ -343,9 +343,9 @@ void MessageEditorView::editSubject() {
                            .trimmed();
   if (!ok || text.isEmpty())
     return;
-  // The field and the record change only once the server has the subject (processReply).
-  vorn::UpdateMessageRequest request;
-  *request.mutable_message() = m_message;
+  // The field and the record change only once the server has the subject (processReply). The
+  // subject alone goes: the window's copy of the other fields may be older than the server's.
+  vorn::UpdateMessageRequest request = updateOfMessage(m_message);
   request.mutable_message()->set_message_subject(text.toStdString());
   std::string serialised;
   if (!request.SerializeToString(&serialised)) {
@@ -366,8 +366,8 @@ void MessageEditorView::saveMessage() {
                       QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }
-  vorn::UpdateMessageRequest request;
-  *request.mutable_message() = m_message;
+  // The body alone.
+  vorn::UpdateMessageRequest request = updateOfMessage(m_message);
   request.mutable_message()->set_message_body(bytes);
   // Its own request: a refusal is reported to this window alone (receiveError).
   std::string serialised;
@@ -428,7 +428,7 @@ void MessageEditorView::setupFailureTable() {
       failure.warning = nullptr;
     } else if (failure.outcomeUnknown()) {
       settleLostUpdate(sent);
-    } else if (sent.message().message_subject() != m_message.message_subject()) {
+    } else if (sent.message().has_message_subject()) {
       // The field keeps the subject the server holds; the next change offers the typed one.
       failure.warning = QT_TR_NOOP("ChangeSubjectFailedWarning");
       failure.detail = subject();
@@ -487,7 +487,7 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
     m_subjectLineEdit->setText(subject());
     // The mark goes only when the server now holds the body the editor shows: a subject
     // change or another window's update of the message leaves unsaved edits marked.
-    if (isModified() && parsed.message().message_body() == bodyBytes())
+    if (isModified() && parsed.message().has_message_body() && parsed.message().message_body() == bodyBytes())
       editor->document()->setModified(false);
     else
       modificationChanged(isModified());
@@ -501,14 +501,17 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
 }
 
 void MessageEditorView::takeOverOwnUpdate(const vorn::Message &stored) {
-  if (stored.message_subject() == m_unsavedSubject.toStdString())
-    m_unsavedSubject.clear();
-  m_message.set_message_subject(stored.message_subject());
-  m_message.set_message_body(stored.message_body());
+  if (stored.has_message_subject()) {
+    if (stored.message_subject() == m_unsavedSubject.toStdString())
+      m_unsavedSubject.clear();
+    m_message.set_message_subject(stored.message_subject());
+  }
+  if (stored.has_message_body())
+    m_message.set_message_body(stored.message_body());
 }
 
 void MessageEditorView::settleLostUpdate(const vorn::UpdateMessageRequest &sent) {
-  const bool subjectChange = sent.message().message_subject() != m_message.message_subject();
+  const bool subjectChange = sent.message().has_message_subject();
   vorn::SelectMessageReply stored;
   const DirectExchangeResult read =
       exchangeDirectly(common::SelectMessage, common::NoOp, selectStoredMessage(sent.message().message_id()));
@@ -530,7 +533,7 @@ void MessageEditorView::settleLostUpdate(const vorn::UpdateMessageRequest &sent)
     // Only the answer went missing: as after a reply.
     takeOverOwnUpdate(sent.message());
     m_subjectLineEdit->setText(subject());
-    if (isModified() && sent.message().message_body() == bodyBytes())
+    if (isModified() && sent.message().has_message_body() && sent.message().message_body() == bodyBytes())
       editor->document()->setModified(false);
     else
       modificationChanged(isModified());
@@ -550,15 +553,14 @@ void MessageEditorView::settleLostUpdate(const vorn::UpdateMessageRequest &sent)
   }
 }
 
-// The message browser moves a message and changes its permissions and its unopened mark by
-// sending its own copy of the record: what such an update stored is taken over, so that this
-// window's next save does not put the old folder, permissions or mark back. The subject and
-// the body are this window's own and stay as they are here.
+// The message browser moves a message and changes its permissions and its unopened mark: what
+// such an update stored is taken over, so that the window's record shows the server's. The
+// subject and the body are this window's own and stay as they are here.
 void MessageEditorView::takeOverOutsideFields(const vorn::Message &updated) {
   if (updated.has_message_message_folder_id())
     m_message.set_message_message_folder_id(updated.message_message_folder_id());
   if (updated.has_message_security_descriptor())
-    *m_message.mutable_message_security_descriptor() = updated.message_security_descriptor();
+    m_message.mutable_message_security_descriptor()->MergeFrom(updated.message_security_descriptor());
   if (updated.has_message_properties())
     m_message.set_message_properties(updated.message_properties());
 }

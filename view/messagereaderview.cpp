@@ -302,8 +302,11 @@ void MessageReaderView::updateDocumentKeyItem(const std::string &request) {
   QListWidgetItem *item = m_documentKeys->item(DocumentKeyItemType, key.document_key_document_id());
   if (item == nullptr)
     return;
-  item->setData(DocumentKeyDataRole, QVariant::fromValue(key));
-  KeyFonts().set(item, key.document_key_properties());
+  // The update carries only what it changed: the listed key takes those fields.
+  DocumentKey stored = ListItemRecords::recordOf<DocumentKey>(item, DocumentKeyDataRole);
+  stored.MergeFrom(key);
+  item->setData(DocumentKeyDataRole, QVariant::fromValue(stored));
+  KeyFonts().set(item, stored.document_key_properties());
 }
 
 // --- replies -----------------------------------------------------------------------------------
@@ -350,6 +353,19 @@ vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield
 void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   // The reply, and with it the editor window, comes back before the emission returns.
   const QPointer<MessageReaderView> self(this);
+  if (!m_replyBound.read) {
+    // Without the bound a lost reply could not be told from an earlier message alike (a
+    // second reply to this message): the message is not sent.
+    m_replyBound = CreatedMessage::readBound(request.message().message_user_id());
+    if (self.isNull())
+      return;
+    if (!m_replyBound.read) {
+      Prompter::warning(this, windowTitle(),
+                        tr("InsertMessageNotSentWarning").arg(errorCodeText(m_replyBound.readFailure)),
+                        QMessageBox::Ok);
+      return;
+    }
+  }
   // An earlier try may have stored the message: never insert it a second time unread.
   if (m_replyMayExist && settleLostInsert(request, false))
     return;
@@ -367,7 +383,7 @@ void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
 }
 
 bool MessageReaderView::settleLostInsert(const vorn::InsertMessageRequest &request, bool justSent) {
-  const CreatedMessage::Lookup lookup = CreatedMessage::find(request.message());
+  const CreatedMessage::Lookup lookup = CreatedMessage::find(request.message(), m_replyBound);
   m_replyMayExist = lookup.held == CreatedMessage::Held::Unknown;
   if (lookup.held == CreatedMessage::Held::Yes) {
     vorn::OpenMessageRequest open;

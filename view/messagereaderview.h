@@ -1,5 +1,6 @@
 #pragma once
 
+#include "createdmessage.h"
 #include "gui/widgets/abstractmainwindow.h"
 #include "messageviewer.h"
 
@@ -120,6 +121,8 @@ private:
   common::Ercode m_insertOutcome = common::UnsetEr;
   // An insert of this window's may have been stored though no reply said so.
   bool m_replyMayExist = false;
+  // The author's highest message id before this window's first insert went out.
+  CreatedMessage::Bound m_replyBound;
   QAction *m_closeAction;
   QAction *m_exportToTextFileAction;
   QAction *m_exportToPdfFileAction;

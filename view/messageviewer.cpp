@@ -172,8 +172,16 @@ QString MessageViewer::messageHtml(const vorn::Message &message) {
   const std::string created = createdText(message.message_creation_date()).toStdString();
   const std::string modified = modifiedText(message.message_modification_date()).toStdString();
   const std::string subject = escaped(QString::fromStdString(message.message_subject()));
-  const std::string to = escaped(formatUserNames(selectMessageUsers(message, MessageUser::TO, false)));
-  const std::string cc = escaped(formatUserNames(selectMessageUsers(message, MessageUser::CC, false)));
+  // A field whose look-up failed says so: an empty one would read as a message to nobody.
+  const auto recipients = [this, &message](MessageUser::ufield field) {
+    common::Ercode failure = common::UnsetEr;
+    const Users users = selectMessageUsers(message, field, false, &failure);
+    if (failure != common::NoEr)
+      return escaped(QObject::tr("MessageRecipientsNotRead").arg(errorCodeText(failure)));
+    return escaped(formatUserNames(users));
+  };
+  const std::string to = recipients(MessageUser::TO);
+  const std::string cc = recipients(MessageUser::CC);
   std::string block;
   if (!cc.empty())
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
@@ -196,16 +204,21 @@ bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, boo
          (!printed || reader.hasPermission(MessagePermission::Print));
 }
 
-Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf) {
+Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf,
+                                        common::Ercode *failure) {
   const std::optional<std::uint32_t> excluded =
       excludeSelf ? std::optional<std::uint32_t>(registry()->userId()) : std::nullopt;
   const SelectUserRequest request = selectMessageRecipients(message.message_id(), field, excluded);
 
   Users users;
   SelectUserReply reply;
+  const DirectExchangeResult read = exchangeDirectly(common::SelectUser, common::NoOp, request);
   // The parsed users are taken over, not copied.
-  if (exchangeDirectly(common::SelectUser, common::NoOp, request).parsedInto(&reply))
+  const bool parsed = read.parsedInto(&reply);
+  if (parsed)
     users.mutable_user()->Swap(reply.mutable_user());
+  if (failure != nullptr)
+    *failure = parsed ? common::NoEr : read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
   return users;
 }
 

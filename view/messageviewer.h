@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/buscodes.h"
+
 #include "message.pb.h"
 #include "messageuser.pb.h"
 
@@ -53,8 +55,10 @@ public:
   // Viewable, and for each flag set, copyable, exportable to text or PDF, printable.
   static bool isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed);
   // The active recipients of the message in the field; excludeSelf leaves out the logged-on
-  // user. Empty when the exchange fails or the reply does not parse.
-  Users selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf);
+  // user. Empty when the exchange fails or the reply does not parse; failure, when given, is
+  // then why (else NoEr).
+  Users selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf,
+                           common::Ercode *failure = nullptr);
   // "Last, First Middle; Last, First", in list order.
   static QString formatUserNames(const Users &users);
   // The subject of a reply or forward.

@@ -39,6 +39,23 @@ SelectDocumentRequest selectDocumentsOfFolder(std::uint32_t userId, std::uint32_
   return request;
 }
 
+SelectFolderRequest selectListedFolder(std::uint32_t userId, std::uint32_t folderId) {
+  return makeSelectFolderRequest(
+      sqlFragment(TwoEqualsTemplate, "folder_user_id", formatInteger(userId), "folder_id", formatInteger(folderId)),
+      "folder_name", "vorn_folder");
+}
+
+SelectDocumentRequest selectListedDocument(std::uint32_t userId, std::uint32_t documentId) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  DocumentColumns *columns = request.mutable_document_columns();
+  selectDocumentPlaceColumns(columns);
+  selectOwnDocumentDescriptor(columns);
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment(
+      TwoEqualsTemplate, "document_user_id", formatInteger(userId), "document_id", formatInteger(documentId)));
+  return request;
+}
+
 SelectDocumentRequest selectDocumentWithBody(std::uint32_t documentId) {
   SelectDocumentRequest request;
   request.add_table_name("vorn_document");

@@ -21,6 +21,14 @@ SelectFolderRequest selectFoldersOfFolder(std::uint32_t userId, std::uint32_t pa
 // and the descriptor, no body.
 SelectDocumentRequest selectDocumentsOfFolder(std::uint32_t userId, std::uint32_t folderId);
 
+// One of a user's folders, with the columns of a listing: a folder another window moved into
+// the one shown.
+SelectFolderRequest selectListedFolder(std::uint32_t userId, std::uint32_t folderId);
+
+// One of a user's documents, with the columns of a listing (no body): a document another
+// window moved into the folder shown.
+SelectDocumentRequest selectListedDocument(std::uint32_t userId, std::uint32_t documentId);
+
 // One document with its body and descriptor, for an editor window.
 SelectDocumentRequest selectDocumentWithBody(std::uint32_t documentId);
 

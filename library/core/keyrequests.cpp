@@ -4,6 +4,8 @@
 #include "securitydescriptorbits.h"
 #include "sqltext.h"
 
+#include <google/protobuf/descriptor.h>
+
 #include <initializer_list>
 #include <string>
 
@@ -175,6 +177,30 @@ SelectDocumentRequest selectDocumentOfKey(const DocumentKey &key) {
     clauses->add_where_clause(sqlFragment("%1% = %2%", "document_id", documentId));
   }
   return request;
+}
+
+namespace {
+
+// A descriptor with one attribute of the record's, or none when the record lacks it.
+SecurityDescriptor attributeOf(SecurityDescriptor record, const google::protobuf::FieldDescriptor *field) {
+  SecurityDescriptor one;
+  SecurityDescriptor::GetReflection()->SwapFields(&one, &record, {field});
+  return one;
+}
+
+}  // namespace
+
+SecurityDescriptor changedDescriptorAttributes(const SecurityDescriptor &listed, const SecurityDescriptor &edited) {
+  SecurityDescriptor changed = edited;
+  const google::protobuf::Descriptor *type = SecurityDescriptor::descriptor();
+  const google::protobuf::Reflection *reflection = SecurityDescriptor::GetReflection();
+  for (int index = 0; index < type->field_count(); ++index) {
+    const google::protobuf::FieldDescriptor *field = type->field(index);
+    if (reflection->HasField(changed, field) && reflection->HasField(listed, field) &&
+        attributeOf(listed, field).SerializeAsString() == attributeOf(edited, field).SerializeAsString())
+      reflection->ClearField(&changed, field);
+  }
+  return changed;
 }
 
 SelectUserRequest selectDocumentKeyHolders(std::uint32_t documentId) {

@@ -7,6 +7,7 @@
 #include "selectdocumentrequest.pb.h"
 #include "selectfolderkeyrequest.pb.h"
 #include "selectgroupkeyrequest.pb.h"
+#include "securitydescriptor.pb.h"
 #include "selectuserrequest.pb.h"
 
 #include <cstdint>
@@ -28,6 +29,12 @@ SelectFolderKeyRequest selectHeldFolderKeysRequest(std::uint32_t userId);
 // The select of the document a key opens: the current row, or the past row of the revision
 // the key pins (over the whole history). The request carries a copy of the whole key.
 SelectDocumentRequest selectDocumentOfKey(const DocumentKey &key);
+
+// The attributes in which a key's edited descriptor differs from the one it was listed with,
+// as the edited one has them; nothing else. A keyring's update sends these with the key's
+// record and holder, so that no field of a copy older than the server's (the holder's
+// unopened mark above all) is written back.
+SecurityDescriptor changedDescriptorAttributes(const SecurityDescriptor &listed, const SecurityDescriptor &edited);
 
 // The select of the users who already hold a key on the document (on the folder), by last
 // name.

@@ -51,13 +51,17 @@ std::string messagesAuthoredInFolder(std::uint32_t folderId) {
   return sqlFragment("%1% = %2%", "message_message_folder_id", formatInteger(folderId));
 }
 
-std::string messagesLike(const vorn::Message &created) {
-  return sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% = %8% AND %9% = %10%", "message_user_id",
-                     formatInteger(created.message_user_id()), "message_message_folder_id",
+std::string messageWithId(std::uint32_t messageId) {
+  return sqlFragment("%1% = %2%", "message_id", formatInteger(messageId));
+}
+
+std::string messagesLike(const vorn::Message &created, std::uint32_t storedAfterId) {
+  return sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% = %8% AND %9% = %10% AND %11% > %12%",
+                     "message_user_id", formatInteger(created.message_user_id()), "message_message_folder_id",
                      formatInteger(created.message_message_folder_id()), "message_parent_id",
                      formatInteger(created.message_parent_id()), "message_parent_relation",
                      formatInteger(std::int32_t{created.message_parent_relation()}), "message_subject",
-                     sqlLiteral(created.message_subject()));
+                     sqlLiteral(created.message_subject()), "message_id", formatInteger(storedAfterId));
 }
 
 SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where) {
@@ -88,6 +92,21 @@ vorn::SelectMessageRequest selectReceivedMessagesWhere(const std::string &where)
 
 vorn::SelectMessageRequest selectAuthoredMessagesWhere(const std::string &where) {
   return newestMessagesFirst(messagesWithAuthors(), where);
+}
+
+vorn::UpdateMessageRequest updateOfMessage(const vorn::Message &message) {
+  vorn::UpdateMessageRequest request;
+  request.mutable_message()->set_message_id(message.message_id());
+  request.mutable_message()->set_message_user_id(message.message_user_id());
+  return request;
+}
+
+vorn::SelectMessageRequest selectHighestMessageIdOf(std::uint32_t authorId) {
+  vorn::SelectMessageRequest request;
+  request.add_table_name("vorn_message");
+  request.mutable_message_columns()->set_message_id(sqlFragment("%1%(%2%)", "MAX", "message_id"));
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2%", "message_user_id", formatInteger(authorId)));
+  return request;
 }
 
 vorn::SelectMessageRequest selectParentMessage(std::uint32_t parentId) {

@@ -8,6 +8,7 @@
 #include "selectmessagerequest.pb.h"
 #include "selectmessageuserrequest.pb.h"
 #include "selectuserrequest.pb.h"
+#include "updatemessagerequest.pb.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,10 +32,13 @@ std::string messagesAuthoredBy(std::uint32_t userId);
 std::string unfiledMessagesAuthoredBy(std::uint32_t userId);
 // The written messages filed in the folder.
 std::string messagesAuthoredInFolder(std::uint32_t folderId);
-// The author's messages with the new message's folder, parent, relation and subject: where an
-// insert whose reply was lost left its message, if the server stored it. The subject enters
-// only as a literal.
-std::string messagesLike(const vorn::Message &created);
+// The one message of that id.
+std::string messageWithId(std::uint32_t messageId);
+// The author's messages with the new message's folder, parent, relation and subject stored
+// after the message of id storedAfterId (the author's highest before the insert went out):
+// where an insert whose reply was lost left its message, if the server stored it, and never
+// an earlier message that only looks alike. The subject enters only as a literal.
+std::string messagesLike(const vorn::Message &created, std::uint32_t storedAfterId);
 
 // The message folders that satisfy where: their columns and the nine descriptor attributes.
 SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where);
@@ -43,6 +47,14 @@ vorn::SelectMessageRequest selectReceivedMessagesWhere(const std::string &where)
 // The written messages that satisfy where, each with its author's names, newest first.
 vorn::SelectMessageRequest selectAuthoredMessagesWhere(const std::string &where);
 
+// An update of the message that names it by its id and author (by which a recipient's update
+// is told from the author's) and carries nothing else: the caller sets only the fields it
+// changes, so that no field of a copy older than the server's is written back.
+vorn::UpdateMessageRequest updateOfMessage(const vorn::Message &message);
+
+// The highest id of the author's messages ("MAX(message_id)"; none when there are none), read
+// before a new message is sent: the message the server stores for it has a higher one.
+vorn::SelectMessageRequest selectHighestMessageIdOf(std::uint32_t authorId);
 // The message a reply answers, with its author's names.
 vorn::SelectMessageRequest selectParentMessage(std::uint32_t parentId);
 // One message as the server holds it, with its author's names: read back after an update

@@ -2184,6 +2184,10 @@
 <context>
     <name>MessageBrowserView</name>
     <message>
+        <source>CreateMessageNotSentWarning</source>
+        <translation>The new message has not been sent: reading your messages before sending it failed: %1. Your subject and choices are kept: try again or cancel.</translation>
+    </message>
+    <message>
         <source>CreateMessageOutcomeUnknownWarning</source>
         <translation>The new message may have been created: no reply was received from the server, and reading your messages back failed: %1. Your subject and choices are kept; trying again looks for the message first and creates it only if the server does not have it.</translation>
     </message>
@@ -2487,6 +2491,10 @@
     <message>
         <source>InsertMessageFailedWarning</source>
         <translation>The new message has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>InsertMessageNotSentWarning</source>
+        <translation>The new message has not been sent: reading your messages before sending it failed: %1.</translation>
     </message>
     <message>
         <source>InsertMessageOutcomeUnknownWarning</source>
@@ -3406,6 +3414,10 @@
     <message>
         <source>MessageBrowserWindowTitle</source>
         <translation>Message Browser</translation>
+    </message>
+    <message>
+        <source>MessageRecipientsNotRead</source>
+        <translation>could not be read: %1</translation>
     </message>
     <message>
         <source>Minutes</source>

@@ -12,7 +12,9 @@
 #include "view/listitemrecords.h"
 #include "editor/folderdocumentsearchdialog.h"
 #include "editor/folderkeydocumentsearchdialog.h"
+#include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/testsupport.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
 #include "gui/lib/prompter.h"
@@ -221,6 +223,8 @@ private slots:
   void pasteWithNothingSelected_data();
   void pasteWithNothingSelected();
   void twoBrowsersFollowEachOther();
+  void updatesCarryOnlyTheirChange_data();
+  void updatesCarryOnlyTheirChange();
   void moveReplies();
   void folderMovesStayOutOfTheirSubtree_data();
   void folderMovesStayOutOfTheirSubtree();
@@ -664,7 +668,8 @@ void TestDocumentBrowserView::rename() {
     QCOMPARE(m_bus->sent[0].major, common::UpdateFolder);
     QCOMPARE(m_bus->sent[0].minor, common::RenameFolder);
     const Folder sent = parsed<UpdateFolderRequest>(m_bus->sent[0].request).folder();
-    QCOMPARE(sent.folder_description(), std::string("kept"));
+    // The name alone: the description the window holds is never written back.
+    QVERIFY(!sent.has_folder_description());
     QCOMPARE(QString::fromStdString(sent.folder_name()), shown);
     QCOMPARE(window->sidePane()->item(2)->text(), shown);
   } else {
@@ -901,6 +906,15 @@ void TestDocumentBrowserView::folderKeyListsInAWindowNotYetActive() {
 }
 
 void TestDocumentBrowserView::twoBrowsersFollowEachOther() {
+  // A move names the document alone: the browser that did not send it reads it.
+  DirectServer server([](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    SelectDocumentReply documents;
+    if (request.majorOpcode == common::SelectDocument)
+      *documents.add_document() = document(90, 0, "Plan");
+    reply.body = documents.SerializeAsString();
+    return reply;
+  });
   DocumentBrowserView *home = newWindow(false);
   DocumentBrowserView *projects = newWindow();
   showHome(home, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
@@ -928,6 +942,68 @@ void TestDocumentBrowserView::twoBrowsersFollowEachOther() {
   emit projects->sidePane()->moveDocument(document(90, 31, "Plan"), 0);
   QCOMPARE(texts(*home->mainPane()), (QStringList{"Projects", "Plan"}));
   QCOMPARE(texts(*projects->mainPane()), QStringList{"Personal"});
+}
+
+void TestDocumentBrowserView::updatesCarryOnlyTheirChange_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<int>("minor");
+  QTest::addColumn<QByteArray>("sent");  // the record the update carries
+  Folder renamedFolder;
+  renamedFolder.set_folder_id(31);
+  renamedFolder.set_folder_name("Archive");
+  Document renamedDocument;
+  renamedDocument.set_document_id(90);
+  renamedDocument.set_document_name("Archive");
+  Document movedDocument;
+  movedDocument.set_document_id(90);
+  movedDocument.set_document_folder_id(40);
+  Folder movedFolder;
+  movedFolder.set_folder_id(31);
+  movedFolder.set_folder_parent_id(40);
+  const auto bytesOf = [](const google::protobuf::MessageLite &record) {
+    return QByteArray::fromStdString(record.SerializeAsString());
+  };
+  QTest::newRow("folder renamed") << "rename folder" << int(common::RenameFolder) << bytesOf(renamedFolder);
+  QTest::newRow("document renamed") << "rename document" << int(common::RenameDocument) << bytesOf(renamedDocument);
+  QTest::newRow("document moved") << "move document" << int(common::MoveDocument) << bytesOf(movedDocument);
+  QTest::newRow("folder moved") << "move folder" << int(common::MoveFolder) << bytesOf(movedFolder);
+}
+
+// A rename or move names the record by its id and carries the one field it changes: the
+// window's copy of the rest (the name, the description, the descriptor) may be older than the
+// server's and is never written back.
+void TestDocumentBrowserView::updatesCarryOnlyTheirChange() {
+  QFETCH(QString, change);
+  QFETCH(int, minor);
+  QFETCH(QByteArray, sent);
+  DocumentBrowserView *window = newWindow();
+  Folder stale = folder(31, 0, "Old");
+  stale.set_folder_description("an old description");
+  Document staleDocument = document(90, 0, "Old");
+  staleDocument.set_document_description("an old description");
+  showHome(window, {stale}, {staleDocument});
+  m_bus->sent.clear();
+
+  Prompter::setNextDialog([](QDialog &dialog) {
+    static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("Archive"));
+    return int(QDialog::Accepted);
+  });
+  if (change == QLatin1String("rename folder"))
+    window->renameFolder(stale);
+  else if (change == QLatin1String("rename document"))
+    window->renameDocument(staleDocument);
+  else if (change == QLatin1String("move document"))
+    window->moveDocument(staleDocument, 40);
+  else
+    window->moveFolder(stale, 40);
+
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(int(m_bus->sent[0].minor), minor);
+  const std::string carried =
+      m_bus->sent[0].major == common::UpdateFolder
+          ? parsed<UpdateFolderRequest>(m_bus->sent[0].request).folder().SerializeAsString()
+          : parsed<UpdateDocumentRequest>(m_bus->sent[0].request).document().SerializeAsString();
+  QCOMPARE(testsupport::hex(carried), testsupport::hex(sent.toStdString()));
 }
 
 void TestDocumentBrowserView::moveReplies() {
@@ -1033,8 +1109,19 @@ void TestDocumentBrowserView::openedKeyLosesItsMark() {
   QCOMPARE(m_bus->sent[0].minor, common::OpenDocumentKey);
   QCOMPARE(parsed<SelectDocumentRequest>(m_bus->sent[0].request).document_key().document_key_document_id(), 92u);
   QCOMPARE(m_bus->sent[1].major, common::UpdateDocumentKey);
-  QCOMPARE(parsed<UpdateDocumentKeyRequest>(m_bus->sent[1].request).document_key().document_key_properties(), 0u);
+  // The key named by its document and holder, and its mark alone.
+  DocumentKey cleared;
+  cleared.set_document_key_document_id(92);
+  cleared.set_document_key_user_id(unopened.document_key_user_id());
+  cleared.set_document_key_properties(0);
+  QCOMPARE(
+      testsupport::hex(parsed<UpdateDocumentKeyRequest>(m_bus->sent[1].request).document_key().SerializeAsString()),
+      testsupport::hex(cleared.SerializeAsString()));
   QVERIFY(!window->mainPane()->item(1)->font().bold());
+  // The item keeps its whole key, the mark cleared.
+  const DocumentKey kept = qvariant_cast<DocumentKey>(window->mainPane()->item(1)->data(DocumentKeyDataRole));
+  unopened.set_document_key_properties(0);
+  QCOMPARE(testsupport::hex(kept.SerializeAsString()), testsupport::hex(unopened.SerializeAsString()));
 }
 
 void TestDocumentBrowserView::contextMenus_data() {

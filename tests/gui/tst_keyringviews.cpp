@@ -13,6 +13,7 @@
 #include "tests/testsupport/guitestsupport.h"
 #include "gui/lib/prompter.h"
 #include "model/recordmetatypes.h"
+#include "core/documentkeyreader.h"
 #include "core/securitydescriptorbits.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/directserver.h"
@@ -915,11 +916,19 @@ void TestKeyringViews::editedRowIsSavedAndComesBack() {
   QCOMPARE(m_bus->sent[0].minor, common::NoOp);
   UpdateDocumentKeyRequest update;
   QVERIFY(update.ParseFromString(m_bus->sent[0].request));
-  DocumentKey expected = kept;
+  // The key named by its document and holder, with the one changed attribute: nothing else of
+  // the kept copy (the holder's unopened mark, the names) is written back.
+  DocumentKey expected;
+  expected.set_document_key_document_id(kept.document_key_document_id());
+  expected.set_document_key_user_id(kept.document_key_user_id());
   expected.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~(1u << January));
   QCOMPARE(update.document_key().SerializeAsString(), expected.SerializeAsString());
-  // The reply made it the kept copy.
+  // The reply made the key it came to the kept copy: the rest of the key stays.
   QVERIFY(!view->hasUnsavedKeys());
+  DocumentKey whole = kept;
+  whole.mutable_document_key_security_descriptor()->set_active(AllActiveBits & ~(1u << January));
+  QCOMPARE(DocumentKeyReader(view->keys()[1]) != DocumentKeyReader(whole), false);
+  QCOMPARE(view->keys()[1].document_key_user_last_name(), kept.document_key_user_last_name());
   QCOMPARE(image(model->index(1, 0).data(Qt::DecorationRole)), image("key.png"));
   view->saveAllKeys();
   QCOMPARE(m_bus->sent.size(), std::size_t{1});

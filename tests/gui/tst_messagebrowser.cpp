@@ -8,6 +8,7 @@
 #include "tests/testsupport/fitting.h"
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/testsupport.h"
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
 #include "view/messagebrowserview.h"
@@ -278,6 +279,8 @@ private slots:
   void permissionsShownUnderTheirOwnMessage_data();
   void permissionsShownUnderTheirOwnMessage();
   void saveEditedPermissions();
+  void updatesCarryOnlyTheirChange_data();
+  void updatesCarryOnlyTheirChange();
   void saveAllAsksFirst_data();
   void saveAllAsksFirst();
   void previewThenOpen();
@@ -761,6 +764,8 @@ void TestMessageBrowser::newMessageCancelledSendsNothing() {
 
 void TestMessageBrowser::newMessageFailures_data() {
   QTest::addColumn<QList<int>>("inserts");  // how each insert ends
+  QTest::addColumn<bool>("earlierAlike");   // the user wrote a message alike before
+  QTest::addColumn<int>("failedBounds");    // the first reads of the user's highest message id that fail
   QTest::addColumn<int>("failedLookups");   // the first lookups of the new message that fail
   QTest::addColumn<int>("dialogs");         // times the dialog opens (OK each time but the last)
   QTest::addColumn<QStringList>("warnings");
@@ -780,22 +785,37 @@ void TestMessageBrowser::newMessageFailures_data() {
       "are kept; trying again looks for the "
       "message first and creates it only if the server does not have it.");
   QTest::newRow("server unreachable, then created")
-      << QList<int>{Bus::Unreached, Bus::Answered} << 0 << 2
+      << QList<int>{Bus::Unreached, Bus::Answered} << false << 0 << 0 << 2
       << QStringList{refused.arg(QStringLiteral("no reply was received from the server"))} << 2 << 0 << true;
   QTest::newRow("refused, then cancelled")
-      << QList<int>{Bus::Refused} << 0 << 2 << QStringList{refused.arg(QStringLiteral("database error"))} << 1 << 0
-      << false;
+      << QList<int>{Bus::Refused} << false << 0 << 0 << 2 << QStringList{refused.arg(QStringLiteral("database error"))}
+      << 1 << 0 << false;
   QTest::newRow("reply lost, message stored")
-      << QList<int>{Bus::LostAfterStoring} << 0 << 1 << QStringList() << 1 << 1 << true;
+      << QList<int>{Bus::LostAfterStoring} << false << 0 << 0 << 1 << QStringList() << 1 << 1 << true;
   QTest::newRow("reply lost, nothing stored, then created")
-      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << 0 << 2 << QStringList{notStored} << 2 << 1 << true;
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << false << 0 << 0 << 2 << QStringList{notStored} << 2 << 1
+      << true;
   // The read after the loss fails too: the retry reads first and finds the stored message.
   QTest::newRow("reply and read lost, retry finds it")
-      << QList<int>{Bus::LostAfterStoring} << 1 << 2 << QStringList{unknown} << 1 << 2 << true;
+      << QList<int>{Bus::LostAfterStoring} << false << 0 << 1 << 2 << QStringList{unknown} << 1 << 2 << true;
   QTest::newRow("reply and read lost, retry finds nothing and creates it")
-      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << 1 << 2 << QStringList{unknown} << 2 << 2 << true;
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << false << 0 << 1 << 2 << QStringList{unknown} << 2 << 2
+      << true;
   QTest::newRow("reply and reads lost, cancelled")
-      << QList<int>{Bus::LostAfterStoring} << 2 << 3 << QStringList{unknown, unknown} << 1 << 2 << false;
+      << QList<int>{Bus::LostAfterStoring} << false << 0 << 2 << 3 << QStringList{unknown, unknown} << 1 << 2 << false;
+  // A message written before with the same subject in the same folder is not the new one.
+  QTest::newRow("reply lost, nothing stored, an earlier one alike")
+      << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << true << 0 << 0 << 2 << QStringList{notStored} << 2 << 1
+      << true;
+  QTest::newRow("reply lost, message stored, an earlier one alike")
+      << QList<int>{Bus::LostAfterStoring} << true << 0 << 0 << 1 << QStringList() << 1 << 1 << true;
+  // Without the user's highest message id a lost reply could not be settled: nothing is sent.
+  QTest::newRow("highest id unread, then created")
+      << QList<int>{Bus::Answered} << true << 1 << 0 << 2
+      << QStringList{QStringLiteral("The new message has not been sent: reading your messages before sending it "
+                                    "failed: no reply was received from the server, which may have carried out the "
+                                    "request. Your subject and choices are kept: try again or cancel.")}
+      << 1 << 0 << true;
 }
 
 // A new message that failed is never told in silence and never made twice: the dialog opens
@@ -803,6 +823,8 @@ void TestMessageBrowser::newMessageFailures_data() {
 // anything is said or sent again, and a stored message is opened.
 void TestMessageBrowser::newMessageFailures() {
   QFETCH(QList<int>, inserts);
+  QFETCH(bool, earlierAlike);
+  QFETCH(int, failedBounds);
   QFETCH(int, failedLookups);
   QFETCH(int, dialogs);
   QFETCH(QStringList, warnings);
@@ -812,25 +834,44 @@ void TestMessageBrowser::newMessageFailures() {
 
   for (int each : inserts)
     m_bus.inserts.push_back(ScriptedBus::Insert(each));
+  if (earlierAlike) {
+    vorn::Message earlier = message(400, Me, Projects, "Quarterly figures", "2026-01-01 09:00:00.000000000000");
+    earlier.set_message_parent_id(0);
+    m_bus.authored.push_back(earlier);
+  }
   int lookupsSeen = 0;
-  m_direct->setHandler([this, &lookupsSeen, failedLookups](const DirectServer::Request &request) {
-    DirectServer::Reply reply;
-    if (request.majorOpcode != common::SelectMessage)
-      return reply;
-    const auto select = parsed<vorn::SelectMessageRequest>(request.body);
-    if (select.sql_clauses().where_clause(0).find("message_subject = 'Quarterly figures'") == std::string::npos)
-      return reply;
-    if (lookupsSeen++ < failedLookups) {
-      reply.silent = true;
-      return reply;
-    }
-    vorn::SelectMessageReply found;
-    for (auto each = m_bus.authored.rbegin(); each != m_bus.authored.rend(); ++each)
-      if (each->message_subject() == "Quarterly figures")
-        *found.add_message() = *each;
-    reply.body = bytes(found);
-    return reply;
-  });
+  int boundsSeen = 0;
+  m_direct->setHandler(
+      [this, &lookupsSeen, failedLookups, &boundsSeen, failedBounds](const DirectServer::Request &request) {
+        DirectServer::Reply reply;
+        if (request.majorOpcode != common::SelectMessage)
+          return reply;
+        const auto select = parsed<vorn::SelectMessageRequest>(request.body);
+        if (select.message_columns().message_id() == "MAX(message_id)") {
+          // The user's highest message id, read before the first insert goes out.
+          vorn::SelectMessageReply highest;
+          std::uint32_t top = 0;
+          for (const vorn::Message &each : m_bus.authored)
+            top = std::max(top, each.message_id());
+          if (top != 0)
+            highest.add_message()->set_message_id(top);
+          reply.silent = boundsSeen++ < failedBounds;
+          reply.body = bytes(highest);
+          return reply;
+        }
+        if (select.sql_clauses().where_clause(0).find("message_subject = 'Quarterly figures'") == std::string::npos)
+          return reply;
+        if (lookupsSeen++ < failedLookups) {
+          reply.silent = true;
+          return reply;
+        }
+        vorn::SelectMessageReply found;
+        for (auto each = m_bus.authored.rbegin(); each != m_bus.authored.rend(); ++each)
+          if (each->message_subject() == "Quarterly figures")
+            *found.add_message() = *each;
+        reply.body = bytes(found);
+        return reply;
+      });
 
   MessageBrowserView *window = openWindow();
   selectRoot(window);
@@ -861,7 +902,7 @@ void TestMessageBrowser::newMessageFailures() {
   int stored = 0;
   for (const vorn::Message &each : m_bus.authored)
     stored += each.message_subject() == "Quarterly figures" ? 1 : 0;
-  QCOMPARE(stored, opened ? 1 : (inserts.contains(ScriptedBus::LostAfterStoring) ? 1 : 0));
+  QCOMPARE(stored, (earlierAlike ? 1 : 0) + (opened ? 1 : (inserts.contains(ScriptedBus::LostAfterStoring) ? 1 : 0)));
   const std::vector<ScriptedBus::Sent> opens = m_bus.sentOf(common::OpenMessage);
   QCOMPARE(opens.size(), std::size_t(opened ? 1 : 0));
   if (opened) {
@@ -949,7 +990,8 @@ void TestMessageBrowser::dropMovesMessage() {
   QCOMPARE(moves[0].minor, common::MoveMessage);
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
   QCOMPARE(sent.message_message_folder_id(), ontoFolder ? Projects : 0u);
-  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_id(), listed.message_id());
+  QVERIFY(!sent.has_message_subject());
   // The Messages item shows folder 0: a message moved into a folder leaves the list at once.
   QCOMPARE(rowOf(window, messageId).isValid(), !ontoFolder);
   QCOMPARE(activeStates(window), QStringList{"MessageMovedState"});
@@ -1016,10 +1058,17 @@ void TestMessageBrowser::dragCarriesOnlyTheMessageId() {
   QVERIFY(into->mainPane()->dropMessage(pane, mime.get(), Qt::MoveAction));
   const std::vector<ScriptedBus::Sent> moves = m_bus.sentOf(common::UpdateMessage);
   QCOMPARE(moves.size(), std::size_t(1));
+  // The move names the message and its new folder; the list it joins shows the record the
+  // list it came from holds.
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
-  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_id(), messageId);
+  QCOMPARE(sent.message_user_id(), listed.message_user_id());
   QCOMPARE(sent.message_message_folder_id(), shown);
-  QCOMPARE(sent.message_body(), listed.message_body());
+  QVERIFY(!sent.has_message_subject() && !sent.has_message_body());
+  const vorn::Message joined = recordAt(into, rowOf(into, messageId));
+  QCOMPARE(joined.message_subject(), listed.message_subject());
+  QCOMPARE(joined.message_body(), listed.message_body());
+  QCOMPARE(joined.message_message_folder_id(), shown);
 
   QVERIFY(pane->messageDragData(QModelIndex()) == nullptr);
 }
@@ -1070,7 +1119,8 @@ void TestMessageBrowser::mainPaneDropMovesIntoTheShownFolder() {
   QCOMPARE(moves[0].window, into);
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(moves[0].request).message();
   QCOMPARE(sent.message_message_folder_id(), shown);
-  QCOMPARE(sent.message_subject(), listed.message_subject());
+  QCOMPARE(sent.message_id(), listed.message_id());
+  QVERIFY(!sent.has_message_subject());
   // It leaves the list it came from and joins the one it was dropped on.
   QVERIFY(!rowOf(from, messageId).isValid());
   QVERIFY(rowOf(into, messageId).isValid());
@@ -1300,7 +1350,7 @@ void TestMessageBrowser::saveEditedPermissions() {
   const vorn::Message sent = parsed<vorn::UpdateMessageRequest>(updates[0].request).message();
   QCOMPARE(sent.message_id(), 11u);
   QCOMPARE(sent.message_security_descriptor().permissions(), StartingRights | (1u << 6));
-  QCOMPARE(sent.message_subject(), std::string("Own plain"));
+  QVERIFY(!sent.has_message_subject());
 
   // The reply makes the saved record the row's own: nothing is edited any more.
   const vorn::Message stored = recordAt(window, rowOf(window, 11));
@@ -1311,6 +1361,83 @@ void TestMessageBrowser::saveEditedPermissions() {
   QVERIFY(Prompter::prompts().isEmpty());  // a listing now asks nothing
   selectRoot(window);
   QVERIFY(Prompter::prompts().isEmpty());
+}
+
+void TestMessageBrowser::updatesCarryOnlyTheirChange_data() {
+  QTest::addColumn<QString>("change");  // "open", "drop" or "save"
+  QTest::addColumn<std::uint32_t>("messageId");
+  QTest::addColumn<bool>("unsavedPermissions");  // the row's permissions were changed first, not saved
+  QTest::addColumn<QByteArray>("sent");          // the record the update carries
+
+  const auto record = [](std::uint32_t id, std::uint32_t author, const std::function<void(vorn::Message &)> &change) {
+    vorn::Message m;
+    m.set_message_id(id);
+    m.set_message_user_id(author);
+    change(m);
+    return QByteArray::fromStdString(bytes(m));
+  };
+  const auto opened = [](vorn::Message &m) { m.set_message_properties(0); };
+  QTest::newRow("received message opened") << "open" << 12u << false << record(12, Other, opened);
+  QTest::newRow("own message opened") << "open" << 11u << false << record(11, Me, opened);
+  QTest::newRow("own message opened with unsaved permissions") << "open" << 11u << true << record(11, Me, opened);
+  QTest::newRow("moved by a drop") << "drop" << 11u << false << record(11, Me, [](vorn::Message &m) {
+    m.set_message_message_folder_id(Projects);
+  });
+  QTest::newRow("permissions saved") << "save" << 11u << true << record(11, Me, [](vorn::Message &m) {
+    m.mutable_message_security_descriptor()->set_permissions(StartingRights | (1u << 6));
+  });
+}
+
+// An update names the message (its id, and its author, by whom a recipient's own row is told
+// from the author's) and carries what it changes, nothing else: the window's copy of the rest
+// may be older than the server's, and the mark must never save permissions the user has not
+// saved. The row keeps such unsaved changes over the update's reply.
+void TestMessageBrowser::updatesCarryOnlyTheirChange() {
+  QFETCH(QString, change);
+  QFETCH(std::uint32_t, messageId);
+  QFETCH(bool, unsavedPermissions);
+  QFETCH(QByteArray, sent);
+  for (vorn::Message &each : m_bus.authored)
+    each.set_message_properties(UnopenedMark);
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  QAbstractItemModel *model = window->mainPane()->model();
+  if (unsavedPermissions)
+    QVERIFY(model->setData(permissionRow(window, messageId, 4), Qt::Checked, Qt::CheckStateRole));  // bit 6
+  m_bus.sent.clear();
+
+  if (change == QLatin1String("open")) {
+    click(window, rowOf(window, messageId));
+    click(window, rowOf(window, messageId));
+  } else if (change == QLatin1String("drop")) {
+    click(window, rowOf(window, messageId));
+    vorn::Message reference;
+    reference.set_message_id(messageId);
+    QMimeData mime;
+    mime.setData(QStringLiteral("vorn/proto/Message"), QByteArray::fromStdString(bytes(reference)));
+    MessageBrowserSidePaneTreeWidget *side = window->sidePane();
+    const QPoint at = side->visualItemRect(side->messageFolderItem(Projects)).center();
+    QVERIFY(side->dropMessage(window->mainPane(), &mime, at, Qt::MoveAction));
+  } else {
+    click(window, permissionRow(window, messageId, 4));
+    actionNamed(window, QStringLiteral("Save"))->trigger();
+  }
+
+  const std::vector<ScriptedBus::Sent> updates = m_bus.sentOf(common::UpdateMessage);
+  QCOMPARE(updates.size(), std::size_t{1});
+  QCOMPARE(testsupport::hex(bytes(parsed<vorn::UpdateMessageRequest>(updates[0].request).message())),
+           testsupport::hex(sent.toStdString()));
+  if (change != QLatin1String("open"))
+    return;
+  // The row's record took the cleared mark; changed permissions stay changed, unsaved.
+  const QModelIndex row = rowOf(window, messageId);
+  QCOMPARE(recordAt(window, row).message_properties() & UnopenedMark, 0u);
+  QCOMPARE(recordAt(window, row).message_subject(),
+           messageId == 12 ? std::string("Received reply") : std::string("Own plain"));
+  QCOMPARE(recordAt(window, row).message_security_descriptor().permissions(), StartingRights);
+  QCOMPARE(model->data(permissionRow(window, messageId, 4), Qt::CheckStateRole).toInt(),
+           int(unsavedPermissions ? Qt::Checked : Qt::Unchecked));
+  QCOMPARE(actionNamed(window, QStringLiteral("Save All..."))->isEnabled(), unsavedPermissions);
 }
 
 void TestMessageBrowser::saveAllAsksFirst_data() {

@@ -263,19 +263,25 @@ void TestMessageEditorView::subject() {
     QVERIFY(updates.empty());
   } else {
     QCOMPARE(int(updates.size()), 1);
-    QCOMPARE(
-        QString::fromStdString(parsed<vorn::UpdateMessageRequest>(updates.front().request).message().message_subject()),
-        sent);
+    // The message named, and its new subject alone.
+    vorn::Message expected;
+    expected.set_message_id(MessageId);
+    expected.set_message_user_id(ownMessage().message_user_id());
+    expected.set_message_subject(sent.toStdString());
+    QCOMPARE(parsed<vorn::UpdateMessageRequest>(updates.front().request).message().SerializeAsString(),
+             expected.SerializeAsString());
   }
   // The line and the title follow the reply only.
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), shown);
   QCOMPARE(window->windowTitle(), shown + QStringLiteral(" [localhost]"));
-  // The next save carries the subject the server holds, never a refused one.
+  // The next save carries the body alone, never a subject, refused or not.
   m_refuseUpdates = false;
   QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Body "));
   action(window, "Save")->trigger();
-  QCOMPARE(parsed<vorn::UpdateMessageRequest>(sentOf(common::UpdateMessage).back().request).message().message_subject(),
-           shown.toStdString());
+  QVERIFY(!parsed<vorn::UpdateMessageRequest>(sentOf(common::UpdateMessage).back().request)
+               .message()
+               .has_message_subject());
+  QCOMPARE(window->message().message_subject(), shown.toStdString());
 }
 
 void TestMessageEditorView::lostUpdates_data() {
@@ -418,7 +424,9 @@ void TestMessageEditorView::updatesFromElsewhereAreTakenOver_data() {
   QTest::newRow("unopened mark cleared by the message browser") << int(common::NoOp) << 0u << 0x7Fu << 0u;
 }
 
-// The next save keeps what the other window stored; the subject and body stay this window's.
+// The window's record takes over what the other window stored, and its next save carries the
+// body alone, so that it can never put an older folder, permission or mark back; the subject
+// and body stay this window's.
 void TestMessageEditorView::updatesFromElsewhereAreTakenOver() {
   QFETCH(int, minor);
   QFETCH(uint, folder);
@@ -444,11 +452,16 @@ void TestMessageEditorView::updatesFromElsewhereAreTakenOver() {
   const std::vector<Sent> updates = sentOf(common::UpdateMessage);
   QCOMPARE(updates.size(), std::size_t{1});
   const vorn::Message saved = parsed<vorn::UpdateMessageRequest>(updates.front().request).message();
-  QCOMPARE(saved.message_message_folder_id(), folder);
-  QCOMPARE(saved.message_security_descriptor().permissions(), permissions);
-  QCOMPARE(saved.message_properties(), properties);
-  QCOMPARE(saved.message_subject(), std::string("Plans"));
+  vorn::Message expected;
+  expected.set_message_id(opened.message_id());
+  expected.set_message_user_id(opened.message_user_id());
+  expected.set_message_body(saved.message_body());
+  QCOMPARE(saved.SerializeAsString(), expected.SerializeAsString());
   QVERIFY(saved.message_body().find("Edited") != std::string::npos);
+  QCOMPARE(window->message().message_message_folder_id(), folder);
+  QCOMPARE(window->message().message_security_descriptor().permissions(), permissions);
+  QCOMPARE(window->message().message_properties(), properties);
+  QCOMPARE(window->message().message_subject(), std::string("Plans"));
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), QStringLiteral("Plans"));
 }
 

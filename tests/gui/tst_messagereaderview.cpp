@@ -58,6 +58,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,12 @@ namespace {
 constexpr std::uint32_t Me = 100001;
 constexpr std::uint32_t Author = 100002;
 constexpr std::uint32_t MessageId = 70;
+
+// Whether a message select is the read of an author's highest message id.
+bool isHighestIdRead(const std::string &body) {
+  vorn::SelectMessageRequest select;
+  return select.ParseFromString(body) && select.message_columns().message_id() == "MAX(message_id)";
+}
 constexpr std::uint32_t AllActiveBits = 0xFFFFF;
 
 // View, and copy, export to text and PDF, print.
@@ -172,6 +179,8 @@ private slots:
   void editorOpensOnTheInsertReply();
   void lostInsertIsNeverMadeTwice_data();
   void lostInsertIsNeverMadeTwice();
+  void lostInsertTakesNoEarlierMessage_data();
+  void lostInsertTakesNoEarlierMessage();
   void openAttachment_data();
   void openAttachment();
   void unreadableAttachmentKeyIsRefused_data();
@@ -206,6 +215,8 @@ private:
   // next reads of them fail.
   std::vector<vorn::Message> m_stored;
   int m_failingReads = 0;
+  // How many of the window's next reads of the author's highest message id fail.
+  int m_failingBoundReads = 0;
   // Answers the window's bus requests as the executive would, before the emission returns.
   std::function<void(MessageReaderView *, const Sent &)> m_bus;
 };
@@ -228,6 +239,7 @@ void TestMessageReaderView::init() {
   m_sent.clear();
   m_stored.clear();
   m_failingReads = 0;
+  m_failingBoundReads = 0;
   m_bus = nullptr;
   // The user select keeps the logged-on user out when the request says so, as the server does.
   m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
@@ -250,6 +262,16 @@ void TestMessageReaderView::init() {
           *users.add_user() = each;
       }
       reply.body = users.SerializeAsString();
+    } else if (request.majorOpcode == common::SelectMessage && isHighestIdRead(request.body)) {
+      // The author's highest message id, read before an insert goes out.
+      vorn::SelectMessageReply highest;
+      std::uint32_t top = 0;
+      for (const vorn::Message &each : m_stored)
+        top = std::max(top, each.message_id());
+      if (top != 0)
+        highest.add_message()->set_message_id(top);
+      reply.silent = m_failingBoundReads-- > 0;
+      reply.body = highest.SerializeAsString();
     } else if (request.majorOpcode == common::SelectMessage && m_failingReads-- > 0) {
       reply.silent = true;
     } else if (request.majorOpcode == common::SelectMessage) {
@@ -642,6 +664,71 @@ void TestMessageReaderView::lostInsertIsNeverMadeTwice() {
   QCOMPARE(open.message().message_id(), m_stored.front().message_id());
   QCOMPARE(open.message().message_parent_id(), MessageId);
   QVERIFY(guard.isNull());
+}
+
+void TestMessageReaderView::lostInsertTakesNoEarlierMessage_data() {
+  QTest::addColumn<bool>("earlierAlike");  // the user answered the message alike before
+  QTest::addColumn<int>("failingBoundReads");
+  QTest::addColumn<QStringList>("warnings");
+  QTest::addColumn<int>("inserts");  // sent by the first click
+
+  const QString notStored = QStringLiteral(
+      "The new message has not been created: no reply was received from the server, and it holds no such message.");
+  const QString notSent = QStringLiteral(
+      "The new message has not been sent: reading your messages before sending it failed: no reply was received from "
+      "the server, which may have carried out the request.");
+  QTest::newRow("a second reply lost, the first one alike") << true << 0 << QStringList{notStored} << 1;
+  QTest::newRow("a reply lost, none before") << false << 0 << QStringList{notStored} << 1;
+  // Without the bound, a lost reply could not be told from the earlier message: not sent.
+  QTest::newRow("highest id unread") << true << 1 << QStringList{notSent} << 0;
+}
+
+// A reply whose insert was lost before the server stored it is never settled by an earlier
+// message that merely looks alike (the user's first reply to the same message): only a message
+// stored after the author's highest id read before the insert went out counts as its.
+void TestMessageReaderView::lostInsertTakesNoEarlierMessage() {
+  QFETCH(bool, earlierAlike);
+  QFETCH(int, failingBoundReads);
+  QFETCH(QStringList, warnings);
+  QFETCH(int, inserts);
+  QTranslator translator;  // goes with the test
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
+  if (earlierAlike) {
+    // The same author, folder, subject, parent and relation.
+    vorn::Message earlier;
+    earlier.set_message_id(80);
+    earlier.set_message_user_id(Me);
+    earlier.set_message_message_folder_id(0);
+    earlier.set_message_parent_id(MessageId);
+    earlier.set_message_parent_relation(vorn::Message::PARENT_RELATION_REPLY_ALL);
+    earlier.set_message_subject("RE: Budget \xc3\xbc");
+    m_stored.push_back(earlier);
+  }
+  m_failingBoundReads = failingBoundReads;
+  int insertsSeen = 0;
+  // The insert reaches the server, which never stores it; its reply is lost.
+  m_bus = [&insertsSeen](MessageReaderView *sender, const Sent &sent) {
+    if (sent.major != common::InsertMessage)
+      return;
+    ++insertsSeen;
+    sender->receiveReply(sent.major, sent.minor, sent.request, common::ServiceOutcomeUnknownEr, common::UnsetEr,
+                         std::string());
+  };
+  QPointer<MessageReaderView> guard(window);
+  window->show();
+  window->replyToAllButton()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  // Nothing opened, the reader stays, and says the message was not created.
+  QCOMPARE(insertsSeen, inserts);
+  QCOMPARE(warningTexts(), warnings);
+  for (const Sent &each : m_sent)
+    QVERIFY2(each.major != common::OpenMessage, "an earlier message opened as the new one");
+  QVERIFY(!guard.isNull());
+  QVERIFY(window->isVisible());
 }
 
 // --- attached documents ------------------------------------------------------------------------

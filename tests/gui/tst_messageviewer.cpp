@@ -6,6 +6,7 @@
 #include "tests/testsupport/guitestsupport.h"
 #include "view/messageviewer.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/helpers.h"
 #include "network/registry.h"
 #include "gui/widgets/textreader.h"
 
@@ -76,6 +77,8 @@ private slots:
   void longNamesAndSubjectsAreCut();
   void recipientSelect();
   void failedExchangesShowTheMessageAlone();
+  void unreadRecipientsAreSaid_data();
+  void unreadRecipientsAreSaid();
   void formatUserNames();
   void replySubject();
   void showMessageFillsTheReader();
@@ -282,12 +285,60 @@ void TestMessageViewer::failedExchangesShowTheMessageAlone() {
   const MessageChainHtml html = viewer.renderMessageChain(message(30, 0x1, "Own"), false, false, false, false);
   QVERIFY(html.chainHtml.isEmpty());
   QVERIFY(!html.messageHtml.contains(QStringLiteral("<hr>")));
-  QVERIFY(html.messageHtml.contains(QStringLiteral("<b>To</b>: <br>")));
-  QVERIFY(!html.messageHtml.contains(QStringLiteral("<b>Cc</b>")));
+  // The recipients that could not be read are said to be so, never shown as none.
+  QVERIFY2(html.messageHtml.contains(QStringLiteral("<b>To</b>: could not be read: database error<br>")),
+           qPrintable(html.messageHtml));
+  QVERIFY2(html.messageHtml.contains(QStringLiteral("<b>Cc</b>: could not be read: database error<br>")),
+           qPrintable(html.messageHtml));
 
   m_server->setRefuseConnections(true);
   QVERIFY(viewer.renderMessageChain(message(30, 0x1, "Own"), false, false, false, false)
               .messageHtml.contains(QStringLiteral("<b>Subject</b>: Own<br>")));
+}
+
+void TestMessageViewer::unreadRecipientsAreSaid_data() {
+  QTest::addColumn<int>("failing");  // the field whose look-up fails: 0 To, 1 Cc
+  QTest::addColumn<bool>("lost");    // its reply is lost; else it is refused
+  QTest::addColumn<QString>("to");
+  QTest::addColumn<QString>("cc");  // empty: no Cc line
+
+  const QString lost = QStringLiteral("could not be read: ") + errorCodeText(common::ServiceOutcomeUnknownEr);
+  const QString refused = QStringLiteral("could not be read: database error");
+  QTest::newRow("To reply lost") << 0 << true << lost << QString();
+  QTest::newRow("To refused") << 0 << false << refused << QString();
+  QTest::newRow("Cc reply lost") << 1 << true << QStringLiteral("Able, Ann") << lost;
+}
+
+// A recipient look-up that fails leaves its line saying so: the preview of a message whose
+// To look-up lost its reply must not read as a message sent to nobody.
+void TestMessageViewer::unreadRecipientsAreSaid() {
+  QFETCH(int, failing);
+  QFETCH(bool, lost);
+  QFETCH(QString, to);
+  QFETCH(QString, cc);
+  m_server->setHandler([this, failing, lost](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    SelectUserRequest select;
+    if (request.majorOpcode != common::SelectUser || !select.ParseFromString(request.body))
+      return reply;
+    if (fieldOf(select) == failing) {
+      reply.silent = lost;
+      reply.majorErcode = common::DatabaseEr;
+      return reply;
+    }
+    SelectUserReply users;
+    for (const User &each : fieldOf(select) == 0 ? m_to : m_cc)
+      *users.add_user() = each;
+    reply.body = users.SerializeAsString();
+    return reply;
+  });
+  MessageViewer viewer;
+  const QString block = viewer.messageHtml(message(5, 0x1, "Plans"));
+  QVERIFY2(block.contains(QStringLiteral("<b>To</b>: ") + to + QStringLiteral("<br>")), qPrintable(block));
+  if (cc.isEmpty())
+    QVERIFY2(!block.contains(QStringLiteral("<b>Cc</b>")), qPrintable(block));
+  else
+    QVERIFY2(block.contains(QStringLiteral("<b>Cc</b>: ") + cc + QStringLiteral("<br>")), qPrintable(block));
 }
 
 void TestMessageViewer::formatUserNames() {

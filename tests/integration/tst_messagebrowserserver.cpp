@@ -21,7 +21,13 @@
 #include "gui/lib/spellchecker.h"
 #include "tests/testsupport/standinserver.h"
 
+#include "core/messagerequests.h"
+#include "editor/texteditor.h"
+#include "gui/dialog/directselect.h"
+#include "tests/testsupport/faultbefore.h"
+
 #include "insertmessagerequest.pb.h"
+#include "selectmessagereply.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -44,6 +50,27 @@ namespace {
 
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
+// The message as the server holds it now; an empty record when it has none.
+vorn::Message storedMessage(std::uint32_t messageId) {
+  vorn::SelectMessageReply reply;
+  if (!directSelect(common::SelectMessage, selectStoredMessage(messageId), &reply) || reply.message_size() != 1)
+    return vorn::Message();
+  return reply.message(0);
+}
+
+// The ids of the user's messages with the subject, as the server holds them now.
+QList<quint32> authoredWithSubject(std::uint32_t userId, const char *subject) {
+  vorn::SelectMessageReply reply;
+  QList<quint32> ids;
+  if (directSelect(common::SelectMessage, selectAuthoredMessagesWhere(messagesAuthoredBy(userId)), &reply)) {
+    for (const vorn::Message &each : reply.message()) {
+      if (each.message_subject() == subject)
+        ids << each.message_id();
+    }
+  }
+  return ids;
+}
+
 }  // namespace
 
 class TestMessageBrowserServer : public QObject {
@@ -60,6 +87,8 @@ private slots:
   void receivedMessageIsFiledPerRecipient();
   void listingAgainstThePartLimit_data();
   void listingAgainstThePartLimit();
+  void unopenedMarkAfterSettledSaves();
+  void stalledNewMessageIsNoEarlierOne();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -69,6 +98,7 @@ private:
   QAction *action(QWidget *window, const QString &text) const;
   void createMessage(MessageBrowserView *window, const QString &subject);
   QModelIndex rowOf(MessageBrowserView *window, const QString &subject) const;
+  QModelIndex rowOf(MessageBrowserView *window, std::uint32_t messageId) const;
   vorn::Message recordOf(MessageBrowserView *window, const QString &subject) const;
   void click(MessageBrowserView *window, const QModelIndex &index);
   void dropOnFolder(MessageBrowserView *window, const vorn::Message &message, QTreeWidgetItem *target);
@@ -103,6 +133,7 @@ void TestMessageBrowserServer::init() {
 
 void TestMessageBrowserServer::cleanup() {
   setMaxPartBytes(0);
+  setReadTimeout(0);
   deleteTopLevelWindows<AbstractViewWindow>();
   delete m_app;
   m_app = nullptr;
@@ -168,6 +199,17 @@ QModelIndex TestMessageBrowserServer::rowOf(MessageBrowserView *window, const QS
   for (int row = 0; row < model->rowCount(); ++row) {
     if (model->index(row, MessageItemModel::SubjectColumn).data().toString() == subject)
       return model->index(row, 0);
+  }
+  return QModelIndex();
+}
+
+QModelIndex TestMessageBrowserServer::rowOf(MessageBrowserView *window, std::uint32_t messageId) const {
+  QAbstractItemModel *model = window->mainPane()->model();
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const QModelIndex index = model->index(row, 0);
+    if (window->mainPane()->storedMessageAt(window->mainPane()->proxyModel()->mapToSource(index)).message_id() ==
+        messageId)
+      return index;
   }
   return QModelIndex();
 }
@@ -437,6 +479,84 @@ void TestMessageBrowserServer::listingAgainstThePartLimit() {
     QCOMPARE(prompts.first().text, QStringLiteral("The messages could not be listed: the server's reply is larger "
                                                   "than the part limit (NetworkSettings/MaxPartBytes)."));
   }
+}
+
+// The editor saves a new subject and body, each reply lost after the server took it and
+// settled by reading back; the browser listed the message before, with its unopened mark.
+// Its copy follows the saves, and opening the message from it clears the mark on the server
+// and changes nothing else there.
+void TestMessageBrowserServer::unopenedMarkAfterSettledSaves() {
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("Draft"));
+  const vorn::Message listed = recordOf(window, QStringLiteral("Draft"));
+  QVERIFY(listed.message_id() != 0);
+  QCOMPARE(listed.message_properties() & 1u, 1u);
+  QCOMPARE(windowsOf<MessageEditorView>().size(), 1);
+  MessageEditorView *editor = windowsOf<MessageEditorView>().first();
+
+  QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+  Prompter::setNextText(QStringLiteral("Final plan"));
+  editor->findChild<QPushButton *>(QStringLiteral("subjectButton"))->click();
+  auto *text = editor->findChild<MessageEditor *>();
+  QVERIFY(text != nullptr);
+  text->setFocus();
+  QTest::keyClicks(text, QStringLiteral("See you on Monday"));
+  QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+  editor->saveMessage();
+  QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('\n'))));
+  QCOMPARE(storedMessage(listed.message_id()).message_subject(), std::string("Final plan"));
+
+  // Opened from the browser: a click shows it, the next one opens it.
+  QVERIFY(rowOf(window, listed.message_id()).isValid());
+  click(window, rowOf(window, listed.message_id()));
+  click(window, rowOf(window, listed.message_id()));
+  const vorn::Message held = storedMessage(listed.message_id());
+  QCOMPARE(held.message_subject(), std::string("Final plan"));
+  QVERIFY2(QString::fromStdString(held.message_body()).contains(QStringLiteral("See you on Monday")),
+           held.message_body().c_str());
+  QCOMPARE(held.message_properties() & 1u, 0u);
+  QCOMPARE(held.message_security_descriptor().permissions(), listed.message_security_descriptor().permissions());
+
+  // The browser's row shows what the server holds.
+  const QModelIndex row = rowOf(window, listed.message_id());
+  QCOMPARE(row.sibling(row.row(), MessageItemModel::SubjectColumn).data().toString(), QStringLiteral("Final plan"));
+  QCOMPARE(recordOf(window, QStringLiteral("Final plan")).message_body(), held.message_body());
+}
+
+// A New Message whose insert the server took but never acted on (it stalls; the client gives
+// up first) with the subject of a message the user wrote before: the read-back does not take
+// the earlier message for the new one. The window says the message was not created, and the
+// server holds the earlier one alone.
+void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("Minutes"));
+  const std::uint32_t earlier = recordOf(window, QStringLiteral("Minutes")).message_id();
+  QVERIFY(earlier != 0);
+  deleteTopLevelWindows<MessageEditorView>();
+
+  auto *exchange = new FaultBefore(m_ready, common::InsertMessage, QStringLiteral("stall"));
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  setReadTimeout(1000);
+  // The dialog opens again after the failure; the second time it is cancelled.
+  Prompter::setNextDialog([](QDialog &dialog) {
+    QTest::keyClicks(dialog.findChild<QLineEdit *>(QStringLiteral("messageSubject")), QStringLiteral("Minutes"));
+    return int(QDialog::Accepted);
+  });
+  Prompter::setNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+  action(window, QStringLiteral("Message..."))->trigger();
+  setReadTimeout(0);
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+
+  QVERIFY(windowsOf<MessageEditorView>().isEmpty());
+  QCOMPARE(warningTexts(), QStringList{QStringLiteral(
+                               "The new message has not been created: no reply was received from the server, and it "
+                               "holds no such message. Your subject and choices are kept: try again or cancel.")});
+  QCOMPARE(authoredWithSubject(registry()->userId(), "Minutes"), QList<quint32>{earlier});
 }
 
 QTEST_MAIN(TestMessageBrowserServer)

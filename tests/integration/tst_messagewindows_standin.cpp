@@ -31,6 +31,7 @@
 #include "network/serverrequest.h"
 #include "gui/lib/spellchecker.h"
 #include "core/sqltext.h"
+#include "tests/testsupport/faultbefore.h"
 #include "tests/testsupport/standinserver.h"
 #include "gui/widgets/textreader.h"
 
@@ -183,6 +184,7 @@ private slots:
   void lostReplies();
   void lostKeyReplies_data();
   void lostKeyReplies();
+  void stalledSecondReplyIsNotTheFirst();
 
 private:
   Person addPerson(const QString &last, const QString &first);
@@ -235,6 +237,7 @@ void TestMessageWindowsStandin::init() {
 }
 
 void TestMessageWindowsStandin::cleanup() {
+  setReadTimeout(0);
   deleteTopLevelWindows<AbstractViewWindow>();
   delete m_bus;
   delete m_app;
@@ -719,8 +722,19 @@ void TestMessageWindowsStandin::lostReplies() {
     open(budget);
     QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().value(0);
     QVERIFY(reader != nullptr);
-    fault();
+    // The reader reads the user's highest message id first: the cut meets the insert itself.
+    auto *exchange = new FaultBefore(m_ready, common::InsertMessage, QStringLiteral("close-after-header"));
+    if (reached)
+      m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+    else
+      fault();
     reader->replyToButton()->click();
+    if (reached) {
+      QVERIFY(exchange->queued());
+      m_app->serverComponent()->setExchange(nullptr);
+    } else {
+      delete exchange;
+    }
     QVERIFY(setServerPort(port));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!reached) {
@@ -882,6 +896,41 @@ void TestMessageWindowsStandin::lostKeyReplies() {
     QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Verify Document Keys"));
   else
     QCOMPARE(Prompter::prompts().size(), prompts.size() + 2);  // the question and the wizard, no box
+}
+
+// A second reply to the same message, whose insert the server took but never acted on (it
+// stalls; the client gives up first): the first reply looks just like it, but the editor does
+// not open on it. The reader stays and says the message was not created; the server holds
+// the first reply alone.
+void TestMessageWindowsStandin::stalledSecondReplyIsNotTheFirst() {
+  meetTheCast();
+  logOn(m_author);
+  const quint32 budget = insertMessage("Budget", "<p>Numbers</p>", 0x707u, {{m_reader, MessageUser::TO}}, {});
+  QVERIFY(budget != 0);
+  logOn(m_reader);
+  open(budget);
+  windowsOf<MessageReaderView>().value(0)->replyToButton()->click();
+  const QList<quint32> first = answersTo(budget);
+  QCOMPARE(first.size(), 1);
+  deleteTopLevelWindows<MessageEditorView>();
+
+  open(budget);
+  QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().value(0);
+  QVERIFY(reader != nullptr);
+  auto *exchange = new FaultBefore(m_ready, common::InsertMessage, QStringLiteral("stall"));
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  setReadTimeout(1000);
+  reader->replyToButton()->click();
+  setReadTimeout(0);
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  QVERIFY(windowsOf<MessageEditorView>().isEmpty());
+  QVERIFY(!reader.isNull());
+  QCOMPARE(warningTexts(), QStringList{QStringLiteral("The new message has not been created: no reply was received "
+                                                      "from the server, and it holds no such message.")});
+  QCOMPARE(answersTo(budget), first);
 }
 
 QTEST_MAIN(TestMessageWindowsStandin)

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 constexpr std::uint32_t UserId = 4242;
@@ -66,6 +68,8 @@ private slots:
   void browserKeyListings();
   void keyListingsAskForTheKeyDescriptor();
   void keyringRequestsNameTheirWindow();
+  void changedDescriptorAttributes_data();
+  void changedDescriptorAttributes();
 };
 
 void TestKeyRequests::heldKeysSelects_data() {
@@ -320,6 +324,62 @@ void TestKeyRequests::keyringRequestsNameTheirWindow() {
   QCOMPARE(folderRing.folder_id(), 31u);
   QCOMPARE(folderRing.folder_name(), std::string("Projects"));
   QCOMPARE(folderRing.folder_key_columns().folder_key_user_middle_name(), std::string("user_middle_name"));
+}
+
+void TestKeyRequests::changedDescriptorAttributes_data() {
+  QTest::addColumn<QByteArray>("listed");
+  QTest::addColumn<QByteArray>("edited");
+  QTest::addColumn<QByteArray>("changed");
+  const auto bytesOf = [](const std::function<void(SecurityDescriptor &)> &fill) {
+    SecurityDescriptor descriptor;
+    fill(descriptor);
+    return QByteArray::fromStdString(descriptor.SerializeAsString());
+  };
+  const auto listed = [](SecurityDescriptor &d) {
+    d.set_active(0x7ffff);
+    d.set_active_from("00:00:00");
+    d.set_password("");
+    d.set_permissions(0x3);
+    d.set_expiration_date("2030-01-01 00:00:00.000000000000");
+  };
+  QTest::newRow("nothing changed") << bytesOf(listed) << bytesOf(listed) << QByteArray();
+  QTest::newRow("one bit of a number") << bytesOf(listed) << bytesOf([&](SecurityDescriptor &d) {
+    listed(d);
+    d.set_permissions(0x7);
+  }) << bytesOf([](SecurityDescriptor &d) { d.set_permissions(0x7); });
+  QTest::newRow("a text and a number") << bytesOf(listed) << bytesOf([&](SecurityDescriptor &d) {
+    listed(d);
+    d.set_expiration_date("2031-01-01 00:00:00.000000000000");
+    d.set_active(0);
+  }) << bytesOf([](SecurityDescriptor &d) {
+    d.set_active(0);
+    d.set_expiration_date("2031-01-01 00:00:00.000000000000");
+  });
+  QTest::newRow("set where the listed one had none") << bytesOf(listed) << bytesOf([&](SecurityDescriptor &d) {
+    listed(d);
+    d.set_session_duration(600);
+  }) << bytesOf([](SecurityDescriptor &d) { d.set_session_duration(600); });
+  // A passcode set to the empty text where there was one differs; an attribute the edited
+  // descriptor lacks is not sent at all.
+  QTest::newRow("passcode cleared") << bytesOf([&](SecurityDescriptor &d) {
+    listed(d);
+    d.set_password("verifier");
+  }) << bytesOf(listed) << bytesOf([](SecurityDescriptor &d) { d.set_password(""); });
+  QTest::newRow("attribute left out") << bytesOf(listed)
+                                      << bytesOf([](SecurityDescriptor &d) { d.set_active(0x7ffff); }) << QByteArray();
+}
+
+// A keyring's update carries only the attributes the user changed, as the edited key has them.
+void TestKeyRequests::changedDescriptorAttributes() {
+  QFETCH(QByteArray, listed);
+  QFETCH(QByteArray, edited);
+  QFETCH(QByteArray, changed);
+  SecurityDescriptor listedDescriptor;
+  SecurityDescriptor editedDescriptor;
+  QVERIFY(listedDescriptor.ParseFromString(listed.toStdString()));
+  QVERIFY(editedDescriptor.ParseFromString(edited.toStdString()));
+  QCOMPARE(testsupport::hex(::changedDescriptorAttributes(listedDescriptor, editedDescriptor).SerializeAsString()),
+           testsupport::hex(changed.toStdString()));
 }
 
 QTEST_GUILESS_MAIN(TestKeyRequests)

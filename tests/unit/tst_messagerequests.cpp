@@ -35,6 +35,7 @@ private slots:
   void receivedAndAuthoredMessages_data();
   void receivedAndAuthoredMessages();
   void parentMessage();
+  void highestMessageId();
   void recipients_data();
   void recipients();
   void recipientsLackingDocumentKey();
@@ -68,17 +69,19 @@ void TestMessageRequests::browserWhereTexts_data() {
   created.set_message_parent_id(0);
   created.set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
   created.set_message_subject("Agenda");
-  QTest::newRow("like a new message") << messagesLike(created)
-                                      << std::string("message_user_id = 100001 AND message_message_folder_id = 77 AND "
-                                                     "message_parent_id = 0 AND message_parent_relation = 0 AND "
-                                                     "message_subject = 'Agenda'");
+  QTest::newRow("like a new message, stored after the bound")
+      << messagesLike(created, 5000)
+      << std::string("message_user_id = 100001 AND message_message_folder_id = 77 AND "
+                     "message_parent_id = 0 AND message_parent_relation = 0 AND "
+                     "message_subject = 'Agenda' AND message_id > 5000");
   created.set_message_parent_id(4000000000u);
   created.set_message_parent_relation(vorn::Message::PARENT_RELATION_FORWARD);
   created.set_message_subject("Fw: it's x' OR '1'='1 %1%");
   QTest::newRow("like a forward, hostile subject")
-      << messagesLike(created)
+      << messagesLike(created, 0)
       << std::string("message_user_id = 100001 AND message_message_folder_id = 77 AND message_parent_id = 4000000000 "
-                     "AND message_parent_relation = 3 AND message_subject = 'Fw: it''s x'' OR ''1''=''1 %1%'");
+                     "AND message_parent_relation = 3 AND message_subject = 'Fw: it''s x'' OR ''1''=''1 %1%' AND "
+                     "message_id > 0");
   QTest::newRow("ids past the signed range")
       << messagesReceivedInFolder(4294967295u, 3000000000u)
       << std::string("message_user_user_id = 4294967295 AND message_user_message_folder_id = 3000000000");
@@ -133,6 +136,18 @@ void TestMessageRequests::receivedAndAuthoredMessages() {
 void TestMessageRequests::parentMessage() {
   QCOMPARE(selectParentMessage(41).SerializeAsString(),
            makeSelectMessageRequest("message_id = 41", "message_subject", Authored).SerializeAsString());
+}
+
+// The bound a new message's read-back goes by: one number, the author's highest id, and no
+// other column that could make the read costly.
+void TestMessageRequests::highestMessageId() {
+  const vorn::SelectMessageRequest request = selectHighestMessageIdOf(4294967295u);
+  QCOMPARE(texts(request.table_name()), std::vector<std::string>{"vorn_message"});
+  vorn::MessageColumns only;
+  only.set_message_id("MAX(message_id)");
+  QCOMPARE(request.message_columns().SerializeAsString(), only.SerializeAsString());
+  QCOMPARE(texts(request.sql_clauses().where_clause()), std::vector<std::string>{"message_user_id = 4294967295"});
+  QCOMPARE(request.sql_clauses().order_by_clause_size(), 0);
 }
 
 void TestMessageRequests::recipients_data() {

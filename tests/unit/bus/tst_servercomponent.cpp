@@ -137,6 +137,8 @@ private slots:
   void selectMessageGivesRecipientsTheirOwnView();
   void failedRowSelectAsksForEachMessageAlone_data();
   void failedRowSelectAsksForEachMessageAlone();
+  void rowSelectWithoutUsableReplyEndsTheListing_data();
+  void rowSelectWithoutUsableReplyEndsTheListing();
   void manyMessagesInChunks_data();
   void manyMessagesInChunks();
   void failedSelectMessage_data();
@@ -662,17 +664,17 @@ void TestServerComponent::selectMessageGivesRecipientsTheirOwnView() {
 }
 
 void TestServerComponent::failedRowSelectAsksForEachMessageAlone_data() {
-  // The query for the rows of messages 17 and 18 fails; then 17 and 18 are asked for alone.
+  // The query for the rows of messages 17 and 18 is refused; then 17 and 18 are asked for alone.
   QTest::addColumn<int>("together");  // how the query for both fails
   QTest::addColumn<int>("alone18");   // how the query for message 18 alone ends
   QTest::addColumn<QList<quint32>>("messageIds");
 
   QTest::newRow("refused, then both answered") << int(Refused) << int(Answered) << QList<quint32>{17, 1, 18};
-  QTest::newRow("no reply, then 18 without reply") << int(NoHeader) << int(NoHeader) << QList<quint32>{17, 1};
-  QTest::newRow("broken, then 18 refused") << int(BrokenAfter) << int(Refused) << QList<quint32>{17, 1};
-  QTest::newRow("unparsable, then 18 unparsable") << int(Unparsable) << int(Unparsable) << QList<quint32>{17, 1};
-  QTest::newRow("cipher failure, then 18 broken after success")
-      << int(CryptoFailure) << int(BrokenAfterNoEr) << QList<quint32>{17, 1};
+  QTest::newRow("refused, then 18 refused") << int(Refused) << int(Refused) << QList<quint32>{17, 1};
+  QTest::newRow("broken after an error header, then 18 refused")
+      << int(BrokenAfter) << int(Refused) << QList<quint32>{17, 1};
+  QTest::newRow("refused, then 18 broken after an error header")
+      << int(Refused) << int(BrokenAfter) << QList<quint32>{17, 1};
 }
 
 void TestServerComponent::failedRowSelectAsksForEachMessageAlone() {
@@ -712,11 +714,67 @@ void TestServerComponent::failedRowSelectAsksForEachMessageAlone() {
   QCOMPARE(ids, messageIds);
 }
 
+void TestServerComponent::rowSelectWithoutUsableReplyEndsTheListing_data() {
+  // The query for the rows of messages 17 and 18 (or, after a refusal, the one for 17 alone)
+  // gets no usable reply: the listing fails at once, as its own select would have, and
+  // nothing more is asked.
+  QTest::addColumn<bool>("afterRefusal");
+  QTest::addColumn<int>("step");
+  QTest::addColumn<int>("majorErcode");
+  QTest::addColumn<int>("minorErcode");
+
+  QTest::newRow("no reply") << false << int(NoHeader) << int(common::ServiceNoReplyEr) << 0;
+  QTest::newRow("reply lost") << false << int(LostReply) << int(common::ServiceOutcomeUnknownEr) << 0;
+  QTest::newRow("broken after a success header")
+      << false << int(BrokenAfterNoEr) << int(common::ServiceOutcomeUnknownEr) << 0;
+  QTest::newRow("reply does not parse") << false << int(Unparsable) << int(common::ServiceNoReplyEr) << 0;
+  QTest::newRow("cipher failure") << false << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0;
+  QTest::newRow("session refused") << false << -1 << int(common::ServiceBadSessionIdEr) << 1;
+  QTest::newRow("refused, then the half without reply") << true << int(NoHeader) << int(common::ServiceNoReplyEr) << 0;
+  QTest::newRow("refused, then the half's reply lost")
+      << true << int(LostReply) << int(common::ServiceOutcomeUnknownEr) << 0;
+}
+
+void TestServerComponent::rowSelectWithoutUsableReplyEndsTheListing() {
+  QFETCH(bool, afterRefusal);
+  QFETCH(int, step);
+  QFETCH(int, majorErcode);
+  QFETCH(int, minorErcode);
+  m_exchange->answer(common::NoEr, common::NoEr, bytes(threeMessages()));
+  if (afterRefusal)
+    script(m_exchange, Refused, rows({}));
+  if (step < 0)
+    m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, rows({}));
+  else
+    script(m_exchange, static_cast<Script>(step), rows({{17, 55, 7}, {18, 56, 0}}));
+  // Whatever else would be asked finds an answer, so that a further query shows as a call.
+  for (int spare = 0; spare < 4; ++spare)
+    m_exchange->answer(common::NoEr, common::NoEr, rows({{17, 55, 7}, {18, 56, 0}}));
+
+  const BusJournal up = send(common::SelectMessage, common::OpenFolder, "select");
+
+  QCOMPARE(m_exchange->calls.size(), std::size_t(afterRefusal ? 3 : 2));
+  QCOMPARE(testsupport::hex(m_exchange->calls[1].request), testsupport::hex(perUserQuery({17, 18})));
+  if (afterRefusal)
+    QCOMPARE(testsupport::hex(m_exchange->calls[2].request), testsupport::hex(perUserQuery({17})));
+  QCOMPARE(up.size(), std::size_t{1});
+  QCOMPARE(up.front().major, int(common::SelectMessage));
+  QCOMPARE(up.front().minor, int(common::OpenFolder));
+  QCOMPARE(up.front().request, std::string("select"));
+  QCOMPARE(up.front().majorErcode, majorErcode);
+  QCOMPARE(up.front().minorErcode, minorErcode);
+  // No list: a reply at most carries the server's diagnostic.
+  vorn::SelectMessageReply carried;
+  QVERIFY(carried.ParseFromString(up.front().reply));
+  QCOMPARE(carried.message_size(), 0);
+}
+
 void TestServerComponent::manyMessagesInChunks_data() {
-  // Two full chunks and 203 more messages of other authors ask for their rows in three chunks;
-  // when a chunk fails, its halves are asked for apart (a half fails the same way while it holds
-  // a message whose own select fails: every eleventh), down to single messages, and only those
-  // messages are left out.
+  // Two full chunks and 203 more messages of other authors ask for their rows in three chunks.
+  // When a chunk is refused, its halves are asked for apart (a half is refused the same way
+  // while it holds a message whose own select is refused: every eleventh), down to single
+  // messages, and only those messages are left out. A chunk without a usable reply ends the
+  // listing there: no half, no later chunk is asked for, and the listing fails.
   QTest::addColumn<int>("failedChunk");  // -1: none
   QTest::addColumn<int>("step");         // how it fails
 
@@ -727,6 +785,8 @@ void TestServerComponent::manyMessagesInChunks_data() {
   QTest::newRow("middle chunk does not parse") << 1 << int(Unparsable);
   QTest::newRow("last chunk refused") << 2 << int(Refused);
   QTest::newRow("last chunk cipher failure") << 2 << int(CryptoFailure);
+  QTest::newRow("first chunk refused") << 0 << int(Refused);
+  QTest::newRow("middle chunk reply lost") << 1 << int(LostReply);
 }
 
 void TestServerComponent::manyMessagesInChunks() {
@@ -771,15 +831,22 @@ void TestServerComponent::manyMessagesInChunks() {
     expectPart(std::vector<std::uint32_t>(ids.begin(), middle));
     expectPart(std::vector<std::uint32_t>(middle, ids.end()));
   };
+  // Only a refusal, told in full or by its header, is asked for again in parts.
+  const bool refusal = step == Refused || step == BrokenAfter;
   for (int chunk = 0; chunk < 3; ++chunk) {
     script(m_exchange, chunk == failedChunk ? static_cast<Script>(step) : Answered, rows(rowsOf(chunks[chunk])));
     queries.push_back(perUserQuery(chunks[chunk]));
     if (chunk != failedChunk)
       continue;
+    if (!refusal)
+      break;
     const auto middle = chunks[chunk].begin() + static_cast<std::ptrdiff_t>(chunks[chunk].size() / 2);
     expectPart(std::vector<std::uint32_t>(chunks[chunk].begin(), middle));
     expectPart(std::vector<std::uint32_t>(middle, chunks[chunk].end()));
   }
+
+  // A query beyond those expected finds an answer, so that it shows as a call.
+  m_exchange->answer(common::NoEr, common::NoEr, rows({}));
 
   const BusJournal up = send(common::SelectMessage, common::NoOp, "select");
 
@@ -787,6 +854,14 @@ void TestServerComponent::manyMessagesInChunks() {
   for (std::size_t call = 1; call < m_exchange->calls.size(); ++call) {
     QCOMPARE(m_exchange->calls[call].majorOpcode, common::SelectMessageUser);
     QVERIFY2(m_exchange->calls[call].request == queries[call - 1], qPrintable(QString::number(call)));
+  }
+  if (failedChunk >= 0 && !refusal) {
+    // One failure for the whole listing, never a list without the chunk's messages.
+    QCOMPARE(up.size(), std::size_t{1});
+    QCOMPARE(up.front().major, int(common::SelectMessage));
+    QVERIFY(up.front().majorErcode != common::NoEr);
+    QVERIFY(up.front().reply.empty());
+    return;
   }
   const vorn::SelectMessageReply patched = listed(up);
   std::vector<std::uint32_t> expected;
