@@ -16,6 +16,7 @@
 #include "messagereaderview.h"
 #include "dialog/picturedirectoriesdialog.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/referencedrow.h"
 #include "gui/dialog/sessionrenewal.h"
 #include "network/registry.h"
 #include "wizard/resetpasswordwizard.h"
@@ -54,10 +55,6 @@ namespace {
 
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
 
-// SQL code and state of a deletion refused because something still refers to the row.
-constexpr std::int32_t ReferencedRowSqlCode = -532;
-const char *const ReferencedRowSqlState = "23504";
-
 // Whose words a log-off could not bring to the server: the server and the user.
 QString unstoredWordsOwner(std::uint32_t userId) {
   return QStringLiteral("%1/%2").arg(QString::fromStdString(serverHost())).arg(userId);
@@ -65,15 +62,6 @@ QString unstoredWordsOwner(std::uint32_t userId) {
 
 // The settings group in which earlier builds wrote such words in clear.
 const char *const LegacyDictionaryGroup = "PersonalDictionary";
-
-template <class Reply>
-bool refusedByReference(const std::string &replyBytes) {
-  Reply reply;
-  if (!reply.ParseFromString(replyBytes))
-    return false;
-  const SQLDiagRec &diagnostic = reply.sql_diag_rec();
-  return diagnostic.sqlc() == ReferencedRowSqlCode || diagnostic.sqls() == ReferencedRowSqlState;
-}
 
 // The windows log-off asks to close; those that may hold unsaved work are raised first.
 enum class OpenWindow { Other, Editing, Browsing };
