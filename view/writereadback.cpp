@@ -41,10 +41,14 @@ void tell(QMainWindow *window, const QString &title, Change change, const QStrin
   case Settled::NotDone:
     Prompter::warning(window, title, text.arg(item), QMessageBox::Ok);
     break;
-  case Settled::Unknown:
+  case Settled::Unknown: {
+    // A read that got no reply carried nothing out: it is told as a reply that never came.
+    const common::Ercode failure =
+        outcome.readFailure == common::ServiceOutcomeUnknownEr ? common::ServiceNoReplyEr : outcome.readFailure;
     // Both at once: a name that holds "%2" stays as it is.
-    Prompter::warning(window, title, text.arg(item, errorCodeText(outcome.readFailure)), QMessageBox::Ok);
+    Prompter::warning(window, title, text.arg(item, errorCodeText(failure)), QMessageBox::Ok);
     break;
+  }
   }
 }
 

@@ -5281,11 +5281,11 @@
     </message>
     <message>
         <source>ReplyLostButCreatedStatus</source>
-        <translation>&quot;%1&quot; created: the server&apos;s reply was lost, and reading back shows that the server holds it.</translation>
+        <translation>&quot;%1&quot; created: the server&apos;s reply was lost, and reading back shows it.</translation>
     </message>
     <message>
         <source>ReplyLostButDeletedStatus</source>
-        <translation>&quot;%1&quot; deleted: the server&apos;s reply was lost, and reading back shows that the server no longer holds it.</translation>
+        <translation>&quot;%1&quot; deleted: the server&apos;s reply was lost, and reading back shows it gone.</translation>
     </message>
     <message>
         <source>ReplyLostButMovedStatus</source>

@@ -15,6 +15,7 @@
 #include "model/itemdatarole.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
+#include "network/networksettings.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
 #include "core/documentrequests.h"
@@ -315,13 +316,14 @@ QStringList TestDocumentBrowserServer::storedAtHome(quint32 userId) const {
 }
 
 // Each write of the window with its reply lost after the server acted, with that reply and
-// the read back lost too, and refused (its record deleted behind the window's back first).
+// the read back lost too, with no reply while the server held the request and never acted on
+// it (the read time-out), and refused (its record deleted behind the window's back first).
 // The server holds the write once at most: a lost reply is read back, never told as nothing
 // nor as a refusal, and a retry after an unsettled insert makes no second record; the window
 // lists what the server holds when it could tell.
 void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
   QTest::addColumn<QString>("write");
-  QTest::addColumn<QString>("fault");  // "lost", "lost and unread" or "refused"
+  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
   QTest::addColumn<QStringList>("after");
 
   const QStringList folder{"Folder 1/"};
@@ -343,6 +345,8 @@ void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
   for (const auto &each : writes) {
     QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
     QTest::addRow("%s, reply and read back lost", each.write) << each.write << "lost and unread" << each.done;
+    QTest::addRow("%s, no reply and not carried out", each.write)
+        << each.write << "stalled" << QStringList{"/Document 1", "Folder 1/"};
     QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
   }
 }
@@ -390,8 +394,9 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     }
   } else {
     // The highest id is read before an insert goes out: that read passes.
-    const QStringList faults = QStringList{insert ? "none" : QString(), "close-after-header",
-                                           fault == "lost" ? QString() : "close-after-header"};
+    const bool stalled = fault == "stalled";
+    const QStringList faults = QStringList{insert ? "none" : QString(), stalled ? "stall" : "close-after-header",
+                                           fault == "lost" || stalled ? QString() : "close-after-header"};
     for (const QString &each : faults)
       if (!each.isEmpty())
         QCOMPARE(control(QStringLiteral("fault ") + each), QStringLiteral("ok"));
@@ -424,11 +429,19 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
       action(window, QStringLiteral("DeleteItem"))->trigger();
     }
   };
+  if (fault == "stalled")
+    setReadTimeout(1000);
   act();
+  setReadTimeout(0);
   const QStringList told = warnings();
   const QString status = window->statusBar()->currentMessage();
 
-  if (fault == "refused") {
+  if (fault == "stalled") {
+    // Read back, the server holds nothing of it: said so, and the lists stay as they were.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("reading back shows")), qPrintable(told[0]));
+    QCOMPARE(listed(*main), storedAtHome(me));
+  } else if (fault == "refused") {
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")),
              qPrintable(told[0]));

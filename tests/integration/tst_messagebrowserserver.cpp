@@ -481,12 +481,13 @@ void TestMessageBrowserServer::listingAgainstThePartLimit() {
 }
 
 // A new, renamed or deleted message folder with its reply lost after the server acted, with
-// that reply and the read back lost too, and refused. The server holds the write once at
+// that reply and the read back lost too, with no reply while the server held the request and
+// never acted on it (the read time-out), and refused. The server holds the write once at
 // most; a lost reply is read back and told, and a retry of a new folder whose outcome was left
 // unknown makes no second one.
 void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
   QTest::addColumn<QString>("write");
-  QTest::addColumn<QString>("fault");  // "lost", "lost and unread" or "refused"
+  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
   QTest::addColumn<QStringList>("after");
 
   const struct {
@@ -501,6 +502,7 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
   for (const auto &each : writes) {
     QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
     QTest::addRow("%s, reply and read back lost", each.write) << each.write << "lost and unread" << each.done;
+    QTest::addRow("%s, no reply and not carried out", each.write) << each.write << "stalled" << QStringList{"Box"};
     QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
   }
 }
@@ -536,8 +538,9 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     if (queued)
       return;
     queued = true;
-    const QStringList faults = QStringList{insert ? "none" : QString(), "close-after-header",
-                                           fault == "lost" ? QString() : "close-after-header"};
+    const bool stalled = fault == "stalled";
+    const QStringList faults = QStringList{insert ? "none" : QString(), stalled ? "stall" : "close-after-header",
+                                           fault == "lost" || stalled ? QString() : "close-after-header"};
     for (const QString &each : faults)
       if (!each.isEmpty())
         QCOMPARE(standin::control(m_ready, QStringLiteral("fault ") + each), QStringLiteral("ok"));
@@ -561,11 +564,19 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
       action(window, QStringLiteral("Delete Message Folder..."))->trigger();
     }
   };
+  if (fault == "stalled")
+    setReadTimeout(1000);
   act();
+  setReadTimeout(0);
   const QStringList told = warnings();
   const QString status = window->statusBar()->currentMessage();
 
-  if (fault == "refused") {
+  if (fault == "stalled") {
+    // Read back, the server holds nothing of it: said so, and the folders stay as they were.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("reading back shows")), qPrintable(told[0]));
+    QCOMPARE(listedFolders(window), storedFolders(me));
+  } else if (fault == "refused") {
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")),
              qPrintable(told[0]));

@@ -15,6 +15,7 @@
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "gui/dialog/selectusersdialog.h"
+#include "network/networksettings.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
 #include "view/usergroupbrowserview.h"
@@ -627,13 +628,14 @@ QStringList TestUserGroupBrowser::storedGroups(const QString &mark) const {
   return found;
 }
 
-// A change of each kind with its reply lost after the server acted, and with that reply and
-// the read back lost too (refusals are told as the panes' test refusedChangesAreTold shows).
+// A change of each kind with its reply lost after the server acted, with that reply and the
+// read back lost too, and with no reply while the server held the request and never acted on
+// it (the read time-out); refusals are told as the panes' test refusedChangesAreTold shows.
 // The server holds the change once at most, a lost reply is read back and told, and a new
 // group whose outcome was left unknown is not made twice when tried again.
 void TestUserGroupBrowser::lostChanges_data() {
   QTest::addColumn<QString>("change");
-  QTest::addColumn<QString>("fault");      // "lost" or "lost and unread"
+  QTest::addColumn<QString>("fault");      // "lost", "lost and unread" or "stalled"
   QTest::addColumn<QStringList>("after");  // "Group", "Lost" and "Edited" stand for the row's names
 
   const struct {
@@ -649,6 +651,8 @@ void TestUserGroupBrowser::lostChanges_data() {
   for (const auto &each : changes) {
     QTest::addRow("%s, reply lost", each.change) << each.change << "lost" << each.done;
     QTest::addRow("%s, reply and read back lost", each.change) << each.change << "lost and unread" << each.done;
+    QTest::addRow("%s, no reply and not carried out", each.change)
+        << each.change << "stalled" << QStringList{"Group: Archer"};
   }
 }
 
@@ -691,8 +695,10 @@ void TestUserGroupBrowser::lostChanges() {
     if (queued)
       return;
     queued = true;
-    const QStringList faults{change == QLatin1String("new group") ? "none" : QString(), "close-after-header",
-                             fault == QLatin1String("lost") ? QString() : "close-after-header"};
+    const bool stalled = fault == QLatin1String("stalled");
+    const QStringList faults{change == QLatin1String("new group") ? "none" : QString(),
+                             stalled ? "stall" : "close-after-header",
+                             fault == QLatin1String("lost") || stalled ? QString() : "close-after-header"};
     for (const QString &each : faults)
       if (!each.isEmpty())
         QCOMPARE(control(QStringLiteral("fault ") + each), QStringLiteral("ok"));
@@ -731,7 +737,10 @@ void TestUserGroupBrowser::lostChanges() {
           ->trigger();
     }
   };
+  if (fault == QLatin1String("stalled"))
+    setReadTimeout(1000);
   act();
+  setReadTimeout(0);
   const QStringList told = warnings();
   const QString status = window->statusBar()->currentMessage();
   QStringList listed;
@@ -743,7 +752,12 @@ void TestUserGroupBrowser::lostChanges() {
   for (const QString &line : storedGroups(mark))
     storedNames << line.section(QLatin1Char(':'), 0, 0);
 
-  if (fault == QLatin1String("lost")) {
+  if (fault == QLatin1String("stalled")) {
+    // Read back, the server holds nothing of it: said so, and the lists stay as they were.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("reading back shows")), qPrintable(told[0]));
+    QCOMPARE(listed, storedNames);
+  } else if (fault == QLatin1String("lost")) {
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
     QVERIFY2(status.contains(QLatin1String("the server's reply was lost")), qPrintable(status));
     QCOMPARE(listed, storedNames);
