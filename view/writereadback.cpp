@@ -52,50 +52,53 @@ void tell(QMainWindow *window, const QString &title, Change change, const QStrin
   }
 }
 
-void UnsettledInserts::remember(const std::string &key, Read read) { m_reads[key] = std::move(read); }
+void UnsettledInserts::remember(const std::string &key, const QString &item, Read read) {
+  m_inserts[key] = {item, std::move(read)};
+}
 
-Outcome UnsettledInserts::settle(const std::string &key) {
-  const auto found = m_reads.find(key);
-  if (found == m_reads.end())
+Outcome UnsettledInserts::settle(const std::string &key, QString *item) {
+  const auto found = m_inserts.find(key);
+  if (found == m_inserts.end())
     return {Settled::NotDone, common::NoEr};
-  const Outcome outcome = found->second();
+  *item = found->second.item;
+  const Outcome outcome = found->second.read();
   if (outcome.settled != Settled::Unknown)
-    m_reads.erase(key);
+    m_inserts.erase(key);
   return outcome;
 }
 
-bool insert(QMainWindow *window, const QString &title, const QString &item, UnsettledInserts &unsettled,
+void insert(QMainWindow *window, const QString &title, const QString &item, UnsettledInserts &unsettled,
             const Insert &insert) {
   const QPointer<QMainWindow> self(window);
   // An earlier try may have stored the record unseen: never a second one unread.
-  const Outcome earlier = unsettled.settle(insert.key);
+  QString earlierItem;
+  const Outcome earlier = unsettled.settle(insert.key, &earlierItem);
   if (earlier.settled != Settled::NotDone) {
-    tell(window, title, Change::Create, item, earlier);
-    return true;
+    tell(window, title, Change::Create, earlierItem, earlier);
+    return;
   }
   common::Ercode boundFailure = common::UnsetEr;
   const std::optional<std::uint32_t> highest = insert.highestId(&boundFailure);
   common::Ercode failure = insert.send();
   if (self.isNull())
-    return false;
+    return;
   if (failure == common::UnsetEr)
     failure = common::ServiceOutcomeUnknownEr;
   if (failure != common::ServiceOutcomeUnknownEr)
-    return true;
+    return;
   if (!highest) {
     // Without the id from before, no record can be told for this one.
     tell(window, title, Change::Create, item, {Settled::Unknown, boundFailure});
-    return true;
+    return;
   }
   const std::function<Outcome(std::uint32_t)> find = insert.find;
   const std::uint32_t bound = *highest;
   const Outcome outcome = find(bound);
   if (self.isNull())
-    return false;
+    return;
   if (outcome.settled == Settled::Unknown)
-    unsettled.remember(insert.key, [find, bound] { return find(bound); });
+    unsettled.remember(insert.key, item, [find, bound] { return find(bound); });
   tell(window, title, Change::Create, item, outcome);
-  return true;
 }
 
 }  // namespace WriteReadBack

@@ -68,14 +68,20 @@ class UnsettledInserts {
 public:
   using Read = std::function<Outcome()>;
 
-  void remember(const std::string &key, Read read);
+  // The insert of the item (the name it asked for) under the key.
+  void remember(const std::string &key, const QString &item, Read read);
   // What became of the unsettled insert of the key, read now: NotDone when there is none or
   // the read shows that it was not carried out (the new insert may go); Done when it was (the
   // read has shown its record); Unknown when the read fails again. Only an Unknown one stays.
-  Outcome settle(const std::string &key);
+  // The item it asked for goes to item, when there is one.
+  Outcome settle(const std::string &key, QString *item);
 
 private:
-  std::map<std::string, Read> m_reads;
+  struct Unsettled {
+    QString item;
+    Read read;
+  };
+  std::map<std::string, Unsettled> m_inserts;
 };
 
 // An insert of a window's own, sent so that a retry never makes a second record: an earlier
@@ -94,9 +100,9 @@ struct Insert {
   std::function<Outcome(std::uint32_t highestId)> find;
 };
 
-// Runs the insert of the item; window and title as for tell. False when the window went
-// meanwhile.
-bool insert(QMainWindow *window, const QString &title, const QString &item, UnsettledInserts &unsettled,
+// Runs the insert of the item; window and title as for tell. The window may be gone when it
+// returns.
+void insert(QMainWindow *window, const QString &title, const QString &item, UnsettledInserts &unsettled,
             const Insert &insert);
 
 }  // namespace WriteReadBack

@@ -33,6 +33,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStatusBar>
@@ -457,9 +458,16 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
       QCOMPARE(warnings(), told);
-      QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("the server's reply was lost")),
-               qPrintable(window->statusBar()->currentMessage()));
+      const QString found = window->statusBar()->currentMessage();
+      QVERIFY2(found.contains(QLatin1String("the server's reply was lost")), qPrintable(found));
       QCOMPARE(listed(*main), storedAtHome(me));
+      // It names the record found, the earlier try's, not the one the retry asked for (a copy
+      // is named anew at each paste).
+      const QStringList shown = texts(*main);
+      const QStringList made =
+          shown.filter(QRegularExpression(QStringLiteral("^(LostFolder|LostDocument|Document 1 - Copy)")));
+      QCOMPARE(made.size(), 1);
+      QVERIFY2(found.contains(made[0]), qPrintable(found + QLatin1String(" / ") + made[0]));
     }
   }
   QCOMPARE(stored(me), after);
