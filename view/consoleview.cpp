@@ -16,6 +16,7 @@
 #include "messagereaderview.h"
 #include "dialog/picturedirectoriesdialog.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/referencedrow.h"
 #include "gui/dialog/sessionrenewal.h"
 #include "network/registry.h"
 #include "wizard/resetpasswordwizard.h"
@@ -50,13 +51,11 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <set>
+
 namespace {
 
 SpellChecker *spellChecker() { return ACE_Singleton<SpellChecker, ACE_Null_Mutex>::instance(); }
-
-// SQL code and state of a deletion refused because something still refers to the row.
-constexpr std::int32_t ReferencedRowSqlCode = -532;
-const char *const ReferencedRowSqlState = "23504";
 
 // Whose words a log-off could not bring to the server: the server and the user.
 QString unstoredWordsOwner(std::uint32_t userId) {
@@ -65,15 +64,6 @@ QString unstoredWordsOwner(std::uint32_t userId) {
 
 // The settings group in which earlier builds wrote such words in clear.
 const char *const LegacyDictionaryGroup = "PersonalDictionary";
-
-template <class Reply>
-bool refusedByReference(const std::string &replyBytes) {
-  Reply reply;
-  if (!reply.ParseFromString(replyBytes))
-    return false;
-  const SQLDiagRec &diagnostic = reply.sql_diag_rec();
-  return diagnostic.sqlc() == ReferencedRowSqlCode || diagnostic.sqls() == ReferencedRowSqlState;
-}
 
 // The windows log-off asks to close; those that may hold unsaved work are raised first.
 enum class OpenWindow { Other, Editing, Browsing };
@@ -364,9 +354,11 @@ void ConsoleView::loadDictionary() {
     return;
 
   SelectDictionaryReply reply;
-  if (directSelect(common::SelectDictionary, selectDictionaryWordsOf(userId), &reply)) {
-    for (const Dictionary &row : reply.dictionary())
-      checker->add(row.dictionary_word());
+  const bool read = checkedSelect(common::SelectDictionary, selectDictionaryWordsOf(userId), &reply) == common::NoEr;
+  std::set<std::string> held;
+  for (const Dictionary &row : reply.dictionary()) {
+    checker->add(row.dictionary_word());
+    held.insert(row.dictionary_word());
   }
 
   // Words in clear that earlier builds left in the settings store go unread.
@@ -374,13 +366,21 @@ void ConsoleView::loadDictionary() {
   settings.remove(QLatin1String(LegacyDictionaryGroup));
 
   // Words an earlier log-off of this run could not store become personal entries again, so
-  // that this session's log-off stores them.
+  // that this session's log-off stores them; but one whose insert may have landed unseen is
+  // stored again only once the server's words were read without it. Those that could not be
+  // read wait for a later logon.
   const QStringList unstored = m_unstoredWords.take(unstoredWordsOwner(userId));
+  QStringList unread;
   for (const QString &word : unstored) {
     const std::string utf8 = word.toUtf8().toStdString();
-    spellChecker()->addDictionaryEntry(DictionaryEntry(utf8));
     checker->add(utf8);
+    if (!read)
+      unread << word;
+    else if (held.count(utf8) == 0)
+      spellChecker()->addDictionaryEntry(DictionaryEntry(utf8));
   }
+  if (!unread.isEmpty())
+    m_unstoredWords.insert(unstoredWordsOwner(userId), unread);
 }
 
 void ConsoleView::saveDictionary() {
@@ -414,8 +414,12 @@ void ConsoleView::saveDictionary() {
                                       "this log-off\n")));
     unstored.append(QString::fromUtf8(entry.word().data(), static_cast<int>(entry.word().size())));
   }
-  if (!unstored.isEmpty())
-    m_unstoredWords.insert(unstoredWordsOwner(userId), unstored);
+  if (!unstored.isEmpty()) {
+    // Beside the words that wait for a logon that can read the server's.
+    QStringList &kept = m_unstoredWords[unstoredWordsOwner(userId)];
+    kept += unstored;
+    kept.removeDuplicates();
+  }
 }
 
 void ConsoleView::newUserGroupBrowser() {

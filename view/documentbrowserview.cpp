@@ -146,6 +146,7 @@ DocumentBrowserView::DocumentBrowserView(QWidget *parent)
                                                tr("FolderDocumentSearchItem"), this)),
       m_aboutAction(new QAction(QObject::tr("AboutVORN"), this)) {
   setupActions();
+  setupFailureTable();
   m_sessionDuration = std::make_unique<SessionDuration>(this);
 
   setTitle(QObject::tr("DocumentBrowserWindowTitle"), QString::fromStdString(serverHost()));
@@ -635,7 +636,7 @@ void DocumentBrowserView::newFolder() {
   folder->set_folder_name(name.toStdString());
   folder->set_folder_description(dialog.description().toStdString());
   *folder->mutable_folder_security_descriptor() = newFolderDescriptor();
-  send(common::InsertFolder, common::NoOp, request);
+  insertFolder(request);
 }
 
 void DocumentBrowserView::newDocument() {
@@ -657,7 +658,7 @@ void DocumentBrowserView::newDocument() {
   document->set_document_name(name.toStdString());
   document->set_document_description(dialog.description().toStdString());
   *document->mutable_document_security_descriptor() = newDocumentDescriptor();
-  send(common::InsertDocument, common::NoOp, request);
+  insertDocument(common::NoOp, request, "document/" + std::to_string(*folderId) + "/" + document->document_name());
 }
 
 std::optional<std::string> DocumentBrowserView::askNewName(const QString &title, const QString &label,
@@ -767,7 +768,9 @@ void DocumentBrowserView::pasteItem() {
   document->set_document_user_id(me());
   document->set_document_folder_id(*folderId);
   document->set_document_name(name.toStdString());
-  send(common::InsertDocument, common::CopyDocument, request);
+  // Each paste names its copy anew: a retry is known by the document and the folder.
+  insertDocument(common::CopyDocument, request,
+                 "copy/" + std::to_string(copied.document_id()) + "/" + std::to_string(*folderId));
 }
 
 void DocumentBrowserView::moveDocument(const Document &document) {
@@ -858,8 +861,9 @@ bool DocumentBrowserView::isListingReply(common::Opcode majorOpcode) {
   }
 }
 
-// Failed replies change nothing here (receiveError is the base's). A listing goes only to the
-// window whose request it answers, which is still inside the emission of that request.
+// Failed replies change nothing here (receiveError is the base's, with the failure table). A
+// listing goes only to the window whose request it answers, which is still inside the emission
+// of that request.
 void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                        const std::string &request, const std::string &reply) {
   if (isListingReply(majorOpcode) && !isOwnRequest(majorOpcode, minorOpcode, request))

@@ -4,6 +4,7 @@
 #include "mainpanelistwidget.h"
 #include "model/recordmetatypes.h"
 #include "sidepanelistwidget.h"
+#include "writereadback.h"
 
 #include <ace/Basic_Types.h>
 
@@ -16,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class InsertDocumentRequest;
+class InsertFolderRequest;
 class QAction;
 class QMenu;
 class SessionDuration;
@@ -24,7 +27,9 @@ class SessionDuration;
 // members, and what other users share through folder and document keys. The side pane holds
 // the home folder, the home groups and the shortcuts opened in this window; the main pane
 // shows what was opened last. Lists come from the server's replies; changes go as inserts,
-// updates and deletes, and every open browser follows the replies of them.
+// updates and deletes, and every open browser follows the replies of them. A refused change is
+// told with its reason; one whose reply was lost is read back (WriteReadBack), and the window
+// follows and tells what the server holds.
 class DocumentBrowserView : public AbstractBrowserView<MainPaneListWidget, SidePaneListWidget> {
   Q_OBJECT
 
@@ -114,6 +119,21 @@ private:
   bool confirmDeletion(const QString &title, const QString &icon, const QString &text, const QString &name);
   template <class Request>
   void send(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request);
+  // The window's writes and their failures (documentbrowserwrites.cpp).
+  // Sends a request of the window's own: NoEr when it was carried out, else the code of its
+  // failed reply (UnsetEr when none came).
+  template <class Request>
+  common::Ercode sendForOutcome(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request);
+  // Sends a new folder or document (a pasted copy too) so that neither a lost reply nor a
+  // retry makes a second one (WriteReadBack::insert); the key names what it asks for.
+  void insertFolder(const InsertFolderRequest &request);
+  void insertDocument(common::Opcode minorOpcode, const InsertDocumentRequest &request, const std::string &key);
+  // How the window answers its failed changes: a refusal is told with its reason; a rename,
+  // move or deletion whose reply was lost is read back by the record's id and the lists follow
+  // what the server holds (an insert settles its own).
+  void setupFailureTable();
+  void settleLostFolderChange(const Failure &failure);
+  void settleLostDocumentChange(const Failure &failure);
   // Whether a reply fills the main pane: those the window acts on only when it asked for them.
   static bool isListingReply(common::Opcode majorOpcode);
   // Runs a key check; a check that throws counts as a refusal, of which the user is told.
@@ -145,6 +165,7 @@ private:
   QAction *m_folderDocumentSearchAction;
   QAction *m_aboutAction;
   std::unique_ptr<SessionDuration> m_sessionDuration;
+  WriteReadBack::UnsettledInserts m_unsettledInserts;
   // The folder of the folder key that last opened; none while a key's checks run or refused.
   std::optional<std::uint32_t> m_openedFolderKeyFolderId;
   // The record of this window's move under way, in its new place.

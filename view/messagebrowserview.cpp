@@ -10,6 +10,7 @@
 #include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/referencedrow.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
@@ -18,6 +19,7 @@
 #include "model/treeitem.h"
 #include "core/wireformat.h"
 
+#include "deletemessagefolderreply.pb.h"
 #include "deletemessagefolderrequest.pb.h"
 #include "deletemessagerequest.pb.h"
 #include "insertmessagefolderreply.pb.h"
@@ -399,9 +401,78 @@ void MessageBrowserView::setupFailureTable() {
       failure.warning = nullptr;
     m_listingFailureShown = true;
   };
-  setFailureTable(staticMetaObject, {{common::InsertMessage, nullptr, nullptr, noteOutcome},
-                                     {common::SelectMessage, QT_TR_NOOP("MessagesNotListedWarning"),
-                                      QT_TR_NOOP("MessagesNotListedWarning"), oncePerListing}});
+  // A folder change names the folder; a lost reply is read back (a new folder settles its own).
+  const auto nameFolder = [](Failure &failure) {
+    InsertMessageFolderRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.message_folder().message_folder_name());
+  };
+  const auto renameFolder = [this](Failure &failure) {
+    UpdateMessageFolderRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.message_folder().message_folder_name());
+    if (failure.outcomeUnknown())
+      settleLostFolderChange(failure);
+  };
+  const auto deleteFolder = [this](Failure &failure) {
+    DeleteMessageFolderRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = listedFolderName(sent.message_folder().message_folder_id());
+    // One that is not empty: the console says so in a box of its own.
+    if (failure.ercode == common::DatabaseEr && refusedByReference<DeleteMessageFolderReply>(failure.reply))
+      failure.warning = nullptr;
+    if (failure.outcomeUnknown())
+      settleLostFolderChange(failure);
+  };
+  setFailureTable(
+      staticMetaObject,
+      {{common::InsertMessage, nullptr, nullptr, noteOutcome},
+       {common::SelectMessage, QT_TR_NOOP("MessagesNotListedWarning"), QT_TR_NOOP("MessagesNotListedWarning"),
+        oncePerListing},
+       {common::InsertMessageFolder, QT_TR_NOOP("CreateMessageFolderFailedWarning"), nullptr, nameFolder},
+       {common::UpdateMessageFolder, QT_TR_NOOP("RenameMessageFolderFailedWarning"), nullptr, renameFolder},
+       {common::DeleteMessageFolder, QT_TR_NOOP("DeleteMessageFolderFailedWarning"), nullptr, deleteFolder}});
+}
+
+QString MessageBrowserView::listedFolderName(std::uint32_t messageFolderId) const {
+  const QTreeWidgetItem *item = m_sidePane->messageFolderItem(messageFolderId);
+  return item != nullptr ? item->text(0) : QString();
+}
+
+void MessageBrowserView::settleLostFolderChange(const Failure &failure) {
+  MessageFolder sent;
+  WriteReadBack::Change change = WriteReadBack::Change::Rename;
+  if (failure.majorOpcode == common::DeleteMessageFolder) {
+    DeleteMessageFolderRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.message_folder();
+    change = WriteReadBack::Change::Delete;
+  } else {
+    UpdateMessageFolderRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.message_folder();
+  }
+  // A deletion names the folder by its id alone.
+  QString item = change == WriteReadBack::Change::Delete ? listedFolderName(sent.message_folder_id())
+                                                         : QString::fromStdString(sent.message_folder_name());
+  // The folder as it is now, by its id: gone, or renamed as asked, or not.
+  const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectMessageFolderReply>(
+      common::SelectMessageFolder,
+      selectMessageFoldersWhere(messageFolderOf(loggedOnUserId(), sent.message_folder_id())),
+      [&](const SelectMessageFolderReply &reply) {
+        if (reply.message_folder_size() == 0)
+          return change == WriteReadBack::Change::Delete;
+        if (item.isEmpty())
+          item = QString::fromStdString(reply.message_folder(0).message_folder_name());
+        return change == WriteReadBack::Change::Rename &&
+               reply.message_folder(0).message_folder_name() == sent.message_folder_name();
+      });
+  // The folder list follows as it follows the reply that was lost.
+  if (outcome.settled == WriteReadBack::Settled::Done)
+    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+  WriteReadBack::tell(this, windowTitle(), change, item, outcome);
 }
 
 void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -775,7 +846,44 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
   descriptor->set_session_duration(0);
   descriptor->set_expiration_date("9999-12-31 00:00:00.000000000000");
   descriptor->set_expiration_action(0);
-  deliver(common::InsertMessageFolder, common::NoOp, request);
+  std::string bytes;
+  if (!serializeMessage(request, bytes))
+    return;
+  WriteReadBack::Insert insert;
+  insert.key = std::to_string(messageFolderParentId) + "/" + folder->message_folder_name();
+  insert.highestId = [](common::Ercode *failure) {
+    return WriteReadBack::highestId<SelectMessageFolderReply>(
+        common::SelectMessageFolder, selectHighestMessageFolderId(loggedOnUserId()),
+        [](const SelectMessageFolderReply &reply) {
+          return reply.message_folder_size() > 0 ? reply.message_folder(0).message_folder_id() : 0u;
+        },
+        failure);
+  };
+  insert.send = [this, bytes] {
+    common::Ercode failure = common::UnsetEr;
+    return deliverOwnRequest(common::InsertMessageFolder, common::NoOp, bytes, nullptr, &failure) ? common::NoEr
+                                                                                                  : failure;
+  };
+  insert.find = [this, bytes, asked = *folder](std::uint32_t highestId) {
+    InsertMessageFolderReply found;
+    const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectMessageFolderReply>(
+        common::SelectMessageFolder,
+        selectMessageFoldersWhere(messageFoldersNamedAfter(loggedOnUserId(), asked.message_folder_parent_id(),
+                                                           asked.message_folder_name(), highestId)),
+        [&](const SelectMessageFolderReply &reply) {
+          for (const MessageFolder &each : reply.message_folder())
+            if (each.message_folder_id() > highestId && each.message_folder_name() == asked.message_folder_name()) {
+              *found.mutable_message_folder() = each;
+              return true;
+            }
+          return false;
+        });
+    // Listed as the lost reply would have listed it.
+    if (outcome.settled == WriteReadBack::Settled::Done)
+      processReply(common::InsertMessageFolder, common::NoOp, bytes, found.SerializeAsString());
+    return outcome;
+  };
+  WriteReadBack::insert(this, windowTitle(), name, m_unsettledFolders, insert);
 }
 
 void MessageBrowserView::newMessage(uint messageFolderId) {

@@ -6,6 +6,7 @@
 #include "messagebrowsersidepanetreewidget.h"
 #include "messageviewer.h"
 #include "model/recordmetatypes.h"
+#include "writereadback.h"
 
 #include <QBasicTimer>
 #include <QStringList>
@@ -103,8 +104,13 @@ private:
   // other window's requests, and every later one, are not. A request that does not serialise
   // is not sent.
   void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request);
-  // The failed replies to the window's own creations and listings.
+  // The failed replies to the window's own creations, listings and folder changes.
   void setupFailureTable();
+  // Reads back a rename or deletion of a message folder whose reply was lost; the folder list
+  // follows what the server holds.
+  void settleLostFolderChange(const Failure &failure);
+  // The name the side pane lists for the folder; empty when it lists none.
+  QString listedFolderName(std::uint32_t messageFolderId) const;
   void selectMessageFolders(const std::string &where);
   void selectReceivedMessages(const std::string &where);
   void selectAuthoredMessages(const std::string &where);
@@ -173,4 +179,7 @@ private:
   vorn::Message m_clickedMessage;
   // The record of this window's move under way, with its new folder.
   vorn::Message m_movedMessage;
+
+  // New message folders whose outcome not even a read could settle.
+  WriteReadBack::UnsettledInserts m_unsettledFolders;
 };

@@ -9,10 +9,12 @@
 #include "network/registry.h"
 #include "gui/dialog/selectusersdialog.h"
 #include "network/serverrequest.h"
+#include "recorditemindex.h"
 #include "gui/lib/settings.h"
 #include "core/usergrouprequests.h"
 
 #include "deleteusergrouprequest.pb.h"
+#include "selectusergroupreply.pb.h"
 #include "insertusergroupreply.pb.h"
 #include "insertusergrouprequest.pb.h"
 #include "selectuserreply.pb.h"
@@ -25,6 +27,9 @@
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -57,13 +62,17 @@ UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
   connect(m_deleteUserAction, &QAction::triggered, m_mainPane, qOverload<>(&UserGroupMainPaneListWidget::deleteUser));
   connect(m_aboutAction, &QAction::triggered, this, &UserGroupBrowserView::helpAbout);
 
-  // A refused or unanswered change of this window's own is told; the lists stay as they were.
-  setFailureTable(staticMetaObject, {{common::InsertUserGroup, QT_TR_NOOP("InsertUserGroupFailedWarning"),
-                                      QT_TR_NOOP("InsertUserGroupOutcomeUnknownWarning")},
-                                     {common::UpdateUserGroup, QT_TR_NOOP("UpdateUserGroupFailedWarning"),
-                                      QT_TR_NOOP("UpdateUserGroupOutcomeUnknownWarning")},
-                                     {common::DeleteUserGroup, QT_TR_NOOP("DeleteUserGroupFailedWarning"),
-                                      QT_TR_NOOP("DeleteUserGroupOutcomeUnknownWarning")}});
+  // A refused change of this window's own is told, and the lists stay as they were. One whose
+  // reply was lost is read back, and the lists follow what the server holds (a new group
+  // settles its own).
+  const auto settle = [this](const Failure &failure) {
+    if (failure.outcomeUnknown())
+      settleLostChange(failure);
+  };
+  setFailureTable(staticMetaObject,
+                  {{common::InsertUserGroup, QT_TR_NOOP("InsertUserGroupFailedWarning"), nullptr},
+                   {common::UpdateUserGroup, QT_TR_NOOP("UpdateUserGroupFailedWarning"), nullptr, settle},
+                   {common::DeleteUserGroup, QT_TR_NOOP("DeleteUserGroupFailedWarning"), nullptr, settle}});
   registerModes();
   emit setMode(0);
 
@@ -186,7 +195,41 @@ void UserGroupBrowserView::newUserGroup() {
   userGroup->set_user_group_user_id(loggedOnUserId());
   userGroup->set_user_group_name(name.toStdString());
   userGroup->set_user_group_description(dialog.groupDescription().toStdString());
-  sendRequest(common::InsertUserGroup, request);
+  std::string bytes;
+  if (!request.SerializeToString(&bytes))
+    return;
+  WriteReadBack::Insert insert;
+  insert.key = userGroup->user_group_name();
+  insert.highestId = [](common::Ercode *failure) {
+    return WriteReadBack::highestId<SelectUserGroupReply>(
+        common::SelectUserGroup, selectHighestUserGroupId(loggedOnUserId()),
+        [](const SelectUserGroupReply &reply) {
+          return reply.user_group_size() > 0 ? reply.user_group(0).user_group_group_id() : 0u;
+        },
+        failure);
+  };
+  insert.send = [this, bytes] {
+    common::Ercode failure = common::UnsetEr;
+    return deliverOwnRequest(common::InsertUserGroup, common::NoOp, bytes, nullptr, &failure) ? common::NoEr : failure;
+  };
+  insert.find = [this, bytes, asked = userGroup->user_group_name()](std::uint32_t highestId) {
+    InsertUserGroupReply found;
+    const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
+        common::SelectUserGroup, selectUserGroupsNamedAfter(loggedOnUserId(), asked, highestId),
+        [&](const SelectUserGroupReply &reply) {
+          for (const UserGroup &each : reply.user_group())
+            if (each.user_group_group_id() > highestId && each.user_group_name() == asked) {
+              *found.mutable_user_group() = each;
+              return true;
+            }
+          return false;
+        });
+    // Listed as the lost reply would have listed it.
+    if (outcome.settled == WriteReadBack::Settled::Done)
+      processReply(common::InsertUserGroup, common::NoOp, bytes, found.SerializeAsString());
+    return outcome;
+  };
+  WriteReadBack::insert(this, failureTitle(), name, m_unsettledGroups, insert);
 }
 
 void UserGroupBrowserView::editUserGroup(const UserGroup &userGroup) {
@@ -274,6 +317,62 @@ void UserGroupBrowserView::updateUserGroup(const UpdateUserGroupReply &reply) {
   }
   for (ACE_UINT32 id : reply.delete_user_id())
     emit removeUserItem(id);
+}
+
+QString UserGroupBrowserView::listedGroupName(std::uint32_t userGroupId) const {
+  const QTreeWidgetItem *item = m_sidePane->m_userGroups->item(userGroupId);
+  return item != nullptr ? item->text(0) : QString();
+}
+
+void UserGroupBrowserView::settleLostChange(const Failure &failure) {
+  UserGroup sent;
+  UpdateUserGroupRequest update;
+  WriteReadBack::Change change = WriteReadBack::Change::Edit;
+  if (failure.majorOpcode == common::DeleteUserGroup) {
+    DeleteUserGroupRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.user_group();
+    change = WriteReadBack::Change::Delete;
+  } else {
+    if (!update.ParseFromString(failure.request))
+      return;
+    sent = update.user_group();
+  }
+  const std::uint32_t groupId = sent.user_group_group_id();
+  const QString item =
+      sent.has_user_group_name() ? QString::fromStdString(sent.user_group_name()) : listedGroupName(groupId);
+  // The group as it is now, by its id: gone, or holding the name and description as sent.
+  WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
+      common::SelectUserGroup, selectOwnedUserGroup(loggedOnUserId(), groupId), [&](const SelectUserGroupReply &reply) {
+        if (reply.user_group_size() == 0)
+          return change == WriteReadBack::Change::Delete;
+        const UserGroup &now = reply.user_group(0);
+        return change == WriteReadBack::Change::Edit &&
+               (!sent.has_user_group_name() || now.user_group_name() == sent.user_group_name()) &&
+               (!sent.has_user_group_description() || now.user_group_description() == sent.user_group_description());
+      });
+  // And its members, when the change named any: those added are in, those removed are out.
+  if (outcome.settled == WriteReadBack::Settled::Done &&
+      (update.insert_user_id_size() > 0 || update.delete_user_id_size() > 0))
+    outcome = WriteReadBack::read<SelectUserReply>(
+        common::SelectUser, selectUserGroupMembers(groupId), [&](const SelectUserReply &reply) {
+          std::set<std::uint32_t> members;
+          for (const User &member : reply.user())
+            members.insert(member.user_id());
+          return std::all_of(update.insert_user_id().begin(), update.insert_user_id().end(),
+                             [&](std::uint32_t id) { return members.count(id) > 0; }) &&
+                 std::none_of(update.delete_user_id().begin(), update.delete_user_id().end(),
+                              [&](std::uint32_t id) { return members.count(id) > 0; });
+        });
+  if (outcome.settled == WriteReadBack::Settled::Done) {
+    // The lists follow as they follow the reply that was lost, which names the members changed.
+    UpdateUserGroupReply changed;
+    *changed.mutable_insert_user_id() = update.insert_user_id();
+    *changed.mutable_delete_user_id() = update.delete_user_id();
+    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, changed.SerializeAsString());
+  }
+  WriteReadBack::tell(this, failureTitle(), change, item, outcome);
 }
 
 QString UserGroupBrowserView::failureTitle() const { return QObject::tr("UserGroupBrowserWindowTitle"); }

@@ -3,6 +3,7 @@
 #include "gui/widgets/abstractbrowserview.h"
 #include "usergroupmainpanelistwidget.h"
 #include "usergroupsidepanetreewidget.h"
+#include "writereadback.h"
 
 #include "updateusergroupreply.pb.h"
 #include "updateusergrouprequest.pb.h"
@@ -60,6 +61,11 @@ private:
   std::vector<User> selectMembers(ACE_UINT32 userGroupId);
   template <class Request>
   void sendRequest(common::Opcode majorOpcode, const Request &request);
+  // Reads back a change or deletion of a group whose reply was lost (by the group's id, and
+  // its members when the change named any); the lists follow what the server holds.
+  void settleLostChange(const Failure &failure);
+  // The name the side pane lists for the group; empty when it lists none.
+  QString listedGroupName(std::uint32_t userGroupId) const;
 
   QMenu *m_newMenu;
   QAction *m_newUserGroupAction;
@@ -68,4 +74,6 @@ private:
   QAction *m_deleteUserGroupAction;
   QAction *m_deleteUserAction;
   QAction *m_aboutAction;
+  // New groups whose outcome not even a read could settle.
+  WriteReadBack::UnsettledInserts m_unsettledGroups;
 };

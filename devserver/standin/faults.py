@@ -12,8 +12,10 @@ from typing import Deque, List, Optional, Tuple
 
 from .dispatch import Reply
 
+# "none" sends the normal reply: it lets one connection pass, so that a fault queued after it
+# meets a later one.
 FAULTS = ("wrong-tag", "iv-15", "iv-17", "tag-15", "tag-17",
-          "close-after-header", "close-inside-part", "stall", "plain-body", "trickle")
+          "close-after-header", "close-inside-part", "stall", "plain-body", "trickle", "none")
 
 
 class FaultQueue:

@@ -463,6 +463,14 @@ class FaultTest(ServerCase):
         self.assertFalse(self.server.exchange(auth_request("erin", "pw")).decrypt(ZERO_KEY))
         self.logon("erin", "pw")
 
+    def test_none_lets_one_connection_pass(self):
+        self.assertEqual(self.server.control("fault none", "fault close-after-header"),
+                         ["ok", "ok"])
+        self.logon("erin", "pw")
+        with self.assertRaises(ShortRead):
+            self.server.exchange(auth_request("erin", "pw"))
+        self.logon("erin", "pw")
+
     def test_stall_holds_only_its_own_connection(self):
         self.assertEqual(self.server.control("fault stall"), ["ok"])
         stalled = self.server.send(auth_request("erin", "pw"))

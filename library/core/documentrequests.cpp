@@ -116,6 +116,57 @@ SelectDocumentRequest selectDocumentsNamed(std::uint32_t userId, std::uint32_t f
   return request;
 }
 
+SelectFolderRequest selectHighestFolderId(std::uint32_t userId) {
+  SelectFolderRequest request;
+  request.add_table_name("vorn_folder");
+  request.mutable_folder_columns()->set_folder_id("MAX(folder_id)");
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment(EqualsTemplate, "folder_user_id", formatInteger(userId)));
+  return request;
+}
+
+SelectDocumentRequest selectHighestDocumentId(std::uint32_t userId) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  request.mutable_document_columns()->set_document_id("MAX(document_id)");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(EqualsTemplate, "document_user_id", formatInteger(userId)));
+  return request;
+}
+
+SelectFolderRequest selectFoldersNamedAfter(std::uint32_t userId, std::uint32_t parentFolderId, const std::string &name,
+                                            std::uint32_t highestId) {
+  return makeSelectFolderRequest(sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% > %8%", "folder_user_id",
+                                             formatInteger(userId), "folder_parent_id", formatInteger(parentFolderId),
+                                             "folder_name", sqlLiteral(name), "folder_id", formatInteger(highestId)),
+                                 "folder_id", "vorn_folder");
+}
+
+SelectDocumentRequest selectDocumentsNamedAfter(std::uint32_t userId, std::uint32_t folderId, const std::string &name,
+                                                std::uint32_t highestId) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  DocumentColumns *columns = request.mutable_document_columns();
+  selectDocumentPlaceColumns(columns);
+  selectOwnDocumentDescriptor(columns);
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% > %8%", "document_user_id", formatInteger(userId),
+                  "document_folder_id", formatInteger(folderId), "document_name", sqlLiteral(name), "document_id",
+                  formatInteger(highestId)));
+  request.mutable_sql_clauses()->add_order_by_clause("document_id");
+  return request;
+}
+
+SelectDocumentRequest selectDocumentOfUser(std::uint32_t userId, std::uint32_t documentId) {
+  SelectDocumentRequest request;
+  request.add_table_name("vorn_document");
+  DocumentColumns *columns = request.mutable_document_columns();
+  selectDocumentPlaceColumns(columns);
+  selectOwnDocumentDescriptor(columns);
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment(
+      TwoEqualsTemplate, "document_user_id", formatInteger(userId), "document_id", formatInteger(documentId)));
+  return request;
+}
+
 SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId) {
   SelectDocumentWebpageRequest request;
   request.add_table_name("vorn_document_webpage");

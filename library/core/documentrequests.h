@@ -48,6 +48,26 @@ SelectFolderRequest selectFolderOfUser(std::uint32_t userId, std::uint32_t folde
 // The ids of a user's current documents of that name (UTF-8) in one folder (0: the home folder).
 SelectDocumentRequest selectDocumentsNamed(std::uint32_t userId, std::uint32_t folderId, const std::string &name);
 
+// What a new folder or document is told apart by from the records stored before it: the
+// highest id among the user's folders or current documents, as the one record's id (unset,
+// read as 0, when the user has none), read before the insert goes out. A record stored after
+// that read has a higher id.
+SelectFolderRequest selectHighestFolderId(std::uint32_t userId);
+SelectDocumentRequest selectHighestDocumentId(std::uint32_t userId);
+
+// A user's folders of that name (UTF-8) in one folder (0: the home folder) with an id above
+// highestId, by id, with the columns of a listing: where an insert whose reply was lost left
+// its folder, if the server stored it.
+SelectFolderRequest selectFoldersNamedAfter(std::uint32_t userId, std::uint32_t parentFolderId, const std::string &name,
+                                            std::uint32_t highestId);
+// The same of a user's current documents, with the columns of a listing.
+SelectDocumentRequest selectDocumentsNamedAfter(std::uint32_t userId, std::uint32_t folderId, const std::string &name,
+                                                std::uint32_t highestId);
+
+// One of a user's current documents as a listing shows it, by its id: read back after a
+// rename, move or deletion whose reply was lost.
+SelectDocumentRequest selectDocumentOfUser(std::uint32_t userId, std::uint32_t documentId);
+
 // The web pages attached to a document: their document id, address, description and properties.
 SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId);
 

@@ -29,6 +29,18 @@ std::string topMessageFoldersOf(std::uint32_t userId) {
                      "message_folder_parent_id", formatInteger(0));
 }
 
+std::string messageFoldersNamedAfter(std::uint32_t userId, std::uint32_t parentId, const std::string &name,
+                                     std::uint32_t highestId) {
+  return sqlFragment("%1% = %2% AND %3% = %4% AND %5% = %6% AND %7% > %8%", "message_folder_user_id",
+                     formatInteger(userId), "message_folder_parent_id", formatInteger(parentId), "message_folder_name",
+                     sqlLiteral(name), "message_folder_id", formatInteger(highestId));
+}
+
+std::string messageFolderOf(std::uint32_t userId, std::uint32_t folderId) {
+  return sqlFragment("%1% = %2% AND %3% = %4%", "message_folder_user_id", formatInteger(userId), "message_folder_id",
+                     formatInteger(folderId));
+}
+
 std::string messagesReceivedBy(std::uint32_t userId) {
   return sqlFragment("%1% = %2%", "message_user_user_id", formatInteger(userId));
 }
@@ -80,6 +92,15 @@ SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where) {
                              {"active", "active_from", "active_to", "audits", "password", "permissions",
                               "session_duration", "expiration_date", "expiration_action"});
   request.mutable_sql_clauses()->add_where_clause(where);
+  return request;
+}
+
+SelectMessageFolderRequest selectHighestMessageFolderId(std::uint32_t userId) {
+  SelectMessageFolderRequest request;
+  request.add_table_name("vorn_message_folder");
+  request.mutable_message_folder_columns()->set_message_folder_id("MAX(message_folder_id)");
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2%", "message_folder_user_id", formatInteger(userId)));
   return request;
 }
 

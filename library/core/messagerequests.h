@@ -22,6 +22,13 @@
 // Where texts of the message browser's selects.
 // The user's top-level message folders.
 std::string topMessageFoldersOf(std::uint32_t userId);
+// The user's message folders of that name (UTF-8) under the parent (0: the top) with an id
+// above highestId: where an insert whose reply was lost left its folder, if the server stored
+// it. The name enters only as a literal.
+std::string messageFoldersNamedAfter(std::uint32_t userId, std::uint32_t parentId, const std::string &name,
+                                     std::uint32_t highestId);
+// The user's message folder of that id: read back after a rename or deletion whose reply was lost.
+std::string messageFolderOf(std::uint32_t userId, std::uint32_t folderId);
 // Every message the user received.
 std::string messagesReceivedBy(std::uint32_t userId);
 // The messages the user received and filed in the folder (0: not filed in any).
@@ -42,6 +49,10 @@ std::string messagesLike(const vorn::Message &created, std::uint32_t storedAfter
 
 // The message folders that satisfy where: their columns and the nine descriptor attributes.
 SelectMessageFolderRequest selectMessageFoldersWhere(const std::string &where);
+// What a new message folder is told apart by from the folders stored before it: the highest
+// id among the user's message folders, as the one record's id (unset, read as 0, when the user
+// has none), read before the insert goes out.
+SelectMessageFolderRequest selectHighestMessageFolderId(std::uint32_t userId);
 // The received messages that satisfy where, each with its sender's names, newest first.
 vorn::SelectMessageRequest selectReceivedMessagesWhere(const std::string &where);
 // The written messages that satisfy where, each with its author's names, newest first.

@@ -98,6 +98,32 @@ SelectUserGroupRequest selectOwnedUserGroupsExcept(std::uint32_t userId,
   return request;
 }
 
+SelectUserGroupRequest selectHighestUserGroupId(std::uint32_t userId) {
+  SelectUserGroupRequest request;
+  request.add_table_name("vorn_user_group");
+  request.mutable_user_group_columns()->set_user_group_group_id("MAX(user_group_group_id)");
+  request.mutable_sql_clauses()->add_where_clause(equalsClause("user_group_user_id", userId));
+  return request;
+}
+
+SelectUserGroupRequest selectUserGroupsNamedAfter(std::uint32_t userId, const std::string &name,
+                                                  std::uint32_t highestId) {
+  SelectUserGroupRequest request = selectUserGroups();
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment("%1% = %2% AND %3% = %4% AND %5% > %6%", "user_group_user_id", formatInteger(userId),
+                  "user_group_name", sqlLiteral(name), "user_group_group_id", formatInteger(highestId)));
+  request.mutable_sql_clauses()->add_order_by_clause("user_group_group_id");
+  return request;
+}
+
+SelectUserGroupRequest selectOwnedUserGroup(std::uint32_t userId, std::uint32_t userGroupId) {
+  SelectUserGroupRequest request = selectUserGroups();
+  request.mutable_sql_clauses()->add_where_clause(sqlFragment("%1% = %2% AND %3% = %4%", "user_group_user_id",
+                                                              formatInteger(userId), "user_group_group_id",
+                                                              formatInteger(userGroupId)));
+  return request;
+}
+
 SelectUserRequest selectUserGroupMembers(std::uint32_t userGroupId) {
   return selectMembers(equalsClause("user_group_user_user_group_group_id", userGroupId), userGroupMembersTable());
 }

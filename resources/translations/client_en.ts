@@ -1094,6 +1094,22 @@
         <translation>Copy Item</translation>
     </message>
     <message>
+        <source>CreateDocumentFailedWarning</source>
+        <translation>The document &quot;%2&quot; has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>CreateFolderFailedWarning</source>
+        <translation>The folder &quot;%2&quot; has not been created: %1.</translation>
+    </message>
+    <message>
+        <source>DeleteDocumentFailedWarning</source>
+        <translation>The document &quot;%2&quot; has not been deleted: %1.</translation>
+    </message>
+    <message>
+        <source>DeleteFolderFailedWarning</source>
+        <translation>The folder &quot;%2&quot; has not been deleted: %1.</translation>
+    </message>
+    <message>
         <source>DeleteItem</source>
         <translation>Delete</translation>
     </message>
@@ -1116,6 +1132,14 @@
     <message>
         <source>FolderDocumentSearchToolTip</source>
         <translation>Folder Document Search</translation>
+    </message>
+    <message>
+        <source>MoveDocumentFailedWarning</source>
+        <translation>The document &quot;%2&quot; has not been moved: %1.</translation>
+    </message>
+    <message>
+        <source>MoveFolderFailedWarning</source>
+        <translation>The folder &quot;%2&quot; has not been moved: %1.</translation>
     </message>
     <message>
         <source>New</source>
@@ -1166,6 +1190,10 @@
         <translation>Open the selected item.</translation>
     </message>
     <message>
+        <source>PasteDocumentFailedWarning</source>
+        <translation>The copy &quot;%2&quot; has not been made: %1.</translation>
+    </message>
+    <message>
         <source>PasteItem</source>
         <translation>Paste</translation>
     </message>
@@ -1176,6 +1204,14 @@
     <message>
         <source>PasteItemToolTip</source>
         <translation>Paste Item</translation>
+    </message>
+    <message>
+        <source>RenameDocumentFailedWarning</source>
+        <translation>The document has not been renamed to &quot;%2&quot;: %1.</translation>
+    </message>
+    <message>
+        <source>RenameFolderFailedWarning</source>
+        <translation>The folder has not been renamed to &quot;%2&quot;: %1.</translation>
     </message>
     <message>
         <source>RenameItem</source>
@@ -2184,6 +2220,10 @@
 <context>
     <name>MessageBrowserView</name>
     <message>
+        <source>CreateMessageFolderFailedWarning</source>
+        <translation>The message folder &quot;%2&quot; has not been created: %1.</translation>
+    </message>
+    <message>
         <source>CreateMessageNotSentWarning</source>
         <translation>The new message has not been sent: reading your messages before sending it failed: %1. Your subject and choices are kept: try again or cancel.</translation>
     </message>
@@ -2198,6 +2238,10 @@
     <message>
         <source>CreateMessageReplyLostNotStoredWarning</source>
         <translation>The new message has not been created: no reply was received from the server, and it holds no such message. Your subject and choices are kept: try again or cancel.</translation>
+    </message>
+    <message>
+        <source>DeleteMessageFolderFailedWarning</source>
+        <translation>The message folder &quot;%2&quot; has not been deleted: %1.</translation>
     </message>
     <message>
         <source>MessagesNotListedWarning</source>
@@ -2270,6 +2314,10 @@
     <message>
         <source>Refresh</source>
         <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>RenameMessageFolderFailedWarning</source>
+        <translation>The message folder has not been renamed to &quot;%2&quot;: %1.</translation>
     </message>
     <message>
         <source>SaveAllStatusTip</source>
@@ -5048,10 +5096,6 @@
         <translation>The user group has not been deleted: %1.</translation>
     </message>
     <message>
-        <source>DeleteUserGroupOutcomeUnknownWarning</source>
-        <translation>The user group may have been deleted: %1.</translation>
-    </message>
-    <message>
         <source>DeleteUserGroupStatusTip</source>
         <translation>Delete the selected group</translation>
     </message>
@@ -5080,10 +5124,6 @@
         <translation>The user group has not been created: %1.</translation>
     </message>
     <message>
-        <source>InsertUserGroupOutcomeUnknownWarning</source>
-        <translation>The user group may have been created: %1.</translation>
-    </message>
-    <message>
         <source>New</source>
         <translation>New</translation>
     </message>
@@ -5106,10 +5146,6 @@
     <message>
         <source>UpdateUserGroupFailedWarning</source>
         <translation>The user group has not been changed: %1.</translation>
-    </message>
-    <message>
-        <source>UpdateUserGroupOutcomeUnknownWarning</source>
-        <translation>The user group may have been changed: %1.</translation>
     </message>
 </context>
 <context>
@@ -5265,6 +5301,69 @@
     <message>
         <source>zoom400_490</source>
         <translation>400%</translation>
+    </message>
+</context>
+<context>
+    <name>WriteReadBack</name>
+    <message>
+        <source>ReplyLostButChangedStatus</source>
+        <translation>&quot;%1&quot; changed: the server&apos;s reply was lost, and reading back shows the change.</translation>
+    </message>
+    <message>
+        <source>ReplyLostButCreatedStatus</source>
+        <translation>&quot;%1&quot; created: the server&apos;s reply was lost, and reading back shows it.</translation>
+    </message>
+    <message>
+        <source>ReplyLostButDeletedStatus</source>
+        <translation>&quot;%1&quot; deleted: the server&apos;s reply was lost, and reading back shows it gone.</translation>
+    </message>
+    <message>
+        <source>ReplyLostButMovedStatus</source>
+        <translation>&quot;%1&quot; moved: the server&apos;s reply was lost, and reading back shows it in its new place.</translation>
+    </message>
+    <message>
+        <source>ReplyLostButRenamedStatus</source>
+        <translation>Renamed to &quot;%1&quot;: the server&apos;s reply was lost, and reading back shows the new name.</translation>
+    </message>
+    <message>
+        <source>ReplyLostMayBeChangedWarning</source>
+        <translation>&quot;%1&quot; may have been changed: no reply was received from the server, and reading back failed: %2.</translation>
+    </message>
+    <message>
+        <source>ReplyLostMayBeCreatedWarning</source>
+        <translation>&quot;%1&quot; may have been created: no reply was received from the server, and reading back failed: %2.</translation>
+    </message>
+    <message>
+        <source>ReplyLostMayBeDeletedWarning</source>
+        <translation>&quot;%1&quot; may have been deleted: no reply was received from the server, and reading back failed: %2.</translation>
+    </message>
+    <message>
+        <source>ReplyLostMayBeMovedWarning</source>
+        <translation>&quot;%1&quot; may have been moved: no reply was received from the server, and reading back failed: %2.</translation>
+    </message>
+    <message>
+        <source>ReplyLostMayBeRenamedWarning</source>
+        <translation>It may have been renamed to &quot;%1&quot;: no reply was received from the server, and reading back failed: %2.</translation>
+    </message>
+    <message>
+        <source>ReplyLostNotChangedWarning</source>
+        <translation>&quot;%1&quot; has not been changed: no reply was received from the server, and reading back shows that the server did not change it.</translation>
+    </message>
+    <message>
+        <source>ReplyLostNotCreatedWarning</source>
+        <translation>&quot;%1&quot; has not been created: no reply was received from the server, and reading back shows that the server does not hold it.</translation>
+    </message>
+    <message>
+        <source>ReplyLostNotDeletedWarning</source>
+        <translation>&quot;%1&quot; has not been deleted: no reply was received from the server, and reading back shows that the server still holds it.</translation>
+    </message>
+    <message>
+        <source>ReplyLostNotMovedWarning</source>
+        <translation>&quot;%1&quot; has not been moved: no reply was received from the server, and reading back shows that the server did not move it.</translation>
+    </message>
+    <message>
+        <source>ReplyLostNotRenamedWarning</source>
+        <translation>Not renamed to &quot;%1&quot;: no reply was received from the server, and reading back shows that the server did not rename it.</translation>
     </message>
 </context>
 </TS>

@@ -1051,15 +1051,25 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept_data() {
   QTest::addColumn<QStringList>("refused");  // by the server
   QTest::addColumn<QStringList>("kept");     // for the next log-off
   QTest::addColumn<int>("refusedLines");     // in the program's log
+  // What the next logon's read of the server's words shows: "nothing", the words whose
+  // inserts "landed" unseen, or a reply that does not parse ("unread").
+  QTest::addColumn<QString>("nextRead");
 
   const QString readable = QStringLiteral("readable");
+  const QString nothing = QStringLiteral("nothing");
   const QStringList both{"quokka", "zebra"};
-  QTest::newRow("both refused") << true << readable << both << QStringList() << 2;
-  QTest::newRow("one refused, one stored") << true << readable << QStringList{"zebra"} << QStringList() << 1;
-  QTest::newRow("server unreachable") << false << readable << QStringList() << both << 0;
-  // Whatever the server did, the client cannot tell: the words are offered again.
-  QTest::newRow("replies do not decrypt") << true << "undecryptable" << QStringList() << both << 0;
-  QTest::newRow("replies end after the header") << true << "cut short" << QStringList() << both << 0;
+  QTest::newRow("both refused") << true << readable << both << QStringList() << 2 << nothing;
+  QTest::newRow("one refused, one stored") << true << readable << QStringList{"zebra"} << QStringList() << 1 << nothing;
+  QTest::newRow("server unreachable") << false << readable << QStringList() << both << 0 << nothing;
+  // Whatever the server did, the client cannot tell: the words are offered again unless the
+  // next read shows them.
+  QTest::newRow("replies do not decrypt") << true << "undecryptable" << QStringList() << both << 0 << nothing;
+  QTest::newRow("replies end after the header") << true << "cut short" << QStringList() << both << 0 << nothing;
+  QTest::newRow("replies end after the header, the words landed")
+      << true << "cut short" << QStringList() << QStringList() << 0 << "landed";
+  // Unread, they are not stored again blind: they wait for a logon that reads the server's.
+  QTest::newRow("replies end after the header, the next read fails")
+      << true << "cut short" << QStringList() << QStringList() << 0 << "unread";
 }
 
 // A word the server refused would be refused again: it is logged and dropped, never retried.
@@ -1069,6 +1079,7 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
   QFETCH(QStringList, refused);
   QFETCH(QStringList, kept);
   QFETCH(int, refusedLines);
+  QFETCH(QString, nextRead);
   logOn();
   addWord("zebra");
   addWord("quokka");
@@ -1088,12 +1099,29 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
   m_server->setRefuseConnections(false);
   m_dictionary.refused.clear();
   m_dictionary.insertReplies = QStringLiteral("readable");
+  if (nextRead == QLatin1String("landed"))
+    m_dictionary.stored = m_dictionary.insertedWords();
+  m_dictionary.garbledSelect = nextRead == QLatin1String("unread");
   logOn();
-  QStringList offered;
-  for (const DictionaryEntry &entry : spellChecker()->dictionaryEntries())
-    offered << QString::fromStdString(entry.word());
-  offered.sort();
-  QCOMPARE(offered, kept);
+  const auto offered = [] {
+    QStringList words;
+    for (const DictionaryEntry &entry : spellChecker()->dictionaryEntries())
+      words << QString::fromStdString(entry.word());
+    words.sort();
+    return words;
+  };
+  QCOMPARE(offered(), kept);
+  if (nextRead != QLatin1String("unread"))
+    return;
+  // Still known to the spell checker, and offered by the next logon that reads the words.
+  QVERIFY(spellChecker()->hunspell()->spell(std::string("quokka")));
+  const std::size_t inserts = m_dictionary.inserts.size();
+  m_exchange->answer(common::NoEr, common::NoEr, std::string());
+  QVERIFY(m_console->logOff());
+  QCOMPARE(m_dictionary.inserts.size(), inserts);
+  m_dictionary.garbledSelect = false;
+  logOn();
+  QCOMPARE(offered(), (QStringList{"quokka", "zebra"}));
 }
 
 WEBENGINE_TEST_MAIN(TestConsoleView)

@@ -23,6 +23,7 @@
 #include "view/sessionduration.h"
 
 #include "deletedocumentrequest.pb.h"
+#include "deletefolderreply.pb.h"
 #include "deletefolderrequest.pb.h"
 #include "insertdocumentreply.pb.h"
 #include "insertdocumentrequest.pb.h"
@@ -683,32 +684,44 @@ void TestDocumentBrowserView::deleteItems_data() {
   QTest::addColumn<bool>("folderKind");
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("refused");
+  QTest::addColumn<bool>("notEmpty");  // refused as a folder something still refers to
+  QTest::addColumn<QString>("warning");
   QTest::addColumn<bool>("removed");
   for (bool folderKind : {true, false}) {
     const char *kind = folderKind ? "folder" : "document";
-    QTest::addRow("%s, confirmed", kind) << folderKind << int(QMessageBox::Ok) << false << true;
-    QTest::addRow("%s, cancelled", kind) << folderKind << int(QMessageBox::Cancel) << false << false;
-    QTest::addRow("%s, refused by the server", kind) << folderKind << int(QMessageBox::Ok) << true << false;
+    const QString refusal =
+        folderKind ? QStringLiteral("DeleteFolderFailedWarning") : QStringLiteral("DeleteDocumentFailedWarning");
+    QTest::addRow("%s, confirmed", kind) << folderKind << int(QMessageBox::Ok) << false << false << QString() << true;
+    QTest::addRow("%s, cancelled", kind) << folderKind << int(QMessageBox::Cancel) << false << false << QString()
+                                         << false;
+    QTest::addRow("%s, refused by the server", kind)
+        << folderKind << int(QMessageBox::Ok) << true << false << refusal << false;
   }
+  // The console tells that one in a box of its own.
+  QTest::newRow("folder, refused as not empty") << true << int(QMessageBox::Ok) << true << true << QString() << false;
 }
 
 void TestDocumentBrowserView::deleteItems() {
   QFETCH(bool, folderKind);
   QFETCH(int, answer);
   QFETCH(bool, refused);
+  QFETCH(bool, notEmpty);
+  QFETCH(QString, warning);
   QFETCH(bool, removed);
   DocumentBrowserView *window = newWindow();
   showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
   m_bus->sent.clear();
+  DeleteFolderReply referenced;
+  referenced.mutable_sql_diag_rec()->set_sqlc(-532);
   if (refused)
-    m_bus->script(folderKind ? common::DeleteFolder : common::DeleteDocument, common::NoOp, std::string(),
-                  common::DatabaseEr);
+    m_bus->script(folderKind ? common::DeleteFolder : common::DeleteDocument, common::NoOp,
+                  notEmpty ? referenced.SerializeAsString() : std::string(), common::DatabaseEr);
 
   Prompter::setNextAnswer(static_cast<QMessageBox::StandardButton>(answer));
   window->mainPane()->setCurrentItem(window->mainPane()->item(folderKind ? 0 : 1));
   action(window, "DeleteItem")->trigger();
 
-  const Prompter::Prompt asked = Prompter::prompts().last();
+  const Prompter::Prompt asked = Prompter::prompts().first();
   QCOMPARE(asked.title,
            folderKind ? QStringLiteral("DeleteFolderWindowTitle") : QStringLiteral("DeleteDocumentWindowTitle"));
   QCOMPARE(asked.text,
@@ -721,8 +734,13 @@ void TestDocumentBrowserView::deleteItems() {
     else
       QCOMPARE(parsed<DeleteDocumentRequest>(m_bus->sent[0].request).document().document_id(), 90u);
   }
-  // The window itself says nothing about a refusal.
-  QCOMPARE(Prompter::prompts().size(), 1);
+  // A refusal is told over the window, naming the item, unless the console tells it.
+  QCOMPARE(Prompter::prompts().size(), warning.isEmpty() ? 1 : 2);
+  if (!warning.isEmpty()) {
+    const Prompter::Prompt told = Prompter::prompts().last();
+    QCOMPARE(told.kind, Prompter::Kind::Warning);
+    QCOMPARE(told.text, warning);
+  }
   QCOMPARE(window->mainPane()->count(), removed ? 1 : 2);
 }
 

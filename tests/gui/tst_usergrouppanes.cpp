@@ -375,10 +375,11 @@ void TestUserGroupPanes::refusedChangesAreTold_data() {
                                   << "The user group has not been changed: database error.";
   QTest::newRow("delete unanswered") << "Delete the selected group" << int(common::ServiceNoReplyEr)
                                      << "The user group has not been deleted: no reply was received from the server.";
-  // No reply to a request that went out: the server may have carried it out.
+  // No reply to a request that went out: the server may have carried it out. Its groups are
+  // read back, and none is the new one.
   QTest::newRow("create outcome unknown") << "Create a new group" << int(common::ServiceOutcomeUnknownEr)
-                                          << "The user group may have been created: no reply was received from the "
-                                             "server, which may have carried out the request.";
+                                          << "\"Renamed\" has not been created: no reply was received from the "
+                                             "server, and reading back shows that the server does not hold it.";
 }
 
 // A change this window sent and the server refused (or never answered) is told, and the

@@ -1,7 +1,8 @@
 // The document browser against the stand-in server over TLS: opened from the bus as the
 // console opens it, it lists a new user's empty home folder and groups, creates folders and
 // documents through its dialogs, copies and pastes, renames, and deletes, a non-empty folder
-// being refused with the console's message.
+// being refused with the console's message. Each of its writes, with its reply lost or refused,
+// leaves the server holding it once at most, and the window shows and says what it holds.
 //
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
@@ -14,8 +15,15 @@
 #include "model/itemdatarole.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
+#include "network/networksettings.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
+#include "core/documentrequests.h"
+
+#include "deletedocumentrequest.pb.h"
+#include "deletefolderrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectfolderreply.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -25,11 +33,17 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStatusBar>
+#include <QTranslator>
 #include <QUuid>
 #include <QtTest>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -53,6 +67,43 @@ void nameTheNext(const QString &name, const QString &description) {
   });
 }
 
+// One exchange of the test's own with the server, past the bus and the window: the reply's
+// bytes, or nothing when it was refused or lost.
+std::optional<std::string> direct(common::Opcode opcode, const google::protobuf::MessageLite &request) {
+  // The exchange keeps a reference to the bytes: they must outlive it.
+  const std::string bytes = request.SerializeAsString();
+  ServerRequest server(opcode, common::NoOp, bytes);
+  if (!server.execute() || server.majorErcode() != common::NoEr)
+    return std::nullopt;
+  return server.reply();
+}
+
+// A pasted copy's name without the time it was made at.
+QString withoutCopyTime(QString name) {
+  const int copy = name.indexOf(QLatin1String(" - Copy ("));
+  if (copy >= 0)
+    name.truncate(copy + 7);
+  return name;
+}
+
+// The main pane's items by name, copies without their times, sorted.
+QStringList listed(const QListWidget &pane) {
+  QStringList names;
+  for (const QString &text : texts(pane))
+    names << withoutCopyTime(text);
+  names.sort();
+  return names;
+}
+
+// The texts of the warning boxes shown so far.
+QStringList warnings() {
+  QStringList texts;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    if (prompt.kind == Prompter::Kind::Warning)
+      texts << prompt.text;
+  return texts;
+}
+
 }  // namespace
 
 class TestDocumentBrowserServer : public QObject {
@@ -65,6 +116,8 @@ private slots:
 
   void ownFoldersAndDocuments();
   void homeGroupsAndMembers();
+  void lostAndRefusedWrites_data();
+  void lostAndRefusedWrites();
 
 private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
@@ -73,6 +126,11 @@ private:
   void logOn(const QString &name, const QString &password);
   DocumentBrowserView *openBrowser();
   void click(DocumentBrowserView *window, const QString &text);
+  // What the logged-on user holds on the server, sorted: each folder as "NAME/", each document
+  // as "FOLDER/NAME" ("/NAME" at home), copies without their times.
+  QStringList stored(quint32 userId) const;
+  // The names the server lists in the user's home folder, sorted as listed() sorts a pane.
+  QStringList storedAtHome(quint32 userId) const;
 
   std::unique_ptr<TemporaryHome> m_home;
   QJsonObject m_ready;
@@ -220,6 +278,199 @@ void TestDocumentBrowserServer::homeGroupsAndMembers() {
   emit window->mainPane()->itemActivated(window->mainPane()->item(0));
   QCOMPARE(texts(*window->mainPane()), QStringList{"Brooks, Bob"});
   QCOMPARE(texts(*window->sidePane()), (QStringList{"HomeFolder", "HomeGroups", group}));
+}
+
+QStringList TestDocumentBrowserServer::stored(quint32 userId) const {
+  SelectFolderRequest folders = DocumentRequests::selectFoldersOfFolder(userId, 0);
+  folders.mutable_sql_clauses()->set_where_clause(0, "folder_user_id = " + std::to_string(userId));
+  SelectDocumentRequest documents = DocumentRequests::selectDocumentsOfFolder(userId, 0);
+  documents.mutable_sql_clauses()->set_where_clause(0, "document_user_id = " + std::to_string(userId));
+  const std::optional<std::string> folderBytes = direct(common::SelectFolder, folders);
+  const std::optional<std::string> documentBytes = direct(common::SelectDocument, documents);
+  SelectFolderReply folderRows;
+  SelectDocumentReply documentRows;
+  if (!folderBytes || !documentBytes || !folderRows.ParseFromString(*folderBytes) ||
+      !documentRows.ParseFromString(*documentBytes))
+    return {QStringLiteral("the server could not be read")};
+  std::map<std::uint32_t, QString> folderNames{{0, QString()}};
+  QStringList names;
+  for (const Folder &folder : folderRows.folder()) {
+    folderNames[folder.folder_id()] = QString::fromStdString(folder.folder_name());
+    names << QString::fromStdString(folder.folder_name()) + QLatin1Char('/');
+  }
+  for (const Document &document : documentRows.document())
+    names << folderNames[document.document_folder_id()] + QLatin1Char('/') +
+                 withoutCopyTime(QString::fromStdString(document.document_name()));
+  names.sort();
+  return names;
+}
+
+QStringList TestDocumentBrowserServer::storedAtHome(quint32 userId) const {
+  QStringList names;
+  for (const QString &each : stored(userId))
+    if (each.startsWith(QLatin1Char('/')))
+      names << each.mid(1);
+    else if (each.endsWith(QLatin1Char('/')) && each.count(QLatin1Char('/')) == 1)
+      names << each.chopped(1);
+  names.sort();
+  return names;
+}
+
+// Each write of the window with its reply lost after the server acted, with that reply and
+// the read back lost too, with no reply while the server held the request and never acted on
+// it (the read time-out), and refused (its record deleted behind the window's back first).
+// The server holds the write once at most: a lost reply is read back, never told as nothing
+// nor as a refusal, and a retry after an unsettled insert makes no second record; the window
+// lists what the server holds when it could tell.
+void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
+  QTest::addColumn<QString>("write");
+  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
+  QTest::addColumn<QStringList>("after");
+
+  const QStringList folder{"Folder 1/"};
+  const QStringList document{"/Document 1"};
+  const struct {
+    const char *write;
+    QStringList done;     // what the server holds once the write was carried out
+    QStringList refused;  // once it was refused
+  } writes[] = {
+      {"new folder", {"/Document 1", "Folder 1/", "LostFolder/"}, document},
+      {"new document", {"/Document 1", "/LostDocument", "Folder 1/"}, document},
+      {"paste", {"/Document 1", "/Document 1 - Copy", "Folder 1/"}, folder},
+      {"rename folder", {"/Document 1", "Renamed/"}, document},
+      {"rename document", {"/Renamed", "Folder 1/"}, folder},
+      {"move document", {"Folder 1/", "Folder 1/Document 1"}, folder},
+      {"delete document", folder, folder},
+      {"delete folder", document, document},
+  };
+  for (const auto &each : writes) {
+    QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
+    QTest::addRow("%s, reply and read back lost", each.write) << each.write << "lost and unread" << each.done;
+    QTest::addRow("%s, no reply and not carried out", each.write)
+        << each.write << "stalled" << QStringList{"/Document 1", "Folder 1/"};
+    QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
+  }
+}
+
+void TestDocumentBrowserServer::lostAndRefusedWrites() {
+  QFETCH(QString, write);
+  QFETCH(QString, fault);
+  QFETCH(QStringList, after);
+
+  QString name, password;
+  const quint32 me = addUser(&name, &password);
+  QVERIFY(me != 0);
+  const QString folderRange = control(QStringLiteral("folders %1 0 1").arg(me));
+  QVERIFY2(folderRange.startsWith(QLatin1String("ok ")), qPrintable(folderRange));
+  QVERIFY(control(QStringLiteral("documents %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
+  const std::uint32_t folderId = folderRange.split(QLatin1Char(' ')).value(1).toUInt();
+  logOn(name, password);
+  DocumentBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  MainPaneListWidget *main = window->mainPane();
+  click(window, QStringLiteral("HomeFolder"));
+  QCOMPARE(texts(*main), (QStringList{"Folder 1", "Document 1"}));
+  const Folder folder = qvariant_cast<Folder>(main->item(0)->data(FolderDataRole));
+  const Document document = qvariant_cast<Document>(main->item(1)->data(DocumentDataRole));
+  QCOMPARE(folder.folder_id(), folderId);
+
+  QTranslator english;
+  QVERIFY(english.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&english);
+  const auto removeEnglish = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+
+  const bool insert = write == "new folder" || write == "new document" || write == "paste";
+  if (fault == "refused") {
+    // What the write names is gone: the folder a new item goes into, or the item itself.
+    if (write == "new folder" || write == "new document")
+      emit main->itemActivated(main->item(0));
+    if (write == "new folder" || write == "new document" || write.endsWith(QLatin1String("folder"))) {
+      DeleteFolderRequest gone;
+      *gone.mutable_folder() = folder;
+      QVERIFY(direct(common::DeleteFolder, gone));
+    } else {
+      DeleteDocumentRequest gone;
+      *gone.mutable_document() = document;
+      QVERIFY(direct(common::DeleteDocument, gone));
+    }
+  } else {
+    // The highest id is read before an insert goes out: that read passes.
+    const bool stalled = fault == "stalled";
+    const QStringList faults = QStringList{insert ? "none" : QString(), stalled ? "stall" : "close-after-header",
+                                           fault == "lost" || stalled ? QString() : "close-after-header"};
+    for (const QString &each : faults)
+      if (!each.isEmpty())
+        QCOMPARE(control(QStringLiteral("fault ") + each), QStringLiteral("ok"));
+  }
+  if (write == "paste") {
+    main->setCurrentItem(main->item(1));
+    action(window, QStringLiteral("CopyItem"))->trigger();
+  }
+  const auto act = [&] {
+    if (write == "new folder") {
+      nameTheNext(QStringLiteral("LostFolder"), QString());
+      action(window, QStringLiteral("NewFolder"))->trigger();
+    } else if (write == "new document") {
+      nameTheNext(QStringLiteral("LostDocument"), QString());
+      action(window, QStringLiteral("NewDocument"))->trigger();
+    } else if (write == "paste") {
+      action(window, QStringLiteral("PasteItem"))->trigger();
+    } else if (write.startsWith(QLatin1String("rename"))) {
+      main->setCurrentItem(main->item(write.endsWith(QLatin1String("folder")) ? 0 : 1));
+      Prompter::setNextDialog([](QDialog &dialog) {
+        static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("Renamed"));
+        return int(QDialog::Accepted);
+      });
+      action(window, QStringLiteral("RenameItem"))->trigger();
+    } else if (write == "move document") {
+      window->moveDocument(document, folderId);
+    } else {
+      main->setCurrentItem(main->item(write.endsWith(QLatin1String("folder")) ? 0 : 1));
+      Prompter::setNextAnswer(QMessageBox::Ok);
+      action(window, QStringLiteral("DeleteItem"))->trigger();
+    }
+  };
+  if (fault == "stalled")
+    setReadTimeout(1000);
+  act();
+  setReadTimeout(0);
+  const QStringList told = warnings();
+  const QString status = window->statusBar()->currentMessage();
+
+  if (fault == "stalled") {
+    // Read back, the server holds nothing of it: said so, and the lists stay as they were.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("reading back shows")), qPrintable(told[0]));
+    QCOMPARE(listed(*main), storedAtHome(me));
+  } else if (fault == "refused") {
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")),
+             qPrintable(told[0]));
+  } else if (fault == "lost") {
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    QVERIFY2(status.contains(QLatin1String("the server's reply was lost")), qPrintable(status));
+    QCOMPARE(listed(*main), storedAtHome(me));
+  } else {
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("may have been")) && told[0].contains(QLatin1String("reading back failed")),
+             qPrintable(told[0]));
+    if (insert) {
+      // Tried again, the earlier try is read for first: found, listed, and not made twice.
+      act();
+      QCOMPARE(warnings(), told);
+      const QString found = window->statusBar()->currentMessage();
+      QVERIFY2(found.contains(QLatin1String("the server's reply was lost")), qPrintable(found));
+      QCOMPARE(listed(*main), storedAtHome(me));
+      // It names the record found, the earlier try's, not the one the retry asked for (a copy
+      // is named anew at each paste).
+      const QStringList shown = texts(*main);
+      const QStringList made =
+          shown.filter(QRegularExpression(QStringLiteral("^(LostFolder|LostDocument|Document 1 - Copy)")));
+      QCOMPARE(made.size(), 1);
+      QVERIFY2(found.contains(made[0]), qPrintable(found + QLatin1String(" / ") + made[0]));
+    }
+  }
+  QCOMPARE(stored(me), after);
 }
 
 QTEST_MAIN(TestDocumentBrowserServer)

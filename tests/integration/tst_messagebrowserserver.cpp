@@ -1,7 +1,8 @@
 // The message browser against the stand-in server over TLS, opened from the console after a
 // logon: folders and messages listed, a message created through the create-message dialog,
 // moved by drop, edited permissions saved, and the deletions the server refuses, which the
-// console reports.
+// console reports. A folder created, renamed or deleted with its reply lost or refused leaves
+// the server holding it once at most, and the window shows and says what the server holds.
 //
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
@@ -26,7 +27,9 @@
 #include "gui/dialog/directselect.h"
 #include "tests/testsupport/faultbefore.h"
 
+#include "deletemessagefolderrequest.pb.h"
 #include "insertmessagerequest.pb.h"
+#include "selectmessagefolderreply.pb.h"
 #include "selectmessagereply.pb.h"
 
 #include <ace/Null_Mutex.h>
@@ -41,6 +44,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStateMachine>
+#include <QStatusBar>
 #include <QTranslator>
 #include <QtTest>
 
@@ -71,6 +75,31 @@ QList<quint32> authoredWithSubject(std::uint32_t userId, const char *subject) {
   return ids;
 }
 
+// The names of the user's message folders as the server holds them, sorted; one line saying
+// so when they cannot be read.
+QStringList storedFolders(quint32 userId) {
+  const std::string bytes =
+      selectMessageFoldersWhere("message_folder_user_id = " + std::to_string(userId)).SerializeAsString();
+  ServerRequest server(common::SelectMessageFolder, common::NoOp, bytes);
+  SelectMessageFolderReply reply;
+  if (!server.execute() || server.majorErcode() != common::NoEr || !reply.ParseFromString(server.reply()))
+    return {QStringLiteral("the server could not be read")};
+  QStringList names;
+  for (const MessageFolder &folder : reply.message_folder())
+    names << QString::fromStdString(folder.message_folder_name());
+  names.sort();
+  return names;
+}
+
+// The folders the side pane lists, sorted.
+QStringList listedFolders(MessageBrowserView *window) {
+  QStringList names;
+  for (int row = 0; row < window->sidePane()->rootItem()->childCount(); ++row)
+    names << window->sidePane()->rootItem()->child(row)->text(0);
+  names.sort();
+  return names;
+}
+
 }  // namespace
 
 class TestMessageBrowserServer : public QObject {
@@ -89,6 +118,8 @@ private slots:
   void listingAgainstThePartLimit();
   void unopenedMarkAfterSettledSaves();
   void stalledNewMessageIsNoEarlierOne();
+  void lostAndRefusedFolderWrites_data();
+  void lostAndRefusedFolderWrites();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -557,6 +588,126 @@ void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
                                "The new message has not been created: no reply was received from the server, and it "
                                "holds no such message. Your subject and choices are kept: try again or cancel.")});
   QCOMPARE(authoredWithSubject(registry()->userId(), "Minutes"), QList<quint32>{earlier});
+}
+
+// A new, renamed or deleted message folder with its reply lost after the server acted, with
+// that reply and the read back lost too, with no reply while the server held the request and
+// never acted on it (the read time-out), and refused. The server holds the write once at
+// most; a lost reply is read back and told, and a retry of a new folder whose outcome was left
+// unknown makes no second one.
+void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
+  QTest::addColumn<QString>("write");
+  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
+  QTest::addColumn<QStringList>("after");
+
+  const struct {
+    const char *write;
+    QStringList done;
+    QStringList refused;
+  } writes[] = {
+      {"new", {"Box", "LostFolder"}, {"Box"}},
+      {"rename", {"Renamed"}, {}},
+      {"delete", {}, {}},
+  };
+  for (const auto &each : writes) {
+    QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
+    QTest::addRow("%s, reply and read back lost", each.write) << each.write << "lost and unread" << each.done;
+    QTest::addRow("%s, no reply and not carried out", each.write) << each.write << "stalled" << QStringList{"Box"};
+    QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
+  }
+}
+
+void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
+  QFETCH(QString, write);
+  QFETCH(QString, fault);
+  QFETCH(QStringList, after);
+
+  logOnNewUser();
+  const quint32 me = registry()->userId();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  Prompter::setNextText(QStringLiteral("Box"));
+  action(window, QStringLiteral("Message Folder..."))->trigger();
+  QCOMPARE(listedFolders(window), QStringList{"Box"});
+  QTreeWidgetItem *box = window->sidePane()->rootItem()->child(0);
+  const std::uint32_t boxId = box->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+
+  const bool insert = write == "new";
+  if (fault == "refused" && !insert) {
+    // The folder is gone behind the window's back.
+    DeleteMessageFolderRequest gone;
+    gone.mutable_message_folder()->set_message_folder_id(boxId);
+    const std::string bytes = gone.SerializeAsString();
+    ServerRequest server(common::DeleteMessageFolder, common::NoOp, bytes);
+    QVERIFY(server.execute() && server.majorErcode() == common::NoEr);
+  }
+  // The faults meet the write and the read back, once the folder's selection has listed its
+  // messages; a new folder reads the highest id before it goes out, and that read passes.
+  bool queued = fault == "refused";
+  const auto queueFaults = [&] {
+    if (queued)
+      return;
+    queued = true;
+    const bool stalled = fault == "stalled";
+    const QStringList faults = QStringList{insert ? "none" : QString(), stalled ? "stall" : "close-after-header",
+                                           fault == "lost" || stalled ? QString() : "close-after-header"};
+    for (const QString &each : faults)
+      if (!each.isEmpty())
+        QCOMPARE(standin::control(m_ready, QStringLiteral("fault ") + each), QStringLiteral("ok"));
+  };
+  const auto act = [&] {
+    if (insert) {
+      queueFaults();
+      // A blank name is the server's to refuse.
+      Prompter::setNextText(fault == "refused" ? QStringLiteral(" ") : QStringLiteral("LostFolder"));
+      action(window, QStringLiteral("Message Folder..."))->trigger();
+      return;
+    }
+    window->sidePane()->clearSelection();
+    box->setSelected(true);
+    queueFaults();
+    if (write == "rename") {
+      Prompter::setNextText(QStringLiteral("Renamed"));
+      action(window, QStringLiteral("Edit Message Folder..."))->trigger();
+    } else {
+      Prompter::setNextAnswer(QMessageBox::Ok);
+      action(window, QStringLiteral("Delete Message Folder..."))->trigger();
+    }
+  };
+  if (fault == "stalled")
+    setReadTimeout(1000);
+  act();
+  setReadTimeout(0);
+  const QStringList told = warningTexts();
+  const QString status = window->statusBar()->currentMessage();
+
+  if (fault == "stalled") {
+    // Read back, the server holds nothing of it: said so, and the folders stay as they were.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("reading back shows")), qPrintable(told[0]));
+    QCOMPARE(listedFolders(window), storedFolders(me));
+  } else if (fault == "refused") {
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")),
+             qPrintable(told[0]));
+  } else if (fault == "lost") {
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    QVERIFY2(status.contains(QLatin1String("the server's reply was lost")), qPrintable(status));
+    QCOMPARE(listedFolders(window), storedFolders(me));
+  } else {
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("may have been")) && told[0].contains(QLatin1String("reading back failed")),
+             qPrintable(told[0]));
+    if (insert) {
+      // Tried again, the earlier try is read for first: found, listed, and not made twice.
+      act();
+      QCOMPARE(warningTexts(), told);
+      QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("the server's reply was lost")),
+               qPrintable(window->statusBar()->currentMessage()));
+      QCOMPARE(listedFolders(window), storedFolders(me));
+    }
+  }
+  QCOMPARE(storedFolders(me), after);
 }
 
 QTEST_MAIN(TestMessageBrowserServer)

@@ -1,7 +1,8 @@
 // The user-group browser over TLS against the stand-in server: the groups the user owns, the
 // members of the selected group, and creating, changing and deleting a group and adding and
 // removing members, with the questions the user is asked and the state of the actions. A
-// second window follows the changes made in the first.
+// second window follows the changes made in the first. Each change with its reply lost leaves
+// the server holding it once at most, and the window shows and says what the server holds.
 //
 // Environment (set by ctest): DEVSERVER_STATE, the server's state folder holding
 // ready.json; CLIENT_SETTINGS, the settings file whose digest suffixes the server shares.
@@ -14,13 +15,18 @@
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "gui/dialog/selectusersdialog.h"
+#include "network/networksettings.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
 #include "view/usergroupbrowserview.h"
 
+#include "core/usergrouprequests.h"
+
 #include "deleteusergrouprequest.pb.h"
 #include "insertusergroupreply.pb.h"
 #include "insertusergrouprequest.pb.h"
+#include "selectusergroupreply.pb.h"
+#include "selectuserreply.pb.h"
 
 #include <QAction>
 #include <QJsonObject>
@@ -30,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QTranslator>
 #include <QTreeWidget>
@@ -62,6 +69,22 @@ public:
   std::vector<Reply> replies;
 };
 
+// One select of the test's own, past the bus: the parsed reply, or false.
+template <class Reply, class Request>
+bool selectDirectly(common::Opcode opcode, const Request &request, Reply *reply) {
+  const std::string bytes = request.SerializeAsString();
+  ServerRequest server(opcode, common::NoOp, bytes);
+  return server.execute() && server.majorErcode() == common::NoEr && reply->ParseFromString(server.reply());
+}
+
+QStringList warnings() {
+  QStringList texts;
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    if (prompt.kind == Prompter::Kind::Warning)
+      texts << prompt.text;
+  return texts;
+}
+
 }  // namespace
 
 class TestUserGroupBrowser : public QObject {
@@ -82,6 +105,8 @@ private slots:
   void deleteGroup();
   void errorReplyChangesNothing();
   void secondWindowFollows();
+  void lostChanges_data();
+  void lostChanges();
 
 private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
@@ -92,6 +117,9 @@ private:
   quint32 insertGroup(const QString &name, const QString &description);
   int selectGroup(UserGroupBrowserView *window, const QString &name);
   QList<bool> actionStates(UserGroupBrowserView *window) const;
+  // The user's groups whose names hold the mark, as the server holds them, sorted: "NAME:"
+  // followed by the members' last names.
+  QStringList storedGroups(const QString &mark) const;
 
   std::unique_ptr<TemporaryHome> m_home;
   QTranslator m_translator;
@@ -577,6 +605,179 @@ void TestUserGroupBrowser::secondWindowFollows() {
   action(first, QStringLiteral("Delete the selected group"))->trigger();
   QVERIFY(!texts(second->sidePane()).contains(renamed));
   QVERIFY(!texts(first->sidePane()).contains(renamed));
+}
+
+QStringList TestUserGroupBrowser::storedGroups(const QString &mark) const {
+  SelectUserGroupReply groups;
+  if (!selectDirectly(common::SelectUserGroup, selectOwnedUserGroups(m_me), &groups))
+    return {QStringLiteral("the server could not be read")};
+  QStringList found;
+  for (const UserGroup &group : groups.user_group()) {
+    const QString name = QString::fromStdString(group.user_group_name());
+    if (!name.contains(mark))
+      continue;
+    SelectUserReply members;
+    if (!selectDirectly(common::SelectUser, selectUserGroupMembers(group.user_group_group_id()), &members))
+      return {QStringLiteral("the server could not be read")};
+    QString line = name + QLatin1Char(':');
+    for (const User &member : members.user())
+      line += QLatin1Char(' ') + QString::fromStdString(member.user_last_name());
+    found << line;
+  }
+  found.sort();
+  return found;
+}
+
+// A change of each kind with its reply lost after the server acted, with that reply and the
+// read back lost too, and with no reply while the server held the request and never acted on
+// it (the read time-out); refusals are told as the panes' test refusedChangesAreTold shows.
+// The server holds the change once at most, a lost reply is read back and told, and a new
+// group whose outcome was left unknown is not made twice when tried again.
+void TestUserGroupBrowser::lostChanges_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("fault");      // "lost", "lost and unread" or "stalled"
+  QTest::addColumn<QStringList>("after");  // "Group", "Lost" and "Edited" stand for the row's names
+
+  const struct {
+    const char *change;
+    QStringList done;
+  } changes[] = {
+      {"new group", {"Group: Archer", "Lost:"}},
+      {"edit", {"Edited: Archer"}},
+      {"add member", {"Group: Archer Brooks"}},
+      {"remove member", {"Group:"}},
+      {"delete", {}},
+  };
+  for (const auto &each : changes) {
+    QTest::addRow("%s, reply lost", each.change) << each.change << "lost" << each.done;
+    QTest::addRow("%s, reply and read back lost", each.change) << each.change << "lost and unread" << each.done;
+    QTest::addRow("%s, no reply and not carried out", each.change)
+        << each.change << "stalled" << QStringList{"Group: Archer"};
+  }
+}
+
+void TestUserGroupBrowser::lostChanges() {
+  QFETCH(QString, change);
+  QFETCH(QString, fault);
+  QFETCH(QStringList, after);
+
+  // Names of this row's own.
+  static int rows = 0;
+  const QString mark = QStringLiteral("#%1 %2").arg(++rows).arg(m_homeGroup);
+  const QString group = QStringLiteral("Group ") + mark;
+  const QString lost = QStringLiteral("Lost ") + mark;
+  const QString edited = QStringLiteral("Edited ") + mark;
+  for (QString &line : after)
+    line.replace(QLatin1String("Group:"), group + QLatin1Char(':'))
+        .replace(QLatin1String("Lost:"), lost + QLatin1Char(':'))
+        .replace(QLatin1String("Edited:"), edited + QLatin1Char(':'));
+  const quint32 groupId = insertGroup(group, QStringLiteral("before"));
+  QVERIFY(groupId != 0);
+  UpdateUserGroupRequest fill;
+  fill.mutable_user_group()->set_user_group_group_id(groupId);
+  fill.mutable_user_group()->set_user_group_name(group.toStdString());
+  fill.add_insert_user_id(m_archer);
+  emit m_bus->deliverRequest(common::UpdateUserGroup, common::NoOp, fill.SerializeAsString());
+  UserGroupBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  if (change != QLatin1String("new group"))
+    QVERIFY(selectGroup(window, group) >= 0);
+  if (change == QLatin1String("remove member")) {
+    QCOMPARE(texts(window->mainPane()), QStringList{"Archer, Alice"});
+    window->mainPane()->item(0)->setSelected(true);
+  }
+
+  // The faults meet the change and the read back; a new group reads the highest id before it
+  // goes out, and that read passes. Adding members queues them once its dialog has read the
+  // users it offers.
+  bool queued = false;
+  const auto queueFaults = [&] {
+    if (queued)
+      return;
+    queued = true;
+    const bool stalled = fault == QLatin1String("stalled");
+    const QStringList faults{change == QLatin1String("new group") ? "none" : QString(),
+                             stalled ? "stall" : "close-after-header",
+                             fault == QLatin1String("lost") || stalled ? QString() : "close-after-header"};
+    for (const QString &each : faults)
+      if (!each.isEmpty())
+        QCOMPARE(control(QStringLiteral("fault ") + each), QStringLiteral("ok"));
+  };
+  if (change != QLatin1String("add member"))
+    queueFaults();
+  const auto act = [&] {
+    if (change == QLatin1String("new group") || change == QLatin1String("edit")) {
+      const QString name = change == QLatin1String("edit") ? edited : lost;
+      Prompter::setNextDialog([name](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("groupNameEdit"))->setText(name);
+        dialog.findChild<QLineEdit *>(QStringLiteral("groupDescriptionEdit"))->setText(QStringLiteral("after"));
+        return int(QDialog::Accepted);
+      });
+      action(window, change == QLatin1String("edit") ? QStringLiteral("Edit the properties of a group")
+                                                     : QStringLiteral("Create a new group"))
+          ->trigger();
+    } else if (change == QLatin1String("add member")) {
+      Prompter::setNextDialog([this, &queueFaults](QDialog &dialog) {
+        auto *groups = dialog.findChild<QListWidget *>(QStringLiteral("userGroupsListWidget"));
+        auto *candidates = dialog.findChild<QListWidget *>(QStringLiteral("unselectedUsersListWidget"));
+        for (int row = 0; row < groups->count(); ++row)
+          groups->item(row)->setSelected(groups->item(row)->text() == m_homeGroup);
+        dialog.findChild<QPushButton *>(QStringLiteral("includeButton"))->click();
+        for (int row = 0; row < candidates->count(); ++row)
+          candidates->item(row)->setSelected(candidates->item(row)->text() == QLatin1String("Brooks, Bob"));
+        dialog.findChild<QPushButton *>(QStringLiteral("addButton"))->click();
+        queueFaults();
+        return int(QDialog::Accepted);
+      });
+      action(window, QStringLiteral("Add one or more users to the selected group"))->trigger();
+    } else {
+      Prompter::setNextAnswer(QMessageBox::Ok);
+      action(window, change == QLatin1String("delete") ? QStringLiteral("Delete the selected group")
+                                                       : QStringLiteral("Remove the selected user from the group"))
+          ->trigger();
+    }
+  };
+  if (fault == QLatin1String("stalled"))
+    setReadTimeout(1000);
+  act();
+  setReadTimeout(0);
+  const QStringList told = warnings();
+  const QString status = window->statusBar()->currentMessage();
+  QStringList listed;
+  for (const QString &name : texts(window->sidePane()))
+    if (name.contains(mark))
+      listed << name;
+  listed.sort();
+  QStringList storedNames;
+  for (const QString &line : storedGroups(mark))
+    storedNames << line.section(QLatin1Char(':'), 0, 0);
+
+  if (fault == QLatin1String("stalled")) {
+    // Read back, the server holds nothing of it: said so, and the lists stay as they were.
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("reading back shows")), qPrintable(told[0]));
+    QCOMPARE(listed, storedNames);
+  } else if (fault == QLatin1String("lost")) {
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    QVERIFY2(status.contains(QLatin1String("the server's reply was lost")), qPrintable(status));
+    QCOMPARE(listed, storedNames);
+    if (change == QLatin1String("add member"))
+      QCOMPARE(texts(window->mainPane()), (QStringList{"Archer, Alice", "Brooks, Bob"}));
+    else if (change == QLatin1String("remove member"))
+      QCOMPARE(texts(window->mainPane()), QStringList());
+  } else {
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told[0].contains(QLatin1String("may have been")) && told[0].contains(QLatin1String("reading back failed")),
+             qPrintable(told[0]));
+    if (change == QLatin1String("new group")) {
+      // Tried again, the earlier try is read for first: found, listed, and not made twice.
+      act();
+      QCOMPARE(warnings(), told);
+      QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("the server's reply was lost")),
+               qPrintable(window->statusBar()->currentMessage()));
+    }
+  }
+  QCOMPARE(storedGroups(mark), after);
 }
 
 QTEST_MAIN(TestUserGroupBrowser)

@@ -111,6 +111,24 @@ void TestDocumentRequests::requests_data() {
                                   << namedHead + QStringList{namedWhere.arg(QString::fromUtf8("'B\xc3\xbc"
                                                                                               "cher'"))};
   QTest::newRow("named nothing") << named("") << namedHead + QStringList{namedWhere.arg("''")};
+
+  // What a new folder or document is told apart by, and where a lost insert's record is
+  // looked for: the name only as a literal.
+  QTest::newRow("highest folder id") << setFields(DocumentRequests::selectHighestFolderId(31))
+                                     << QStringList{"table_name=vorn_folder", "folder_columns.folder_id=MAX(folder_id)",
+                                                    "sql_clauses.where_clause=folder_user_id = 31"};
+  QTest::newRow("folders named after an id")
+      << setFields(DocumentRequests::selectFoldersNamedAfter(31, 7, "x' OR '1'='1", 4294967295u))
+      << QStringList{"table_name=vorn_folder"} + CannedFolderColumns +
+             QStringList{"sql_clauses.where_clause=folder_user_id = 31 AND folder_parent_id = 7 AND folder_name = "
+                         "'x'' OR ''1''=''1' AND folder_id > 4294967295",
+                         "sql_clauses.order_by_clause=folder_id"};
+  QTest::newRow("documents named after an id")
+      << setFields(DocumentRequests::selectDocumentsNamedAfter(31, 0, "%1% B\xc3\xbc", 90))
+      << documentsTable + PlaceColumns + ownDescriptor() +
+             QStringList{QString::fromUtf8("sql_clauses.where_clause=document_user_id = 31 AND document_folder_id = 0 "
+                                           "AND document_name = '%1% B\xc3\xbc' AND document_id > 90"),
+                         "sql_clauses.order_by_clause=document_id"};
 }
 
 void TestDocumentRequests::requests() {

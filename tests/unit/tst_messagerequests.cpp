@@ -82,6 +82,11 @@ void TestMessageRequests::browserWhereTexts_data() {
       << std::string("message_user_id = 100001 AND message_message_folder_id = 77 AND message_parent_id = 4000000000 "
                      "AND message_parent_relation = 3 AND message_subject = 'Fw: it''s x'' OR ''1''=''1 %1%' AND "
                      "message_id > 0");
+  // A new folder's name enters its read back only as a literal.
+  QTest::newRow("folders named after an id, hostile name")
+      << messageFoldersNamedAfter(100001, 0, "x' OR '1'='1 %1%", 4000000000u)
+      << std::string("message_folder_user_id = 100001 AND message_folder_parent_id = 0 AND message_folder_name = "
+                     "'x'' OR ''1''=''1 %1%' AND message_folder_id > 4000000000");
   QTest::newRow("ids past the signed range")
       << messagesReceivedInFolder(4294967295u, 3000000000u)
       << std::string("message_user_user_id = 4294967295 AND message_user_message_folder_id = 3000000000");

@@ -118,12 +118,13 @@ void AbstractViewWindow::receiveRequest(common::Opcode, common::Opcode, const st
 
 void AbstractViewWindow::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                       const std::string &request, common::Ercode majorErcode,
-                                      common::Ercode minorErcode, const std::string &) {
+                                      common::Ercode minorErcode, const std::string &reply) {
   const auto row = std::find_if(m_failureRows.cbegin(), m_failureRows.cend(),
                                 [majorOpcode](const FailureRow &row) { return row.majorOpcode == majorOpcode; });
   if (row == m_failureRows.cend() || !isOwnRequest(majorOpcode, minorOpcode, request))
     return;
-  Failure failure{majorOpcode, minorOpcode, request, majorErcode != common::NoEr ? majorErcode : minorErcode, nullptr};
+  Failure failure{majorOpcode, minorOpcode, request, reply, majorErcode != common::NoEr ? majorErcode : minorErcode,
+                  nullptr};
   failure.warning = failure.outcomeUnknown() ? row->outcomeUnknown : row->refused;
   if (row->action) {
     // The action may settle the failure by further requests, and the window may go meanwhile.

@@ -84,6 +84,8 @@ protected:
     common::Opcode majorOpcode;
     common::Opcode minorOpcode;
     const std::string &request;
+    // The failed reply's bytes (a refusal's diagnostic; empty when no reply came back).
+    const std::string &reply;
     // The first of the reply's two codes that is not NoEr.
     common::Ercode ercode;
     // The catalogue key of the warning, in the context of the table's class; null: none.

@@ -1,0 +1,249 @@
+// The document browser's writes, and what it does when one fails: a refusal is told with its
+// reason; a write whose reply was lost is read back, and the lists follow what the server holds.
+
+#include "documentbrowserview.h"
+
+#include "core/documentrequests.h"
+#include "gui/lib/referencedrow.h"
+#include "network/registry.h"
+
+#include "deletedocumentrequest.pb.h"
+#include "deletefolderreply.pb.h"
+#include "deletefolderrequest.pb.h"
+#include "insertdocumentreply.pb.h"
+#include "insertdocumentrequest.pb.h"
+#include "insertfolderreply.pb.h"
+#include "insertfolderrequest.pb.h"
+#include "selectdocumentreply.pb.h"
+#include "selectfolderreply.pb.h"
+#include "updatedocumentrequest.pb.h"
+#include "updatefolderrequest.pb.h"
+
+#include <ace/Null_Mutex.h>
+#include <ace/Singleton.h>
+
+#include <string>
+
+namespace {
+
+std::uint32_t me() { return registry()->userId(); }
+
+}  // namespace
+
+template <class Request>
+common::Ercode DocumentBrowserView::sendForOutcome(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                                   const Request &request) {
+  common::Ercode failure = common::UnsetEr;
+  if (deliverOwnRequest(majorOpcode, minorOpcode, request.SerializeAsString(), nullptr, &failure))
+    return common::NoEr;
+  return failure;
+}
+
+// --- inserts ---------------------------------------------------------------------------------
+
+void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
+  const Folder &sent = request.folder();
+  WriteReadBack::Insert insert;
+  insert.key = "folder/" + std::to_string(sent.folder_parent_id()) + "/" + sent.folder_name();
+  insert.highestId = [](common::Ercode *failure) {
+    return WriteReadBack::highestId<SelectFolderReply>(
+        common::SelectFolder, DocumentRequests::selectHighestFolderId(me()),
+        [](const SelectFolderReply &reply) { return reply.folder_size() > 0 ? reply.folder(0).folder_id() : 0u; },
+        failure);
+  };
+  insert.send = [this, request] { return sendForOutcome(common::InsertFolder, common::NoOp, request); };
+  insert.find = [this, request](std::uint32_t highestId) {
+    const Folder &asked = request.folder();
+    InsertFolderReply found;
+    const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
+        common::SelectFolder,
+        DocumentRequests::selectFoldersNamedAfter(me(), asked.folder_parent_id(), asked.folder_name(), highestId),
+        [&](const SelectFolderReply &reply) {
+          for (const Folder &folder : reply.folder())
+            if (folder.folder_id() > highestId && folder.folder_name() == asked.folder_name()) {
+              *found.mutable_folder() = folder;
+              return true;
+            }
+          return false;
+        });
+    // Listed as the lost reply would have listed it.
+    if (outcome.settled == WriteReadBack::Settled::Done)
+      processReply(common::InsertFolder, common::NoOp, request.SerializeAsString(), found.SerializeAsString());
+    return outcome;
+  };
+  WriteReadBack::insert(this, windowTitle(), QString::fromStdString(sent.folder_name()), m_unsettledInserts, insert);
+}
+
+void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const InsertDocumentRequest &request,
+                                         const std::string &key) {
+  WriteReadBack::Insert insert;
+  insert.key = key;
+  insert.highestId = [](common::Ercode *failure) {
+    return WriteReadBack::highestId<SelectDocumentReply>(
+        common::SelectDocument, DocumentRequests::selectHighestDocumentId(me()),
+        [](const SelectDocumentReply &reply) {
+          return reply.document_size() > 0 ? reply.document(0).document_id() : 0u;
+        },
+        failure);
+  };
+  insert.send = [this, minorOpcode, request] { return sendForOutcome(common::InsertDocument, minorOpcode, request); };
+  insert.find = [this, minorOpcode, request](std::uint32_t highestId) {
+    const Document &asked = request.document();
+    InsertDocumentReply found;
+    const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
+        common::SelectDocument,
+        DocumentRequests::selectDocumentsNamedAfter(me(), asked.document_folder_id(), asked.document_name(), highestId),
+        [&](const SelectDocumentReply &reply) {
+          for (const Document &document : reply.document())
+            if (document.document_id() > highestId && document.document_name() == asked.document_name()) {
+              *found.mutable_document() = document;
+              return true;
+            }
+          return false;
+        });
+    if (outcome.settled == WriteReadBack::Settled::Done)
+      processReply(common::InsertDocument, minorOpcode, request.SerializeAsString(), found.SerializeAsString());
+    return outcome;
+  };
+  WriteReadBack::insert(this, windowTitle(), QString::fromStdString(request.document().document_name()),
+                        m_unsettledInserts, insert);
+}
+
+// --- failures --------------------------------------------------------------------------------
+
+void DocumentBrowserView::setupFailureTable() {
+  // Each warning names the folder or document as the request does.
+  const auto createFolder = [](Failure &failure) {
+    InsertFolderRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.folder().folder_name());
+  };
+  const auto createDocument = [](Failure &failure) {
+    InsertDocumentRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.document().document_name());
+    if (failure.minorOpcode == common::CopyDocument && !failure.outcomeUnknown())
+      failure.warning = QT_TR_NOOP("PasteDocumentFailedWarning");
+  };
+  const auto changeFolder = [this](Failure &failure) {
+    UpdateFolderRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.folder().folder_name());
+    if (failure.minorOpcode == common::MoveFolder && !failure.outcomeUnknown())
+      failure.warning = QT_TR_NOOP("MoveFolderFailedWarning");
+    if (failure.outcomeUnknown())
+      settleLostFolderChange(failure);
+  };
+  const auto changeDocument = [this](Failure &failure) {
+    UpdateDocumentRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.document().document_name());
+    if (failure.minorOpcode == common::MoveDocument && !failure.outcomeUnknown())
+      failure.warning = QT_TR_NOOP("MoveDocumentFailedWarning");
+    if (failure.outcomeUnknown())
+      settleLostDocumentChange(failure);
+  };
+  const auto deleteFolder = [this](Failure &failure) {
+    DeleteFolderRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.folder().folder_name());
+    // A folder that is not empty: the console says so in a box of its own.
+    if (failure.ercode == common::DatabaseEr && refusedByReference<DeleteFolderReply>(failure.reply))
+      failure.warning = nullptr;
+    if (failure.outcomeUnknown())
+      settleLostFolderChange(failure);
+  };
+  const auto deleteDocument = [this](Failure &failure) {
+    DeleteDocumentRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.document().document_name());
+    if (failure.outcomeUnknown())
+      settleLostDocumentChange(failure);
+  };
+  setFailureTable(staticMetaObject,
+                  {{common::InsertFolder, QT_TR_NOOP("CreateFolderFailedWarning"), nullptr, createFolder},
+                   {common::InsertDocument, QT_TR_NOOP("CreateDocumentFailedWarning"), nullptr, createDocument},
+                   {common::UpdateFolder, QT_TR_NOOP("RenameFolderFailedWarning"), nullptr, changeFolder},
+                   {common::UpdateDocument, QT_TR_NOOP("RenameDocumentFailedWarning"), nullptr, changeDocument},
+                   {common::DeleteFolder, QT_TR_NOOP("DeleteFolderFailedWarning"), nullptr, deleteFolder},
+                   {common::DeleteDocument, QT_TR_NOOP("DeleteDocumentFailedWarning"), nullptr, deleteDocument}});
+}
+
+void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
+  Folder sent;
+  WriteReadBack::Change change = WriteReadBack::Change::Delete;
+  if (failure.majorOpcode == common::DeleteFolder) {
+    DeleteFolderRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.folder();
+  } else {
+    UpdateFolderRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.folder();
+    change = failure.minorOpcode == common::MoveFolder ? WriteReadBack::Change::Move : WriteReadBack::Change::Rename;
+  }
+  QString item = QString::fromStdString(sent.folder_name());
+  // The folder as it is now, by its id: gone, renamed or moved as asked, or not.
+  const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
+      common::SelectFolder, DocumentRequests::selectFolderOfUser(me(), sent.folder_id()),
+      [&](const SelectFolderReply &reply) {
+        if (reply.folder_size() == 0)
+          return change == WriteReadBack::Change::Delete;
+        const Folder &now = reply.folder(0);
+        if (item.isEmpty())
+          item = QString::fromStdString(now.folder_name());
+        switch (change) {
+        case WriteReadBack::Change::Rename:
+          return now.folder_name() == sent.folder_name();
+        case WriteReadBack::Change::Move:
+          return now.folder_parent_id() == sent.folder_parent_id();
+        default:
+          return false;
+        }
+      });
+  // The lists follow as they follow the reply that was lost.
+  if (outcome.settled == WriteReadBack::Settled::Done)
+    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+  WriteReadBack::tell(this, windowTitle(), change, item, outcome);
+}
+
+void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
+  Document sent;
+  WriteReadBack::Change change = WriteReadBack::Change::Delete;
+  if (failure.majorOpcode == common::DeleteDocument) {
+    DeleteDocumentRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.document();
+  } else {
+    UpdateDocumentRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.document();
+    change = failure.minorOpcode == common::MoveDocument ? WriteReadBack::Change::Move : WriteReadBack::Change::Rename;
+  }
+  QString item = QString::fromStdString(sent.document_name());
+  // The document as it is now, by its id: gone, renamed or moved as asked, or not.
+  const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
+      common::SelectDocument, DocumentRequests::selectDocumentOfUser(me(), sent.document_id()),
+      [&](const SelectDocumentReply &reply) {
+        if (reply.document_size() == 0)
+          return change == WriteReadBack::Change::Delete;
+        const Document &now = reply.document(0);
+        if (item.isEmpty())
+          item = QString::fromStdString(now.document_name());
+        switch (change) {
+        case WriteReadBack::Change::Rename:
+          return now.document_name() == sent.document_name();
+        case WriteReadBack::Change::Move:
+          return now.document_folder_id() == sent.document_folder_id();
+        default:
+          return false;
+        }
+      });
+  if (outcome.settled == WriteReadBack::Settled::Done)
+    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+  WriteReadBack::tell(this, windowTitle(), change, item, outcome);
+}
