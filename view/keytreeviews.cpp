@@ -46,37 +46,101 @@ void KeyTreeView::showEvent(QShowEvent *event) {
     QTimer::singleShot(0, this, &KeyTreeView::fitNameColumns);
 }
 
-// The width the shown columns need beyond the viewport's comes from the name columns, each
-// giving in proportion to what it has beyond its title's width. When that is not enough (the
-// month and day columns shown), the columns keep their contents' widths and the view scrolls.
+namespace {
+
+// Whether a cell shows anything: a text, a check box or an icon.
+bool showsSomething(const QModelIndex &cell) {
+  return !cell.data(Qt::DisplayRole).toString().isEmpty() || cell.data(Qt::CheckStateRole).isValid() ||
+         cell.data(Qt::DecorationRole).isValid();
+}
+
+// Takes up to AMOUNT from the columns' widths, each column giving in proportion to its share of
+// SPARE (by column), never more than its share; returns what was taken.
+int takeWidth(QTreeView *view, const std::vector<int> &spare, int amount) {
+  long long total = 0;
+  for (int has : spare)
+    total += has;
+  if (total == 0 || amount <= 0)
+    return 0;
+  int left = amount;
+  for (std::size_t column = 0; column < spare.size() && left > 0; ++column) {
+    const int has = spare[column];
+    const int given =
+        std::min({has, left, static_cast<int>((static_cast<long long>(has) * amount + total - 1) / total)});
+    if (given <= 0)
+      continue;
+    view->setColumnWidth(static_cast<int>(column), view->columnWidth(static_cast<int>(column)) - given);
+    left -= given;
+  }
+  return amount - left;
+}
+
+}  // namespace
+
+std::vector<bool> KeyTreeView::emptyColumns() const {
+  const int columns = header()->count();
+  std::vector<bool> empty(static_cast<std::size_t>(columns), false);
+  std::vector<int> open;  // the shown columns not known to show anything yet
+  for (int column = 0; column < columns; ++column) {
+    if (!isColumnHidden(column))
+      open.push_back(column);
+  }
+  // The rows the view shows: the top ones and, below an expanded row, its own.
+  std::vector<QModelIndex> parents{rootIndex()};
+  while (!parents.empty() && !open.empty()) {
+    const QModelIndex parent = parents.back();
+    parents.pop_back();
+    const int rows = model()->rowCount(parent);
+    for (int row = 0; row < rows && !open.empty(); ++row) {
+      open.erase(std::remove_if(open.begin(), open.end(),
+                                [&](int column) { return showsSomething(model()->index(row, column, parent)); }),
+                 open.end());
+      const QModelIndex first = model()->index(row, 0, parent);
+      if (isExpanded(first))
+        parents.push_back(first);
+    }
+  }
+  for (int column : open)
+    empty[static_cast<std::size_t>(column)] = true;
+  return empty;
+}
+
+// The width the shown columns need beyond the viewport's comes first from the columns empty in
+// every row shown, each giving up its title's room down to the header's least section (its
+// title then cut), so that the names of the keys stay whole; then from the name columns, each
+// down to its title's width. Each group's columns give in proportion to what they have beyond
+// those floors. When both together cannot give enough (the month and day columns shown), the
+// columns keep their contents' and titles' widths and the view scrolls.
 void KeyTreeView::fitNameColumns() {
   if (m_nameColumns == 0 || model() == nullptr || !isVisible())
     return;
+  const int columns = header()->count();
   int shown = 0;
-  for (int column = 0; column < header()->count(); ++column) {
+  for (int column = 0; column < columns; ++column) {
     if (!isColumnHidden(column))
       shown += columnWidth(column);
   }
   const int over = shown - viewport()->width();
-  const int names = std::min(m_nameColumns, header()->count());
-  std::vector<int> spare(static_cast<std::size_t>(names), 0);
+  if (over <= 0)
+    return;
+  const int minimum = header()->minimumSectionSize();
+  std::vector<int> emptySpare(static_cast<std::size_t>(columns), 0);
+  std::vector<int> nameSpare(static_cast<std::size_t>(columns), 0);
   int spareTotal = 0;
-  for (int column = 0; column < names; ++column) {
+  const std::vector<bool> empty = emptyColumns();
+  for (int column = 0; column < columns; ++column) {
+    const auto at = static_cast<std::size_t>(column);
     if (isColumnHidden(column))
       continue;
-    const int floor = std::max(titleWidth(column), header()->minimumSectionSize());
-    spare[static_cast<std::size_t>(column)] = std::max(columnWidth(column) - floor, 0);
-    spareTotal += spare[static_cast<std::size_t>(column)];
+    if (empty[at])
+      emptySpare[at] = std::max(columnWidth(column) - minimum, 0);
+    else if (column < m_nameColumns)
+      nameSpare[at] = std::max(columnWidth(column) - std::max(titleWidth(column), minimum), 0);
+    spareTotal += emptySpare[at] + nameSpare[at];
   }
-  if (over <= 0 || spareTotal < over)
+  if (spareTotal < over)
     return;
-  int left = over;
-  for (int column = 0; column < names && left > 0; ++column) {
-    const int has = spare[static_cast<std::size_t>(column)];
-    const int given = std::min({has, left, (has * over + spareTotal - 1) / spareTotal});
-    setColumnWidth(column, columnWidth(column) - given);
-    left -= given;
-  }
+  takeWidth(this, nameSpare, over - takeWidth(this, emptySpare, over));
 }
 
 void KeyTreeView::widenColumnsToRow(const QModelIndex &index) {

@@ -2,6 +2,8 @@
 
 #include <QTreeView>
 
+#include <vector>
+
 // The trees of the keyring and keys windows: whole-row, single selection, and a press off the
 // items clears the selection and the current index, so a click on empty space leaves no key
 // selected.
@@ -31,8 +33,9 @@ public:
   // none below them) in one layout; then fits the columns.
   void setPermissionsExpanded(bool expanded);
   // The leading columns, the first COUNT, that name the key (its document or folder and its
-  // owner): when the shown columns are wider than the view together, these give up width, each
-  // down to its title's, so that the key's other columns stay in sight. None do unless set.
+  // owner): when the shown columns are wider than the view together, the columns empty in every
+  // row give up their titles' room first, and then these give up width, each down to its
+  // title's, so that the key's other columns stay in sight. None do unless set.
   void setNameColumns(int count);
 
 protected:
@@ -44,6 +47,8 @@ private:
   void setColumnsHidden(int first, int last, bool hidden);
   void setRowsExpanded(bool expanded);
   void fitNameColumns();
+  // The shown columns with nothing (no text, check box or icon) in any row the view shows.
+  std::vector<bool> emptyColumns() const;
 
   int m_nameColumns = 0;
 };

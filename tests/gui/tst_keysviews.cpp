@@ -750,40 +750,70 @@ void TestKeysViews::geometryKeptUnderTheWindowsClass() {
 
 // At the size the windows open at, every column of the list's first look stands whole in the
 // view with its whole title (the sort mark beside the dates' one), however long the names are:
-// the key's name and owner make room for the others.
+// the key's name and owner make room for the others. A column empty in every row gives up its
+// title's room first, so that names of the length of the demo data's show whole beside it.
+// Each key is its record's name and its owner's last, first and middle names (none when empty).
 void TestKeysViews::columnsFitAtOpeningSize_data() {
   QTest::addColumn<bool>("folder");
-  QTest::addColumn<QString>("name");
+  QTest::addColumn<QList<QStringList>>("keys");
+  QTest::addColumn<bool>("namesWhole");
   const QString longName =
       QStringLiteral("A name long enough to take the whole width of the list and more, never shortened");
-  QTest::newRow("document keys") << false << QStringLiteral("Notes of Carol");
-  QTest::newRow("document keys, long name") << false << longName;
-  QTest::newRow("folder keys") << true << QStringLiteral("Projects");
-  QTest::newRow("folder keys, long name") << true << longName;
+  const auto key = [](const QString &name, const char *last, const char *first, const char *middle) {
+    return QStringList{name, QString::fromLatin1(last), QString::fromLatin1(first), QString::fromLatin1(middle)};
+  };
+  QTest::newRow("document keys") << false
+                                 << QList<QStringList>{key(QStringLiteral("Notes of Carol"), "Archer", "Alice",
+                                                           "Quentin")}
+                                 << true;
+  QTest::newRow("document keys, long name")
+      << false << QList<QStringList>{key(longName, "Archer", "Alice", "Quentin")} << false;
+  QTest::newRow("document keys, demo data")
+      << false
+      << QList<QStringList>{key(QStringLiteral("Notes of Bob"), "Brooks", "Bob", ""),
+                            key(QStringLiteral("Notes of Carol"), "Chen", "Carol", "")}
+      << true;
+  QTest::newRow("folder keys") << true
+                               << QList<QStringList>{key(QStringLiteral("Projects"), "Archer", "Alice", "Quentin")}
+                               << true;
+  QTest::newRow("folder keys, long name")
+      << true << QList<QStringList>{key(longName, "Archer", "Alice", "Quentin")} << false;
 }
 
 void TestKeysViews::columnsFitAtOpeningSize() {
   QFETCH(bool, folder);
-  QFETCH(QString, name);
+  QFETCH(QList<QStringList>, keys);
+  QFETCH(bool, namesWhole);
   QTranslator translator;  // goes with the test
   QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&translator);
   const fitting::ScreenFont font;  // goes with the test
   std::unique_ptr<QMainWindow> window;
   if (folder) {
-    FolderKey key = heldFolderKey(41, "2026-01-01 08:00:00.000000000000");
-    key.set_folder_key_folder_name(name.toStdString());
-    key.set_folder_key_user_middle_name("Quentin");
     SelectFolderKeyReply reply;
-    *reply.add_folder_key() = key;
+    for (const QStringList &held : keys) {
+      FolderKey key = heldFolderKey(41 + std::uint32_t(reply.folder_key_size()), "2026-01-01 08:00:00.000000000000");
+      key.set_folder_key_folder_name(held[0].toStdString());
+      key.set_folder_key_user_last_name(held[1].toStdString());
+      key.set_folder_key_user_first_name(held[2].toStdString());
+      if (!held[3].isEmpty())
+        key.set_folder_key_user_middle_name(held[3].toStdString());
+      *reply.add_folder_key() = key;
+    }
     m_keys.reply = reply.SerializeAsString();
     window = std::make_unique<FolderKeysView>();
   } else {
-    DocumentKey key = heldDocumentKey(31, "2026-01-01 08:00:00.000000000000", 1);
-    key.set_document_key_document_name(name.toStdString());
-    key.set_document_key_user_middle_name("Quentin");
     SelectDocumentKeyReply reply;
-    *reply.add_document_key() = key;
+    for (const QStringList &held : keys) {
+      DocumentKey key =
+          heldDocumentKey(31 + std::uint32_t(reply.document_key_size()), "2026-01-01 08:00:00.000000000000", 1);
+      key.set_document_key_document_name(held[0].toStdString());
+      key.set_document_key_user_last_name(held[1].toStdString());
+      key.set_document_key_user_first_name(held[2].toStdString());
+      if (!held[3].isEmpty())
+        key.set_document_key_user_middle_name(held[3].toStdString());
+      *reply.add_document_key() = key;
+    }
     answerWith(reply);
     window = std::make_unique<DocumentKeysView>();
   }
@@ -791,8 +821,9 @@ void TestKeysViews::columnsFitAtOpeningSize() {
   QVERIFY(QTest::qWaitForWindowExposed(window.get()));
   QCOMPARE(window->size(), QSize(Settings::DefaultWidth, Settings::DefaultHeight));
 
-  QHeaderView *header = treeOf(window.get())->header();
-  QCOMPARE(treeOf(window.get())->model()->rowCount(), 1);
+  QTreeView *tree = treeOf(window.get());
+  QHeaderView *header = tree->header();
+  QCOMPARE(tree->model()->rowCount(), keys.size());
   QVERIFY(header->isSortIndicatorShown());
   for (int column = 0; column < header->count(); ++column) {
     if (header->isSectionHidden(column))
@@ -801,9 +832,25 @@ void TestKeysViews::columnsFitAtOpeningSize() {
     const QStringList cut = fitting::cutColumns(header, {column});
     QVERIFY2(cut.isEmpty(), qPrintable(title + QLatin1Char(' ') + cut.join(QLatin1Char(' '))));
   }
-  // Each title whole.
-  const QStringList titles = fitting::cutTitles(header);
+  // Each title whole but those of the columns no row fills.
+  QSet<int> unfilled;
+  for (int column = 0; column < header->count(); ++column) {
+    bool filled = false;
+    for (int row = 0; row < tree->model()->rowCount(); ++row) {
+      const QModelIndex cell = tree->model()->index(row, column);
+      filled = filled || !cell.data().toString().isEmpty() || cell.data(Qt::CheckStateRole).isValid();
+    }
+    if (!filled)
+      unfilled << column;
+  }
+  const QStringList titles = fitting::cutTitles(header, unfilled);
   QVERIFY2(titles.isEmpty(), qPrintable(titles.join(QStringLiteral("; "))));
+  // The names as wide as their cells need.
+  for (int column : {0, 1}) {
+    const int needed = static_cast<QAbstractItemView *>(tree)->sizeHintForColumn(column);
+    QVERIFY2(header->sectionSize(column) >= needed || !namesWhole,
+             qPrintable(QStringLiteral("column %1: %2 < %3").arg(column).arg(header->sectionSize(column)).arg(needed)));
+  }
   const QStringList cut = fitting::cutControls(window.get());
   QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
   QCoreApplication::removeTranslator(&translator);

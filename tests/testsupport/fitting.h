@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QScreen>
+#include <QSet>
 #include <QStringList>
 #include <QTabBar>
 #include <QToolBar>
@@ -94,13 +95,14 @@ inline QStringList cutControls(const QWidget *window) {
 }
 
 // The columns whose title does not show whole in its section: with the sort mark beside it in
-// the sorted column only, where the header shows one. Each described by its title.
-inline QStringList cutTitles(QHeaderView *header) {
+// the sorted column only, where the header shows one. Each described by its title. The columns
+// in mayCut are left out.
+inline QStringList cutTitles(QHeaderView *header, const QSet<int> &mayCut = {}) {
   QStringList cut;
   const bool marked = header->isSortIndicatorShown();
   const int sorted = header->sortIndicatorSection();
   for (int column = 0; column < header->count(); ++column) {
-    if (header->isSectionHidden(column))
+    if (header->isSectionHidden(column) || mayCut.contains(column))
       continue;
     header->setSortIndicatorShown(marked && column == sorted);
     const int needed = header->sectionSizeHint(column);
