@@ -74,15 +74,18 @@ std::string escaped(const QString &text) { return isolatedText(boundedHeaderText
 // the charset it names, and bounded) and written out again. Whatever it leaves open (a comment, a
 // style sheet, a title or head, a table, a link, a quoted value, a tag) ends with it; its style
 // sheets style its own text only, each style now on the element it styles; and what the toolkit
-// applies to the whole page (the background of a body, the title) is left out. So nothing one
-// message writes can hide or restyle the others, nor their header lines.
+// applies to the whole page (the background of a body, a table standing for the page's frame, the
+// title) is left out. So nothing one message writes can hide or restyle the others, nor their
+// header lines.
 QString closedBodyHtml(const std::string &body) {
   if (body.empty())
     return QString();
   TextDocument document;
   document.setHtml(decodeHtmlBytes(body));
-  QTextFrameFormat page = document.rootFrame()->frameFormat();
-  page.clearBackground();
+  // The page's own frame as a document without any body has it (a body's background and a table
+  // of the page's frame would style the whole page).
+  QTextFrameFormat page;
+  page.setMargin(document.documentMargin());
   document.rootFrame()->setFrameFormat(page);
   document.setMetaInformation(QTextDocument::DocumentTitle, QString());
   return document.toHtml(QByteArrayLiteral("utf-8"));

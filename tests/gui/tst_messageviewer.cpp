@@ -286,6 +286,8 @@ void TestMessageViewer::chainPartsAreClosed_data() {
   QTest::newRow("style sheet for what follows")
       << QByteArray("<style>p, b { color: #ffffff; font-size: 1px }</style><p>Newest</p>");
   QTest::newRow("background of the page") << QByteArray("<body bgcolor=\"#000000\"><p>Newest</p></body>");
+  QTest::newRow("frame of the page") << QByteArray(
+      "<table style=\"-qt-table-type: root; margin-top: 300px\"><tr><td>Newest</td></tr></table>");
   QTest::newRow("character set of the page")
       << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-16\"></head>"
                     "<body><p>Newest</p></body></html>");
