@@ -3,7 +3,8 @@
 // message editor, each opened on the body, shown and painted. Each worst body (tables, lists,
 // divs and blockquotes nested deep, one long word, a long data: address, pictures and a style
 // sheet full of data: addresses, styles naming every size far out of bounds, a cell spanning a
-// hundred million columns, a name and a subject of a million characters) is timed beside a plain
+// hundred million columns, a name and a subject of a million characters, pictures whose decoding
+// would take minutes, a chain whose newest message leaves a comment open) is timed beside a plain
 // body of the same size in the same window: the time to the painted window (on the clock, and the
 // processor time the process spent, which a machine busy with other work does not inflate) and
 // the peak resident size, each measured in a process of its own. The verdict is "met" only when
@@ -20,6 +21,7 @@
 #include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/widgets/bodypictures.h"
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
@@ -28,6 +30,7 @@
 #include "document.pb.h"
 #include "message.pb.h"
 #include "securitydescriptor.pb.h"
+#include "selectmessagechainreply.pb.h"
 #include "selectuserreply.pb.h"
 #include "user.pb.h"
 
@@ -35,15 +38,21 @@
 #include <ace/Singleton.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QtEndian>
 
 #include <sys/resource.h>
 #include <time.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,6 +61,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,7 +81,137 @@ struct Body {
   std::string html;
   QString text;          // every character the window must show (blanks aside)
   std::string longName;  // names and subject of the message, when long
+  // The bodies of the earlier messages of its chain, newest first, and what of each the message
+  // reader must show (blanks aside).
+  std::vector<std::string> chain;
+  QStringList chainTexts;
 };
+
+// --- pictures that cost far more to decode than their pixels ---------------------------------
+
+// A progressive JPEG of 4,096 x 4,096 pixels (the pixel bound), its last scan repeated until
+// the file is nearly as large as a picture file may be: a quarter of a million scans.
+QByteArray manyScansJpeg() {
+  QImage image(4096, 4096, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      line[x] = qRgb(x / 16, y / 16, (x + y) / 32);
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  writer.write(image);
+  // The encoder stuffs every 0xff of its data, so its markers are the only such pairs.
+  const int end = bytes.lastIndexOf("\xff\xd9");
+  const int lastScan = bytes.lastIndexOf("\xff\xda");
+  const QByteArray scan = bytes.mid(lastScan, end - lastScan);
+  QByteArray more;
+  while (bytes.size() + more.size() + scan.size() < BodyPictures::MaximumPictureBytes)
+    more += scan;
+  return bytes.insert(end, more);
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data) {
+  const QByteArray typed = QByteArray(type) + data;
+  QByteArray chunk(4, '\0');
+  qToBigEndian(quint32(data.size()), chunk.data());
+  chunk += typed;
+  QByteArray crc(4, '\0');
+  qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))), crc.data());
+  return chunk + crc;
+}
+
+// A PNG of one pixel whose data unpacks to its row and then 4 GiB of zeros.
+QByteArray unpackingPng() {
+  z_stream stream{};
+  deflateInit(&stream, 9);
+  const QByteArray zeros(1 << 20, '\0');
+  QByteArray packed;
+  std::vector<Bytef> out(1 << 16);
+  const auto pack = [&](const QByteArray &input, int flush) {
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    do {
+      stream.next_out = out.data();
+      stream.avail_out = uInt(out.size());
+      deflate(&stream, flush);
+      packed.append(reinterpret_cast<const char *>(out.data()), int(out.size() - stream.avail_out));
+    } while (stream.avail_out == 0);
+  };
+  pack(QByteArray(4, '\0'), Z_NO_FLUSH);  // the row: its filter byte and one pixel
+  for (int i = 0; i < 4096; ++i)
+    pack(zeros, Z_NO_FLUSH);
+  pack(QByteArray(), Z_FINISH);
+  deflateEnd(&stream);
+  QByteArray header(13, '\0');
+  qToBigEndian(quint32(1), header.data());
+  qToBigEndian(quint32(1), header.data() + 4);
+  header[8] = 8;  // bits a channel
+  header[9] = 2;  // RGB
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed) +
+         pngChunk("IEND", QByteArray());
+}
+
+// A GIF of one pixel whose codes, each standing for one pixel more than the one before, fill a
+// file nearly as large as a picture file may be: some ten thousand million pixels.
+QByteArray manyPixelsGif() {
+  QByteArray data;
+  quint32 bits = 0;
+  int count = 0;
+  const auto put = [&](int code, int width) {
+    bits |= quint32(code) << count;
+    count += width;
+    while (count >= 8) {
+      data += static_cast<char>(bits & 0xffU);
+      bits >>= 8;
+      count -= 8;
+    }
+  };
+  int width = 9;
+  while (data.size() < BodyPictures::MaximumPictureBytes - (1 << 20)) {
+    put(256, width);  // clear: the table starts again
+    width = 9;
+    put(0, width);
+    for (int next = 258; next < 4096; ++next) {
+      put(next, width);
+      if (next + 1 == (1 << width) && width < 12)
+        ++width;
+    }
+  }
+  put(257, width);
+  if (count > 0)
+    data += static_cast<char>(bits & 0xffU);
+  QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x08",
+                 30);
+  for (int at = 0; at < data.size(); at += 255) {
+    const QByteArray block = data.mid(at, 255);
+    gif += static_cast<char>(block.size());
+    gif += block;
+  }
+  return gif + QByteArray("\x00;", 2);
+}
+
+// The costly pictures in a picture directory of the run, for the children to name.
+void writeCostlyPictures(const QString &directory) {
+  const std::pair<const char *, QByteArray (*)()> pictures[] = {
+      {"scans.jpg", manyScansJpeg}, {"unpacking.png", unpackingPng}, {"codes.gif", manyPixelsGif}};
+  for (const auto &[name, make] : pictures) {
+    QFile file(directory + QLatin1Char('/') + QLatin1String(name));
+    if (file.open(QIODevice::WriteOnly))
+      file.write(make());
+  }
+}
+
+Body withPicture(const char *name) {
+  Body body;
+  body.html = std::string("<p>picture <img src=\"pictures:") + name + "\"></p>";
+  body.text = QStringLiteral("picture");
+  return body;
+}
 
 // Levels of an element, each with a word of its own, closed or left open.
 Body nested(const char *open, const char *close, int depth) {
@@ -182,6 +322,18 @@ const Case cases[] = {
        body.longName = std::string(1000000, 'n');
        return body;
      }},
+    {"JPEG, 250,000 scans", [] { return withPicture("scans.jpg"); }},
+    {"PNG unpacking to 4 GiB", [] { return withPicture("unpacking.png"); }},
+    {"GIF, 10^10 pixels' codes", [] { return withPicture("codes.gif"); }},
+    {"chain, comment left open",
+     [] {
+       Body body;
+       body.html = "<p>newest</p><!--";
+       body.text = QStringLiteral("newest");
+       body.chain = {"<p>the earlier message</p>", "<p>the first message</p>"};
+       body.chainTexts = QStringList{QStringLiteral("theearliermessage"), QStringLiteral("thefirstmessage")};
+       return body;
+     }},
 };
 
 enum class Window { DocumentEditor, MessageReader, MessageEditor };
@@ -235,6 +387,15 @@ int child(int caseIndex, Window window, bool plainBody) {
   // of the long names.
   DirectServer server([&body](const DirectServer::Request &request) {
     DirectServer::Reply reply;
+    if (request.majorOpcode == common::SelectMessageChain && !body.chain.empty()) {
+      vorn::SelectMessageChainReply chain;
+      for (const std::string &earlier : body.chain) {
+        vorn::Message *message = chain.add_message();
+        *message = messageWith(Body());
+        message->set_message_body(earlier);
+      }
+      reply.body = chain.SerializeAsString();
+    }
     if (request.majorOpcode == common::SelectUser && !body.longName.empty()) {
       SelectUserReply users;
       User *user = users.add_user();
@@ -279,6 +440,8 @@ int child(int caseIndex, Window window, bool plainBody) {
   const double processor = processorMilliseconds() - processorStart;
 
   bool ok = shown(document).contains(expected);
+  for (const QString &earlier : body.chainTexts)
+    ok = ok && (window != Window::MessageReader || shown(document).contains(earlier));
   if (ok && !body.longName.empty() && window == Window::MessageReader)
     ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
   rusage usage{};
@@ -297,10 +460,10 @@ struct Measure {
   bool finished = false;
 };
 
-Measure measure(const QString &program, int caseIndex, int window, bool plainBody) {
+Measure measure(const QString &program, const QString &pictures, int caseIndex, int window, bool plainBody) {
   QProcess process;
   process.start(program, {QStringLiteral("--child"), QString::number(caseIndex), QString::number(window),
-                          QString::number(plainBody ? 1 : 0)});
+                          QString::number(plainBody ? 1 : 0), pictures});
   Measure result;
   if (!process.waitForFinished(ChildSeconds * 1000)) {
     process.kill();
@@ -329,13 +492,16 @@ int main(int argc, char *argv[]) {
   prepareOffscreenBench(runtime);
   QApplication application(argc, argv);
 
-  if (argc == 5 && QLatin1String(argv[1]) == QLatin1String("--child")) {
+  if (argc == 6 && QLatin1String(argv[1]) == QLatin1String("--child")) {
     // The owner of the document is logged on: the editor shows it as its own.
     registry()->setUserId(7);
+    QDir::setSearchPaths(QStringLiteral("pictures"), {QString::fromLocal8Bit(argv[5])});
     return child(std::atoi(argv[2]), static_cast<Window>(std::atoi(argv[3])), std::atoi(argv[4]) != 0);
   }
 
   const QString program = QCoreApplication::applicationFilePath();
+  const QTemporaryDir pictures;
+  writeCostlyPictures(pictures.path());
   std::printf("Hostile bodies into the windows, opened, shown and painted, beside a plain body of the same size "
               "(each in a process of its own)\n");
   std::printf("%-24s %-15s %9s %9s %9s %9s %6s %9s %7s %6s  %s\n", "body", "window", "wall (ms)", "plain", "cpu (ms)",
@@ -343,8 +509,8 @@ int main(int argc, char *argv[]) {
   bool met = true;
   for (int caseIndex = 0; caseIndex < int(std::size(cases)); ++caseIndex) {
     for (int window = 0; window < 3; ++window) {
-      const Measure worst = measure(program, caseIndex, window, false);
-      const Measure floor = measure(program, caseIndex, window, true);
+      const Measure worst = measure(program, pictures.path(), caseIndex, window, false);
+      const Measure floor = measure(program, pictures.path(), caseIndex, window, true);
       const bool rowMet =
           worst.finished && worst.shown && worst.processor <= TargetMilliseconds && worst.mebibytes <= TargetMebibytes;
       met = met && rowMet;

@@ -4,6 +4,7 @@
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "gui/lib/settings.h"
+#include "gui/widgets/bodypictures.h"
 #include "dialog/spellcheckerdialog.h"
 
 #include <ace/Log_Msg.h>
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 #include <QListWidget>
 #include <QPalette>
 #include <QSpinBox>
@@ -86,8 +86,9 @@ void TextEditor::insertPicture() {
   if (fileName.isEmpty() || !fileInfo.isFile())
     return;
 
-  QImageReader reader(fileName);
-  const QImage image = reader.read();
+  // Read as every reader of the body will read it, so that the picture inserted is one they
+  // show, and a file that would hold the editor (a decoding past its budget) is left out.
+  const QImage image = BodyPictures::readPictureFile(fileName);
   if (image.isNull())
     return;
 

@@ -3,6 +3,7 @@
 #include "gui/dialog/directselect.h"
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/isolatedtext.h"
 #include "listitemrecords.h"
 #include "core/messagerequests.h"
 #include "recorditemindex.h"
@@ -159,7 +160,8 @@ MessageEditorView::~MessageEditorView() {
 // --- set-up ---------------------------------------------------------------------------------
 
 void MessageEditorView::setupWindow() {
-  setTitle(subject(), QString::fromStdString(serverHost()));
+  // The subject isolated, so that it cannot reorder the server's name or the mark beside it.
+  setTitle(isolatedText(subject()), QString::fromStdString(serverHost()));
   setWindowIcon(icon("mail_edit.png"));
 
   auto *central = new QWidget(this);
@@ -332,7 +334,7 @@ void MessageEditorView::audit(common::Opcode majorOpcode, uint size) {
 // --- body, subject, sending -----------------------------------------------------------------
 
 void MessageEditorView::modificationChanged(bool changed) {
-  setTitle(QStringLiteral("%1%2").arg(subject(), changed ? QStringLiteral("*") : QString()),
+  setTitle(QStringLiteral("%1%2").arg(isolatedText(subject()), changed ? QStringLiteral("*") : QString()),
            QString::fromStdString(serverHost()));
 }
 

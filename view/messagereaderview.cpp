@@ -5,6 +5,7 @@
 #include "gui/dialog/directselect.h"
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/isolatedtext.h"
 #include "gui/lib/prompter.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
@@ -157,7 +158,8 @@ void MessageReaderView::createToolBars() {
 }
 
 void MessageReaderView::setupWindow() {
-  setTitle(QString::fromStdString(m_message.message_subject()), QString::fromStdString(serverHost()));
+  // The subject isolated, so that it cannot reorder the server's name beside it.
+  setTitle(isolatedText(QString::fromStdString(m_message.message_subject())), QString::fromStdString(serverHost()));
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/mail.png")));
 
   auto *central = new QWidget(this);

@@ -3,6 +3,7 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/isolatedtext.h"
 #include "core/messagereader.h"
 #include "core/messagerequests.h"
 #include "network/registry.h"
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace {
 
@@ -63,9 +65,31 @@ std::string positional(const std::string &templateText, const Args &...args) {
   return format.str();
 }
 
-// Plain text placed in the page: names and subjects are not markup, and a long one is cut to
-// what a header line shows.
-std::string escaped(const QString &text) { return boundedHeaderText(text).toHtmlEscaped().toStdString(); }
+// Plain text placed in the page: names and subjects are not markup, a long one is cut to what a
+// header line shows, and each is isolated, so that no direction control in it reorders the
+// header lines around it (they are lines of one paragraph).
+std::string escaped(const QString &text) { return isolatedText(boundedHeaderText(text)).toHtmlEscaped().toStdString(); }
+
+// A body as one part of a page of several messages: read by the toolkit on its own (decoded by
+// the charset it names, and bounded) and written out again. Whatever it leaves open (a comment, a
+// style sheet, a title or head, a table, a link, a quoted value, a tag) ends with it; its style
+// sheets style its own text only, each style now on the element it styles; and what the toolkit
+// applies to the whole page (the background of a body, a table standing for the page's frame, the
+// title) is left out. So nothing one message writes can hide or restyle the others, nor their
+// header lines.
+QString closedBodyHtml(const std::string &body) {
+  if (body.empty())
+    return QString();
+  TextDocument document;
+  document.setHtml(decodeHtmlBytes(body));
+  // The page's own frame as a document without any body has it (a body's background and a table
+  // of the page's frame would style the whole page).
+  QTextFrameFormat page;
+  page.setMargin(document.documentMargin());
+  document.rootFrame()->setFrameFormat(page);
+  document.setMetaInformation(QTextDocument::DocumentTitle, QString());
+  return document.toHtml(QByteArrayLiteral("utf-8"));
+}
 
 }  // namespace
 
@@ -139,10 +163,9 @@ void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,
                                                    bool pdfFile, bool printed) {
   WaitCursor waitCursor;
-  const std::string header =
-      isDisplayable(message, copied, textFile, pdfFile, printed) ? messageHtml(message).toStdString() : std::string();
+  const QString header = isDisplayable(message, copied, textFile, pdfFile, printed) ? messageHtml(message) : QString();
 
-  std::string chain;
+  QString chain;
   SelectMessageChainRequest request;
   request.set_message_id(message.message_parent_id());
   vorn::SelectMessageChainReply reply;
@@ -150,20 +173,21 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
     for (const vorn::Message &earlier : reply.message()) {
       if (!isDisplayable(earlier, copied, textFile, pdfFile, printed))
         continue;
-      if (!chain.empty())
-        chain += "<hr>";
-      chain += messageHtml(earlier).toStdString();
+      if (!chain.isEmpty())
+        chain += QLatin1String("<hr>");
+      chain += messageHtml(earlier);
     }
   }
 
-  std::string full;
-  if (header.empty())
+  QString full;
+  if (header.isEmpty())
     full = chain;
-  else if (chain.empty())
+  else if (chain.isEmpty())
     full = header;
   else
-    full = header + "<hr>" + chain;
-  return MessageChainHtml{decodeHtmlBytes(full), decodeHtmlBytes(chain)};
+    full = header + QLatin1String("<hr>") + chain;
+  // Each body was bounded on its own; the page holds them all.
+  return MessageChainHtml{boundedBodyHtml(full), boundedBodyHtml(chain)};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
@@ -185,13 +209,13 @@ QString MessageViewer::messageHtml(const vorn::Message &message) {
   std::string block;
   if (!cc.empty())
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
-                       "%4%<br><b>To</b>: %5%<br><b>Cc</b>: %6%<br>%7%",
-                       from, created, modified, subject, to, cc, message.message_body());
+                       "%4%<br><b>To</b>: %5%<br><b>Cc</b>: %6%<br>",
+                       from, created, modified, subject, to, cc);
   else
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
-                       "%4%<br><b>To</b>: %5%<br>%6%",
-                       from, created, modified, subject, to, message.message_body());
-  return QString::fromUtf8(block.data(), static_cast<int>(block.size()));
+                       "%4%<br><b>To</b>: %5%<br>",
+                       from, created, modified, subject, to);
+  return QString::fromUtf8(block.data(), static_cast<int>(block.size())) + closedBodyHtml(message.message_body());
 }
 
 bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
@@ -223,11 +247,14 @@ Users MessageViewer::selectMessageUsers(const vorn::Message &message, MessageUse
 }
 
 QString MessageViewer::formatUserNames(const Users &users) {
+  // Names beside one another are each isolated, so that none reorders the names after it.
+  const bool several = users.user_size() > 1;
   QString names;
   for (const User &user : users.user()) {
     if (&user != &users.user(0))
       names += QLatin1String("; ");
-    names += formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+    const QString name = formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name());
+    names += several ? isolatedText(name) : name;
   }
   return names;
 }

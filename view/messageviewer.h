@@ -50,7 +50,8 @@ public:
   // The message's block (when displayable) and the displayable messages of its chain.
   MessageChainHtml renderMessageChain(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
                                       bool printed);
-  // The block of one message: sender, dates, subject, To and Cc recipients, then the body.
+  // The block of one message: sender, dates, subject, To and Cc recipients (each name and
+  // subject isolated), then the body, read and closed on its own.
   QString messageHtml(const vorn::Message &message);
   // Viewable, and for each flag set, copyable, exportable to text or PDF, printable.
   static bool isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed);
@@ -59,7 +60,8 @@ public:
   // then why (else NoEr).
   Users selectMessageUsers(const vorn::Message &message, MessageUser::ufield field, bool excludeSelf,
                            common::Ercode *failure = nullptr);
-  // "Last, First Middle; Last, First", in list order.
+  // "Last, First Middle; Last, First", in list order, each name isolated when there are
+  // several (isolatedtext.h).
   static QString formatUserNames(const Users &users);
   // The subject of a reply or forward.
   static QString replySubject(const vorn::Message &message);

@@ -41,6 +41,13 @@ QString nameOf(std::uint32_t id) {
                                       QString::fromStdString(u.user_first_name()));
 }
 
+QString namesOf(std::initializer_list<std::uint32_t> ids) {
+  QStringList names;
+  for (const std::uint32_t id : ids)
+    names << (ids.size() > 1 ? QChar(0x2068) + nameOf(id) + QChar(0x2069) : nameOf(id));
+  return names.join(QStringLiteral("; "));
+}
+
 Document document(std::uint32_t id, const char *name) {
   Document d;
   d.set_document_id(id);

@@ -15,6 +15,7 @@
 #include <QTranslator>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,8 @@ constexpr std::uint32_t Eve = 100014;
 User user(std::uint32_t id);
 // "Last, First" as the recipient lines show a user.
 QString nameOf(std::uint32_t id);
+// The names as a recipient line shows them: joined by "; ", each isolated when there are several.
+QString namesOf(std::initializer_list<std::uint32_t> ids);
 Document document(std::uint32_t id, const char *name);
 vorn::Message ownMessage(std::uint32_t parentId = 0, const char *body = "<p>Hello</p>");
 // By default view and copy only: the copy filter keeps it, the print filter hides it.

@@ -9,8 +9,11 @@
 // never opens what it names), refused from its header when it declares too many pixels,
 // decoded once per document however often the document is laid out and painted, and reached
 // beneath its directory without a link at any level, also when a directory on its path is
-// swapped for a link while the picture is being loaded.
+// swapped for a link while the picture is being loaded. A picture whose decoding would cost far
+// more than its pixels (a progressive JPEG of many scans, a PNG or GIF whose data unpacks to more
+// than it should) is refused as one past the pixel bound is.
 
+#include "costlypictures.h"
 #include "picturesources.h"
 
 #include "tests/testsupport/directserver.h"
@@ -19,6 +22,7 @@
 #include "gui/dialog/documentrevisiondialog.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/textdocument.h"
+#include "gui/widgets/picturebudget.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
 #include "view/documenteditorview.h"
@@ -70,17 +74,6 @@ vorn::Message messageWithBody(const QString &body) {
   return message;
 }
 
-// The CRC of a PNG chunk (ISO 3309), over its type and data.
-quint32 pngCrc(const QByteArray &bytes) {
-  quint32 crc = 0xffffffffU;
-  for (const char byte : bytes) {
-    crc ^= static_cast<quint8>(byte);
-    for (int bit = 0; bit < 8; ++bit)
-      crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
-  }
-  return crc ^ 0xffffffffU;
-}
-
 void putBigEndian(QByteArray *bytes, int at, quint32 value, int size) {
   for (int i = 0; i < size; ++i)
     (*bytes)[at + i] = static_cast<char>((value >> (8 * (size - 1 - i))) & 0xffU);
@@ -110,7 +103,7 @@ QByteArray pictureDeclaring(const QByteArray &format, quint32 width, quint32 hei
     // The signature, then IHDR: length, type, width, height, ..., CRC over type and data.
     putBigEndian(&bytes, 16, width, 4);
     putBigEndian(&bytes, 20, height, 4);
-    putBigEndian(&bytes, 29, pngCrc(bytes.mid(12, 17)), 4);
+    putBigEndian(&bytes, 29, CostlyPictures::pngCrc(bytes.mid(12, 17)), 4);
   } else if (format == "jpeg") {
     bytes = savedPicture("JPEG");
     const int frame = bytes.indexOf("\xff\xc0");
@@ -184,6 +177,8 @@ private slots:
   void picturesDeclaringTooManyPixels();
   void documentPixelBudget_data();
   void documentPixelBudget();
+  void decodeBudget_data();
+  void decodeBudget();
   void linkedDirectories_data();
   void linkedDirectories();
 
@@ -408,6 +403,56 @@ void TestBodyPictures::documentPixelBudget() {
   setBody(bodyWithPicture(names[2]));
   QCOMPARE(documentPicture(document, names[2]).size(), QSize(4096, 4096));
   QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(3));
+}
+
+void TestBodyPictures::decodeBudget_data() {
+  using namespace CostlyPictures;
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<bool>("shown");
+  const int scans = BodyPictures::MaximumJpegScans;
+  QTest::newRow("progressive JPEG") << jpegWithScans(10) << true;
+  QTest::newRow("JPEG at the bound of scans") << jpegWithScans(scans) << true;
+  QTest::newRow("JPEG one scan past the bound") << jpegWithScans(scans + 1) << false;
+  QTest::newRow("JPEG of ten thousand scans") << jpegWithScans(10000) << false;
+
+  const QByteArray rows = pngRows(6, 5, false);
+  const QByteArray interlaced = pngRows(6, 5, true);
+  QTest::newRow("PNG") << png(6, 5, false, rows) << true;
+  QTest::newRow("PNG one byte past its rows") << png(6, 5, false, rows + '\0') << false;
+  QTest::newRow("interlaced PNG") << png(6, 5, true, interlaced) << true;
+  QTest::newRow("interlaced PNG one byte past its rows") << png(6, 5, true, interlaced + '\0') << false;
+  QTest::newRow("PNG of one pixel unpacking to a megabyte") << pngPastItsRows(1 << 20) << false;
+  const int megabyte = 1 << 20;
+  QTest::newRow("PNG with a packed text") << png(6, 5, false, rows, packedTextChunk("zTXt", megabyte)) << true;
+  QTest::newRow("PNG with packed texts past the budget")
+      << png(6, 5, false, rows, packedTextChunk("zTXt", 5 * megabyte) + packedTextChunk("zTXt", 5 * megabyte)) << false;
+  QTest::newRow("PNG with a packed international text past the budget")
+      << png(6, 5, false, rows, packedTextChunk("iTXt", 9 * megabyte)) << false;
+  QTest::newRow("PNG with a colour profile past the budget")
+      << png(6, 5, false, rows, packedTextChunk("iCCP", 9 * megabyte)) << false;
+
+  QTest::newRow("GIF") << PictureFolder::goodGif() << true;
+  QTest::newRow("GIF of one pixel whose codes stand for one") << gifStandingFor(1) << true;
+  QTest::newRow("GIF of one pixel whose codes stand for 100,000") << gifStandingFor(100000) << false;
+}
+
+void TestBodyPictures::decodeBudget() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(bool, shown);
+  QVERIFY(bytes.size() < BodyPictures::MaximumPictureBytes);
+  QVERIFY(writeFile(m_folder->pictures() + QStringLiteral("/costly.pic"), bytes));
+  // Each is one the toolkit itself reads, at once.
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QVERIFY(!QImageReader(&buffer).read().isNull());
+
+  const quint64 decodes = BodyPictures::Testing::decodes();
+  TextDocument document;
+  document.setHtml(bodyWithPicture(QStringLiteral("pictures:costly.pic")));
+  const QImage picture = documentPicture(&document, QStringLiteral("pictures:costly.pic"));
+  QCOMPARE(isMissing(picture), !shown);
+  // Refused before the decoder ran.
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(shown ? 1 : 0));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "gui/lib/helpers.h"
+#include "gui/lib/isolatedtext.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "writtenorder.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -32,6 +34,8 @@ private slots:
   void dayRangeUtc();
   void proposedFileName_data();
   void proposedFileName();
+  void isolatedText_data();
+  void isolatedText();
   void decodedBodyKeepsItsTableSmall();
   void decodedBodyKeepsItsSizesInRange();
 };
@@ -254,6 +258,34 @@ void TestHelpers::proposedFileName() {
 
 // A body whose cell spans a hundred million columns is read at once, as a table the toolkit
 // can lay out.
+void TestHelpers::isolatedText_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  const QChar fsi(0x2068);
+  const QChar pdi(0x2069);
+  QTest::newRow("empty") << QString() << QString();
+  QTest::newRow("plain") << QStringLiteral("Ann") << fsi + QStringLiteral("Ann") + pdi;
+  QTest::newRow("override") << QStringLiteral("a\u202eb") << fsi + QStringLiteral("a\u202eb") + pdi;
+  QTest::newRow("embedding left open") << QStringLiteral("a\u202bb") << fsi + QStringLiteral("a\u202bb") + pdi;
+  QTest::newRow("isolate left open") << QStringLiteral("a\u2067b") << fsi + QStringLiteral("a\u2067b") + pdi + pdi;
+  QTest::newRow("isolates left open") << QStringLiteral("\u2066\u2068a")
+                                      << fsi + QStringLiteral("\u2066\u2068a") + pdi + pdi + pdi;
+  QTest::newRow("isolate closed") << QStringLiteral("\u2067a\u2069b") << fsi + QStringLiteral("\u2067a\u2069b") + pdi;
+  QTest::newRow("closing without an opening, then an override")
+      << QStringLiteral("a\u2069\u202eb") << fsi + QStringLiteral("a\u202eb") + pdi;
+  QTest::newRow("line and paragraph breaks")
+      << QStringLiteral("a\nb\r\u2028c\u2029d\u0085e") << fsi + QStringLiteral("a b  c d e") + pdi;
+}
+
+// Whatever the text holds, the text after it reads in the order it is written.
+void TestHelpers::isolatedText() {
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  QCOMPARE(::isolatedText(text), shown);
+  const QString line = QStringLiteral("Subject: ") + ::isolatedText(text) + QStringLiteral(" [host]");
+  QVERIFY(writtenorder::inWrittenOrder(line, QStringLiteral(" [host]")));
+}
+
 void TestHelpers::decodedBodyKeepsItsTableSmall() {
   QTextDocument document;
   document.setHtml(decodeHtmlBytes("<table><tr><td colspan=\"100000000\">x</td><td>y</td></tr></table>"));

@@ -1497,9 +1497,10 @@ void TestMessageBrowser::previewThenOpen() {
                          }),
            std::ptrdiff_t{1});
   const QString preview = window->reader()->toPlainText();
-  QVERIFY2(preview.contains(QStringLiteral("Subject: Received reply")), qPrintable(preview));
-  QVERIFY2(preview.contains(QStringLiteral("From: Bob Baker")), qPrintable(preview));
-  QVERIFY2(preview.contains(QStringLiteral("To: Able, Ann")), qPrintable(preview));
+  // Each name and subject isolated from the header lines around it.
+  QVERIFY2(preview.contains(QStringLiteral("Subject: \u2068Received reply\u2069")), qPrintable(preview));
+  QVERIFY2(preview.contains(QStringLiteral("From: \u2068Bob Baker\u2069")), qPrintable(preview));
+  QVERIFY2(preview.contains(QStringLiteral("To: \u2068Able, Ann\u2069")), qPrintable(preview));
   QCOMPARE(activeStates(window), QStringList{"MessageChosenState"});
   QVERIFY(actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
 

@@ -153,16 +153,15 @@ void TestMessageEditorRecipients::addUsers_data() {
   QTest::addColumn<QString>("line");
   QTest::addColumn<bool>("sendEnabled");
   // The server's order on opening; the dialog lists its chosen users by name.
-  const QString current = nameOf(Carol) + QStringLiteral("; ") + nameOf(Bob);
-  const QString kept = nameOf(Bob) + QStringLiteral("; ") + nameOf(Carol);
+  const QString current = namesOf({Carol, Bob});
+  const QString kept = namesOf({Bob, Carol});
   QTest::newRow("rejected") << false << QList<uint>{} << QList<uint>{} << QList<uint>{} << current << true;
   QTest::newRow("current users kept") << true << QList<uint>{Carol, Bob} << QList<uint>{} << QList<uint>{} << kept
                                       << true;
   QTest::newRow("all removed") << true << QList<uint>{} << QList<uint>{} << QList<uint>{Bob, Carol} << QString()
                                << false;
-  QTest::newRow("inserts before deletes")
-      << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve} << QList<uint>{Bob}
-      << nameOf(Carol) + QStringLiteral("; ") + nameOf(Dan) + QStringLiteral("; ") + nameOf(Eve) << true;
+  QTest::newRow("inserts before deletes") << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve}
+                                          << QList<uint>{Bob} << namesOf({Carol, Dan, Eve}) << true;
 }
 
 void TestMessageEditorRecipients::addUsers() {
@@ -175,7 +174,7 @@ void TestMessageEditorRecipients::addUsers() {
   // The server lists recipients in its own order, not by id.
   m_recipients[MessageUser::TO] = {user(Carol), user(Bob)};
   MessageEditorView *window = open(ownMessage());
-  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), nameOf(Carol) + QStringLiteral("; ") + nameOf(Bob));
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), namesOf({Carol, Bob}));
 
   bool ran = false;
   QList<uint> preselected;

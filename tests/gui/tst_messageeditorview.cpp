@@ -4,6 +4,7 @@
 // an in-process server for its direct selects.
 
 #include "messageeditortestsupport.h"
+#include "writtenorder.h"
 
 #include "core/cannedrequests.h"
 #include "gui/lib/prompter.h"
@@ -28,6 +29,13 @@
 #include <QtTest>
 
 using namespace messagetest;
+
+namespace {
+
+// A subject as the window's title shows it: isolated from the server's name and the mark.
+QString isolated(const QString &text) { return QChar(0x2068) + text + QChar(0x2069); }
+
+}  // namespace
 
 class TestMessageEditorView : public MessageEditorTest {
   Q_OBJECT
@@ -66,8 +74,13 @@ private slots:
 void TestMessageEditorView::opening_data() {
   QTest::addColumn<QString>("subject");
   QTest::addColumn<QString>("title");
-  QTest::newRow("plain subject") << QStringLiteral("Plans") << QStringLiteral("Plans [localhost]");
-  QTest::newRow("subject with markers") << QStringLiteral("50% of %1") << QStringLiteral("50% of %1 [localhost]");
+  QTest::newRow("plain subject") << QStringLiteral("Plans")
+                                 << isolated(QStringLiteral("Plans")) + QStringLiteral(" [localhost]");
+  QTest::newRow("subject with markers") << QStringLiteral("50% of %1")
+                                        << isolated(QStringLiteral("50% of %1")) + QStringLiteral(" [localhost]");
+  // The override ends with the subject: the server's name beside it reads as written.
+  QTest::newRow("subject with a right-to-left override")
+      << QStringLiteral("Plans\u202e") << isolated(QStringLiteral("Plans\u202e")) + QStringLiteral(" [localhost]");
 }
 
 void TestMessageEditorView::opening() {
@@ -82,7 +95,8 @@ void TestMessageEditorView::opening() {
   MessageEditorView *window = open(message);
 
   QCOMPARE(window->windowTitle(), title);
-  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), nameOf(Bob) + QStringLiteral("; ") + nameOf(Carol));
+  QVERIFY(writtenorder::inWrittenOrder(window->windowTitle(), QStringLiteral(" [localhost]")));
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), namesOf({Bob, Carol}));
   QCOMPARE(child<QLineEdit>(window, "ccLineEdit")->text(), QString());
   QCOMPARE(child<QLineEdit>(window, "bccLineEdit")->text(), nameOf(Dan));
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), subject);
@@ -221,7 +235,7 @@ void TestMessageEditorView::saveAtTheSizeLimit() {
              qPrintable(Prompter::prompts().first().text));
     QCOMPARE(Prompter::prompts().first().window, static_cast<const QWidget *>(window));
     QVERIFY(body->isModified());
-    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Plans*")));
+    QVERIFY(window->windowTitle().startsWith(isolated(QStringLiteral("Plans")) + QLatin1Char('*')));
   }
 }
 
@@ -273,7 +287,7 @@ void TestMessageEditorView::subject() {
   }
   // The line and the title follow the reply only.
   QCOMPARE(child<QLineEdit>(window, "subjectLineEdit")->text(), shown);
-  QCOMPARE(window->windowTitle(), shown + QStringLiteral(" [localhost]"));
+  QCOMPARE(window->windowTitle(), isolated(shown) + QStringLiteral(" [localhost]"));
   // The next save carries the body alone, never a subject, refused or not.
   m_refuseUpdates = false;
   QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Body "));
@@ -392,7 +406,7 @@ void TestMessageEditorView::updateReplies() {
   QTextDocument *body = editorOf(window)->document();
   QTextCursor(body).insertText(QStringLiteral("Edited "));
   QVERIFY(body->isModified());
-  QVERIFY(window->windowTitle().startsWith(QStringLiteral("Plans*")));
+  QVERIFY(window->windowTitle().startsWith(isolated(QStringLiteral("Plans")) + QLatin1Char('*')));
 
   vorn::UpdateMessageRequest request;
   *request.mutable_message() = window->message();

@@ -20,6 +20,7 @@
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
 #include "gui/widgets/textreader.h"
+#include "writtenorder.h"
 
 #include "insertmessagereply.pb.h"
 #include "insertmessagerequest.pb.h"
@@ -170,6 +171,7 @@ private slots:
 
   void header_data();
   void header();
+  void headerTextsKeepTheirOrder();
   void menusAndBars();
   void keyList();
   void failedSelectsLeaveEmptyLists();
@@ -337,13 +339,13 @@ void TestMessageReaderView::header() {
   m_cc = {user(100004, "Dee", "Dunn")};
   MessageReaderView *window = newWindow(shownMessage(permissions));
 
-  QCOMPARE(window->windowTitle(), QStringLiteral("Budget \u00fc [localhost]"));
+  QCOMPARE(window->windowTitle(), QStringLiteral("\u2068Budget \u00fc\u2069 [localhost]"));
   QCOMPARE(QList<bool>({window->replyToButton()->isEnabled(), window->replyToAllButton()->isEnabled(),
                         window->forwardToButton()->isEnabled()}),
            enabled);
   QCOMPARE(window->replyToLineEdit()->text(), QStringLiteral("Baker, Bob B"));
   // The other recipients, To before Cc, without the logged-on user.
-  QCOMPARE(window->replyToAllLineEdit()->text(), QStringLiteral("Carter, Cid; Dunn, Dee"));
+  QCOMPARE(window->replyToAllLineEdit()->text(), QStringLiteral("\u2068Carter, Cid\u2069; \u2068Dunn, Dee\u2069"));
   QCOMPARE(window->subjectLineEdit()->text(), QStringLiteral("Budget \u00fc"));
   for (const QLineEdit *line : {window->replyToLineEdit(), window->replyToAllLineEdit(), window->subjectLineEdit()})
     QVERIFY(line->isReadOnly());
@@ -358,6 +360,27 @@ void TestMessageReaderView::header() {
   }
   QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Own body")));
   QVERIFY(m_sent.empty());
+}
+
+// A subject or a name holding a right-to-left override reorders nothing beside it: the server's
+// name in the title, the names after it in the line of the other recipients, the header lines
+// of the page after it.
+void TestMessageReaderView::headerTextsKeepTheirOrder() {
+  m_to = {user(Me, "Mia", "Me"), user(100003, "Cid", "Carter\u202e"), user(100005, "Eve", "Evans")};
+  m_cc = {user(100004, "Dee", "Dunn")};
+  vorn::Message message = shownMessage(ViewAndUse);
+  message.set_message_subject("Budget\u202e");
+  message.set_message_user_first_name("Bob\u202e");
+  MessageReaderView *window = newWindow(message);
+
+  using writtenorder::inWrittenOrder;
+  QVERIFY2(inWrittenOrder(window->windowTitle(), QStringLiteral(" [localhost]")), qPrintable(window->windowTitle()));
+  const QString others = window->replyToAllLineEdit()->text();
+  QVERIFY2(inWrittenOrder(others, QStringLiteral("Evans, Eve")), qPrintable(others));
+  QVERIFY2(inWrittenOrder(others, QStringLiteral("Dunn, Dee")), qPrintable(others));
+  QTextDocument *page = window->reader()->document();
+  for (const char *line : {"Created: 2026-01-02 03:04:05", "Modified:", "Subject:", "To:", "Evans, Eve", "Cc:"})
+    QVERIFY2(inWrittenOrder(page, QString::fromUtf8(line)), line);
 }
 
 void TestMessageReaderView::menusAndBars() {

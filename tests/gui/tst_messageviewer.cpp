@@ -8,7 +8,9 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "network/registry.h"
+#include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
+#include "writtenorder.h"
 
 #include "message.pb.h"
 #include "selectmessagechainreply.pb.h"
@@ -21,6 +23,11 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QTranslator>
 #include <QtTest>
 
@@ -53,6 +60,9 @@ User user(std::uint32_t id, const char *first, const char *middle, const char *l
   return u;
 }
 
+// A name or subject as the header block shows it: isolated from the text around it.
+QString isolated(const QString &text) { return QChar(0x2068) + text + QChar(0x2069); }
+
 // The field (0 To, 1 Cc, 2 Bcc) a user select asks for: the number ending its last clause.
 int fieldOf(const SelectUserRequest &request) {
   const std::string &last = request.sql_clauses().where_clause(request.sql_clauses().where_clause_size() - 1);
@@ -75,6 +85,10 @@ private slots:
   void chainKeepsRulesBetweenShownMessages();
   void blockLines();
   void longNamesAndSubjectsAreCut();
+  void chainPartsAreClosed_data();
+  void chainPartsAreClosed();
+  void headerLinesKeepTheirOrder_data();
+  void headerLinesKeepTheirOrder();
   void recipientSelect();
   void failedExchangesShowTheMessageAlone();
   void unreadRecipientsAreSaid_data();
@@ -190,7 +204,9 @@ void TestMessageViewer::chainKeepsRulesBetweenShownMessages() {
   for (const QString &block : blocks) {
     const int at = block.indexOf(QStringLiteral("<b>Subject</b>: "));
     if (at >= 0)
-      subjects << block.mid(at + 16, block.indexOf(QStringLiteral("<br>"), at) - at - 16);
+      subjects << block.mid(at + 16, block.indexOf(QStringLiteral("<br>"), at) - at - 16)
+                      .remove(QChar(0x2068))
+                      .remove(QChar(0x2069));
   }
   QCOMPARE(subjects, shown);
   // One rule between neighbours, none leading, trailing or doubled.
@@ -198,7 +214,9 @@ void TestMessageViewer::chainKeepsRulesBetweenShownMessages() {
   QVERIFY(!html.messageHtml.startsWith(QStringLiteral("<hr>")));
   QVERIFY(!html.messageHtml.endsWith(QStringLiteral("<hr>")));
   // The chain part alone leaves the message itself out.
-  QVERIFY(!html.chainHtml.contains(QStringLiteral("<b>Subject</b>: Own<br>")));
+  QVERIFY(!html.chainHtml.contains(QStringLiteral("<b>Subject</b>: ") + isolated(QStringLiteral("Own"))));
+  QVERIFY(html.messageHtml.contains(QStringLiteral("<b>Subject</b>: ") + isolated(QStringLiteral("Own"))) ==
+          shown.contains(QStringLiteral("Own")));
 }
 
 void TestMessageViewer::blockLines() {
@@ -207,9 +225,16 @@ void TestMessageViewer::blockLines() {
   m.set_message_user_middle_name("Beth");
   m.set_message_body("<p>Hi <i>there</i></p>");
   QString block = viewer.messageHtml(m);
-  QCOMPARE(block, QStringLiteral("<b>From</b>: Ann Beth Able<br><b>Created</b>: 2026-01-02 03:04:05<br>"
-                                 "<b>Modified</b>: <br><b>Subject</b>: Tom &amp; &lt;Jerry&gt;<br>"
-                                 "<b>To</b>: Able, Ann<br><p>Hi <i>there</i></p>"));
+  const QString header = QStringLiteral("<b>From</b>: \u2068Ann Beth Able\u2069<br><b>Created</b>: 2026-01-02 "
+                                        "03:04:05<br><b>Modified</b>: <br><b>Subject</b>: \u2068Tom &amp; "
+                                        "&lt;Jerry&gt;\u2069<br><b>To</b>: \u2068Able, Ann\u2069<br>");
+  QVERIFY2(block.startsWith(header), qPrintable(block));
+  // The body follows as the toolkit writes it out, its formatting kept.
+  QTextDocument body;
+  body.setHtml(block.mid(header.size()));
+  QCOMPARE(body.toPlainText(), QStringLiteral("Hi there"));
+  QVERIFY(!QTextCursor(body.find(QStringLiteral("Hi"))).charFormat().fontItalic());
+  QVERIFY(QTextCursor(body.find(QStringLiteral("there"))).charFormat().fontItalic());
   // Only To and Cc are asked for, never blind copies.
   for (const DirectServer::Request &request : m_server->requests()) {
     SelectUserRequest select;
@@ -221,7 +246,8 @@ void TestMessageViewer::blockLines() {
   m.set_message_modification_date("2026-02-03 04:05:06.000000000000");
   block = viewer.messageHtml(m);
   QVERIFY2(block.contains(QStringLiteral("<b>Modified</b>: 2026-02-03 04:05:06<br>")), qPrintable(block));
-  QVERIFY2(block.contains(QStringLiteral("<b>Cc</b>: Cole, Cy; Dunn, Di Ed<br><p>Hi")), qPrintable(block));
+  QVERIFY2(block.contains(QStringLiteral("<b>Cc</b>: \u2068\u2068Cole, Cy\u2069; \u2068Dunn, Di Ed\u2069\u2069<br>")),
+           qPrintable(block));
 }
 
 // A name or subject of a million characters shows cut to a header's length, ending in an
@@ -236,14 +262,118 @@ void TestMessageViewer::longNamesAndSubjectsAreCut() {
   MessageViewer viewer;
   const QString block = viewer.messageHtml(m);
   const QString cut = QString(BodyBounds::MaximumHeaderLength, QLatin1Char('n')) + QChar(0x2026);
-  QVERIFY(block.contains(QStringLiteral("<b>From</b>: ") + cut + QStringLiteral("<br>")));
-  QVERIFY(block.contains(QStringLiteral("<b>Subject</b>: ") + cut + QStringLiteral("<br>")));
-  QVERIFY(block.contains(QStringLiteral("<b>To</b>: ") + cut + QStringLiteral("<br>")));
+  QVERIFY(block.contains(QStringLiteral("<b>From</b>: ") + isolated(cut) + QStringLiteral("<br>")));
+  QVERIFY(block.contains(QStringLiteral("<b>Subject</b>: ") + isolated(cut) + QStringLiteral("<br>")));
+  QVERIFY(block.contains(QStringLiteral("<b>To</b>: ") + isolated(cut) + QStringLiteral("<br>")));
   QVERIFY(block.size() < 5 * BodyBounds::MaximumHeaderLength + 200);
 
   viewer.showMessage(m, false, false, false, false);
   // The page breaks the long run where a line may end; the characters are all there.
   QVERIFY(viewer.reader()->toPlainText().remove(QChar(0x200b)).contains(cut));
+}
+
+void TestMessageViewer::chainPartsAreClosed_data() {
+  QTest::addColumn<QByteArray>("newest");  // the body of the message shown first
+  QTest::newRow("comment left open") << QByteArray("<p>Newest</p><!--");
+  QTest::newRow("declaration left open") << QByteArray("<p>Newest</p><!DOCTYPE");
+  QTest::newRow("style sheet left open") << QByteArray("<p>Newest</p><style>");
+  QTest::newRow("title left open") << QByteArray("<p>Newest</p><title>");
+  QTest::newRow("head left open") << QByteArray("<p>Newest</p><head>");
+  QTest::newRow("script left open") << QByteArray("<p>Newest</p><script>");
+  QTest::newRow("table left open") << QByteArray("<table><tr><td>Newest");
+  QTest::newRow("link left open") << QByteArray("<p><a href=\"https://example.org/\">Newest");
+  QTest::newRow("font left open") << QByteArray("<p><font color=\"#ffffff\" size=\"1\">Newest");
+  QTest::newRow("list left open") << QByteArray("<ul><li>Newest");
+  QTest::newRow("quoted value left open") << QByteArray("<p>Newest</p><p title=\"Newest");
+  QTest::newRow("tag left open") << QByteArray("<p>Newest<b");
+  QTest::newRow("style sheet for what follows")
+      << QByteArray("<style>p, b { color: #ffffff; font-size: 1px }</style><p>Newest</p>");
+  QTest::newRow("background of the page") << QByteArray("<body bgcolor=\"#000000\"><p>Newest</p></body>");
+  QTest::newRow("frame of the page") << QByteArray(
+      "<table style=\"-qt-table-type: root; margin-top: 300px\"><tr><td>Newest</td></tr></table>");
+  QTest::newRow("character set of the page")
+      << QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-16\"></head>"
+                    "<body><p>Newest</p></body></html>");
+}
+
+// The page joins the bodies of a chain, the newest first: whatever the newest leaves open or
+// styles, every earlier message shows, header and body, exactly as beside a plain newest body.
+void TestMessageViewer::chainPartsAreClosed() {
+  QFETCH(QByteArray, newest);
+  m_chain = {message(20, 0x1, "Earlier1"), message(19, 0x1, "Earlier2")};
+  // Each subject comes first in its header, its body after it.
+  const QStringList earlier = {QStringLiteral("Earlier1"), QStringLiteral("Earlier1 body"), QStringLiteral("Earlier2"),
+                               QStringLiteral("Earlier2 body")};
+  vorn::Message own = message(30, 0x1, "Own");
+  MessageViewer plain;
+  plain.showMessage(own, false, false, false, false);
+  own.set_message_body(newest.toStdString());
+  MessageViewer viewer;
+  viewer.showMessage(own, false, false, false, false);
+
+  QTextDocument *expected = plain.reader()->document();
+  QTextDocument *page = viewer.reader()->document();
+  QVERIFY(!page->find(QStringLiteral("Own")).isNull());
+  for (const QString &text : earlier) {
+    const QTextCursor want = expected->find(text);
+    const QTextCursor got = page->find(text);
+    QVERIFY2(!want.isNull(), qPrintable(text));
+    QVERIFY2(!got.isNull(), qPrintable(text + QStringLiteral(" is not shown: ") + page->toPlainText()));
+    QVERIFY2(got.charFormat() == want.charFormat(), qPrintable(text));
+    QVERIFY2(got.blockFormat() == want.blockFormat(), qPrintable(text));
+    QVERIFY2(got.currentTable() == nullptr && got.currentList() == nullptr, qPrintable(text));
+  }
+  QVERIFY(page->rootFrame()->frameFormat() == expected->rootFrame()->frameFormat());
+  // The rules between the messages stay.
+  const auto rules = [](const QTextDocument *document) {
+    int count = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      count += block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth) ? 1 : 0;
+    return count;
+  };
+  QCOMPARE(rules(page), rules(expected));
+}
+
+void TestMessageViewer::headerLinesKeepTheirOrder_data() {
+  QTest::addColumn<QString>("field");  // "from", "subject" or "to"
+  QTest::addColumn<QString>("text");
+  QTest::newRow("sender's name with an override") << "from" << QStringLiteral("Ann\u202e");
+  QTest::newRow("sender's name opening an isolate, an override in it") << "from" << QStringLiteral("\u2067Ann\u202e");
+  QTest::newRow("subject with an override") << "subject" << QStringLiteral("Plans\u202e");
+  QTest::newRow("subject closing an isolate, then an override") << "subject" << QStringLiteral("Plans\u2069\u202e");
+  QTest::newRow("subject breaking its line") << "subject" << QStringLiteral("Plans\u2029Cc: Boss\u2028To: All");
+  QTest::newRow("recipient's name with an override") << "to" << QStringLiteral("Able\u202e");
+}
+
+// A name or subject holding direction controls or breaks reorders no header line after it (the
+// lines of the block are lines of one paragraph), nor adds a line of its own.
+void TestMessageViewer::headerLinesKeepTheirOrder() {
+  QFETCH(QString, field);
+  QFETCH(QString, text);
+  m_cc = {user(100008, "Di", "", "Dunn")};
+  const auto page = [this](const vorn::Message &shown, const QString &lastName) {
+    m_to = {user(Me, "Ann", "", lastName.toUtf8().constData()), user(100007, "Cy", "", "Cole")};
+    MessageViewer viewer;
+    auto document = std::make_unique<TextDocument>();
+    document->setHtml(viewer.renderMessageChain(shown, false, false, false, false).messageHtml);
+    document->size();
+    return document;
+  };
+  vorn::Message m = message(30, 0x1, "Plans");
+  const std::unique_ptr<TextDocument> plain = page(m, QStringLiteral("Able"));
+  if (field == QLatin1String("from"))
+    m.set_message_user_first_name(text.toStdString());
+  if (field == QLatin1String("subject"))
+    m.set_message_subject(text.toStdString());
+  const std::unique_ptr<TextDocument> shown = page(m, field == QLatin1String("to") ? text : QStringLiteral("Able"));
+
+  for (const char *line :
+       {"Created: 2026-01-02 03:04:05", "Modified:", "Subject:", "To:", "Cole, Cy", "Cc:", "Dunn, Di"})
+    QVERIFY2(writtenorder::inWrittenOrder(shown.get(), QString::fromUtf8(line)), line);
+  const auto lines = [](TextDocument *document) {
+    return document->find(QStringLiteral("Subject:")).block().layout()->lineCount();
+  };
+  QCOMPARE(lines(shown.get()), lines(plain.get()));
 }
 
 void TestMessageViewer::recipientSelect() {
@@ -293,7 +423,8 @@ void TestMessageViewer::failedExchangesShowTheMessageAlone() {
 
   m_server->setRefuseConnections(true);
   QVERIFY(viewer.renderMessageChain(message(30, 0x1, "Own"), false, false, false, false)
-              .messageHtml.contains(QStringLiteral("<b>Subject</b>: Own<br>")));
+              .messageHtml.contains(QStringLiteral("<b>Subject</b>: ") + isolated(QStringLiteral("Own")) +
+                                    QStringLiteral("<br>")));
 }
 
 void TestMessageViewer::unreadRecipientsAreSaid_data() {
@@ -345,8 +476,11 @@ void TestMessageViewer::formatUserNames() {
   Users users;
   QCOMPARE(MessageViewer::formatUserNames(users), QString());
   *users.add_user() = user(3, "Bob", "", "Baker");
+  QCOMPARE(MessageViewer::formatUserNames(users), QStringLiteral("Baker, Bob"));
   *users.add_user() = user(1, "Ann", "Beth", "Able");
-  QCOMPARE(MessageViewer::formatUserNames(users), QStringLiteral("Baker, Bob; Able, Ann Beth"));
+  // Beside one another, each name is isolated.
+  QCOMPARE(MessageViewer::formatUserNames(users),
+           isolated(QStringLiteral("Baker, Bob")) + QStringLiteral("; ") + isolated(QStringLiteral("Able, Ann Beth")));
   QVERIFY(lessByUserId(users.user(1), users.user(0)));
   QVERIFY(!lessByUserId(users.user(0), users.user(1)));
 }
@@ -361,7 +495,7 @@ void TestMessageViewer::showMessageFillsTheReader() {
   MessageViewer viewer;
   viewer.reader()->setPlainText(QStringLiteral("old"));
   viewer.showMessage(message(30, 0x1, "Shown"), false, false, false, false);
-  QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Subject: Shown")));
+  QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Subject: ") + isolated(QStringLiteral("Shown"))));
   QVERIFY(!viewer.reader()->toPlainText().contains(QStringLiteral("old")));
   QCOMPARE(viewer.reader()->contextMenuPolicy(), Qt::CustomContextMenu);
   QCOMPARE(viewer.reader()->focusPolicy(), Qt::ClickFocus);

@@ -3,6 +3,7 @@
 // the insert-table dialog's width list.
 
 #include "tests/testsupport/acelogcapture.h"
+#include "costlypictures.h"
 #include "dictionaryfixture.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "dialog/inserttabledialog.h"
@@ -273,7 +274,7 @@ QString TestTextEditor::chooserDirectory(TextEditor &editor) {
 void TestTextEditor::insertPicture_data() {
   QTest::addColumn<QString>("folder");      // "temp" (a temporary folder), "home" (~/Pictures)
   QTest::addColumn<QString>("file");        // written under the folder; empty: nothing written
-  QTest::addColumn<QString>("content");     // "png" (5x3 pixels), "junk"
+  QTest::addColumn<QString>("content");     // "png" (5x3 pixels), "junk", "costly" (past its decode budget)
   QTest::addColumn<QString>("chosen");      // the chooser's answer, relative to the folder
   QTest::addColumn<bool>("alreadyStored");  // the folder is in the stored list beforehand
   QTest::addColumn<bool>("inserted");
@@ -294,6 +295,10 @@ void TestTextEditor::insertPicture_data() {
                                 << "bad.png"
                                 << "junk"
                                 << "bad.png" << false << false;
+  QTest::newRow("picture past its decode budget") << "temp"
+                                                  << "costly.png"
+                                                  << "costly"
+                                                  << "costly.png" << false << false;
   QTest::newRow("missing file") << "temp"
                                 << ""
                                 << ""
@@ -321,7 +326,12 @@ void TestTextEditor::insertPicture() {
   const QString canonicalDirectory = canonical(directory);
   if (!file.isEmpty()) {
     const QString path = directory + QLatin1Char('/') + file;
-    QVERIFY(content == QLatin1String("png") ? writePicture(path, QSize(5, 3)) : writeFile(path, "not a picture"));
+    if (content == QLatin1String("png"))
+      QVERIFY(writePicture(path, QSize(5, 3)));
+    else if (content == QLatin1String("costly"))
+      QVERIFY(writeFile(path, CostlyPictures::pngPastItsRows(1 << 20)));
+    else
+      QVERIFY(writeFile(path, "not a picture"));
   }
   const QStringList storedBefore = alreadyStored ? QStringList{canonicalDirectory} : QStringList();
   Settings().setPictureDirectories(storedBefore);

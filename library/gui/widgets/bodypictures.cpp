@@ -1,11 +1,14 @@
 #include "bodypictures.h"
 
+#include "picturebudget.h"
+
 #include <ace/Log_Msg.h>
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
@@ -169,12 +172,19 @@ QByteArray rasterFormat(const QByteArray &bytes) {
   return QByteArray();
 }
 
-// Decodes a picture file when its header declares no more pixels than one picture and the
-// document's budget allow; the pixels declared are taken from the budget.
+// Decodes a picture file when decoding it stays within its decode budget and its header
+// declares no more pixels than one picture and the document's budget allow; the pixels declared
+// are taken from the budget.
 QImage decodePicture(const QString &name, QByteArray bytes, qint64 *pixelsLeft) {
   const QByteArray format = rasterFormat(bytes);
   if (format.isEmpty())
     return QImage();
+  // Before the toolkit reads a byte of it: reading a PNG's size already unpacks its texts.
+  if (!withinDecodeBudget(bytes, format)) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: picture refused, its decoding past the budget: %C\n"),
+               name.toUtf8().constData()));
+    return QImage();
+  }
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
@@ -254,6 +264,17 @@ const QImage &missingPicture() {
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   }();
   return missing;
+}
+
+QImage readPictureFile(const QString &path) {
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    return QImage();
+  const QByteArray bytes = file.read(MaximumPictureBytes + 1);
+  if (bytes.isEmpty() || bytes.size() > MaximumPictureBytes)
+    return QImage();
+  qint64 pixelsLeft = MaximumPicturePixels;
+  return decodePicture(path, bytes, &pixelsLeft);
 }
 
 QVariant PictureCache::resource(int type, const QUrl &name) {

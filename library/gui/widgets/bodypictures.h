@@ -39,6 +39,11 @@ constexpr qint64 MaximumDocumentPixels = 2 * MaximumPicturePixels;
 // What a refused, missing or unreadable picture shows (never null).
 const QImage &missingPicture();
 
+// A picture file the user chose to put into a body, read as the body's readers will read it: a
+// regular file of at most MaximumPictureBytes in a raster format, within the pixel bound of one
+// picture and its decode budget (picturebudget.h). Null when refused or unreadable.
+QImage readPictureFile(const QString &path);
+
 // The pictures of one document, each resolved and decoded at most once however often the
 // document is laid out or painted. Keyed by the name a picture resolves to, so that
 // "pictures:a.png" and "pictures:./a.png" share one decode; a missing or refused picture is
