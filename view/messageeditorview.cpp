@@ -2,6 +2,7 @@
 
 #include "gui/dialog/directselect.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "listitemrecords.h"
 #include "core/messagerequests.h"
@@ -125,8 +126,10 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
-  document->setHtml(decodeHtmlBytes(m_message.message_body()));
+  const BoundedBody shown = decodeBodyBytes(m_message.message_body());
+  document->setHtml(shown.html);
   document->setModified(false);
+  setBodySimplified(shown.simplified);
   editor->setDocument(document);
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
@@ -311,7 +314,8 @@ QString MessageEditorView::subject() const { return QString::fromStdString(m_mes
 bool MessageEditorView::isModified() const { return editor->document()->isModified(); }
 
 std::string MessageEditorView::bodyBytes() const {
-  return editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8().toStdString();
+  // The body as the user edited it, without the marks the bounds put in for the layout.
+  return BoundMarks::html(*editor->document()).toUtf8().toStdString();
 }
 
 void MessageEditorView::deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -357,7 +361,7 @@ void MessageEditorView::editSubject() {
 }
 
 void MessageEditorView::saveMessage() {
-  if (!isModified())
+  if (!isModified() || !saveSimplifiedBody())
     return;
   const std::string bytes = bodyBytes();
   if (bytes.size() > std::size_t{MaximumBodyBytes}) {
@@ -488,7 +492,7 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
     // The mark goes only when the server now holds the body the editor shows: a subject
     // change or another window's update of the message leaves unsaved edits marked.
     if (isModified() && parsed.message().message_body() == bodyBytes())
-      editor->document()->setModified(false);
+      bodyStored();
     else
       modificationChanged(isModified());
     break;
@@ -498,6 +502,11 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
   }
   if (discardingView == this)
     discardingView = nullptr;
+}
+
+void MessageEditorView::bodyStored() {
+  editor->document()->setModified(false);
+  setBodySimplified(false);
 }
 
 void MessageEditorView::takeOverOwnUpdate(const vorn::Message &stored) {
@@ -531,7 +540,7 @@ void MessageEditorView::settleLostUpdate(const vorn::UpdateMessageRequest &sent)
     takeOverOwnUpdate(sent.message());
     m_subjectLineEdit->setText(subject());
     if (isModified() && sent.message().message_body() == bodyBytes())
-      editor->document()->setModified(false);
+      bodyStored();
     else
       modificationChanged(isModified());
     statusBar()->showMessage(tr(subjectChange ? QT_TR_NOOP("ChangeSubjectReplyLostButStoredStatus")
