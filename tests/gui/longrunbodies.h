@@ -41,20 +41,21 @@ inline std::vector<Body> runs() {
   return {
       {"base64 key", between(QStringLiteral("<p>") + key() + QStringLiteral("</p>"))},
       {"SHA-512 digests run together",
-       between(QStringLiteral("<p>") +
-               repeated(QStringLiteral("cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0"
-                                       "ff8318d2877eec2f63b931bd47417a81a538327af927da3e"),
-                        3) +
-               QStringLiteral("</p>"))},
+       between(
+           QStringLiteral("<p>") +
+           repeated(QStringLiteral("cf83e1357eefb8bdf1542850d66d8007d620e4050b5715dc83f4a921d36ce9ce47d0d13c5d85f2b0"
+                                   "ff8318d2877eec2f63b931bd47417a81a538327af927da3e"),
+                    3) +
+           QStringLiteral("</p>"))},
       {"long link's visible text",
        between(QStringLiteral("<p>See <a href=\"https://example.org/a\">https://example.org/") +
                repeated(QStringLiteral("path/"), 60) + QStringLiteral("end</a> now</p>"))},
       {"code in <pre>", between(QStringLiteral("<pre>") + repeated(QStringLiteral("total+=row[i];"), 25) +
                                 QStringLiteral("\n    return  total;</pre>"))},
-      {"Hindi conjuncts", between(QStringLiteral("<p>") + repeated(QStringLiteral("\u0915\u094d\u0937"), 100) +
-                                  QStringLiteral("</p>"))},
-      {"Thai vowels", between(QStringLiteral("<p>") + repeated(QStringLiteral("\u0e01\u0e34\u0e48"), 100) +
-                              QStringLiteral("</p>"))},
+      {"Hindi conjuncts",
+       between(QStringLiteral("<p>") + repeated(QStringLiteral("\u0915\u094d\u0937"), 100) + QStringLiteral("</p>"))},
+      {"Thai vowels",
+       between(QStringLiteral("<p>") + repeated(QStringLiteral("\u0e01\u0e34\u0e48"), 100) + QStringLiteral("</p>"))},
       {"emoji families",
        between(QStringLiteral("<p>") +
                repeated(QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"), 28) +

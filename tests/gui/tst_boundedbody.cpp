@@ -11,6 +11,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextBoundaryFinder>
 #include <QTextTable>
 #include <QtTest>
 
@@ -36,6 +37,8 @@ private slots:
   void nestingAsTheReaderReadsTags();
   void longWords_data();
   void longWords();
+  void breaksFallBetweenClusters_data();
+  void breaksFallBetweenClusters();
   void longParagraphs_data();
   void longParagraphs();
   void dataAddresses_data();
@@ -394,6 +397,38 @@ void TestBoundedBody::longWords() {
       QVERIFY(!bounded.at(i - 1).isHighSurrogate());
 }
 
+void TestBoundedBody::breaksFallBetweenClusters_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("Hindi conjuncts") << repeated(QStringLiteral("\u0915\u094d\u0937"), 200);
+  QTest::newRow("Thai vowels and tones") << repeated(QStringLiteral("\u0e01\u0e34\u0e48"), 200);
+  QTest::newRow("emoji families") << repeated(
+      QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"), 60);
+  QTest::newRow("skin tones") << QStringLiteral("xx") + repeated(QStringLiteral("\U0001F44B\U0001F3FD"), 300);
+  QTest::newRow("letters with two marks") << repeated(QStringLiteral("e\u0301\u0323"), 200);
+  // A cluster past its bound is broken all the same.
+  QTest::newRow("one letter with a thousand marks") << QStringLiteral("a") + repeated(QStringLiteral("\u0301"), 1000);
+}
+
+// A long run is broken between two clusters of characters shown as one, never inside one
+// (nor inside a conjunct), unless the cluster itself runs past the bound.
+void TestBoundedBody::breaksFallBetweenClusters() {
+  QFETCH(QString, text);
+  const QString bounded = boundedBodyHtml(text);
+  const QStringList parts = bounded.split(BoundMarks::breakHtml());
+  QVERIFY(parts.size() > 1);
+  QCOMPARE(parts.join(QString()), text);
+  const bool oneCluster = text.count(QChar(0x301)) == 1000;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  int at = 0;
+  for (int i = 0; i + 1 < parts.size(); ++i) {
+    QVERIFY(parts.at(i).size() <= BodyBounds::MaximumWordLength + BodyBounds::MaximumClusterLength);
+    at += parts.at(i).size();
+    graphemes.setPosition(at);
+    QCOMPARE(graphemes.isAtBoundary(), !oneCluster);
+    QVERIFY(text.at(at - 1).combiningClass() != 9);
+  }
+}
+
 void TestBoundedBody::longParagraphs_data() {
   QTest::addColumn<QString>("html");
   const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 20000);
@@ -708,6 +743,15 @@ void TestBoundedBody::marksLeaveNoTrace_data() {
                                         QStringLiteral("y\n z</pre>");
   QTest::newRow("white space past the paragraph's length")
       << QStringLiteral("<p>ab") + QString(20000, QLatin1Char(' ')) + QStringLiteral("cd</p>");
+  QTest::newRow("an anchor of the body's own where a run breaks")
+      << QStringLiteral("<p>") + QString(256, QLatin1Char('x')) + QStringLiteral("<a name=\"here\"></a>") +
+             QString(50, QLatin1Char('y')) + QStringLiteral("</p>");
+  QTest::newRow("anchors of the body's own where a paragraph splits") << [] {
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < 4000; ++i)
+      html += QStringLiteral("<a name=\"w%1\"></a>word ").arg(i);
+    return html;
+  }();
   QTest::newRow("code in <pre>") << QStringLiteral("<pre>") + repeated(QStringLiteral("  total += row[i];\n"), 1500) +
                                         QStringLiteral("</pre><p>after</p>");
   QTest::newRow("pictures") << QStringLiteral("<p>") + repeated(QStringLiteral("word ") + picture, 100);

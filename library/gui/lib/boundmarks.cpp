@@ -60,6 +60,9 @@ struct Scan {
   // unmarked; the separators of splits.
   std::vector<std::pair<int, QTextCharFormat>> namedSeparators;
   std::vector<int> splits;
+  // Marks that took the names of the body's own empty anchors before them (position, names): the
+  // reader gives those to the character after the mark without it.
+  std::vector<std::pair<int, QStringList>> anchors;
 };
 
 // Scans the paragraphs holding characters from..to (to -1: the end); stops at the first mark or
@@ -68,8 +71,7 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
   Scan found;
   if (to < 0)
     to = document.characterCount();
-  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-       block = block.next()) {
+  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
     const std::optional<Kind> separator = kindOf(block.charFormat());
     if (separator && block.position() > from) {
       found.namedSeparators.emplace_back(block.position(), unmarked(block.charFormat()));
@@ -98,6 +100,8 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
           found.marks.push_back(position);
           if (*kind == Kind::Break)
             found.breaks.push_back(position);
+          if (!format.anchorNames().isEmpty())
+            found.anchors.emplace_back(position, format.anchorNames());
         } else if (inside && run < 0) {
           run = position;
         }
@@ -124,6 +128,27 @@ void unname(QTextDocument &document, const Scan &found) {
   for (const auto &[position, format] : found.namedSeparators) {
     cursor.setPosition(position);
     cursor.setBlockCharFormat(format);
+  }
+}
+
+// Gives the names of the body's own anchors that a mark took to the character after it that is
+// no mark, as the reader gives them without the mark.
+void passOnAnchors(QTextDocument &document, const Scan &found, const std::vector<int> &removed) {
+  QTextCursor cursor(&document);
+  for (const auto &[position, names] : found.anchors) {
+    if (!std::binary_search(removed.begin(), removed.end(), position))
+      continue;
+    int next = position + 1;
+    while (std::binary_search(found.marks.begin(), found.marks.end(), next) ||
+           document.characterAt(next) == QChar::ParagraphSeparator)
+      ++next;
+    if (next >= document.characterCount() - 1)
+      continue;
+    select(cursor, next, 1);
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorNames(names + cursor.charFormat().anchorNames());
+    cursor.mergeCharFormat(format);
   }
 }
 
@@ -163,6 +188,7 @@ void unmark(QTextDocument &document) {
   QTextCursor edit(&document);
   edit.beginEditBlock();
   unname(document, found);
+  passOnAnchors(document, found, found.marks);
   std::vector<int> removed = found.marks;
   for (int paragraph : found.splits) {
     // Only the separator itself: a paragraph the user began there has another one.
@@ -239,6 +265,8 @@ private:
 
 }  // namespace
 
+// Each mark is an anchor around its zero width space (a text of its own, so that the text after
+// it keeps its own format, a link's too).
 const QString &breakHtml() {
   static const QString html =
       QStringLiteral("<a name=\"%1\">&#8203;</a>").arg(namePrefix() + QLatin1Char(static_cast<char>(Kind::Break)));
@@ -303,6 +331,7 @@ std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document) {
   std::vector<int> removed;
   std::set_difference(found.marks.begin(), found.marks.end(), found.breaks.begin(), found.breaks.end(),
                       std::back_inserter(removed));
+  passOnAnchors(*copy, found, removed);
   for (auto position = removed.rbegin(); position != removed.rend(); ++position) {
     select(cursor, *position, 1);
     cursor.removeSelectedText();
