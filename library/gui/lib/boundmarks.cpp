@@ -1,8 +1,8 @@
 #include "boundmarks.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QMimeData>
-#include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
@@ -225,7 +225,7 @@ public:
       : m_selection(selection), m_resources(&resources) {}
 
   QStringList formats() const override {
-    return {QStringLiteral("text/plain"), QStringLiteral("text/html"), OdfFormat()};
+    return {QStringLiteral("text/plain"), QStringLiteral("text/html"), odfFormat()};
   }
   bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
 
@@ -237,7 +237,7 @@ protected:
   }
 
 private:
-  static QString OdfFormat() { return QStringLiteral("application/vnd.oasis.opendocument.text"); }
+  static QString odfFormat() { return QStringLiteral("application/vnd.oasis.opendocument.text"); }
 
   void make() {
     m_made = true;
@@ -254,7 +254,7 @@ private:
     QBuffer odf;
     odf.open(QIODevice::WriteOnly);
     if (QTextDocumentWriter(&odf, QByteArrayLiteral("ODF")).write(copy.get()))
-      setData(OdfFormat(), odf.data());
+      setData(odfFormat(), odf.data());
     m_selection = QTextDocumentFragment();
   }
 
