@@ -5,6 +5,8 @@
 #include "core/documentrequests.h"
 #include "core/documentkeyreader.h"
 #include "core/documentkeywriter.h"
+#include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/sharedicon.h"
 #include "gui/lib/sqldatetimereader.h"
@@ -137,8 +139,10 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   createIconToolBar();
 
   editor->setDocument(bodyDocument);
-  editor->setHtml(decodeHtmlBytes(documentRecord.document_body()));
+  const BoundedBody shown = decodeBodyBytes(documentRecord.document_body());
+  editor->setHtml(shown.html);
   bodyDocument->setModified(false);
+  setBodySimplified(shown.simplified);
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 
@@ -448,6 +452,8 @@ void DocumentEditorView::processReply(common::Opcode majorOpcode, common::Opcode
 void DocumentEditorView::saved(common::Opcode minorOpcode) {
   showTitle(false);
   bodyDocument->setModified(false);
+  // The server holds the body as the editor shows it now.
+  setBodySimplified(false);
   if (minorOpcode == common::SaveOnClose)
     close();
 }
@@ -516,9 +522,10 @@ void DocumentEditorView::settleLostSave(common::Opcode minorOpcode, const std::s
 void DocumentEditorView::saveDocument() { saveDocument(common::NoOp); }
 
 void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
-  if (!m_saveAction->isEnabled() || !editor->document()->isModified())
+  if (!m_saveAction->isEnabled() || !editor->document()->isModified() || !saveSimplifiedBody())
     return;
-  const QByteArray body = editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8();
+  // The body as the user edited it, without the marks the bounds put in for the layout.
+  const QByteArray body = BoundMarks::html(*editor->document()).toUtf8();
   if (body.size() > MaximumBodySize) {
     const QString excess = QString::number(body.size() - MaximumBodySize);
     Prompter::warning(this, QCoreApplication::applicationName(), tr("DocumentContainsExcessCharacters").arg(excess),

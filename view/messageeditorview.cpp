@@ -2,6 +2,7 @@
 
 #include "gui/dialog/directselect.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/isolatedtext.h"
 #include "listitemrecords.h"
@@ -126,8 +127,10 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
-  document->setHtml(decodeHtmlBytes(m_message.message_body()));
+  const BoundedBody shown = decodeBodyBytes(m_message.message_body());
+  document->setHtml(shown.html);
   document->setModified(false);
+  setBodySimplified(shown.simplified);
   editor->setDocument(document);
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
@@ -313,7 +316,8 @@ QString MessageEditorView::subject() const { return QString::fromStdString(m_mes
 bool MessageEditorView::isModified() const { return editor->document()->isModified(); }
 
 std::string MessageEditorView::bodyBytes() const {
-  return editor->document()->toHtml(QByteArrayLiteral("utf-8")).toUtf8().toStdString();
+  // The body as the user edited it, without the marks the bounds put in for the layout.
+  return BoundMarks::html(*editor->document()).toUtf8().toStdString();
 }
 
 void MessageEditorView::deliver(common::Opcode majorOpcode, common::Opcode minorOpcode,
@@ -359,7 +363,7 @@ void MessageEditorView::editSubject() {
 }
 
 void MessageEditorView::saveMessage() {
-  if (!isModified())
+  if (!isModified() || !saveSimplifiedBody())
     return;
   const std::string bytes = bodyBytes();
   if (bytes.size() > std::size_t{MaximumBodyBytes}) {
@@ -490,7 +494,7 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
     // The mark goes only when the server now holds the body the editor shows: a subject
     // change or another window's update of the message leaves unsaved edits marked.
     if (isModified() && parsed.message().has_message_body() && parsed.message().message_body() == bodyBytes())
-      editor->document()->setModified(false);
+      bodyStored();
     else
       modificationChanged(isModified());
     break;
@@ -500,6 +504,11 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
   }
   if (discardingView == this)
     discardingView = nullptr;
+}
+
+void MessageEditorView::bodyStored() {
+  editor->document()->setModified(false);
+  setBodySimplified(false);
 }
 
 void MessageEditorView::takeOverOwnUpdate(const vorn::Message &stored) {
@@ -536,7 +545,7 @@ void MessageEditorView::settleLostUpdate(const vorn::UpdateMessageRequest &sent)
     takeOverOwnUpdate(sent.message());
     m_subjectLineEdit->setText(subject());
     if (isModified() && sent.message().has_message_body() && sent.message().message_body() == bodyBytes())
-      editor->document()->setModified(false);
+      bodyStored();
     else
       modificationChanged(isModified());
     statusBar()->showMessage(tr(subjectChange ? QT_TR_NOOP("ChangeSubjectReplyLostButStoredStatus")

@@ -147,6 +147,9 @@ private:
   void setupFailureTable();
   // The update of this window's own reached the server: its subject and body are stored.
   void takeOverOwnUpdate(const vorn::Message &stored);
+  // The server holds the body the editor shows: the mark goes, and the body is no longer one
+  // shown simplified.
+  void bodyStored();
   // Shows the parent message with its chain in the reader pane under the boxes' states.
   void showParentMessage();
   // Routes the window's seven signals and Select All, Find and Replace to one pane.
@@ -174,7 +177,8 @@ private:
 
   QString subject() const;
   bool isModified() const;
-  // The body as the server stores it: the document's HTML, declared and encoded UTF-8.
+  // The body as the server stores it: the document's HTML without the bounds' marks, declared
+  // and encoded UTF-8.
   std::string bodyBytes() const;
   void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request);
   template <class AuditRequest>

@@ -160,6 +160,10 @@
         <translation>Audiovisual</translation>
     </message>
     <message>
+        <source>BodySimplifiedNotice</source>
+        <translation>Shown simplified: parts of this body are past the editor&apos;s bounds.</translation>
+    </message>
+    <message>
         <source>Bold</source>
         <translation>Bold</translation>
     </message>
@@ -458,6 +462,10 @@
     <message>
         <source>Save</source>
         <translation>Save</translation>
+    </message>
+    <message>
+        <source>SaveSimplifiedBodyQuestion</source>
+        <translation>This body is shown simplified: parts of it are nested too deeply, too large or refused (pictures, tables, formatting, sizes), and the editor shows them in a plainer form. Saving stores that simplified form in place of the body as it was. Save it?</translation>
     </message>
     <message>
         <source>SaveStatusTip</source>

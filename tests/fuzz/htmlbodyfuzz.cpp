@@ -10,10 +10,12 @@
 // libFuzzer's extra counters instead, and a body that builds something new is kept.
 //
 // Every body is bounded on the way in (boundedBodyHtml): a document that still holds more tables
-// inside one another than the bounds allow stops the run, as does (in scripts/fuzz.sh and the
-// corpus replay) a body that takes more than a second.
+// inside one another than the bounds allow stops the run, as does a saved body that still holds
+// a mark of the bounds (boundmarks.h), and (in scripts/fuzz.sh and the corpus replay) a body that
+// takes more than a second.
 
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
 
@@ -130,8 +132,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   checkBounded(document);
   document.setTextWidth(640);
   countDocument(document);
-  document.toPlainText();
-  const QByteArray saved = document.toHtml(QByteArrayLiteral("utf-8")).toUtf8();
+  BoundMarks::plainText(document);
+  const QByteArray saved = BoundMarks::html(document).toUtf8();
+  TextDocument unbounded;
+  unbounded.setHtml(QString::fromUtf8(saved));
+  if (BoundMarks::hasMarks(unbounded)) {
+    std::fprintf(stderr, "the saved body holds a mark of the bounds\n");
+    std::abort();
+  }
   TextDocument reopened;
   reopened.setHtml(decodeHtmlBytes(saved.toStdString()));
   checkBounded(reopened);

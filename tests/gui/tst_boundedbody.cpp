@@ -1,7 +1,9 @@
 #include "gui/dialog/documentrevisiondialog.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
+#include "longrunbodies.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -9,6 +11,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 #include <QTextList>
+#include <QTextBoundaryFinder>
 #include <QTextTable>
 #include <QtTest>
 
@@ -34,6 +37,8 @@ private slots:
   void nestingAsTheReaderReadsTags();
   void longWords_data();
   void longWords();
+  void breaksFallBetweenClusters_data();
+  void breaksFallBetweenClusters();
   void longParagraphs_data();
   void longParagraphs();
   void dataAddresses_data();
@@ -49,6 +54,10 @@ private slots:
   void boundingTwiceChangesNothing_data();
   void boundingTwiceChangesNothing();
   void editedBoundedBodyKeepsItsText();
+  void marksLeaveNoTrace_data();
+  void marksLeaveNoTrace();
+  void simplified_data();
+  void simplified();
   void headerText_data();
   void headerText();
   void revisionDialogShowsBoundedBody();
@@ -106,8 +115,8 @@ std::pair<int, qreal> listDepthAndIndent(const QTextDocument &document) {
 // The longest run of characters without a blank or a zero width space outside the tags (of the
 // character references only &amp; and &nbsp; read as one).
 int longestRun(QString html) {
+  html.replace(BoundMarks::splitHtml(), QLatin1String(" ")).replace(BoundMarks::breakHtml(), QLatin1String(" "));
   html.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&nbsp;"), QString(QChar(0xa0)));
-  html.replace(QLatin1String("<div></div>"), QLatin1String(" "));
   int longest = 0;
   int run = 0;
   bool inTag = false;
@@ -377,14 +386,47 @@ void TestBoundedBody::longWords() {
   QFETCH(int, breaks);
   const QString bounded = boundedBodyHtml(html);
   // Past a paragraph's length the break is a new paragraph.
-  const QString split = QStringLiteral("<div></div>");
-  QCOMPARE(bounded.count(ZeroWidthSpace) + bounded.count(split), breaks);
-  QCOMPARE(QString(bounded).remove(ZeroWidthSpace).remove(split), html);
+  const QString &split = BoundMarks::splitHtml();
+  const QString &mark = BoundMarks::breakHtml();
+  QCOMPARE(bounded.count(mark) + bounded.count(split), breaks);
+  QCOMPARE(QString(bounded).remove(split).remove(mark), html);
   if (!html.startsWith(QLatin1String("<style>")))
     QVERIFY(longestRun(bounded) <= BodyBounds::MaximumWordLength + 1);
-  for (int i = 0; i < bounded.size(); ++i)
-    if (bounded.at(i) == ZeroWidthSpace && i > 0)
+  for (const QString *each : {&mark, &split})
+    for (int i = bounded.indexOf(*each); i > 0; i = bounded.indexOf(*each, i + 1))
       QVERIFY(!bounded.at(i - 1).isHighSurrogate());
+}
+
+void TestBoundedBody::breaksFallBetweenClusters_data() {
+  QTest::addColumn<QString>("text");
+  QTest::newRow("Hindi conjuncts") << repeated(QStringLiteral("\u0915\u094d\u0937"), 200);
+  QTest::newRow("Thai vowels and tones") << repeated(QStringLiteral("\u0e01\u0e34\u0e48"), 200);
+  QTest::newRow("emoji families") << repeated(
+      QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"), 60);
+  QTest::newRow("skin tones") << QStringLiteral("xx") + repeated(QStringLiteral("\U0001F44B\U0001F3FD"), 300);
+  QTest::newRow("letters with two marks") << repeated(QStringLiteral("e\u0301\u0323"), 200);
+  // A cluster past its bound is broken all the same.
+  QTest::newRow("one letter with a thousand marks") << QStringLiteral("a") + repeated(QStringLiteral("\u0301"), 1000);
+}
+
+// A long run is broken between two clusters of characters shown as one, never inside one
+// (nor inside a conjunct), unless the cluster itself runs past the bound.
+void TestBoundedBody::breaksFallBetweenClusters() {
+  QFETCH(QString, text);
+  const QString bounded = boundedBodyHtml(text);
+  const QStringList parts = bounded.split(BoundMarks::breakHtml());
+  QVERIFY(parts.size() > 1);
+  QCOMPARE(parts.join(QString()), text);
+  const bool oneCluster = text.count(QChar(0x301)) == 1000;
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  int at = 0;
+  for (int i = 0; i + 1 < parts.size(); ++i) {
+    QVERIFY(parts.at(i).size() <= BodyBounds::MaximumWordLength + BodyBounds::MaximumClusterLength);
+    at += parts.at(i).size();
+    graphemes.setPosition(at);
+    QCOMPARE(graphemes.isAtBoundary(), !oneCluster);
+    QVERIFY(text.at(at - 1).combiningClass() != 9);
+  }
 }
 
 void TestBoundedBody::longParagraphs_data() {
@@ -456,7 +498,7 @@ void TestBoundedBody::pictures_data() {
   const QString picture = QStringLiteral("<img src=\":/icons/x.png\">");
   const QString paragraph = QStringLiteral("<p>%1</p>").arg(picture);
   const int perParagraph = BodyBounds::MaximumParagraphLength / BodyBounds::MaximumWordLength;
-  const QString split = QStringLiteral("<div></div>");
+  const QString &split = BoundMarks::splitHtml();
   QTest::newRow("at the bound") << repeated(paragraph, BodyBounds::MaximumPictures)
                                 << repeated(paragraph, BodyBounds::MaximumPictures);
   QTest::newRow("one above the bound") << repeated(paragraph, BodyBounds::MaximumPictures + 1)
@@ -680,6 +722,110 @@ void TestBoundedBody::editedBoundedBodyKeepsItsText() {
   QCOMPARE(text.count(QLatin1String("cell")), 20);
   QVERIFY(text.contains(word));
   QVERIFY(frameDepth(reopened.rootFrame()) <= BodyBounds::MaximumTableDepth);
+}
+
+void TestBoundedBody::marksLeaveNoTrace_data() {
+  QTest::addColumn<QString>("html");
+  for (const longrunbodies::Body &body : longrunbodies::bodies())
+    QTest::newRow(body.name) << body.html;
+  const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 1200);
+  const QString picture = QStringLiteral("<img src=\":/icons/x.png\">");
+  QTest::newRow("word of 256 KiB") << QStringLiteral("<p>") + QString(1 << 18, QLatin1Char('w')) +
+                                          QStringLiteral("</p>");
+  QTest::newRow("paragraph of 64 KiB") << QStringLiteral("<p>") + repeated(words, 3) + QStringLiteral("</p>");
+  QTest::newRow("words between two blanks") << QStringLiteral("<p>") + repeated(QStringLiteral("ab  "), 5000);
+  QTest::newRow("blanks of all kinds") << QStringLiteral("<p>") + QString(255, QLatin1Char('x')) +
+                                              QStringLiteral("\u2003\u2003 \t") + QString(300, QLatin1Char('y')) +
+                                              repeated(QStringLiteral(" \u3000\n"), 6000);
+  QTest::newRow("line breaks") << QStringLiteral("<p>") + repeated(QStringLiteral("line<br>"), 4000);
+  QTest::newRow("line breaks after blanks") << QStringLiteral("<p>") + repeated(QStringLiteral("line <br> "), 3000);
+  QTest::newRow("tabs in <pre>") << QStringLiteral("<pre>x") + QString(70000, QLatin1Char('\t')) +
+                                        QStringLiteral("y\n z</pre>");
+  QTest::newRow("white space past the paragraph's length")
+      << QStringLiteral("<p>ab") + QString(20000, QLatin1Char(' ')) + QStringLiteral("cd</p>");
+  QTest::newRow("an anchor of the body's own where a run breaks")
+      << QStringLiteral("<p>") + QString(256, QLatin1Char('x')) + QStringLiteral("<a name=\"here\"></a>") +
+             QString(50, QLatin1Char('y')) + QStringLiteral("</p>");
+  QTest::newRow("anchors of the body's own where a paragraph splits") << [] {
+    QString html = QStringLiteral("<p>");
+    for (int i = 0; i < 4000; ++i)
+      html += QStringLiteral("<a name=\"w%1\"></a>word ").arg(i);
+    return html;
+  }();
+  QTest::newRow("code in <pre>") << QStringLiteral("<pre>") + repeated(QStringLiteral("  total += row[i];\n"), 1500) +
+                                        QStringLiteral("</pre><p>after</p>");
+  QTest::newRow("pictures") << QStringLiteral("<p>") + repeated(QStringLiteral("word ") + picture, 100);
+  QTest::newRow("formatted") << QStringLiteral("<p>plain <b>") + words + QStringLiteral("</b> <i>tail</i></p>");
+  QTest::newRow("in a link") << QStringLiteral("<p><a href=\"https://example.org/\">") + words +
+                                    QStringLiteral("</a> after</p>");
+  QTest::newRow("in a table cell") << QStringLiteral("<table border=1><tr><td>") + words +
+                                          QStringLiteral("</td><td>x</td></tr></table>");
+  QTest::newRow("in a list item") << QStringLiteral("<ul><li>") + words + QStringLiteral("</li><li>next</li></ul>");
+  QTest::newRow("preformatted blanks") << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+                                              repeated(QStringLiteral("a  b   c \n"), 3000) + QStringLiteral("</p>");
+  QTest::newRow("as the editor saves it") << [&] {
+    TextDocument document;
+    document.setHtml(QStringLiteral("<p>") + words + QString(600, QLatin1Char('k')) + QStringLiteral("</p>"));
+    return document.toHtml(QByteArrayLiteral("utf-8"));
+  }();
+}
+
+// The marks the bounds put in for the layout come out again: the document shown, without them,
+// saves and reads as the body did, and printed it holds every character of the body and none of
+// theirs; a place to break stays a place to break. The body is not taken for a simplified one.
+void TestBoundedBody::marksLeaveNoTrace() {
+  QFETCH(QString, html);
+  TextDocument original;
+  original.setHtml(html);
+  const BoundedBody shown = boundBody(html);
+  QVERIFY(shown.html != html);
+  QVERIFY(!shown.simplified);
+  QCOMPARE(boundedBodyHtml(shown.html), shown.html);
+  TextDocument document;
+  document.setHtml(shown.html);
+  QVERIFY(BoundMarks::hasMarks(document));
+  QCOMPARE(BoundMarks::html(document), original.toHtml(QByteArrayLiteral("utf-8")));
+  QCOMPARE(BoundMarks::plainText(document), original.toPlainText());
+
+  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(document);
+  QVERIFY(printable != nullptr);
+  QVERIFY(!BoundMarks::hasMarks(*printable));
+  const QChar object(QChar::ObjectReplacementCharacter);
+  const int breaks = shown.html.count(BoundMarks::breakHtml());
+  QString printed = printable->toPlainText();
+  QString text = original.toPlainText();
+  QCOMPARE(printed.count(object), text.count(object) + breaks);
+  // A split paragraph prints as two, every character kept.
+  for (QString *each : {&printed, &text})
+    each->remove(object).remove(QLatin1Char('\n'));
+  QCOMPARE(printed, text);
+}
+
+void TestBoundedBody::simplified_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("simplified");
+  QTest::newRow("as the editor saves it") << savedBody() << false;
+  QTest::newRow("long runs and a long paragraph")
+      << QString(1000, QLatin1Char('w')) + QStringLiteral("<p>") + repeated(QStringLiteral("word "), 5000) << false;
+  QTest::newRow("tables past the bound") << repeated(QStringLiteral("<table><tr><td>x"),
+                                                     BodyBounds::MaximumTableDepth + 1)
+                                         << true;
+  QTest::newRow("elements past the bound") << repeated(QStringLiteral("<div>x"), BodyBounds::MaximumDepth + 1) << true;
+  QTest::newRow("pictures past the bound")
+      << repeated(QStringLiteral("<p><img src=\":/icons/x.png\"></p>"), BodyBounds::MaximumPictures + 1) << true;
+  QTest::newRow("data: address") << QStringLiteral("<img src=\"data:image/png;base64,x\">") << true;
+  QTest::newRow("cell span") << QStringLiteral("<td colspan=101>x") << true;
+  QTest::newRow("picture size") << QStringLiteral("<img width=100001>") << true;
+  QTest::newRow("style size") << QStringLiteral("<p style=\"font-size:1e9px\">x</p>") << true;
+  QTest::newRow("style sheet") << QStringLiteral("<style>p { margin: 1e9px }</style><p>x</p>") << true;
+}
+
+// A body is shown simplified when its shown form, saved, would store less than the body: any
+// change of the bounds but their marks.
+void TestBoundedBody::simplified() {
+  QFETCH(QString, html);
+  QTEST(boundBody(html).simplified, "simplified");
+  QCOMPARE(boundBody(html).html, boundedBodyHtml(html));
 }
 
 void TestBoundedBody::headerText_data() {

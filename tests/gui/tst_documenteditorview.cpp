@@ -4,11 +4,14 @@
 // sends are caught on deliverRequest and a save is answered at once, as the bus does.
 
 #include "documenteditortestsupport.h"
+#include "longrunbodies.h"
 
 #include "core/clock.h"
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/prompter.h"
 #include "gui/lib/settings.h"
 #include "gui/lib/sqldatetimereader.h"
+#include "gui/widgets/textdocument.h"
 #include "network/serverrequest.h"
 
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
@@ -52,6 +55,10 @@ private slots:
   void lostReply_data();
   void lostReply();
   void updateFromElsewhereKeepsTheMark();
+  void editedBodyIsSavedAsItCame_data();
+  void editedBodyIsSavedAsItCame();
+  void simplifiedBody_data();
+  void simplifiedBody();
   void sizeLimit_data();
   void sizeLimit();
   void closeQuestion_data();
@@ -522,6 +529,88 @@ void TestDocumentEditorView::updateFromElsewhereKeepsTheMark() {
   // Replies of other kinds or for other documents change nothing either.
   window->receiveReply(common::SelectDocument, common::NoOp, rename.SerializeAsString());
   QVERIFY(window->editorWidget()->document()->isModified());
+}
+
+void TestDocumentEditorView::editedBodyIsSavedAsItCame_data() {
+  QTest::addColumn<QString>("html");
+  for (const longrunbodies::Body &body : longrunbodies::bodies())
+    QTest::newRow(body.name) << body.html;
+}
+
+// A body the bounds broke up for the layout (long runs, a long paragraph), edited elsewhere and
+// saved, is stored as the editor stores the body itself with that edit: none of the bounds'
+// breaks, no paragraph split, not a byte else.
+void TestDocumentEditorView::editedBodyIsSavedAsItCame() {
+  QFETCH(QString, html);
+  Document document = makeDocument(Me, All);
+  document.set_document_body(html.toStdString());
+  EditorWindow *window = newWindow(document);
+  QVERIFY(window->findChild<QLabel *>(QStringLiteral("bodySimplifiedNotice")) == nullptr);
+  edit(window);
+  window->save()->trigger();
+
+  QCOMPARE(m_sent.size(), std::size_t(1));
+  UpdateDocumentRequest request;
+  QVERIFY(request.ParseFromString(m_sent[0].request));
+  TextDocument expected;
+  expected.setHtml(html);
+  QTextCursor cursor(&expected);
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral(" more"));
+  QCOMPARE(QString::fromStdString(request.document().document_body()), expected.toHtml(QByteArrayLiteral("utf-8")));
+  QVERIFY(Prompter::prompts().isEmpty());
+  QVERIFY(!window->editorWidget()->document()->isModified());
+}
+
+void TestDocumentEditorView::simplifiedBody_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("simplified");
+  QTest::addColumn<bool>("edited");
+  QTest::addColumn<int>("answer");  // to the question before saving
+  QTest::addColumn<bool>("sent");
+  const QString tables = QStringLiteral("<p>Deep</p>") + longrunbodies::repeated(QStringLiteral("<table><tr><td>cell"),
+                                                                                 BodyBounds::MaximumTableDepth + 1);
+  const QString picture = QStringLiteral("<p>x<img src=\"data:image/png;base64,iVBORw0KGgo=\"></p>");
+  QTest::newRow("tables past the bound, saved") << tables << true << true << int(QMessageBox::Save) << true;
+  QTest::newRow("tables past the bound, not saved") << tables << true << true << int(QMessageBox::Cancel) << false;
+  QTest::newRow("a refused picture, saved") << picture << true << true << int(QMessageBox::Save) << true;
+  QTest::newRow("not edited") << tables << true << false << int(QMessageBox::Save) << false;
+  QTest::newRow("long runs only") << longrunbodies::bodies().front().html << false << true << int(QMessageBox::Cancel)
+                                  << true;
+}
+
+// A body the editor can only show simplified (structure past a bound) is said to be so when the
+// window opens, and Save asks before it stores the simplified form; once the server holds it
+// the body is the one shown. A body the user did not edit is never stored.
+void TestDocumentEditorView::simplifiedBody() {
+  QFETCH(QString, html);
+  QFETCH(bool, simplified);
+  QFETCH(bool, edited);
+  QFETCH(int, answer);
+  QFETCH(bool, sent);
+  Document document = makeDocument(Me, All);
+  document.set_document_body(html.toStdString());
+  EditorWindow *window = newWindow(document);
+  const auto noticeShown = [window] {
+    const auto *notice = window->findChild<QLabel *>(QStringLiteral("bodySimplifiedNotice"));
+    return notice != nullptr && !notice->isHidden() && !notice->text().isEmpty();
+  };
+  QCOMPARE(noticeShown(), simplified);
+  if (edited)
+    edit(window);
+  Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
+  window->save()->trigger();
+
+  const QList<Prompter::Prompt> asked = Prompter::prompts();
+  QCOMPARE(asked.size(), simplified && edited ? 1 : 0);
+  if (!asked.isEmpty()) {
+    QCOMPARE(asked.at(0).kind, Prompter::Kind::Question);
+    QCOMPARE(asked.at(0).title, QStringLiteral("Plan* [docs.example.org]"));
+    QCOMPARE(asked.at(0).buttons, QMessageBox::Save | QMessageBox::Cancel);
+  }
+  QCOMPARE(m_sent.size(), std::size_t(sent ? 1 : 0));
+  QCOMPARE(window->editorWidget()->document()->isModified(), edited && !sent);
+  QCOMPARE(noticeShown(), simplified && !sent);
 }
 
 void TestDocumentEditorView::sizeLimit_data() {

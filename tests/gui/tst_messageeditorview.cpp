@@ -3,19 +3,26 @@
 // Discard and a refused deletion, and closing with unsaved changes, against a stand-in bus and
 // an in-process server for its direct selects.
 
+#include "longrunbodies.h"
 #include "messageeditortestsupport.h"
 #include "writtenorder.h"
 
 #include "core/cannedrequests.h"
+#include "gui/lib/boundedbody.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/textdocument.h"
 
 #include "deletemessagereply.pb.h"
 #include "deletemessagerequest.pb.h"
 #include "selectmessagerequest.pb.h"
 #include "updatemessagerequest.pb.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,6 +56,12 @@ private slots:
   void sendFollowsRecipientLines();
   void saveAtTheSizeLimit_data();
   void saveAtTheSizeLimit();
+  void draftIsSavedAsItCame_data();
+  void draftIsSavedAsItCame();
+  void simplifiedDraftAsksBeforeSaving_data();
+  void simplifiedDraftAsksBeforeSaving();
+  void parentPaneGivesTheParentAsItCame_data();
+  void parentPaneGivesTheParentAsItCame();
   void subject_data();
   void subject();
   void lostUpdates_data();
@@ -237,6 +250,107 @@ void TestMessageEditorView::saveAtTheSizeLimit() {
     QVERIFY(body->isModified());
     QVERIFY(window->windowTitle().startsWith(isolated(QStringLiteral("Plans")) + QLatin1Char('*')));
   }
+}
+
+void TestMessageEditorView::draftIsSavedAsItCame_data() {
+  QTest::addColumn<QString>("html");
+  for (const longrunbodies::Body &body : longrunbodies::bodies())
+    QTest::newRow(body.name) << body.html;
+}
+
+// A draft the bounds broke up for the layout, edited elsewhere and saved, is stored as the editor
+// stores the body itself with that edit.
+void TestMessageEditorView::draftIsSavedAsItCame() {
+  QFETCH(QString, html);
+  vorn::Message message = ownMessage();
+  message.set_message_body(html.toStdString());
+  MessageEditorView *window = open(message);
+  QTextCursor cursor(editorOf(window)->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral(" more"));
+  action(window, "Save")->trigger();
+
+  const std::vector<messagetest::Sent> updates = sentOf(common::UpdateMessage);
+  QCOMPARE(updates.size(), std::size_t(1));
+  vorn::UpdateMessageRequest request;
+  QVERIFY(request.ParseFromString(updates[0].request));
+  TextDocument expected;
+  expected.setHtml(html);
+  QTextCursor same(&expected);
+  same.movePosition(QTextCursor::End);
+  same.insertText(QStringLiteral(" more"));
+  QCOMPARE(QString::fromStdString(request.message().message_body()), expected.toHtml(QByteArrayLiteral("utf-8")));
+  QVERIFY(!editorOf(window)->document()->isModified());
+  QVERIFY(Prompter::prompts().isEmpty());
+}
+
+void TestMessageEditorView::simplifiedDraftAsksBeforeSaving_data() {
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<bool>("saved");
+  QTest::newRow("saved simplified") << int(QMessageBox::Save) << true;
+  QTest::newRow("not saved") << int(QMessageBox::Cancel) << false;
+}
+
+// A draft shown simplified (tables past the bound) says so, and Save and Send ask before the
+// simplified form is stored; without it nothing is stored and Send keeps the window open.
+void TestMessageEditorView::simplifiedDraftAsksBeforeSaving() {
+  QFETCH(int, answer);
+  QFETCH(bool, saved);
+  m_recipients[MessageUser::TO] = {user(Bob)};
+  vorn::Message message = ownMessage();
+  message.set_message_body(
+      longrunbodies::repeated(QStringLiteral("<table><tr><td>cell"), BodyBounds::MaximumTableDepth + 1).toStdString());
+  QPointer<MessageEditorView> window = open(message);
+  const auto noticeShown = [&window] {
+    const auto *notice = window->findChild<QLabel *>(QStringLiteral("bodySimplifiedNotice"));
+    return notice != nullptr && !notice->isHidden();
+  };
+  QVERIFY(noticeShown());
+  QTextCursor(editorOf(window)->document()).insertText(QStringLiteral("Edited "));
+  Prompter::setNextAnswer(QMessageBox::StandardButton(answer));
+  child<QPushButton>(window, "sendButton")->click();
+
+  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(Prompter::prompts().at(0).kind, Prompter::Kind::Question);
+  QCOMPARE(int(sentOf(common::UpdateMessage).size()), saved ? 1 : 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(window.isNull(), saved);
+  if (!saved) {
+    QVERIFY(editorOf(window)->document()->isModified());
+    QVERIFY(noticeShown());
+  }
+}
+
+void TestMessageEditorView::parentPaneGivesTheParentAsItCame_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("cached");
+  for (const longrunbodies::Body &body : longrunbodies::bodies()) {
+    QTest::addRow("%s, fetched", body.name) << body.html << false;
+    QTest::addRow("%s, as the browser rendered it", body.name) << body.html << true;
+  }
+}
+
+// The parent a reply or a forward shows in its pane, copied out, is the parent's own text: the
+// bounds' marks stay on the screen, also in a chain the message browser rendered (bounded) once.
+void TestMessageEditorView::parentPaneGivesTheParentAsItCame() {
+  QFETCH(QString, html);
+  QFETCH(bool, cached);
+  m_parents.push_back(parentMessage("Earlier plans"));
+  m_parents.back().set_message_body(html.toStdString());
+  vorn::Message message = ownMessage(ParentId);
+  if (cached)
+    message.set_message_parent_chain_cache(decodeHtmlBytes(html.toStdString()).toStdString());
+  MessageEditorView *window = open(message);
+  TextReader *pane = readerOf(window);
+  pane->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  pane->selectAll();
+  pane->copyToClipboard();
+
+  TextDocument parent;
+  parent.setHtml(html);
+  const QString copied = QGuiApplication::clipboard()->text();
+  QVERIFY2(copied.contains(parent.toPlainText()), qPrintable(copied.left(200)));
+  QCOMPARE(copied.count(QChar(0x200b)), parent.toPlainText().count(QChar(0x200b)));
 }
 
 void TestMessageEditorView::subject_data() {

@@ -1,9 +1,13 @@
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/abstracttexteditorview.h"
 #include "gui/widgets/abstracttextreader.h"
+#include "longrunbodies.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "gui/lib/boundmarks.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
+#include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 
 #include <QAction>
@@ -24,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextList>
 #include <QTextTable>
@@ -124,6 +129,105 @@ public:
   using TextReader::TextReader;
 };
 
+// Shows the body in the widget as every window shows one (bounded), or as it is.
+void showBody(QTextEdit &edit, const QString &html, bool bounded) {
+  edit.setDocument(new TextDocument(&edit));
+  edit.setHtml(bounded ? decodeHtmlBytes(html.toStdString()) : html);
+}
+
+// The characters of the widget's document other than zero width spaces that carry the name of
+// one of the bounds' marks.
+int namedCharacters(const QTextDocument &document) {
+  int named = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      if (BoundMarks::isMarked(it.fragment().charFormat()))
+        named += it.fragment().text().size() - it.fragment().text().count(QChar(0x200b));
+    }
+  }
+  return named;
+}
+
+// A stream of a PDF the toolkit wrote, inflated when it is compressed.
+QByteArray inflated(const QByteArray &stream) {
+  QByteArray sized(4, '\0');
+  const quint32 hint = quint32(stream.size()) * 20 + 1024;
+  for (int i = 0; i < 4; ++i)
+    sized[i] = char((hint >> (24 - 8 * i)) & 0xff);
+  const QByteArray data = qUncompress(sized + stream);
+  return data.isEmpty() ? stream : data;
+}
+
+// UTF-16 code units written in hexadecimal, four digits each.
+QString units(const QString &hex) {
+  QString text;
+  for (int i = 0; i + 4 <= hex.size(); i += 4)
+    text += QChar(ushort(hex.mid(i, 4).toUInt(nullptr, 16)));
+  return text;
+}
+
+// The characters a PDF the toolkit wrote draws, in the order it draws them: each glyph ("<id>
+// Tj") read through the map from glyphs to characters of its font. The PDF must hold one font
+// with one map (empty text otherwise), as a body of plain Latin letters does.
+QString pdfText(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QString();
+  const QByteArray pdf = file.readAll();
+  QList<QByteArray> streams;
+  for (int at = pdf.indexOf("stream"); at >= 0; at = pdf.indexOf("stream", at + 6)) {
+    if (at >= 3 && pdf.mid(at - 3, 3) == "end")
+      continue;
+    int begin = at + 6;
+    begin += pdf.mid(begin, 2) == "\r\n" ? 2 : 1;
+    const int end = pdf.indexOf("endstream", begin);
+    if (end < 0)
+      break;
+    streams << inflated(pdf.mid(begin, end - begin));
+  }
+  QHash<uint, QString> characters;
+  int maps = 0;
+  const QRegularExpression hexString(QStringLiteral("<([0-9A-Fa-f]+)>"));
+  for (const QByteArray &stream : streams) {
+    if (!stream.contains("begincmap"))
+      continue;
+    ++maps;
+    bool ranges = false;
+    bool singles = false;
+    for (const QString &line : QString::fromLatin1(stream).split(QLatin1Char('\n'))) {
+      ranges = (ranges || line.contains(QLatin1String("beginbfrange"))) && !line.contains(QLatin1String("endbfrange"));
+      singles = (singles || line.contains(QLatin1String("beginbfchar"))) && !line.contains(QLatin1String("endbfchar"));
+      QStringList hex;
+      for (auto match = hexString.globalMatch(line); match.hasNext();)
+        hex << match.next().captured(1);
+      if (ranges && hex.size() >= 3) {
+        const uint first = hex.at(0).toUInt(nullptr, 16);
+        const uint last = hex.at(1).toUInt(nullptr, 16);
+        for (uint glyph = first; glyph <= last; ++glyph) {
+          if (line.contains(QLatin1Char('[')))
+            characters[glyph] = units(hex.value(2 + int(glyph - first)));
+          else
+            characters[glyph] = QString(QChar(ushort(units(hex.at(2)).at(0).unicode() + (glyph - first))));
+        }
+      } else if (singles && hex.size() == 2) {
+        characters[hex.at(0).toUInt(nullptr, 16)] = units(hex.at(1));
+      }
+    }
+  }
+  if (maps != 1)
+    return QString();
+  QString text;
+  const QRegularExpression shown(QStringLiteral("<([0-9A-Fa-f]+)>\\s*Tj"));
+  for (const QByteArray &stream : streams) {
+    for (auto match = shown.globalMatch(QString::fromLatin1(stream)); match.hasNext();) {
+      const QString glyphs = match.next().captured(1);
+      for (int i = 0; i + 4 <= glyphs.size(); i += 4)
+        text += characters.value(glyphs.mid(i, 4).toUInt(nullptr, 16), QStringLiteral("?"));
+    }
+  }
+  return text;
+}
+
 }  // namespace
 
 class TestTextWidgets : public QObject {
@@ -147,6 +251,10 @@ private slots:
   void readerCopyKeyIsReported_data();
   void readerCopyKeyIsReported();
   void findTextRunsTheFindDialog();
+  void bodiesLeaveAsTheyCame_data();
+  void bodiesLeaveAsTheyCame();
+  void printedBodiesDrawTheirOwnText_data();
+  void printedBodiesDrawTheirOwnText();
 
   // The editor base.
   void characterFormatMergesOnTheWord_data();
@@ -169,6 +277,8 @@ private slots:
   void dragOutFollowsTheCopyRight();
   void contextMenuShowsTheHostActions();
   void cursorPositionCarriesTheCursor();
+  void editsNextToTheBoundsMarks_data();
+  void editsNextToTheBoundsMarks();
 
   // The find and replace dialogs.
   void findButtonFollowsTheText();
@@ -505,6 +615,104 @@ void TestTextWidgets::findTextRunsTheFindDialog() {
   QCOMPARE(Prompter::prompts().at(0).title, QStringLiteral("FindDialogWindowTitle"));
   QCOMPARE(reader.extraSelections().size(), 0);
   QCOMPARE(selection(reader), qMakePair(5, 5));
+}
+
+void TestTextWidgets::bodiesLeaveAsTheyCame_data() {
+  QTest::addColumn<QString>("html");
+  for (const longrunbodies::Body &body : longrunbodies::bodies())
+    QTest::newRow(body.name) << body.html;
+}
+
+// A body the bounds broke up for the layout leaves a reader as it came, byte for byte: copied
+// (with its report), taken as the X11 selection or a drag, and exported as text, the same as
+// the body shown without the bounds.
+void TestTextWidgets::bodiesLeaveAsTheyCame() {
+  QFETCH(QString, html);
+  struct Left {
+    QString copied;
+    QString copiedHtml;
+    uint reported = 0;
+    QString offered;
+    QString exported;
+    uint exportReported = 0;
+  };
+  const auto leaving = [this, &html](bool bounded) {
+    ExposedReader reader;
+    showBody(reader, html, bounded);
+    reader.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    reader.selectAll();
+    Left left;
+    QSignalSpy copies(&reader, &AbstractTextReader::copyBytesToClipboard);
+    reader.copyToClipboard();
+    left.copied = QGuiApplication::clipboard()->text();
+    left.copiedHtml = QGuiApplication::clipboard()->mimeData()->html();
+    left.reported = copies.value(0).value(0).toUInt();
+    const std::unique_ptr<QMimeData> offered(reader.createMimeDataFromSelection());
+    left.offered = offered->text();
+    QSignalSpy exports(&reader, &AbstractTextReader::exportBytesToTextFile);
+    const QString path = m_dir->filePath(bounded ? QStringLiteral("bounded.txt") : QStringLiteral("plain.txt"));
+    Prompter::setNextFileName(path);
+    reader.exportToTextFile(QString());
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+      left.exported = QString::fromUtf8(file.readAll());
+    left.exportReported = exports.value(0).value(0).toUInt();
+    return left;
+  };
+  const Left plain = leaving(false);
+  const Left bounded = leaving(true);
+  QVERIFY(!plain.copied.isEmpty());
+  QCOMPARE(bounded.copied, plain.copied);
+  QCOMPARE(bounded.copiedHtml, plain.copiedHtml);
+  QCOMPARE(bounded.reported, plain.reported);
+  QCOMPARE(bounded.offered, plain.offered);
+  QCOMPARE(bounded.exported, plain.exported);
+  QCOMPARE(bounded.exportReported, plain.exportReported);
+}
+
+void TestTextWidgets::printedBodiesDrawTheirOwnText_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("selectionOnly");
+  // Latin letters only: the PDF then holds one font, whose map tells each glyph's character. (The
+  // blanks a split paragraph draws at its lines' ends differ with where its lines break.)
+  for (const longrunbodies::Body &body : longrunbodies::runs()) {
+    if (QString(body.html).remove(QRegularExpression(QStringLiteral("[ -~]"))).isEmpty()) {
+      QTest::addRow("%s, exported", body.name) << body.html << false;
+      QTest::addRow("%s, its selection printed", body.name) << body.html << true;
+    }
+  }
+}
+
+// The PDF of a body the bounds broke up draws the body's own characters, as the PDF of the body
+// shown without the bounds does, and no character of the bounds.
+void TestTextWidgets::printedBodiesDrawTheirOwnText() {
+  QFETCH(QString, html);
+  QFETCH(bool, selectionOnly);
+  const auto printed = [this, &html, selectionOnly](bool bounded) {
+    AbstractTextReader reader;
+    QAction exportToPdf(nullptr);
+    reader.setExportToPdfAction(&exportToPdf);
+    showBody(reader, html, bounded);
+    reader.selectAll();
+    const QString path = m_dir->filePath(bounded ? QStringLiteral("bounded.pdf") : QStringLiteral("plain.pdf"));
+    if (selectionOnly) {
+      Prompter::setNextDialog([&path](QDialog &dialog) {
+        QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(path);
+        printer->setPrintRange(QPrinter::Selection);
+        return int(QDialog::Accepted);
+      });
+      reader.print(QString());
+    } else {
+      Prompter::setNextFileName(path);
+      reader.exportToPdfFile(QString());
+    }
+    return pdfText(path);
+  };
+  const QString plain = printed(false);
+  QVERIFY(plain.size() > 300);
+  QCOMPARE(printed(true), plain);
 }
 
 // --- editor ------------------------------------------------------------------------------------
@@ -1096,6 +1304,72 @@ void TestTextWidgets::contextMenuShowsTheHostActions() {
                         [&](QMenu *menu) { standard = menu->actions(); }));
   QVERIFY(standard.size() > 6);
   QVERIFY(!standard.contains(host.undoAction()));
+}
+
+void TestTextWidgets::editsNextToTheBoundsMarks_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<int>("offset");    // where the cursor stands, from the body's first mark
+  QTest::addColumn<int>("key");       // the key pressed there
+  QTest::addColumn<QString>("edit");  // the same edit on the body: "x" typed, "return", or "" for none
+  QTest::addColumn<bool>("exact");    // else the text and paragraphs alone: the paragraphs'
+                                      // spacing around the split is the toolkit's
+  const QString token = longrunbodies::between(QStringLiteral("<p>") + longrunbodies::key() + QStringLiteral("</p>"));
+  const QString paragraph = longrunbodies::paragraph().html;
+  QTest::newRow("typed after a break") << token << 1 << int(Qt::Key_X) << "x" << true;
+  QTest::newRow("typed before a break") << token << 0 << int(Qt::Key_X) << "x" << true;
+  QTest::newRow("new paragraph after a break") << token << 1 << int(Qt::Key_Return) << "return" << true;
+  // A split paragraph: the first part ends in the mark, the second begins after its separator.
+  QTest::newRow("typed at the end of a split's first part") << paragraph << 1 << int(Qt::Key_X) << "x" << true;
+  QTest::newRow("typed at the start of its second part") << paragraph << 2 << int(Qt::Key_X) << "x" << true;
+  QTest::newRow("new paragraph at the end of the first part")
+      << paragraph << 1 << int(Qt::Key_Return) << "return" << false;
+  QTest::newRow("new paragraph at the start of the second part")
+      << paragraph << 2 << int(Qt::Key_Return) << "return" << false;
+  QTest::newRow("the two parts joined") << paragraph << 1 << int(Qt::Key_Delete) << "" << false;
+  QTest::newRow("the two parts joined from the second") << paragraph << 2 << int(Qt::Key_Backspace) << "" << false;
+}
+
+// Edits right next to a mark of the bounds are saved as the same edit on the body: the text typed
+// next to a mark is no mark, and a split paragraph is joined again whatever was typed at its
+// split; a paragraph the user begins there stays, and one the user joins there stays joined.
+void TestTextWidgets::editsNextToTheBoundsMarks() {
+  QFETCH(QString, html);
+  QFETCH(int, offset);
+  QFETCH(int, key);
+  QFETCH(QString, edit);
+  QFETCH(bool, exact);
+  AbstractTextEditor editor;
+  showBody(editor, html, true);
+  editor.show();
+  const QString text = editor.document()->toPlainText();
+  int mark = text.indexOf(QChar(0x200b));
+  for (; mark >= 0; mark = text.indexOf(QChar(0x200b), mark + 1)) {
+    QTextCursor at(editor.document());
+    at.setPosition(mark + 1);
+    if (BoundMarks::isMarked(at.charFormat()))
+      break;
+  }
+  QVERIFY(mark >= 0);
+  placeCursor(editor, mark + offset);
+  QTest::keyClick(&editor, Qt::Key(key));
+  QCOMPARE(namedCharacters(*editor.document()), 0);
+
+  TextDocument body;
+  body.setHtml(html);
+  QTextCursor cursor(&body);
+  cursor.setPosition(mark);
+  if (edit == QLatin1String("x"))
+    cursor.insertText(edit);
+  else if (edit == QLatin1String("return"))
+    cursor.insertBlock();
+  if (exact) {
+    QCOMPARE(BoundMarks::html(*editor.document()), body.toHtml(QByteArrayLiteral("utf-8")));
+  } else {
+    const std::unique_ptr<QTextDocument> saved = BoundMarks::unmarkedCopy(*editor.document());
+    QVERIFY(saved != nullptr);
+    QCOMPARE(saved->toPlainText(), body.toPlainText());
+    QCOMPARE(saved->blockCount(), body.blockCount());
+  }
 }
 
 void TestTextWidgets::cursorPositionCarriesTheCursor() {

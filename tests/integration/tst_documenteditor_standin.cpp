@@ -1,7 +1,8 @@
 // The document editor window against the stand-in server over TLS: opened by the document
 // editor manager on the reply to the document browser's open request, its body saved and
 // read back, saved on closing, a save the server refuses keeping the modified mark, a rename
-// in the browser surviving the next save, the window closed by the browser's deletion, the
+// in the browser surviving the next save, a body with long runs stored as it came after an
+// unrelated edit, the window closed by the browser's deletion, the
 // revision history listed and shown from the server's past rows, the web pages listed,
 // added, described and removed in the server's table, and the audited clipboard and export
 // actions ending as audit lines on the client without reaching the server.
@@ -16,6 +17,7 @@
 #include "gui/bus/eventcodes.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/textdocument.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
@@ -138,6 +140,7 @@ private slots:
   void saveOnClose();
   void refusedSaveKeepsTheMark();
   void renamedInBrowserThenSaved();
+  void longRunsStoredAsTheyCame();
   void deletedFromBrowser_data();
   void deletedFromBrowser();
   void revisionHistory();
@@ -409,6 +412,50 @@ void TestDocumentEditorStandIn::renamedInBrowserThenSaved() {
   // Open fault: the window still saves under the name it was opened with. Remove this mark
   // together with the fix.
   QCOMPARE(stored(id, "document_name"), QStringLiteral("Final"));
+}
+
+// A body the editor shows broken up for the layout (a key of 300 characters without a break, a
+// paragraph of 20,000 characters), with one word edited elsewhere, is stored as it came with
+// that edit: no zero width space, no split paragraph in the server's row.
+void TestDocumentEditorStandIn::longRunsStoredAsTheyCame() {
+  DocumentEditorView *window = openNewDocument(QStringLiteral("Keys"));
+  QVERIFY(window != nullptr);
+  const std::uint32_t id = documentId(QStringLiteral("Keys"));
+  QByteArray bytes;
+  for (int i = 0; i < 225; ++i)
+    bytes += char((i * 53 + 7) & 0xff);
+  const QString key = QString::fromLatin1(bytes.toBase64());
+  QString paragraph;
+  for (int i = 0; i < 1111; ++i)
+    paragraph += QStringLiteral("lorem ipsum dolor ");
+  editorOf(window)->document()->setHtml(QStringLiteral("<p>%1</p><p>%2</p><p>Last word</p>").arg(key, paragraph));
+  save(window);
+  const QString first = storedBody(id);
+  QVERIFY(first.contains(key));
+  QVERIFY(!first.contains(QChar(0x200b)));
+
+  // Opened anew, the window shows the body bounded.
+  const QPointer<DocumentEditorView> closed(window);
+  QVERIFY(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(closed.isNull());
+  window = openFromBrowser(QStringLiteral("Keys"));
+  QVERIFY(window != nullptr);
+  QVERIFY(editorOf(window)->toPlainText().contains(QChar(0x200b)));
+  QTextCursor cursor(editorOf(window)->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText(QStringLiteral(" edited"));
+  save(window);
+  QCOMPARE(m_probe->lastErcode(common::UpdateDocument), common::NoEr);
+
+  TextDocument expected;
+  expected.setHtml(first);
+  QTextCursor same(&expected);
+  same.movePosition(QTextCursor::End);
+  same.insertText(QStringLiteral(" edited"));
+  const QString second = storedBody(id);
+  QVERIFY(!second.contains(QChar(0x200b)));
+  QCOMPARE(second, expected.toHtml(QByteArrayLiteral("utf-8")));
 }
 
 void TestDocumentEditorStandIn::deletedFromBrowser_data() {

@@ -1,11 +1,14 @@
 #include "boundedbody.h"
 
+#include "boundmarks.h"
+
 #include <QHash>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,6 +115,9 @@ bool isBreak(QChar c) {
   return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
          c == QLatin1Char('\f') || c.unicode() == 0x200b;
 }
+
+// Whether the reader folds the character into a run of white space (outside preformatted text).
+bool folds(QChar c) { return c.isSpace() && c != QChar::Nbsp && c != QChar::ParagraphSeparator; }
 
 // A span value, read as a decimal number around white space, as it is kept: MaximumCellSpan
 // when it is above that, else the empty text (the value stays).
@@ -356,14 +362,20 @@ public:
     return m_out;
   }
 
+  // Whether the body shown differs from the body by more than the marks (boundmarks.h): tags,
+  // pictures, values or sizes left out or bounded.
+  bool simplified() const { return m_simplified; }
+
 private:
   // --- writing -----------------------------------------------------------------------------
 
-  // Replaces the input from..to by text.
-  void replace(int from, int to, const QString &text) {
+  // Replaces the input from..to by text: a mark (which the outputs take out again) or a change
+  // of the body.
+  void replace(int from, int to, const QString &text, bool mark = false) {
     if (!m_changed)
       m_out.reserve(m_length + m_length / 64 + 16);
     m_changed = true;
+    m_simplified = m_simplified || !mark;
     m_out += m_in.midRef(m_copied, from - m_copied);
     m_out += text;
     m_copied = to;
@@ -501,34 +513,72 @@ private:
   // --- text ------------------------------------------------------------------------------------
 
   // A character of text at position at (c as the reader resolves it): counted into the current
-  // run without a break, which gets a zero width space before it when the run is full.
+  // run without a break, which gets a marked zero width space before it when the run is full; a
+  // paragraph past its length is split before the next word, or inside a run of white space.
+  // Marks go where the reader keeps the white space around them as it keeps it without them
+  // (mayMark), and, for a while, not inside a cluster of characters shown as one.
   void countText(int at, QChar c) {
     if (!m_open.empty() && m_open.back().hidden)
       return;
+    const QChar previous = m_previous;
+    m_previous = c;
     const bool longParagraph = m_paragraph >= MaximumParagraphLength;
     if (isBreak(c)) {
-      if (longParagraph)
+      if (longParagraph && mayMark(previous, c, true))
         splitParagraph(at);
       m_run = 0;
+      m_deferred = 0;
       // The breaks this pass puts in do not count, so that a second pass counts as the first.
       if (c.unicode() != 0x200b)
         ++m_paragraph;
       return;
     }
     // A paragraph without a break to split it at is split anywhere a character begins.
-    if ((m_run >= MaximumWordLength || m_paragraph >= 2 * MaximumParagraphLength) && !c.isLowSurrogate()) {
-      if (longParagraph)
-        splitParagraph(at);
-      else
-        replace(at, at, QString(QChar(0x200b)));
-      m_run = 0;
+    const bool due =
+        m_run >= MaximumWordLength || m_paragraph >= 2 * MaximumParagraphLength || (longParagraph && m_run == 0);
+    if (due && !c.isLowSurrogate() && mayMark(previous, c, longParagraph)) {
+      if (m_deferred < MaximumClusterLength && continuesCluster(previous, c, at)) {
+        ++m_deferred;
+      } else {
+        if (longParagraph)
+          splitParagraph(at);
+        else
+          replace(at, at, BoundMarks::breakHtml(), true);
+        m_run = 0;
+        m_deferred = 0;
+      }
     }
     ++m_paragraph;
     ++m_run;
   }
 
+  // Whether a mark may go between previous and c. The reader folds a run of white space into one
+  // blank, and leaves out white space at the start of a paragraph: a zero width space inside a
+  // run would keep two blanks, and a split before a run would lose its blank. A split inside a
+  // run leaves the run's first blank before it.
+  static bool mayMark(QChar previous, QChar c, bool split) {
+    if (!folds(c))
+      return true;
+    return split ? folds(previous) : !folds(previous);
+  }
+
+  // Whether c, after previous, belongs to the cluster previous is part of: a mark on a letter, a
+  // consonant after a virama (a conjunct), a joiner and what it joins (a sequence of emoji), an
+  // emoji's skin tone.
+  bool continuesCluster(QChar previous, QChar c, int at) const {
+    constexpr char16_t Joiner = 0x200d;
+    if (c.isMark() || c == QChar(Joiner) || previous == QChar(Joiner) ||
+        (previous.combiningClass() == 9 && c.isLetter()))
+      return true;
+    // Skin tones (U+1F3FB to U+1F3FF), written as they are.
+    return c.unicode() == 0xd83c && at + 1 < m_length && m_in.at(at).unicode() == 0xd83c &&
+           m_in.at(at + 1).unicode() >= 0xdffb && m_in.at(at + 1).unicode() <= 0xdfff;
+  }
+
+  // Splits the paragraph at position at: a marked paragraph separator, after which the text runs
+  // on in a new paragraph of the same format.
   void splitParagraph(int at) {
-    replace(at, at, QStringLiteral("<div></div>"));
+    replace(at, at, BoundMarks::splitHtml(), true);
     blockBoundary();
   }
 
@@ -536,6 +586,21 @@ private:
   void blockBoundary() {
     m_run = 0;
     m_paragraph = 0;
+  }
+
+  // A mark that an earlier pass put in is read as what it stands for, and stays as it is: a
+  // place to break, or the start of a new paragraph.
+  bool ownMark() {
+    for (const QString *mark : {&BoundMarks::splitHtml(), &BoundMarks::breakHtml()}) {
+      if (m_in.midRef(m_pos, mark->size()) != *mark)
+        continue;
+      m_pos += mark->size();
+      if (mark == &BoundMarks::splitHtml())
+        blockBoundary();
+      m_run = 0;
+      return true;
+    }
+    return false;
   }
 
   // --- style sheets ------------------------------------------------------------------------------
@@ -567,6 +632,8 @@ private:
   // --- tags ------------------------------------------------------------------------------------
 
   void tag() {
+    if (!m_inSheet && ownMark())
+      return;
     const int start = m_pos++;
     eatSpace();
     if (at(QLatin1Char('!'))) {
@@ -647,6 +714,7 @@ private:
           splitParagraph(start);
         m_paragraph += MaximumWordLength;
         m_run = 0;
+        m_previous = QChar(QChar::ObjectReplacementCharacter);
       }
       // A line break is a place to split a long paragraph at (before it, so that a second pass
       // finds the split already there).
@@ -655,6 +723,7 @@ private:
           splitParagraph(start);
         m_run = 0;
         ++m_paragraph;
+        m_previous = QChar(QChar::LineSeparator);
       }
       applyChanges(changes);
       return;
@@ -721,8 +790,10 @@ private:
   void drop(int start, bool block) { drop(start, std::min(m_pos, m_length), block); }
   void drop(int start, int end, bool block) {
     replace(start, end, block ? QStringLiteral(" ") : QString());
-    if (block)
+    if (block) {
       m_run = 0;
+      m_previous = QLatin1Char(' ');
+    }
   }
 
   // --- the model of open elements ----------------------------------------------------------------
@@ -800,6 +871,9 @@ private:
   bool m_changed = false;
   int m_run = 0;
   int m_paragraph = 0;
+  QChar m_previous;    // the last character of text
+  int m_deferred = 0;  // characters a full run's mark has been put off for, inside a cluster
+  bool m_simplified = false;
   std::vector<Open> m_open;
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
@@ -850,6 +924,12 @@ const QHash<QString, int> &BodyPass::namedReferences() {
 }  // namespace
 
 QString boundedBodyHtml(const QString &html) { return BodyPass(html).run(); }
+
+BoundedBody boundBody(const QString &html) {
+  BodyPass pass(html);
+  QString shown = pass.run();
+  return {std::move(shown), pass.simplified()};
+}
 
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)

@@ -25,13 +25,20 @@ constexpr int MaximumTableDepth = 4;
 
 // Characters of text without a place to break the line. Breaking a word costs time that grows
 // with the square of its length (a word of 1 MiB took most of a minute); past this length a zero
-// width space (U+200B) is put in, so the line may break inside the word and nothing is lost.
+// width space (U+200B) is put in, so the line may break inside the word and nothing is lost. It
+// is a mark (boundmarks.h): what is saved, copied, exported or printed is without it.
 constexpr int MaximumWordLength = 256;
+
+// Characters the break of a run past MaximumWordLength is put off for while they continue a
+// cluster shown as one (a letter and its marks, a conjunct, emoji joined into one), so that the
+// break falls between two clusters; a longer cluster is broken all the same.
+constexpr int MaximumClusterLength = 32;
 
 // Characters of text in one paragraph. The editor and the readers lay a paragraph out whole
 // before they paint any of it, in time that grows faster than its length (a paragraph of 8 MiB
-// held the window for minutes); a longer one is split where a line could break, as if a division
-// began there (an empty "<div></div>": the text runs on in a new paragraph, formatting kept).
+// held the window for minutes); a longer one is split before a word, where the text runs on in a
+// new paragraph of the same format, by a mark (boundmarks.h): what is saved, copied or exported
+// is the paragraph whole.
 constexpr int MaximumParagraphLength = 16384;
 
 // Pictures in one body, and in one paragraph. The toolkit's reader spends some tens of
@@ -79,13 +86,23 @@ constexpr int MaximumHeaderLength = 1024;
 // toolkit's reader does: elements nested past MaximumDepth, and tables past MaximumTableDepth,
 // lose their tags (with the tags of what they hold), their text staying where it was; runs of
 // text longer than MaximumWordLength without a break get a zero width space, and paragraphs
-// longer than MaximumParagraphLength (pictures counted in) are split; pictures past
+// longer than MaximumParagraphLength (pictures counted in) are split, both as marks that the
+// outputs take out again (boundmarks.h), never before a character of white space; pictures past
 // MaximumPictures lose their tags; cell spans, widths and heights out of bounds are set to the
 // bound, and so are the sizes a style attribute or a style sheet names; an attribute whose value
 // is a data: address, and a style attribute or style sheet naming one, lose their value.
 // Everything else is kept as it is, so a body within the bounds comes back unchanged (the same
 // text). Applying it twice changes nothing more.
 QString boundedBodyHtml(const QString &html);
+
+// A body as boundedBodyHtml shows it, and whether it is shown simplified: more than marks
+// changed, so that the shown form, saved, would not store the body as it was (tags, pictures,
+// values or sizes left out or bounded).
+struct BoundedBody {
+  QString html;
+  bool simplified;
+};
+BoundedBody boundBody(const QString &html);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.

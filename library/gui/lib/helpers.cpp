@@ -97,9 +97,11 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
   return result;
 }
 
-QString decodeHtmlBytes(const std::string &bytes) {
+QString decodeHtmlBytes(const std::string &bytes) { return decodeBodyBytes(bytes).html; }
+
+BoundedBody decodeBodyBytes(const std::string &bytes) {
   const QByteArray html = QByteArray::fromStdString(bytes);
-  return boundedBodyHtml(QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html));
+  return boundBody(QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html));
 }
 
 QString errorCodeText(common::Ercode ercode) {

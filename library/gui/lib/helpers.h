@@ -9,6 +9,7 @@
 #include <utility>
 
 class QTemporaryFile;
+struct BoundedBody;
 
 // Shows the wait cursor from construction until release (or destruction): one entry on the
 // application's override-cursor stack. Made just before a blocking server exchange and
@@ -42,6 +43,8 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 // content-type meta tag; UTF-8 when they name none, since that is what the server's texts are)
 // and bounded by boundedBodyHtml (boundedbody.h): the one path by which a window shows a body.
 QString decodeHtmlBytes(const std::string &bytes);
+// The same, with whether the body is shown simplified (boundBody).
+BoundedBody decodeBodyBytes(const std::string &bytes);
 
 // "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); a missing part is left out with its
 // separator ("Smith", "Anna Maria"), so that only a person without any name gives the empty text.

@@ -1,6 +1,7 @@
 #include "abstracttexteditor.h"
 
 #include "abstracttexteditorview.h"
+#include "gui/lib/boundmarks.h"
 #include "selectionmimedata.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 AbstractTextEditor::AbstractTextEditor(QWidget *parent)
     : AbstractTextReader(parent), m_hostWindow(qobject_cast<AbstractTextEditorView *>(parent)) {
   connect(this, qOverload<>(&QTextEdit::cursorPositionChanged), this, &AbstractTextEditor::emitCursorPosition);
+  connect(this, &QTextEdit::currentCharFormatChanged, this, &AbstractTextEditor::keepMarksToThemselves);
 }
 
 AbstractTextEditor::~AbstractTextEditor() = default;
@@ -191,9 +193,9 @@ void AbstractTextEditor::insertIcon(QString qstring) {
 void AbstractTextEditor::cutToClipboard() {
   if (!isCopyAvailable() || !mayCut())
     return;
-  const QString selected = textCursor().selectedText();
+  const uint length = selectionLength();
   takeSelection(&QTextEdit::cut);
-  emit cutBytesToClipboard(static_cast<uint>(selected.size()));
+  emit cutBytesToClipboard(length);
 }
 
 void AbstractTextEditor::pasteFromClipboard() {
@@ -296,6 +298,13 @@ void AbstractTextEditor::contextMenuEvent(QContextMenuEvent *event) {
 }
 
 void AbstractTextEditor::emitCursorPosition() { emit cursorPositionChanged(textCursor()); }
+
+void AbstractTextEditor::keepMarksToThemselves(const QTextCharFormat &format) {
+  // With a selection the format would be given to the selected text: typing over it takes the
+  // format at the cursor, and the outputs take a mark's name off any such text.
+  if (BoundMarks::isMarked(format) && !textCursor().hasSelection())
+    setCurrentCharFormat(BoundMarks::unmarked(format));
+}
 
 void AbstractTextEditor::mergeFormatOnWordOrSelection(const QTextCharFormat &format) {
   // The widget's own cursor and selection stay as they are.

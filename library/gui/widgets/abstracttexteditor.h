@@ -95,6 +95,9 @@ protected:
 
 private slots:
   void emitCursorPosition();
+  // Next to a mark of the bounds (BoundMarks) the text typed next takes the mark's format
+  // without its name, so that it is never taken for a mark.
+  void keepMarksToThemselves(const QTextCharFormat &format);
 
 private:
   // Merges the format into the selection, or the word under the cursor, and into the format of

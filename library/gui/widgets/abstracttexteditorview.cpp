@@ -1,6 +1,7 @@
 #include "abstracttexteditorview.h"
 
 #include "textdocument.h"
+#include "gui/lib/prompter.h"
 #include "gui/lib/sharedicon.h"
 
 #include <QAction>
@@ -11,9 +12,11 @@
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QTextBlockFormat>
 #include <QTextList>
 #include <QTextTable>
@@ -693,4 +696,24 @@ void AbstractTextEditorView::iconMemoryToolButtonTriggered(QAction *action) {
   const QVariant data = action->data();
   if (data.isValid() && data.canConvert<QString>())
     emit insertIcon(data.toString());
+}
+
+// --- a simplified body ---------------------------------------------------------------------------
+
+void AbstractTextEditorView::setBodySimplified(bool simplified) {
+  m_bodySimplified = simplified;
+  if (simplified && m_simplifiedNotice == nullptr) {
+    m_simplifiedNotice = new QLabel(tr("BodySimplifiedNotice"), this);
+    m_simplifiedNotice->setObjectName(QStringLiteral("bodySimplifiedNotice"));
+    m_simplifiedNotice->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(m_simplifiedNotice);
+  }
+  if (m_simplifiedNotice != nullptr)
+    m_simplifiedNotice->setVisible(simplified);
+}
+
+bool AbstractTextEditorView::saveSimplifiedBody() {
+  return !m_bodySimplified ||
+         Prompter::question(this, windowTitle(), tr("SaveSimplifiedBodyQuestion"),
+                            QMessageBox::Save | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Save;
 }

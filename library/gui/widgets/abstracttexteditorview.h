@@ -11,6 +11,7 @@ class QAction;
 class QActionGroup;
 class QComboBox;
 class QFontComboBox;
+class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -81,6 +82,14 @@ protected:
   // Export, print, the clipboard, find and the table actions are not among them.
   QList<QAction *> editingActions() const;
   QList<QWidget *> editingControls() const;
+
+  // Whether the body the editor shows is simplified (boundBody): more than the layout's marks
+  // was changed to show it, so that saving it would store a simpler body than the server holds.
+  // While it is, the status bar says so, and saveSimplifiedBody asks before each save.
+  void setBodySimplified(bool simplified);
+  // Whether the body may be saved: it is not simplified, or the user agrees to store the
+  // simplified form.
+  bool saveSimplifiedBody();
 
   // The icon library.
   void fillIconGroupBox();
@@ -169,4 +178,7 @@ protected:
   std::array<QToolButton *, IconMemorySize> m_iconMemoryToolButtons{};
   // The current icon menu; it has no parent and is replaced by every load.
   QMenu *m_iconMenu = nullptr;
+  // The status bar's notice of a simplified body; null until one is shown.
+  QLabel *m_simplifiedNotice = nullptr;
+  bool m_bodySimplified = false;
 };

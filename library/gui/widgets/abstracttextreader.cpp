@@ -1,6 +1,7 @@
 #include "abstracttextreader.h"
 
 #include "bodypictures.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
@@ -17,8 +18,10 @@
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <functional>
+#include <memory>
 
 AbstractTextReader::AbstractTextReader(QWidget *parent) : QTextEdit(parent) {
   setFocusPolicy(Qt::ClickFocus);
@@ -29,8 +32,11 @@ AbstractTextReader::~AbstractTextReader() = default;
 
 namespace {
 
-// What every document-wide report counts: the 16-bit characters of the whole plain text.
-uint plainTextLength(const QTextDocument *document) { return static_cast<uint>(document->toPlainText().size()); }
+// What every document-wide report counts: the 16-bit characters of the whole plain text, as it
+// leaves the program (without the bounds' marks).
+uint plainTextLength(const QTextDocument *document) {
+  return static_cast<uint>(BoundMarks::plainText(*document).size());
+}
 
 // Writes the file whole or not at all: true when every byte reached it. A failed export is
 // told to the user, titled as the export, and nothing is reported to be audited.
@@ -60,8 +66,9 @@ void AbstractTextReader::exportToTextFile(QString pathName) {
       Prompter::saveFileName(this, tr("ExportToTextFile"), pathName, QStringLiteral("Text Files (*.txt)"));
   if (fileName.isEmpty())
     return;
-  // Plain UTF-8 text whatever the name's suffix, so a typed name never picks another format.
-  const QString text = document()->toPlainText();
+  // Plain UTF-8 text whatever the name's suffix, so a typed name never picks another format; the
+  // body's own text, without the bounds' marks.
+  const QString text = BoundMarks::plainText(*document());
   if (exported(this, tr("ExportToTextFile"), fileName, [&text](QSaveFile &file) { file.write(text.toUtf8()); }))
     emit exportBytesToTextFile(static_cast<uint>(text.size()));
 }
@@ -80,7 +87,7 @@ void AbstractTextReader::exportToPdfFile(QString pathName) {
     QPdfWriter pdf(&file);
     pdf.setResolution(printer.resolution());
     pdf.setPageLayout(printer.pageLayout());
-    document()->print(&pdf);
+    printDocument(pdf, false);
   };
   if (exported(this, tr("ExportToPdfFile"), fileName, write))
     emit exportBytesToPdfFile(plainTextLength(document()));
@@ -125,11 +132,33 @@ void AbstractTextReader::print(QString) {
   if (target == PrintTarget::None)
     return;
   // Prints only the selection when the user chose that range; the report is the whole text.
-  QTextEdit::print(&printer);
+  printDocument(printer, printer.printRange() == QPrinter::Selection);
   reportPrinted(target);
 }
 
-void AbstractTextReader::printPreview(QPrinter *printer) { document()->print(printer); }
+void AbstractTextReader::printPreview(QPrinter *printer) { printDocument(*printer, false); }
+
+void AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selectionOnly) {
+  const QTextDocument *printed = document();
+  // A selection is printed as a document of its own, as the toolkit prints it.
+  std::unique_ptr<QTextDocument> selection;
+  if (selectionOnly) {
+    const QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+      return;
+    selection = std::make_unique<QTextDocument>(document());
+    selection->setMetaInformation(QTextDocument::DocumentTitle,
+                                  document()->metaInformation(QTextDocument::DocumentTitle));
+    selection->setPageSize(document()->pageSize());
+    selection->setDefaultFont(document()->defaultFont());
+    selection->setUseDesignMetrics(document()->useDesignMetrics());
+    QTextCursor(selection.get()).insertFragment(cursor.selection());
+    printed = selection.get();
+  }
+  // The bounds' marks stay places to break the lines, and never reach the page as text.
+  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
+  (printable ? printable.get() : printed)->print(&device);
+}
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
@@ -144,7 +173,7 @@ void AbstractTextReader::printPreview(QString) {
     target = choosePrinter(printer, &dialog, false);
     if (target == PrintTarget::None)
       return;
-    document()->print(&printer);
+    printDocument(printer, false);
     dialog.accept();
   };
   bool takenOver = false;
@@ -165,9 +194,9 @@ void AbstractTextReader::printPreview(QString) {
 void AbstractTextReader::copyToClipboard() {
   if (!m_copyAvailable || !mayCopy())
     return;
-  const QString selected = textCursor().selectedText();
+  const uint length = selectionLength();
   takeSelection(&QTextEdit::copy);
-  emit copyBytesToClipboard(static_cast<uint>(selected.size()));
+  emit copyBytesToClipboard(length);
 }
 
 void AbstractTextReader::focusInEvent(QFocusEvent *event) {
@@ -194,8 +223,23 @@ void AbstractTextReader::takeSelection(void (QTextEdit::*operation)()) {
   m_takingSelection = false;
 }
 
+bool AbstractTextReader::selectionHasMarks() const {
+  const QTextCursor cursor = textCursor();
+  return BoundMarks::hasMarks(*document(), cursor.selectionStart(), cursor.selectionEnd());
+}
+
+uint AbstractTextReader::selectionLength() const {
+  const QTextCursor cursor = textCursor();
+  const int length = cursor.selectedText().size();
+  if (!selectionHasMarks())
+    return static_cast<uint>(length);
+  return static_cast<uint>(length - BoundMarks::markCount(*document(), cursor.selectionStart(), cursor.selectionEnd()));
+}
+
 QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
-  QMimeData *content = QTextEdit::createMimeDataFromSelection();
+  // The selection's own text: the bounds' marks are taken out of what the toolkit would offer.
+  QMimeData *content = selectionHasMarks() ? BoundMarks::unmarkedMimeData(textCursor().selection(), *document())
+                                           : QTextEdit::createMimeDataFromSelection();
   if (m_takingSelection)
     return content;
   if (!mayCopy()) {
@@ -204,7 +248,7 @@ QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
   }
   // The report is a signal of this widget, which the toolkit asks for its data as a constant.
   auto *self = const_cast<AbstractTextReader *>(this);
-  return new SelectionMimeData(content, self, document(), static_cast<uint>(textCursor().selectedText().size()));
+  return new SelectionMimeData(content, self, document(), selectionLength());
 }
 
 void AbstractTextReader::updateCopyAvailable(bool yes) { m_copyAvailable = yes; }

@@ -9,6 +9,7 @@ class QAction;
 class QFocusEvent;
 class QKeyEvent;
 class QMimeData;
+class QPagedPaintDevice;
 class QPrinter;
 
 // The rich-text widget base of every text area that shows a document or message body. It
@@ -19,7 +20,9 @@ class QPrinter;
 //
 // Text leaves only under the copy right (mayCopy) and always with that report: the copy keys
 // run copyToClipboard, and a selection dragged out or taken as the X11 primary selection is
-// empty without the right and reported by whoever takes it with it (SelectionMimeData).
+// empty without the right and reported by whoever takes it with it (SelectionMimeData). What
+// leaves is the body's own text: the marks the bounds put in for the layout (BoundMarks) are
+// taken out of every copy, export and print, and the counts reported are of the text without them.
 class AbstractTextReader : public QTextEdit {
   Q_OBJECT
 
@@ -81,8 +84,10 @@ protected:
   // action instead.
   virtual bool mayCopy() const;
   // Runs the toolkit's copy or cut as the explicit, reported operation it is part of: the
-  // selection goes to the clipboard as the toolkit makes it.
+  // selection goes to the clipboard as createMimeDataFromSelection makes it.
   void takeSelection(void (QTextEdit::*operation)());
+  // The length of the selection as it leaves (selectedText, without the bounds' marks).
+  uint selectionLength() const;
 
 private slots:
   void updateCopyAvailable(bool yes);
@@ -94,6 +99,9 @@ private:
   // a file chosen anyway is refused with a message. None when nothing is to be printed.
   PrintTarget choosePrinter(QPrinter &printer, QWidget *parent, bool offerSelection);
   void reportPrinted(PrintTarget target);
+  // Prints the document, or only its selection, without the bounds' marks (BoundMarks).
+  void printDocument(QPagedPaintDevice &device, bool selectionOnly);
+  bool selectionHasMarks() const;
 
   QPointer<QAction> m_exportToPdfAction;
   bool m_copyAvailable = false;

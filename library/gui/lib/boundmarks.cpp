@@ -1,0 +1,367 @@
+#include "boundmarks.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
+#include <QTextObjectInterface>
+
+#include <algorithm>
+#include <iterator>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace BoundMarks {
+
+namespace {
+
+constexpr char16_t ZeroWidthSpace = 0x200b;
+
+// A break, or the end of the first paragraph of a split one: a zero width space that carries the
+// mark's name on to the paragraph separator after it.
+enum class Kind : char { Break = 'w', Split = 'e' };
+
+// The start of every mark's name: random for each run of the program, so that no body can
+// write a mark of its own.
+const QString &namePrefix() {
+  static const QString prefix =
+      QStringLiteral("bound-%1-").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+  return prefix;
+}
+
+bool isMarkName(const QString &name) { return name.size() == namePrefix().size() + 1 && name.startsWith(namePrefix()); }
+
+std::optional<Kind> kindOf(const QTextCharFormat &format) {
+  if (!format.isAnchor())
+    return std::nullopt;
+  for (const QString &name : format.anchorNames()) {
+    if (isMarkName(name))
+      return static_cast<Kind>(name.back().toLatin1());
+  }
+  return std::nullopt;
+}
+
+// The marks of a document, and the other characters that carry a mark's name.
+struct Scan {
+  // The marks' zero width spaces.
+  std::vector<int> marks;
+  std::vector<int> breaks;  // those of them that are breaks
+  // Runs of characters other than the marks' own (position, length), with their format unmarked.
+  std::vector<std::tuple<int, int, QTextCharFormat>> named;
+  // The paragraphs whose separator carries a mark's name (their position), with its format
+  // unmarked; the separators of splits.
+  std::vector<std::pair<int, QTextCharFormat>> namedSeparators;
+  std::vector<int> splits;
+  // Marks that took the names of the body's own empty anchors before them (position, names): the
+  // reader gives those to the character after the mark without it.
+  std::vector<std::pair<int, QStringList>> anchors;
+};
+
+// Scans the paragraphs holding characters from..to (to -1: the end); stops at the first mark or
+// name found when firstOnly.
+Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
+  Scan found;
+  if (to < 0)
+    to = document.characterCount();
+  for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
+    const std::optional<Kind> separator = kindOf(block.charFormat());
+    if (separator && block.position() > from) {
+      found.namedSeparators.emplace_back(block.position(), unmarked(block.charFormat()));
+      if (*separator == Kind::Split)
+        found.splits.push_back(block.position());
+      if (firstOnly)
+        return found;
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const std::optional<Kind> kind = kindOf(fragment.charFormat());
+      if (!kind)
+        continue;
+      const QString text = fragment.text();
+      const QTextCharFormat format = unmarked(fragment.charFormat());
+      int run = -1;
+      for (int i = 0; i <= text.size(); ++i) {
+        const int position = fragment.position() + i;
+        const bool inside = i < text.size() && position >= from && position < to;
+        const bool mark = inside && text.at(i) == ZeroWidthSpace;
+        if (run >= 0 && (!inside || mark)) {
+          found.named.emplace_back(run, position - run, format);
+          run = -1;
+        }
+        if (mark) {
+          found.marks.push_back(position);
+          if (*kind == Kind::Break)
+            found.breaks.push_back(position);
+          if (!format.anchorNames().isEmpty())
+            found.anchors.emplace_back(position, format.anchorNames());
+        } else if (inside && run < 0) {
+          run = position;
+        }
+        if (firstOnly && (!found.marks.empty() || !found.named.empty()))
+          return found;
+      }
+    }
+  }
+  return found;
+}
+
+void select(QTextCursor &cursor, int position, int length) {
+  cursor.setPosition(position);
+  cursor.setPosition(position + length, QTextCursor::KeepAnchor);
+}
+
+// Takes the names of the marks off the characters and separators that are no mark.
+void unname(QTextDocument &document, const Scan &found) {
+  QTextCursor cursor(&document);
+  for (const auto &[position, length, format] : found.named) {
+    select(cursor, position, length);
+    cursor.setCharFormat(format);
+  }
+  for (const auto &[position, format] : found.namedSeparators) {
+    cursor.setPosition(position);
+    cursor.setBlockCharFormat(format);
+  }
+}
+
+// Gives the names of the body's own anchors that a mark took to the character after it that is
+// no mark, as the reader gives them without the mark.
+void passOnAnchors(QTextDocument &document, const Scan &found, const std::vector<int> &removed) {
+  QTextCursor cursor(&document);
+  for (const auto &[position, names] : found.anchors) {
+    if (!std::binary_search(removed.begin(), removed.end(), position))
+      continue;
+    int next = position + 1;
+    while (std::binary_search(found.marks.begin(), found.marks.end(), next) ||
+           document.characterAt(next) == QChar::ParagraphSeparator)
+      ++next;
+    if (next >= document.characterCount() - 1)
+      continue;
+    select(cursor, next, 1);
+    QTextCharFormat format;
+    format.setAnchor(true);
+    format.setAnchorNames(names + cursor.charFormat().anchorNames());
+    cursor.mergeCharFormat(format);
+  }
+}
+
+// Removes the characters at the positions, the last first. A paragraph separator among them
+// joins its two paragraphs, as the toolkit reads the paragraph unsplit: the first one's format,
+// with the space below it of the second (the toolkit gives a paragraph's space below to its
+// last part).
+void removeAll(QTextDocument &document, std::vector<int> positions) {
+  std::sort(positions.begin(), positions.end());
+  positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+  QTextCursor cursor(&document);
+  for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+    const bool join = document.characterAt(*position) == QChar::ParagraphSeparator;
+    const QTextBlockFormat second = document.findBlock(*position + 1).blockFormat();
+    select(cursor, *position, 1);
+    cursor.removeSelectedText();
+    if (!join)
+      continue;
+    QTextBlockFormat joined = cursor.blockFormat();
+    if (second.hasProperty(QTextFormat::BlockBottomMargin))
+      joined.setBottomMargin(second.bottomMargin());
+    else
+      joined.clearProperty(QTextFormat::BlockBottomMargin);
+    cursor.setBlockFormat(joined);
+  }
+}
+
+// The copy the marks are taken out of, asking the document for its resources.
+std::unique_ptr<QTextDocument> cloneOf(const QTextDocument &document) {
+  std::unique_ptr<QTextDocument> copy(document.clone(const_cast<QTextDocument *>(&document)));
+  copy->setUndoRedoEnabled(false);
+  return copy;
+}
+
+void unmark(QTextDocument &document) {
+  const Scan found = scan(document, 0, -1, false);
+  QTextCursor edit(&document);
+  edit.beginEditBlock();
+  unname(document, found);
+  passOnAnchors(document, found, found.marks);
+  std::vector<int> removed = found.marks;
+  for (int paragraph : found.splits) {
+    // Only the separator itself: a paragraph the user began there has another one.
+    if (document.characterAt(paragraph - 1) == QChar::ParagraphSeparator)
+      removed.push_back(paragraph - 1);
+  }
+  removeAll(document, removed);
+  edit.endEditBlock();
+}
+
+// An inline object of no size that draws nothing: a place to break a line, and no character.
+class EmptyObject : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+public:
+  using QObject::QObject;
+  QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return QSizeF(0, 0); }
+  void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+// A document that loads no resource: the stand-in for one that is gone.
+class NoResources : public QTextDocument {
+public:
+  QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
+
+// The data of a selection as the toolkit offers it (plain text, HTML, OpenDocument text) without
+// the marks, made when it is first asked for: the X11 selection asks for new data at every step
+// of a drag of the mouse, and reads it only when someone pastes it.
+class UnmarkedSelection : public QMimeData {
+public:
+  UnmarkedSelection(const QTextDocumentFragment &selection, const QTextDocument &resources)
+      : m_selection(selection), m_resources(&resources) {}
+
+  QStringList formats() const override {
+    return {QStringLiteral("text/plain"), QStringLiteral("text/html"), odfFormat()};
+  }
+  bool hasFormat(const QString &mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+  QVariant retrieveData(const QString &mimeType, QVariant::Type type) const override {
+    if (!m_made)
+      const_cast<UnmarkedSelection *>(this)->make();
+    return QMimeData::retrieveData(mimeType, type);
+  }
+
+private:
+  static QString odfFormat() { return QStringLiteral("application/vnd.oasis.opendocument.text"); }
+
+  void make() {
+    m_made = true;
+    // The copy asks the document it was selected from for its pictures, never a file.
+    NoResources gone;
+    const QTextDocument &resources = m_resources ? *m_resources : gone;
+    auto copy = std::make_unique<QTextDocument>(const_cast<QTextDocument *>(&resources));
+    copy->setUndoRedoEnabled(false);
+    QTextCursor(copy.get()).insertFragment(m_selection);
+    unmark(*copy);
+    const QTextDocumentFragment unmarked(copy.get());
+    setText(unmarked.toPlainText());
+    setData(QStringLiteral("text/html"), unmarked.toHtml(QByteArrayLiteral("utf-8")).toUtf8());
+    QBuffer odf;
+    odf.open(QIODevice::WriteOnly);
+    if (QTextDocumentWriter(&odf, QByteArrayLiteral("ODF")).write(copy.get()))
+      setData(odfFormat(), odf.data());
+    m_selection = QTextDocumentFragment();
+  }
+
+  QTextDocumentFragment m_selection;
+  QPointer<const QTextDocument> m_resources;
+  bool m_made = false;
+};
+
+}  // namespace
+
+// Each mark is an anchor around its zero width space (a text of its own, so that the text after
+// it keeps its own format, a link's too).
+const QString &breakHtml() {
+  static const QString html =
+      QStringLiteral("<a name=\"%1\">&#8203;</a>").arg(namePrefix() + QLatin1Char(static_cast<char>(Kind::Break)));
+  return html;
+}
+
+const QString &splitHtml() {
+  // The toolkit's reader begins a new paragraph at the separator, of the same format, with the
+  // space below the paragraph moved to the new one, and gives the separator the format of the
+  // character before it: the mark's.
+  static const QString html = QStringLiteral("<a name=\"%1\">&#8203;&#8233;</a>")
+                                  .arg(namePrefix() + QLatin1Char(static_cast<char>(Kind::Split)));
+  return html;
+}
+
+bool isMarked(const QTextCharFormat &format) { return kindOf(format).has_value(); }
+
+QTextCharFormat unmarked(QTextCharFormat format) {
+  if (!isMarked(format))
+    return format;
+  QStringList names = format.anchorNames();
+  names.erase(std::remove_if(names.begin(), names.end(), isMarkName), names.end());
+  if (!names.isEmpty())
+    format.setAnchorNames(names);
+  else
+    format.clearProperty(QTextFormat::AnchorName);
+  if (names.isEmpty() && format.anchorHref().isEmpty())
+    format.clearProperty(QTextFormat::IsAnchor);
+  return format;
+}
+
+bool hasMarks(const QTextDocument &document, int from, int to) {
+  const Scan found = scan(document, from, to, true);
+  return !found.marks.empty() || !found.named.empty() || !found.namedSeparators.empty();
+}
+
+std::unique_ptr<QTextDocument> unmarkedCopy(const QTextDocument &document) {
+  if (!hasMarks(document))
+    return nullptr;
+  std::unique_ptr<QTextDocument> copy = cloneOf(document);
+  unmark(*copy);
+  return copy;
+}
+
+std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document) {
+  if (!hasMarks(document))
+    return nullptr;
+  std::unique_ptr<QTextDocument> copy = cloneOf(document);
+  copy->documentLayout()->registerHandler(EmptyObjectType, new EmptyObject(copy.get()));
+  const Scan found = scan(*copy, 0, -1, false);
+  QTextCursor cursor(copy.get());
+  cursor.beginEditBlock();
+  unname(*copy, found);
+  for (int position : found.breaks) {
+    select(cursor, position, 1);
+    QTextCharFormat object = unmarked(cursor.charFormat());
+    object.setObjectType(EmptyObjectType);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), object);
+  }
+  // The parts of a split paragraph stay apart, as the layout needs them, with no space between
+  // them: lines of one paragraph.
+  std::vector<int> removed;
+  std::set_difference(found.marks.begin(), found.marks.end(), found.breaks.begin(), found.breaks.end(),
+                      std::back_inserter(removed));
+  passOnAnchors(*copy, found, removed);
+  for (auto position = removed.rbegin(); position != removed.rend(); ++position) {
+    select(cursor, *position, 1);
+    cursor.removeSelectedText();
+  }
+  cursor.endEditBlock();
+  return copy;
+}
+
+int markCount(const QTextDocument &document, int from, int to) {
+  const Scan found = scan(document, from, to, false);
+  int count = static_cast<int>(found.marks.size());
+  for (int paragraph : found.splits)
+    count += document.characterAt(paragraph - 1) == QChar::ParagraphSeparator ? 1 : 0;
+  return count;
+}
+
+QMimeData *unmarkedMimeData(const QTextDocumentFragment &selection, const QTextDocument &resources) {
+  return new UnmarkedSelection(selection, resources);
+}
+
+QString html(const QTextDocument &document) {
+  const std::unique_ptr<QTextDocument> copy = unmarkedCopy(document);
+  return (copy ? *copy : document).toHtml(QByteArrayLiteral("utf-8"));
+}
+
+QString plainText(const QTextDocument &document) {
+  const std::unique_ptr<QTextDocument> copy = unmarkedCopy(document);
+  return (copy ? *copy : document).toPlainText();
+}
+
+}  // namespace BoundMarks
+
+#include "boundmarks.moc"

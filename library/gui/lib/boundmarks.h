@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QTextFormat>
+
+#include <memory>
+
+class QMimeData;
+class QTextCharFormat;
+class QTextDocument;
+class QTextDocumentFragment;
+
+// The characters the bounds put into a body only so that the toolkit can lay it out (see
+// boundedbody.h): a zero width space where a long run may break, and a zero width space and a
+// paragraph separator where a long paragraph is split in two. Each is written as an anchor whose
+// name no body can know (it is
+// made anew for each run of the program), so that the toolkit's document tells them apart from
+// the body's own characters: what is saved, copied, exported or printed is the body without
+// them. The text typed next to one never takes its name (the editor sees to that), and if it
+// did, the name is taken off the text on the way out.
+namespace BoundMarks {
+
+// The HTML of a place to break a run, and of a paragraph split in two: the first part ends in
+// the mark, and the separator after it carries the mark's name.
+const QString &breakHtml();
+const QString &splitHtml();
+
+// Whether the document, or its characters from..to (to -1: the end), hold a mark.
+bool hasMarks(const QTextDocument &document, int from = 0, int to = -1);
+
+// The document without the marks, its paragraphs split by the bounds joined again: null when it
+// holds none (the document is then as the body was). The copy asks the document for its
+// resources.
+std::unique_ptr<QTextDocument> unmarkedCopy(const QTextDocument &document);
+// The document to print: its breaks are places to break that print nothing, the parts of a
+// split paragraph print as lines of one paragraph, and no character of a mark reaches the page.
+// Null when the document holds no mark.
+std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document);
+
+// The document's HTML (as the editors save it, UTF-8) and plain text without the marks.
+QString html(const QTextDocument &document);
+QString plainText(const QTextDocument &document);
+
+// The characters from..to that are marks: what the text there is longer than it leaves.
+int markCount(const QTextDocument &document, int from, int to);
+// The data the toolkit offers for a selection (plain text, HTML, OpenDocument text), without
+// the marks; resources is the document it was selected from, which the data asks for pictures.
+QMimeData *unmarkedMimeData(const QTextDocumentFragment &selection, const QTextDocument &resources);
+
+// Whether the format is that of a mark, and the format without it.
+bool isMarked(const QTextCharFormat &format);
+QTextCharFormat unmarked(QTextCharFormat format);
+
+// The inline object a printable copy holds in place of a break: no size, nothing drawn.
+constexpr int EmptyObjectType = QTextFormat::UserObject + 1;
+
+}  // namespace BoundMarks
