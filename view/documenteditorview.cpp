@@ -15,6 +15,7 @@
 #include "network/serverrequest.h"
 #include "sessionduration.h"
 #include "gui/lib/settings.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textpanewiring.h"
 #include "urldockwidget.h"
@@ -104,7 +105,8 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
       revisionList(new QListWidget(revisionDock)),
       sessionCountdown(std::make_unique<SessionDuration>(this)),
       revisionDocument(new TextDocument(this)),
-      optionsAction(new QAction(QCoreApplication::translate("QWidget", "Options"), this)) {
+      optionsAction(new QAction(QCoreApplication::translate("QWidget", "Options"), this)),
+      m_simplifiedNotice(new SimplifiedBodyNotice(this)) {
   urlDock->setObjectName(QStringLiteral("UrlAttachmentsDockWidget"));
   revisionDock->setObjectName(QStringLiteral("RevisionHistoryDockWidget"));
   {
@@ -137,7 +139,11 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   createIconToolBar();
 
   editor->setDocument(bodyDocument);
-  editor->setHtml(decodeHtmlBytes(documentRecord.document_body()));
+  const BoundedBody body = decodeHtmlBody(documentRecord.document_body());
+  editor->setHtml(body.html);
+  m_bodySimplified = body.simplified;
+  statusBar()->addWidget(m_simplifiedNotice, 1);
+  m_simplifiedNotice->setSimplified(m_bodySimplified);
   bodyDocument->setModified(false);
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
@@ -764,6 +770,7 @@ void DocumentEditorView::setupRevisionDock() {
 void DocumentEditorView::toggleRevisionHistory(bool checked) {
   if (!checked) {
     editor->setDocument(bodyDocument);
+    m_simplifiedNotice->setSimplified(m_bodySimplified);
     applyPermissions(documentRecord.document_security_descriptor());
     revisionList->clear();
     revisionDocument->clear();
@@ -771,6 +778,7 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
   }
   applyPermissions(revisionDescriptor);
   editor->setDocument(revisionDocument);
+  m_simplifiedNotice->setSimplified(false);
   revisionDock->activateWindow();
   revisionDock->raise();
 
@@ -818,6 +826,9 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
     return;
   editor->clear();
   SelectDocumentReply reply;
-  if (reply.ParseFromString(result.reply) && reply.document_size() == 1)
-    editor->setHtml(decodeHtmlBytes(reply.document(0).document_body()));
+  if (reply.ParseFromString(result.reply) && reply.document_size() == 1) {
+    const BoundedBody revision = decodeHtmlBody(reply.document(0).document_body());
+    editor->setHtml(revision.html);
+    m_simplifiedNotice->setSimplified(revision.simplified);
+  }
 }

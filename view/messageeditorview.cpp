@@ -1,7 +1,6 @@
 #include "messageeditorview.h"
 
 #include "gui/dialog/directselect.h"
-#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "listitemrecords.h"
 #include "core/messagerequests.h"
@@ -11,6 +10,7 @@
 #include "gui/lib/settings.h"
 #include "gui/lib/sharedicon.h"
 #include "gui/widgets/textdocument.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textpanewiring.h"
 #include "gui/widgets/textreader.h"
 #include "windowactions.h"
@@ -125,7 +125,9 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
-  document->setHtml(decodeHtmlBytes(m_message.message_body()));
+  const BoundedBody body = decodeHtmlBody(m_message.message_body());
+  document->setHtml(body.html);
+  m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Body);
   document->setModified(false);
   editor->setDocument(document);
   editor->setFocus();
@@ -137,8 +139,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   if (m_message.has_message_parent_chain_cache()) {
     // The browser rendered the chain already; the text never goes back to the server. It came
     // with the record, so it is bounded as every body is.
-    m_reader->clear();
-    m_reader->setHtml(boundedBodyHtml(QString::fromStdString(m_message.message_parent_chain_cache())));
+    showRenderedPage(m_message.message_parent_chain_cache());
     m_message.clear_message_parent_chain_cache();
   } else {
     showParentMessage();
@@ -168,6 +169,7 @@ void MessageEditorView::setupWindow() {
   layout->addWidget(m_reader);
   layout->addLayout(makeFilterRow());
   setCentralWidget(central);
+  statusBar()->addWidget(m_simplifiedNotice, 1);
 
   std::array<Users, 3> &recipients = m_openingRecipients.emplace();
   const Users &to = recipients[MessageUser::TO] = selectMessageUsers(m_message, MessageUser::TO, false);

@@ -3,7 +3,6 @@
 #include "core/cannedrequests.h"
 #include "createdmessage.h"
 #include "gui/dialog/directselect.h"
-#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "model/itemdatarole.h"
@@ -11,6 +10,7 @@
 #include "keyopening.h"
 #include "listitemrecords.h"
 #include "recorditemindex.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textpanewiring.h"
 #include "core/messagereader.h"
 #include "core/messagerequests.h"
@@ -45,12 +45,13 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -131,9 +132,8 @@ MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *pare
   // The message browser hands over the page it rendered for the message with its chain; it is
   // shown once, and the window does not keep it.
   if (!m_message.message_chain_cache().empty()) {
-    m_reader->clear();
     // It came with the record, so it is bounded as every body is.
-    m_reader->setHtml(boundedBodyHtml(QString::fromStdString(m_message.message_chain_cache())));
+    showRenderedPage(m_message.message_chain_cache());
   } else {
     showFilteredMessage(m_message);
   }
@@ -165,6 +165,7 @@ void MessageReaderView::setupWindow() {
   layout->addWidget(m_reader);
   layout->addLayout(makeFilterRow());
   setCentralWidget(central);
+  statusBar()->addWidget(m_simplifiedNotice, 1);
 
   for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
     connect(box, &QCheckBox::stateChanged, this, &MessageReaderView::filterStateChanged);

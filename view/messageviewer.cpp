@@ -7,6 +7,7 @@
 #include "core/messagerequests.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 
@@ -69,12 +70,14 @@ std::string escaped(const QString &text) { return boundedHeaderText(text).toHtml
 
 }  // namespace
 
-MessageViewer::MessageViewer() : m_reader(new TextReader()) {}
+MessageViewer::MessageViewer() : m_reader(new TextReader()), m_simplifiedNotice(new SimplifiedBodyNotice()) {}
 
 MessageViewer::~MessageViewer() {
-  // A reader the window never laid out has no owner but the viewer.
+  // A reader or line the window never laid out has no owner but the viewer.
   if (m_reader->parent() == nullptr)
     delete m_reader;
+  if (m_simplifiedNotice->parent() == nullptr)
+    delete m_simplifiedNotice;
 }
 
 MessageReaderMixin::MessageReaderMixin()
@@ -134,6 +137,14 @@ void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool 
   const MessageChainHtml html = renderMessageChain(message, copied, textFile, pdfFile, printed);
   m_reader->clear();
   m_reader->setHtml(html.messageHtml);
+  m_simplifiedNotice->setSimplified(html.messageSimplified, SimplifiedBodyNotice::Chain);
+}
+
+void MessageViewer::showRenderedPage(const std::string &html) {
+  const BoundedBody page = boundBody(QString::fromStdString(html));
+  m_reader->clear();
+  m_reader->setHtml(page.html);
+  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain);
 }
 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,
@@ -163,7 +174,9 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
     full = header;
   else
     full = header + "<hr>" + chain;
-  return MessageChainHtml{decodeHtmlBytes(full), decodeHtmlBytes(chain)};
+  const BoundedBody fullPage = decodeHtmlBody(full);
+  const BoundedBody chainPage = decodeHtmlBody(chain);
+  return MessageChainHtml{fullPage.html, chainPage.html, fullPage.simplified, chainPage.simplified};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {

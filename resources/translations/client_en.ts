@@ -4945,6 +4945,13 @@
     </message>
 </context>
 <context>
+    <name>SimplifiedBodyNotice</name>
+    <message>
+        <source>BodySimplifiedNotice</source>
+        <translation>This text is too large or too complex to show in full: part of it is shown simplified, as plain text.</translation>
+    </message>
+</context>
+<context>
     <name>SpellCheckerDialog</name>
     <message>
         <source>AddToDictionary</source>

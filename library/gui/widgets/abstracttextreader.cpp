@@ -1,9 +1,11 @@
 #include "abstracttextreader.h"
 
 #include "bodypictures.h"
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
+#include "textdocument.h"
 
 #include <ace/Log_Msg.h>
 
@@ -17,6 +19,7 @@
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <functional>
 
@@ -80,7 +83,7 @@ void AbstractTextReader::exportToPdfFile(QString pathName) {
     QPdfWriter pdf(&file);
     pdf.setResolution(printer.resolution());
     pdf.setPageLayout(printer.pageLayout());
-    document()->print(&pdf);
+    printBounded(&pdf, false);
   };
   if (exported(this, tr("ExportToPdfFile"), fileName, write))
     emit exportBytesToPdfFile(plainTextLength(document()));
@@ -125,11 +128,29 @@ void AbstractTextReader::print(QString) {
   if (target == PrintTarget::None)
     return;
   // Prints only the selection when the user chose that range; the report is the whole text.
-  QTextEdit::print(&printer);
+  printBounded(&printer, printer.printRange() == QPrinter::Selection);
   reportPrinted(target);
 }
 
-void AbstractTextReader::printPreview(QPrinter *printer) { document()->print(printer); }
+void AbstractTextReader::printBounded(QPagedPaintDevice *device, bool selectionOnly) {
+  if (selectionOnly && !textCursor().hasSelection())
+    return;
+  const BoundedBody bounded =
+      boundPrintedBody(selectionOnly ? textCursor().selection().toHtml() : document()->toHtml());
+  if (!bounded.simplified) {
+    if (selectionOnly)
+      QTextEdit::print(device);
+    else
+      document()->print(device);
+    return;
+  }
+  TextDocument printable;
+  printable.setDefaultFont(document()->defaultFont());
+  printable.setHtml(bounded.html);
+  printable.print(device);
+}
+
+void AbstractTextReader::printPreview(QPrinter *printer) { printBounded(printer, false); }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
@@ -144,7 +165,7 @@ void AbstractTextReader::printPreview(QString) {
     target = choosePrinter(printer, &dialog, false);
     if (target == PrintTarget::None)
       return;
-    document()->print(&printer);
+    printBounded(&printer, false);
     dialog.accept();
   };
   bool takenOver = false;

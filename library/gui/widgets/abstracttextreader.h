@@ -9,6 +9,7 @@ class QAction;
 class QFocusEvent;
 class QKeyEvent;
 class QMimeData;
+class QPagedPaintDevice;
 class QPrinter;
 
 // The rich-text widget base of every text area that shows a document or message body. It
@@ -94,6 +95,10 @@ private:
   // a file chosen anyway is refused with a message. None when nothing is to be printed.
   PrintTarget choosePrinter(QPrinter &printer, QWidget *parent, bool offerSelection);
   void reportPrinted(PrintTarget target);
+  // Prints the document, or only its selection, through the bounds of a printed body
+  // (boundPrintedBody): where they change what would be printed, a copy of it bounded for
+  // printing is printed instead, so that no body holds the printing for good.
+  void printBounded(QPagedPaintDevice *device, bool selectionOnly);
 
   QPointer<QAction> m_exportToPdfAction;
   bool m_copyAvailable = false;
