@@ -115,8 +115,9 @@ constexpr int MaximumTableSlots = 40000;
 // good. A window lays a cell out whole, whatever its height.
 constexpr int MaximumCellHeight = 8000;
 
-// Line breaks: each makes a line of its own, in memory as in time; a million took 1.4 GB.
-constexpr int MaximumLineBreaks = 20000;
+// Line breaks: each makes a line of its own, in memory as in time; a million took 1.4 GB, and
+// 20,000 took most of a second to show and print.
+constexpr int MaximumLineBreaks = 10000;
 
 // The width (in pixels) of a line of text that does not wrap (preformatted, or styled not to
 // wrap): the toolkit shapes, lays out and prints such a line whole, and a line of 10 MiB took
