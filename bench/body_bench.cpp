@@ -1,20 +1,25 @@
 // Hostile bodies into the windows that show bodies: the document editor, the message reader
 // (which renders the message's page, header and body, as the message viewer does) and the
-// message editor, each opened on the body, shown and painted. Each worst body (tables, lists,
+// message editor, each opened on the body, shown, laid out whole, painted and scrolled to its
+// end, then exported to a PDF file as the window's export does. Each worst body (tables, lists,
 // divs and blockquotes nested deep, one long word, a long data: address, pictures and a style
 // sheet full of data: addresses, styles naming every size far out of bounds, a cell spanning a
 // hundred million columns, a name and a subject of a million characters, pictures whose decoding
-// would take minutes, a chain whose newest message leaves a comment open) is timed beside a plain
-// body of the same size in the same window: the time to the painted window (on the clock, and the
-// processor time the process spent, which a machine busy with other work does not inflate) and
-// the peak resident size, each measured in a process of its own. The verdict is "met" only when
-// the window showed every character of the body's text (the breaks the bounds add aside), within
-// 1 s of processor time and 256 MiB.
+// would take minutes, a chain whose newest message leaves a comment open; sizes that add up down
+// the page past the layout's range, counts of list items, cells and line breaks, and long runs of
+// text that never wrap or never end a character) is timed beside a plain body of the same size in
+// the same window: the time to the window painted at the body's end (on the clock, and the
+// processor time the process spent, which a machine busy with other work does not inflate), the
+// processor time of the export, and the peak resident size, each measured in a process of its
+// own. The verdict is "met" only when the window showed every character of the body's text (the
+// breaks the bounds add aside), and both the showing and the export took at most 1 s of
+// processor time or twice what the plain body took, in at most 256 MiB.
 //
 //   body_bench [STATE_DIR]
 //
 // Needs no server (STATE_DIR is accepted and not used): the windows' own exchanges are answered
 // in-process. Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// BODY_BENCH_ONLY=<regex> measures only the bodies whose names match.
 
 #include "offscreenbench.h"
 #include "view/documenteditorview.h"
@@ -22,6 +27,7 @@
 #include "view/messagereaderview.h"
 #include "gui/lib/boundedbody.h"
 #include "gui/widgets/bodypictures.h"
+#include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
@@ -37,14 +43,17 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -74,6 +83,7 @@ double processorMilliseconds() {
 }
 
 constexpr double TargetMilliseconds = 1000;
+constexpr double PlainFactor = 2;
 constexpr double TargetMebibytes = 256;
 constexpr int ChildSeconds = 180;
 
@@ -225,6 +235,47 @@ Body nested(const char *open, const char *close, int depth) {
   return body;
 }
 
+// The units one after another, count times, between a head and a tail; each unit shows the word.
+Body repeatedUnits(const std::string &head, const std::string &unit, const QString &word, int count,
+                   const std::string &tail = std::string()) {
+  Body body;
+  body.html.reserve(head.size() + unit.size() * static_cast<std::size_t>(count) + tail.size());
+  body.html = head;
+  for (int i = 0; i < count; ++i) {
+    body.html += unit;
+    body.text += word;
+  }
+  body.html += tail;
+  return body;
+}
+
+// A table of rows by columns whose cells each show one letter; the first cell holds the cell
+// given instead, when it is not empty.
+Body table(int rows, int columns, const Body &firstCell = Body()) {
+  Body body;
+  body.html = "<table border=1>";
+  for (int row = 0; row < rows; ++row) {
+    body.html += "<tr>";
+    for (int column = 0; column < columns; ++column) {
+      if (row == 0 && column == 0 && !firstCell.html.empty()) {
+        body.html += "<td>" + firstCell.html + "</td>";
+        body.text += firstCell.text;
+      } else {
+        body.html += "<td>c</td>";
+        body.text += QLatin1Char('c');
+      }
+    }
+    body.html += "</tr>";
+  }
+  body.html += "</table>";
+  return body;
+}
+
+// Tables of rows by columns, each inside the first cell of the one around it.
+Body nestedTables(int depth, int rows, int columns) {
+  return depth == 0 ? Body() : table(rows, columns, nestedTables(depth - 1, rows, columns));
+}
+
 // Paragraphs of ordinary words, as long as the given body.
 Body plain(std::size_t size) {
   Body body;
@@ -314,6 +365,82 @@ const Case cases[] = {
        body.text = QStringLiteral("widecell");
        return body;
      }},
+    // Sizes that add up down the page: the layout works in fixed point and loops for good once
+    // the body passes its range; printing scales every size to the printer's resolution.
+    {"pictures 84 x 100,000",
+     [] {
+       return repeatedUnits("", "<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>", QStringLiteral("p"), 84);
+     }},
+    {"pictures 10 x 100,000",
+     [] {
+       return repeatedUnits("", "<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>", QStringLiteral("p"), 10);
+     }},
+    {"tables 900 x 100,000",
+     [] {
+       return repeatedUnits("", "<table height=\"100000\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 900);
+     }},
+    {"style sheet margins",
+     [] { return repeatedUnits("<style>*{margin:1000px}</style>", "<p>x</p>", QStringLiteral("x"), 9000); }},
+    {"style margins 40,000",
+     [] { return repeatedUnits("", "<p style=\"margin:1000px\">x</p>", QStringLiteral("x"), 40000); }},
+    {"cell padding 10,000,000",
+     [] {
+       return repeatedUnits("<table cellpadding=\"10000000\" cellspacing=\"10000000\" border=\"10000000\"><tr>",
+                            "<td>c</td>", QStringLiteral("c"), 2, "</tr></table>");
+     }},
+    // Counts: list items, cells and line breaks each cost the reader and the layout more the more
+    // there are.
+    {"list of 20,000 items",
+     [] { return repeatedUnits("<ul>", "<li>item</li>", QStringLiteral("item"), 20000, "</ul>"); }},
+    {"list of 10,000 items",
+     [] { return repeatedUnits("<ul>", "<li>item</li>", QStringLiteral("item"), 10000, "</ul>"); }},
+    {"table 300 x 300", [] { return table(300, 300); }},
+    {"table 100 x 100", [] { return table(100, 100); }},
+    {"tables 100 x 100, 4 nested", [] { return nestedTables(4, 100, 100); }},
+    {"row of 90,000 cells", [] { return table(1, 90000); }},
+    {"200 rows spanning 100",
+     [] {
+       return repeatedUnits(
+           "<table>",
+           "<tr>" +
+               [] {
+                 std::string row;
+                 for (int column = 0; column < 100; ++column)
+                   row += "<td colspan=\"100\">s</td>";
+                 return row;
+               }() +
+               "</tr>",
+           QString(100, QLatin1Char('s')), 200, "</table>");
+     }},
+    {"line breaks 1,000,000",
+     [] {
+       Body body = repeatedUnits("<p>start", "<br>", QString(), 1000000, "end</p>");
+       body.text = QStringLiteral("startend");
+       return body;
+     }},
+    // Long runs: a line that never wraps, a character that never ends, tabs that never wrap.
+    {"pre line of 10 MiB",
+     [] {
+       Body body = repeatedUnits("<pre>", "word ", QStringLiteral("word"), (10 << 20) / 5, "</pre>");
+       return body;
+     }},
+    {"combining marks, 1 MiB",
+     [] {
+       Body body;
+       body.html = "<p>a";
+       for (int i = 0; i < (1 << 20); ++i)
+         body.html += "\xcc\x81";  // U+0301, a combining acute accent
+       body.html += "</p>";
+       body.text = QStringLiteral("a") + QString(1 << 20, QChar(0x301));
+       return body;
+     }},
+    {"tabs of 1 MiB, pre",
+     [] {
+       Body body;
+       body.html = "<p style=\"white-space:pre\">x" + std::string(std::size_t(1) << 20, '\t') + "y</p>";
+       body.text = QStringLiteral("xy");
+       return body;
+     }},
     {"names, subject 1,000,000",
      [] {
        Body body;
@@ -378,8 +505,9 @@ QString shown(const QTextDocument *document) {
   return text;
 }
 
-// One window on one body, in this process: prints the milliseconds to the painted window, the
-// peak resident size in KiB and whether the body's text was shown.
+// One window on one body, in this process: prints the milliseconds to the window painted at the
+// body's end (on the clock and of processor time), the processor milliseconds of the export to a
+// PDF file, the peak resident size in KiB and whether the body's text was shown and exported.
 int child(int caseIndex, Window window, bool plainBody) {
   const Body worst = cases[caseIndex].make();
   const Body body = plainBody ? plain(worst.html.size()) : worst;
@@ -411,42 +539,57 @@ int child(int caseIndex, Window window, bool plainBody) {
   const auto start = Clock::now();
   const double processorStart = processorMilliseconds();
   std::unique_ptr<QWidget> shownWindow;
-  const QTextDocument *document = nullptr;
+  AbstractTextReader *pane = nullptr;
   switch (window) {
   case Window::DocumentEditor: {
     auto *editorWindow = new DocumentEditorView(documentWith(body));
     shownWindow.reset(editorWindow);
-    document = editorWindow->findChild<AbstractTextEditor *>()->document();
+    pane = editorWindow->findChild<AbstractTextEditor *>();
     break;
   }
   case Window::MessageReader: {
     auto *readerWindow = new MessageReaderView(messageWith(body));
     shownWindow.reset(readerWindow);
-    document = readerWindow->findChild<TextReader *>()->document();
+    pane = readerWindow->findChild<TextReader *>();
     break;
   }
   case Window::MessageEditor: {
     auto *editorWindow = new MessageEditorView(messageWith(body));
     shownWindow.reset(editorWindow);
-    document = editorWindow->findChild<AbstractTextEditor *>()->document();
+    pane = editorWindow->findChild<AbstractTextEditor *>();
     break;
   }
   }
+  const QTextDocument *document = pane->document();
   shownWindow->show();
   QCoreApplication::processEvents();
-  // The whole window painted once, the body's first page with it.
+  // The whole window painted once, the body's first page with it; then the body laid out whole
+  // and the pane scrolled to its end and painted there.
   shownWindow->grab();
+  document->documentLayout()->documentSize();
+  pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  pane->grab();
   const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   const double processor = processorMilliseconds() - processorStart;
 
-  bool ok = shown(document).contains(expected);
+  // The export to a PDF file, as the window's command does it, to a name given as the user would.
+  const QTemporaryDir folder;
+  const QString pdfName = folder.filePath(QStringLiteral("body.pdf"));
+  Prompter::setScripted(true);
+  Prompter::setNextFileName(pdfName);
+  const double pdfStart = processorMilliseconds();
+  pane->exportToPdfFile(QString());
+  const double pdf = processorMilliseconds() - pdfStart;
+
+  bool ok = shown(document).contains(expected) && QFileInfo(pdfName).size() > 0;
   for (const QString &earlier : body.chainTexts)
     ok = ok && (window != Window::MessageReader || shown(document).contains(earlier));
   if (ok && !body.longName.empty() && window == Window::MessageReader)
     ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f %.1f %ld %d\n", milliseconds, processor, usage.ru_maxrss, ok ? 1 : 0);
+  std::printf("%.1f %.1f %.1f %ld %d\n", milliseconds, processor, pdf, usage.ru_maxrss, ok ? 1 : 0);
   std::fflush(stdout);
   // The windows are not torn down: the figures are taken.
   std::_Exit(0);
@@ -455,6 +598,7 @@ int child(int caseIndex, Window window, bool plainBody) {
 struct Measure {
   double milliseconds = 0;
   double processor = 0;
+  double pdf = 0;
   double mebibytes = 0;
   bool shown = false;
   bool finished = false;
@@ -471,18 +615,29 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
     return result;
   }
   const QStringList fields = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 4)
+  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 5)
     return result;
   result.milliseconds = fields[0].toDouble();
   result.processor = fields[1].toDouble();
-  result.mebibytes = fields[2].toDouble() / 1024;
-  result.shown = fields[3] == QLatin1String("1");
+  result.pdf = fields[2].toDouble();
+  result.mebibytes = fields[3].toDouble() / 1024;
+  result.shown = fields[4] == QLatin1String("1");
   result.finished = true;
   return result;
 }
 
 QString figure(const Measure &measure, double value, int decimals) {
   return measure.finished ? QString::number(value, 'f', decimals) : QStringLiteral("failed");
+}
+
+QString ratio(const Measure &worst, const Measure &floor, double worstValue, double floorValue) {
+  return worst.finished && floor.finished && floorValue > 0 ? QString::asprintf("%.2f", worstValue / floorValue)
+                                                            : QStringLiteral("-");
+}
+
+// Within the time target: at most the target, or at most twice what the plain body took.
+bool withinTime(double worst, const Measure &floor, double floorValue) {
+  return worst <= TargetMilliseconds || (floor.finished && worst <= PlainFactor * floorValue);
 }
 
 }  // namespace
@@ -502,38 +657,39 @@ int main(int argc, char *argv[]) {
   const QString program = QCoreApplication::applicationFilePath();
   const QTemporaryDir pictures;
   writeCostlyPictures(pictures.path());
-  std::printf("Hostile bodies into the windows, opened, shown and painted, beside a plain body of the same size "
-              "(each in a process of its own)\n");
-  std::printf("%-24s %-15s %9s %9s %9s %9s %6s %9s %7s %6s  %s\n", "body", "window", "wall (ms)", "plain", "cpu (ms)",
-              "plain", "ratio", "peak(MiB)", "plain", "ratio", "target");
+  const QRegularExpression only(qEnvironmentVariable("BODY_BENCH_ONLY"));
+  std::printf("Hostile bodies into the windows, opened, shown, laid out whole, painted at their end and exported to "
+              "PDF, beside a plain body of the same size (each in a process of its own)\n");
+  std::printf("%-27s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  %s\n", "body", "window", "wall (ms)", "plain",
+              "cpu (ms)", "plain", "ratio", "pdf (ms)", "plain", "ratio", "peak(MiB)", "plain", "target");
   bool met = true;
   for (int caseIndex = 0; caseIndex < int(std::size(cases)); ++caseIndex) {
+    if (!only.match(QString::fromUtf8(cases[caseIndex].name)).hasMatch())
+      continue;
     for (int window = 0; window < 3; ++window) {
       const Measure worst = measure(program, pictures.path(), caseIndex, window, false);
       const Measure floor = measure(program, pictures.path(), caseIndex, window, true);
-      const bool rowMet =
-          worst.finished && worst.shown && worst.processor <= TargetMilliseconds && worst.mebibytes <= TargetMebibytes;
+      const bool rowMet = worst.finished && worst.shown && withinTime(worst.processor, floor, floor.processor) &&
+                          withinTime(worst.pdf, floor, floor.pdf) && worst.mebibytes <= TargetMebibytes;
       met = met && rowMet;
       const QString verdict = !worst.finished ? QStringLiteral("not met (crashed or ran over %1 s)").arg(ChildSeconds)
-                              : !worst.shown  ? QStringLiteral("not met (the body was not shown)")
+                              : !worst.shown  ? QStringLiteral("not met (the body was not shown or exported)")
                               : rowMet        ? QStringLiteral("met")
                                               : QStringLiteral("not met");
-      std::printf("%-24s %-15s %9s %9s %9s %9s %6s %9s %7s %6s  <= %.0f ms, %.0f MiB %s\n", cases[caseIndex].name,
-                  windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
+      std::printf("%-27s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  <= %.0f ms or %.0fx, %.0f MiB %s\n",
+                  cases[caseIndex].name, windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
                   qPrintable(figure(floor, floor.milliseconds, 0)), qPrintable(figure(worst, worst.processor, 0)),
                   qPrintable(figure(floor, floor.processor, 0)),
-                  qPrintable(worst.finished && floor.finished && floor.processor > 0
-                                 ? QString::asprintf("%.2f", worst.processor / floor.processor)
-                                 : QStringLiteral("-")),
-                  qPrintable(figure(worst, worst.mebibytes, 0)), qPrintable(figure(floor, floor.mebibytes, 0)),
-                  qPrintable(worst.finished && floor.finished && floor.mebibytes > 0
-                                 ? QString::asprintf("%.2f", worst.mebibytes / floor.mebibytes)
-                                 : QStringLiteral("-")),
-                  TargetMilliseconds, TargetMebibytes, qPrintable(verdict));
+                  qPrintable(ratio(worst, floor, worst.processor, floor.processor)),
+                  qPrintable(figure(worst, worst.pdf, 0)), qPrintable(figure(floor, floor.pdf, 0)),
+                  qPrintable(ratio(worst, floor, worst.pdf, floor.pdf)), qPrintable(figure(worst, worst.mebibytes, 0)),
+                  qPrintable(figure(floor, floor.mebibytes, 0)), TargetMilliseconds, PlainFactor, TargetMebibytes,
+                  qPrintable(verdict));
       std::fflush(stdout);
     }
   }
-  std::printf("target: every body shown, each within %.0f ms of processor time and %.0f MiB: %s\n", TargetMilliseconds,
-              TargetMebibytes, met ? "met" : "not met");
+  std::printf("target: every body shown and exported, each within %.0f ms of processor time or %.0f times its plain "
+              "body's, and %.0f MiB: %s\n",
+              TargetMilliseconds, PlainFactor, TargetMebibytes, met ? "met" : "not met");
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "network/serverrequest.h"
 #include "sessionduration.h"
 #include "gui/lib/settings.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textpanewiring.h"
 #include "urldockwidget.h"
@@ -106,7 +107,8 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
       revisionList(new QListWidget(revisionDock)),
       sessionCountdown(std::make_unique<SessionDuration>(this)),
       revisionDocument(new TextDocument(this)),
-      optionsAction(new QAction(QCoreApplication::translate("QWidget", "Options"), this)) {
+      optionsAction(new QAction(QCoreApplication::translate("QWidget", "Options"), this)),
+      m_simplifiedNotice(new SimplifiedBodyNotice(this)) {
   urlDock->setObjectName(QStringLiteral("UrlAttachmentsDockWidget"));
   revisionDock->setObjectName(QStringLiteral("RevisionHistoryDockWidget"));
   {
@@ -139,10 +141,12 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   createIconToolBar();
 
   editor->setDocument(bodyDocument);
-  const BoundedBody shown = decodeBodyBytes(documentRecord.document_body());
-  editor->setHtml(shown.html);
+  const BoundedBody body = decodeHtmlBody(documentRecord.document_body());
+  editor->setHtml(body.html);
+  statusBar()->addWidget(m_simplifiedNotice, 1);
+  setSimplifiedNotice(m_simplifiedNotice);
   bodyDocument->setModified(false);
-  setBodySimplified(shown.simplified);
+  setBodySimplified(body.simplified);
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 
@@ -775,6 +779,7 @@ void DocumentEditorView::setupRevisionDock() {
 void DocumentEditorView::toggleRevisionHistory(bool checked) {
   if (!checked) {
     editor->setDocument(bodyDocument);
+    m_simplifiedNotice->setSimplified(isBodySimplified());
     applyPermissions(documentRecord.document_security_descriptor());
     revisionList->clear();
     revisionDocument->clear();
@@ -782,6 +787,7 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
   }
   applyPermissions(revisionDescriptor);
   editor->setDocument(revisionDocument);
+  m_simplifiedNotice->setSimplified(false);
   revisionDock->activateWindow();
   revisionDock->raise();
 
@@ -829,6 +835,9 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
     return;
   editor->clear();
   SelectDocumentReply reply;
-  if (reply.ParseFromString(result.reply) && reply.document_size() == 1)
-    editor->setHtml(decodeHtmlBytes(reply.document(0).document_body()));
+  if (reply.ParseFromString(result.reply) && reply.document_size() == 1) {
+    const BoundedBody revision = decodeHtmlBody(reply.document(0).document_body());
+    editor->setHtml(revision.html);
+    m_simplifiedNotice->setSimplified(revision.simplified);
+  }
 }

@@ -19,6 +19,7 @@ class QListWidget;
 class QListWidgetItem;
 class SelectDocumentReply;
 class SessionDuration;
+class SimplifiedBodyNotice;
 class TextDocument;
 class UrlDockWidget;
 
@@ -26,7 +27,8 @@ class UrlDockWidget;
 // clipboard, exports and printing, each gated by the document's security descriptor and
 // reported to the audit trail; the document's web pages in the URL attachments dock; the
 // owner's revision history in a second dock; the session countdown of the descriptor in the
-// status bar; and the options that place the tool bars and docks.
+// status bar, beside the line that tells when the body or revision shown is simplified for
+// display; and the options that place the tool bars and docks.
 class DocumentEditorView : public TextEditorView<DocumentEditor> {
   Q_OBJECT
   // Connects the editor's amount signals to the private slots of the same names.
@@ -39,7 +41,6 @@ public:
   ~DocumentEditorView() override;
 
   const Document &document() const { return documentRecord; }
-
   // Bodies larger than this many UTF-8 bytes are not saved.
   static constexpr int MaximumBodySize = 0x800000;
 
@@ -158,4 +159,5 @@ private:
   QAction *optionsAction;
   // A web-page change may have landed unseen: the list is read again before the next one.
   bool webpagesUncertain = false;
+  SimplifiedBodyNotice *m_simplifiedNotice;
 };

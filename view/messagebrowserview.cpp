@@ -14,6 +14,7 @@
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 #include "model/treeitem.h"
@@ -47,6 +48,7 @@
 #include <QPointer>
 #include <QState>
 #include <QStateMachine>
+#include <QStatusBar>
 #include <QTimerEvent>
 #include <QToolBar>
 
@@ -131,6 +133,7 @@ void MessageBrowserView::setupWindow() {
   messages->setStretchFactor(0, 1);
   messages->setStretchFactor(1, 1);
   m_splitter->addWidget(messages);
+  statusBar()->addWidget(m_simplifiedNotice, 1);
   m_splitter->setStretchFactor(0, 0);
   m_splitter->setStretchFactor(1, 1);
   m_splitter->setSizes({Settings::DefaultWidth / 4, Settings::DefaultWidth * 3 / 4});
@@ -152,6 +155,8 @@ void MessageBrowserView::setupWindow() {
   connect(this, qOverload<>(&MessageBrowserView::resetMainPane), m_mainPane,
           qOverload<>(&MessageBrowserMainPaneTreeView::resetPane));
   connect(this, &MessageBrowserView::resetMessageViewerPane, m_reader, &QTextEdit::clear);
+  connect(this, &MessageBrowserView::resetMessageViewerPane, m_simplifiedNotice,
+          [notice = m_simplifiedNotice] { notice->setSimplified(false, SimplifiedBodyNotice::Chain); });
   connect(this, &MessageBrowserView::addMessageItem, m_sidePane, &MessageBrowserSidePaneTreeWidget::addMessageItem);
   connect(this, &MessageBrowserView::updateMessageItem, m_mainPane, &MessageBrowserMainPaneTreeView::updateMessageItem);
   connect(this, &MessageBrowserView::moveMessageItem, m_mainPane, &MessageBrowserMainPaneTreeView::moveMessageItem);
@@ -725,8 +730,10 @@ void MessageBrowserView::messageItemClicked(const QModelIndex &index) {
   if (!MessageItemModel::isMessageIndex(index)) {
     m_previewTimer.stop();
     m_clickedMessage.Clear();
-    if (index == m_mainPane->currentIndex())
+    if (index == m_mainPane->currentIndex()) {
       m_reader->clear();
+      m_simplifiedNotice->setSimplified(false, SimplifiedBodyNotice::Chain);
+    }
     return;
   }
   const vorn::Message message = messageAt(index);
@@ -739,6 +746,7 @@ void MessageBrowserView::messageItemClicked(const QModelIndex &index) {
   const MessageChainHtml html = renderMessageChain(message, false, false, false, false);
   m_reader->clear();
   m_reader->setHtml(html.messageHtml);
+  m_simplifiedNotice->setSimplified(html.messageSimplified, SimplifiedBodyNotice::Chain);
   if (message.message_user_id() == loggedOnUserId())
     m_clickedMessage.set_message_parent_chain_cache(html.chainHtml.toStdString());
   else

@@ -13,6 +13,7 @@
 #include "gui/lib/settings.h"
 #include "gui/lib/sharedicon.h"
 #include "gui/widgets/textdocument.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textpanewiring.h"
 #include "gui/widgets/textreader.h"
 #include "windowactions.h"
@@ -127,10 +128,11 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
-  const BoundedBody shown = decodeBodyBytes(m_message.message_body());
-  document->setHtml(shown.html);
+  const BoundedBody body = decodeHtmlBody(m_message.message_body());
+  document->setHtml(body.html);
   document->setModified(false);
-  setBodySimplified(shown.simplified);
+  setSimplifiedNotice(m_simplifiedNotice);
+  setBodySimplified(body.simplified);
   editor->setDocument(document);
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
@@ -141,8 +143,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   if (m_message.has_message_parent_chain_cache()) {
     // The browser rendered the chain already; the text never goes back to the server. It came
     // with the record, so it is bounded as every body is.
-    m_reader->clear();
-    m_reader->setHtml(boundedBodyHtml(QString::fromStdString(m_message.message_parent_chain_cache())));
+    showRenderedPage(m_message.message_parent_chain_cache());
     m_message.clear_message_parent_chain_cache();
   } else {
     showParentMessage();
@@ -173,6 +174,7 @@ void MessageEditorView::setupWindow() {
   layout->addWidget(m_reader);
   layout->addLayout(makeFilterRow());
   setCentralWidget(central);
+  statusBar()->addWidget(m_simplifiedNotice, 1);
 
   std::array<Users, 3> &recipients = m_openingRecipients.emplace();
   const Users &to = recipients[MessageUser::TO] = selectMessageUsers(m_message, MessageUser::TO, false);

@@ -3,7 +3,6 @@
 #include "core/cannedrequests.h"
 #include "createdmessage.h"
 #include "gui/dialog/directselect.h"
-#include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/isolatedtext.h"
 #include "gui/lib/prompter.h"
@@ -12,6 +11,7 @@
 #include "keyopening.h"
 #include "listitemrecords.h"
 #include "recorditemindex.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textpanewiring.h"
 #include "core/messagereader.h"
 #include "core/messagerequests.h"
@@ -46,12 +46,13 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -132,9 +133,8 @@ MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *pare
   // The message browser hands over the page it rendered for the message with its chain; it is
   // shown once, and the window does not keep it.
   if (!m_message.message_chain_cache().empty()) {
-    m_reader->clear();
     // It came with the record, so it is bounded as every body is.
-    m_reader->setHtml(boundedBodyHtml(QString::fromStdString(m_message.message_chain_cache())));
+    showRenderedPage(m_message.message_chain_cache());
   } else {
     showFilteredMessage(m_message);
   }
@@ -167,6 +167,7 @@ void MessageReaderView::setupWindow() {
   layout->addWidget(m_reader);
   layout->addLayout(makeFilterRow());
   setCentralWidget(central);
+  statusBar()->addWidget(m_simplifiedNotice, 1);
 
   for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
     connect(box, &QCheckBox::stateChanged, this, &MessageReaderView::filterStateChanged);

@@ -1,6 +1,7 @@
 #include "messageviewer.h"
 
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/isolatedtext.h"
@@ -8,6 +9,7 @@
 #include "core/messagerequests.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 
@@ -32,6 +34,8 @@
 #include <QMenu>
 #include <QTextDocument>
 #include <QTextFrame>
+
+#include <memory>
 
 namespace {
 
@@ -80,25 +84,33 @@ std::string escaped(const QString &text) { return isolatedText(boundedHeaderText
 QString closedBodyHtml(const std::string &body) {
   if (body.empty())
     return QString();
+  const BoundedBody bounded = decodeHtmlBody(body);
   TextDocument document;
-  document.setHtml(decodeHtmlBytes(body));
+  document.setHtml(bounded.html);
+  // Written out without the bounds' marks: the page is bounded again as a whole, which marks it
+  // anew.
+  const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
+  QTextDocument &closed = unmarked ? *unmarked : document;
   // The page's own frame as a document without any body has it (a body's background and a table
   // of the page's frame would style the whole page).
   QTextFrameFormat page;
-  page.setMargin(document.documentMargin());
-  document.rootFrame()->setFrameFormat(page);
-  document.setMetaInformation(QTextDocument::DocumentTitle, QString());
-  return document.toHtml(QByteArrayLiteral("utf-8"));
+  page.setMargin(closed.documentMargin());
+  closed.rootFrame()->setFrameFormat(page);
+  closed.setMetaInformation(QTextDocument::DocumentTitle, QString());
+  const QString html = closed.toHtml(QByteArrayLiteral("utf-8"));
+  return bounded.simplified ? simplifiedPartMark() + html : html;
 }
 
 }  // namespace
 
-MessageViewer::MessageViewer() : m_reader(new TextReader()) {}
+MessageViewer::MessageViewer() : m_reader(new TextReader()), m_simplifiedNotice(new SimplifiedBodyNotice()) {}
 
 MessageViewer::~MessageViewer() {
-  // A reader the window never laid out has no owner but the viewer.
+  // A reader or line the window never laid out has no owner but the viewer.
   if (m_reader->parent() == nullptr)
     delete m_reader;
+  if (m_simplifiedNotice->parent() == nullptr)
+    delete m_simplifiedNotice;
 }
 
 MessageReaderMixin::MessageReaderMixin()
@@ -158,6 +170,14 @@ void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool 
   const MessageChainHtml html = renderMessageChain(message, copied, textFile, pdfFile, printed);
   m_reader->clear();
   m_reader->setHtml(html.messageHtml);
+  m_simplifiedNotice->setSimplified(html.messageSimplified, SimplifiedBodyNotice::Chain);
+}
+
+void MessageViewer::showRenderedPage(const std::string &html) {
+  const BoundedBody page = boundBody(QString::fromStdString(html));
+  m_reader->clear();
+  m_reader->setHtml(page.html);
+  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain);
 }
 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,
@@ -187,7 +207,9 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
   else
     full = header + QLatin1String("<hr>") + chain;
   // Each body was bounded on its own; the page holds them all.
-  return MessageChainHtml{boundedBodyHtml(full), boundedBodyHtml(chain)};
+  const BoundedBody fullPage = boundBody(full);
+  const BoundedBody chainPage = boundBody(chain);
+  return MessageChainHtml{fullPage.html, chainPage.html, fullPage.simplified, chainPage.simplified};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
@@ -201,7 +223,7 @@ QString MessageViewer::messageHtml(const vorn::Message &message) {
     common::Ercode failure = common::UnsetEr;
     const Users users = selectMessageUsers(message, field, false, &failure);
     if (failure != common::NoEr)
-      return escaped(QObject::tr("MessageRecipientsNotRead").arg(errorCodeText(failure)));
+      return QObject::tr("MessageRecipientsNotRead").arg(errorCodeText(failure)).toHtmlEscaped().toStdString();
     return escaped(formatUserNames(users));
   };
   const std::string to = recipients(MessageUser::TO);

@@ -16,6 +16,7 @@ class QGridLayout;
 class QLabel;
 class QPoint;
 class QWidget;
+class SimplifiedBodyNotice;
 class TextReader;
 class User;
 class Users;
@@ -24,17 +25,21 @@ namespace vorn {
 class Message;
 }
 
-// One rendering: the message followed by its earlier messages, and the earlier ones alone.
+// One rendering: the message followed by its earlier messages, and the earlier ones alone; each
+// told whether it was simplified for display.
 struct MessageChainHtml {
   QString messageHtml;
   QString chainHtml;
+  bool messageSimplified = false;
+  bool chainSimplified = false;
 };
 
 // Renders a message with the chain of messages it answers or forwards as one read-only page,
 // each message a header block (sender, dates, subject, recipients) and its body, separated by
 // horizontal rules. The chain and the recipients are asked of the server directly, outside
-// the bus. The reader is made without a parent: the window that embeds the viewer lays it
-// out and so owns it.
+// the bus. The reader, and the line that tells when the page it shows is simplified for
+// display, are made without a parent: the window that embeds the viewer lays them out and so
+// owns them.
 class MessageViewer {
 public:
   MessageViewer();
@@ -44,8 +49,9 @@ public:
   MessageViewer &operator=(const MessageViewer &) = delete;
 
   TextReader *reader() const { return m_reader; }
+  SimplifiedBodyNotice *simplifiedNotice() const { return m_simplifiedNotice; }
 
-  // Renders the message and shows the page in the reader.
+  // Renders the message and shows the page in the reader, and whether it is simplified.
   void showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed);
   // The message's block (when displayable) and the displayable messages of its chain.
   MessageChainHtml renderMessageChain(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
@@ -67,7 +73,12 @@ public:
   static QString replySubject(const vorn::Message &message);
 
 protected:
+  // Shows a page the viewer rendered before (bounded again, as it came with a record) in the
+  // reader, and whether it is simplified.
+  void showRenderedPage(const std::string &html);
+
   TextReader *m_reader;
+  SimplifiedBodyNotice *m_simplifiedNotice;
 };
 
 // The viewer with a label and four filter boxes, unticked at start, that keep out of the reader

@@ -160,10 +160,6 @@
         <translation>Audiovisual</translation>
     </message>
     <message>
-        <source>BodySimplifiedNotice</source>
-        <translation>Shown simplified: parts of this body are past the editor&apos;s bounds.</translation>
-    </message>
-    <message>
         <source>Bold</source>
         <translation>Bold</translation>
     </message>
@@ -5010,6 +5006,13 @@
     <message>
         <source>SettingsFileUnwritable</source>
         <translation>The settings could not be saved: the settings file %1 could not be written. Nothing you changed was kept.</translation>
+    </message>
+</context>
+<context>
+    <name>SimplifiedBodyNotice</name>
+    <message>
+        <source>BodySimplifiedNotice</source>
+        <translation>This text is too large or too complex to show in full: part of it is shown simplified.</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,10 @@
 // Fuzzing of the HTML bodies of documents and messages as the editors and viewers take them:
 // the bytes are decoded by the charset they name (decodeHtmlBytes), laid into the rich-text
 // document of the editors and readers, laid out at a reader's width (which loads the pictures
-// the body names and measures its tables, lists and frames), written back as the editors save
-// them (UTF-8 HTML) and read again as the next opening would. The input is the body's bytes.
+// the body names and measures its tables, lists and frames), printed to a PDF file at a
+// printer's resolution as the windows print it (through the bounds of a printed body), written
+// back as the editors save them (UTF-8 HTML) and read again as the next opening would. The input
+// is the body's bytes.
 //
 // The toolkit's reader and layout carry no coverage of their own, so the fuzzer would see one
 // body much like another: what the document came to hold (the kinds of blocks, frames, tables,
@@ -20,7 +22,9 @@
 #include "gui/widgets/textdocument.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QGuiApplication>
+#include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -32,6 +36,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -114,6 +119,25 @@ int tableDepth(QTextFrame *frame) {
   return deepest + (qobject_cast<QTextTable *>(frame) != nullptr ? 1 : 0);
 }
 
+// Prints the document as the windows print it: as it stands, or a copy bounded for printing where
+// the bounds of a printed body change it, without the bounds' marks.
+void print(const QTextDocument &document) {
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  const QTextDocument *printed = &document;
+  TextDocument bounded;
+  const BoundedBody body = boundPrintedBody(document.toHtml());
+  if (body.simplified) {
+    bounded.setDefaultFont(document.defaultFont());
+    bounded.setHtml(body.html);
+    printed = &bounded;
+  }
+  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
+  (printable ? printable.get() : printed)->print(&writer);
+}
+
 void checkBounded(const QTextDocument &document) {
   const int depth = tableDepth(document.rootFrame());
   if (depth > BodyBounds::MaximumTableDepth) {
@@ -132,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   checkBounded(document);
   document.setTextWidth(640);
   countDocument(document);
+  print(document);
   BoundMarks::plainText(document);
   const QByteArray saved = BoundMarks::html(document).toUtf8();
   TextDocument unbounded;

@@ -754,6 +754,37 @@ void bodySeeds(Writer &out) {
   for (int picture = 0; picture < 600; ++picture)
     pictures += "picture <img src=\"data:image/png;base64,AAAA\"><img src=\":/icons/x.png\">";
   out.raw(target, "pictures-past-the-bounds", pictures);
+
+  // Bodies past the budgets of the whole body, each within every bound of one element: sizes that
+  // add up past the layout's range (or a printer's), counts, runs that never wrap or never end a
+  // character, and a style that hides text.
+  const auto repeated = [](const std::string &unit, int count) {
+    std::string text;
+    text.reserve(unit.size() * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+      text += unit;
+    return text;
+  };
+  const std::string tallPicture = "<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>";
+  out.raw(target, "budget-pictures-10-tall", repeated(tallPicture, 10));
+  out.raw(target, "budget-pictures-84-tall", repeated(tallPicture, 84));
+  out.raw(target, "budget-tables-900-tall", repeated("<table height=\"100000\"><tr><td>t</td></tr></table>", 900));
+  out.raw(target, "budget-style-sheet-margins", "<style>*{margin:1000px}</style>" + repeated("<p>x</p>", 9000));
+  out.raw(target, "budget-margins-in-em", repeated("<p style=\"margin:1000em\">x</p>", 400));
+  out.raw(target, "budget-line-heights", "<style>p{line-height:1000px}</style>" + repeated("<p>x", 8400));
+  out.raw(target, "budget-cell-padding", "<table cellpadding=10000000 cellspacing=10000000 border=10000000><tr><td>c");
+  out.raw(target, "budget-list-items", "<ul>" + repeated("<li>", 20000));
+  out.raw(target, "budget-table-100-by-100", "<table>" + repeated("<tr>" + repeated("<td>c", 100), 100));
+  out.raw(target, "budget-row-of-cells", "<table><tr>" + repeated("<td>", 20000));
+  out.raw(target, "budget-rows-spanning", "<table>" + repeated("<tr>" + repeated("<td colspan=100>", 100), 20));
+  out.raw(target, "budget-line-breaks", "<p>start" + repeated("<br>", 10100) + "end");
+  out.raw(target, "budget-preformatted-line", "<pre>" + repeated("word ", 1 << 15));
+  out.raw(target, "budget-tabs-preformatted", "<p style=\"white-space:pre\">x" + std::string(1 << 17, '\t') + "y");
+  out.raw(target, "budget-combining-marks", "<p>a" + repeated("\xcc\x81", 1 << 16));
+  out.raw(target, "budget-printed-cell", "<table><tr><td>" + repeated("lorem ipsum dolor ", 3000));
+  out.raw(target, "style-hiding-text",
+          "<p style=\"-qt-paragraph-type:empty\">hidden</p><style>p{-qt-paragraph-type:"
+          "empty}</style><p>hidden too</p>");
 }
 
 }  // namespace

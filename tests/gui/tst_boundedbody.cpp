@@ -2,9 +2,14 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "longrunbodies.h"
+#include "tests/testsupport/watchdog.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -20,7 +25,8 @@
 #include <string_view>
 
 // The bounds every window applies to a body: nesting, long words, data: addresses, cell spans
-// and sizes, names and subjects; and that a body within them comes back as it was.
+// and sizes, styles that hide text, names and subjects, and the budgets of the whole body; and
+// that a body within them comes back as it was.
 class TestBoundedBody : public QObject {
   Q_OBJECT
 
@@ -51,6 +57,12 @@ private slots:
   void styles();
   void styleSizesAsTheReaderReadsThem_data();
   void styleSizesAsTheReaderReadsThem();
+  void stylesThatHideText_data();
+  void stylesThatHideText();
+  void bodiesPastBudgets_data();
+  void bodiesPastBudgets();
+  void printedBodiesPastBudgets_data();
+  void printedBodiesPastBudgets();
   void boundingTwiceChangesNothing_data();
   void boundingTwiceChangesNothing();
   void editedBoundedBodyKeepsItsText();
@@ -61,6 +73,8 @@ private slots:
   void headerText_data();
   void headerText();
   void revisionDialogShowsBoundedBody();
+  void revisionDialogTellsSimplified_data();
+  void revisionDialogTellsSimplified();
 };
 
 namespace {
@@ -139,6 +153,22 @@ void compareBoundedTwice() {
   const QString once = boundedBodyHtml(html);
   QTEST(once, "bounded");
   QCOMPARE(boundedBodyHtml(once), once);
+}
+
+// A body of count units, each showing the word, between a head and a tail; and the characters it
+// shows (blanks aside).
+struct Body {
+  QString html;
+  QString text;
+};
+Body units(const QString &head, const QString &unit, const QString &word, int count, const QString &tail = QString()) {
+  return {head + repeated(unit, count) + tail, repeated(word, count)};
+}
+
+// A table of rows by columns, each cell showing one letter.
+Body table(int rows, int columns, const QString &cell = QStringLiteral("<td>c</td>")) {
+  return units(QStringLiteral("<table>"), QStringLiteral("<tr>") + repeated(cell, columns) + QStringLiteral("</tr>"),
+               QString(columns, QLatin1Char('c')), rows, QStringLiteral("</table>"));
 }
 
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
@@ -229,6 +259,9 @@ void TestBoundedBody::sizes_data() {
                                               << "<img width=100000<>x";
   QTest::newRow("each of several") << "<img width=20 height=400000><td width=7000000>"
                                    << "<img width=20 height=100000><td width=100000>";
+  same("table spacing at the bound", "<table cellpadding=1000 cellspacing=1000 border=1000>");
+  QTest::newRow("table spacing above the bound") << "<table cellpadding=\"10000000\" cellspacing=1e9 border=' 1001 '>"
+                                                 << "<table cellpadding=1000 cellspacing=1000 border=1000>";
 }
 
 void TestBoundedBody::sizes() {
@@ -266,6 +299,8 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged() {
   QFETCH(QString, html);
   QCOMPARE(boundedBodyHtml(html), html);
   QCOMPARE(decodeHtmlBytes(html.toStdString()), html);
+  QVERIFY(!boundBody(html).simplified);
+  QVERIFY(!decodeHtmlBody(html.toStdString()).simplified);
 }
 
 void TestBoundedBody::nesting_data() {
@@ -405,8 +440,10 @@ void TestBoundedBody::breaksFallBetweenClusters_data() {
       QStringLiteral("\U0001F468\u200d\U0001F469\u200d\U0001F467\u200d\U0001F466"), 60);
   QTest::newRow("skin tones") << QStringLiteral("xx") + repeated(QStringLiteral("\U0001F44B\U0001F3FD"), 300);
   QTest::newRow("letters with two marks") << repeated(QStringLiteral("e\u0301\u0323"), 200);
-  // A cluster past its bound is broken all the same.
-  QTest::newRow("one letter with a thousand marks") << QStringLiteral("a") + repeated(QStringLiteral("\u0301"), 1000);
+  // A cluster past its bound is broken all the same (a letter with more marks than a body may
+  // put on one character is past a budget of the whole body instead).
+  QTest::newRow("one syllable of 1,000 leading consonants")
+      << repeated(QStringLiteral("\u1100"), 1000) + QStringLiteral("\u1161");
 }
 
 // A long run is broken between two clusters of characters shown as one, never inside one
@@ -417,7 +454,8 @@ void TestBoundedBody::breaksFallBetweenClusters() {
   const QStringList parts = bounded.split(BoundMarks::breakHtml());
   QVERIFY(parts.size() > 1);
   QCOMPARE(parts.join(QString()), text);
-  const bool oneCluster = text.count(QChar(0x301)) == 1000;
+  QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
+  const bool oneCluster = clusters.toNextBoundary() == text.size();
   QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
   int at = 0;
   for (int i = 0; i + 1 < parts.size(); ++i) {
@@ -688,6 +726,195 @@ void TestBoundedBody::styleSizesAsTheReaderReadsThem() {
   QCOMPARE(shownCharacters(boundedBodyHtml(html)), shownCharacters(html));
 }
 
+void TestBoundedBody::stylesThatHideText_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("bounded");
+  QTest::addColumn<QString>("shown");
+  const auto same = [](const char *tag, const char *html, const char *shown) {
+    QTest::newRow(tag) << html << html << shown;
+  };
+  // -qt-paragraph-type: empty hides what its element holds; where that is at most a line break
+  // (an empty paragraph as the editor writes it) it stays, elsewhere it goes.
+  same("the editor's empty paragraph",
+       "<p>a</p><p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; margin-left:0px; "
+       "margin-right:0px; -qt-block-indent:0; text-indent:0px;\"><br /></p><p>b</p>",
+       "ab");
+  same("empty, without a line break", "<p style=\"-qt-paragraph-type:empty\"></p>", "");
+  same("empty, blanks around the line break", "<P style=\"-qt-paragraph-type:empty\">\n <BR/> </P>", "");
+  QTest::newRow("text") << "<p style=\"-qt-paragraph-type:empty\">hidden</p>"
+                        << "<p style=\"\">hidden</p>"
+                        << "hidden";
+  QTest::newRow("among other declarations")
+      << "<p style=\"margin-top:0px; -qt-paragraph-type:empty; margin-bottom:0px\">hidden <b>bold</b></p>"
+      << "<p style=\"margin-top:0px;  margin-bottom:0px\">hidden <b>bold</b></p>"
+      << "hiddenbold";
+  QTest::newRow("upper case, blanks") << "<P STYLE=\"-QT-PARAGRAPH-TYPE : EMPTY\">hidden</P>"
+                                      << "<P STYLE=\"\">hidden</P>"
+                                      << "hidden";
+  QTest::newRow("character references") << "<p style=\"-qt-paragraph-type:&#101;mpty\">hidden</p>"
+                                        << "<p style=\"\">hidden</p>"
+                                        << "hidden";
+  QTest::newRow("a line break, then text") << "<p style=\"-qt-paragraph-type:empty\"><br />x</p>"
+                                           << "<p style=\"\"><br />x</p>"
+                                           << "x";
+  QTest::newRow("a division around a paragraph") << "<div style=\"-qt-paragraph-type:empty\">x<p>inner</p></div>"
+                                                 << "<div style=\"\">x<p>inner</p></div>"
+                                                 << "xinner";
+  QTest::newRow("a table cell") << "<table><tr><td style=\"-qt-paragraph-type:empty\">cell</td></tr></table>"
+                                << "<table><tr><td style=\"\">cell</td></tr></table>"
+                                << "cell";
+  QTest::newRow("a style sheet") << "<style>p { -qt-paragraph-type: empty }</style><p>hidden</p><p><br></p>"
+                                 << "<style>p { }</style><p>hidden</p><p><br></p>"
+                                 << "hidden";
+}
+
+// A style that would hide the text it styles loses that declaration, unless what it styles holds
+// nothing to hide; the reader then shows every character.
+void TestBoundedBody::stylesThatHideText() {
+  compareBoundedTwice();
+  QFETCH(QString, bounded);
+  QFETCH(QString, shown);
+  QCOMPARE(shownCharacters(bounded), shown);
+}
+
+void TestBoundedBody::bodiesPastBudgets_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("text");
+  const auto row = [](const char *name, const Body &body) { QTest::newRow(name) << body.html << body.text; };
+  const QString p = QStringLiteral("p");
+  const QString x = QStringLiteral("x");
+  const QString tallPicture = QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>");
+  // Sizes that add up down the page past the layout's fixed point range, or past a printer's.
+  row("pictures 10 x 100,000", units({}, tallPicture, p, 10));
+  row("pictures 84 x 100,000", units({}, tallPicture, p, 84));
+  row("tables 900 x 100,000",
+      units({}, QStringLiteral("<table height=\"100000\"><tr><td>t</td></tr></table>"), QStringLiteral("t"), 900));
+  row("margins of a style sheet",
+      units(QStringLiteral("<style>*{margin:1000px}</style>"), QStringLiteral("<p>x</p>"), x, 9000));
+  row("margins of style attributes", units({}, QStringLiteral("<p style=\"margin:1000px\">x</p>"), x, 5000));
+  row("margins in the font's height", units({}, QStringLiteral("<p style=\"margin:1000em\">x</p>"), x, 400));
+  row("line heights", units({}, QStringLiteral("<p style=\"line-height:1000px\">x</p>"), x, 9000));
+  row("a large font, wide letters", units({},
+                                          QStringLiteral("<p style=\"font-size:200px; letter-spacing:1000px\">") +
+                                              repeated(QStringLiteral("x "), 1000) + QStringLiteral("</p>"),
+                                          QString(1000, QLatin1Char('x')), 40));
+  row("cell padding and spacing",
+      units(QStringLiteral("<table cellpadding=\"1000\" cellspacing=\"1000\">"), QStringLiteral("<tr><td>c</td></tr>"),
+            QStringLiteral("c"), 9000, QStringLiteral("</table>")));
+  // Counts of list items, cells and line breaks.
+  row("a list of 20,000 items", units(QStringLiteral("<ul>"), QStringLiteral("<li>item</li>"), QStringLiteral("item"),
+                                      20000, QStringLiteral("</ul>")));
+  row("a table of 300 x 300", table(300, 300));
+  row("a row of 90,000 cells", table(1, 90000));
+  row("rows of cells spanning 100 columns", table(200, 100, QStringLiteral("<td colspan=\"100\">c</td>")));
+  row("200,000 line breaks",
+      {QStringLiteral("<p>start") + repeated(QStringLiteral("<br>"), 200000) + QStringLiteral("end</p>"),
+       QStringLiteral("startend")});
+  // Runs that never wrap, or never end a character.
+  row("a preformatted line of 1 MiB", units(QStringLiteral("<pre>"), QStringLiteral("word "), QStringLiteral("word"),
+                                            (1 << 20) / 5, QStringLiteral("</pre>")));
+  row("1 MiB of tabs under white-space: pre",
+      {QStringLiteral("<p style=\"white-space:pre\">x") + QString(1 << 20, QLatin1Char('\t')) + QStringLiteral("y</p>"),
+       QStringLiteral("xy")});
+  row("1 MiB of combining marks on one letter",
+      {QStringLiteral("<p>a") + QString(1 << 20, QChar(0x301)) + QStringLiteral("</p>"),
+       QStringLiteral("a") + QString(1 << 20, QChar(0x301))});
+}
+
+// A body past a budget of the whole body is laid out and printed (each freeze of these bodies
+// reaches the end), holds no more list items, table places, line breaks, width of a line that
+// does not wrap or marks on a character than the budgets allow, and still shows every character
+// of its text; it is told simplified, and stays so when it is bounded again.
+void TestBoundedBody::bodiesPastBudgets() {
+  QFETCH(QString, html);
+  QFETCH(QString, text);
+  const BoundedBody bounded = boundBody(html);
+  const QByteArray name = QTest::currentDataTag();
+
+  TextDocument document;
+  qreal height = 0;
+  {
+    const Watchdog watchdog(std::string("laying out ") + name.constData(), 60);
+    document.setHtml(bounded.html);
+    document.setTextWidth(640);
+    height = document.documentLayout()->documentSize().height();
+  }
+  {
+    const Watchdog watchdog(std::string("printing ") + name.constData(), 60);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
+    writer.setResolution(1200);
+    document.print(&writer);
+  }
+  QVERIFY2(height < 2000000, qPrintable(QString::number(height)));
+
+  int listItems = 0;
+  int marks = 0;
+  qreal widest = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    if (block.textList() != nullptr)
+      ++listItems;
+    // Of the lines of text (a picture is as wide as it says).
+    if (!block.text().contains(QChar::ObjectReplacementCharacter))
+      for (int line = 0; line < block.layout()->lineCount(); ++line)
+        widest = std::max(widest, block.layout()->lineAt(line).naturalTextWidth());
+    int run = 0;
+    for (QChar c : block.text()) {
+      if (c.unicode() == 0x200b)
+        continue;
+      run = c.category() == QChar::Mark_NonSpacing ? run + 1 : 0;
+      marks = std::max(marks, run);
+    }
+  }
+  QVERIFY2(listItems <= BodyBounds::MaximumListItems, qPrintable(QString::number(listItems)));
+  QVERIFY2(widest <= BodyBounds::MaximumLineWidth, qPrintable(QString::number(widest)));
+  QVERIFY2(marks <= BodyBounds::MaximumMarks, qPrintable(QString::number(marks)));
+  qint64 places = 0;
+  for (QTextFrame *frame : document.rootFrame()->childFrames())
+    if (auto *table = qobject_cast<QTextTable *>(frame))
+      places += qint64(table->rows()) * table->columns();
+  QVERIFY2(places <= BodyBounds::MaximumTableSlots, qPrintable(QString::number(places)));
+  const int lineBreaks = document.toPlainText().count(QChar(QChar::LineSeparator));
+  QVERIFY2(lineBreaks <= BodyBounds::MaximumLineBreaks, qPrintable(QString::number(lineBreaks)));
+
+  QCOMPARE(shownCharacters(bounded.html), text);
+  QVERIFY(bounded.simplified);
+  const BoundedBody again = boundBody(bounded.html);
+  QCOMPARE(again.html, bounded.html);
+  QVERIFY(again.simplified);
+}
+
+void TestBoundedBody::printedBodiesPastBudgets_data() {
+  QTest::addColumn<QString>("html");
+  const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 3000);
+  QTest::newRow("a cell of 9,000 words") << QStringLiteral("<table><tr><td>") + words +
+                                                QStringLiteral("</td></tr></table>");
+  QTest::newRow("tables in one another, words in the innermost")
+      << repeated(QStringLiteral("<table border=1><tr><td>"), 4) + words + QStringLiteral("<p>after</p>");
+  QTest::newRow("many paragraphs in a cell") << QStringLiteral("<table><tr><td>") +
+                                                    repeated(QStringLiteral("<p>lorem ipsum</p>"), 2000) +
+                                                    QStringLiteral("</td><td>x</td></tr></table>");
+}
+
+// A table cell pages tall shows whole in a window, and is bounded when it is printed: printing
+// it ends, every character kept.
+void TestBoundedBody::printedBodiesPastBudgets() {
+  QFETCH(QString, html);
+  QVERIFY(!boundBody(html).simplified);
+  const BoundedBody printed = boundPrintedBody(html);
+  QVERIFY(printed.simplified);
+  QCOMPARE(shownCharacters(printed.html), shownCharacters(html));
+  TextDocument document;
+  document.setHtml(printed.html);
+  const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  document.print(&writer);
+}
+
 void TestBoundedBody::boundingTwiceChangesNothing_data() {
   QTest::addColumn<QString>("html");
   QTest::newRow("deep tables") << repeated(QStringLiteral("<table><tr><td>x"), 100);
@@ -739,8 +966,6 @@ void TestBoundedBody::marksLeaveNoTrace_data() {
                                               repeated(QStringLiteral(" \u3000\n"), 6000);
   QTest::newRow("line breaks") << QStringLiteral("<p>") + repeated(QStringLiteral("line<br>"), 4000);
   QTest::newRow("line breaks after blanks") << QStringLiteral("<p>") + repeated(QStringLiteral("line <br> "), 3000);
-  QTest::newRow("tabs in <pre>") << QStringLiteral("<pre>x") + QString(70000, QLatin1Char('\t')) +
-                                        QStringLiteral("y\n z</pre>");
   QTest::newRow("white space past the paragraph's length")
       << QStringLiteral("<p>ab") + QString(20000, QLatin1Char(' ')) + QStringLiteral("cd</p>");
   QTest::newRow("an anchor of the body's own where a run breaks")
@@ -861,6 +1086,26 @@ void TestBoundedBody::revisionDialogShowsBoundedBody() {
   QCOMPARE(document->toPlainText().count(QLatin1String("deep")), 5000);
   QVERIFY(document->toPlainText().contains(ZeroWidthSpace));
   QVERIFY(!document->toHtml().contains(QLatin1String("data:")));
+}
+
+void TestBoundedBody::revisionDialogTellsSimplified_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<bool>("simplified");
+  QTest::newRow("past a budget") << repeated(
+                                        QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>"), 10)
+                                 << true;
+  QTest::newRow("within the budgets") << savedBody() << false;
+}
+
+// The revision dialog says over the body when it shows it simplified.
+void TestBoundedBody::revisionDialogTellsSimplified() {
+  QFETCH(QString, body);
+  QFETCH(bool, simplified);
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  const auto *notice = dialog.findChild<SimplifiedBodyNotice *>();
+  QVERIFY(notice != nullptr);
+  QCOMPARE(notice->isVisibleTo(&dialog), simplified);
+  QCOMPARE(notice->text(), QStringLiteral("BodySimplifiedNotice"));
 }
 
 QTEST_MAIN(TestBoundedBody)

@@ -1,7 +1,8 @@
 // The document editor window itself: permission gating of its editor, actions, tool bars and
 // docks; saving with its reply and the size limit; the close question; the audit requests of
-// the clipboard, export and print; the session countdown on a fixed clock. Requests the window
-// sends are caught on deliverRequest and a save is answered at once, as the bus does.
+// the clipboard, export and print; the session countdown on a fixed clock; a body past a budget
+// of the whole body, shown simplified and told so. Requests the window sends are caught on
+// deliverRequest and a save is answered at once, as the bus does.
 
 #include "documenteditortestsupport.h"
 #include "longrunbodies.h"
@@ -12,7 +13,9 @@
 #include "gui/lib/settings.h"
 #include "gui/lib/sqldatetimereader.h"
 #include "gui/widgets/textdocument.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "network/serverrequest.h"
+#include "tests/testsupport/watchdog.h"
 
 #include "logeventcopydocumenttoclipboardrequest.pb.h"
 #include "selectdocumentreply.pb.h"
@@ -27,10 +30,13 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QtTest>
@@ -71,6 +77,8 @@ private slots:
   void sessionEndsUnderTheCloseQuestion();
   void barsShowWhatMattersAtOpeningSize_data();
   void barsShowWhatMattersAtOpeningSize();
+  void bodyPastABudget_data();
+  void bodyPastABudget();
 };
 
 // --- the window --------------------------------------------------------------------------------
@@ -545,7 +553,7 @@ void TestDocumentEditorView::editedBodyIsSavedAsItCame() {
   Document document = makeDocument(Me, All);
   document.set_document_body(html.toStdString());
   EditorWindow *window = newWindow(document);
-  QVERIFY(window->findChild<QLabel *>(QStringLiteral("bodySimplifiedNotice")) == nullptr);
+  QVERIFY(window->findChild<SimplifiedBodyNotice *>() == nullptr || !window->findChild<SimplifiedBodyNotice *>()->isSimplified());
   edit(window);
   window->save()->trigger();
 
@@ -592,7 +600,7 @@ void TestDocumentEditorView::simplifiedBody() {
   document.set_document_body(html.toStdString());
   EditorWindow *window = newWindow(document);
   const auto noticeShown = [window] {
-    const auto *notice = window->findChild<QLabel *>(QStringLiteral("bodySimplifiedNotice"));
+    const auto *notice = window->findChild<SimplifiedBodyNotice *>();
     return notice != nullptr && !notice->isHidden() && !notice->text().isEmpty();
   };
   QCOMPARE(noticeShown(), simplified);
@@ -910,6 +918,46 @@ void TestDocumentEditorView::barsShowWhatMattersAtOpeningSize() {
   // Whole on its bar, and the bar whole in the window.
   QVERIFY2(bar->rect().contains(QRect(shown->pos(), shown->size())), qPrintable(control));
   QVERIFY2(window->rect().contains(QRect(bar->mapTo(window, QPoint(0, 0)), bar->size())), qPrintable(control));
+}
+
+// --- a body past a budget of the whole body ---------------------------------------------------
+
+void TestDocumentEditorView::bodyPastABudget_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("simplified");
+  QString pictures;
+  for (int picture = 0; picture < 10; ++picture)
+    pictures += QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>");
+  QTest::newRow("ten pictures 100,000 pixels tall") << pictures << QString(10, QLatin1Char('p')) << true;
+  QTest::newRow("as saved") << QString::fromUtf8(Body) << QStringLiteral("Firstdraft\u00e9") << false;
+}
+
+// A body past a budget of the whole body opens simplified, every character of its text shown,
+// the window says so in its status bar, and it is exported to a PDF file to the end; a body
+// within the budgets opens as it is, and nothing is said.
+void TestDocumentEditorView::bodyPastABudget() {
+  QFETCH(QString, body);
+  QFETCH(QString, text);
+  QFETCH(bool, simplified);
+  Document document = makeDocument(Me, All);
+  document.set_document_body(body.toStdString());
+  EditorWindow *window = newWindow(document);
+  const auto *notice = window->findChild<SimplifiedBodyNotice *>();
+  QVERIFY(notice != nullptr);
+  QVERIFY(window->statusBar()->isAncestorOf(notice));
+  QCOMPARE(notice->isVisibleTo(window), simplified);
+  QCOMPARE(window->isBodySimplified(), simplified);
+  QCOMPARE(window->editorWidget()->toPlainText().remove(QRegularExpression(QStringLiteral("[\\s\\x{fffc}]"))), text);
+
+  const QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("body.pdf"));
+  Prompter::setNextFileName(path);
+  {
+    const Watchdog watchdog("exporting the document to a PDF file", 60);
+    window->exportPdf()->trigger();
+  }
+  QVERIFY(QFileInfo(path).size() > 0);
 }
 
 QTEST_MAIN(TestDocumentEditorView)

@@ -275,7 +275,10 @@ void TestKeyOpening::documentKey() {
     QCOMPARE(m_sent[1].minor, common::OpenDocumentKey);
     UpdateDocumentKeyRequest update;
     QVERIFY(update.ParseFromString(m_sent[1].request));
-    DocumentKey expected = key;
+    // The key (its document and holder) and the mark alone, never the window's copy of the rest.
+    DocumentKey expected;
+    expected.set_document_key_document_id(key.document_key_document_id());
+    expected.set_document_key_user_id(key.document_key_user_id());
     expected.set_document_key_properties(updatedProperties);
     QCOMPARE(update.document_key().SerializeAsString(), expected.SerializeAsString());
   }

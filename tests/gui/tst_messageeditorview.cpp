@@ -11,6 +11,7 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 
 #include "deletemessagereply.pb.h"
@@ -302,7 +303,7 @@ void TestMessageEditorView::simplifiedDraftAsksBeforeSaving() {
       longrunbodies::repeated(QStringLiteral("<table><tr><td>cell"), BodyBounds::MaximumTableDepth + 1).toStdString());
   QPointer<MessageEditorView> window = open(message);
   const auto noticeShown = [&window] {
-    const auto *notice = window->findChild<QLabel *>(QStringLiteral("bodySimplifiedNotice"));
+    const auto *notice = window->findChild<SimplifiedBodyNotice *>();
     return notice != nullptr && !notice->isHidden();
   };
   QVERIFY(noticeShown());

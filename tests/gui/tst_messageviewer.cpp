@@ -1,6 +1,7 @@
 // The message viewer: the filter test, the rendering of a message with its chain (rules
-// between the messages shown, the Cc line, dates), the recipient select and names, and the
-// reply subject. The server's chain and user selects are answered in-process.
+// between the messages shown, the Cc line, dates), the recipient select and names, the reply
+// subject, and the line that tells a page simplified for display. The server's chain and user
+// selects are answered in-process.
 
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
@@ -9,6 +10,7 @@
 #include "gui/lib/helpers.h"
 #include "network/registry.h"
 #include "gui/widgets/textdocument.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textreader.h"
 #include "writtenorder.h"
 
@@ -96,6 +98,8 @@ private slots:
   void formatUserNames();
   void replySubject();
   void showMessageFillsTheReader();
+  void simplifiedPageIsTold_data();
+  void simplifiedPageIsTold();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -437,7 +441,7 @@ void TestMessageViewer::unreadRecipientsAreSaid_data() {
   const QString refused = QStringLiteral("could not be read: database error");
   QTest::newRow("To reply lost") << 0 << true << lost << QString();
   QTest::newRow("To refused") << 0 << false << refused << QString();
-  QTest::newRow("Cc reply lost") << 1 << true << QStringLiteral("Able, Ann") << lost;
+  QTest::newRow("Cc reply lost") << 1 << true << isolated(QStringLiteral("Able, Ann")) << lost;
 }
 
 // A recipient look-up that fails leaves its line saying so: the preview of a message whose
@@ -499,6 +503,56 @@ void TestMessageViewer::showMessageFillsTheReader() {
   QVERIFY(!viewer.reader()->toPlainText().contains(QStringLiteral("old")));
   QCOMPARE(viewer.reader()->contextMenuPolicy(), Qt::CustomContextMenu);
   QCOMPARE(viewer.reader()->focusPolicy(), Qt::ClickFocus);
+}
+
+void TestMessageViewer::simplifiedPageIsTold_data() {
+  QTest::addColumn<bool>("ownPastBudget");
+  QTest::addColumn<bool>("earlierPastBudget");
+  QTest::newRow("within the budgets") << false << false;
+  QTest::newRow("the message past a budget") << true << false;
+  QTest::newRow("an earlier message past a budget") << false << true;
+}
+
+// A page past a budget of the whole body is told simplified wherever it is shown: rendered, and
+// shown again from the rendered page as the reader and the editor get it from the browser; the
+// next page within the budgets is not.
+void TestMessageViewer::simplifiedPageIsTold() {
+  QFETCH(bool, ownPastBudget);
+  QFETCH(bool, earlierPastBudget);
+  std::string tall;
+  for (int picture = 0; picture < 10; ++picture)
+    tall += "<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>";
+  vorn::Message earlier = message(29, 0x1, "Earlier");
+  if (earlierPastBudget)
+    earlier.set_message_body(tall);
+  m_chain = {earlier};
+  vorn::Message own = message(30, 0x1, "Own");
+  if (ownPastBudget)
+    own.set_message_body(tall);
+
+  // The viewer of a window that shows a page it got rendered.
+  struct PageViewer : MessageViewer {
+    using MessageViewer::showRenderedPage;
+  };
+  PageViewer viewer;
+  const MessageChainHtml html = viewer.renderMessageChain(own, false, false, false, false);
+  const bool simplified = ownPastBudget || earlierPastBudget;
+  QCOMPARE(html.messageSimplified, simplified);
+  QCOMPARE(html.chainSimplified, earlierPastBudget);
+  viewer.showMessage(own, false, false, false, false);
+  QCOMPARE(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), simplified);
+  QCOMPARE(viewer.simplifiedNotice()->text(), QStringLiteral("This text is too large or too complex to show in full: "
+                                                             "part of it is shown simplified."));
+  const QString shown = viewer.reader()->toPlainText();
+
+  PageViewer opened;
+  opened.showRenderedPage(html.messageHtml.toStdString());
+  QCOMPARE(opened.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), simplified);
+  QCOMPARE(opened.reader()->toPlainText(), shown);
+
+  m_chain.clear();
+  viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);
+  QVERIFY(!viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
 }
 
 QTEST_MAIN(TestMessageViewer)

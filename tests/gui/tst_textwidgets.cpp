@@ -9,6 +9,7 @@
 #include "gui/dialog/searchdialog.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
+#include "tests/testsupport/watchdog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,6 +247,8 @@ private slots:
   void printReportsTheWholeDocument();
   void previewPaintsAndReportsWhenPrinted_data();
   void previewPaintsAndReportsWhenPrinted();
+  void printingEndsOnCellsManyPagesTall_data();
+  void printingEndsOnCellsManyPagesTall();
   void copyCountsTheSelection_data();
   void copyCountsTheSelection();
   void readerCopyKeyIsReported_data();
@@ -526,6 +529,50 @@ void TestTextWidgets::previewPaintsAndReportsWhenPrinted() {
   QCOMPARE(pdfSpy.count(), exported ? 1 : 0);
   if (exported)
     QCOMPARE(pdfSpy.at(0).at(0).toUInt(), 4u);
+}
+
+void TestTextWidgets::printingEndsOnCellsManyPagesTall_data() {
+  QTest::addColumn<QString>("way");
+  QTest::newRow("export to a PDF file") << "export";
+  QTest::newRow("print into a file") << "print";
+  QTest::newRow("print the selection into a file") << "selection";
+  QTest::newRow("the preview's painting") << "preview";
+}
+
+// A document holding a table cell many pages tall (as edited, or as a window shows it whole) is
+// printed and exported through the bounds of a printed body: each way ends, and writes the file.
+void TestTextWidgets::printingEndsOnCellsManyPagesTall() {
+  QFETCH(QString, way);
+  AbstractTextReader reader;
+  QAction exportToPdf(nullptr);
+  reader.setExportToPdfAction(&exportToPdf);
+  QString words;
+  for (int word = 0; word < 3000; ++word)
+    words += QStringLiteral("lorem ipsum dolor ");
+  reader.setHtml(QStringLiteral("<table><tr><td>") + words + QStringLiteral("</td></tr></table>"));
+  reader.selectAll();
+  const QString path = m_dir->filePath(QStringLiteral("tall.pdf"));
+  const Watchdog watchdog(std::string("printing a tall cell: ") + QTest::currentDataTag(), 60);
+  if (way == QLatin1String("export")) {
+    Prompter::setNextFileName(path);
+    reader.exportToPdfFile(QString());
+  } else if (way == QLatin1String("preview")) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    reader.printPreview(&printer);
+  } else {
+    Prompter::setNextDialog([&](QDialog &dialog) {
+      QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(path);
+      if (way == QLatin1String("selection"))
+        printer->setPrintRange(QPrinter::Selection);
+      return int(QDialog::Accepted);
+    });
+    reader.print(QString());
+  }
+  QVERIFY(QFileInfo(path).size() > 0);
 }
 
 void TestTextWidgets::copyCountsTheSelection_data() {

@@ -3,6 +3,7 @@
 
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/helpers.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
       m_revisionEnd(revisionEnd),
       m_body(body),
       m_textEdit(new QTextEdit(this)),
+      m_simplifiedNotice(new SimplifiedBodyNotice(this)),
       m_buttonBox(new QDialogButtonBox(QDialogButtonBox::Close, this)) {
   setWindowIcon(QIcon(QStringLiteral(":icons/32x32/clock_forward.png")));
   setMinimumSize(800, 600);
@@ -36,7 +38,9 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   // A revision's body comes from the server: it is bounded as every body is, and its pictures
   // follow the body rule.
   m_textEdit->setDocument(new TextDocument(m_textEdit));
-  m_textEdit->setHtml(boundedBodyHtml(m_body));
+  const BoundedBody bounded = boundBody(m_body);
+  m_textEdit->setHtml(bounded.html);
+  m_simplifiedNotice->setSimplified(bounded.simplified);
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 
@@ -46,6 +50,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   line->setMinimumHeight(10);
 
   auto *layout = new QVBoxLayout(this);
+  layout->addWidget(m_simplifiedNotice);
   layout->addWidget(m_textEdit);
   layout->addWidget(line);
   layout->addWidget(m_buttonBox);

@@ -5,11 +5,12 @@
 
 class QDialogButtonBox;
 class QTextEdit;
+class SimplifiedBodyNotice;
 
 // One past revision of a document, read-only: its body as rich text, with the document's
-// name and the moment the revision ended in the title. The caller fetches the revision and
-// runs the dialog modally; the dialog makes no request. Nothing in it can be selected or
-// copied.
+// name and the moment the revision ended in the title, and over it the line that tells when
+// the body is simplified for display. The caller fetches the revision and runs the dialog
+// modally; the dialog makes no request. Nothing in it can be selected or copied.
 class DocumentRevisionDialog : public QDialog {
   Q_OBJECT
 
@@ -25,5 +26,6 @@ private:
   QString m_revisionEnd;
   QString m_body;
   QTextEdit *m_textEdit;
+  SimplifiedBodyNotice *m_simplifiedNotice;
   QDialogButtonBox *m_buttonBox;
 };

@@ -100,17 +100,6 @@ bool allowedIn(Kind child, Kind parent) {
   }
 }
 
-// One open element as the reader would nest it, whether its tags are kept or not.
-struct Open {
-  QString name;
-  Kind kind;
-  bool block;        // displayed as a block
-  bool table;        // displayed as a table, a row or a section of one
-  bool kept;         // its tags stay (and so do those of every element under it)
-  bool hidden;       // its text is not displayed (it or an element around it is not)
-  int nearestBlock;  // index of the innermost block element at or around it; -1 for none
-};
-
 bool isBreak(QChar c) {
   return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
          c == QLatin1Char('\f') || c.unicode() == 0x200b;
@@ -136,21 +125,32 @@ QString boundedSpan(const QString &value) {
   return longNumber ? QString::number(MaximumCellSpan) : QString();
 }
 
-// A width or height value, read as the toolkit reads it (a number, or a number and a per cent
-// sign, around white space), as it is kept: MaximumSize with the value's sign and per cent sign
-// when the value is further from zero than that or is no number though read as one (infinite,
-// not a number), else the empty text (the value stays).
-QString boundedSize(const QString &value) {
+// A width, height or spacing value, read as the toolkit reads it (a number, or a number and a
+// per cent sign, around white space), as it is kept: the bound with the value's sign and per cent
+// sign when the value is further from zero than that or is no number though read as one
+// (infinite, not a number), else the empty text (the value stays).
+QString boundedSize(const QString &value, int bound = MaximumSize) {
   QString number = value.trimmed();
   const bool percent = number.endsWith(QLatin1Char('%'));
   if (percent)
     number.chop(1);
   bool ok = false;
   const double size = number.toDouble(&ok);
-  if (!ok || std::abs(size) <= MaximumSize)
+  if (!ok || std::abs(size) <= bound)
     return QString();
-  return (size < 0 ? QStringLiteral("-") : QString()) + QString::number(MaximumSize) +
+  return (size < 0 ? QStringLiteral("-") : QString()) + QString::number(bound) +
          (percent ? QStringLiteral("%") : QString());
+}
+
+// The number a width, height or spacing value names as the toolkit reads it (its size, without
+// its sign), or -1 when it names none.
+double sizeValue(const QString &value) {
+  QString number = value.trimmed();
+  if (number.endsWith(QLatin1Char('%')))
+    number.chop(1);
+  bool ok = false;
+  const double size = number.toDouble(&ok);
+  return ok && std::isfinite(size) ? std::abs(size) : -1;
 }
 
 // --- style ---------------------------------------------------------------------------------------
@@ -241,20 +241,145 @@ double styleBound(const QString &property, bool unitless) {
   return MaximumSize;
 }
 
+// A length in the two measures the style reader reads: pixels (px, or no unit) and the height of
+// the font (em, ex).
+struct Length {
+  double pixels = 0;
+  double ems = 0;
+
+  void take(const Length &other) {
+    pixels = std::max(pixels, other.pixels);
+    ems = std::max(ems, other.ems);
+  }
+  double at(double fontHeight) const { return pixels + ems * fontHeight; }
+};
+
+// How a style has text wrap: not named, at blanks (normal, pre-wrap, pre-line), never
+// (nowrap), or only at line feeds (pre).
+enum class WhiteSpace { Unset, Wrap, NoWrap, Pre };
+
+// What a style names that sets how tall or wide the text it styles is laid out, each number as
+// kept (within its bound), of every number the largest; numbers the style reader takes in no
+// unit it knows give nothing.
+struct StyleFacts {
+  double fontPixels = 0;    // a font size in pixels (points as 4/3 pixels); 0: none
+  bool largerFont = false;  // a font size named by a word (large, x-large, larger, ...)
+  double lineHeight = 0;    // a line height in pixels
+  double lineFactor = 0;    // a line height as a multiple of the font's
+  Length margin, padding, border;
+  Length letterSpacing, wordSpacing;
+  WhiteSpace whiteSpace = WhiteSpace::Unset;
+  bool emptyParagraph = false;  // -qt-paragraph-type: empty
+
+  // As if both styled the same text.
+  void take(const StyleFacts &other) {
+    fontPixels = std::max(fontPixels, other.fontPixels);
+    largerFont = largerFont || other.largerFont;
+    lineHeight = std::max(lineHeight, other.lineHeight);
+    lineFactor = std::max(lineFactor, other.lineFactor);
+    margin.take(other.margin);
+    padding.take(other.padding);
+    border.take(other.border);
+    letterSpacing.take(other.letterSpacing);
+    wordSpacing.take(other.wordSpacing);
+    if (other.whiteSpace == WhiteSpace::NoWrap || other.whiteSpace == WhiteSpace::Pre)
+      whiteSpace = WhiteSpace::NoWrap;
+    else if (whiteSpace == WhiteSpace::Unset)
+      whiteSpace = other.whiteSpace;
+    emptyParagraph = emptyParagraph || other.emptyParagraph;
+  }
+
+  // A number of the property (its name in lower case) in the unit (in lower case), as kept.
+  void number(const QString &property, double value, const QString &unit) {
+    value = std::abs(value);
+    const bool pixels = unit.isEmpty() || unit == QLatin1String("px");
+    const bool ems = unit == QLatin1String("em") || unit == QLatin1String("ex");
+    Length length;
+    if (pixels)
+      length.pixels = value;
+    else if (ems)
+      length.ems = value;
+    if (property == QLatin1String("font-size") || property == QLatin1String("font")) {
+      // The reader takes a font size in pixels or points only (a bare number in the shorthand is
+      // its weight).
+      if (unit == QLatin1String("px"))
+        fontPixels = std::max(fontPixels, value);
+      else if (unit == QLatin1String("pt"))
+        fontPixels = std::max(fontPixels, value * 4 / 3);
+    } else if (property == QLatin1String("line-height")) {
+      if (unit == QLatin1String("px"))
+        lineHeight = std::max(lineHeight, value);
+      else if (unit.isEmpty() || ems)
+        lineFactor = std::max(lineFactor, value);
+      else if (unit == QLatin1String("%"))
+        lineFactor = std::max(lineFactor, value / 100);
+    } else if (property.startsWith(QLatin1String("margin"))) {
+      margin.take(length);
+    } else if (property.startsWith(QLatin1String("padding"))) {
+      padding.take(length);
+    } else if (property.startsWith(QLatin1String("border"))) {
+      border.take(length);
+    } else if (property == QLatin1String("letter-spacing") || property == QLatin1String("word-spacing")) {
+      // A percentage is one of the letter's own width.
+      if (unit == QLatin1String("%"))
+        length.ems = value / 100;
+      (property.startsWith(QLatin1Char('l')) ? letterSpacing : wordSpacing).take(length);
+    }
+  }
+
+  // A word of the property (both in lower case).
+  void word(const QString &property, const QString &word) {
+    if (property == QLatin1String("white-space")) {
+      if (word == QLatin1String("pre"))
+        whiteSpace = WhiteSpace::Pre;
+      else if (word == QLatin1String("nowrap"))
+        whiteSpace = WhiteSpace::NoWrap;
+      else if (word == QLatin1String("normal") || word == QLatin1String("pre-wrap") ||
+               word == QLatin1String("pre-line"))
+        whiteSpace = WhiteSpace::Wrap;
+    } else if (property == QLatin1String("font-size") || property == QLatin1String("font")) {
+      if (word.contains(QLatin1String("large")))
+        largerFont = true;
+    } else if (property == QLatin1String("-qt-paragraph-type") && word == QLatin1String("empty")) {
+      emptyParagraph = true;
+    }
+  }
+};
+
 // The style (of a style attribute or a style sheet) as it is kept: the null text when it stays as
 // it is; the empty text when it names a data: address anywhere, as the style reader reads its
 // text (a backslash left out); else the style with every number further from zero than its bound
-// (styleBound) set to that bound with its unit, and a number written with
-// escapes written without them.
-QString boundedStyle(const QString &css) {
+// (styleBound) set to that bound with its unit, a number written with escapes written without
+// them, and, unless keepEmptyParagraph, each declaration of -qt-paragraph-type: empty (which hides
+// the text it styles) left out. What the style names, as kept, goes into facts when given.
+QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFacts *facts = nullptr) {
   if (css.contains(QLatin1String("data:"), Qt::CaseInsensitive) ||
       (css.contains(QLatin1Char('\\')) &&
        QString(css).remove(QLatin1Char('\\')).contains(QLatin1String("data:"), Qt::CaseInsensitive)))
     return QStringLiteral("");
   QString out;
   int copied = 0;
-  QString name;      // the last name read, in lower case
-  QString property;  // the property whose values are being read, in lower case
+  bool changed = false;
+  QString name;       // the last name read, in lower case
+  int nameStart = 0;  // where it began
+  QString property;   // the property whose values are being read, in lower case
+  // Where the property's declaration began, in the style and in what is written of it, and
+  // whether it hides text.
+  int declarationStart = 0;
+  int declarationCopied = 0;
+  int declarationOut = 0;
+  bool hidesText = false;
+  // Ends the declaration being read at end, leaving it out when it hides text and may not.
+  const auto endDeclaration = [&](int end) {
+    if (hidesText && !keepEmptyParagraph) {
+      out.truncate(declarationOut);
+      out += css.midRef(declarationCopied, declarationStart - declarationCopied);
+      copied = end;
+      changed = true;
+    }
+    hidesText = false;
+    property.clear();
+  };
   const int length = css.size();
   int i = 0;
   while (i < length) {
@@ -299,7 +424,10 @@ QString boundedStyle(const QString &css) {
         out += css.midRef(copied, start - copied);
         out += outOfBounds ? QString::number(bound) + text.midRef(digits) : text;
         copied = i;
+        changed = true;
       }
+      if (facts != nullptr && digits > 0)
+        facts->number(property, outOfBounds ? bound : value, text.mid(digits).toLower());
     } else if ((isNameCharacter(c) && !(c == QLatin1Char('-') && i + 1 < length &&
                                         (css.at(i + 1).isDigit() || css.at(i + 1) == QLatin1Char('.')))) ||
                c == QLatin1Char('#') || c == QLatin1Char('\\') || c == QLatin1Char('@')) {
@@ -308,17 +436,29 @@ QString boundedStyle(const QString &css) {
         ++i;
       const int start = i;
       name = readName(css, i, escaped).toLower();
+      nameStart = start;
       if (i == start)
         ++i;  // a backslash at a line's end
+      if (!property.isEmpty()) {
+        if (property == QLatin1String("-qt-paragraph-type") && name == QLatin1String("empty"))
+          hidesText = true;
+        if (facts != nullptr)
+          facts->word(property, name);
+      }
     } else {
-      if (c == QLatin1Char(':'))
+      if (c == QLatin1Char(':') && property.isEmpty()) {
         property = name;
-      else if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}'))
-        property.clear();
+        declarationStart = nameStart;
+        declarationCopied = copied;
+        declarationOut = out.size();
+      } else if (c == QLatin1Char(';') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
+        endDeclaration(c == QLatin1Char(';') ? i + 1 : i);
+      }
       ++i;
     }
   }
-  if (copied == 0)
+  endDeclaration(length);
+  if (!changed)
     return QString();
   out += css.midRef(copied);
   return out;
@@ -331,21 +471,138 @@ bool namesDataAddress(const QString &value) {
   return value.midRef(start, 5).compare(QLatin1String("data:"), Qt::CaseInsensitive) == 0;
 }
 
+// --- the budgets' estimates ------------------------------------------------------------------------
+//
+// The budgets count what a body may take of the layout's height, in pixels, beyond ordinary text:
+// each element's and each character's share estimated from the sizes its tags and styles name,
+// never below what the toolkit makes of them at a window of ReferenceWidth pixels.
+
+constexpr double NormalFont = 16;     // the font size (px) of text that names none
+constexpr double LargeFont = 40;      // of a heading, <big> or <font size>: the largest they give
+constexpr double LineSpacing = 1.25;  // a line's height, in font sizes
+constexpr double NormalLine = NormalFont * LineSpacing;
+constexpr double CharacterWidth = 0.6;  // a character's advance, in font sizes, on the average
+constexpr double ReferenceWidth = 640;  // the width (px) text is laid out at
+constexpr double OrdinarySpacing = 48;  // margins, padding and borders above and below a block
+// A picture that names no size shows at its own: the program's icons and the missing picture are
+// small, a picture of the reader's own directories may be larger (as the reader chose it).
+constexpr double PictureHeight = 100;
+// A picture wider than the line takes its height twice: the line before it, where it did not fit,
+// grows to its height too.
+constexpr double PictureLines = 2;
+constexpr double TabStop = 80;  // the toolkit's distance between tab stops (px)
+
+// How an element's text is laid out, as far as the budgets go: the largest the element's tags,
+// styles and the style sheets may make each size.
+struct Metrics {
+  double font = NormalFont;
+  double lineHeight = 0;  // a fixed line height (px)
+  double lineFactor = 1;  // a line height as a multiple of the font's
+  double letterSpacing = 0;
+  double wordSpacing = 0;
+  WhiteSpace whiteSpace = WhiteSpace::Wrap;
+
+  double line() const { return std::max(lineHeight, lineFactor * font * LineSpacing); }
+  bool wraps() const { return whiteSpace == WhiteSpace::Wrap; }
+
+  // As styled: the style's sizes where it names them, and no less than the other's (a style
+  // sheet's, which may style any element).
+  void apply(const StyleFacts &style, bool own) {
+    if (own && style.fontPixels > 0)
+      font = style.fontPixels;
+    else
+      font = std::max(font, style.fontPixels);
+    if (style.largerFont)
+      font = std::max(font, LargeFont);
+    lineHeight = std::max(lineHeight, style.lineHeight);
+    lineFactor = std::max(lineFactor, style.lineFactor);
+    letterSpacing = std::max(letterSpacing, style.letterSpacing.at(font * LineSpacing));
+    wordSpacing = std::max(wordSpacing, style.wordSpacing.at(font * LineSpacing));
+    if (own && style.whiteSpace != WhiteSpace::Unset)
+      whiteSpace = style.whiteSpace;
+    else if (!own && style.whiteSpace == WhiteSpace::NoWrap)
+      whiteSpace = WhiteSpace::NoWrap;
+  }
+};
+
+// What an element's start tag names of its size (the values as kept).
+struct ElementFacts {
+  StyleFacts style;
+  double height = -1;  // the height attribute, -1: none
+  double width = -1;   // the width attribute, -1: none
+  int colspan = 1;
+  int rowspan = 1;
+  double cellPadding = 0;
+  double cellSpacing = 0;
+  double border = 0;
+  bool noWrap = false;    // a nowrap attribute
+  bool fontSize = false;  // a size attribute
+};
+
+// A table as its rows and cells are read: the places of its grid so far.
+struct TableGrid {
+  double rowSpacing = 0;  // what each row adds: cell spacing, padding and borders
+  int rows = 0;
+  int columns = 0;  // of the current row
+  int widest = 0;
+  int spanned = 0;  // rows a cell spans down to
+  qint64 places() const { return qint64(std::max(rows, spanned)) * widest; }
+};
+
+// One open element as the reader would nest it, whether its tags are kept or not.
+struct Open {
+  QString name;
+  Kind kind;
+  bool block;        // displayed as a block
+  bool table;        // displayed as a table, a row or a section of one
+  bool kept;         // its tags stay (and so do those of every element under it)
+  bool hidden;       // its text is not displayed (it or an element around it is not)
+  int nearestBlock;  // index of the innermost block element at or around it; -1 for none
+  Metrics metrics;   // how its text is laid out, as the budgets estimate it
+};
+
+// The comment after which a bounded body goes on in the plainer form: a second pass goes on the
+// same way from there, so that a body bounded again is still told simplified.
+const QString &simplifiedMark() {
+  static const QString mark = QStringLiteral("<!--simplified for display-->");
+  return mark;
+}
+
 // Reads the HTML as the toolkit's reader does (QTextHtmlParser: the same tag, attribute, word
 // and character reference rules, and the same implied closing of elements), keeps a model of the
 // elements open at each point and writes the bounded HTML. Text is copied in runs; only the
 // places that change are written anew, and a body that needs no change is returned as it came.
+// The style sheets apply to every element of the body wherever they stand, so a first pass reads
+// them alone (readSheets) and the pass that writes counts what they name into every element.
 class BodyPass {
 public:
-  explicit BodyPass(const QString &html) : m_in(html), m_length(html.size()) {}
+  // printing: the body is about to be printed, so the height of a table cell counts too.
+  BodyPass(const QString &html, const StyleFacts &sheets, bool printing = false)
+      : m_in(html), m_length(html.size()), m_sheets(sheets), m_printing(printing) {
+    m_base.apply(m_sheets, false);
+  }
 
-  QString run() {
+  // What the style sheets of the whole body name.
+  static StyleFacts readSheets(const QString &html) {
+    BodyPass pass(html, StyleFacts());
+    pass.m_readingSheets = true;
+    pass.run();
+    return pass.m_sheets;
+  }
+
+  BoundedBody run() {
     while (m_pos < m_length) {
       const QChar c = m_in.at(m_pos);
       if (c == QLatin1Char('<')) {
         tag();
       } else if (m_inSheet) {
         sheetText();
+      } else if (m_plain && !m_open.empty() && m_open.back().hidden) {
+        // What was never shown (a style sheet, a title) stays out of the plainer form.
+        const int end = m_in.indexOf(QLatin1Char('<'), m_pos);
+        const int to = end < 0 ? m_length : end;
+        replace(m_pos, to, QString());
+        m_pos = to;
       } else if (c == QLatin1Char('&')) {
         const int start = m_pos++;
         const QString resolved = entity();
@@ -356,15 +613,16 @@ public:
       }
     }
     flushSheet(m_length);
-    if (!m_changed)
-      return m_in;
-    m_out += m_in.midRef(m_copied);
-    return m_out;
+    BoundedBody body;
+    body.simplified = m_plain || m_simplified;
+    if (!m_changed) {
+      body.html = m_in;
+    } else {
+      m_out += m_in.midRef(m_copied);
+      body.html = m_out;
+    }
+    return body;
   }
-
-  // Whether the body shown differs from the body by more than the marks (boundmarks.h): tags,
-  // pictures, values or sizes left out or bounded.
-  bool simplified() const { return m_simplified; }
 
 private:
   // --- writing -----------------------------------------------------------------------------
@@ -372,10 +630,13 @@ private:
   // Replaces the input from..to by text: a mark (which the outputs take out again) or a change
   // of the body.
   void replace(int from, int to, const QString &text, bool mark = false) {
+    if (m_readingSheets)
+      return;
     if (!m_changed)
       m_out.reserve(m_length + m_length / 64 + 16);
     m_changed = true;
-    m_simplified = m_simplified || !mark;
+    // A replacement by the same text changes nothing the body holds.
+    m_simplified = m_simplified || (!mark && m_in.midRef(from, to - from) != text);
     m_out += m_in.midRef(m_copied, from - m_copied);
     m_out += text;
     m_copied = to;
@@ -518,8 +779,16 @@ private:
   // Marks go where the reader keeps the white space around them as it keeps it without them
   // (mayMark), and, for a while, not inside a cluster of characters shown as one.
   void countText(int at, QChar c) {
-    if (!m_open.empty() && m_open.back().hidden)
+    if (m_readingSheets || (!m_open.empty() && m_open.back().hidden))
       return;
+    if (!m_plain && !admitCharacter(c))
+      startPlain(at, at);
+    // In the plainer form a paragraph ends after each run of combining marks on one character, so
+    // that a page draws a bounded number of them.
+    if (m_plain && countMark(c) > MaximumMarks) {
+      splitParagraph(at);
+      countMark(c);
+    }
     const QChar previous = m_previous;
     m_previous = c;
     const bool longParagraph = m_paragraph >= MaximumParagraphLength;
@@ -586,6 +855,8 @@ private:
   void blockBoundary() {
     m_run = 0;
     m_paragraph = 0;
+    m_lineWidth = 0;
+    m_marks = 0;
   }
 
   // A mark that an earlier pass put in is read as what it stands for, and stays as it is: a
@@ -618,13 +889,22 @@ private:
     }
   }
 
-  // Where the style sheet read so far ends: it is written bounded, when the bounds change it.
+  // Where the style sheet read so far ends: it is written bounded (without what would hide text),
+  // and where it stands in what is written is kept, so that the plainer form can empty it; the
+  // reading pass takes what it names.
   void flushSheet(int end) {
     if (m_sheetStart < 0)
       return;
-    const QString bounded = boundedStyle(m_sheet);
-    if (!bounded.isNull())
-      replace(m_sheetStart, end, bounded.toHtmlEscaped());
+    if (m_readingSheets) {
+      StyleFacts facts;
+      boundedStyle(m_sheet, false, &facts);
+      m_sheets.take(facts);
+    } else {
+      const QString bounded = boundedStyle(m_sheet, false);
+      const QString text = bounded.isNull() ? m_in.mid(m_sheetStart, end - m_sheetStart) : bounded.toHtmlEscaped();
+      replace(m_sheetStart, end, text);
+      m_sheetsWritten.emplace_back(m_out.size() - text.size(), m_out.size());
+    }
     m_sheetStart = -1;
     m_sheet.clear();
   }
@@ -643,6 +923,12 @@ private:
         m_pos += 3;
         const int end = m_in.indexOf(QLatin1String("-->"), m_pos);
         m_pos = end >= 0 ? end + 3 : m_length;
+        // Where an earlier pass went on in the plainer form, this one does too.
+        if (!m_plain && !m_readingSheets && shown() && m_in.midRef(start, m_pos - start) == simplifiedMark())
+          startPlain(start, m_pos);
+        // A page joining bodies each bounded on its own holds one that was simplified.
+        if (!m_readingSheets && m_in.midRef(start, m_pos - start) == simplifiedPartMark())
+          m_simplified = true;
       } else {
         skipPast(QLatin1Char('>'));
       }
@@ -666,8 +952,13 @@ private:
     const QString name = word().toLower().trimmed();
     skipPast(QLatin1Char('>'));
     const auto count = m_names.constFind(name);
-    if (count == m_names.cend() || *count == 0)
-      return;  // the reader finds no element to close: it ignores the tag, and so do the bounds
+    if (count == m_names.cend() || *count == 0) {
+      // The reader finds no element to close: it ignores the tag, and so do the bounds; the
+      // plainer form leaves it out.
+      if (m_plain)
+        drop(start, false);
+      return;
+    }
     int index = static_cast<int>(m_open.size()) - 1;
     while (m_open[static_cast<std::size_t>(index)].name != name)
       --index;
@@ -685,9 +976,9 @@ private:
     const QString name = word().toLower();
     const ElementType type = elementType(name);
     // Attributes are read only after white space, as the reader reads them.
-    std::vector<std::pair<std::pair<int, int>, QString>> changes;
+    std::vector<Attribute> attributes;
     if (m_pos < m_length && m_in.at(m_pos).isSpace())
-      attributes(changes);
+      readAttributes(attributes);
     bool closed = false;
     while (m_pos < m_length && m_in.at(m_pos) != QLatin1Char('>')) {
       if (m_in.at(m_pos) == QLatin1Char('/'))
@@ -696,13 +987,21 @@ private:
     }
     ++m_pos;
     const int end = std::min(m_pos, m_length);
+    ElementFacts facts;
+    const Changes changes = attributeChanges(attributes, holdsNoText(name), facts);
 
     // A tag without a name makes no element that could hold another.
     if (name.isEmpty() || type.kind == Kind::Void) {
       if (type.display == Display::Block)
         blockBoundary();
-      const bool shown = m_open.empty() || !m_open.back().hidden;
-      if (name == QLatin1String("img") && shown) {
+      if (!m_plain && !m_readingSheets && shown() && !admitVoid(name, facts))
+        startPlain(start, start);
+      if (m_plain) {
+        // The plainer form holds text only: a line break or a rule leaves a blank.
+        drop(start, end, name == QLatin1String("br") || name == QLatin1String("hr"));
+        return;
+      }
+      if (name == QLatin1String("img") && shown()) {
         if (m_pictures == MaximumPictures) {
           drop(start, end, false);
           return;
@@ -718,7 +1017,7 @@ private:
       }
       // A line break is a place to split a long paragraph at (before it, so that a second pass
       // finds the split already there).
-      if (name == QLatin1String("br") && shown) {
+      if (name == QLatin1String("br") && shown()) {
         if (m_paragraph + 1 >= MaximumParagraphLength)
           splitParagraph(start);
         m_run = 0;
@@ -728,10 +1027,22 @@ private:
       applyChanges(changes);
       return;
     }
-    resolveParent(type);
-    const bool kept = mayKeep(type.kind);
+    // Where a long paragraph was split (splitParagraph's empty division) counts into no budget,
+    // and the plainer form keeps it, so that a second pass counts and splits as the first did.
+    if (!m_readingSheets && shown() && m_in.midRef(start, 11) == QLatin1String("<div></div>")) {
+      m_pos = start + 11;
+      blockBoundary();
+      return;
+    }
+    resolveParent(type, start);
+    bool kept = mayKeep(type.kind);
+    const Metrics metrics = kept ? metricsOf(name, facts) : inherited();
+    if (kept && !m_readingSheets && shown() && !admit(type, facts, metrics)) {
+      startPlain(start, start);
+      kept = false;
+    }
     if (!closed)
-      push(name, type, kept);
+      push(name, type, kept, metrics);
     // A kept block begins a new paragraph: no word or paragraph runs on across it.
     if (kept && (type.display == Display::Block || type.display == Display::Table))
       blockBoundary();
@@ -741,7 +1052,22 @@ private:
       drop(start, end, type.display == Display::Block || type.display == Display::Table);
   }
 
-  void attributes(std::vector<std::pair<std::pair<int, int>, QString>> &changes) {
+  // An attribute as the reader reads it: its name in lower case, its value, and where the value
+  // stands (-1 for a name without a value, which the reader gives the value "1").
+  struct Attribute {
+    QString key;
+    QString value;
+    int start = -1;
+    int end = -1;
+  };
+  using Changes = std::vector<std::pair<std::pair<int, int>, QString>>;
+
+  // A style is read whole (up to a length no real one reaches) to find a data: address in it; of
+  // other values the start tells: a number, or an address and its scheme (after blanks).
+  static constexpr int StyleLimit = 65536;
+  static constexpr int ValueLimit = 4096;
+
+  void readAttributes(std::vector<Attribute> &attributes) {
     while (m_pos < m_length) {
       eatSpace();
       if (prefix(QLatin1Char('>'), 0) || prefix(QLatin1Char('/'), 0))
@@ -750,50 +1076,303 @@ private:
       if (key.isEmpty())
         break;
       eatSpace();
-      if (!at(QLatin1Char('=')))
+      if (!at(QLatin1Char('='))) {
+        attributes.push_back({key, QStringLiteral("1")});
         continue;
+      }
       ++m_pos;
       eatSpace();
       const int valueStart = m_pos;
-      const bool style = key == QLatin1String("style");
-      // A style is read whole (up to a length no real one reaches) to find a data: address in it;
-      // of other values the start tells: a number, or an address and its scheme (after blanks).
-      constexpr int StyleLimit = 65536;
-      constexpr int ValueLimit = 4096;
-      const QString value = word(style ? StyleLimit : ValueLimit, true);
-      const int valueEnd = m_pos;
-      QString replacement;
-      if (key == QLatin1String("colspan") || key == QLatin1String("rowspan"))
-        replacement = boundedSpan(value);
-      else if (key == QLatin1String("width") || key == QLatin1String("height"))
-        replacement = boundedSize(value);
-      if (replacement.isEmpty() && !value.isEmpty() &&
-          (namesDataAddress(value) || (style && value.size() >= StyleLimit)))
-        replacement = QStringLiteral("\"\"");  // an empty value: the reader drops the attribute
-      if (replacement.isEmpty() && style) {
-        const QString bounded = boundedStyle(value);
-        if (!bounded.isNull())
-          replacement = QLatin1Char('"') + bounded.toHtmlEscaped() + QLatin1Char('"');
-      }
-      if (!replacement.isEmpty())
-        changes.push_back({{valueStart, valueEnd}, replacement});
+      const QString value = word(key == QLatin1String("style") ? StyleLimit : ValueLimit, true);
+      attributes.push_back({key, value, valueStart, m_pos});
     }
   }
 
-  void applyChanges(const std::vector<std::pair<std::pair<int, int>, QString>> &changes) {
+  // What the bounds change of the attributes of an element (which holds no text, when
+  // holdsNoText), and what the attributes name of its size, as kept.
+  static Changes attributeChanges(const std::vector<Attribute> &attributes, bool holdsNoText, ElementFacts &facts) {
+    Changes changes;
+    for (const Attribute &attribute : attributes) {
+      const QString &key = attribute.key;
+      const QString &value = attribute.value;
+      const bool style = key == QLatin1String("style");
+      QString replacement;
+      if (attribute.start >= 0) {
+        if (key == QLatin1String("colspan") || key == QLatin1String("rowspan"))
+          replacement = boundedSpan(value);
+        else if (key == QLatin1String("width") || key == QLatin1String("height"))
+          replacement = boundedSize(value);
+        else if (key == QLatin1String("cellpadding") || key == QLatin1String("cellspacing") ||
+                 key == QLatin1String("border"))
+          replacement = boundedSize(value, MaximumTableSpacing);
+        if (replacement.isEmpty() && !value.isEmpty() &&
+            (namesDataAddress(value) || (style && value.size() >= StyleLimit)))
+          replacement = QStringLiteral("\"\"");  // an empty value: the reader drops the attribute
+        if (replacement.isEmpty() && style) {
+          const QString bounded = boundedStyle(value, holdsNoText, &facts.style);
+          if (!bounded.isNull())
+            replacement = QLatin1Char('"') + bounded.toHtmlEscaped() + QLatin1Char('"');
+        }
+        if (!replacement.isEmpty())
+          changes.push_back({{attribute.start, attribute.end}, replacement});
+      }
+      // What the reader reads of the value as kept (an empty value it drops).
+      const QString kept = replacement.isEmpty()                  ? value
+                           : replacement == QLatin1String("\"\"") ? QString()
+                                                                  : replacement;
+      if (key == QLatin1String("height"))
+        facts.height = sizeValue(kept);
+      else if (key == QLatin1String("width"))
+        facts.width = sizeValue(kept);
+      else if (key == QLatin1String("colspan") || key == QLatin1String("rowspan"))
+        (key == QLatin1String("colspan") ? facts.colspan : facts.rowspan) =
+            std::clamp(kept.trimmed().toInt(), 1, MaximumCellSpan);
+      else if (key == QLatin1String("cellpadding"))
+        facts.cellPadding = std::max(0.0, sizeValue(kept));
+      else if (key == QLatin1String("cellspacing"))
+        facts.cellSpacing = std::max(0.0, sizeValue(kept));
+      else if (key == QLatin1String("border"))
+        facts.border = std::max(0.0, sizeValue(kept));
+      else if (key == QLatin1String("nowrap"))
+        facts.noWrap = true;
+      else if (key == QLatin1String("size"))
+        facts.fontSize = !kept.isEmpty();
+    }
+    return changes;
+  }
+
+  // Whether what follows the start tag just read is at most a line break and the element's end
+  // tag: an empty paragraph as the editor writes it, styled -qt-paragraph-type: empty, which
+  // hides nothing there.
+  bool holdsNoText(const QString &name) const {
+    int i = m_pos;
+    const auto blanks = [&] {
+      while (i < m_length && isBreak(m_in.at(i)) && m_in.at(i).unicode() != 0x200b)
+        ++i;
+    };
+    blanks();
+    if (m_in.midRef(i, 3).compare(QLatin1String("<br"), Qt::CaseInsensitive) == 0) {
+      int j = i + 3;
+      while (j < m_length && m_in.at(j) == QLatin1Char(' '))
+        ++j;
+      if (j < m_length && m_in.at(j) == QLatin1Char('/'))
+        ++j;
+      if (j < m_length && m_in.at(j) == QLatin1Char('>')) {
+        i = j + 1;
+        blanks();
+      }
+    }
+    const QString end = QStringLiteral("</") + name + QLatin1Char('>');
+    return !name.isEmpty() && m_in.midRef(i, end.size()).compare(end, Qt::CaseInsensitive) == 0;
+  }
+
+  void applyChanges(const Changes &changes) {
     for (const auto &[range, text] : changes)
       replace(range.first, range.second, text);
   }
 
   // Leaves out the tag at start..m_pos (an end tag: up to where the reading stands); a block's tag
-  // leaves a blank, so that the words on either side stay apart.
+  // leaves a blank, so that the words on either side stay apart. In the plainer form the blank
+  // counts as one of the text, as a second pass reads it.
   void drop(int start, bool block) { drop(start, std::min(m_pos, m_length), block); }
   void drop(int start, int end, bool block) {
+    if (m_plain && block) {
+      replace(start, end, QString());
+      if (shown()) {
+        countText(end, QLatin1Char(' '));
+        replace(end, end, QStringLiteral(" "));
+      }
+      return;
+    }
     replace(start, end, block ? QStringLiteral(" ") : QString());
     if (block) {
       m_run = 0;
       m_previous = QLatin1Char(' ');
     }
+  }
+
+  // --- the budgets for the whole body ------------------------------------------------------------
+
+  bool shown() const { return m_open.empty() || !m_open.back().hidden; }
+
+  bool withinBudgets() const {
+    return m_extent <= MaximumExtent && m_blocks <= MaximumBlocks && m_listItems <= MaximumListItems &&
+           m_cells <= MaximumTableCells && m_slots <= MaximumTableSlots && m_lineBreaks <= MaximumLineBreaks &&
+           m_lineWidth <= MaximumLineWidth && (!m_printing || m_cellHeight <= MaximumCellHeight);
+  }
+
+  // How the text of the element open now is laid out.
+  const Metrics &inherited() const { return m_open.empty() ? m_base : m_open.back().metrics; }
+
+  // How the text of a kept element of the name (in lower case) is laid out: as the element around
+  // it, with what the element's kind, attributes and style attribute name, and what the style
+  // sheets name.
+  Metrics metricsOf(const QString &name, const ElementFacts &facts) const {
+    Metrics metrics = inherited();
+    const bool heading = name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1) >= QLatin1Char('1') &&
+                         name.at(1) <= QLatin1Char('6');
+    if (heading || name == QLatin1String("big") || (name == QLatin1String("font") && facts.fontSize))
+      metrics.font = std::max(metrics.font, LargeFont);
+    if (name == QLatin1String("pre"))
+      metrics.whiteSpace = WhiteSpace::Pre;
+    if (facts.noWrap)
+      metrics.whiteSpace = WhiteSpace::NoWrap;
+    metrics.apply(facts.style, true);
+    metrics.apply(m_sheets, false);
+    return metrics;
+  }
+
+  // Counts a character of text (shown, outside the plainer form) into the budgets: what its line
+  // takes beyond ordinary text, and the width of a line that does not wrap; false when that passes
+  // a budget.
+  bool admitCharacter(QChar c) {
+    if (countMark(c) > MaximumMarks)
+      return false;
+    const Metrics &metrics = inherited();
+    const bool blank = isBreak(c);
+    double advance = CharacterWidth * metrics.font + metrics.letterSpacing + (blank ? metrics.wordSpacing : 0);
+    if (!metrics.wraps()) {
+      if (c == QLatin1Char('\n') && metrics.whiteSpace == WhiteSpace::Pre) {
+        // A line of preformatted text is a block of its own.
+        m_lineWidth = 0;
+        ++m_blocks;
+      } else {
+        if (c == QLatin1Char('\t'))
+          advance = std::max(advance, TabStop);
+        m_lineWidth += advance;
+      }
+    }
+    const double area = metrics.line() * advance;
+    constexpr double ordinary = NormalLine * CharacterWidth * NormalFont;
+    if (area > ordinary)
+      m_extent += (area - ordinary) / ReferenceWidth;
+    if (!m_tables.empty())
+      m_cellHeight += area / ReferenceWidth;
+    return withinBudgets();
+  }
+
+  // Counts the character into the run of combining marks on one character, and returns the marks
+  // of the run (0 for a character that is none). The zero width spaces that the bounds put in go
+  // uncounted, as the places where a pass put one in.
+  int countMark(QChar c) {
+    const QChar::Category category = c.category();
+    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+        category == QChar::Mark_Enclosing)
+      ++m_marks;
+    else if (c.unicode() != 0x200b)
+      m_marks = 0;
+    return m_marks;
+  }
+
+  // Counts a picture, line break or rule (shown, outside the plainer form) into the budgets; false
+  // when that passes one of them.
+  bool admitVoid(const QString &name, const ElementFacts &facts) {
+    // A picture is one line however tall: printing moves it to a page of its own.
+    double height = 0;
+    if (name == QLatin1String("img")) {
+      m_extent += PictureLines * (facts.height >= 0 ? facts.height : facts.width >= 0 ? facts.width : PictureHeight);
+    } else if (name == QLatin1String("br")) {
+      ++m_lineBreaks;
+      height = inherited().line();
+      m_extent += std::max(0.0, height - NormalLine);
+      m_lineWidth = 0;
+    } else if (name == QLatin1String("hr")) {
+      ++m_blocks;
+      height = NormalLine;
+    }
+    if (!m_tables.empty())
+      m_cellHeight += height;
+    return withinBudgets();
+  }
+
+  // Counts an element the reader opens (kept and shown, laid out as metrics) into the budgets;
+  // false when that passes one of them.
+  bool admit(ElementType type, const ElementFacts &facts, const Metrics &metrics) {
+    const double line = metrics.line();
+    Length margin = facts.style.margin;
+    Length padding = facts.style.padding;
+    Length border = facts.style.border;
+    margin.take(m_sheets.margin);
+    padding.take(m_sheets.padding);
+    border.take(m_sheets.border);
+    const double spacing = 2 * (margin.at(line) + padding.at(line) + border.at(line));
+    const double blockExtent = std::max(0.0, spacing - OrdinarySpacing) + std::max(0.0, line - NormalLine);
+    // What a cell holds is counted from the outermost cell on, the tables inside it included.
+    if (((type.kind == Kind::Cell || type.kind == Kind::HeaderCell) && m_keptTables == 1) ||
+        (type.kind == Kind::Table && m_keptTables == 0))
+      m_cellHeight = 0;
+    if (!m_tables.empty())
+      m_cellHeight += std::max(spacing, OrdinarySpacing) + line;
+    // A cell inside another table is laid out again for each table around it.
+    const int cellWeight = 1 << std::clamp(m_keptTables - 1, 0, 20);
+    switch (type.kind) {
+    case Kind::Table: {
+      TableGrid grid;
+      grid.rowSpacing = facts.cellSpacing + 2 * facts.cellPadding + 2 * facts.border;
+      m_tables.push_back(grid);
+      m_extent += std::max(0.0, facts.height) + 2 * facts.border + facts.cellSpacing + blockExtent;
+      break;
+    }
+    case Kind::Row:
+      m_cells += cellWeight;
+      if (!m_tables.empty()) {
+        TableGrid &grid = m_tables.back();
+        const qint64 before = grid.places();
+        ++grid.rows;
+        grid.columns = 0;
+        m_slots += grid.places() - before;
+        m_extent += grid.rowSpacing;
+      }
+      break;
+    case Kind::Cell:
+    case Kind::HeaderCell:
+      m_cells += cellWeight;
+      if (!m_tables.empty()) {
+        TableGrid &grid = m_tables.back();
+        const qint64 before = grid.places();
+        grid.columns += facts.colspan;
+        grid.widest = std::max(grid.widest, grid.columns);
+        grid.spanned = std::max(grid.spanned, grid.rows - 1 + facts.rowspan);
+        m_slots += grid.places() - before;
+      }
+      ++m_blocks;
+      m_extent += blockExtent;
+      break;
+    case Kind::ListItem:
+      ++m_listItems;
+      ++m_blocks;
+      m_extent += blockExtent;
+      break;
+    default:
+      if (type.display == Display::Block) {
+        ++m_blocks;
+        m_extent += blockExtent;
+      }
+      break;
+    }
+    return withinBudgets();
+  }
+
+  // Goes on in the plainer form from at (the text from at to to replaced): the kept elements open
+  // there are closed, the style sheets written so far emptied, and the mark written; from here on
+  // no tag is kept and only text that shows is written.
+  void startPlain(int at, int to) {
+    QString closing;
+    for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
+      if (open->kept)
+        closing += QStringLiteral("</") + open->name + QLatin1Char('>');
+      open->kept = false;
+    }
+    replace(at, to, closing + simplifiedMark());
+    for (auto sheet = m_sheetsWritten.rbegin(); sheet != m_sheetsWritten.rend(); ++sheet)
+      m_out.remove(sheet->first, sheet->second - sheet->first);
+    m_sheetsWritten.clear();
+    m_tables.clear();
+    m_cellHeight = 0;
+    m_keptTables = 0;
+    m_inSheet = false;
+    m_plain = true;
+    blockBoundary();
   }
 
   // --- the model of open elements ----------------------------------------------------------------
@@ -804,15 +1383,16 @@ private:
   // resolveParent): cells and rows outside a table get one made for them, a paragraph closes the
   // paragraph it is in with the inline elements in it, paragraphs and list items do not nest
   // directly, and rows, cells, sections, captions and definitions close what stands between them
-  // and the element that may hold them.
-  void resolveParent(ElementType type) {
+  // and the element that may hold them. An element made for one counts into the budgets as the
+  // tag at start.
+  void resolveParent(ElementType type, int start) {
     if (type.kind == Kind::Cell && m_kinds[static_cast<int>(Kind::Row)] == 0) {
-      push(QStringLiteral("table"), {Kind::Table, Display::Table}, mayKeep(Kind::Table));
-      push(QStringLiteral("tr"), {Kind::Row, Display::Table}, mayKeep(Kind::Row));
+      pushMade(QStringLiteral("table"), {Kind::Table, Display::Table}, start);
+      pushMade(QStringLiteral("tr"), {Kind::Row, Display::Table}, start);
       return;
     }
     if (type.kind == Kind::Row && m_kinds[static_cast<int>(Kind::Table)] == 0) {
-      push(QStringLiteral("table"), {Kind::Table, Display::Table}, mayKeep(Kind::Table));
+      pushMade(QStringLiteral("table"), {Kind::Table, Display::Table}, start);
       return;
     }
     if (type.kind == Kind::Paragraph && !m_open.empty()) {
@@ -826,24 +1406,36 @@ private:
       popTo(static_cast<int>(m_open.size()) - 1);
   }
 
-  // Whether an element of this kind opened now keeps its tags: inside kept elements only, and
-  // within the depths.
+  void pushMade(const QString &name, ElementType type, int start) {
+    bool kept = mayKeep(type.kind);
+    const Metrics metrics = kept ? metricsOf(name, ElementFacts()) : inherited();
+    if (kept && !m_readingSheets && shown() && !admit(type, ElementFacts(), metrics)) {
+      startPlain(start, start);
+      kept = false;
+    }
+    push(name, type, kept, metrics);
+  }
+
+  // Whether an element of this kind opened now keeps its tags: inside kept elements only, within
+  // the depths, and never in the plainer form.
   bool mayKeep(Kind kind) const {
-    if (!m_open.empty() && !m_open.back().kept)
+    if (m_plain || (!m_open.empty() && !m_open.back().kept))
       return false;
     if (static_cast<int>(m_open.size()) >= MaximumDepth)
       return false;
     return kind != Kind::Table || m_keptTables < MaximumTableDepth;
   }
 
-  void push(const QString &name, ElementType type, bool kept) {
+  void push(const QString &name, ElementType type, bool kept, const Metrics &metrics) {
     const bool block = type.display == Display::Block;
     const int index = static_cast<int>(m_open.size());
     const int around = m_open.empty() ? -1 : m_open.back().nearestBlock;
-    // An element that loses its tags shows its text whatever it was.
-    const bool hidden = (kept && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
+    // An element that loses its tags shows its text whatever it was, but for the plainer form,
+    // which shows no more than the reader would have.
+    const bool hidden =
+        ((kept || m_plain) && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
     m_open.push_back(
-        Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around});
+        Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around, metrics});
     ++m_names[name];
     ++m_kinds[static_cast<int>(type.kind)];
     m_inSheet = kept && name == QLatin1String("style");
@@ -856,8 +1448,11 @@ private:
       const Open &open = m_open.back();
       --m_names[open.name];
       --m_kinds[static_cast<int>(open.kind)];
-      if (open.kept && open.kind == Kind::Table)
+      if (open.kept && open.kind == Kind::Table) {
         --m_keptTables;
+        if (!m_tables.empty() && static_cast<int>(m_tables.size()) > m_keptTables)
+          m_tables.pop_back();
+      }
       m_open.pop_back();
     }
     m_inSheet = !m_open.empty() && m_open.back().kept && m_open.back().name == QLatin1String("style");
@@ -884,6 +1479,27 @@ private:
   bool m_inSheet = false;
   QString m_sheet;
   int m_sheetStart = -1;
+  // Whether this pass only reads the style sheets, and what they name (of the whole body, when
+  // the pass writes).
+  bool m_readingSheets = false;
+  StyleFacts m_sheets;
+  bool m_printing = false;
+  Metrics m_base;  // of text outside every element
+  // Where the style sheets stand in what is written.
+  std::vector<std::pair<int, int>> m_sheetsWritten;
+  // What the budgets count so far, and the grids of the kept tables open.
+  double m_extent = 0;
+  int m_blocks = 0;
+  int m_listItems = 0;
+  qint64 m_cells = 0;
+  qint64 m_slots = 0;
+  int m_lineBreaks = 0;
+  double m_lineWidth = 0;   // of the line that does not wrap read so far
+  double m_cellHeight = 0;  // of what the outermost table cell open holds so far
+  int m_marks = 0;          // combining marks on the character read last
+  std::vector<TableGrid> m_tables;
+  // Whether the rest is written in the plainer form.
+  bool m_plain = false;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
@@ -923,13 +1539,28 @@ const QHash<QString, int> &BodyPass::namedReferences() {
 
 }  // namespace
 
-QString boundedBodyHtml(const QString &html) { return BodyPass(html).run(); }
+namespace {
 
-BoundedBody boundBody(const QString &html) {
-  BodyPass pass(html);
-  QString shown = pass.run();
-  return {std::move(shown), pass.simplified()};
+BoundedBody bound(const QString &html, bool printing) {
+  // The style sheets are read first, when the body may hold one: a tag's name may be written with
+  // character references, never with named ones (none of which gives a letter).
+  const bool maySheet =
+      html.contains(QLatin1String("style"), Qt::CaseInsensitive) || html.contains(QLatin1String("&#"));
+  return BodyPass(html, maySheet ? BodyPass::readSheets(html) : StyleFacts(), printing).run();
 }
+
+}  // namespace
+
+const QString &simplifiedPartMark() {
+  static const QString mark = QStringLiteral("<!--a part simplified for display-->");
+  return mark;
+}
+
+BoundedBody boundBody(const QString &html) { return bound(html, false); }
+
+BoundedBody boundPrintedBody(const QString &html) { return bound(html, true); }
+
+QString boundedBodyHtml(const QString &html) { return boundBody(html).html; }
 
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)

@@ -80,29 +80,101 @@ constexpr int MaximumStyleSpacing = 1000;
 // ends in an ellipsis.
 constexpr int MaximumHeaderLength = 1024;
 
+// The largest cell padding, cell spacing or border (in pixels) a table's attributes keep, as a
+// style's spacing: the toolkit adds them up for every row, and ten million gave a table of
+// negative height.
+constexpr int MaximumTableSpacing = MaximumStyleSpacing;
+
+// --- Budgets for the whole body ------------------------------------------------------------------
+//
+// The bounds above hold each element; these hold their sums. Where a body would pass one of them,
+// the rest of it (from that place on) is shown in a plainer form: its text only, every character
+// of it, in plain paragraphs without styles, tables, lists or pictures; the body is then told to
+// be simplified for display.
+
+// The height (in pixels) that sizes a body names may add down the page, beyond what ordinary text
+// takes: pictures, table heights, cell padding and spacing, borders, margins and padding beyond
+// the ordinary, taller lines (a larger font or line height) and wider letters or words (fewer on
+// each line). The toolkit lays a body out in fixed point and, past some 8.4 million pixels, loops
+// for good; printing scales every size to the printer (twelve and a half times at 1,200 dots an
+// inch) and loops the same way on lines taller than a page. A body within this prints too.
+constexpr int MaximumExtent = 300000;
+
+// Blocks (paragraphs, divisions, headings, list items, cells, rules, the lines of preformatted
+// text): each costs the reader and the layout some tens of microseconds; 25,000 took a second.
+constexpr int MaximumBlocks = 20000;
+
+// Items of lists: the toolkit numbers a list's items again for each one added, so that 10,000
+// items of one list took seconds and 20,000 most of a minute.
+constexpr int MaximumListItems = 2000;
+
+// Cells of tables, a cell inside another table counting twice as much as one outside it (its
+// layout is done again for each table around it); and the places of the tables' grids (rows times
+// columns, spans included), summed over the tables. A table of 100 x 100 took two seconds to show
+// and print, one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns
+// each 644 MiB.
+constexpr int MaximumTableCells = 2000;
+constexpr int MaximumTableSlots = 40000;
+
+// The height (in pixels, ordinary text included) of what one table cell holds, and the tables
+// inside it, when the body is printed (boundPrintedBody): printing lays a table out page by page,
+// and a cell some ten pages tall (a table of one cell holding 9,000 words) held the printing for
+// good. A window lays a cell out whole, whatever its height.
+constexpr int MaximumCellHeight = 8000;
+
+// Line breaks: each makes a line of its own, in memory as in time; a million took 1.4 GB, and
+// 20,000 took most of a second to show and print.
+constexpr int MaximumLineBreaks = 10000;
+
+// The width (in pixels) of a line of text that does not wrap (preformatted, or styled not to
+// wrap): the toolkit shapes, lays out and prints such a line whole, and a line of 10 MiB took
+// seconds to show and longer to print; tabs under white-space: pre, each as wide as a tab stop,
+// longer still.
+constexpr int MaximumLineWidth = 65536;
+
+// Combining marks on one character (accents, vowel signs): they stack where the character
+// stands, so a million of them drew a million glyphs on the first page. Past this many the rest
+// of the body goes on in the plainer form, where a paragraph ends after each such run.
+constexpr int MaximumMarks = 64;
+
 }  // namespace BodyBounds
 
-// The HTML of a body as every window shows it, in one linear pass that reads tags as the
-// toolkit's reader does: elements nested past MaximumDepth, and tables past MaximumTableDepth,
-// lose their tags (with the tags of what they hold), their text staying where it was; runs of
-// text longer than MaximumWordLength without a break get a zero width space, and paragraphs
-// longer than MaximumParagraphLength (pictures counted in) are split, both as marks that the
-// outputs take out again (boundmarks.h), never before a character of white space; pictures past
-// MaximumPictures lose their tags; cell spans, widths and heights out of bounds are set to the
-// bound, and so are the sizes a style attribute or a style sheet names; an attribute whose value
-// is a data: address, and a style attribute or style sheet naming one, lose their value.
-// Everything else is kept as it is, so a body within the bounds comes back unchanged (the same
-// text). Applying it twice changes nothing more.
+// A body as a window shows it: the HTML the toolkit reads, and whether it is shown simplified:
+// more than marks changed (boundmarks.h), so that the shown form, saved, would not store the
+// body as it was (tags, pictures, values or sizes left out or bounded, or a budget for the whole
+// body passed, so that part of it is shown in a plainer form).
+struct BoundedBody {
+  QString html;             // what the toolkit reads
+  bool simplified = false;  // more than marks changed
+};
+
+// A body as every window shows it, in one linear pass that reads tags as the toolkit's reader
+// does: elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their tags
+// (with the tags of what they hold), their text staying where it was; runs of text longer than
+// MaximumWordLength without a break get a zero width space, and paragraphs longer than
+// MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take
+// out again (boundmarks.h), never before a character of white space; pictures past MaximumPictures lose
+// their tags; cell spans, widths, heights, cell padding and spacing and borders out of bounds are
+// set to the bound, and so are the sizes a style attribute or a style sheet names; an attribute
+// whose value is a data: address, and a style attribute or style sheet naming one, lose their
+// value; a style that would hide the text it styles (-qt-paragraph-type: empty, anywhere but on
+// an element holding at most a line break) loses that declaration. Where the body would pass a
+// budget for the whole body, the elements open there are closed, the style sheets read so far
+// emptied, and the rest is shown as its text alone, without tags (simplified is set). Everything
+// else is kept as it is, so a body within the bounds comes back unchanged (the same text).
+// Applying it twice changes nothing more.
+BoundedBody boundBody(const QString &html);
+
+// The HTML of boundBody.
 QString boundedBodyHtml(const QString &html);
 
-// A body as boundedBodyHtml shows it, and whether it is shown simplified: more than marks
-// changed, so that the shown form, saved, would not store the body as it was (tags, pictures,
-// values or sizes left out or bounded).
-struct BoundedBody {
-  QString html;
-  bool simplified;
-};
-BoundedBody boundBody(const QString &html);
+// The comment that goes before a body bounded on its own and shown simplified when a page joins
+// it with others: boundBody tells the page simplified too, and changes nothing else for it.
+const QString &simplifiedPartMark();
+
+// A body (a document as it stands, or a part of it) about to be printed or exported to a PDF file:
+// bounded as boundBody bounds it, and a table cell within MaximumCellHeight.
+BoundedBody boundPrintedBody(const QString &html);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.

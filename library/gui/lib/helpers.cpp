@@ -97,12 +97,12 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
   return result;
 }
 
-QString decodeHtmlBytes(const std::string &bytes) { return decodeBodyBytes(bytes).html; }
-
-BoundedBody decodeBodyBytes(const std::string &bytes) {
+BoundedBody decodeHtmlBody(const std::string &bytes) {
   const QByteArray html = QByteArray::fromStdString(bytes);
   return boundBody(QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html));
 }
+
+QString decodeHtmlBytes(const std::string &bytes) { return decodeHtmlBody(bytes).html; }
 
 QString errorCodeText(common::Ercode ercode) {
   const char *key =

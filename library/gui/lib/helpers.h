@@ -1,5 +1,6 @@
 #pragma once
 
+#include "boundedbody.h"
 #include "network/buscodes.h"
 
 #include <QDateTime>
@@ -41,10 +42,10 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 
 // HTML bytes of a body as text, decoded by the charset they name (a byte-order mark or a
 // content-type meta tag; UTF-8 when they name none, since that is what the server's texts are)
-// and bounded by boundedBodyHtml (boundedbody.h): the one path by which a window shows a body.
+// and bounded by boundBody (boundedbody.h): the one path by which a window shows a body. The
+// body tells too whether it was simplified for display; decodeHtmlBytes gives its HTML alone.
+BoundedBody decodeHtmlBody(const std::string &bytes);
 QString decodeHtmlBytes(const std::string &bytes);
-// The same, with whether the body is shown simplified (boundBody).
-BoundedBody decodeBodyBytes(const std::string &bytes);
 
 // "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); a missing part is left out with its
 // separator ("Smith", "Anna Maria"), so that only a person without any name gives the empty text.

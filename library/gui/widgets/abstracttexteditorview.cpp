@@ -1,5 +1,6 @@
 #include "abstracttexteditorview.h"
 
+#include "simplifiedbodynotice.h"
 #include "textdocument.h"
 #include "gui/lib/prompter.h"
 #include "gui/lib/sharedicon.h"
@@ -702,14 +703,12 @@ void AbstractTextEditorView::iconMemoryToolButtonTriggered(QAction *action) {
 
 void AbstractTextEditorView::setBodySimplified(bool simplified) {
   m_bodySimplified = simplified;
-  if (simplified && m_simplifiedNotice == nullptr) {
-    m_simplifiedNotice = new QLabel(tr("BodySimplifiedNotice"), this);
-    m_simplifiedNotice->setObjectName(QStringLiteral("bodySimplifiedNotice"));
-    m_simplifiedNotice->setTextFormat(Qt::PlainText);
-    statusBar()->addPermanentWidget(m_simplifiedNotice);
+  if (simplified && m_bodyNotice == nullptr) {
+    m_bodyNotice = new SimplifiedBodyNotice(this);
+    statusBar()->addPermanentWidget(m_bodyNotice);
   }
-  if (m_simplifiedNotice != nullptr)
-    m_simplifiedNotice->setVisible(simplified);
+  if (m_bodyNotice != nullptr)
+    m_bodyNotice->setSimplified(simplified, SimplifiedBodyNotice::Body);
 }
 
 bool AbstractTextEditorView::saveSimplifiedBody() {

@@ -12,6 +12,7 @@ class QActionGroup;
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class SimplifiedBodyNotice;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -28,6 +29,9 @@ class AbstractTextEditorView : public AbstractMainWindow {
   Q_OBJECT
 
 public:
+  // Whether the body the editor shows is simplified (setBodySimplified).
+  bool isBodySimplified() const { return m_bodySimplified; }
+
   explicit AbstractTextEditorView(QWidget *parent = nullptr);
   ~AbstractTextEditorView() override;
 
@@ -85,8 +89,10 @@ protected:
 
   // Whether the body the editor shows is simplified (boundBody): more than the layout's marks
   // was changed to show it, so that saving it would store a simpler body than the server holds.
-  // While it is, the status bar says so, and saveSimplifiedBody asks before each save.
+  // While it is, the window's notice says so (in the status bar, unless the window gave its
+  // own to setSimplifiedNotice), and saveSimplifiedBody asks before each save.
   void setBodySimplified(bool simplified);
+  void setSimplifiedNotice(SimplifiedBodyNotice *notice) { m_bodyNotice = notice; }
   // Whether the body may be saved: it is not simplified, or the user agrees to store the
   // simplified form.
   bool saveSimplifiedBody();
@@ -178,7 +184,7 @@ protected:
   std::array<QToolButton *, IconMemorySize> m_iconMemoryToolButtons{};
   // The current icon menu; it has no parent and is replaced by every load.
   QMenu *m_iconMenu = nullptr;
-  // The status bar's notice of a simplified body; null until one is shown.
-  QLabel *m_simplifiedNotice = nullptr;
+  // The notice of a simplified body; null until one is shown or given.
+  SimplifiedBodyNotice *m_bodyNotice = nullptr;
   bool m_bodySimplified = false;
 };

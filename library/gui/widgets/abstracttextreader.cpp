@@ -2,9 +2,11 @@
 
 #include "bodypictures.h"
 #include "gui/lib/boundmarks.h"
+#include "gui/lib/boundedbody.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
+#include "textdocument.h"
 
 #include <ace/Log_Msg.h>
 
@@ -154,6 +156,15 @@ void AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selection
     selection->setUseDesignMetrics(document()->useDesignMetrics());
     QTextCursor(selection.get()).insertFragment(cursor.selection());
     printed = selection.get();
+  }
+  // A body past the bounds of a printed body (a table cell many pages tall) is printed as a copy
+  // bounded for printing.
+  TextDocument bounded;
+  const BoundedBody body = boundPrintedBody(printed->toHtml());
+  if (body.simplified) {
+    bounded.setDefaultFont(printed->defaultFont());
+    bounded.setHtml(body.html);
+    printed = &bounded;
   }
   // The bounds' marks stay places to break the lines, and never reach the page as text.
   const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);

@@ -99,7 +99,10 @@ private:
   // a file chosen anyway is refused with a message. None when nothing is to be printed.
   PrintTarget choosePrinter(QPrinter &printer, QWidget *parent, bool offerSelection);
   void reportPrinted(PrintTarget target);
-  // Prints the document, or only its selection, without the bounds' marks (BoundMarks).
+  // Prints the document, or only its selection, without the bounds' marks (BoundMarks), and
+  // through the bounds of a printed body (boundPrintedBody): where they change what would be
+  // printed, a copy of it bounded for printing is printed instead, so that no body holds the
+  // printing for good.
   void printDocument(QPagedPaintDevice &device, bool selectionOnly);
   bool selectionHasMarks() const;
 

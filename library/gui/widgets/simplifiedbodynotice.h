@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLabel>
+
+// The line a window shows while a body it shows is simplified for display: the body passed a
+// budget for the whole body (boundBody), so that part of it is shown in a plainer form. A window
+// that shows more than one body tells each apart by its part; the line shows while any part is
+// simplified, and is hidden otherwise.
+class SimplifiedBodyNotice : public QLabel {
+  Q_OBJECT
+
+public:
+  // The bodies one window may show.
+  enum Part { Body = 1, Chain = 2 };
+
+  explicit SimplifiedBodyNotice(QWidget *parent = nullptr);
+  ~SimplifiedBodyNotice() override;
+
+  void setSimplified(bool simplified, Part part = Body);
+  bool isSimplified(Part part = Body) const { return (m_parts & part) != 0; }
+
+private:
+  int m_parts = 0;
+};
