@@ -553,7 +553,8 @@ void TestDocumentEditorView::editedBodyIsSavedAsItCame() {
   Document document = makeDocument(Me, All);
   document.set_document_body(html.toStdString());
   EditorWindow *window = newWindow(document);
-  QVERIFY(window->findChild<SimplifiedBodyNotice *>() == nullptr || !window->findChild<SimplifiedBodyNotice *>()->isSimplified());
+  QVERIFY(window->findChild<SimplifiedBodyNotice *>() == nullptr ||
+          !window->findChild<SimplifiedBodyNotice *>()->isSimplified());
   edit(window);
   window->save()->trigger();
 
