@@ -106,6 +106,7 @@ struct Open {
   bool kept;         // its tags stay (and so do those of every element under it)
   bool hidden;       // its text is not displayed (it or an element around it is not)
   int nearestBlock;  // index of the innermost block element at or around it; -1 for none
+  int columns = 0;   // of a row: the columns its cells span so far
 };
 
 bool isBreak(QChar c) {
@@ -619,6 +620,7 @@ private:
     const ElementType type = elementType(name);
     // Attributes are read only after white space, as the reader reads them.
     std::vector<std::pair<std::pair<int, int>, QString>> changes;
+    m_colspan = ColumnSpan();
     if (m_pos < m_length && m_in.at(m_pos).isSpace())
       attributes(changes);
     bool closed = false;
@@ -661,6 +663,8 @@ private:
     }
     resolveParent(type);
     const bool kept = mayKeep(type.kind);
+    if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
+      boundRowColumns(changes);
     if (!closed)
       push(name, type, kept);
     // A kept block begins a new paragraph: no word or paragraph runs on across it.
@@ -696,7 +700,12 @@ private:
       QString replacement;
       if (key == QLatin1String("colspan") || key == QLatin1String("rowspan"))
         replacement = boundedSpan(value);
-      else if (key == QLatin1String("width") || key == QLatin1String("height"))
+      if (key == QLatin1String("colspan")) {
+        // The columns the reader takes the cell to span (a value it cannot read leaves one).
+        bool ok = false;
+        const int span = value.trimmed().toInt(&ok);
+        m_colspan = {valueStart, valueEnd, !replacement.isEmpty() ? MaximumCellSpan : ok ? std::max(1, span) : 1};
+      } else if (key == QLatin1String("width") || key == QLatin1String("height"))
         replacement = boundedSize(value);
       if (replacement.isEmpty() && !value.isEmpty() &&
           (namesDataAddress(value) || (style && value.size() >= StyleLimit)))
@@ -709,6 +718,27 @@ private:
       if (!replacement.isEmpty())
         changes.push_back({{valueStart, valueEnd}, replacement});
     }
+  }
+
+  // A cell opened in the row on top: its column span is cut to what is left of the columns its
+  // row may span (at least one), and counted into the row.
+  void boundRowColumns(std::vector<std::pair<std::pair<int, int>, QString>> &changes) {
+    if (m_open.empty() || m_open.back().kind != Kind::Row)
+      return;
+    int &columns = m_open.back().columns;
+    const int left = std::max(1, MaximumCellSpan - columns);
+    if (m_colspan.span > left) {
+      // In the place of the span's own change if it has one: the changes stand in their order.
+      const auto at = std::lower_bound(changes.begin(), changes.end(), m_colspan.start,
+                                       [](const auto &change, int start) { return change.first.first < start; });
+      const std::pair<std::pair<int, int>, QString> change{{m_colspan.start, m_colspan.end}, QString::number(left)};
+      if (at != changes.end() && at->first.first == m_colspan.start)
+        *at = change;
+      else
+        changes.insert(at, change);
+      m_colspan.span = left;
+    }
+    columns += m_colspan.span;
   }
 
   void applyChanges(const std::vector<std::pair<std::pair<int, int>, QString>> &changes) {
@@ -805,6 +835,12 @@ private:
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
   int m_keptTables = 0;
   int m_pictures = 0;  // pictures shown so far
+  // The column span of the tag being read: where its value stands, and the columns it spans.
+  struct ColumnSpan {
+    int start = -1;
+    int end = -1;
+    int span = 1;
+  } m_colspan;
   // Whether text read now goes into a style sheet (the innermost element is a style element), the
   // sheet read so far (its text as the reader reads it) and where it began (-1: no sheet).
   bool m_inSheet = false;

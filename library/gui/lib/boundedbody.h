@@ -42,9 +42,13 @@ constexpr int MaximumParagraphLength = 16384;
 // and is split before the next.
 constexpr int MaximumPictures = 1000;
 
-// The largest column or row span a table cell keeps. The editor makes tables of at most 99 rows
-// and columns; the toolkit builds and lays out every column and row a span names, and again for
-// each table a table holds: a span of millions held the window for minutes.
+// The largest column or row span a table cell keeps, and the most columns the cells of one row
+// span together (each cell keeps one at least). The editor makes tables of at most 99 rows and
+// columns; the toolkit builds and lays out every column and row a span names, and again for each
+// table a table holds: a span of millions held the window for minutes. It also makes every row of
+// a table as wide as its widest, so spans that add up in one row pad every other row with empty
+// cells: fifty cells of a hundred columns over fifty rows of one cell, a body of 2 KiB, made
+// 250,000 cells and held the window for twenty seconds.
 constexpr int MaximumCellSpan = 100;
 
 // The largest width or height (in pixels, or per cent) a picture, table or cell keeps. The
@@ -81,7 +85,8 @@ constexpr int MaximumHeaderLength = 1024;
 // text longer than MaximumWordLength without a break get a zero width space, and paragraphs
 // longer than MaximumParagraphLength (pictures counted in) are split; pictures past
 // MaximumPictures lose their tags; cell spans, widths and heights out of bounds are set to the
-// bound, and so are the sizes a style attribute or a style sheet names; an attribute whose value
+// bound (a column span to what is left of its row's columns), and so are the sizes a style
+// attribute or a style sheet names; an attribute whose value
 // is a data: address, and a style attribute or style sheet naming one, lose their value.
 // Everything else is kept as it is, so a body within the bounds comes back unchanged (the same
 // text). Applying it twice changes nothing more.
