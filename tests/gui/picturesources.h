@@ -134,9 +134,10 @@ private:
     if (m_writer == 0)
       return false;
     // The call first: a writer woken after it was read is no longer asleep when the state is.
+    // (Where the call cannot be read, its sleep tells alone.)
     const QString task = QStringLiteral("/proc/self/task/%1/").arg(m_writer.load());
     QFile call(task + QStringLiteral("syscall"));
-    if (!call.open(QIODevice::ReadOnly) || !call.readAll().startsWith(QByteArray::number(SYS_openat) + ' '))
+    if (call.open(QIODevice::ReadOnly) && !call.readAll().startsWith(QByteArray::number(SYS_openat) + ' '))
       return false;
     QFile stat(task + QStringLiteral("stat"));
     if (!stat.open(QIODevice::ReadOnly))
