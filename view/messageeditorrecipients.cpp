@@ -60,6 +60,12 @@ std::uint32_t loggedOnUserId() { return registry()->userId(); }
 // The conditions after which a key opens nothing until its grantor changes it.
 constexpr std::uint32_t LastingRefusals = KeyNotActive | KeyExpired | NoPermission;
 
+// Whether a held key can no longer open its document: the check of the recipients' keys offers
+// its holder a new key in its place.
+bool isUnusable(const DocumentKey &key) {
+  return (ListItemRecords::keyConditions<DocumentKeyValidator>(key) & LastingRefusals) != 0;
+}
+
 std::vector<User> sortedByUserId(const Users &users) {
   std::vector<User> sorted(users.user().begin(), users.user().end());
   std::sort(sorted.begin(), sorted.end(), lessByUserId);
@@ -103,7 +109,7 @@ Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Docum
   if (!directSelect(common::SelectDocumentKey, request, &reply))
     return users;
   for (const DocumentKey &key : reply.document_key()) {
-    if ((ListItemRecords::keyConditions<DocumentKeyValidator>(key) & LastingRefusals) == 0)
+    if (!isUnusable(key))
       continue;
     User *user = users.add_user();
     user->set_user_id(key.document_key_user_id());
@@ -368,17 +374,27 @@ void MessageEditorView::sendDocumentKeys(const Document &document, const std::ve
       continue;
     }
     KeyOutcomes::Settled settled = KeyOutcomes::Settled::Done;
+    // The key the read found for the holder in place of the one sent, if any.
+    const DocumentKey *held = nullptr;
     if (each.failure == common::ServiceOutcomeUnknownEr) {
       const auto found = stored.find(key.document_key_user_id());
-      if (readFailure != common::NoEr)
+      if (readFailure != common::NoEr) {
         settled = KeyOutcomes::Settled::Unknown;
-      else if (found == stored.end() || (each.replaces && !grantsAsSent(found->second, key)))
+      } else if (found == stored.end()) {
         settled = KeyOutcomes::Settled::NotDone;
+      } else if (each.replaces && !grantsAsSent(found->second, key)) {
+        settled = KeyOutcomes::Settled::NotDone;
+        held = &found->second;
+      }
     }
     allDone = allDone && settled == KeyOutcomes::Settled::Done;
     anyUnknown = anyUnknown || settled == KeyOutcomes::Settled::Unknown;
-    lines << (each.replaces ? replacedKeyLine(settled, holder)
-                            : KeyOutcomes::line(KeyOutcomes::Change::Insert, settled, holder));
+    if (held != nullptr && !isUnusable(*held))
+      // Not the key sent, yet one the next check counts as usable: it offers nothing for it.
+      lines << tr("DocumentKeyHeldOtherwise").arg(holder);
+    else
+      lines << (each.replaces ? replacedKeyLine(settled, holder)
+                              : KeyOutcomes::line(KeyOutcomes::Change::Insert, settled, holder));
   }
   const QString name = QString::fromStdString(document.document_name());
   const QString heading = lostHolders.empty() ? tr("DocumentKeysRefused").arg(name)

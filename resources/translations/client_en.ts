@@ -2435,6 +2435,10 @@
         <translation>%1: the unusable key has not been replaced; Verify Document Keys offers to replace it again.</translation>
     </message>
     <message>
+        <source>DocumentKeyHeldOtherwise</source>
+        <translation>%1: the server holds a key other than the one sent, one that Verify Document Keys counts as usable and does not offer to replace; the document&apos;s keyring shows what it grants.</translation>
+    </message>
+    <message>
         <source>DocumentKeyMayBeReplaced</source>
         <translation>%1: the unusable key may have been replaced.</translation>
     </message>

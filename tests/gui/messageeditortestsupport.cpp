@@ -215,21 +215,27 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
                                 : parsed<UpdateDocumentKeyRequest>(request).document_key();
     const auto answer = m_keyInserts.find(key.document_key_user_id());
     const QString outcome = answer != m_keyInserts.end() ? answer->second : QStringLiteral("made");
-    if (outcome == QLatin1String("made") || outcome == QLatin1String("lost after made")) {
-      // An update puts the key in the place of the holder's one.
-      std::vector<DocumentKey> &held = m_held[key.document_key_document_id()];
-      const auto same = std::find_if(held.begin(), held.end(), [&key](const DocumentKey &each) {
-        return each.document_key_user_id() == key.document_key_user_id();
+    if (outcome == QLatin1String("made") || outcome.contains(QLatin1String(" after made"))) {
+      // An update puts the key in the place of the holder's one; the server may keep it for
+      // another revision than the one sent.
+      DocumentKey kept = key;
+      if (outcome.endsWith(QLatin1String("for another revision")))
+        kept.set_document_key_document_revision("2026-01-01 00:00:00.000000000000");
+      std::vector<DocumentKey> &held = m_held[kept.document_key_document_id()];
+      const auto same = std::find_if(held.begin(), held.end(), [&kept](const DocumentKey &each) {
+        return each.document_key_user_id() == kept.document_key_user_id();
       });
       if (major == common::UpdateDocumentKey && same != held.end())
-        *same = key;
+        *same = kept;
       else
-        held.push_back(key);
+        held.push_back(kept);
     }
     if (outcome == QLatin1String("refused"))
       majorEr = common::DatabaseEr;
     else if (outcome.startsWith(QLatin1String("lost")))
       majorEr = common::ServiceOutcomeUnknownEr;
+    else if (outcome.startsWith(QLatin1String("unanswered")))
+      return;  // no reply reaches any window
     break;
   }
   case common::InsertMessageDocument:

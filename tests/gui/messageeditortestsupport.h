@@ -100,8 +100,11 @@ protected:
   std::map<std::uint32_t, std::vector<User>> m_lacking;
   std::map<std::uint32_t, std::vector<DocumentKey>> m_held;  // the keys, by document
   // How the server answers the insert or update of a holder's document key: "made" (the
-  // default), "refused", "lost after made" (the key is stored, the reply does not come back)
-  // or "lost, not made"; a made key joins m_held, or replaces the holder's there.
+  // default), "refused", "lost after made" (the key is stored, the reply does not come back),
+  // "lost after made for another revision" (stored with another document revision than the
+  // one sent), "lost, not made", or "unanswered after made" (stored, and no reply at all, not
+  // even a failed one, reaches the windows); a made key joins m_held, or replaces the holder's
+  // there.
   std::map<std::uint32_t, QString> m_keyInserts;
   bool m_keyReadsLost = false;  // the selects of document keys get no reply
   std::vector<vorn::Message> m_parents;

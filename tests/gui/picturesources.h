@@ -18,12 +18,14 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 // What a source must show.
@@ -99,32 +101,72 @@ private:
   bool m_fifoMade = false;
 };
 
-// Notices whether anyone opens the FIFO for reading: its write end opens only then. Each time
-// it does, the writer closes at once, so a reader that opened it is not left blocked.
+// Notices whether anyone opens the FIFO for reading, even without blocking and only for a
+// moment: a writer waits in a blocking open of the write end, which a reader's open wakes at
+// once. The watch ends by opening the read end itself.
 class FifoWatch {
 public:
-  explicit FifoWatch(const QString &path) : m_path(QFile::encodeName(path)), m_thread([this] { watch(); }) {}
+  // Returns once the writer waits in its open, so that no reader's open comes before.
+  explicit FifoWatch(const QString &path) : m_path(QFile::encodeName(path)), m_thread([this] { watch(); }) {
+    for (int wait = 0; wait < 2500 && !m_ended && !writerWaits(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   ~FifoWatch() {
     m_stop = true;
+    // Lets the writer's open return; held until the writer has gone.
+    const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
     m_thread.join();
+    if (reader >= 0)
+      ::close(reader);
   }
-  bool opened() const { return m_opened; }
+  // Whether a reader opened the FIFO before this call: the writer woken by it has noted it, or
+  // is on its way to (it no longer waits in its open).
+  bool opened() const {
+    for (int wait = 0; wait < 2500 && !m_opened && !m_ended && !writerWaits(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return m_opened;
+  }
 
 private:
+  // Whether the writer sleeps in its open, as the kernel shows its thread: asleep, inside the
+  // call. A writer that a reader has woken is runnable again, though still inside the call.
+  bool writerWaits() const {
+    if (m_writer == 0)
+      return false;
+    // The call first: a writer woken after it was read is no longer asleep when the state is.
+    // (Where the call cannot be read, its sleep tells alone.)
+    const QString task = QStringLiteral("/proc/self/task/%1/").arg(m_writer.load());
+    QFile call(task + QStringLiteral("syscall"));
+    if (call.open(QIODevice::ReadOnly) && !call.readAll().startsWith(QByteArray::number(SYS_openat) + ' '))
+      return false;
+    QFile stat(task + QStringLiteral("stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+      return false;
+    const QByteArray state = stat.readAll();
+    const int name = state.lastIndexOf(')');
+    return name >= 0 && state.mid(name + 2, 1) == "S";
+  }
+
   void watch() {
+    m_writer = static_cast<int>(::syscall(SYS_gettid));
     while (!m_stop) {
-      const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
+      const int fd = ::open(m_path.constData(), O_WRONLY);
+      if (fd < 0 && errno == EINTR)
+        continue;
+      if (fd < 0)
+        break;  // no FIFO to watch
+      if (!m_stop)
         m_opened = true;
-        ::close(fd);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ::close(fd);
     }
+    m_ended = true;
   }
 
   QByteArray m_path;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_opened{false};
+  std::atomic<bool> m_ended{false};
+  std::atomic<int> m_writer{0};
   std::thread m_thread;
 };
 

@@ -37,8 +37,11 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QTextCursor>
 #include <QtTest>
 
 #include <memory>
@@ -399,6 +402,14 @@ void TestBodyPictures::documentPixelBudget() {
   QVERIFY(isMissing(documentPicture(document, names[2])));
   QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(2));
 
+  // An edit that deletes a character gives the body no new budget: the third picture stays
+  // refused. (A document tells its changes once it has a layout, as a shown one has.)
+  QVERIFY(document->documentLayout() != nullptr);
+  QTextCursor(document).deleteChar();
+  QVERIFY(!document->isEmpty());
+  QVERIFY(isMissing(documentPicture(document, names[2])));
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(2));
+
   // The budget is the body's: the next body shown in the same document has its own.
   setBody(bodyWithPicture(names[2]));
   QCOMPARE(documentPicture(document, names[2]).size(), QSize(4096, 4096));
@@ -456,7 +467,7 @@ void TestBodyPictures::decodeBudget() {
 }
 
 namespace {
-enum DirectoryChange { NoChange, LinkedFromTheStart, SwappedDuringTheLoad };
+enum DirectoryChange { NoChange, LinkedFromTheStart, SwappedDuringTheLoad, LinkedInsideFromTheStart };
 }
 
 void TestBodyPictures::linkedDirectories_data() {
@@ -471,6 +482,8 @@ void TestBodyPictures::linkedDirectories_data() {
           << walk << int(LinkedFromTheStart) << QString::fromLatin1(directory);
       QTest::addRow("%s: %s swapped for a link during the load", how, directory)
           << walk << int(SwappedDuringTheLoad) << QString::fromLatin1(directory);
+      QTest::addRow("%s: %s a link that stays inside the picture directory", how, directory)
+          << walk << int(LinkedInsideFromTheStart) << QString::fromLatin1(directory);
     }
   }
 }
@@ -500,9 +513,18 @@ void TestBodyPictures::linkedDirectories() {
     return QFile::rename(pictures + QLatin1Char('/') + directory, root.filePath(QStringLiteral("moved"))) &&
            QFile::link(elsewhere + QLatin1Char('/') + directory, pictures + QLatin1Char('/') + directory);
   };
+  // The directory moves to another name beside it and a link to that name takes its place: the
+  // link never leaves the picture directory, and is still not followed.
+  const auto linkInside = [&] {
+    const QString linked = pictures + QLatin1Char('/') + directory;
+    return QFile::rename(linked, QFileInfo(linked).path() + QStringLiteral("/inside")) &&
+           ::symlink("inside", QFile::encodeName(linked).constData()) == 0;
+  };
   bool swapped = false;
   if (change == LinkedFromTheStart)
     QVERIFY(swap());
+  if (change == LinkedInsideFromTheStart)
+    QVERIFY(linkInside());
   if (change == SwappedDuringTheLoad)
     BodyPictures::Testing::setBeforeResolve([&] { swapped = swapped || swap(); });
 

@@ -216,7 +216,19 @@ void TestBoundedBody::cellSpans_data() {
   QTest::newRow("quoted name") << "<td \"colspan\"=5000000>"
                                << "<td \"colspan\"=100>";
   QTest::newRow("each of several") << "<td colspan=2><td colspan=7000><td rowspan=8000>"
-                                   << "<td colspan=2><td colspan=100><td rowspan=100>";
+                                   << "<td colspan=2><td colspan=98><td rowspan=100>";
+  // The cells of a row span at most the bound together, each one column at least: the toolkit
+  // makes every row as wide as the widest.
+  same("a row's spans adding up to the bound", "<tr><td colspan=60><td colspan=\"40\">x");
+  same("each row its own columns", "<tr><td colspan=100><td><tr><td colspan=100><td>");
+  same("a table in a cell with rows of its own",
+       "<table><tr><td colspan=90><table><tr><td colspan=99></table><td colspan=10></table>");
+  QTest::newRow("a row's spans past the bound") << "<tr><td colspan=60><td colspan=\"60\"><td colspan=5><td>x"
+                                                << "<tr><td colspan=60><td colspan=40><td colspan=1><td>x";
+  QTest::newRow("a span out of bounds after others") << "<tr><th colspan=30><td colspan=99999999>"
+                                                     << "<tr><th colspan=30><td colspan=70>";
+  QTest::newRow("among other changed values") << "<tr><td colspan=99><td width=9e9 colspan=50 height=9e9>"
+                                              << "<tr><td colspan=99><td width=100000 colspan=1 height=100000>";
 }
 
 void TestBoundedBody::cellSpans() {
@@ -921,6 +933,7 @@ void TestBoundedBody::boundingTwiceChangesNothing_data() {
   QTest::newRow("deep divs") << repeated(QStringLiteral("<div>x"), 1000) + repeated(QStringLiteral("</div>"), 1000);
   QTest::newRow("long word") << QString(10000, QLatin1Char('w'));
   QTest::newRow("spans and data") << QStringLiteral("<td colspan=99999 width=9e9><img src=data:x>");
+  QTest::newRow("spans of a row") << QStringLiteral("<tr><td colspan=70><td colspan=\"70\"><td colspan=9e9><td>");
   QTest::newRow("styles") << QStringLiteral("<style>p { font-size: 1e9px; width: 1\\0000000px }</style>"
                                             "<p style=\"margin: 9e9em 1.5.5e9px\">x</p>");
 }

@@ -373,6 +373,10 @@ void TestDocumentEditorWebPages::webPageLostReplies_data() {
                                     << "Description changed: the server's reply was lost, and the web pages read back "
                                        "show the new description."
                                     << 1;
+  // The page is still listed, with the description it had: the edit did not arrive.
+  QTest::newRow("editing, not arrived")
+      << "edit" << false << 0 << old
+      << QStringLiteral("The web page's description has not been changed: %1.").arg(notArrived) << QString() << 1;
   QTest::newRow("removing, arrived") << "remove" << true << 0 << QStringList() << QString()
                                      << "Removed: the server's reply was lost, and the web pages read back no longer "
                                         "include the page."

@@ -127,7 +127,9 @@ struct ScriptedBus {
   std::string receivedTail;                      // bytes put after the received messages' reply
   std::uint32_t nextId = 500;
   // How the next inserts of a message end, first first; an empty queue answers them all.
-  enum Insert { Answered, Refused, Unreached, LostAfterStoring, LostBeforeStoring };
+  // UnansweredAfterStoring: stored, and no reply at all, not even a failed one, reaches the
+  // windows.
+  enum Insert { Answered, Refused, Unreached, LostAfterStoring, LostBeforeStoring, UnansweredAfterStoring };
   std::vector<Insert> inserts;
 
   void attach(MessageBrowserView *window) {
@@ -189,11 +191,13 @@ struct ScriptedBus {
         inserts.erase(inserts.begin());
       vorn::InsertMessageReply r;
       *r.mutable_message() = parsed<vorn::InsertMessageRequest>(request).message();
-      if (outcome == Answered || outcome == LostAfterStoring) {
+      if (outcome == Answered || outcome == LostAfterStoring || outcome == UnansweredAfterStoring) {
         r.mutable_message()->set_message_id(nextId++);
         r.mutable_message()->set_message_creation_date("2026-06-01 12:00:00.000000000000");
         authored.push_back(r.message());
       }
+      if (outcome == UnansweredAfterStoring)
+        return;
       reply = bytes(r);
       if (outcome == Refused) {
         majorEr = common::DatabaseEr;
@@ -792,6 +796,9 @@ void TestMessageBrowser::newMessageFailures_data() {
       << 1 << 0 << false;
   QTest::newRow("reply lost, message stored")
       << QList<int>{Bus::LostAfterStoring} << false << 0 << 0 << 1 << QStringList() << 1 << 1 << true;
+  // No reply at all is a lost one too: the message is looked for, found and opened.
+  QTest::newRow("no reply at all, message stored")
+      << QList<int>{Bus::UnansweredAfterStoring} << false << 0 << 0 << 1 << QStringList() << 1 << 1 << true;
   QTest::newRow("reply lost, nothing stored, then created")
       << QList<int>{Bus::LostBeforeStoring, Bus::Answered} << false << 0 << 0 << 2 << QStringList{notStored} << 2 << 1
       << true;

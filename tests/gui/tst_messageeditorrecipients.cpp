@@ -618,6 +618,11 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
     return nameOf(id) +
            QStringLiteral(": the unusable key has not been replaced; Verify Document Keys offers to replace it again.");
   };
+  const auto heldOtherwise = [](std::uint32_t id) {
+    return nameOf(id) + QStringLiteral(": the server holds a key other than the one sent, one that Verify Document "
+                                       "Keys counts as usable and does not offer to replace; the document's keyring "
+                                       "shows what it grants.");
+  };
   const auto mayBeReplaced = [](std::uint32_t id) {
     return nameOf(id) + QStringLiteral(": the unusable key may have been replaced.");
   };
@@ -636,6 +641,10 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
       << QList<uint>{Bob} << QList<uint>{};
   QTest::newRow("refused") << QStringList{refused} << false << "warning" << QStringList{notAll, refusedLine(Bob)}
                            << QList<uint>{} << QList<uint>{Bob} << QList<uint>{};
+  // No reply at all, not even a failed one, is a lost reply too: the insert may have been made.
+  QTest::newRow("no reply at all after the key was made")
+      << QStringList{QStringLiteral("unanswered after made")} << false << "information"
+      << QStringList{readAgain, created(Bob)} << QList<uint>{Bob} << QList<uint>{} << QList<uint>{};
   // The read fails too: nothing tells whether the key is there, and nothing sends it again
   // until a read shows that it is not.
   QTest::newRow("reply lost, read lost, key made")
@@ -670,6 +679,11 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
   QTest::newRow("replacement's reply lost, not saved")
       << QStringList{lostNotMade} << false << "warning" << QStringList{readAgain, notReplaced(Bob)} << QList<uint>{Bob}
       << QList<uint>{Bob} << QList<uint>{Bob};
+  // The server holds a key that differs from the one sent in its document revision only: not
+  // the replacement, yet one the next check counts as usable, so the box promises no new offer.
+  QTest::newRow("replacement's reply lost, saved for another revision")
+      << QStringList{QStringLiteral("lost after made for another revision")} << false << "warning"
+      << QStringList{readAgain, heldOtherwise(Bob)} << QList<uint>{Bob} << QList<uint>{} << QList<uint>{Bob};
   QTest::newRow("replacement refused") << QStringList{refused} << false << "warning"
                                        << QStringList{notAll, replaceRefused(Bob)} << QList<uint>{} << QList<uint>{Bob}
                                        << QList<uint>{Bob};

@@ -619,6 +619,7 @@ void TestMessageReaderView::lostInsertIsNeverMadeTwice_data() {
   QTest::addColumn<int>("clicks");
   QTest::addColumn<QStringList>("warnings");
   QTest::addColumn<int>("inserts");
+  QTest::addColumn<bool>("unanswered");  // the lost inserts get no reply at all, not even a failed one
 
   const QString notStored = QStringLiteral(
       "The new message has not been created: no reply was received from the server, and it holds no such message.");
@@ -627,12 +628,13 @@ void TestMessageReaderView::lostInsertIsNeverMadeTwice_data() {
       "failed: no reply was received from the server, which may have carried out the request. Trying again looks for "
       "the message first and creates it only "
       "if the server does not have it.");
-  QTest::newRow("stored, reply lost") << QList<bool>{true} << 0 << 1 << QStringList() << 1;
-  QTest::newRow("not stored, then answered") << QList<bool>{false} << 0 << 2 << QStringList{notStored} << 2;
+  QTest::newRow("stored, reply lost") << QList<bool>{true} << 0 << 1 << QStringList() << 1 << false;
+  QTest::newRow("stored, no reply at all") << QList<bool>{true} << 0 << 1 << QStringList() << 1 << true;
+  QTest::newRow("not stored, then answered") << QList<bool>{false} << 0 << 2 << QStringList{notStored} << 2 << false;
   QTest::newRow("stored, reply and read lost, retry finds it")
-      << QList<bool>{true} << 1 << 2 << QStringList{unknown} << 1;
+      << QList<bool>{true} << 1 << 2 << QStringList{unknown} << 1 << false;
   QTest::newRow("not stored, reply and read lost, retry creates it")
-      << QList<bool>{false} << 1 << 2 << QStringList{unknown} << 2;
+      << QList<bool>{false} << 1 << 2 << QStringList{unknown} << 2 << false;
 }
 
 // A reply whose insert got no answer is looked for before anything is said or sent again: the
@@ -643,6 +645,7 @@ void TestMessageReaderView::lostInsertIsNeverMadeTwice() {
   QFETCH(int, clicks);
   QFETCH(QStringList, warnings);
   QFETCH(int, inserts);
+  QFETCH(bool, unanswered);
   QTranslator translator;  // goes with the test
   QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
   QCoreApplication::installTranslator(&translator);
@@ -662,6 +665,8 @@ void TestMessageReaderView::lostInsertIsNeverMadeTwice() {
       m_stored.push_back(created);
     vorn::InsertMessageReply reply;
     *reply.mutable_message() = created;
+    if (lost && unanswered)
+      return;
     if (lost)
       sender->receiveReply(sent.major, sent.minor, sent.request, common::ServiceOutcomeUnknownEr, common::UnsetEr,
                            std::string());

@@ -142,6 +142,7 @@ private slots:
   void cancelledLogonLeavesTheSessionAndReportsTheRefusal();
   void refusedLogonAsksAgain_data();
   void refusedLogonAsksAgain();
+  void requestGoesOutAgainOnlyOnce_data();
   void requestGoesOutAgainOnlyOnce();
   void directExchangeGoesOutAgainUnderTheNewSession();
   void nothingIsAsked_data();
@@ -376,19 +377,46 @@ void TestSessionRenewal::refusedLogonAsksAgain() {
   }
 }
 
-void TestSessionRenewal::requestGoesOutAgainOnlyOnce() {
-  answerLogonDialog("correct horse");
-  answerLogonDialog("correct horse");
-  m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
-  m_exchange->answer(common::NoEr, common::NoEr, logonReply(NewKey), NewSession);
-  m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
-  sendFromAbove(common::SelectUser, selectUser());
+void TestSessionRenewal::requestGoesOutAgainOnlyOnce_data() {
+  QTest::addColumn<bool>("direct");
+  QTest::newRow("through the bus") << false;
+  QTest::newRow("exchanged directly") << true;
+}
 
-  QCOMPARE(m_exchange->calls.size(), std::size_t(3));
+// The server refuses the session again after the user has logged on again: the refusal
+// stands, and the user is not asked again and again.
+void TestSessionRenewal::requestGoesOutAgainOnlyOnce() {
+  QFETCH(bool, direct);
+  answerLogonDialog("correct horse");
+  answerLogonDialog("correct horse");
+  if (direct) {
+    m_direct->setHandler([](const DirectServer::Request &) {
+      DirectServer::Reply reply;
+      reply.majorErcode = common::ServiceBadSessionIdEr;
+      return reply;
+    });
+    // Enough logons for a renewal after each refusal.
+    m_exchange->answer(common::NoEr, common::NoEr, logonReply(DirectKey), NewSession);
+    m_exchange->answer(common::NoEr, common::NoEr, logonReply(DirectKey), NewSession);
+    SelectUserRequest request;
+    request.add_table_name("vorn_user");
+    const DirectExchangeResult result = exchangeDirectly(common::SelectUser, common::NoOp, request);
+
+    QCOMPARE(result.majorErcode, common::ServiceBadSessionIdEr);
+    QCOMPARE(m_direct->requests().size(), std::size_t(2));
+    QCOMPARE(m_exchange->calls.size(), std::size_t(1));
+  } else {
+    m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
+    m_exchange->answer(common::NoEr, common::NoEr, logonReply(NewKey), NewSession);
+    m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
+    sendFromAbove(common::SelectUser, selectUser());
+
+    QCOMPARE(m_exchange->calls.size(), std::size_t(3));
+    const BusJournal replies = repliesAbove();
+    QCOMPARE(replies.size(), std::size_t(1));
+    QCOMPARE(replies[0].majorErcode, std::int32_t(common::ServiceBadSessionIdEr));
+  }
   QCOMPARE(countPrompts(Prompter::Kind::Dialog), 1);
-  const BusJournal replies = repliesAbove();
-  QCOMPARE(replies.size(), std::size_t(1));
-  QCOMPARE(replies[0].majorErcode, std::int32_t(common::ServiceBadSessionIdEr));
 }
 
 void TestSessionRenewal::directExchangeGoesOutAgainUnderTheNewSession() {

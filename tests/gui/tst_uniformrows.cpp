@@ -23,6 +23,21 @@ QStringList numbered(const QString &prefix, int count) {
 
 const QString LongName = QStringLiteral("Wolfeschlegelsteinhausenbergerdorff, Hubert Blaine Wolfeschlegel");
 
+// A name of pairs that the list's font sets wider than their characters' advances add up to
+// ("-J" in the default font, by some 6 px in 16 pairs), and a name of plain letters as wide as
+// it gets below the first shaped whole, so wider than the first's advances add up to: the first
+// is the widest row, though its advances alone would rank it below the second.
+QStringList pairsWiderThanTheirAdvances() {
+  const QFontMetricsF metrics(QListWidget().font());
+  const QString pairs = QStringLiteral("-J").repeated(32);
+  QString letters;
+  for (const QChar letter : {QLatin1Char('x'), QLatin1Char('i'), QLatin1Char('.')}) {
+    while (metrics.horizontalAdvance(letters + letter) < metrics.horizontalAdvance(pairs))
+      letters += letter;
+  }
+  return {letters, pairs};
+}
+
 }  // namespace
 
 class TestUniformRows : public QObject {
@@ -116,6 +131,7 @@ void TestUniformRows::rowsStandAsRowByRow_data() {
   // add up to more: the first is measured, and the second must be too.
   QTest::newRow("kerning hides the widest")
       << QStringList{QStringLiteral("AVAVAVAVAVAVAVAVAVAV"), QStringLiteral("mmmmmmmmmmmmm")} << true;
+  QTest::newRow("pairs wider than their advances") << pairsWiderThanTheirAdvances() << true;
   QTest::newRow("a name wider than the list")
       << QStringList{QStringLiteral("Short, S"), LongName, LongName.left(40), QStringLiteral("Cole, Carol")} << true;
   QTest::newRow("accents") << QStringList{QString::fromUtf8("Ångström, Åsa"), QString::fromUtf8("Dvořák, Antonín"),

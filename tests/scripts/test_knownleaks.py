@@ -124,6 +124,13 @@ class KnownLeaks(unittest.TestCase):
          report([stack("Direct", 96, [frame(1, "QList<Filter*>::detach_helper(int)", PROGRAM,
                                             0x4343, "/usr/include/qt5/QtCore/qlist.h:611"),
                                       SET_UP, LOAD])]), BUILD, False),
+        # The program's module loaded from outside its folders: its frame is the program's
+        # by its source file alone.
+        ("a frame of the program known only by its source file, called from under a named entry",
+         report([stack("Direct", 96, [frame(1, "WebBrowserModule::load()",
+                                            "/opt/client/lib/libWebBrowser.so", 0x4444,
+                                            TREE + "/view/webbrowsermodule.cpp:30"),
+                                      SET_UP, LOAD])]), BUILD, False),
         ("an entry naming a function of the program",
          report([stack("Direct", 96, [program(1, "Toolkit::Page::setUp()")])]), BUILD, False),
         ("an indirect leak of the program's own held by one under an entry",
