@@ -559,6 +559,7 @@ struct Open {
   bool hidden;       // its text is not displayed (it or an element around it is not)
   int nearestBlock;  // index of the innermost block element at or around it; -1 for none
   Metrics metrics;   // how its text is laid out, as the budgets estimate it
+  int columns = 0;   // of a row: the columns its cells span so far
 };
 
 // The comment after which a bounded body goes on in the plainer form: a second pass goes on the
@@ -988,7 +989,7 @@ private:
     ++m_pos;
     const int end = std::min(m_pos, m_length);
     ElementFacts facts;
-    const Changes changes = attributeChanges(attributes, holdsNoText(name), facts);
+    Changes changes = attributeChanges(attributes, holdsNoText(name), facts);
 
     // A tag without a name makes no element that could hold another.
     if (name.isEmpty() || type.kind == Kind::Void) {
@@ -1036,6 +1037,8 @@ private:
     }
     resolveParent(type, start);
     bool kept = mayKeep(type.kind);
+    if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
+      boundRowColumns(attributes, changes, facts);
     const Metrics metrics = kept ? metricsOf(name, facts) : inherited();
     if (kept && !m_readingSheets && shown() && !admit(type, facts, metrics)) {
       startPlain(start, start);
@@ -1139,6 +1142,34 @@ private:
         facts.fontSize = !kept.isEmpty();
     }
     return changes;
+  }
+
+  // A cell opened in the row on top: its column span is cut to what is left of the columns its
+  // row may span (at least one), and counted into the row. The toolkit pads every row to the
+  // widest, so spans adding up in one row would hold the layout however few the cells.
+  void boundRowColumns(const std::vector<Attribute> &attributes, Changes &changes, ElementFacts &facts) {
+    if (m_open.empty() || m_open.back().kind != Kind::Row)
+      return;
+    int &columns = m_open.back().columns;
+    const int left = std::max(1, MaximumCellSpan - columns);
+    if (facts.colspan > left) {
+      // The span the reader takes is the last one written.
+      const auto span = std::find_if(attributes.rbegin(), attributes.rend(), [](const Attribute &attribute) {
+        return attribute.start >= 0 && attribute.key == QLatin1String("colspan");
+      });
+      if (span != attributes.rend()) {
+        // In the place of the span's own change if it has one: the changes stand in their order.
+        const auto at = std::lower_bound(changes.begin(), changes.end(), span->start,
+                                         [](const auto &change, int start) { return change.first.first < start; });
+        const std::pair<std::pair<int, int>, QString> change{{span->start, span->end}, QString::number(left)};
+        if (at != changes.end() && at->first.first == span->start)
+          *at = change;
+        else
+          changes.insert(at, change);
+        facts.colspan = left;
+      }
+    }
+    columns += facts.colspan;
   }
 
   // Whether what follows the start tag just read is at most a line break and the element's end

@@ -49,9 +49,13 @@ constexpr int MaximumParagraphLength = 16384;
 // and is split before the next.
 constexpr int MaximumPictures = 1000;
 
-// The largest column or row span a table cell keeps. The editor makes tables of at most 99 rows
-// and columns; the toolkit builds and lays out every column and row a span names, and again for
-// each table a table holds: a span of millions held the window for minutes.
+// The largest column or row span a table cell keeps, and the most columns the cells of one row
+// span together (each cell keeps one at least). The editor makes tables of at most 99 rows and
+// columns; the toolkit builds and lays out every column and row a span names, and again for each
+// table a table holds: a span of millions held the window for minutes. It also makes every row of
+// a table as wide as its widest, so spans that add up in one row pad every other row with empty
+// cells: fifty cells of a hundred columns over fifty rows of one cell, a body of 2 KiB, made
+// 250,000 cells and held the window for twenty seconds.
 constexpr int MaximumCellSpan = 100;
 
 // The largest width or height (in pixels, or per cent) a picture, table or cell keeps. The
@@ -155,7 +159,8 @@ struct BoundedBody {
 // MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take
 // out again (boundmarks.h), never before a character of white space; pictures past MaximumPictures lose
 // their tags; cell spans, widths, heights, cell padding and spacing and borders out of bounds are
-// set to the bound, and so are the sizes a style attribute or a style sheet names; an attribute
+// set to the bound (a column span to what is left of its row's columns), and so are the sizes a
+// style attribute or a style sheet names; an attribute
 // whose value is a data: address, and a style attribute or style sheet naming one, lose their
 // value; a style that would hide the text it styles (-qt-paragraph-type: empty, anywhere but on
 // an element holding at most a line break) loses that declaration. Where the body would pass a
