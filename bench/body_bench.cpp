@@ -31,6 +31,7 @@
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
+#include "tests/gui/costlypictures.h"
 #include "tests/testsupport/directserver.h"
 
 #include "document.pb.h"
@@ -124,16 +125,6 @@ QByteArray manyScansJpeg() {
   return bytes.insert(end, more);
 }
 
-QByteArray pngChunk(const char *type, const QByteArray &data) {
-  const QByteArray typed = QByteArray(type) + data;
-  QByteArray chunk(4, '\0');
-  qToBigEndian(quint32(data.size()), chunk.data());
-  chunk += typed;
-  QByteArray crc(4, '\0');
-  qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))), crc.data());
-  return chunk + crc;
-}
-
 // A PNG of one pixel whose data unpacks to its row and then 4 GiB of zeros.
 QByteArray unpackingPng() {
   z_stream stream{};
@@ -161,8 +152,8 @@ QByteArray unpackingPng() {
   qToBigEndian(quint32(1), header.data() + 4);
   header[8] = 8;  // bits a channel
   header[9] = 2;  // RGB
-  return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", packed) +
-         pngChunk("IEND", QByteArray());
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + CostlyPictures::pngChunk("IHDR", header) +
+         CostlyPictures::pngChunk("IDAT", packed) + CostlyPictures::pngChunk("IEND", QByteArray());
 }
 
 // A GIF of one pixel whose codes, each standing for one pixel more than the one before, fill a
@@ -194,15 +185,7 @@ QByteArray manyPixelsGif() {
   put(257, width);
   if (count > 0)
     data += static_cast<char>(bits & 0xffU);
-  QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
-                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x08",
-                 30);
-  for (int at = 0; at < data.size(); at += 255) {
-    const QByteArray block = data.mid(at, 255);
-    gif += static_cast<char>(block.size());
-    gif += block;
-  }
-  return gif + QByteArray("\x00;", 2);
+  return CostlyPictures::onePixelGif(data);
 }
 
 // The costly pictures in a picture directory of the run, for the children to name.

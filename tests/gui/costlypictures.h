@@ -111,6 +111,19 @@ inline QByteArray jpegWithScans(int scans) {
   return bytes.insert(end, more);
 }
 
+// A GIF of one pixel (two colours) whose picture is the LZW data given, in blocks of 255 bytes.
+inline QByteArray onePixelGif(const QByteArray &data) {
+  QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x08",
+                 30);
+  for (int at = 0; at < data.size(); at += 255) {
+    const QByteArray block = data.mid(at, 255);
+    gif += static_cast<char>(block.size());
+    gif += block;
+  }
+  return gif + QByteArray("\x00;", 2);
+}
+
 // A GIF of one pixel whose codes stand for at least that many pixels: after a clear code, each
 // code is the one the table is about to get, so each stands for one pixel more than the last.
 inline QByteArray gifStandingFor(qint64 pixels) {
@@ -151,15 +164,7 @@ inline QByteArray gifStandingFor(qint64 pixels) {
   }
   if (count > 0)
     data += static_cast<char>(bits & 0xffU);
-  QByteArray gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
-                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x08",
-                 30);
-  for (int at = 0; at < data.size(); at += 255) {
-    const QByteArray block = data.mid(at, 255);
-    gif += static_cast<char>(block.size());
-    gif += block;
-  }
-  return gif + QByteArray("\x00;", 2);
+  return onePixelGif(data);
 }
 
 }  // namespace CostlyPictures
