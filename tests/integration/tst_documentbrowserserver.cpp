@@ -95,15 +95,6 @@ QStringList listed(const QListWidget &pane) {
   return names;
 }
 
-// The texts of the warning boxes shown so far.
-QStringList warnings() {
-  QStringList texts;
-  for (const Prompter::Prompt &prompt : Prompter::prompts())
-    if (prompt.kind == Prompter::Kind::Warning)
-      texts << prompt.text;
-  return texts;
-}
-
 }  // namespace
 
 class TestDocumentBrowserServer : public QObject {
@@ -434,7 +425,7 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     setReadTimeout(1000);
   act();
   setReadTimeout(0);
-  const QStringList told = warnings();
+  const QStringList told = warningTexts();
   const QString status = window->statusBar()->currentMessage();
 
   if (fault == "stalled") {
@@ -457,7 +448,7 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     if (insert) {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
-      QCOMPARE(warnings(), told);
+      QCOMPARE(warningTexts(), told);
       const QString found = window->statusBar()->currentMessage();
       QVERIFY2(found.contains(QLatin1String("the server's reply was lost")), qPrintable(found));
       QCOMPARE(listed(*main), storedAtHome(me));

@@ -77,14 +77,6 @@ bool selectDirectly(common::Opcode opcode, const Request &request, Reply *reply)
   return server.execute() && server.majorErcode() == common::NoEr && reply->ParseFromString(server.reply());
 }
 
-QStringList warnings() {
-  QStringList texts;
-  for (const Prompter::Prompt &prompt : Prompter::prompts())
-    if (prompt.kind == Prompter::Kind::Warning)
-      texts << prompt.text;
-  return texts;
-}
-
 }  // namespace
 
 class TestUserGroupBrowser : public QObject {
@@ -741,7 +733,7 @@ void TestUserGroupBrowser::lostChanges() {
     setReadTimeout(1000);
   act();
   setReadTimeout(0);
-  const QStringList told = warnings();
+  const QStringList told = warningTexts();
   const QString status = window->statusBar()->currentMessage();
   QStringList listed;
   for (const QString &name : texts(window->sidePane()))
@@ -772,7 +764,7 @@ void TestUserGroupBrowser::lostChanges() {
     if (change == QLatin1String("new group")) {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
-      QCOMPARE(warnings(), told);
+      QCOMPARE(warningTexts(), told);
       QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("the server's reply was lost")),
                qPrintable(window->statusBar()->currentMessage()));
     }
