@@ -632,7 +632,7 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
   QCOMPARE(listedFolders(window), QStringList{"Box"});
   QTreeWidgetItem *box = window->sidePane()->rootItem()->child(0);
   const std::uint32_t boxId = box->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
-  // A message of the user's own, listed with the folder's.
+  // A message of the user's own, in no folder, listed under Messages.
   const bool onMessage = write.endsWith(QLatin1String(" message"));
   std::uint32_t noteId = 0;
   if (onMessage) {
