@@ -22,6 +22,7 @@
 
 #include "deletemessagefolderreply.pb.h"
 #include "deletemessagefolderrequest.pb.h"
+#include "deletemessagereply.pb.h"
 #include "deletemessagerequest.pb.h"
 #include "insertmessagefolderreply.pb.h"
 #include "insertmessagefolderrequest.pb.h"
@@ -31,6 +32,8 @@
 #include "selectmessagefolderreply.pb.h"
 #include "selectmessagefolderrequest.pb.h"
 #include "selectmessagereply.pb.h"
+#include "selectmessageuserreply.pb.h"
+#include "selectmessageuserrequest.pb.h"
 #include "selectmessagerequest.pb.h"
 #include "updatemessagefolderrequest.pb.h"
 #include "updatemessagereply.pb.h"
@@ -429,14 +432,98 @@ void MessageBrowserView::setupFailureTable() {
     if (failure.outcomeUnknown())
       settleLostFolderChange(failure);
   };
-  setFailureTable(
-      staticMetaObject,
-      {{common::InsertMessage, nullptr, nullptr, noteOutcome},
-       {common::SelectMessage, QT_TR_NOOP("MessagesNotListedWarning"), QT_TR_NOOP("MessagesNotListedWarning"),
-        oncePerListing},
-       {common::InsertMessageFolder, QT_TR_NOOP("CreateMessageFolderFailedWarning"), nullptr, nameFolder},
-       {common::UpdateMessageFolder, QT_TR_NOOP("RenameMessageFolderFailedWarning"), nullptr, renameFolder},
-       {common::DeleteMessageFolder, QT_TR_NOOP("DeleteMessageFolderFailedWarning"), nullptr, deleteFolder}});
+  // A deletion or a move names the message by its subject; a lost reply is read back.
+  const auto deleteMessage = [this](Failure &failure) {
+    vorn::DeleteMessageRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = QString::fromStdString(sent.message().message_subject());
+    // One that a reply answers: the console says so in a box of its own.
+    if (failure.ercode == common::DatabaseEr && refusedByReference<vorn::DeleteMessageReply>(failure.reply))
+      failure.warning = nullptr;
+    if (failure.outcomeUnknown())
+      settleLostMessageChange(failure);
+  };
+  const auto moveMessage = [this](Failure &failure) {
+    // The other updates (the unopened mark, saved permissions) are not told here.
+    if (failure.minorOpcode != common::MoveMessage) {
+      failure.warning = nullptr;
+      return;
+    }
+    vorn::UpdateMessageRequest sent;
+    sent.ParseFromString(failure.request);
+    failure.detail = movedSubject(sent.message().message_id());
+    if (failure.outcomeUnknown())
+      settleLostMessageChange(failure);
+  };
+  setFailureTable(staticMetaObject,
+                  {{common::InsertMessage, nullptr, nullptr, noteOutcome},
+                   {common::SelectMessage, QT_TR_NOOP("MessagesNotListedWarning"),
+                    QT_TR_NOOP("MessagesNotListedWarning"), oncePerListing},
+                   {common::InsertMessageFolder, QT_TR_NOOP("CreateMessageFolderFailedWarning"), nullptr, nameFolder},
+                   {common::UpdateMessageFolder, QT_TR_NOOP("RenameMessageFolderFailedWarning"), nullptr, renameFolder},
+                   {common::DeleteMessageFolder, QT_TR_NOOP("DeleteMessageFolderFailedWarning"), nullptr, deleteFolder},
+                   {common::DeleteMessage, QT_TR_NOOP("DeleteMessageFailedWarning"), nullptr, deleteMessage},
+                   {common::UpdateMessage, QT_TR_NOOP("MoveMessageFailedWarning"), nullptr, moveMessage}});
+}
+
+QString MessageBrowserView::movedSubject(std::uint32_t messageId) const {
+  if (m_movedMessage.message_id() == messageId && messageId != 0)
+    return QString::fromStdString(m_movedMessage.message_subject());
+  const std::optional<vorn::Message> listed = m_mainPane->listedMessage(messageId);
+  return listed ? QString::fromStdString(listed->message_subject()) : QString();
+}
+
+void MessageBrowserView::settleLostMessageChange(const Failure &failure) {
+  vorn::Message sent;
+  QString item;
+  WriteReadBack::Change change = WriteReadBack::Change::Move;
+  if (failure.majorOpcode == common::DeleteMessage) {
+    vorn::DeleteMessageRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.message();
+    item = QString::fromStdString(sent.message_subject());
+    change = WriteReadBack::Change::Delete;
+  } else {
+    vorn::UpdateMessageRequest parsed;
+    if (!parsed.ParseFromString(failure.request))
+      return;
+    sent = parsed.message();
+    item = movedSubject(sent.message_id());
+  }
+  const std::uint32_t messageId = sent.message_id();
+  const std::uint32_t me = loggedOnUserId();
+  // The message as it is now, by its id: gone, or in the folder asked for, or not. The
+  // author's message is read itself; a received one by the user's own row of it, which
+  // holds the user's folder and which the user's deletion takes away.
+  WriteReadBack::Outcome outcome;
+  const auto settled = [&](bool held, std::uint32_t folderId) {
+    return change == WriteReadBack::Change::Delete ? !held : held && folderId == sent.message_message_folder_id();
+  };
+  if (sent.message_user_id() == me) {
+    outcome = WriteReadBack::read<vorn::SelectMessageReply>(
+        common::SelectMessage, selectStoredMessage(messageId), [&](const vorn::SelectMessageReply &reply) {
+          for (const vorn::Message &each : reply.message())
+            if (each.message_id() == messageId)
+              return settled(true, each.message_message_folder_id());
+          return settled(false, 0);
+        });
+  } else {
+    outcome = WriteReadBack::read<SelectMessageUserReply>(
+        common::SelectMessageUser, selectMessageUserRows(me, {messageId}), [&](const SelectMessageUserReply &reply) {
+          for (const MessageUser &row : reply.message_user())
+            if (row.message_user_message_id() == messageId)
+              return settled(true, row.message_user_message_folder_id());
+          return settled(false, 0);
+        });
+    // A select that finds no row of the user's may say so by its code.
+    if (outcome.readFailure == common::ServiceNoDataFoundEr)
+      outcome = {settled(false, 0) ? WriteReadBack::Settled::Done : WriteReadBack::Settled::NotDone, common::NoEr};
+  }
+  // The list follows as it follows the reply that was lost.
+  if (outcome.settled == WriteReadBack::Settled::Done)
+    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+  WriteReadBack::tell(this, windowTitle(), change, item, outcome);
 }
 
 QString MessageBrowserView::listedFolderName(std::uint32_t messageFolderId) const {
@@ -599,6 +686,9 @@ void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode
   const QPointer<MessageBrowserView> self(this);
   AbstractBrowserView::receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
   if (self.isNull() || majorOpcode != common::UpdateMessage || majorErcode != common::ServiceOutcomeUnknownEr)
+    return;
+  // This window's own move has been read back by its failure table.
+  if (minorOpcode == common::MoveMessage && isOwnRequest(majorOpcode, minorOpcode, request))
     return;
   // An update of a listed message whose reply was lost, whichever window sent it (the message
   // editor's save above all): the row takes what the server now holds, so that the window

@@ -104,8 +104,14 @@ private:
   // other window's requests, and every later one, are not. A request that does not serialise
   // is not sent.
   void deliver(common::Opcode majorOpcode, common::Opcode minorOpcode, const google::protobuf::MessageLite &request);
-  // The failed replies to the window's own creations, listings and folder changes.
+  // The failed replies to the window's own creations, listings, folder changes, deletions
+  // and moves of messages.
   void setupFailureTable();
+  // Reads back a deletion or a move of a message whose reply was lost, by the message's id
+  // (a move by its id and folder); the list follows what the server holds.
+  void settleLostMessageChange(const Failure &failure);
+  // The subject of the message this window moves, or of its row; empty when it has neither.
+  QString movedSubject(std::uint32_t messageId) const;
   // Reads back a rename or deletion of a message folder whose reply was lost; the folder list
   // follows what the server holds.
   void settleLostFolderChange(const Failure &failure);

@@ -19,7 +19,7 @@ class QMainWindow;
 // identifies the record of this request or says that it cannot tell: for an insert, a record
 // stored after the highest id read before the insert went out; for a change or a deletion,
 // the record as it is now, read by its id. The document browser, the message browser's
-// folders and the user-group browser settle their writes so.
+// folders and messages and the user-group browser settle their writes so.
 namespace WriteReadBack {
 
 // What was asked for.

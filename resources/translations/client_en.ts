@@ -2244,12 +2244,20 @@
         <translation>The new message has not been created: no reply was received from the server, and it holds no such message. Your subject and choices are kept: try again or cancel.</translation>
     </message>
     <message>
+        <source>DeleteMessageFailedWarning</source>
+        <translation>The message &quot;%2&quot; has not been deleted: %1.</translation>
+    </message>
+    <message>
         <source>DeleteMessageFolderFailedWarning</source>
         <translation>The message folder &quot;%2&quot; has not been deleted: %1.</translation>
     </message>
     <message>
         <source>MessagesNotListedWarning</source>
         <translation>The messages could not be listed: %1.</translation>
+    </message>
+    <message>
+        <source>MoveMessageFailedWarning</source>
+        <translation>The message &quot;%2&quot; has not been moved: %1.</translation>
     </message>
     <message>
         <source>Close</source>

@@ -36,6 +36,7 @@
 #include "selectmessagefolderrequest.pb.h"
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
+#include "selectmessageuserreply.pb.h"
 #include "selectuserreply.pb.h"
 #include "updatemessagefolderrequest.pb.h"
 #include "updatemessagereply.pb.h"
@@ -52,6 +53,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStateMachine>
+#include <QStatusBar>
 #include <QTranslator>
 #include <QtTest>
 
@@ -123,6 +125,8 @@ struct ScriptedBus {
   std::vector<Sent> sent;
   std::vector<MessageBrowserView *> windows;
   bool refuseDeletes = false;
+  common::Ercode messageGone = common::NoEr;     // how deletes and moves are refused, NoEr: they are not
+  bool loseMessageWrites = false;                // deletes and moves get no reply back
   common::Ercode listingFailure = common::NoEr;  // how the message selects fail, NoEr: they do not
   std::string receivedTail;                      // bytes put after the received messages' reply
   std::uint32_t nextId = 500;
@@ -211,6 +215,14 @@ struct ScriptedBus {
       vorn::UpdateMessageReply r;
       if (parsed<vorn::UpdateMessageRequest>(request).message().message_user_id() == Me)
         r.set_message_modification_date("2026-06-02 08:30:00.000000000000");
+      if (minor == common::MoveMessage && messageGone != common::NoEr) {
+        majorEr = messageGone;
+        r.Clear();
+      }
+      if (minor == common::MoveMessage && loseMessageWrites) {
+        majorEr = common::ServiceOutcomeUnknownEr;
+        r.Clear();
+      }
       reply = bytes(r);
       break;
     }
@@ -220,6 +232,10 @@ struct ScriptedBus {
         majorEr = common::DatabaseEr;
         r.mutable_sql_diag_rec()->set_sqlc(-532);
         r.mutable_sql_diag_rec()->set_sqls("23504");
+      } else if (messageGone != common::NoEr) {
+        majorEr = messageGone;
+      } else if (loseMessageWrites) {
+        majorEr = common::ServiceOutcomeUnknownEr;
       }
       reply = bytes(r);
       break;
@@ -276,6 +292,8 @@ private slots:
   void mainPaneDropMovesIntoTheShownFolder();
   void deleteMessage_data();
   void deleteMessage();
+  void lostMessageWritesAreReadBack_data();
+  void lostMessageWritesAreReadBack();
   void deletingFolders();
   void subjectsAndNamesShownAsTyped_data();
   void subjectsAndNamesShownAsTyped();
@@ -952,13 +970,19 @@ void TestMessageBrowser::dropMovesMessage_data() {
   QTest::addColumn<Qt::DropAction>("proposed");
   QTest::addColumn<QString>("source");  // "list": this window's list; "program": another program
   QTest::addColumn<bool>("moved");
-  QTest::newRow("own message into a folder") << true << 11u << Qt::MoveAction << "list" << true;
-  QTest::newRow("received message out of its folder") << false << 12u << Qt::MoveAction << "list" << true;
-  QTest::newRow("into the folder it is in") << true << 12u << Qt::MoveAction << "list" << false;
-  QTest::newRow("copy action") << true << 11u << Qt::CopyAction << "list" << false;
+  QTest::addColumn<QStringList>("told");  // the server refuses the move when a warning is told
+  QTest::newRow("own message into a folder") << true << 11u << Qt::MoveAction << "list" << true << QStringList();
+  QTest::newRow("received message out of its folder")
+      << false << 12u << Qt::MoveAction << "list" << true << QStringList();
+  QTest::newRow("into the folder it is in") << true << 12u << Qt::MoveAction << "list" << false << QStringList();
+  QTest::newRow("copy action") << true << 11u << Qt::CopyAction << "list" << false << QStringList();
   // Only drags that started in this program's lists count.
-  QTest::newRow("from another program") << true << 11u << Qt::MoveAction << "program" << false;
-  QTest::newRow("not listed by the source") << true << 99u << Qt::MoveAction << "list" << false;
+  QTest::newRow("from another program") << true << 11u << Qt::MoveAction << "program" << false << QStringList();
+  QTest::newRow("not listed by the source") << true << 99u << Qt::MoveAction << "list" << false << QStringList();
+  // The message is gone from the server: said with the reason, and the row stays where it was.
+  QTest::newRow("refused by the server")
+      << true << 11u << Qt::MoveAction << "list" << true
+      << QStringList{"The message \"Own plain\" has not been moved: service bad message id error."};
 }
 
 void TestMessageBrowser::dropMovesMessage() {
@@ -967,12 +991,15 @@ void TestMessageBrowser::dropMovesMessage() {
   QFETCH(Qt::DropAction, proposed);
   QFETCH(QString, source);
   QFETCH(bool, moved);
+  QFETCH(QStringList, told);
   MessageBrowserView *window = openWindow();
   selectRoot(window);
   const bool listedBefore = rowOf(window, messageId).isValid();
   if (listedBefore)
     click(window, rowOf(window, messageId));
   m_bus.sent.clear();
+  if (!told.isEmpty())
+    m_bus.messageGone = common::ServiceBadMessageIdEr;
 
   // The dragged bytes are not trusted: a changed subject never reaches the server.
   vorn::Message dragged = message(messageId, Me, 0, "Listed", "2026-01-01 09:00:00.000000000000");
@@ -999,8 +1026,9 @@ void TestMessageBrowser::dropMovesMessage() {
   QCOMPARE(sent.message_message_folder_id(), ontoFolder ? Projects : 0u);
   QCOMPARE(sent.message_id(), listed.message_id());
   QVERIFY(!sent.has_message_subject());
+  QCOMPARE(warningTexts(), told);
   // The Messages item shows folder 0: a message moved into a folder leaves the list at once.
-  QCOMPARE(rowOf(window, messageId).isValid(), !ontoFolder);
+  QCOMPARE(rowOf(window, messageId).isValid(), !ontoFolder || !told.isEmpty());
   QCOMPARE(activeStates(window), QStringList{"MessageMovedState"});
 }
 
@@ -1138,9 +1166,14 @@ void TestMessageBrowser::deleteMessage_data() {
   QTest::addColumn<bool>("refused");
   QTest::addColumn<bool>("sent");
   QTest::addColumn<bool>("removed");
-  QTest::newRow("confirmed") << QMessageBox::Ok << false << true << true;
-  QTest::newRow("refused by the server") << QMessageBox::Ok << true << true << false;
-  QTest::newRow("cancelled") << QMessageBox::Cancel << false << false << false;
+  QTest::addColumn<QStringList>("told");  // the server refuses it as gone when a warning is told
+  QTest::newRow("confirmed") << QMessageBox::Ok << false << true << true << QStringList();
+  // A message that a reply answers: the console tells that refusal.
+  QTest::newRow("refused by the server") << QMessageBox::Ok << true << true << false << QStringList();
+  QTest::newRow("refused by the server, gone")
+      << QMessageBox::Ok << false << true << false
+      << QStringList{"The message \"Own forward\" has not been deleted: service bad message id error."};
+  QTest::newRow("cancelled") << QMessageBox::Cancel << false << false << false << QStringList();
 }
 
 void TestMessageBrowser::deleteMessage() {
@@ -1148,15 +1181,18 @@ void TestMessageBrowser::deleteMessage() {
   QFETCH(bool, refused);
   QFETCH(bool, sent);
   QFETCH(bool, removed);
+  QFETCH(QStringList, told);
   MessageBrowserView *window = openWindow();
   selectRoot(window);
   click(window, permissionRow(window, 13, 2));  // a permission row stands for its message
   m_bus.refuseDeletes = refused;
+  if (!told.isEmpty())
+    m_bus.messageGone = common::ServiceBadMessageIdEr;
   m_bus.sent.clear();
   Prompter::setNextAnswer(answer);
   actionNamed(window, QStringLiteral("Delete Message..."))->trigger();
 
-  const Prompter::Prompt asked = Prompter::prompts().last();
+  const Prompter::Prompt asked = Prompter::prompts().first();
   QCOMPARE(asked.title, QStringLiteral("Delete Message"));
   QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete this message?"));
   const std::vector<ScriptedBus::Sent> deletes = m_bus.sentOf(common::DeleteMessage);
@@ -1167,12 +1203,116 @@ void TestMessageBrowser::deleteMessage() {
     QCOMPARE(record.message_subject(), std::string("Own forward"));  // the whole listed record
   }
   QCOMPARE(rowOf(window, 13).isValid(), !removed);
-  // The window shows nothing itself (the console reports a refusal): one prompt only.
-  QCOMPARE(Prompter::prompts().size(), 1);
+  // Besides the question, the window tells only a refusal the console does not report.
+  QCOMPARE(warningTexts(), told);
+  QCOMPARE(Prompter::prompts().size(), 1 + told.size());
   // Confirmed or not, the message actions stay off until the next click.
   QCOMPARE(activeStates(window), QStringList{"MessageDeletedState"});
   QVERIFY(!actionNamed(window, QStringLiteral("Edit Message..."))->isEnabled());
   QVERIFY(!actionNamed(window, QStringLiteral("Delete Message..."))->isEnabled());
+}
+
+// A deletion or a move of a message whose reply was lost, read back by the message's id: the
+// author's own message itself, a received one by the user's own row of it. The window says
+// what the read found and its list follows; the write is never sent twice.
+void TestMessageBrowser::lostMessageWritesAreReadBack_data() {
+  QTest::addColumn<QString>("write");  // "delete" or "move" (into the nested folder)
+  QTest::addColumn<std::uint32_t>("messageId");
+  QTest::addColumn<QString>("held");  // what the read finds: "moved", "kept", "gone", "no data" or "no reply"
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QStringList>("told");
+  QTest::addColumn<bool>("listed");
+
+  const QString lost = QStringLiteral("no reply was received from the server");
+  QTest::newRow("own message moved")
+      << "move" << 11u << "moved"
+      << "\"Own plain\" moved: the server's reply was lost, and reading back shows it in "
+         "its new place."
+      << QStringList() << false;
+  QTest::newRow("received message moved") << "move" << 12u << "moved"
+                                          << "\"Received reply\" moved: the server's reply was lost, and reading back "
+                                             "shows it in its new place."
+                                          << QStringList() << false;
+  QTest::newRow("received message not moved")
+      << "move" << 12u << "kept" << QString()
+      << QStringList{"\"Received reply\" has not been moved: " + lost +
+                     ", and reading back shows that the server did not move it."}
+      << true;
+  QTest::newRow("received message deleted")
+      << "delete" << 12u << "gone"
+      << "\"Received reply\" deleted: the server's reply was lost, and reading back shows it gone." << QStringList()
+      << false;
+  QTest::newRow("received message deleted, no row found")
+      << "delete" << 12u << "no data"
+      << "\"Received reply\" deleted: the server's reply was lost, and reading back shows it gone." << QStringList()
+      << false;
+  QTest::newRow("received message not deleted")
+      << "delete" << 12u << "kept" << QString()
+      << QStringList{"\"Received reply\" has not been deleted: " + lost +
+                     ", and reading back shows that the server still holds it."}
+      << true;
+  QTest::newRow("own message, read back lost")
+      << "delete" << 11u << "no reply" << QString()
+      << QStringList{"\"Own plain\" may have been deleted: " + lost + ", and reading back failed: " + lost + "."}
+      << true;
+}
+
+void TestMessageBrowser::lostMessageWritesAreReadBack() {
+  QFETCH(QString, write);
+  QFETCH(std::uint32_t, messageId);
+  QFETCH(QString, held);
+  QFETCH(QString, status);
+  QFETCH(QStringList, told);
+  QFETCH(bool, listed);
+  constexpr std::uint32_t Nested = 6;
+  m_direct->setHandler([&](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    reply.silent = held == QLatin1String("no reply");
+    const bool there = held != QLatin1String("gone") && held != QLatin1String("no data");
+    const std::uint32_t folderId = held == QLatin1String("moved") ? Nested : messageId == 11 ? 0 : Projects;
+    if (request.majorOpcode == common::SelectMessage && messageId == 11) {
+      vorn::SelectMessageReply found;
+      if (there)
+        *found.add_message() = message(messageId, Me, folderId, "Own plain", "2026-01-01 09:00:00.000000000000");
+      reply.body = bytes(found);
+    } else if (request.majorOpcode == common::SelectMessageUser && messageId == 12) {
+      SelectMessageUserReply rows;
+      if (there) {
+        MessageUser *row = rows.add_message_user();
+        row->set_message_user_message_id(messageId);
+        row->set_message_user_user_id(Me);
+        row->set_message_user_message_folder_id(folderId);
+      }
+      if (held == QLatin1String("no data"))
+        reply.majorErcode = common::ServiceNoDataFoundEr;
+      reply.body = bytes(rows);
+    } else {
+      reply.majorErcode = common::ServiceBadMessageIdEr;  // not the read this write asks for
+    }
+    return reply;
+  });
+  MessageBrowserView *window = openWindow();
+  selectRoot(window);
+  click(window, rowOf(window, messageId));
+  const vorn::Message record = recordAt(window, rowOf(window, messageId));
+  m_bus.loseMessageWrites = true;
+  m_bus.sent.clear();
+  m_direct->clearRequests();
+  if (write == QLatin1String("move")) {
+    emit window->sidePane()->moveMessage(record, Nested);
+  } else {
+    Prompter::setNextAnswer(QMessageBox::Ok);
+    actionNamed(window, QStringLiteral("Delete Message..."))->trigger();
+  }
+
+  QCOMPARE(m_bus.sentOf(write == QLatin1String("move") ? common::UpdateMessage : common::DeleteMessage).size(),
+           std::size_t{1});
+  QCOMPARE(m_direct->requests().size(), std::size_t{1});
+  QCOMPARE(m_direct->requests()[0].majorOpcode,
+           int(messageId == 11 ? common::SelectMessage : common::SelectMessageUser));
+  QCOMPARE(warningTexts(), told);
+  QCOMPARE(window->statusBar()->currentMessage(), status);
+  QCOMPARE(rowOf(window, messageId).isValid(), listed);
 }
 
 void TestMessageBrowser::deletingFolders() {

@@ -28,6 +28,7 @@
 #include "tests/testsupport/faultbefore.h"
 
 #include "deletemessagefolderrequest.pb.h"
+#include "deletemessagerequest.pb.h"
 #include "insertmessagerequest.pb.h"
 #include "selectmessagefolderreply.pb.h"
 #include "selectmessagereply.pb.h"
@@ -590,10 +591,11 @@ void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
   QCOMPARE(authoredWithSubject(registry()->userId(), "Minutes"), QList<quint32>{earlier});
 }
 
-// A new, renamed or deleted message folder with its reply lost after the server acted, with
-// that reply and the read back lost too, with no reply while the server held the request and
-// never acted on it (the read time-out), and refused. The server holds the write once at
-// most; a lost reply is read back and told, and a retry of a new folder whose outcome was left
+// A new, renamed or deleted message folder, and a message deleted or moved into the folder,
+// with its reply lost after the server acted, with that reply and the read back lost too, with
+// no reply while the server held the request and never acted on it (the read time-out), and
+// refused. The server holds the write once at most; a lost reply is read back and told, the
+// window shows what the server holds, and a retry of a new folder whose outcome was left
 // unknown makes no second one.
 void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
   QTest::addColumn<QString>("write");
@@ -605,9 +607,8 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
     QStringList done;
     QStringList refused;
   } writes[] = {
-      {"new", {"Box", "LostFolder"}, {"Box"}},
-      {"rename", {"Renamed"}, {}},
-      {"delete", {}, {}},
+      {"new", {"Box", "LostFolder"}, {"Box"}}, {"rename", {"Renamed"}, {}},        {"delete", {}, {}},
+      {"delete message", {"Box"}, {"Box"}},    {"move message", {"Box"}, {"Box"}},
   };
   for (const auto &each : writes) {
     QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
@@ -631,9 +632,26 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
   QCOMPARE(listedFolders(window), QStringList{"Box"});
   QTreeWidgetItem *box = window->sidePane()->rootItem()->child(0);
   const std::uint32_t boxId = box->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
+  // A message of the user's own, in no folder, listed under Messages.
+  const bool onMessage = write.endsWith(QLatin1String(" message"));
+  std::uint32_t noteId = 0;
+  if (onMessage) {
+    createMessage(window, QStringLiteral("Note"));
+    deleteTopLevelWindows<MessageEditorView>();
+    noteId = recordOf(window, QStringLiteral("Note")).message_id();
+    QVERIFY(noteId != 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+  }
 
   const bool insert = write == "new";
-  if (fault == "refused" && !insert) {
+  if (fault == "refused" && onMessage) {
+    // The message is gone behind the window's back.
+    vorn::DeleteMessageRequest gone;
+    gone.mutable_message()->set_message_id(noteId);
+    ServerRequest server(common::DeleteMessage, common::NoOp, gone.SerializeAsString());
+    QVERIFY(server.execute() && server.majorErcode() == common::NoEr);
+  } else if (fault == "refused" && !insert) {
     // The folder is gone behind the window's back.
     DeleteMessageFolderRequest gone;
     gone.mutable_message_folder()->set_message_folder_id(boxId);
@@ -661,6 +679,18 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
       // A blank name is the server's to refuse.
       Prompter::setNextText(fault == "refused" ? QStringLiteral(" ") : QStringLiteral("LostFolder"));
       action(window, QStringLiteral("Message Folder..."))->trigger();
+      return;
+    }
+    if (onMessage) {
+      click(window, rowOf(window, noteId));
+      const vorn::Message listed = recordOf(window, QStringLiteral("Note"));
+      queueFaults();
+      if (write == "move message") {
+        dropOnFolder(window, listed, window->sidePane()->messageFolderItem(boxId));
+      } else {
+        Prompter::setNextAnswer(QMessageBox::Ok);
+        action(window, QStringLiteral("Delete Message..."))->trigger();
+      }
       return;
     }
     window->sidePane()->clearSelection();
@@ -708,6 +738,18 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     }
   }
   QCOMPARE(storedFolders(me), after);
+  if (onMessage) {
+    // Carried out when the reply was lost after the server acted; the list of the messages in
+    // no folder shows the message while the server holds it there.
+    const vorn::Message held = storedMessage(noteId);
+    const bool carriedOut = fault.startsWith(QLatin1String("lost"));
+    if (write == "move message" && fault != "refused")
+      QCOMPARE(held.message_message_folder_id(), carriedOut ? boxId : 0u);
+    else
+      QCOMPARE(held.message_id(), carriedOut || fault == "refused" ? 0u : noteId);
+    if (fault == "lost" || fault == "stalled")
+      QCOMPARE(rowOf(window, noteId).isValid(), held.message_id() != 0 && held.message_message_folder_id() == 0);
+  }
 }
 
 QTEST_MAIN(TestMessageBrowserServer)

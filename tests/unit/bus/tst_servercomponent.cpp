@@ -392,10 +392,18 @@ void TestServerComponent::deleteMessage_data() {
   QTest::newRow("author") << quint32(UserId) << int(Answered) << 1 << 1 << false;
   QTest::newRow("recipient, accepted") << quint32(8) << int(Answered) << 1 << 1 << true;
   QTest::newRow("recipient, refused") << quint32(8) << int(Refused) << int(common::DatabaseEr) << 1 << true;
-  QTest::newRow("recipient, no reply") << quint32(8) << int(NoHeader) << 0 << 0 << false;
-  QTest::newRow("recipient, broken after header") << quint32(8) << int(BrokenAfter) << 0 << 0 << false;
+  // A per-user exchange that does not complete fails as the deletion's own would: unknown once
+  // the whole request went out, when the server may have carried it out.
+  QTest::newRow("recipient, no reply") << quint32(8) << int(NoHeader) << int(common::ServiceNoReplyEr) << 0 << false;
+  QTest::newRow("recipient, reply lost") << quint32(8) << int(LostReply) << int(common::ServiceOutcomeUnknownEr) << 0
+                                         << false;
+  QTest::newRow("recipient, broken after header")
+      << quint32(8) << int(BrokenAfter) << int(common::DatabaseExecuteStatementEr) << 1 << false;
+  QTest::newRow("recipient, success header then nothing")
+      << quint32(8) << int(BrokenAfterNoEr) << int(common::ServiceOutcomeUnknownEr) << 0 << false;
   QTest::newRow("recipient, success that does not parse") << quint32(8) << int(Unparsable) << 0 << 0 << false;
-  QTest::newRow("recipient, cipher library failure") << quint32(8) << int(CryptoFailure) << 0 << 0 << false;
+  QTest::newRow("recipient, cipher library failure")
+      << quint32(8) << int(CryptoFailure) << int(common::ServiceNoReplyEr) << 0 << false;
 }
 
 void TestServerComponent::deleteMessage() {
@@ -455,7 +463,10 @@ void TestServerComponent::updateMessage_data() {
   QTest::newRow("recipient marks it") << quint32(8) << 2 << int(Answered) << 1 << 1 << true;
   QTest::newRow("recipient moves and marks it") << quint32(8) << 3 << int(Answered) << 1 << 1 << true;
   QTest::newRow("recipient, refused") << quint32(8) << 1 << int(Refused) << int(common::DatabaseEr) << 1 << true;
-  QTest::newRow("recipient, no reply") << quint32(8) << 1 << int(NoHeader) << 0 << 0 << false;
+  QTest::newRow("recipient, no reply") << quint32(8) << 1 << int(NoHeader) << int(common::ServiceNoReplyEr) << 0
+                                       << false;
+  QTest::newRow("recipient, reply lost") << quint32(8) << 1 << int(LostReply) << int(common::ServiceOutcomeUnknownEr)
+                                         << 0 << false;
   QTest::newRow("recipient, success that does not parse") << quint32(8) << 2 << int(Unparsable) << 0 << 0 << false;
 }
 
