@@ -443,15 +443,20 @@ void MessageBrowserView::setupFailureTable() {
     if (failure.outcomeUnknown())
       settleLostMessageChange(failure);
   };
-  const auto moveMessage = [this](Failure &failure) {
-    // The other updates (the unopened mark, saved permissions) are not told here.
-    if (failure.minorOpcode != common::MoveMessage) {
-      failure.warning = nullptr;
-      return;
-    }
+  // A move, saved permissions or the cleared unopened mark. The mark is told in the status
+  // bar alone: the message it was cleared for has opened all the same.
+  const auto updateMessage = [this](Failure &failure) {
     vorn::UpdateMessageRequest sent;
     sent.ParseFromString(failure.request);
     failure.detail = movedSubject(sent.message().message_id());
+    const bool mark = failure.minorOpcode != common::MoveMessage && sent.message().has_message_properties();
+    if (failure.minorOpcode != common::MoveMessage && !mark && failure.warning != nullptr)
+      failure.warning = QT_TR_NOOP("SavePermissionsFailedWarning");
+    if (mark) {
+      failure.warning = nullptr;
+      if (!failure.outcomeUnknown())
+        statusBar()->showMessage(tr("UnopenedMarkNotClearedStatus").arg(errorCodeText(failure.ercode), failure.detail));
+    }
     if (failure.outcomeUnknown())
       settleLostMessageChange(failure);
   };
@@ -463,7 +468,7 @@ void MessageBrowserView::setupFailureTable() {
                    {common::UpdateMessageFolder, QT_TR_NOOP("RenameMessageFolderFailedWarning"), nullptr, renameFolder},
                    {common::DeleteMessageFolder, QT_TR_NOOP("DeleteMessageFolderFailedWarning"), nullptr, deleteFolder},
                    {common::DeleteMessage, QT_TR_NOOP("DeleteMessageFailedWarning"), nullptr, deleteMessage},
-                   {common::UpdateMessage, QT_TR_NOOP("MoveMessageFailedWarning"), nullptr, moveMessage}});
+                   {common::UpdateMessage, QT_TR_NOOP("MoveMessageFailedWarning"), nullptr, updateMessage}});
 }
 
 QString MessageBrowserView::movedSubject(std::uint32_t messageId) const {
@@ -490,40 +495,65 @@ void MessageBrowserView::settleLostMessageChange(const Failure &failure) {
       return;
     sent = parsed.message();
     item = movedSubject(sent.message_id());
+    if (failure.minorOpcode != common::MoveMessage)
+      change = WriteReadBack::Change::Edit;
   }
+  // An edit is the unopened mark or the message's permissions.
+  const bool mark = change == WriteReadBack::Change::Edit && sent.has_message_properties();
   const std::uint32_t messageId = sent.message_id();
   const std::uint32_t me = loggedOnUserId();
-  // The message as it is now, by its id: gone, or in the folder asked for, or not. The
-  // author's message is read itself; a received one by the user's own row of it, which
-  // holds the user's folder and which the user's deletion takes away.
+  // The message as it is now, by its id: gone, or in the folder asked for, or with the mark
+  // cleared, or with the permissions saved, or not. The author's message, and permissions,
+  // are read from the message itself; a received one's folder and mark from the user's own
+  // row of it, which the user's deletion takes away.
   WriteReadBack::Outcome outcome;
-  const auto settled = [&](bool held, std::uint32_t folderId) {
-    return change == WriteReadBack::Change::Delete ? !held : held && folderId == sent.message_message_folder_id();
+  const auto settled = [&](bool held, std::uint32_t folderId, std::uint32_t properties, std::uint32_t permissions) {
+    if (change == WriteReadBack::Change::Delete)
+      return !held;
+    if (change == WriteReadBack::Change::Move)
+      return held && folderId == sent.message_message_folder_id();
+    if (mark)
+      return held && (properties & UnopenedMark) == 0;
+    return held && permissions == sent.message_security_descriptor().permissions();
   };
-  if (sent.message_user_id() == me) {
+  if (sent.message_user_id() == me || (change == WriteReadBack::Change::Edit && !mark)) {
     outcome = WriteReadBack::read<vorn::SelectMessageReply>(
         common::SelectMessage, selectStoredMessage(messageId), [&](const vorn::SelectMessageReply &reply) {
           for (const vorn::Message &each : reply.message())
             if (each.message_id() == messageId)
-              return settled(true, each.message_message_folder_id());
-          return settled(false, 0);
+              return settled(true, each.message_message_folder_id(), each.message_properties(),
+                             each.message_security_descriptor().permissions());
+          return settled(false, 0, 0, 0);
         });
   } else {
     outcome = WriteReadBack::read<SelectMessageUserReply>(
         common::SelectMessageUser, selectMessageUserRows(me, {messageId}), [&](const SelectMessageUserReply &reply) {
           for (const MessageUser &row : reply.message_user())
             if (row.message_user_message_id() == messageId)
-              return settled(true, row.message_user_message_folder_id());
-          return settled(false, 0);
+              return settled(true, row.message_user_message_folder_id(), row.message_user_properties(), 0);
+          return settled(false, 0, 0, 0);
         });
     // A select that finds no row of the user's may say so by its code.
     if (outcome.readFailure == common::ServiceNoDataFoundEr)
-      outcome = {settled(false, 0) ? WriteReadBack::Settled::Done : WriteReadBack::Settled::NotDone, common::NoEr};
+      outcome = {settled(false, 0, 0, 0) ? WriteReadBack::Settled::Done : WriteReadBack::Settled::NotDone,
+                 common::NoEr};
   }
   // The list follows as it follows the reply that was lost.
   if (outcome.settled == WriteReadBack::Settled::Done)
     processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
-  WriteReadBack::tell(this, windowTitle(), change, item, outcome);
+  if (!mark) {
+    WriteReadBack::tell(this, windowTitle(), change, item, outcome);
+    return;
+  }
+  static const char *const MarkTexts[3] = {QT_TR_NOOP("UnopenedMarkReplyLostButClearedStatus"),
+                                           QT_TR_NOOP("UnopenedMarkReplyLostNotClearedStatus"),
+                                           QT_TR_NOOP("UnopenedMarkReplyLostUnreadStatus")};
+  const QString text = tr(MarkTexts[static_cast<int>(outcome.settled)]);
+  // A read that got no reply carried nothing out: it is told as a reply that never came.
+  const common::Ercode readFailure =
+      outcome.readFailure == common::ServiceOutcomeUnknownEr ? common::ServiceNoReplyEr : outcome.readFailure;
+  statusBar()->showMessage(
+      outcome.settled == WriteReadBack::Settled::Unknown ? text.arg(item, errorCodeText(readFailure)) : text.arg(item));
 }
 
 QString MessageBrowserView::listedFolderName(std::uint32_t messageFolderId) const {
@@ -687,8 +717,8 @@ void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode
   AbstractBrowserView::receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
   if (self.isNull() || majorOpcode != common::UpdateMessage || majorErcode != common::ServiceOutcomeUnknownEr)
     return;
-  // This window's own move has been read back by its failure table.
-  if (minorOpcode == common::MoveMessage && isOwnRequest(majorOpcode, minorOpcode, request))
+  // This window's own updates have been read back by its failure table.
+  if (isOwnRequest(majorOpcode, minorOpcode, request))
     return;
   // An update of a listed message whose reply was lost, whichever window sent it (the message
   // editor's save above all): the row takes what the server now holds, so that the window

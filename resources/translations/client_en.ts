@@ -2260,6 +2260,26 @@
         <translation>The message &quot;%2&quot; has not been moved: %1.</translation>
     </message>
     <message>
+        <source>SavePermissionsFailedWarning</source>
+        <translation>The permissions of the message &quot;%2&quot; have not been saved: %1.</translation>
+    </message>
+    <message>
+        <source>UnopenedMarkNotClearedStatus</source>
+        <translation>&quot;%2&quot; is still marked unopened: %1.</translation>
+    </message>
+    <message>
+        <source>UnopenedMarkReplyLostButClearedStatus</source>
+        <translation>&quot;%1&quot; is marked opened: the server&apos;s reply was lost, and reading back shows the mark cleared.</translation>
+    </message>
+    <message>
+        <source>UnopenedMarkReplyLostNotClearedStatus</source>
+        <translation>&quot;%1&quot; is still marked unopened: no reply was received from the server, and reading back shows the mark.</translation>
+    </message>
+    <message>
+        <source>UnopenedMarkReplyLostUnreadStatus</source>
+        <translation>&quot;%1&quot; may still be marked unopened: no reply was received from the server, and reading back failed: %2.</translation>
+    </message>
+    <message>
         <source>Close</source>
         <translation>Close</translation>
     </message>

@@ -125,8 +125,8 @@ struct ScriptedBus {
   std::vector<Sent> sent;
   std::vector<MessageBrowserView *> windows;
   bool refuseDeletes = false;
-  common::Ercode messageGone = common::NoEr;     // how deletes and moves are refused, NoEr: they are not
-  bool loseMessageWrites = false;                // deletes and moves get no reply back
+  common::Ercode messageGone = common::NoEr;     // how deletes and updates are refused, NoEr: they are not
+  bool loseMessageWrites = false;                // deletes and updates get no reply back
   common::Ercode listingFailure = common::NoEr;  // how the message selects fail, NoEr: they do not
   std::string receivedTail;                      // bytes put after the received messages' reply
   std::uint32_t nextId = 500;
@@ -215,11 +215,11 @@ struct ScriptedBus {
       vorn::UpdateMessageReply r;
       if (parsed<vorn::UpdateMessageRequest>(request).message().message_user_id() == Me)
         r.set_message_modification_date("2026-06-02 08:30:00.000000000000");
-      if (minor == common::MoveMessage && messageGone != common::NoEr) {
+      if (messageGone != common::NoEr) {
         majorEr = messageGone;
         r.Clear();
       }
-      if (minor == common::MoveMessage && loseMessageWrites) {
+      if (loseMessageWrites) {
         majorEr = common::ServiceOutcomeUnknownEr;
         r.Clear();
       }
@@ -1212,13 +1212,15 @@ void TestMessageBrowser::deleteMessage() {
   QVERIFY(!actionNamed(window, QStringLiteral("Delete Message..."))->isEnabled());
 }
 
-// A deletion or a move of a message whose reply was lost, read back by the message's id: the
-// author's own message itself, a received one by the user's own row of it. The window says
-// what the read found and its list follows; the write is never sent twice.
+// A deletion, a move, saved permissions or the unopened mark cleared by opening, of a message
+// whose reply was lost, read back by the message's id: the author's own message itself, a
+// received one's folder and mark by the user's own row of it. The window says what the read
+// found (the mark in the status bar alone) and its list follows; the write is never sent twice.
 void TestMessageBrowser::lostMessageWritesAreReadBack_data() {
-  QTest::addColumn<QString>("write");  // "delete" or "move" (into the nested folder)
+  QTest::addColumn<QString>("write");  // "delete", "move" (into the nested folder), "save" or "open"
   QTest::addColumn<std::uint32_t>("messageId");
-  QTest::addColumn<QString>("held");  // what the read finds: "moved", "kept", "gone", "no data" or "no reply"
+  // What the read finds: "moved", "saved", "opened", "kept", "gone", "no data" or "no reply".
+  QTest::addColumn<QString>("held");
   QTest::addColumn<QString>("status");
   QTest::addColumn<QStringList>("told");
   QTest::addColumn<bool>("listed");
@@ -1255,6 +1257,27 @@ void TestMessageBrowser::lostMessageWritesAreReadBack_data() {
       << "delete" << 11u << "no reply" << QString()
       << QStringList{"\"Own plain\" may have been deleted: " + lost + ", and reading back failed: " + lost + "."}
       << true;
+  QTest::newRow("own message's permissions saved")
+      << "save" << 11u << "saved"
+      << "\"Own plain\" changed: the server's reply was lost, and reading back shows the change." << QStringList()
+      << true;
+  QTest::newRow("own message's permissions not saved")
+      << "save" << 11u << "kept" << QString()
+      << QStringList{"\"Own plain\" has not been changed: " + lost +
+                     ", and reading back shows that the server did not change it."}
+      << true;
+  QTest::newRow("received message opened, mark cleared")
+      << "open" << 12u << "opened"
+      << "\"Received reply\" is marked opened: the server's reply was lost, and reading back shows the mark cleared."
+      << QStringList() << true;
+  QTest::newRow("received message opened, mark kept")
+      << "open" << 12u << "kept"
+      << "\"Received reply\" is still marked unopened: " + lost + ", and reading back shows the mark." << QStringList()
+      << true;
+  QTest::newRow("own message opened, read back lost")
+      << "open" << 11u << "no reply"
+      << "\"Own plain\" may still be marked unopened: " + lost + ", and reading back failed: " + lost + "."
+      << QStringList() << true;
 }
 
 void TestMessageBrowser::lostMessageWritesAreReadBack() {
@@ -1270,10 +1293,16 @@ void TestMessageBrowser::lostMessageWritesAreReadBack() {
     reply.silent = held == QLatin1String("no reply");
     const bool there = held != QLatin1String("gone") && held != QLatin1String("no data");
     const std::uint32_t folderId = held == QLatin1String("moved") ? Nested : messageId == 11 ? 0 : Projects;
+    const std::uint32_t properties = held == QLatin1String("opened") ? 0 : UnopenedMark;
     if (request.majorOpcode == common::SelectMessage && messageId == 11) {
       vorn::SelectMessageReply found;
-      if (there)
-        *found.add_message() = message(messageId, Me, folderId, "Own plain", "2026-01-01 09:00:00.000000000000");
+      if (there) {
+        vorn::Message *own = found.add_message();
+        *own = message(messageId, Me, folderId, "Own plain", "2026-01-01 09:00:00.000000000000");
+        own->set_message_properties(properties);
+        if (held == QLatin1String("saved"))
+          own->mutable_message_security_descriptor()->set_permissions(StartingRights | (1u << 6));
+      }
       reply.body = bytes(found);
     } else if (request.majorOpcode == common::SelectMessageUser && messageId == 12) {
       SelectMessageUserReply rows;
@@ -1282,6 +1311,7 @@ void TestMessageBrowser::lostMessageWritesAreReadBack() {
         row->set_message_user_message_id(messageId);
         row->set_message_user_user_id(Me);
         row->set_message_user_message_folder_id(folderId);
+        row->set_message_user_properties(properties);
       }
       if (held == QLatin1String("no data"))
         reply.majorErcode = common::ServiceNoDataFoundEr;
@@ -1291,28 +1321,56 @@ void TestMessageBrowser::lostMessageWritesAreReadBack() {
     }
     return reply;
   });
+  if (write == QLatin1String("open")) {
+    for (vorn::Message &each : m_bus.authored)
+      each.set_message_properties(UnopenedMark);
+    for (vorn::Message &each : m_bus.received)
+      each.set_message_properties(UnopenedMark);
+  }
   MessageBrowserView *window = openWindow();
   selectRoot(window);
   click(window, rowOf(window, messageId));
   const vorn::Message record = recordAt(window, rowOf(window, messageId));
+  if (write == QLatin1String("save")) {
+    QVERIFY(window->mainPane()->model()->setData(permissionRow(window, messageId, 4), Qt::Checked,
+                                                 Qt::CheckStateRole));  // bit 6
+    click(window, permissionRow(window, messageId, 4));
+  }
   m_bus.loseMessageWrites = true;
   m_bus.sent.clear();
   m_direct->clearRequests();
   if (write == QLatin1String("move")) {
     emit window->sidePane()->moveMessage(record, Nested);
+  } else if (write == QLatin1String("save")) {
+    actionNamed(window, QStringLiteral("Save"))->trigger();
+  } else if (write == QLatin1String("open")) {
+    click(window, rowOf(window, messageId));
   } else {
     Prompter::setNextAnswer(QMessageBox::Ok);
     actionNamed(window, QStringLiteral("Delete Message..."))->trigger();
   }
 
-  QCOMPARE(m_bus.sentOf(write == QLatin1String("move") ? common::UpdateMessage : common::DeleteMessage).size(),
+  QCOMPARE(m_bus.sentOf(write == QLatin1String("delete") ? common::DeleteMessage : common::UpdateMessage).size(),
            std::size_t{1});
-  QCOMPARE(m_direct->requests().size(), std::size_t{1});
-  QCOMPARE(m_direct->requests()[0].majorOpcode,
-           int(messageId == 11 ? common::SelectMessage : common::SelectMessageUser));
+  // One read back; an opened row that takes the cleared mark renders its preview again.
+  const int read = messageId == 11 ? common::SelectMessage : common::SelectMessageUser;
+  if (write != QLatin1String("open"))
+    QCOMPARE(m_direct->requests().size(), std::size_t{1});
+  QVERIFY(!m_direct->requests().empty());
+  QCOMPARE(m_direct->requests()[0].majorOpcode, read);
+  QCOMPARE(std::count_if(m_direct->requests().begin(), m_direct->requests().end(),
+                         [read](const DirectServer::Request &request) { return request.majorOpcode == read; }),
+           std::ptrdiff_t{1});
   QCOMPARE(warningTexts(), told);
   QCOMPARE(window->statusBar()->currentMessage(), status);
   QCOMPARE(rowOf(window, messageId).isValid(), listed);
+  // The row shows what the server holds.
+  const vorn::Message shown = listed ? recordAt(window, rowOf(window, messageId)) : vorn::Message();
+  if (write == QLatin1String("save"))
+    QCOMPARE(shown.message_security_descriptor().permissions(),
+             held == QLatin1String("saved") ? StartingRights | (1u << 6) : StartingRights);
+  if (write == QLatin1String("open"))
+    QCOMPARE(shown.message_properties() & UnopenedMark, held == QLatin1String("opened") ? 0u : UnopenedMark);
 }
 
 void TestMessageBrowser::deletingFolders() {
@@ -1515,6 +1573,7 @@ void TestMessageBrowser::updatesCarryOnlyTheirChange_data() {
   QTest::addColumn<std::uint32_t>("messageId");
   QTest::addColumn<bool>("unsavedPermissions");  // the row's permissions were changed first, not saved
   QTest::addColumn<QByteArray>("sent");          // the record the update carries
+  QTest::addColumn<QString>("refusal");          // the server refuses it, and the window tells this; empty: it does not
 
   const auto record = [](std::uint32_t id, std::uint32_t author, const std::function<void(vorn::Message &)> &change) {
     vorn::Message m;
@@ -1524,15 +1583,25 @@ void TestMessageBrowser::updatesCarryOnlyTheirChange_data() {
     return QByteArray::fromStdString(bytes(m));
   };
   const auto opened = [](vorn::Message &m) { m.set_message_properties(0); };
-  QTest::newRow("received message opened") << "open" << 12u << false << record(12, Other, opened);
-  QTest::newRow("own message opened") << "open" << 11u << false << record(11, Me, opened);
-  QTest::newRow("own message opened with unsaved permissions") << "open" << 11u << true << record(11, Me, opened);
+  const auto saved = [](vorn::Message &m) {
+    m.mutable_message_security_descriptor()->set_permissions(StartingRights | (1u << 6));
+  };
+  QTest::newRow("received message opened") << "open" << 12u << false << record(12, Other, opened) << QString();
+  QTest::newRow("own message opened") << "open" << 11u << false << record(11, Me, opened) << QString();
+  QTest::newRow("own message opened with unsaved permissions")
+      << "open" << 11u << true << record(11, Me, opened) << QString();
   QTest::newRow("moved by a drop") << "drop" << 11u << false << record(11, Me, [](vorn::Message &m) {
     m.set_message_message_folder_id(Projects);
-  });
-  QTest::newRow("permissions saved") << "save" << 11u << true << record(11, Me, [](vorn::Message &m) {
-    m.mutable_message_security_descriptor()->set_permissions(StartingRights | (1u << 6));
-  });
+  }) << QString();
+  QTest::newRow("permissions saved") << "save" << 11u << true << record(11, Me, saved) << QString();
+  // Refused: the mark in the status bar (the message opens all the same), the permissions in a
+  // warning; the row keeps the mark, or the unsaved permissions.
+  QTest::newRow("received message opened, mark refused")
+      << "open" << 12u << false << record(12, Other, opened)
+      << "\"Received reply\" is still marked unopened: service bad message id error.";
+  QTest::newRow("permissions saved, refused")
+      << "save" << 11u << true << record(11, Me, saved)
+      << "The permissions of the message \"Own plain\" have not been saved: service bad message id error.";
 }
 
 // An update names the message (its id, and its author, by whom a recipient's own row is told
@@ -1544,6 +1613,7 @@ void TestMessageBrowser::updatesCarryOnlyTheirChange() {
   QFETCH(std::uint32_t, messageId);
   QFETCH(bool, unsavedPermissions);
   QFETCH(QByteArray, sent);
+  QFETCH(QString, refusal);
   for (vorn::Message &each : m_bus.authored)
     each.set_message_properties(UnopenedMark);
   MessageBrowserView *window = openWindow();
@@ -1552,6 +1622,8 @@ void TestMessageBrowser::updatesCarryOnlyTheirChange() {
   if (unsavedPermissions)
     QVERIFY(model->setData(permissionRow(window, messageId, 4), Qt::Checked, Qt::CheckStateRole));  // bit 6
   m_bus.sent.clear();
+  if (!refusal.isEmpty())
+    m_bus.messageGone = common::ServiceBadMessageIdEr;
 
   if (change == QLatin1String("open")) {
     click(window, rowOf(window, messageId));
@@ -1574,11 +1646,23 @@ void TestMessageBrowser::updatesCarryOnlyTheirChange() {
   QCOMPARE(updates.size(), std::size_t{1});
   QCOMPARE(testsupport::hex(bytes(parsed<vorn::UpdateMessageRequest>(updates[0].request).message())),
            testsupport::hex(sent.toStdString()));
-  if (change != QLatin1String("open"))
+  const bool refused = !refusal.isEmpty();
+  const bool open = change == QLatin1String("open");
+  QCOMPARE(warningTexts(), refused && !open ? QStringList{refusal} : QStringList());
+  if (open)
+    QCOMPARE(window->statusBar()->currentMessage(), refusal);
+  if (change == QLatin1String("save")) {
+    // Refused, the permissions stay changed, unsaved.
+    QCOMPARE(recordAt(window, rowOf(window, messageId)).message_security_descriptor().permissions(),
+             refused ? StartingRights : StartingRights | (1u << 6));
+    QCOMPARE(actionNamed(window, QStringLiteral("Save All..."))->isEnabled(), refused);
+  }
+  if (!open)
     return;
-  // The row's record took the cleared mark; changed permissions stay changed, unsaved.
+  // The row's record took the cleared mark, unless refused; changed permissions stay changed,
+  // unsaved.
   const QModelIndex row = rowOf(window, messageId);
-  QCOMPARE(recordAt(window, row).message_properties() & UnopenedMark, 0u);
+  QCOMPARE(recordAt(window, row).message_properties() & UnopenedMark, refused ? UnopenedMark : 0u);
   QCOMPARE(recordAt(window, row).message_subject(),
            messageId == 12 ? std::string("Received reply") : std::string("Own plain"));
   QCOMPARE(recordAt(window, row).message_security_descriptor().permissions(), StartingRights);

@@ -591,10 +591,10 @@ void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
   QCOMPARE(authoredWithSubject(registry()->userId(), "Minutes"), QList<quint32>{earlier});
 }
 
-// A new, renamed or deleted message folder, and a message deleted or moved into the folder,
-// with its reply lost after the server acted, with that reply and the read back lost too, with
-// no reply while the server held the request and never acted on it (the read time-out), and
-// refused. The server holds the write once at most; a lost reply is read back and told, the
+// A new, renamed or deleted message folder, and a message deleted, moved into the folder or its
+// permissions saved, with its reply lost after the server acted, with that reply and the read
+// back lost too, with no reply while the server held the request and never acted on it (the
+// read time-out), and refused. The server holds the write once at most; a lost reply is read back and told, the
 // window shows what the server holds, and a retry of a new folder whose outcome was left
 // unknown makes no second one.
 void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
@@ -608,7 +608,7 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
     QStringList refused;
   } writes[] = {
       {"new", {"Box", "LostFolder"}, {"Box"}}, {"rename", {"Renamed"}, {}},        {"delete", {}, {}},
-      {"delete message", {"Box"}, {"Box"}},    {"move message", {"Box"}, {"Box"}},
+      {"delete message", {"Box"}, {"Box"}},    {"move message", {"Box"}, {"Box"}}, {"save message", {"Box"}, {"Box"}},
   };
   for (const auto &each : writes) {
     QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
@@ -644,6 +644,9 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     QVERIFY(QTest::qWaitForWindowExposed(window));
   }
 
+  // The permissions the server holds before a save of changed ones.
+  const std::uint32_t permissionsBefore =
+      onMessage ? storedMessage(noteId).message_security_descriptor().permissions() : 0;
   const bool insert = write == "new";
   if (fault == "refused" && onMessage) {
     // The message is gone behind the window's back.
@@ -684,9 +687,19 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     if (onMessage) {
       click(window, rowOf(window, noteId));
       const vorn::Message listed = recordOf(window, QStringLiteral("Note"));
+      if (write == "save message") {
+        // The fifth permission turned over, then saved.
+        QAbstractItemModel *model = window->mainPane()->model();
+        const QModelIndex check = model->index(4, 0, model->index(0, 0, rowOf(window, noteId)));
+        const bool checked = model->data(check, Qt::CheckStateRole).toInt() == Qt::Checked;
+        QVERIFY(model->setData(check, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole));
+        click(window, check);
+      }
       queueFaults();
       if (write == "move message") {
         dropOnFolder(window, listed, window->sidePane()->messageFolderItem(boxId));
+      } else if (write == "save message") {
+        action(window, QStringLiteral("Save"))->trigger();
       } else {
         Prompter::setNextAnswer(QMessageBox::Ok);
         action(window, QStringLiteral("Delete Message..."))->trigger();
@@ -718,7 +731,8 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     QCOMPARE(listedFolders(window), storedFolders(me));
   } else if (fault == "refused") {
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")),
+    QVERIFY2((told[0].contains(QLatin1String("has not been")) || told[0].contains(QLatin1String("have not been"))) &&
+                 !told[0].contains(QLatin1String("may have")),
              qPrintable(told[0]));
   } else if (fault == "lost") {
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
@@ -745,6 +759,8 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     const bool carriedOut = fault.startsWith(QLatin1String("lost"));
     if (write == "move message" && fault != "refused")
       QCOMPARE(held.message_message_folder_id(), carriedOut ? boxId : 0u);
+    else if (write == "save message" && fault != "refused")
+      QCOMPARE(held.message_security_descriptor().permissions() != permissionsBefore, carriedOut);
     else
       QCOMPARE(held.message_id(), carriedOut || fault == "refused" ? 0u : noteId);
     if (fault == "lost" || fault == "stalled")
