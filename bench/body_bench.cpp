@@ -46,11 +46,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -67,6 +65,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -109,20 +108,7 @@ QByteArray manyScansJpeg() {
     for (int x = 0; x < image.width(); ++x)
       line[x] = qRgb(x / 16, y / 16, (x + y) / 32);
   }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "jpeg");
-  writer.setProgressiveScanWrite(true);
-  writer.write(image);
-  // The encoder stuffs every 0xff of its data, so its markers are the only such pairs.
-  const int end = bytes.lastIndexOf("\xff\xd9");
-  const int lastScan = bytes.lastIndexOf("\xff\xda");
-  const QByteArray scan = bytes.mid(lastScan, end - lastScan);
-  QByteArray more;
-  while (bytes.size() + more.size() + scan.size() < BodyPictures::MaximumPictureBytes)
-    more += scan;
-  return bytes.insert(end, more);
+  return CostlyPictures::jpegWithScans(image, std::numeric_limits<int>::max(), BodyPictures::MaximumPictureBytes);
 }
 
 // A PNG of one pixel whose data unpacks to its row and then 4 GiB of zeros.

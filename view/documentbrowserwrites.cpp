@@ -227,7 +227,7 @@ void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
   QString item = QString::fromStdString(sent.document_name());
   // The document as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
-      common::SelectDocument, DocumentRequests::selectDocumentOfUser(me(), sent.document_id()),
+      common::SelectDocument, DocumentRequests::selectListedDocument(me(), sent.document_id()),
       [&](const SelectDocumentReply &reply) {
         if (reply.document_size() == 0)
           return change == WriteReadBack::Change::Delete;

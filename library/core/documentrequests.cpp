@@ -156,17 +156,6 @@ SelectDocumentRequest selectDocumentsNamedAfter(std::uint32_t userId, std::uint3
   return request;
 }
 
-SelectDocumentRequest selectDocumentOfUser(std::uint32_t userId, std::uint32_t documentId) {
-  SelectDocumentRequest request;
-  request.add_table_name("vorn_document");
-  DocumentColumns *columns = request.mutable_document_columns();
-  selectDocumentPlaceColumns(columns);
-  selectOwnDocumentDescriptor(columns);
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment(
-      TwoEqualsTemplate, "document_user_id", formatInteger(userId), "document_id", formatInteger(documentId)));
-  return request;
-}
-
 SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId) {
   SelectDocumentWebpageRequest request;
   request.add_table_name("vorn_document_webpage");

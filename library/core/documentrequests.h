@@ -26,7 +26,8 @@ SelectDocumentRequest selectDocumentsOfFolder(std::uint32_t userId, std::uint32_
 SelectFolderRequest selectListedFolder(std::uint32_t userId, std::uint32_t folderId);
 
 // One of a user's documents, with the columns of a listing (no body): a document another
-// window moved into the folder shown.
+// window moved into the folder shown, or one read back after a rename, move or deletion whose
+// reply was lost.
 SelectDocumentRequest selectListedDocument(std::uint32_t userId, std::uint32_t documentId);
 
 // One document with its body and descriptor, for an editor window.
@@ -63,10 +64,6 @@ SelectFolderRequest selectFoldersNamedAfter(std::uint32_t userId, std::uint32_t 
 // The same of a user's current documents, with the columns of a listing.
 SelectDocumentRequest selectDocumentsNamedAfter(std::uint32_t userId, std::uint32_t folderId, const std::string &name,
                                                 std::uint32_t highestId);
-
-// One of a user's current documents as a listing shows it, by its id: read back after a
-// rename, move or deletion whose reply was lost.
-SelectDocumentRequest selectDocumentOfUser(std::uint32_t userId, std::uint32_t documentId);
 
 // The web pages attached to a document: their document id, address, description and properties.
 SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId);

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 namespace CostlyPictures {
@@ -86,14 +87,10 @@ inline QByteArray packedTextChunk(const char *type, int size) {
   return pngChunk(type, QByteArray("Comment\0\x00", 9) + packed);
 }
 
-// A progressive JPEG of 64 x 64 pixels with the given number of scans (at least the ten the
-// encoder writes): its last scan is repeated before the end of the image.
-inline QByteArray jpegWithScans(int scans) {
-  QImage image(64, 64, QImage::Format_RGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x)
-      image.setPixel(x, y, qRgb(4 * x, 4 * y, 2 * (x + y)));
-  }
+// A progressive JPEG of the image with the given number of scans (at least the ten the encoder
+// writes), or as many as keep the file under maximumBytes: its last scan is repeated before the
+// end of the image.
+inline QByteArray jpegWithScans(const QImage &image, int scans, int maximumBytes) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -106,9 +103,19 @@ inline QByteArray jpegWithScans(int scans) {
   const int written = bytes.count("\xff\xda");
   const QByteArray scan = bytes.mid(lastScan, end - lastScan);
   QByteArray more;
-  for (int i = written; i < scans; ++i)
+  for (int i = written; i < scans && bytes.size() + more.size() + scan.size() < maximumBytes; ++i)
     more += scan;
   return bytes.insert(end, more);
+}
+
+// The same of 64 x 64 pixels, of any size.
+inline QByteArray jpegWithScans(int scans) {
+  QImage image(64, 64, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x)
+      image.setPixel(x, y, qRgb(4 * x, 4 * y, 2 * (x + y)));
+  }
+  return jpegWithScans(image, scans, std::numeric_limits<int>::max());
 }
 
 // A GIF of one pixel (two colours) whose picture is the LZW data given, in blocks of 255 bytes.
