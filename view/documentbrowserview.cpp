@@ -63,8 +63,6 @@ namespace {
 
 const char *const DocumentMimeType = "vorn/proto/Document";
 
-std::uint32_t me() { return registry()->userId(); }
-
 template <class Record>
 bool parse(Record &record, const std::string &bytes) {
   return record.ParseFromString(bytes);
@@ -463,10 +461,12 @@ void DocumentBrowserView::openFolder(const Folder &folder) {
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
-  send(common::SelectFolder, common::OpenFolder, DocumentRequests::selectFoldersOfFolder(me(), folder.folder_id()));
+  send(common::SelectFolder, common::OpenFolder,
+       DocumentRequests::selectFoldersOfFolder(registry()->userId(), folder.folder_id()));
   if (!self)
     return;
-  send(common::SelectDocument, common::OpenFolder, DocumentRequests::selectDocumentsOfFolder(me(), folder.folder_id()));
+  send(common::SelectDocument, common::OpenFolder,
+       DocumentRequests::selectDocumentsOfFolder(registry()->userId(), folder.folder_id()));
 }
 
 void DocumentBrowserView::openHomeFolder() {
@@ -488,7 +488,7 @@ void DocumentBrowserView::openHomeGroups() {
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
-  send(common::SelectGroupKey, common::NoOp, selectGroupKeysOfHolder(me()));
+  send(common::SelectGroupKey, common::NoOp, selectGroupKeysOfHolder(registry()->userId()));
   if (!self)
     return;
   setActionStates({{m_newFolderAction, false},
@@ -502,17 +502,20 @@ void DocumentBrowserView::openHomeGroups() {
 void DocumentBrowserView::openGroupKey(const GroupKey &groupKey) {
   m_sessionDuration->stop();
   clearMainPane();
-  send(common::SelectUser, common::NoOp, selectActiveHomeGroupMembersOtherThan(groupKey.group_key_group_id(), me()));
+  send(common::SelectUser, common::NoOp,
+       selectActiveHomeGroupMembersOtherThan(groupKey.group_key_group_id(), registry()->userId()));
 }
 
 void DocumentBrowserView::openUser(const User &user) {
   m_sessionDuration->stop();
   clearMainPane();
   const QPointer<DocumentBrowserView> self(this);
-  send(common::SelectFolderKey, common::ListFolderKeys, selectHeldKeysToTopFoldersOfUser(user.user_id(), me()));
+  send(common::SelectFolderKey, common::ListFolderKeys,
+       selectHeldKeysToTopFoldersOfUser(user.user_id(), registry()->userId()));
   if (!self)
     return;
-  send(common::SelectDocumentKey, common::ListDocumentKeys, selectHeldKeysToTopDocumentsOfUser(user.user_id(), me()));
+  send(common::SelectDocumentKey, common::ListDocumentKeys,
+       selectHeldKeysToTopDocumentsOfUser(user.user_id(), registry()->userId()));
 }
 
 void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
@@ -532,18 +535,18 @@ void DocumentBrowserView::openFolderKey(const FolderKey &folderKey) {
   const std::uint32_t folderId = folderKey.folder_key_folder_id();
   // A listing that fails is told: an empty pane alone would say that the folder is empty.
   common::Ercode failure = common::UnsetEr;
-  const bool folders =
-      deliverOwnRequest(common::SelectFolderKey, common::ListFolderKeys,
-                        selectHeldKeysToSubfolders(folderId, me()).SerializeAsString(), nullptr, &failure);
+  const bool folders = deliverOwnRequest(common::SelectFolderKey, common::ListFolderKeys,
+                                         selectHeldKeysToSubfolders(folderId, registry()->userId()).SerializeAsString(),
+                                         nullptr, &failure);
   if (!self)
     return;
   if (!folders) {
     KeyOpening::reportUnopenedFolder(this, failure != common::UnsetEr ? failure : common::ServiceNoReplyEr);
     return;
   }
-  const bool documents =
-      deliverOwnRequest(common::SelectDocumentKey, common::ListDocumentKeys,
-                        selectHeldKeysToDocumentsOfFolder(folderId, me()).SerializeAsString(), nullptr, &failure);
+  const bool documents = deliverOwnRequest(
+      common::SelectDocumentKey, common::ListDocumentKeys,
+      selectHeldKeysToDocumentsOfFolder(folderId, registry()->userId()).SerializeAsString(), nullptr, &failure);
   if (!self)
     return;
   if (!documents) {
@@ -631,7 +634,7 @@ void DocumentBrowserView::newFolder() {
   }
   InsertFolderRequest request;
   Folder *folder = request.mutable_folder();
-  folder->set_folder_user_id(me());
+  folder->set_folder_user_id(registry()->userId());
   folder->set_folder_parent_id(*folderId);
   folder->set_folder_name(name.toStdString());
   folder->set_folder_description(dialog.description().toStdString());
@@ -653,7 +656,7 @@ void DocumentBrowserView::newDocument() {
   }
   InsertDocumentRequest request;
   Document *document = request.mutable_document();
-  document->set_document_user_id(me());
+  document->set_document_user_id(registry()->userId());
   document->set_document_folder_id(*folderId);
   document->set_document_name(name.toStdString());
   document->set_document_description(dialog.description().toStdString());
@@ -765,7 +768,7 @@ void DocumentBrowserView::pasteItem() {
   InsertDocumentRequest request;
   Document *document = request.mutable_document();
   document->set_document_id(copied.document_id());
-  document->set_document_user_id(me());
+  document->set_document_user_id(registry()->userId());
   document->set_document_folder_id(*folderId);
   document->set_document_name(name.toStdString());
   // Each paste names its copy anew: a retry is known by the document and the folder.
@@ -800,8 +803,8 @@ std::optional<Document> DocumentBrowserView::movedDocument(const Document &sent,
   if (own && m_movedDocument.document_id() == sent.document_id())
     return m_movedDocument;
   SelectDocumentReply stored;
-  if (!directSelect(common::SelectDocument, DocumentRequests::selectListedDocument(me(), sent.document_id()),
-                    &stored) ||
+  if (!directSelect(common::SelectDocument,
+                    DocumentRequests::selectListedDocument(registry()->userId(), sent.document_id()), &stored) ||
       stored.document_size() != 1)
     return std::nullopt;
   return stored.document(0);
@@ -811,7 +814,8 @@ std::optional<Folder> DocumentBrowserView::movedFolder(const Folder &sent, bool 
   if (own && m_movedFolder.folder_id() == sent.folder_id())
     return m_movedFolder;
   SelectFolderReply stored;
-  if (!directSelect(common::SelectFolder, DocumentRequests::selectListedFolder(me(), sent.folder_id()), &stored) ||
+  if (!directSelect(common::SelectFolder, DocumentRequests::selectListedFolder(registry()->userId(), sent.folder_id()),
+                    &stored) ||
       stored.folder_size() != 1)
     return std::nullopt;
   return stored.folder(0);
@@ -947,7 +951,7 @@ void DocumentBrowserView::processReply(common::Opcode majorOpcode, common::Opcod
     SelectUserReply answer;
     if (minorOpcode == common::NoOp && parse(answer, reply))
       for (const User &user : answer.user())
-        if (user.user_id() != me())
+        if (user.user_id() != registry()->userId())
           emit addUserItem(user);
     break;
   }

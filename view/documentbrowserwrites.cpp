@@ -24,12 +24,6 @@
 
 #include <string>
 
-namespace {
-
-std::uint32_t me() { return registry()->userId(); }
-
-}  // namespace
-
 template <class Request>
 common::Ercode DocumentBrowserView::sendForOutcome(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                                    const Request &request) {
@@ -47,7 +41,7 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
   insert.key = "folder/" + std::to_string(sent.folder_parent_id()) + "/" + sent.folder_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectFolderReply>(
-        common::SelectFolder, DocumentRequests::selectHighestFolderId(me()),
+        common::SelectFolder, DocumentRequests::selectHighestFolderId(registry()->userId()),
         [](const SelectFolderReply &reply) { return reply.folder_size() > 0 ? reply.folder(0).folder_id() : 0u; },
         failure);
   };
@@ -57,7 +51,8 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
     InsertFolderReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
         common::SelectFolder,
-        DocumentRequests::selectFoldersNamedAfter(me(), asked.folder_parent_id(), asked.folder_name(), highestId),
+        DocumentRequests::selectFoldersNamedAfter(registry()->userId(), asked.folder_parent_id(), asked.folder_name(),
+                                                  highestId),
         [&](const SelectFolderReply &reply) {
           for (const Folder &folder : reply.folder())
             if (folder.folder_id() > highestId && folder.folder_name() == asked.folder_name()) {
@@ -80,7 +75,7 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
   insert.key = key;
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectDocumentReply>(
-        common::SelectDocument, DocumentRequests::selectHighestDocumentId(me()),
+        common::SelectDocument, DocumentRequests::selectHighestDocumentId(registry()->userId()),
         [](const SelectDocumentReply &reply) {
           return reply.document_size() > 0 ? reply.document(0).document_id() : 0u;
         },
@@ -92,7 +87,8 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
     InsertDocumentReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
         common::SelectDocument,
-        DocumentRequests::selectDocumentsNamedAfter(me(), asked.document_folder_id(), asked.document_name(), highestId),
+        DocumentRequests::selectDocumentsNamedAfter(registry()->userId(), asked.document_folder_id(),
+                                                    asked.document_name(), highestId),
         [&](const SelectDocumentReply &reply) {
           for (const Document &document : reply.document())
             if (document.document_id() > highestId && document.document_name() == asked.document_name()) {
@@ -187,7 +183,7 @@ void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
   QString item = QString::fromStdString(sent.folder_name());
   // The folder as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
-      common::SelectFolder, DocumentRequests::selectFolderOfUser(me(), sent.folder_id()),
+      common::SelectFolder, DocumentRequests::selectFolderOfUser(registry()->userId(), sent.folder_id()),
       [&](const SelectFolderReply &reply) {
         if (reply.folder_size() == 0)
           return change == WriteReadBack::Change::Delete;
@@ -227,7 +223,7 @@ void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
   QString item = QString::fromStdString(sent.document_name());
   // The document as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
-      common::SelectDocument, DocumentRequests::selectListedDocument(me(), sent.document_id()),
+      common::SelectDocument, DocumentRequests::selectListedDocument(registry()->userId(), sent.document_id()),
       [&](const SelectDocumentReply &reply) {
         if (reply.document_size() == 0)
           return change == WriteReadBack::Change::Delete;

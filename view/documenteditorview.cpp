@@ -74,8 +74,6 @@ DocumentWebpage webpageRow(std::uint32_t documentId, const Url &url, bool withDe
   return row;
 }
 
-std::uint32_t loggedOnUserId() { return registry()->userId(); }
-
 // A reader over a scratch key holding the descriptor.
 struct DescriptorView {
   explicit DescriptorView(const SecurityDescriptor &descriptor) : reader(key) {
@@ -238,7 +236,7 @@ void DocumentEditorView::setDocksEnabled(bool enabled) {
 
 // --- title, options and permissions ----------------------------------------------------------
 
-bool DocumentEditorView::ownsDocument() const { return documentRecord.document_user_id() == loggedOnUserId(); }
+bool DocumentEditorView::ownsDocument() const { return documentRecord.document_user_id() == registry()->userId(); }
 
 void DocumentEditorView::showTitle(bool modified) {
   const QString name = QString::fromStdString(documentRecord.document_name());
@@ -792,7 +790,7 @@ void DocumentEditorView::toggleRevisionHistory(bool checked) {
   revisionDock->raise();
 
   const SelectDocumentRequest request =
-      RevisionRequests::selectRevisionHistory(loggedOnUserId(), documentRecord.document_id());
+      RevisionRequests::selectRevisionHistory(registry()->userId(), documentRecord.document_id());
   SelectDocumentReply reply;
   if (directSelect(common::SelectDocument, common::ListRevisions, request, &reply))
     fillRevisionList(reply);
@@ -829,7 +827,7 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
     return;
   const std::string start = listWidgetItem->data(Qt::UserRole).toString().toStdString();
   const SelectDocumentRequest request =
-      RevisionRequests::selectRevisionBody(loggedOnUserId(), documentRecord.document_id(), start);
+      RevisionRequests::selectRevisionBody(registry()->userId(), documentRecord.document_id(), start);
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ShowRevision, request);
   if (!result.answered)
     return;

@@ -1,5 +1,6 @@
 #include "documentkeysview.h"
 
+#include "core/securitydescriptorbits.h"
 #include "gui/dialog/directselect.h"
 #include "model/documentkeysitemmodel.h"
 #include "keyopening.h"
@@ -27,9 +28,6 @@
 #include <optional>
 
 namespace {
-
-// The unopened mark of a key's properties.
-constexpr std::uint32_t UnopenedMark = 0x1;
 
 // The document of the key a row holds; none for a row without a key.
 std::optional<std::uint32_t> documentOf(const TreeItem *item) {

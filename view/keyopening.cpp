@@ -1,5 +1,6 @@
 #include "keyopening.h"
 
+#include "core/securitydescriptorbits.h"
 #include "gui/widgets/abstractviewwindow.h"
 #include "network/cryptographer.h"
 #include "core/documentkeyreader.h"
@@ -27,9 +28,6 @@
 #include <memory>
 
 namespace {
-
-// The unopened mark of a key's properties.
-constexpr std::uint32_t UnopenedMark = 0x1;
 
 boost::local_time::tz_database &timeZones() {
   return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database();

@@ -1,5 +1,6 @@
 #include "messagebrowserview.h"
 
+#include "core/securitydescriptorbits.h"
 #include "dialog/messagebrowseroptionsdialog.h"
 #include "editor/messagesearchdialog.h"
 #include "dialog/createmessagedialog.h"
@@ -62,9 +63,6 @@
 namespace {
 
 constexpr int PreviewMilliseconds = 5000;
-constexpr std::uint32_t UnopenedMark = 1;
-
-std::uint32_t loggedOnUserId() { return registry()->userId(); }
 
 QAction *newAction(const char *icon, const QString &text, QObject *parent) {
   auto *action = new QAction(QIcon(QStringLiteral(":icons/32x32/") + QLatin1String(icon)), text, parent);
@@ -501,7 +499,7 @@ void MessageBrowserView::settleLostMessageChange(const Failure &failure) {
   // An edit is the unopened mark or the message's permissions.
   const bool mark = change == WriteReadBack::Change::Edit && sent.has_message_properties();
   const std::uint32_t messageId = sent.message_id();
-  const std::uint32_t me = loggedOnUserId();
+  const std::uint32_t me = registry()->userId();
   // The message as it is now, by its id: gone, or in the folder asked for, or with the mark
   // cleared, or with the permissions saved, or not. The author's message, and permissions,
   // are read from the message itself; a received one's folder and mark from the user's own
@@ -582,7 +580,7 @@ void MessageBrowserView::settleLostFolderChange(const Failure &failure) {
   // The folder as it is now, by its id: gone, or renamed as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectMessageFolderReply>(
       common::SelectMessageFolder,
-      selectMessageFoldersWhere(messageFolderOf(loggedOnUserId(), sent.message_folder_id())),
+      selectMessageFoldersWhere(messageFolderOf(registry()->userId(), sent.message_folder_id())),
       [&](const SelectMessageFolderReply &reply) {
         if (reply.message_folder_size() == 0)
           return change == WriteReadBack::Change::Delete;
@@ -732,7 +730,7 @@ void MessageBrowserView::readBackListedMessage(std::uint32_t messageId) {
   const std::optional<vorn::Message> listed = m_mainPane->listedMessage(messageId);
   // A received message's own folder and flags live in the user's row: only the author's
   // messages are read here.
-  if (!listed || listed->message_user_id() != loggedOnUserId())
+  if (!listed || listed->message_user_id() != registry()->userId())
     return;
   vorn::SelectMessageReply stored;
   if (!exchangeDirectly(common::SelectMessage, common::NoOp, selectAuthoredMessagesWhere(messageWithId(messageId)))
@@ -822,7 +820,7 @@ void MessageBrowserView::messagesSelected() {
   m_mainPane->proxyModel()->sort(-1);
   saveAllMessages();
   emit resetPanes();
-  const std::uint32_t user = loggedOnUserId();
+  const std::uint32_t user = registry()->userId();
   selectMessageFolders(topMessageFoldersOf(user));
   if (MessageBrowserOptionsDialog::activationMode() == 1) {
     selectReceivedMessages(messagesReceivedInFolder(user, 0));
@@ -841,7 +839,7 @@ void MessageBrowserView::messageFolderItemSelected(const MessageFolder &messageF
   emit resetMainPane(messageFolder.message_folder_id());
   emit resetMessageViewerPane();
   const std::uint32_t folder = messageFolder.message_folder_id();
-  selectReceivedMessages(messagesReceivedInFolder(loggedOnUserId(), folder));
+  selectReceivedMessages(messagesReceivedInFolder(registry()->userId(), folder));
   selectAuthoredMessages(messagesAuthoredInFolder(folder));
   showListing();
 }
@@ -867,7 +865,7 @@ void MessageBrowserView::messageItemClicked(const QModelIndex &index) {
   m_reader->clear();
   m_reader->setHtml(html.messageHtml);
   m_simplifiedNotice->setSimplified(html.messageSimplified, SimplifiedBodyNotice::Chain);
-  if (message.message_user_id() == loggedOnUserId())
+  if (message.message_user_id() == registry()->userId())
     m_clickedMessage.set_message_parent_chain_cache(html.chainHtml.toStdString());
   else
     m_clickedMessage.set_message_chain_cache(html.messageHtml.toStdString());
@@ -961,7 +959,7 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
     return;
   InsertMessageFolderRequest request;
   MessageFolder *folder = request.mutable_message_folder();
-  folder->set_message_folder_user_id(loggedOnUserId());
+  folder->set_message_folder_user_id(registry()->userId());
   folder->set_message_folder_parent_id(messageFolderParentId);
   folder->set_message_folder_name(name.toStdString());
   SecurityDescriptor *descriptor = folder->mutable_message_folder_security_descriptor();
@@ -981,7 +979,7 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
   insert.key = std::to_string(messageFolderParentId) + "/" + folder->message_folder_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectMessageFolderReply>(
-        common::SelectMessageFolder, selectHighestMessageFolderId(loggedOnUserId()),
+        common::SelectMessageFolder, selectHighestMessageFolderId(registry()->userId()),
         [](const SelectMessageFolderReply &reply) {
           return reply.message_folder_size() > 0 ? reply.message_folder(0).message_folder_id() : 0u;
         },
@@ -996,7 +994,7 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
     InsertMessageFolderReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectMessageFolderReply>(
         common::SelectMessageFolder,
-        selectMessageFoldersWhere(messageFoldersNamedAfter(loggedOnUserId(), asked.message_folder_parent_id(),
+        selectMessageFoldersWhere(messageFoldersNamedAfter(registry()->userId(), asked.message_folder_parent_id(),
                                                            asked.message_folder_name(), highestId)),
         [&](const SelectMessageFolderReply &reply) {
           for (const MessageFolder &each : reply.message_folder())
@@ -1018,7 +1016,7 @@ void MessageBrowserView::newMessage(uint messageFolderId) {
   vorn::InsertMessageRequest request;
   vorn::Message *message = request.mutable_message();
   MessageWriter writer(*message);
-  writer.setMessageUserId(loggedOnUserId());
+  writer.setMessageUserId(registry()->userId());
   writer.setMessageFolderId(messageFolderId);
   writer.setMessageParentId(0);
   writer.setMessageParentRelation(vorn::Message::PARENT_RELATION_DEFAULT);

@@ -55,8 +55,6 @@
 
 namespace {
 
-std::uint32_t loggedOnUserId() { return registry()->userId(); }
-
 // The conditions after which a key opens nothing until its grantor changes it.
 constexpr std::uint32_t LastingRefusals = KeyNotActive | KeyExpired | NoPermission;
 
@@ -147,7 +145,7 @@ void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
   }
 
   SelectUsersDialog dialog(this);
-  dialog.setUserId(loggedOnUserId(), true);
+  dialog.setUserId(registry()->userId(), true);
   // The dialog takes the field's users over; what the choice changed is told by their ids.
   Users fieldIds;
   for (std::size_t index = 0; index < fields.size(); ++index) {
@@ -217,7 +215,7 @@ void MessageEditorView::listAttachedDocuments() {
 
 void MessageEditorView::attachDocument() {
   SelectDocumentsDialog dialog(this);
-  dialog.setUserId(loggedOnUserId());
+  dialog.setUserId(registry()->userId());
   for (int row = 0; row < m_documentList->count(); ++row) {
     if (const std::optional<std::uint32_t> id = ListItemRecords::recordId(m_documentList->item(row)))
       dialog.excludeDocumentId(*id);

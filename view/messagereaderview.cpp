@@ -58,11 +58,6 @@
 
 namespace {
 
-// The unopened mark of a key's properties.
-constexpr std::uint32_t UnopenedMark = 0x1;
-
-std::uint32_t loggedOnUserId() { return registry()->userId(); }
-
 // The fonts of the keys: bold while a key has not been used yet. The items of a list share
 // the two.
 struct KeyFonts {
@@ -276,7 +271,7 @@ void MessageReaderView::setupAddresseeToolBar() {
 void MessageReaderView::listDocumentKeys() {
   SelectDocumentKeyReply reply;
   if (!directSelect(common::SelectDocumentKey, common::NoOp,
-                    makeSelectMessageDocumentKeysRequest(loggedOnUserId(), m_message.message_id()), &reply))
+                    makeSelectMessageDocumentKeysRequest(registry()->userId(), m_message.message_id()), &reply))
     return;
   const QIcon icon = sharedIcon(QStringLiteral(":icons/32x32/document_empty_key.png"));
   const KeyFonts fonts;
@@ -345,7 +340,7 @@ void MessageReaderView::openInsertedMessage(const std::string &reply) {
 vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield relation) const {
   vorn::InsertMessageRequest request = makeInsertMessageRequest();
   vorn::Message *created = request.mutable_message();
-  created->set_message_user_id(loggedOnUserId());
+  created->set_message_user_id(registry()->userId());
   created->set_message_message_folder_id(0);
   created->set_message_parent_id(m_message.message_id());
   created->set_message_parent_relation(relation);

@@ -31,12 +31,6 @@
 #include <algorithm>
 #include <set>
 
-namespace {
-
-std::uint32_t loggedOnUserId() { return registry()->userId(); }
-
-}  // namespace
-
 UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
     : AbstractBrowserView<UserGroupMainPaneListWidget, UserGroupSidePaneTreeWidget>(parent),
       m_newMenu(m_fileMenu->addMenu(tr("New"))),
@@ -192,7 +186,7 @@ void UserGroupBrowserView::newUserGroup() {
     return;
   InsertUserGroupRequest request;
   UserGroup *userGroup = request.mutable_user_group();
-  userGroup->set_user_group_user_id(loggedOnUserId());
+  userGroup->set_user_group_user_id(registry()->userId());
   userGroup->set_user_group_name(name.toStdString());
   userGroup->set_user_group_description(dialog.groupDescription().toStdString());
   std::string bytes;
@@ -202,7 +196,7 @@ void UserGroupBrowserView::newUserGroup() {
   insert.key = userGroup->user_group_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectUserGroupReply>(
-        common::SelectUserGroup, selectHighestUserGroupId(loggedOnUserId()),
+        common::SelectUserGroup, selectHighestUserGroupId(registry()->userId()),
         [](const SelectUserGroupReply &reply) {
           return reply.user_group_size() > 0 ? reply.user_group(0).user_group_group_id() : 0u;
         },
@@ -215,7 +209,7 @@ void UserGroupBrowserView::newUserGroup() {
   insert.find = [this, bytes, asked = userGroup->user_group_name()](std::uint32_t highestId) {
     InsertUserGroupReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
-        common::SelectUserGroup, selectUserGroupsNamedAfter(loggedOnUserId(), asked, highestId),
+        common::SelectUserGroup, selectUserGroupsNamedAfter(registry()->userId(), asked, highestId),
         [&](const SelectUserGroupReply &reply) {
           for (const UserGroup &each : reply.user_group())
             if (each.user_group_group_id() > highestId && each.user_group_name() == asked) {
@@ -254,7 +248,7 @@ void UserGroupBrowserView::editUserGroup(const UserGroup &userGroup) {
 void UserGroupBrowserView::newUser(const UserGroup &userGroup) {
   const std::vector<User> members = selectMembers(userGroup.user_group_group_id());
   SelectUsersDialog dialog(this);
-  dialog.setUserId(loggedOnUserId(), true);
+  dialog.setUserId(registry()->userId(), true);
   for (const User &member : members)
     dialog.excludeUserId(member.user_id());
   dialog.excludeGroupId(userGroup.user_group_group_id());
@@ -344,7 +338,8 @@ void UserGroupBrowserView::settleLostChange(const Failure &failure) {
       sent.has_user_group_name() ? QString::fromStdString(sent.user_group_name()) : listedGroupName(groupId);
   // The group as it is now, by its id: gone, or holding the name and description as sent.
   WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
-      common::SelectUserGroup, selectOwnedUserGroup(loggedOnUserId(), groupId), [&](const SelectUserGroupReply &reply) {
+      common::SelectUserGroup, selectOwnedUserGroup(registry()->userId(), groupId),
+      [&](const SelectUserGroupReply &reply) {
         if (reply.user_group_size() == 0)
           return change == WriteReadBack::Change::Delete;
         const UserGroup &now = reply.user_group(0);

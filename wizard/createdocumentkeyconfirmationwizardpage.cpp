@@ -18,7 +18,7 @@
 namespace {
 
 // The summary's texts, for the translation tools; looked up by key when the summary is built.
-[[maybe_unused]] const char *const SummaryKeys[] = {
+[[maybe_unused]] const char *const DocumentKeySummaryKeys[] = {
     QT_TRANSLATE_NOOP("CreateDocumentKeyConfirmationWizardPage", "TranslationA"),
     QT_TRANSLATE_NOOP("CreateDocumentKeyConfirmationWizardPage", "TranslationB"),
     QT_TRANSLATE_NOOP("CreateDocumentKeyConfirmationWizardPage", "TranslationD"),

@@ -13,7 +13,7 @@
 namespace {
 
 // The summary's texts, for the translation tools; looked up by key when the summary is built.
-[[maybe_unused]] const char *const SummaryKeys[] = {
+[[maybe_unused]] const char *const FolderKeySummaryKeys[] = {
     QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationA"),
     QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationB"),
     QT_TRANSLATE_NOOP("CreateFolderKeyConfirmationWizardPage", "TranslationC"),

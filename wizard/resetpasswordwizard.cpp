@@ -41,7 +41,7 @@ const char *const YellowLight = ":icons/32x32/trafficlight_yellow.png";
 const char *const GreenLight = ":icons/32x32/trafficlight_green.png";
 const char *const PasswordFieldIcon = ":icons/32x32/password_field.png";
 
-QString pageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
+QString resetPasswordPageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
 
 // Which classes of the rule a password contains (ASCII only).
 struct PasswordClasses {
@@ -109,8 +109,8 @@ bool ResetPasswordWizard::updatePassword(const std::string &verifier, common::Er
 }
 
 ResetPasswordIntroductionWizardPage::ResetPasswordIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {
-  setTitle(pageText("ResetPasswordIntroductionWizardPageTitle"));
-  setSubTitle(pageText("ResetPasswordIntroductionWizardPageSubTitle"));
+  setTitle(resetPasswordPageText("ResetPasswordIntroductionWizardPageTitle"));
+  setSubTitle(resetPasswordPageText("ResetPasswordIntroductionWizardPageSubTitle"));
   setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":icons/256x256/magic_wand_password_field.png")));
   setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(PasswordFieldIcon)));
 }
@@ -119,8 +119,8 @@ ResetPasswordIntroductionWizardPage::~ResetPasswordIntroductionWizardPage() = de
 
 ResetPasswordAuthenticateWizardPage::ResetPasswordAuthenticateWizardPage(QWidget *parent)
     : QWizardPage(parent), m_userNameEdit(new QLineEdit(this)), m_currentPasswordEdit(new QLineEdit(this)) {
-  setTitle(pageText("ResetPasswordAuthenticateWizardPageTitle"));
-  setSubTitle(pageText("ResetPasswordAuthenticateWizardPageSubTitle"));
+  setTitle(resetPasswordPageText("ResetPasswordAuthenticateWizardPageTitle"));
+  setSubTitle(resetPasswordPageText("ResetPasswordAuthenticateWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(PasswordFieldIcon)));
   m_userNameEdit->setObjectName(QStringLiteral("userName"));
   m_currentPasswordEdit->setObjectName(QStringLiteral("currentPassword"));
@@ -160,7 +160,8 @@ bool ResetPasswordAuthenticateWizardPage::validatePage() {
   }
   if (refusal == nullptr)
     return true;
-  Prompter::warning(this, pageText("ResetPasswordAuthenticateWizardPageTitle"), pageText(refusal), QMessageBox::Ok);
+  Prompter::warning(this, resetPasswordPageText("ResetPasswordAuthenticateWizardPageTitle"),
+                    resetPasswordPageText(refusal), QMessageBox::Ok);
   return false;
 }
 
@@ -173,8 +174,8 @@ ResetPasswordReinitializeWizardPage::ResetPasswordReinitializeWizardPage(QWidget
       m_symbolCheckBox(new QCheckBox(this)),
       m_newPasswordEdit(new QLineEdit(this)),
       m_confirmPasswordEdit(new QLineEdit(this)) {
-  setTitle(pageText("ResetPasswordReinitializeWizardPageTitle"));
-  setSubTitle(pageText("ResetPasswordReinitializeWizardPageSubTitle"));
+  setTitle(resetPasswordPageText("ResetPasswordReinitializeWizardPageTitle"));
+  setSubTitle(resetPasswordPageText("ResetPasswordReinitializeWizardPageSubTitle"));
   setCommitPage(true);
 
   auto *requirements = new QGroupBox(tr("PasswordRequirements"), this);
@@ -296,8 +297,8 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
   std::string digest;
   // The page stays with its input; the user is told why and may commit again.
   const auto notChanged = [this](common::Ercode failure) {
-    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"),
-                      pageText("PasswordNotChangedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
+    Prompter::warning(this, resetPasswordPageText("ResetPasswordReinitializeWizardPageTitle"),
+                      resetPasswordPageText("PasswordNotChangedWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
     return false;
   };
   if (password.isEmpty()) {
@@ -321,7 +322,8 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
       refusal = "NewPasswordNotConfirmedWarning";
   }
   if (refusal != nullptr) {
-    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"), pageText(refusal), QMessageBox::Ok);
+    Prompter::warning(this, resetPasswordPageText("ResetPasswordReinitializeWizardPageTitle"),
+                      resetPasswordPageText(refusal), QMessageBox::Ok);
     return false;
   }
 
@@ -338,8 +340,8 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
       return notChanged(failure);
     // No select can read a password back: say what may have happened and what to do. The page
     // keeps both entries; committing again sets the same new password, which is safe.
-    Prompter::warning(this, pageText("ResetPasswordReinitializeWizardPageTitle"),
-                      pageText("PasswordMayHaveChangedWarning"), QMessageBox::Ok);
+    Prompter::warning(this, resetPasswordPageText("ResetPasswordReinitializeWizardPageTitle"),
+                      resetPasswordPageText("PasswordMayHaveChangedWarning"), QMessageBox::Ok);
     return false;
   }
   registry()->setPassword(verifier);
@@ -348,8 +350,8 @@ bool ResetPasswordReinitializeWizardPage::validatePage() {
 
 ResetPasswordConfirmationWizardPage::ResetPasswordConfirmationWizardPage(QWidget *parent)
     : QWizardPage(parent), m_textEdit(new QTextEdit(this)) {
-  setTitle(pageText("ResetPasswordConfirmationWizardPageTitle"));
-  setSubTitle(pageText("ResetPasswordConfirmationWizardPageSubTitle"));
+  setTitle(resetPasswordPageText("ResetPasswordConfirmationWizardPageTitle"));
+  setSubTitle(resetPasswordPageText("ResetPasswordConfirmationWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/signal_flag_checkered.png")));
   setFinalPage(true);
   m_textEdit->setObjectName(QStringLiteral("confirmation"));

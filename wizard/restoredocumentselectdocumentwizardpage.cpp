@@ -39,9 +39,7 @@
 namespace {
 
 const char *const DisplayFormat = "yyyy-MM-dd HH:mm:ss";
-const char *const RevisionIcon = ":icons/32x32/clock_forward.png";
-
-std::uint32_t loggedOnUser() { return registry()->userId(); }
+const char *const RestoredRevisionIcon = ":icons/32x32/clock_forward.png";
 
 std::string utcText(const QDateTime &dateTime) {
   return dateTime.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toStdString();
@@ -91,7 +89,7 @@ RestoreDocumentSelectDocumentWizardPage::RestoreDocumentSelectDocumentWizardPage
   m_revisionsListWidget->setObjectName(QStringLiteral("revisionsListWidget"));
   // Never narrower than a revision's row, scroll bar included, whatever the style: a sample row's
   // width, measured before any row is there.
-  m_revisionsListWidget->addItem(new QListWidgetItem(sharedIcon(QLatin1String(RevisionIcon)),
+  m_revisionsListWidget->addItem(new QListWidgetItem(sharedIcon(QLatin1String(RestoredRevisionIcon)),
                                                      localDateTimeText("2000-12-31 23:59:59.000000000000")));
   m_revisionsListWidget->setMinimumWidth(m_revisionsListWidget->sizeHintForColumn(0) +
                                          2 * m_revisionsListWidget->frameWidth() +
@@ -200,7 +198,7 @@ void RestoreDocumentSelectDocumentWizardPage::initializePage() {
 
 void RestoreDocumentSelectDocumentWizardPage::selectDeletedDocuments(const std::string &from, const std::string &to,
                                                                      QTableWidget *table) {
-  const SelectDocumentRequest request = RevisionRequests::selectDeletedDocuments(loggedOnUser(), from, to);
+  const SelectDocumentRequest request = RevisionRequests::selectDeletedDocuments(registry()->userId(), from, to);
 
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
@@ -236,7 +234,7 @@ common::Ercode RestoreDocumentSelectDocumentWizardPage::addDeletedDocumentRows(c
   const auto readPlaces = [](const std::vector<std::uint32_t> &documentIds, SelectDocumentReply *revisions) {
     const DirectExchangeResult result =
         exchangeDirectly(common::SelectDocument, common::NoOp,
-                         RevisionRequests::selectPlacesOfEndedRevisions(loggedOnUser(), documentIds));
+                         RevisionRequests::selectPlacesOfEndedRevisions(registry()->userId(), documentIds));
     if (result.parsedInto(revisions))
       return common::NoEr;
     return result.succeeded() ? common::ProtoParseFromStringEr : result.ercode();
@@ -318,7 +316,7 @@ void RestoreDocumentSelectDocumentWizardPage::listRevisionsOf(QTableWidgetItem *
 }
 
 void RestoreDocumentSelectDocumentWizardPage::selectDocumentRevisions(std::uint32_t documentId, QListWidget *list) {
-  const SelectDocumentRequest request = RevisionRequests::selectRevisionEnds(loggedOnUser(), documentId);
+  const SelectDocumentRequest request = RevisionRequests::selectRevisionEnds(registry()->userId(), documentId);
 
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
@@ -335,7 +333,7 @@ void RestoreDocumentSelectDocumentWizardPage::addDocumentRevisionItems(const std
   if (!reply.ParseFromString(replyBytes))
     return;
   const SqlDateTimeReader dates;
-  const QIcon icon = sharedIcon(QLatin1String(RevisionIcon));
+  const QIcon icon = sharedIcon(QLatin1String(RestoredRevisionIcon));
   for (const Document &revision : reply.document()) {
     auto *item = new QListWidgetItem(icon, localDateTimeText(revision.sys_end(), dates), list);
     item->setData(DocumentIdRole, uint(revision.document_id()));
@@ -353,7 +351,7 @@ void RestoreDocumentSelectDocumentWizardPage::revisionsListWidgetItemDoubleClick
     return;
 
   const SelectDocumentRequest request =
-      RevisionRequests::selectEndedRevision(loggedOnUser(), documentId, sysEnd.toStdString());
+      RevisionRequests::selectEndedRevision(registry()->userId(), documentId, sysEnd.toStdString());
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;
   if (!result.answered || !reply.ParseFromString(result.reply) || reply.document_size() != 1)

@@ -25,9 +25,7 @@
 
 namespace {
 
-std::uint32_t loggedOnUser() { return registry()->userId(); }
-
-QString pageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
+QString restoreDocumentPageText(const char *key) { return QCoreApplication::translate("QWizardPage", key); }
 
 }  // namespace
 
@@ -90,7 +88,7 @@ bool hasCompleteSelection(const QWizard *wizard) {
 }
 
 Folder findFolder(std::uint32_t folderId) {
-  const SelectFolderRequest request = DocumentRequests::selectFolderOfUser(loggedOnUser(), folderId);
+  const SelectFolderRequest request = DocumentRequests::selectFolderOfUser(registry()->userId(), folderId);
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectFolder, common::NoOp, request);
   SelectFolderReply reply;
@@ -101,7 +99,7 @@ Folder findFolder(std::uint32_t folderId) {
 
 bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName) {
   const SelectDocumentRequest request =
-      DocumentRequests::selectDocumentsNamed(loggedOnUser(), folderId, documentName.toUtf8().toStdString());
+      DocumentRequests::selectDocumentsNamed(registry()->userId(), folderId, documentName.toUtf8().toStdString());
   WaitCursor waitCursor;
   const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::NoOp, request);
   SelectDocumentReply reply;
@@ -121,8 +119,8 @@ QString localDateTimeText(const std::string &serverDateTime, const SqlDateTimeRe
 }
 
 RestoreDocumentIntroductionWizardPage::RestoreDocumentIntroductionWizardPage(QWidget *parent) : QWizardPage(parent) {
-  setTitle(pageText("RestoreDocumentIntroductionWizardPageTitle"));
-  setSubTitle(pageText("RestoreDocumentIntroductionWizardPageSubTitle"));
+  setTitle(restoreDocumentPageText("RestoreDocumentIntroductionWizardPageTitle"));
+  setSubTitle(restoreDocumentPageText("RestoreDocumentIntroductionWizardPageSubTitle"));
   setPixmap(QWizard::WatermarkPixmap, QPixmap(QStringLiteral(":icons/256x256/magic_wand_recycle.png")));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/recycle.png")));
 }
@@ -131,8 +129,8 @@ RestoreDocumentIntroductionWizardPage::~RestoreDocumentIntroductionWizardPage() 
 
 RestoreDocumentConfirmationWizardPage::RestoreDocumentConfirmationWizardPage(QWidget *parent)
     : QWizardPage(parent), m_textEdit(new QTextEdit(this)) {
-  setTitle(pageText("RestoreDocumentConfirmationWizardPageTitle"));
-  setSubTitle(pageText("RestoreDocumentConfirmationWizardPageSubTitle"));
+  setTitle(restoreDocumentPageText("RestoreDocumentConfirmationWizardPageTitle"));
+  setSubTitle(restoreDocumentPageText("RestoreDocumentConfirmationWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/signal_flag_checkered.png")));
   m_textEdit->setObjectName(QStringLiteral("confirmation"));
   m_textEdit->setReadOnly(true);

@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const RevisionIcon = ":icons/32x32/document_empty_clock_back.png";
+const char *const DocumentVersionIcon = ":icons/32x32/document_empty_clock_back.png";
 // Date, time and six fractional digits of a start of validity.
 constexpr int ShownLength = 26;
 
@@ -36,7 +36,7 @@ SelectDocumentVersionWizardPage::SelectDocumentVersionWizardPage(QWidget *parent
       m_revisionListWidget(new RevisionHistoryListWidget(this)) {
   setTitle(QCoreApplication::translate("QWizardPage", "SelectDocumentVersionWizardPageTitle"));
   setSubTitle(QCoreApplication::translate("QWizardPage", "SelectDocumentVersionWizardPageSubTitle"));
-  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(RevisionIcon)));
+  setPixmap(QWizard::LogoPixmap, QPixmap(QLatin1String(DocumentVersionIcon)));
 
   m_currentVersionRadioButton->setObjectName(QStringLiteral("currentVersionRadioButton"));
   m_previousVersionRadioButton->setObjectName(QStringLiteral("previousVersionRadioButton"));
@@ -104,7 +104,7 @@ bool SelectDocumentVersionWizardPage::fillRevisionList() {
   }
   SelectDocumentReply reply;
   if (result.answered && reply.ParseFromString(result.reply)) {
-    const QIcon icon{QLatin1String(RevisionIcon)};
+    const QIcon icon{QLatin1String(DocumentVersionIcon)};
     for (const Document &document : reply.document()) {
       const QString sysStart = QString::fromStdString(document.sys_start());
       auto *item = new QListWidgetItem(icon, sysStart.left(ShownLength), m_revisionListWidget);

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const Logo = ":icons/32x32/clock.png";
+const char *const ActiveHoursLogo = ":icons/32x32/clock.png";
 const char *const ShownTimeFormat = "h:mm AP";
 
 }  // namespace
@@ -20,8 +20,8 @@ SetActiveHoursWizard::SetActiveHoursWizard(const QString &itemName, const QStrin
       m_introductionPage(new SetActiveHoursIntroductionWizardPage(itemName, holderName, this)),
       m_selectActiveHoursPage(new SelectActiveHoursWizardPage(this)),
       m_confirmationPage(new SetActiveHoursConfirmationWizardPage(itemName, holderName, this)) {
-  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetActiveHoursWizardTitle"), QLatin1String(Logo),
-                 m_introductionPage, m_selectActiveHoursPage, m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetActiveHoursWizardTitle"),
+                 QLatin1String(ActiveHoursLogo), m_introductionPage, m_selectActiveHoursPage, m_confirmationPage);
 }
 
 SetActiveHoursWizard::~SetActiveHoursWizard() = default;
@@ -40,7 +40,7 @@ SetActiveHoursIntroductionWizardPage::SetActiveHoursIntroductionWizardPage(const
           itemName, holderName, parent,
           QCoreApplication::translate("QWizardPage", "SetActiveHoursIntroductionWizardPageTitle"),
           QCoreApplication::translate("QWizardPage", "SetActiveHoursIntroductionWizardPageSubTitle"),
-          QLatin1String(Logo), tr("Text")) {}
+          QLatin1String(ActiveHoursLogo), tr("Text")) {}
 
 SetActiveHoursIntroductionWizardPage::~SetActiveHoursIntroductionWizardPage() = default;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const Logo = ":icons/32x32/document_empty_clock_back.png";
+const char *const DocumentVersionLogo = ":icons/32x32/document_empty_clock_back.png";
 
 }  // namespace
 
@@ -20,8 +20,9 @@ SetDocumentVersionWizard::SetDocumentVersionWizard(const QString &itemName, cons
       m_introductionPage(new SetDocumentVersionIntroductionWizardPage(itemName, holderName, this)),
       m_selectDocumentVersionPage(new SelectDocumentVersionWizardPage(this, documentId)),
       m_confirmationPage(new SetDocumentVersionConfirmationWizardPage(itemName, holderName, this)) {
-  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetDocumentVersionWizardTitle"), QLatin1String(Logo),
-                 m_introductionPage, m_selectDocumentVersionPage, m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetDocumentVersionWizardTitle"),
+                 QLatin1String(DocumentVersionLogo), m_introductionPage, m_selectDocumentVersionPage,
+                 m_confirmationPage);
 }
 
 SetDocumentVersionWizard::~SetDocumentVersionWizard() = default;
@@ -39,7 +40,7 @@ SetDocumentVersionIntroductionWizardPage::SetDocumentVersionIntroductionWizardPa
           itemName, holderName, parent,
           QCoreApplication::translate("QWizardPage", "SetDocumentVersionIntroductionWizardPageTitle"),
           QCoreApplication::translate("QWizardPage", "SetDocumentVersionIntroductionWizardPageSubTitle"),
-          QLatin1String(Logo), tr("Text")) {}
+          QLatin1String(DocumentVersionLogo), tr("Text")) {}
 
 SetDocumentVersionIntroductionWizardPage::~SetDocumentVersionIntroductionWizardPage() = default;
 

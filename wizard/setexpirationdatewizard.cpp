@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const Logo = ":icons/32x32/hourglass.png";
+const char *const ExpirationDateLogo = ":icons/32x32/hourglass.png";
 const char *const LongDateFormat = "dddd, MMMM d, yyyy";
 
 }  // namespace
@@ -20,8 +20,8 @@ SetExpirationDateWizard::SetExpirationDateWizard(const QString &itemName, const 
       m_introductionPage(new SetExpirationDateIntroductionWizardPage(itemName, holderName, this)),
       m_selectExpirationDatePage(new SelectExpirationDateWizardPage(this)),
       m_confirmationPage(new SetExpirationDateConfirmationWizardPage(itemName, holderName, this)) {
-  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetExpirationDateWizardTitle"), QLatin1String(Logo),
-                 m_introductionPage, m_selectExpirationDatePage, m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetExpirationDateWizardTitle"),
+                 QLatin1String(ExpirationDateLogo), m_introductionPage, m_selectExpirationDatePage, m_confirmationPage);
 }
 
 SetExpirationDateWizard::~SetExpirationDateWizard() = default;
@@ -37,7 +37,7 @@ SetExpirationDateIntroductionWizardPage::SetExpirationDateIntroductionWizardPage
           itemName, holderName, parent,
           QCoreApplication::translate("QWizardPage", "SetExpirationDateIntroductionWizardPageTitle"),
           QCoreApplication::translate("QWizardPage", "SetExpirationDateIntroductionWizardPageSubTitle"),
-          QLatin1String(Logo), tr("Text")) {}
+          QLatin1String(ExpirationDateLogo), tr("Text")) {}
 
 SetExpirationDateIntroductionWizardPage::~SetExpirationDateIntroductionWizardPage() = default;
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char *const Logo = ":icons/32x32/lock3.png";
+const char *const PasscodeLogo = ":icons/32x32/lock3.png";
 
 }  // namespace
 
@@ -23,7 +23,7 @@ SetPasscodeWizard::SetPasscodeWizard(const QString &itemName, const QString &hol
       m_introductionPage(new SetPasscodeIntroductionWizardPage(itemName, holderName, this)),
       m_selectPasscodePage(new SelectPasscodeWizardPage(this)),
       m_confirmationPage(new SetPasscodeConfirmationWizardPage(itemName, holderName, this)) {
-  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetPasscodeWizardTitle"), QLatin1String(Logo),
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetPasscodeWizardTitle"), QLatin1String(PasscodeLogo),
                  m_introductionPage, m_selectPasscodePage, m_confirmationPage);
 }
 
@@ -44,7 +44,7 @@ SetPasscodeIntroductionWizardPage::SetPasscodeIntroductionWizardPage(const QStri
     : SetWizardIntroductionPage(itemName, holderName, parent,
                                 QCoreApplication::translate("QWizardPage", "SetPasscodeIntroductionWizardPageTitle"),
                                 QCoreApplication::translate("QWizardPage", "SetPasscodeIntroductionWizardPageSubTitle"),
-                                QLatin1String(Logo), tr("Text")) {}
+                                QLatin1String(PasscodeLogo), tr("Text")) {}
 
 SetPasscodeIntroductionWizardPage::~SetPasscodeIntroductionWizardPage() = default;
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char *const Logo = ":icons/32x32/stopwatch.png";
+const char *const SessionDurationLogo = ":icons/32x32/stopwatch.png";
 
 }  // namespace
 
@@ -19,8 +19,9 @@ SetSessionDurationWizard::SetSessionDurationWizard(const QString &itemName, cons
       m_introductionPage(new SetSessionDurationIntroductionWizardPage(itemName, holderName, this)),
       m_selectSessionDurationPage(new SelectSessionDurationWizardPage(this)),
       m_confirmationPage(new SetSessionDurationConfirmationWizardPage(itemName, holderName, this)) {
-  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetSessionDurationWizardTitle"), QLatin1String(Logo),
-                 m_introductionPage, m_selectSessionDurationPage, m_confirmationPage);
+  setUpSetWizard(this, QCoreApplication::translate("QWizard", "SetSessionDurationWizardTitle"),
+                 QLatin1String(SessionDurationLogo), m_introductionPage, m_selectSessionDurationPage,
+                 m_confirmationPage);
 }
 
 SetSessionDurationWizard::~SetSessionDurationWizard() = default;
@@ -40,7 +41,7 @@ SetSessionDurationIntroductionWizardPage::SetSessionDurationIntroductionWizardPa
           itemName, holderName, parent,
           QCoreApplication::translate("QWizardPage", "SetSessionDurationIntroductionWizardPageTitle"),
           QCoreApplication::translate("QWizardPage", "SetSessionDurationIntroductionWizardPageSubTitle"),
-          QLatin1String(Logo), tr("Text")) {}
+          QLatin1String(SessionDurationLogo), tr("Text")) {}
 
 SetSessionDurationIntroductionWizardPage::~SetSessionDurationIntroductionWizardPage() = default;
 

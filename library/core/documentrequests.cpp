@@ -9,7 +9,6 @@ namespace DocumentRequests {
 
 namespace {
 
-const char *const EqualsTemplate = "%1% = %2%";
 const char *const TwoEqualsTemplate = "%1% = %2% AND %3% = %4%";
 
 // The descriptor attributes of a user's own documents.
@@ -65,7 +64,7 @@ SelectDocumentRequest selectDocumentWithBody(std::uint32_t documentId) {
   columns->set_document_body_format("document_body_format");
   selectOwnDocumentDescriptor(columns);
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "document_id", formatInteger(documentId)));
+      sqlFragment(Sql::EqualsTemplate, "document_id", formatInteger(documentId)));
   return request;
 }
 
@@ -77,7 +76,7 @@ SelectDocumentRequest selectStoredBody(std::uint32_t documentId) {
   columns->set_document_modification_date("document_modification_date");
   columns->set_document_body("document_body");
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "document_id", formatInteger(documentId)));
+      sqlFragment(Sql::EqualsTemplate, "document_id", formatInteger(documentId)));
   return request;
 }
 
@@ -120,7 +119,8 @@ SelectFolderRequest selectHighestFolderId(std::uint32_t userId) {
   SelectFolderRequest request;
   request.add_table_name("vorn_folder");
   request.mutable_folder_columns()->set_folder_id("MAX(folder_id)");
-  request.mutable_sql_clauses()->add_where_clause(sqlFragment(EqualsTemplate, "folder_user_id", formatInteger(userId)));
+  request.mutable_sql_clauses()->add_where_clause(
+      sqlFragment(Sql::EqualsTemplate, "folder_user_id", formatInteger(userId)));
   return request;
 }
 
@@ -129,7 +129,7 @@ SelectDocumentRequest selectHighestDocumentId(std::uint32_t userId) {
   request.add_table_name("vorn_document");
   request.mutable_document_columns()->set_document_id("MAX(document_id)");
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "document_user_id", formatInteger(userId)));
+      sqlFragment(Sql::EqualsTemplate, "document_user_id", formatInteger(userId)));
   return request;
 }
 
@@ -165,7 +165,7 @@ SelectDocumentWebpageRequest selectWebpagesOfDocument(std::uint32_t documentId) 
   columns->set_document_webpage_description("document_webpage_description");
   columns->set_document_webpage_properties("document_webpage_properties");
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "document_webpage_document_id", formatInteger(documentId)));
+      sqlFragment(Sql::EqualsTemplate, "document_webpage_document_id", formatInteger(documentId)));
   return request;
 }
 

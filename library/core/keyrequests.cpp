@@ -47,7 +47,6 @@ void selectHeldKeyDescriptor(SecurityDescriptorColumns *columns, const char *des
 }
 
 const char *const JoinTemplate = "%1% join %2% on %3% = %4%";
-const char *const EqualsTemplate = "%1% = %2%";
 const char *const HolderNamesOrder = "%1%, %2%, %3%";
 
 // The columns every key listing of the document browser needs to judge and show a key.
@@ -221,7 +220,7 @@ SelectGroupKeyRequest selectGroupKeysOfHolder(std::uint32_t holderId) {
   columns->set_group_key_properties("group_key_properties");
   columns->set_group_key_group_name("group_name");
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "group_key_user_id", formatInteger(holderId)));
+      sqlFragment(Sql::EqualsTemplate, "group_key_user_id", formatInteger(holderId)));
   request.mutable_sql_clauses()->add_order_by_clause("group_name");
   return request;
 }
@@ -266,7 +265,7 @@ SelectDocumentKeyRequest selectDocumentKeyring(const Document &document) {
   columns->set_document_key_user_middle_name("user_middle_name");
   completeDocumentKeyColumns(columns);
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "document_key_document_id", formatInteger(document.document_id())));
+      sqlFragment(Sql::EqualsTemplate, "document_key_document_id", formatInteger(document.document_id())));
   request.mutable_sql_clauses()->add_order_by_clause(
       sqlFragment(HolderNamesOrder, "user_last_name", "user_middle_name", "user_first_name"));
   return request;
@@ -293,7 +292,7 @@ SelectFolderKeyRequest selectFolderKeyring(const Folder &folder) {
   columns->set_folder_key_user_middle_name("user_middle_name");
   completeFolderKeyColumns(columns);
   request.mutable_sql_clauses()->add_where_clause(
-      sqlFragment(EqualsTemplate, "folder_key_folder_id", formatInteger(folder.folder_id())));
+      sqlFragment(Sql::EqualsTemplate, "folder_key_folder_id", formatInteger(folder.folder_id())));
   request.mutable_sql_clauses()->add_order_by_clause(
       sqlFragment(HolderNamesOrder, "user_last_name", "user_middle_name", "user_first_name"));
   return request;

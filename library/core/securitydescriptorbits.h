@@ -112,6 +112,10 @@ public:
 };
 
 // Date-time sentinels of the server's text form.
+// The properties word of a message and of a document key: bit 0, the unopened mark, stays set
+// until the message's receiver (the key's holder) first opens it.
+constexpr std::uint32_t UnopenedMark = 0x1;
+
 namespace DateTimeText {
 constexpr const char *OpenEnd = "9999-12-31 00:00:00.000000000000";
 constexpr const char *Earliest = "1753-01-01 00:00:00.000000000000";

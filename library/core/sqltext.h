@@ -38,4 +38,6 @@ std::string descriptorAttribute(const std::string &column, const std::string &at
 namespace Sql {
 // The current time in UTC, as the server reads it.
 constexpr const char *NowUtc = "CURRENT_TIMESTAMP - CURRENT_TIMEZONE";
+// A column equal to a value: sqlFragment(EqualsTemplate, column, value).
+constexpr const char *EqualsTemplate = "%1% = %2%";
 }  // namespace Sql

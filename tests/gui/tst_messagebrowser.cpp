@@ -69,7 +69,6 @@ namespace {
 constexpr std::uint32_t Me = 100001;
 constexpr std::uint32_t Other = 100002;
 constexpr std::uint32_t Projects = 5;
-constexpr std::uint32_t UnopenedMark = 1;
 constexpr std::uint32_t StartingRights = 0x387;  // view, 1, 2, search, reply, reply to all
 
 // The record a listed row keeps.
