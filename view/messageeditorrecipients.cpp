@@ -60,7 +60,7 @@ constexpr std::uint32_t LastingRefusals = KeyNotActive | KeyExpired | NoPermissi
 
 // Whether a held key can no longer open its document: the check of the recipients' keys offers
 // its holder a new key in its place.
-bool isUnusable(const DocumentKey &key) {
+bool isLastinglyRefused(const DocumentKey &key) {
   return (ListItemRecords::keyConditions<DocumentKeyValidator>(key) & LastingRefusals) != 0;
 }
 
@@ -107,7 +107,7 @@ Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Docum
   if (!directSelect(common::SelectDocumentKey, request, &reply))
     return users;
   for (const DocumentKey &key : reply.document_key()) {
-    if (!isUnusable(key))
+    if (!isLastinglyRefused(key))
       continue;
     User *user = users.add_user();
     user->set_user_id(key.document_key_user_id());
@@ -387,7 +387,7 @@ void MessageEditorView::sendDocumentKeys(const Document &document, const std::ve
     }
     allDone = allDone && settled == KeyOutcomes::Settled::Done;
     anyUnknown = anyUnknown || settled == KeyOutcomes::Settled::Unknown;
-    if (held != nullptr && !isUnusable(*held))
+    if (held != nullptr && !isLastinglyRefused(*held))
       // Not the key sent, yet one the next check counts as usable: it offers nothing for it.
       lines << tr("DocumentKeyHeldOtherwise").arg(holder);
     else

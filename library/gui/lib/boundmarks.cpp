@@ -27,7 +27,7 @@ constexpr char16_t ZeroWidthSpace = 0x200b;
 
 // A break, or the end of the first paragraph of a split one: a zero width space that carries the
 // mark's name on to the paragraph separator after it.
-enum class Kind : char { Break = 'w', Split = 'e' };
+enum class MarkKind : char { Break = 'w', Split = 'e' };
 
 // The start of every mark's name: random for each run of the program, so that no body can
 // write a mark of its own.
@@ -39,12 +39,12 @@ const QString &namePrefix() {
 
 bool isMarkName(const QString &name) { return name.size() == namePrefix().size() + 1 && name.startsWith(namePrefix()); }
 
-std::optional<Kind> kindOf(const QTextCharFormat &format) {
+std::optional<MarkKind> kindOf(const QTextCharFormat &format) {
   if (!format.isAnchor())
     return std::nullopt;
   for (const QString &name : format.anchorNames()) {
     if (isMarkName(name))
-      return static_cast<Kind>(name.back().toLatin1());
+      return static_cast<MarkKind>(name.back().toLatin1());
   }
   return std::nullopt;
 }
@@ -72,17 +72,17 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
   if (to < 0)
     to = document.characterCount();
   for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to; block = block.next()) {
-    const std::optional<Kind> separator = kindOf(block.charFormat());
+    const std::optional<MarkKind> separator = kindOf(block.charFormat());
     if (separator && block.position() > from) {
       found.namedSeparators.emplace_back(block.position(), unmarked(block.charFormat()));
-      if (*separator == Kind::Split)
+      if (*separator == MarkKind::Split)
         found.splits.push_back(block.position());
       if (firstOnly)
         return found;
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
-      const std::optional<Kind> kind = kindOf(fragment.charFormat());
+      const std::optional<MarkKind> kind = kindOf(fragment.charFormat());
       if (!kind)
         continue;
       const QString text = fragment.text();
@@ -98,7 +98,7 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
         }
         if (mark) {
           found.marks.push_back(position);
-          if (*kind == Kind::Break)
+          if (*kind == MarkKind::Break)
             found.breaks.push_back(position);
           if (!format.anchorNames().isEmpty())
             found.anchors.emplace_back(position, format.anchorNames());
@@ -269,7 +269,7 @@ private:
 // it keeps its own format, a link's too).
 const QString &breakHtml() {
   static const QString html =
-      QStringLiteral("<a name=\"%1\">&#8203;</a>").arg(namePrefix() + QLatin1Char(static_cast<char>(Kind::Break)));
+      QStringLiteral("<a name=\"%1\">&#8203;</a>").arg(namePrefix() + QLatin1Char(static_cast<char>(MarkKind::Break)));
   return html;
 }
 
@@ -278,7 +278,7 @@ const QString &splitHtml() {
   // space below the paragraph moved to the new one, and gives the separator the format of the
   // character before it: the mark's.
   static const QString html = QStringLiteral("<a name=\"%1\">&#8203;&#8233;</a>")
-                                  .arg(namePrefix() + QLatin1Char(static_cast<char>(Kind::Split)));
+                                  .arg(namePrefix() + QLatin1Char(static_cast<char>(MarkKind::Split)));
   return html;
 }
 
