@@ -52,16 +52,9 @@ void AbstractServerComponent::emitOutcome(common::Opcode majorOpcode, common::Op
                                           const std::string &request, const ExchangeResult &result) {
   if (result.completed) {
     emit deliverReply(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode, result.reply);
-  } else if (result.replyTooLong) {
-    emitFailure(majorOpcode, minorOpcode, request, common::ServiceReplyTooLongEr, common::UnsetEr);
-  } else if ((result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) ||
-             (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr)) {
-    // No header, or a header that announced success and then no reply: nothing usable arrived.
-    // Once the whole request went out, the server may have acted on it: the outcome is unknown.
-    emitFailure(majorOpcode, minorOpcode, request,
-                result.requestSent ? common::ServiceOutcomeUnknownEr : common::ServiceNoReplyEr, common::UnsetEr);
   } else {
-    emitFailure(majorOpcode, minorOpcode, request, result.majorErcode, result.minorErcode);
+    const auto [majorErcode, minorErcode] = result.failureCodes();
+    emitFailure(majorOpcode, minorOpcode, request, majorErcode, minorErcode);
   }
 }
 

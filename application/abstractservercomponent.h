@@ -34,8 +34,7 @@ protected:
   ExchangeResult exchange(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
 
   // Emits the reply for the outcome of an exchange: the exchange's codes and reply when it
-  // completed; otherwise ServiceNoReplyEr and UnsetEr when no usable reply header arrived,
-  // or the header's codes (a failure) when the reply broke off after its header.
+  // completed, otherwise a failure with its failureCodes() and no reply.
   void emitOutcome(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                    const ExchangeResult &result);
 

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -109,9 +110,8 @@ bool carryDiagnostics(const std::string &userReplyBytes, std::string &messageRep
 }
 
 // The outcome of the per-user exchange that stands for a recipient's delete or update: an
-// exchange that did not complete fails as the request's own would (emitOutcome), unknown once
-// the whole request went out; a refusal keeps its codes; a success counts only with a reply
-// that parses.
+// exchange that did not complete fails as the request's own would (failureCodes); a refusal
+// keeps its codes; a success counts only with a reply that parses.
 template <class UserReply, class MessageReply>
 void perUserOutcome(const ExchangeResult &result, common::Ercode &majorErcode, common::Ercode &minorErcode,
                     std::string &reply) {
@@ -119,15 +119,7 @@ void perUserOutcome(const ExchangeResult &result, common::Ercode &majorErcode, c
   minorErcode = common::UnsetEr;
   reply.clear();
   if (!result.completed) {
-    if (result.replyTooLong) {
-      majorErcode = common::ServiceReplyTooLongEr;
-    } else if ((result.majorErcode == common::UnsetEr && result.minorErcode == common::UnsetEr) ||
-               (result.majorErcode == common::NoEr && result.minorErcode == common::NoEr)) {
-      majorErcode = result.requestSent ? common::ServiceOutcomeUnknownEr : common::ServiceNoReplyEr;
-    } else {
-      majorErcode = result.majorErcode;
-      minorErcode = result.minorErcode;
-    }
+    std::tie(majorErcode, minorErcode) = result.failureCodes();
     return;
   }
   if (carryDiagnostics<UserReply, MessageReply>(result.reply, reply) ||

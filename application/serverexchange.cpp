@@ -2,6 +2,15 @@
 
 #include "network/serverrequest.h"
 
+std::pair<common::Ercode, common::Ercode> ExchangeResult::failureCodes() const {
+  if (replyTooLong)
+    return {common::ServiceReplyTooLongEr, common::UnsetEr};
+  if ((majorErcode == common::UnsetEr && minorErcode == common::UnsetEr) ||
+      (majorErcode == common::NoEr && minorErcode == common::NoEr))
+    return {requestSent ? common::ServiceOutcomeUnknownEr : common::ServiceNoReplyEr, common::UnsetEr};
+  return {majorErcode, minorErcode};
+}
+
 ServerExchange::~ServerExchange() = default;
 
 ServerRequestExchange::~ServerRequestExchange() = default;

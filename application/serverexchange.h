@@ -3,6 +3,7 @@
 #include "network/buscodes.h"
 
 #include <string>
+#include <utility>
 
 // What one exchange with the server produced.
 struct ExchangeResult {
@@ -16,6 +17,12 @@ struct ExchangeResult {
   bool replyTooLong = false;
   // The whole request was written: after a failure the server may have carried it out.
   bool requestSent = false;
+
+  // The codes an exchange that did not complete is told with: ServiceReplyTooLongEr for a reply
+  // part past the limit; when nothing usable arrived (no header, or one that announced success
+  // and then no reply), ServiceOutcomeUnknownEr once the whole request went out and
+  // ServiceNoReplyEr before; else the header's codes (a failure the reply broke off after).
+  std::pair<common::Ercode, common::Ercode> failureCodes() const;
 };
 
 // The server component's way to the server: one blocking request and reply. The program uses

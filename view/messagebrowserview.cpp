@@ -433,30 +433,32 @@ void MessageBrowserView::setupFailureTable() {
   // A deletion or a move names the message by its subject; a lost reply is read back.
   const auto deleteMessage = [this](Failure &failure) {
     vorn::DeleteMessageRequest sent;
-    sent.ParseFromString(failure.request);
+    const bool parsed = sent.ParseFromString(failure.request);
     failure.detail = QString::fromStdString(sent.message().message_subject());
     // One that a reply answers: the console says so in a box of its own.
     if (failure.ercode == common::DatabaseEr && refusedByReference<vorn::DeleteMessageReply>(failure.reply))
       failure.warning = nullptr;
-    if (failure.outcomeUnknown())
-      settleLostMessageChange(failure);
+    if (failure.outcomeUnknown() && parsed)
+      settleLostMessageChange(failure, sent.message(), WriteReadBack::Change::Delete);
   };
   // A move, saved permissions or the cleared unopened mark. The mark is told in the status
   // bar alone: the message it was cleared for has opened all the same.
   const auto updateMessage = [this](Failure &failure) {
     vorn::UpdateMessageRequest sent;
-    sent.ParseFromString(failure.request);
+    const bool parsed = sent.ParseFromString(failure.request);
     failure.detail = movedSubject(sent.message().message_id());
-    const bool mark = failure.minorOpcode != common::MoveMessage && sent.message().has_message_properties();
-    if (failure.minorOpcode != common::MoveMessage && !mark && failure.warning != nullptr)
+    const bool move = failure.minorOpcode == common::MoveMessage;
+    const bool mark = !move && sent.message().has_message_properties();
+    if (!move && !mark && failure.warning != nullptr)
       failure.warning = QT_TR_NOOP("SavePermissionsFailedWarning");
     if (mark) {
       failure.warning = nullptr;
       if (!failure.outcomeUnknown())
         statusBar()->showMessage(tr("UnopenedMarkNotClearedStatus").arg(errorCodeText(failure.ercode), failure.detail));
     }
-    if (failure.outcomeUnknown())
-      settleLostMessageChange(failure);
+    if (failure.outcomeUnknown() && parsed)
+      settleLostMessageChange(failure, sent.message(),
+                              move ? WriteReadBack::Change::Move : WriteReadBack::Change::Edit);
   };
   setFailureTable(staticMetaObject,
                   {{common::InsertMessage, nullptr, nullptr, noteOutcome},
@@ -476,26 +478,9 @@ QString MessageBrowserView::movedSubject(std::uint32_t messageId) const {
   return listed ? QString::fromStdString(listed->message_subject()) : QString();
 }
 
-void MessageBrowserView::settleLostMessageChange(const Failure &failure) {
-  vorn::Message sent;
-  QString item;
-  WriteReadBack::Change change = WriteReadBack::Change::Move;
-  if (failure.majorOpcode == common::DeleteMessage) {
-    vorn::DeleteMessageRequest parsed;
-    if (!parsed.ParseFromString(failure.request))
-      return;
-    sent = parsed.message();
-    item = QString::fromStdString(sent.message_subject());
-    change = WriteReadBack::Change::Delete;
-  } else {
-    vorn::UpdateMessageRequest parsed;
-    if (!parsed.ParseFromString(failure.request))
-      return;
-    sent = parsed.message();
-    item = movedSubject(sent.message_id());
-    if (failure.minorOpcode != common::MoveMessage)
-      change = WriteReadBack::Change::Edit;
-  }
+void MessageBrowserView::settleLostMessageChange(const Failure &failure, const vorn::Message &sent,
+                                                 WriteReadBack::Change change) {
+  const QString &item = failure.detail;
   // An edit is the unopened mark or the message's permissions.
   const bool mark = change == WriteReadBack::Change::Edit && sent.has_message_properties();
   const std::uint32_t messageId = sent.message_id();

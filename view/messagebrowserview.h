@@ -107,9 +107,10 @@ private:
   // The failed replies to the window's own creations, listings, folder changes, deletions
   // and moves of messages.
   void setupFailureTable();
-  // Reads back a deletion or a move of a message whose reply was lost, by the message's id
-  // (a move by its id and folder); the list follows what the server holds.
-  void settleLostMessageChange(const Failure &failure);
+  // Reads back a deletion, move or edit (the permissions or the unopened mark) of the message
+  // sent, whose reply was lost, by the message's id (a move by its id and folder); the list
+  // follows what the server holds, and the failure's detail names the message.
+  void settleLostMessageChange(const Failure &failure, const vorn::Message &sent, WriteReadBack::Change change);
   // The subject of the message this window moves, or of its row; empty when it has neither.
   QString movedSubject(std::uint32_t messageId) const;
   // Reads back a rename or deletion of a message folder whose reply was lost; the folder list

@@ -108,7 +108,7 @@ inline QByteArray jpegWithScans(const QImage &image, int scans, int maximumBytes
   return bytes.insert(end, more);
 }
 
-// The same of 64 x 64 pixels, of any size.
+// The same of a 64 x 64 picture, with no bound on its size.
 inline QByteArray jpegWithScans(int scans) {
   QImage image(64, 64, QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y) {
