@@ -138,9 +138,9 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   createFormattingToolBar();
   createIconToolBar();
 
+  // The body is read into its document before the editor lays it out, once.
+  const BoundedBody body = decodeHtmlBody(documentRecord.document_body(), *bodyDocument);
   editor->setDocument(bodyDocument);
-  const BoundedBody body = decodeHtmlBody(documentRecord.document_body());
-  editor->setHtml(body.html);
   statusBar()->addWidget(m_simplifiedNotice, 1);
   setSimplifiedNotice(m_simplifiedNotice);
   bodyDocument->setModified(false);

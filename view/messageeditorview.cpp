@@ -128,8 +128,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
-  const BoundedBody body = decodeHtmlBody(m_message.message_body());
-  document->setHtml(body.html);
+  const BoundedBody body = decodeHtmlBody(m_message.message_body(), *document);
   document->setModified(false);
   setSimplifiedNotice(m_simplifiedNotice);
   setBodySimplified(body.simplified);

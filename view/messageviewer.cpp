@@ -84,9 +84,8 @@ std::string escaped(const QString &text) { return isolatedText(boundedHeaderText
 QString closedBodyHtml(const std::string &body) {
   if (body.empty())
     return QString();
-  const BoundedBody bounded = decodeHtmlBody(body);
   TextDocument document;
-  document.setHtml(bounded.html);
+  const BoundedBody bounded = decodeHtmlBody(body, document);
   // Written out without the bounds' marks: the page is bounded again as a whole, which marks it
   // anew.
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);

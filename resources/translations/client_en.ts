@@ -566,6 +566,10 @@
         <source>PrintToFileRefused</source>
         <translation>Printing to a file is an export to PDF, which is not allowed here; nothing was printed.</translation>
     </message>
+    <message>
+        <source>PrintTooLongWarning</source>
+        <translation>This text would take more than %1 pages; it is not printed.</translation>
+    </message>
 </context>
 <context>
     <name>AddUrlDialog</name>

@@ -1,17 +1,17 @@
 // Fuzzing of the HTML bodies of documents and messages as the editors and viewers take them:
-// the bytes are decoded by the charset they name (decodeHtmlBytes), laid into the rich-text
-// document of the editors and readers, laid out at a reader's width (which loads the pictures
-// the body names and measures its tables, lists and frames), printed to a PDF file at a
-// printer's resolution as the windows print it (through the bounds of a printed body), written
-// back as the editors save them (UTF-8 HTML) and read again as the next opening would. The input
-// is the body's bytes.
+// the bytes are decoded by the charset they name and read into the rich-text document of the
+// editors and readers through the bounds (decodeHtmlBody), laid out at a reader's width (which
+// loads the pictures the body names and measures its tables, lists and frames), printed to a PDF
+// file at a printer's resolution as the windows print it (through the bounds of a printed body),
+// written back as the editors save them (UTF-8 HTML) and read again as the next opening would.
+// The input is the body's bytes.
 //
 // The toolkit's reader and layout carry no coverage of their own, so the fuzzer would see one
 // body much like another: what the document came to hold (the kinds of blocks, frames, tables,
 // lists and pictures, the format properties in use, the sizes laid out) is counted into
 // libFuzzer's extra counters instead, and a body that builds something new is kept.
 //
-// Every body is bounded on the way in (boundedBodyHtml): a document that still holds more tables
+// Every body is bounded on the way in (boundBody): a document that still holds more tables
 // inside one another than the bounds allow stops the run, as does a saved body that still holds
 // a mark of the bounds (boundmarks.h), and (in scripts/fuzz.sh and the corpus replay) a body that
 // takes more than a second.
@@ -119,21 +119,17 @@ int tableDepth(QTextFrame *frame) {
   return deepest + (qobject_cast<QTextTable *>(frame) != nullptr ? 1 : 0);
 }
 
-// Prints the document as the windows print it: as it stands, or a copy bounded for printing where
-// the bounds of a printed body change it, without the bounds' marks.
+// Prints the document as the windows print it: as it stands, or its plain form where the bounds
+// of a printed body change it, without the bounds' marks; nothing when it is too long to print.
 void print(const QTextDocument &document) {
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
-  const QTextDocument *printed = &document;
-  TextDocument bounded;
-  const BoundedBody body = boundPrintedBody(document.toHtml());
-  if (body.simplified) {
-    bounded.setDefaultFont(document.defaultFont());
-    bounded.setHtml(body.html);
-    printed = &bounded;
-  }
+  const PrintedBody body = boundPrintedBody(document, writer);
+  if (body.tooLong)
+    return;
+  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
   const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
   (printable ? printable.get() : printed)->print(&writer);
 }
@@ -152,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   setUp();
   const std::string body(reinterpret_cast<const char *>(data), size);
   TextDocument document;
-  document.setHtml(decodeHtmlBytes(body));
+  decodeHtmlBody(body, document);
   checkBounded(document);
   document.setTextWidth(640);
   countDocument(document);
@@ -166,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::abort();
   }
   TextDocument reopened;
-  reopened.setHtml(decodeHtmlBytes(saved.toStdString()));
+  decodeHtmlBody(saved.toStdString(), reopened);
   checkBounded(reopened);
   return 0;
 }

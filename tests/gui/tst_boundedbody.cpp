@@ -909,22 +909,22 @@ void TestBoundedBody::printedBodiesPastBudgets_data() {
                                                     QStringLiteral("</td><td>x</td></tr></table>");
 }
 
-// A table cell pages tall shows whole in a window, and is bounded when it is printed: printing
-// it ends, every character kept.
+// A table cell pages tall shows whole in a window, and is bounded when it is printed at the
+// page's width: printing it ends, every character kept.
 void TestBoundedBody::printedBodiesPastBudgets() {
   QFETCH(QString, html);
-  QVERIFY(!boundBody(html).simplified);
-  const BoundedBody printed = boundPrintedBody(html);
-  QVERIFY(printed.simplified);
-  QCOMPARE(shownCharacters(printed.html), shownCharacters(html));
   TextDocument document;
-  document.setHtml(printed.html);
-  const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
+  QVERIFY(!boundBody(html, document).simplified);
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
-  document.print(&writer);
+  const PrintedBody printed = boundPrintedBody(document, writer);
+  QVERIFY(printed.simplified != nullptr);
+  QVERIFY(!printed.tooLong);
+  QCOMPARE(shownCharacters(printed.simplified->toHtml()), shownCharacters(html));
+  const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
+  printed.simplified->print(&writer);
 }
 
 void TestBoundedBody::boundingTwiceChangesNothing_data() {

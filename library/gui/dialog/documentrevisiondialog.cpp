@@ -37,9 +37,9 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
 
   // A revision's body comes from the server: it is bounded as every body is, and its pictures
   // follow the body rule.
-  m_textEdit->setDocument(new TextDocument(m_textEdit));
-  const BoundedBody bounded = boundBody(m_body);
-  m_textEdit->setHtml(bounded.html);
+  auto *document = new TextDocument(m_textEdit);
+  const BoundedBody bounded = boundBody(m_body, *document);
+  m_textEdit->setDocument(document);
   m_simplifiedNotice->setSimplified(bounded.simplified);
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);

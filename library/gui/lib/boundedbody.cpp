@@ -1,8 +1,14 @@
 #include "boundedbody.h"
 
 #include "boundmarks.h"
+#include "gui/widgets/textdocument.h"
+#include "parsedbody.h"
 
+#include <QGuiApplication>
 #include <QHash>
+#include <QPagedPaintDevice>
+#include <QScreen>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <array>
@@ -269,6 +275,7 @@ struct StyleFacts {
   Length margin, padding, border;
   Length letterSpacing, wordSpacing;
   WhiteSpace whiteSpace = WhiteSpace::Unset;
+  bool keepsLines = false;      // a white-space that ends a block at each line feed (pre, pre-wrap, pre-line)
   bool emptyParagraph = false;  // -qt-paragraph-type: empty
 
   // As if both styled the same text.
@@ -286,6 +293,7 @@ struct StyleFacts {
       whiteSpace = WhiteSpace::NoWrap;
     else if (whiteSpace == WhiteSpace::Unset)
       whiteSpace = other.whiteSpace;
+    keepsLines = keepsLines || other.keepsLines;
     emptyParagraph = emptyParagraph || other.emptyParagraph;
   }
 
@@ -337,6 +345,7 @@ struct StyleFacts {
       else if (word == QLatin1String("normal") || word == QLatin1String("pre-wrap") ||
                word == QLatin1String("pre-line"))
         whiteSpace = WhiteSpace::Wrap;
+      keepsLines = word.startsWith(QLatin1String("pre"));
     } else if (property == QLatin1String("font-size") || property == QLatin1String("font")) {
       if (word.contains(QLatin1String("large")))
         largerFont = true;
@@ -501,6 +510,7 @@ struct Metrics {
   double letterSpacing = 0;
   double wordSpacing = 0;
   WhiteSpace whiteSpace = WhiteSpace::Wrap;
+  bool keepsLines = false;  // each line feed of the text ends a block
 
   double line() const { return std::max(lineHeight, lineFactor * font * LineSpacing); }
   bool wraps() const { return whiteSpace == WhiteSpace::Wrap; }
@@ -518,10 +528,12 @@ struct Metrics {
     lineFactor = std::max(lineFactor, style.lineFactor);
     letterSpacing = std::max(letterSpacing, style.letterSpacing.at(font * LineSpacing));
     wordSpacing = std::max(wordSpacing, style.wordSpacing.at(font * LineSpacing));
-    if (own && style.whiteSpace != WhiteSpace::Unset)
+    if (own && style.whiteSpace != WhiteSpace::Unset) {
       whiteSpace = style.whiteSpace;
-    else if (!own && style.whiteSpace == WhiteSpace::NoWrap)
+      keepsLines = style.keepsLines;
+    } else if (!own && style.whiteSpace == WhiteSpace::NoWrap) {
       whiteSpace = WhiteSpace::NoWrap;
+    }
   }
 };
 
@@ -577,9 +589,7 @@ const QString &simplifiedMark() {
 // them alone (readSheets) and the pass that writes counts what they name into every element.
 class BodyPass {
 public:
-  // printing: the body is about to be printed, so the height of a table cell counts too.
-  BodyPass(const QString &html, const StyleFacts &sheets, bool printing = false)
-      : m_in(html), m_length(html.size()), m_sheets(sheets), m_printing(printing) {
+  BodyPass(const QString &html, const StyleFacts &sheets) : m_in(html), m_length(html.size()), m_sheets(sheets) {
     m_base.apply(m_sheets, false);
   }
 
@@ -607,9 +617,12 @@ public:
       } else if (c == QLatin1Char('&')) {
         const int start = m_pos++;
         const QString resolved = entity();
-        countText(start, resolved.size() == 1 ? resolved.at(0) : QChar(QChar::ReplacementCharacter));
+        const QChar character = resolved.size() == 1 ? resolved.at(0) : QChar(QChar::ReplacementCharacter);
+        if (!plainBreak(start, m_pos, character))
+          countText(start, character);
       } else {
-        countText(m_pos, c);
+        if (!plainBreak(m_pos, m_pos + 1, c))
+          countText(m_pos, c);
         ++m_pos;
       }
     }
@@ -790,6 +803,8 @@ private:
       splitParagraph(at);
       countMark(c);
     }
+    if (m_plain && !isBreak(c))
+      m_plainText = true;
     const QChar previous = m_previous;
     m_previous = c;
     const bool longParagraph = m_paragraph >= MaximumParagraphLength;
@@ -998,8 +1013,11 @@ private:
       if (!m_plain && !m_readingSheets && shown() && !admitVoid(name, facts))
         startPlain(start, start);
       if (m_plain) {
-        // The plainer form holds text only: a line break or a rule leaves a blank.
-        drop(start, end, name == QLatin1String("br") || name == QLatin1String("hr"));
+        // The plainer form holds text only: a line break stays one, a rule is a paragraph break.
+        if (name == QLatin1String("br") && shown())
+          lineBreak(start, end);
+        else
+          drop(start, end, name == QLatin1String("hr"));
         return;
       }
       if (name == QLatin1String("img") && shown()) {
@@ -1039,7 +1057,7 @@ private:
     bool kept = mayKeep(type.kind);
     if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
       boundRowColumns(attributes, changes, facts);
-    const Metrics metrics = kept ? metricsOf(name, facts) : inherited();
+    const Metrics metrics = elementMetrics(name, type, facts, kept);
     if (kept && !m_readingSheets && shown() && !admit(type, facts, metrics)) {
       startPlain(start, start);
       kept = false;
@@ -1208,11 +1226,11 @@ private:
   void drop(int start, bool block) { drop(start, std::min(m_pos, m_length), block); }
   void drop(int start, int end, bool block) {
     if (m_plain && block) {
-      replace(start, end, QString());
-      if (shown()) {
-        countText(end, QLatin1Char(' '));
-        replace(end, end, QStringLiteral(" "));
-      }
+      // A block's edge is a paragraph break of the text, where the paragraph holds text.
+      if (shown() && m_plainText)
+        paragraphBreak(start, end);
+      else
+        replace(start, end, QString());
       return;
     }
     replace(start, end, block ? QStringLiteral(" ") : QString());
@@ -1222,6 +1240,62 @@ private:
     }
   }
 
+  // --- breaks in the plainer form ------------------------------------------------------------------
+
+  // Whether the character makes a block of its own: a paragraph separator, or a line feed where
+  // the white space keeps lines.
+  static bool endsBlock(QChar c, const Metrics &metrics) {
+    return c == QChar::ParagraphSeparator || (c == QLatin1Char('\n') && metrics.keepsLines);
+  }
+
+  // In the plainer form, where the body holds a break as a character at from..to (a paragraph
+  // separator, a line feed that ends a block, a line separator), writes it as paragraphBreak or
+  // lineBreak does and returns true; else false.
+  bool plainBreak(int from, int to, QChar c) {
+    if (!m_plain || m_readingSheets || !shown())
+      return false;
+    if (endsBlock(c, inherited()))
+      paragraphBreak(from, to);
+    else if (c == QChar::LineSeparator)
+      lineBreak(from, to);
+    else
+      return false;
+    return true;
+  }
+
+  // A paragraph break of the plainer form in the place of from..to: a paragraph separator while
+  // the blocks' budget lasts, then as lineBreak.
+  void paragraphBreak(int from, int to) {
+    m_plainText = false;
+    if (m_blocks >= MaximumBlocks) {
+      lineBreak(from, to);
+      return;
+    }
+    ++m_blocks;
+    replace(from, to, QString(QChar(QChar::ParagraphSeparator)));
+    blockBoundary();
+    m_previous = QChar(QChar::ParagraphSeparator);
+  }
+
+  // A line break of the plainer form in the place of from..to: a line separator while the line
+  // breaks' budget lasts, then a blank (counted as a character of the text, as a second pass
+  // reads it).
+  void lineBreak(int from, int to) {
+    if (m_lineBreaks >= MaximumLineBreaks) {
+      replace(from, to, QString());
+      countText(to, QLatin1Char(' '));
+      replace(to, to, QStringLiteral(" "));
+      return;
+    }
+    ++m_lineBreaks;
+    replace(from, to, QString(QChar(QChar::LineSeparator)));
+    m_run = 0;
+    m_deferred = 0;
+    m_marks = 0;
+    ++m_paragraph;
+    m_previous = QChar(QChar::LineSeparator);
+  }
+
   // --- the budgets for the whole body ------------------------------------------------------------
 
   bool shown() const { return m_open.empty() || !m_open.back().hidden; }
@@ -1229,7 +1303,7 @@ private:
   bool withinBudgets() const {
     return m_extent <= MaximumExtent && m_blocks <= MaximumBlocks && m_listItems <= MaximumListItems &&
            m_cells <= MaximumTableCells && m_slots <= MaximumTableSlots && m_lineBreaks <= MaximumLineBreaks &&
-           m_lineWidth <= MaximumLineWidth && (!m_printing || m_cellHeight <= MaximumCellHeight);
+           m_lineWidth <= MaximumLineWidth && m_inlineElements <= MaximumInlineElements;
   }
 
   // How the text of the element open now is laid out.
@@ -1238,18 +1312,38 @@ private:
   // How the text of a kept element of the name (in lower case) is laid out: as the element around
   // it, with what the element's kind, attributes and style attribute name, and what the style
   // sheets name.
-  Metrics metricsOf(const QString &name, const ElementFacts &facts) const {
+  Metrics metricsOf(const QString &name, ElementType type, const ElementFacts &facts) const {
     Metrics metrics = inherited();
     const bool heading = name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1) >= QLatin1Char('1') &&
                          name.at(1) <= QLatin1Char('6');
     if (heading || name == QLatin1String("big") || (name == QLatin1String("font") && facts.fontSize))
       metrics.font = std::max(metrics.font, LargeFont);
-    if (name == QLatin1String("pre"))
+    if (name == QLatin1String("pre")) {
       metrics.whiteSpace = WhiteSpace::Pre;
-    if (facts.noWrap)
+      metrics.keepsLines = true;
+    }
+    if (facts.noWrap) {
       metrics.whiteSpace = WhiteSpace::NoWrap;
+      metrics.keepsLines = false;
+    }
     metrics.apply(facts.style, true);
     metrics.apply(m_sheets, false);
+    // A style sheet that keeps line feeds somewhere may keep them in any block (the body aside,
+    // whose blanks between blocks the reader leaves out).
+    if (m_sheets.keepsLines && type.display == Display::Block && type.kind != Kind::Body)
+      metrics.keepsLines = true;
+    return metrics;
+  }
+
+  // How the text of an element opened now is laid out: as metricsOf has it when the element is
+  // kept, else as the element around it; in the plainer form, the line feeds it keeps too, so that
+  // they stay paragraph breaks there.
+  Metrics elementMetrics(const QString &name, ElementType type, const ElementFacts &facts, bool kept) const {
+    if (kept)
+      return metricsOf(name, type, facts);
+    Metrics metrics = inherited();
+    if (m_plain)
+      metrics.keepsLines = metricsOf(name, type, facts).keepsLines;
     return metrics;
   }
 
@@ -1262,23 +1356,22 @@ private:
     const Metrics &metrics = inherited();
     const bool blank = isBreak(c);
     double advance = CharacterWidth * metrics.font + metrics.letterSpacing + (blank ? metrics.wordSpacing : 0);
-    if (!metrics.wraps()) {
-      if (c == QLatin1Char('\n') && metrics.whiteSpace == WhiteSpace::Pre) {
-        // A line of preformatted text is a block of its own.
-        m_lineWidth = 0;
-        ++m_blocks;
-      } else {
-        if (c == QLatin1Char('\t'))
-          advance = std::max(advance, TabStop);
-        m_lineWidth += advance;
-      }
+    if (endsBlock(c, metrics)) {
+      // A paragraph separator, and a line feed where the white space keeps lines, make a block.
+      m_lineWidth = 0;
+      ++m_blocks;
+    } else if (c == QChar::LineSeparator) {
+      m_lineWidth = 0;
+      ++m_lineBreaks;
+    } else if (!metrics.wraps()) {
+      if (c == QLatin1Char('\t'))
+        advance = std::max(advance, TabStop);
+      m_lineWidth += advance;
     }
     const double area = metrics.line() * advance;
     constexpr double ordinary = NormalLine * CharacterWidth * NormalFont;
     if (area > ordinary)
       m_extent += (area - ordinary) / ReferenceWidth;
-    if (!m_tables.empty())
-      m_cellHeight += area / ReferenceWidth;
     return withinBudgets();
   }
 
@@ -1298,21 +1391,15 @@ private:
   // Counts a picture, line break or rule (shown, outside the plainer form) into the budgets; false
   // when that passes one of them.
   bool admitVoid(const QString &name, const ElementFacts &facts) {
-    // A picture is one line however tall: printing moves it to a page of its own.
-    double height = 0;
     if (name == QLatin1String("img")) {
       m_extent += PictureLines * (facts.height >= 0 ? facts.height : facts.width >= 0 ? facts.width : PictureHeight);
     } else if (name == QLatin1String("br")) {
       ++m_lineBreaks;
-      height = inherited().line();
-      m_extent += std::max(0.0, height - NormalLine);
+      m_extent += std::max(0.0, inherited().line() - NormalLine);
       m_lineWidth = 0;
     } else if (name == QLatin1String("hr")) {
       ++m_blocks;
-      height = NormalLine;
     }
-    if (!m_tables.empty())
-      m_cellHeight += height;
     return withinBudgets();
   }
 
@@ -1328,12 +1415,9 @@ private:
     border.take(m_sheets.border);
     const double spacing = 2 * (margin.at(line) + padding.at(line) + border.at(line));
     const double blockExtent = std::max(0.0, spacing - OrdinarySpacing) + std::max(0.0, line - NormalLine);
-    // What a cell holds is counted from the outermost cell on, the tables inside it included.
-    if (((type.kind == Kind::Cell || type.kind == Kind::HeaderCell) && m_keptTables == 1) ||
-        (type.kind == Kind::Table && m_keptTables == 0))
-      m_cellHeight = 0;
-    if (!m_tables.empty())
-      m_cellHeight += std::max(spacing, OrdinarySpacing) + line;
+    // An inline element costs the reader some microseconds, whatever it holds.
+    if (type.display == Display::Inline)
+      ++m_inlineElements;
     // A cell inside another table is laid out again for each table around it.
     const int cellWeight = 1 << std::clamp(m_keptTables - 1, 0, 20);
     switch (type.kind) {
@@ -1399,10 +1483,10 @@ private:
       m_out.remove(sheet->first, sheet->second - sheet->first);
     m_sheetsWritten.clear();
     m_tables.clear();
-    m_cellHeight = 0;
     m_keptTables = 0;
     m_inSheet = false;
     m_plain = true;
+    m_plainText = false;
     blockBoundary();
   }
 
@@ -1439,7 +1523,7 @@ private:
 
   void pushMade(const QString &name, ElementType type, int start) {
     bool kept = mayKeep(type.kind);
-    const Metrics metrics = kept ? metricsOf(name, ElementFacts()) : inherited();
+    const Metrics metrics = elementMetrics(name, type, ElementFacts(), kept);
     if (kept && !m_readingSheets && shown() && !admit(type, ElementFacts(), metrics)) {
       startPlain(start, start);
       kept = false;
@@ -1514,7 +1598,6 @@ private:
   // the pass writes).
   bool m_readingSheets = false;
   StyleFacts m_sheets;
-  bool m_printing = false;
   Metrics m_base;  // of text outside every element
   // Where the style sheets stand in what is written.
   std::vector<std::pair<int, int>> m_sheetsWritten;
@@ -1525,12 +1608,13 @@ private:
   qint64 m_cells = 0;
   qint64 m_slots = 0;
   int m_lineBreaks = 0;
-  double m_lineWidth = 0;   // of the line that does not wrap read so far
-  double m_cellHeight = 0;  // of what the outermost table cell open holds so far
+  double m_lineWidth = 0;  // of the line that does not wrap read so far
+  int m_inlineElements = 0;
   int m_marks = 0;          // combining marks on the character read last
   std::vector<TableGrid> m_tables;
-  // Whether the rest is written in the plainer form.
+  // Whether the rest is written in the plainer form, and whether its paragraph holds text so far.
   bool m_plain = false;
+  bool m_plainText = false;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
@@ -1572,12 +1656,21 @@ const QHash<QString, int> &BodyPass::namedReferences() {
 
 namespace {
 
-BoundedBody bound(const QString &html, bool printing) {
+// The markup pass alone.
+BoundedBody bound(const QString &html) {
   // The style sheets are read first, when the body may hold one: a tag's name may be written with
   // character references, never with named ones (none of which gives a letter).
   const bool maySheet =
       html.contains(QLatin1String("style"), Qt::CaseInsensitive) || html.contains(QLatin1String("&#"));
-  return BodyPass(html, maySheet ? BodyPass::readSheets(html) : StyleFacts(), printing).run();
+  return BodyPass(html, maySheet ? BodyPass::readSheets(html) : StyleFacts()).run();
+}
+
+// The document's text in its plain form, bounded, as a new document of the windows' kind.
+std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
+  auto plain = std::make_unique<TextDocument>();
+  plain->setDefaultFont(document.defaultFont());
+  plain->setHtml(bound(ParsedBody::plainHtml(document)).html);
+  return plain;
 }
 
 }  // namespace
@@ -1587,11 +1680,44 @@ const QString &simplifiedPartMark() {
   return mark;
 }
 
-BoundedBody boundBody(const QString &html) { return bound(html, false); }
+BoundedBody boundBody(const QString &html, QTextDocument &document) {
+  const BoundedBody marked = bound(html);
+  document.setHtml(marked.html);
+  if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)))
+    return marked;
+  BoundedBody plain = bound(ParsedBody::plainHtml(document));
+  plain.simplified = true;
+  document.setHtml(plain.html);
+  return plain;
+}
 
-BoundedBody boundPrintedBody(const QString &html) { return bound(html, true); }
+BoundedBody boundBody(const QString &html) {
+  TextDocument document;
+  return boundBody(html, document);
+}
 
 QString boundedBodyHtml(const QString &html) { return boundBody(html).html; }
+
+PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device) {
+  // The printable part of the page in the document's pixels (the screen's): every size is scaled
+  // to the device.
+  const QScreen *screen = QGuiApplication::primaryScreen();
+  const double screenDpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  const double margin = 2 / 2.54 * device.logicalDpiY();
+  const QSizeF pageSize((device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX()),
+                        (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY()));
+  PrintedBody printed;
+  ParsedBody::Measure measure = ParsedBody::measure(document, pageSize.width());
+  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight) {
+    printed.simplified = plainDocument(document);
+    measure = ParsedBody::measure(*printed.simplified, pageSize.width());
+  }
+  // A line that does not fit on what is left of a page goes on to the next.
+  const double page = std::max(1.0, pageSize.height());
+  const double pages = 1 + measure.height / std::max(page - measure.tallestLine, page / 2);
+  printed.tooLong = !measure.complete || pages > MaximumPrintedPages;
+  return printed;
+}
 
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)

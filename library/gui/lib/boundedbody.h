@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
 // The bounds every window applies to a body before the toolkit reads it. A body (of a document,
 // a message, a chain of messages, a revision) is written by another user, so it is outside input
 // to whoever opens it; the toolkit's HTML reader and layout recurse per nesting level, lay out a
@@ -91,21 +96,30 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 
 // --- Budgets for the whole body ------------------------------------------------------------------
 //
-// The bounds above hold each element; these hold their sums. Where a body would pass one of them,
-// the rest of it (from that place on) is shown in a plainer form: its text only, every character
-// of it, in plain paragraphs without styles, tables, lists or pictures; the body is then told to
-// be simplified for display.
+// The bounds above hold each element; these hold their sums. The markup pass (boundBody) counts
+// what it can read from the tags cheaply, so that the toolkit's reader itself stays within about
+// a second; the body it lets through is then read by the toolkit and its document walked
+// (parsedbody.h), every style resolved, and held against the same budgets. Where the markup
+// would pass one of them, the rest of it (from that place on) is shown in a plainer form: its
+// text only, every character of it, without styles, tables, lists or pictures, each paragraph
+// break of it kept while the budgets of blocks and then of line breaks last; where the parsed
+// document passes one, the whole body is shown so. The body is then told to be simplified for
+// display.
 
-// The height (in pixels) that sizes a body names may add down the page, beyond what ordinary text
-// takes: pictures, table heights, cell padding and spacing, borders, margins and padding beyond
-// the ordinary, taller lines (a larger font or line height) and wider letters or words (fewer on
-// each line). The toolkit lays a body out in fixed point and, past some 8.4 million pixels, loops
-// for good; printing scales every size to the printer (twelve and a half times at 1,200 dots an
-// inch) and loops the same way on lines taller than a page. A body within this prints too.
+// The height (in pixels) a body may take down the page beyond what ordinary text takes at the
+// window's width: pictures (at the size they are drawn), table heights, cell padding and
+// spacing, borders, margins and padding beyond the ordinary, taller lines (a larger font or line
+// height), and every line of text whose width the layout may choose (a table's column, a
+// paragraph whose margins or indents leave it no room), there each character that may begin a
+// line taken to begin one. The toolkit lays a body out in fixed point and, past some 8.4 million
+// pixels, loops for good; printing scales every size to the printer (twelve and a half times at
+// 1,200 dots an inch) and loops the same way.
 constexpr int MaximumExtent = 300000;
 
-// Blocks (paragraphs, divisions, headings, list items, cells, rules, the lines of preformatted
-// text): each costs the reader and the layout some tens of microseconds; 25,000 took a second.
+// Blocks (paragraphs, divisions, headings, list items, cells, rules, and each line of text that
+// white-space: pre, pre-wrap or pre-line or a paragraph separator makes one): each costs the
+// reader and the layout some tens of microseconds; 25,000 took a second, 100,000 paragraph
+// separators 4.8 s.
 constexpr int MaximumBlocks = 20000;
 
 // Items of lists: the toolkit numbers a list's items again for each one added, so that 10,000
@@ -120,10 +134,11 @@ constexpr int MaximumListItems = 2000;
 constexpr int MaximumTableCells = 2000;
 constexpr int MaximumTableSlots = 40000;
 
-// The height (in pixels, ordinary text included) of what one table cell holds, and the tables
-// inside it, when the body is printed (boundPrintedBody): printing lays a table out page by page,
-// and a cell some ten pages tall (a table of one cell holding 9,000 words) held the printing for
-// good. A window lays a cell out whole, whatever its height.
+// The height (in pixels, ordinary text included) of what one cell of an outermost table holds,
+// and the tables inside it, when the body is printed at the page's width (boundPrintedBody):
+// printing lays a table out page by page, and a cell some ten pages tall (a table of one cell
+// holding 9,000 words) held the printing for good. A window lays a cell out whole, whatever its
+// height.
 constexpr int MaximumCellHeight = 8000;
 
 // Line breaks: each makes a line of its own, in memory as in time; a million took 1.4 GB, and
@@ -141,45 +156,86 @@ constexpr int MaximumLineWidth = 65536;
 // of the body goes on in the plainer form, where a paragraph ends after each such run.
 constexpr int MaximumMarks = 64;
 
+// Runs of text of one format (the inline elements that change the format: links, spans, bold,
+// colours): the layout switches formats at each, and printing writes each as a run of its own,
+// some 50 microseconds apiece; 300,000 links took 12.9 s to show, 20,000 runs of one paragraph a
+// second to print. The markup pass lets through at most twice as many inline elements
+// (MaximumInlineElements), an element that changes no format making no run of its own: the reader
+// spends up to 20 microseconds on each.
+constexpr int MaximumFragments = 20000;
+constexpr int MaximumInlineElements = 2 * MaximumFragments;
+
+// Distinct character formats, and distinct fonts among them (family, size, weight, slant,
+// stretch): the layout and printing look each format up, and open each font the first time it is
+// used, a fraction of a millisecond to some milliseconds apiece; 2,000 spans of distinct font
+// families took 2.2 s, 1,500 distinct weights and sizes four seconds.
+constexpr int MaximumFormats = 5000;
+constexpr int MaximumFonts = 100;
+
+// The pages a body may print to (or export to a PDF file): printing lays the body out at the
+// page's width in the printer's dots, in the same fixed point (300 pages of 1,200 dots an inch
+// stay within half its range), and writes some milliseconds a page. Past it the body is not
+// printed and the user is told.
+constexpr int MaximumPrintedPages = 300;
+
 }  // namespace BodyBounds
 
 // A body as a window shows it: the HTML the toolkit reads, and whether it is shown simplified:
 // more than marks changed (boundmarks.h), so that the shown form, saved, would not store the
 // body as it was (tags, pictures, values or sizes left out or bounded, or a budget for the whole
-// body passed, so that part of it is shown in a plainer form).
+// body passed, so that part of it or all of it is shown in a plainer form).
 struct BoundedBody {
   QString html;             // what the toolkit reads
   bool simplified = false;  // more than marks changed
 };
 
-// A body as every window shows it, in one linear pass that reads tags as the toolkit's reader
+// A body as every window shows it. First one linear pass that reads tags as the toolkit's reader
 // does: elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their tags
 // (with the tags of what they hold), their text staying where it was; runs of text longer than
 // MaximumWordLength without a break get a zero width space, and paragraphs longer than
 // MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take
-// out again (boundmarks.h), never before a character of white space; pictures past MaximumPictures lose
-// their tags; cell spans, widths, heights, cell padding and spacing and borders out of bounds are
-// set to the bound (a column span to what is left of its row's columns), and so are the sizes a
-// style attribute or a style sheet names; an attribute
-// whose value is a data: address, and a style attribute or style sheet naming one, lose their
-// value; a style that would hide the text it styles (-qt-paragraph-type: empty, anywhere but on
-// an element holding at most a line break) loses that declaration. Where the body would pass a
+// out again (boundmarks.h), never before a character of white space; pictures past
+// MaximumPictures lose their tags; cell spans, widths, heights, cell padding and spacing and
+// borders out of bounds are set to the bound (a column span to what is left of its row's
+// columns), and so are the sizes a style attribute or a style sheet names; an attribute whose
+// value is a data: address, and a style attribute or style sheet naming one, lose their value; a
+// style that would hide the text it styles (-qt-paragraph-type: empty, anywhere but on an
+// element holding at most a line break) loses that declaration. Where the markup would pass a
 // budget for the whole body, the elements open there are closed, the style sheets read so far
-// emptied, and the rest is shown as its text alone, without tags (simplified is set). Everything
-// else is kept as it is, so a body within the bounds comes back unchanged (the same text).
-// Applying it twice changes nothing more.
+// emptied, and the rest is shown as its text alone, without tags, its paragraph breaks kept as
+// far as the budgets go. Then the toolkit reads what the pass let through into document (which
+// must not be laid out yet: a new TextDocument, or one no window shows), and the document is
+// walked (parsedbody.h); past a budget for the whole body the document is given the plain form
+// of its own text instead (ParsedBody::plainHtml, bounded the same way). simplified is set
+// whenever the body shown is not the body as it came; everything else is kept as it is, so a body
+// within the bounds comes back unchanged (the same text) and document holds it as setHtml would
+// have read it. Applying it twice changes nothing more.
+BoundedBody boundBody(const QString &html, QTextDocument &document);
+
+// The same, read into a document of the windows' kind (TextDocument) that the caller does not
+// get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
 BoundedBody boundBody(const QString &html);
 
 // The HTML of boundBody.
 QString boundedBodyHtml(const QString &html);
 
 // The comment that goes before a body bounded on its own and shown simplified when a page joins
-// it with others: boundBody tells the page simplified too, and changes nothing else for it.
+// it with others, and before the plain form of a body: boundBody tells such a page or form
+// simplified too, and changes nothing else for it.
 const QString &simplifiedPartMark();
 
-// A body (a document as it stands, or a part of it) about to be printed or exported to a PDF file:
-// bounded as boundBody bounds it, and a table cell within MaximumCellHeight.
-BoundedBody boundPrintedBody(const QString &html);
+// What a document (a body as it stands in a window, or a part of it) is printed or exported to a
+// PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
+// side): walked at the page's width, as boundBody walks a body; past a budget of a shown body,
+// or with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text
+// is printed instead (simplified holds it, a document of the windows' kind). When what is to be
+// printed takes more than MaximumPrintedPages pages, tooLong is set and nothing is to be
+// printed.
+struct PrintedBody {
+  std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
+  bool tooLong = false;
+};
+PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.

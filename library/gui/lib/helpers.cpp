@@ -97,9 +97,19 @@ QDateTime parseSqlDateTime(const std::string &text, Qt::TimeSpec timeSpec) {
   return result;
 }
 
-BoundedBody decodeHtmlBody(const std::string &bytes) {
+namespace {
+
+QString decodedHtml(const std::string &bytes) {
   const QByteArray html = QByteArray::fromStdString(bytes);
-  return boundBody(QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html));
+  return QTextCodec::codecForHtml(html, QTextCodec::codecForName("UTF-8"))->toUnicode(html);
+}
+
+}  // namespace
+
+BoundedBody decodeHtmlBody(const std::string &bytes) { return boundBody(decodedHtml(bytes)); }
+
+BoundedBody decodeHtmlBody(const std::string &bytes, QTextDocument &document) {
+  return boundBody(decodedHtml(bytes), document);
 }
 
 QString decodeHtmlBytes(const std::string &bytes) { return decodeHtmlBody(bytes).html; }

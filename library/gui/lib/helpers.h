@@ -44,7 +44,10 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 // content-type meta tag; UTF-8 when they name none, since that is what the server's texts are)
 // and bounded by boundBody (boundedbody.h): the one path by which a window shows a body. The
 // body tells too whether it was simplified for display; decodeHtmlBytes gives its HTML alone.
+// Given a document (not laid out yet), the body is read into it as boundBody reads it, so that a
+// window shows it without reading it again.
 BoundedBody decodeHtmlBody(const std::string &bytes);
+BoundedBody decodeHtmlBody(const std::string &bytes, QTextDocument &document);
 QString decodeHtmlBytes(const std::string &bytes);
 
 // "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); a missing part is left out with its

@@ -85,6 +85,10 @@ void AbstractTextReader::exportToPdfFile(QString pathName) {
   // that tells whether every byte arrived.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
+  if (boundPrintedBody(*document(), printer).tooLong) {
+    tellTooLong(tr("ExportToPdfFile"));
+    return;
+  }
   const auto write = [this, &printer](QSaveFile &file) {
     QPdfWriter pdf(&file);
     pdf.setResolution(printer.resolution());
@@ -134,20 +138,27 @@ void AbstractTextReader::print(QString) {
   if (target == PrintTarget::None)
     return;
   // Prints only the selection when the user chose that range; the report is the whole text.
-  printDocument(printer, printer.printRange() == QPrinter::Selection);
+  if (!printDocument(printer, printer.printRange() == QPrinter::Selection)) {
+    tellTooLong(tr("PrintDialog"));
+    return;
+  }
   reportPrinted(target);
+}
+
+void AbstractTextReader::tellTooLong(const QString &title) {
+  Prompter::warning(this, title, tr("PrintTooLongWarning").arg(BodyBounds::MaximumPrintedPages));
 }
 
 void AbstractTextReader::printPreview(QPrinter *printer) { printDocument(*printer, false); }
 
-void AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selectionOnly) {
+bool AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selectionOnly) {
   const QTextDocument *printed = document();
   // A selection is printed as a document of its own, as the toolkit prints it.
   std::unique_ptr<QTextDocument> selection;
   if (selectionOnly) {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
-      return;
+      return true;
     selection = std::make_unique<QTextDocument>(document());
     selection->setMetaInformation(QTextDocument::DocumentTitle,
                                   document()->metaInformation(QTextDocument::DocumentTitle));
@@ -157,23 +168,27 @@ void AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selection
     QTextCursor(selection.get()).insertFragment(cursor.selection());
     printed = selection.get();
   }
-  // A body past the bounds of a printed body (a table cell many pages tall) is printed as a copy
-  // bounded for printing.
-  TextDocument bounded;
-  const BoundedBody body = boundPrintedBody(printed->toHtml());
-  if (body.simplified) {
-    bounded.setDefaultFont(printed->defaultFont());
-    bounded.setHtml(body.html);
-    printed = &bounded;
-  }
+  // Walked at the page's width: past the budgets of a shown body (or with a table cell many
+  // pages tall) the plain form of its text is printed, and what would take more pages than a
+  // printing may is not printed at all.
+  const PrintedBody body = boundPrintedBody(*printed, device);
+  if (body.tooLong)
+    return false;
+  if (body.simplified)
+    printed = body.simplified.get();
   // The bounds' marks stay places to break the lines, and never reach the page as text.
   const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
   (printable ? printable.get() : printed)->print(&device);
+  return true;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
+  if (boundPrintedBody(*document(), printer).tooLong) {
+    tellTooLong(tr("PrintDialog"));
+    return;
+  }
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
           qOverload<QPrinter *>(&AbstractTextReader::printPreview));
@@ -184,7 +199,11 @@ void AbstractTextReader::printPreview(QString) {
     target = choosePrinter(printer, &dialog, false);
     if (target == PrintTarget::None)
       return;
-    printDocument(printer, false);
+    if (!printDocument(printer, false)) {
+      target = PrintTarget::None;
+      tellTooLong(tr("PrintDialog"));
+      return;
+    }
     dialog.accept();
   };
   bool takenOver = false;

@@ -101,9 +101,11 @@ private:
   void reportPrinted(PrintTarget target);
   // Prints the document, or only its selection, without the bounds' marks (BoundMarks), and
   // through the bounds of a printed body (boundPrintedBody): where they change what would be
-  // printed, a copy of it bounded for printing is printed instead, so that no body holds the
-  // printing for good.
-  void printDocument(QPagedPaintDevice &device, bool selectionOnly);
+  // printed, its plain form is printed instead, so that no body holds the printing for good.
+  // False, printing nothing, when it would take more than MaximumPrintedPages pages.
+  bool printDocument(QPagedPaintDevice &device, bool selectionOnly);
+  // Tells the user that the body is too long to print, in a box of the title.
+  void tellTooLong(const QString &title);
   bool selectionHasMarks() const;
 
   QPointer<QAction> m_exportToPdfAction;

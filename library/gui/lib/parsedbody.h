@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QTextDocument;
+
+// What the toolkit made of a body: its parsed document, every style sheet, attribute and unit
+// resolved, walked without laying it out. The budgets of the whole body (boundedbody.h) are held
+// against what the walk finds, not against a list of markup constructs: whatever spelling made a
+// margin, a block, a narrow column or a font, the document holds it resolved.
+namespace ParsedBody {
+
+// The sums and counts of a parsed body that the layout's height and time grow with.
+struct Measure {
+  // Whether the walk went through the whole document: it stops at the first count past its
+  // budget, so that it never costs more than the budgets allow (the figures are then partial).
+  bool complete = true;
+  // The height (px) the body may take beyond ordinary text, whatever width the layout gives each
+  // part of it: where a width is not known for certain (a table's column, a paragraph whose
+  // margins and indents leave no room), every character that may begin a line is taken to begin
+  // one; margins, padding, borders, spacings and pictures (at the size they are drawn) count
+  // whole. Ordinary text at the width given (a paragraph of the window's own width) counts only
+  // where its lines are taller than the ordinary ones.
+  double extent = 0;
+  // The whole height (px) at the width given, and the tallest line, the tallest cell of an
+  // outermost table and the tallest picture in it: what printing at that width comes to.
+  double height = 0;
+  double tallestLine = 0;
+  double tallestCell = 0;
+  // Blocks (split paragraphs joined again), items of lists, table cells (a cell inside another
+  // table counting twice as much for each table around it), places of the tables' grids, line
+  // breaks, runs of text of one format (the bounds' marks aside), distinct character formats and
+  // distinct fonts.
+  qint64 blocks = 0;
+  qint64 listItems = 0;
+  qint64 cells = 0;
+  qint64 places = 0;
+  qint64 lineBreaks = 0;
+  qint64 fragments = 0;
+  qint64 formats = 0;
+  qint64 fonts = 0;
+};
+
+// Walks the document (parsed, not laid out: its layout is never asked for) with the window's
+// width of width pixels; asks the document for the pictures that name no size (as the layout
+// would). Stops at the first count past its budget.
+Measure measure(const QTextDocument &document, double width);
+
+// Whether the measure is complete and within every budget of a shown body.
+bool withinBudgets(const Measure &measure);
+
+// The document's text in a plain form: one paragraph of plain text, every character of the
+// text kept (pictures and the bounds' marks aside, split paragraphs joined again), each of its
+// paragraph breaks a paragraph break while the blocks' budget lasts, then a line break while the
+// line breaks' budget lasts, then a blank. Begins with simplifiedPartMark (boundedbody.h), so
+// that the form bounded again is still told simplified.
+QString plainHtml(const QTextDocument &document);
+
+}  // namespace ParsedBody
