@@ -86,6 +86,9 @@ QString closedBodyHtml(const std::string &body) {
     return QString();
   TextDocument document;
   const BoundedBody bounded = decodeHtmlBody(body, document);
+  // The plain form of a body's text is one closed paragraph of text already, marked simplified.
+  if (bounded.plain)
+    return bounded.html;
   // Written out without the bounds' marks: the page is bounded again as a whole, which marks it
   // anew.
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);

@@ -2,13 +2,22 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/parsedbody.h"
+#include "gui/lib/prompter.h"
+#include "gui/widgets/abstracttextreader.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "longrunbodies.h"
 #include "tests/testsupport/watchdog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -31,6 +40,7 @@ class TestBoundedBody : public QObject {
   Q_OBJECT
 
 private slots:
+  void initTestCase();
   void cellSpans_data();
   void cellSpans();
   void sizes_data();
@@ -63,6 +73,14 @@ private slots:
   void bodiesPastBudgets();
   void printedBodiesPastBudgets_data();
   void printedBodiesPastBudgets();
+  void bodiesPastBudgetsOfTheParsedDocument_data();
+  void bodiesPastBudgetsOfTheParsedDocument();
+  void parsedDocumentBudgets_data();
+  void parsedDocumentBudgets();
+  void simplifiedFormKeepsEveryBreak_data();
+  void simplifiedFormKeepsEveryBreak();
+  void printingPastItsPages_data();
+  void printingPastItsPages();
   void boundingTwiceChangesNothing_data();
   void boundingTwiceChangesNothing();
   void editedBoundedBodyKeepsItsText();
@@ -75,11 +93,29 @@ private slots:
   void revisionDialogShowsBoundedBody();
   void revisionDialogTellsSimplified_data();
   void revisionDialogTellsSimplified();
+
+private:
+  // The picture directory: tall.png, 1 x 20,000 pixels, and large.png, 4,096 x 4,096.
+  QTemporaryDir m_pictures;
 };
 
 namespace {
 
 const QChar ZeroWidthSpace(0x200b);
+
+// The range the toolkit lays a body out in (px): past it the layout loops for good.
+constexpr qreal LayoutRange = 8388608;
+
+// The least counts of each kind of body that held a window, or its printing, for good or past a
+// second (two to print) while the budgets read the markup alone.
+constexpr int RulesPastTheRange = 500;
+constexpr int LinesPastASecond = BodyBounds::MaximumBlocks + 1;
+constexpr int NarrowWordsPastASecond = 70000;
+constexpr int TallPicturesPastTheRange = 30;
+constexpr int LargePicturesPastTheRange = 100;
+constexpr int FamiliesPastASecond = 1000;
+constexpr int LinksPastASecond = 10000;
+constexpr int ColoursPastASecond = 20000;
 
 QString repeated(const QString &text, int count) {
   QString result;
@@ -183,7 +219,42 @@ QString savedBody() {
   return document.toHtml(QByteArrayLiteral("utf-8"));
 }
 
+// Prints the document to a PDF file at 1,200 dots an inch as the windows print it (within a
+// minute, or the test ends): as it is, or its plain form where the bounds of a printed body ask
+// for it, without the bounds' marks. False when it is too long to print (nothing printed).
+bool printedAsTheWindowsPrint(const QTextDocument &document, const char *what) {
+  const Watchdog watchdog(std::string("printing ") + what, 60);
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  const PrintedBody body = boundPrintedBody(document, writer);
+  if (body.tooLong)
+    return false;
+  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
+  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
+  (printable ? printable.get() : printed)->print(&writer);
+  return pdf.size() > 0;
+}
+
+// The document's lines of text (its paragraphs and line breaks alike), without the bounds' marks
+// and pictures: every paragraph break of the body ends one.
+QStringList linesOf(const QTextDocument &document) {
+  return BoundMarks::plainText(document).remove(QChar(QChar::ObjectReplacementCharacter)).split(QLatin1Char('\n'));
+}
+
 }  // namespace
+
+void TestBoundedBody::initTestCase() {
+  QVERIFY(m_pictures.isValid());
+  QImage tall(1, 20000, QImage::Format_RGB32);
+  tall.fill(Qt::darkGreen);
+  QVERIFY(tall.save(m_pictures.filePath(QStringLiteral("tall.png")), "PNG"));
+  QImage large(4096, 4096, QImage::Format_RGB32);
+  large.fill(Qt::darkBlue);
+  QVERIFY(large.save(m_pictures.filePath(QStringLiteral("large.png")), "PNG"));
+  QDir::setSearchPaths(QStringLiteral("pictures"), {m_pictures.path()});
+}
 
 void TestBoundedBody::cellSpans_data() {
   QTest::addColumn<QString>("html");
@@ -925,6 +996,218 @@ void TestBoundedBody::printedBodiesPastBudgets() {
   QCOMPARE(shownCharacters(printed.simplified->toHtml()), shownCharacters(html));
   const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
   printed.simplified->print(&writer);
+}
+
+void TestBoundedBody::bodiesPastBudgetsOfTheParsedDocument_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("text");
+  const auto row = [](const char *name, Body body) {
+    body.text.remove(QRegularExpression(QStringLiteral("\\s")));
+    QTest::newRow(name) << body.html << body.text;
+  };
+  const QString w = QStringLiteral("w");
+  const QString x = QStringLiteral("x");
+  // Each at the least count that held the windows or their printing for good, or past a second
+  // (two to print), before the toolkit's document was walked. Margins the markup does not count:
+  row("rules with margins of a style sheet",
+      {QStringLiteral("<style>hr{margin:1000px}</style><p>a</p>") +
+           repeated(QStringLiteral("<hr>"), RulesPastTheRange) + QStringLiteral("<p>z</p>"),
+       QStringLiteral("az")});
+  // Blocks it does not count: line feeds kept by the white space, paragraph separators.
+  row("line feeds under white-space: pre-wrap",
+      units(QStringLiteral("<p style=\"white-space:pre-wrap\">"), QStringLiteral("x\n"), x, LinesPastASecond));
+  row("line feeds under white-space: pre-line of a style sheet",
+      units(QStringLiteral("<style>p { white-space: pre-line }</style><p>"), QStringLiteral("x\n"), x,
+            LinesPastASecond));
+  row("paragraph separators", units(QStringLiteral("<p>"), QStringLiteral("x\u2029"), x, LinesPastASecond));
+  // Widths it takes for a line of the window's: each word, or character, on a line of its own.
+  row("words in a table 1 px wide", units(QStringLiteral("<table width=\"1\"><tr><td>"), QStringLiteral("w "), w,
+                                          NarrowWordsPastASecond, QStringLiteral("</td></tr></table>")));
+  row("words beside a cell 100,000 px wide",
+      units(QStringLiteral("<table><tr><td width=\"100000\"></td><td>"), QStringLiteral("w "), w,
+            NarrowWordsPastASecond, QStringLiteral("</td></tr></table>")));
+  row("words under a margin of 1,000 px",
+      units(QStringLiteral("<p style=\"margin-left:1000px\">"), QStringLiteral("w "), w, NarrowWordsPastASecond));
+  row("words under a block indent of 1,000",
+      units(QStringLiteral("<p style=\"-qt-block-indent:1000\">"), QStringLiteral("w "), w, NarrowWordsPastASecond));
+  // Pictures at their own size, which the markup does not know.
+  const auto pictures = [](const QString &name, int count) {
+    return Body{QStringLiteral("<p>p") + repeated(QStringLiteral("<img src=\"pictures:%1\">").arg(name), count) +
+                    QStringLiteral("p</p>"),
+                QStringLiteral("pp")};
+  };
+  row("pictures 1 x 20,000 px at their own size", pictures(QStringLiteral("tall.png"), TallPicturesPastTheRange));
+  row("pictures 4,096 x 4,096 px at their own size", pictures(QStringLiteral("large.png"), LargePicturesPastTheRange));
+  // Fonts, formats and runs of text, which nothing counted.
+  const auto spans = [](const QString &format, int count) {
+    Body body;
+    body.html = QStringLiteral("<p>");
+    for (int i = 0; i < count; ++i)
+      body.html += format.arg(i, 6, 16, QLatin1Char('0')) + QStringLiteral(" ");
+    body.text = QString(count, QLatin1Char('w'));
+    return body;
+  };
+  row("spans of distinct font families",
+      spans(QStringLiteral("<span style=\"font-family:f%1\">w</span>"), FamiliesPastASecond));
+  row("links", spans(QStringLiteral("<a href=\"https://example.org/%1\">w</a>"), LinksPastASecond));
+  row("spans of distinct colours", spans(QStringLiteral("<span style=\"color:#%1\">w</span>"), ColoursPastASecond));
+}
+
+// A body past a budget of what the toolkit made of it (every style resolved) is told simplified
+// and shown in its plain form, every character of its text kept; laid out whole at a window's
+// width it stays within the layout's range, and printing it ends.
+void TestBoundedBody::bodiesPastBudgetsOfTheParsedDocument() {
+  QFETCH(QString, html);
+  QFETCH(QString, text);
+  const QByteArray name = QTest::currentDataTag();
+  TextDocument document;
+  BoundedBody bounded;
+  qreal height = 0;
+  {
+    const Watchdog watchdog(std::string("laying out ") + name.constData(), 60);
+    bounded = boundBody(html, document);
+    document.setTextWidth(640);
+    height = document.documentLayout()->documentSize().height();
+  }
+  QVERIFY(bounded.simplified);
+  QVERIFY2(height < LayoutRange, qPrintable(QString::number(height)));
+  QCOMPARE(shownCharacters(bounded.html), text);
+  printedAsTheWindowsPrint(document, name.constData());
+}
+
+void TestBoundedBody::parsedDocumentBudgets_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("within");
+  const QString cell = QStringLiteral("<td>c</td>");
+  const auto nested = [&](int cells) {
+    return QStringLiteral("<table><tr><td><table><tr>") + repeated(cell, cells) +
+           QStringLiteral("</tr></table></td></tr></table>");
+  };
+  // The outer table's row and cell, and the inner one's row and cells weighing twice.
+  const int innerAtBudget = BodyBounds::MaximumTableCells / 2 - 2;
+  QTest::newRow("cells of a table in a cell, at the budget") << nested(innerAtBudget) << true;
+  QTest::newRow("cells of a table in a cell, one past it") << nested(innerAtBudget + 1) << false;
+  // The toolkit makes every row as wide as the widest.
+  const auto wide = [&](int columns, int rows) {
+    return QStringLiteral("<table><tr>") + repeated(cell, columns) + QStringLiteral("</tr>") +
+           repeated(QStringLiteral("<tr>") + cell + QStringLiteral("</tr>"), rows) + QStringLiteral("</table>");
+  };
+  QTest::newRow("a row of 100 cells over 500 rows of one") << wide(100, 500) << false;
+  const auto spanning = [&](int rows) {
+    return QStringLiteral("<table>") +
+           repeated(QStringLiteral("<tr><td colspan=\"%1\">c</td></tr>").arg(BodyBounds::MaximumCellSpan), rows) +
+           QStringLiteral("</table>");
+  };
+  const int rowsAtBudget = BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan;
+  QTest::newRow("rows of a cell spanning 100 columns, the places at the budget") << spanning(rowsAtBudget) << true;
+  QTest::newRow("rows of a cell spanning 100 columns, one row more") << spanning(rowsAtBudget + 1) << false;
+}
+
+// The walk of a parsed document (read by the toolkit without the markup's bounds) weighs a cell
+// inside another table twice, and counts a table's places as its rows by its widest row.
+void TestBoundedBody::parsedDocumentBudgets() {
+  QFETCH(QString, html);
+  QFETCH(bool, within);
+  TextDocument document;
+  document.setHtml(html);
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+  QCOMPARE(boundBody(html).simplified, !within);
+}
+
+void TestBoundedBody::simplifiedFormKeepsEveryBreak_data() {
+  QTest::addColumn<QString>("html");
+  const QString item = QStringLiteral("<li>item</li>");
+  QTest::newRow("paragraphs under margins of a style sheet")
+      << QStringLiteral("<style>p { margin: 1000px }</style>") + repeated(QStringLiteral("<p>x</p>"), 9000);
+  QTest::newRow("items of a list past their budget")
+      << QStringLiteral("<ul>") + repeated(item, 10 * BodyBounds::MaximumListItems) + QStringLiteral("</ul>");
+  QTest::newRow("line feeds under pre-wrap past the blocks' budget")
+      << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+             repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + BodyBounds::MaximumLineBreaks / 2) +
+             QStringLiteral("y</p>");
+  QTest::newRow("paragraph separators past the blocks' budget")
+      << QStringLiteral("<p>") + repeated(QStringLiteral("x\u2029"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("y</p>");
+  QTest::newRow("rules with margins") << QStringLiteral("<style>hr{margin:1000px}</style><p>a</p>") +
+                                             repeated(QStringLiteral("<hr>"), 5000) + QStringLiteral("<p>z</p>");
+  QTest::newRow("pictures in paragraphs past the pictures' budget")
+      << repeated(QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>"), 84);
+}
+
+// A body shown simplified keeps every paragraph break of its text: its lines are the lines of
+// the body as the toolkit reads it, while the budgets of blocks and line breaks last.
+void TestBoundedBody::simplifiedFormKeepsEveryBreak() {
+  QFETCH(QString, html);
+  TextDocument original;
+  original.setHtml(html);
+  TextDocument shown;
+  QVERIFY(boundBody(html, shown).simplified);
+  QCOMPARE(linesOf(shown), linesOf(original));
+}
+
+void TestBoundedBody::printingPastItsPages_data() {
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<int>("paragraphs");
+  QTest::addColumn<bool>("printed");
+  for (const char *way : {"export", "print", "preview"}) {
+    QTest::addRow("%s, a page", way) << way << 10 << true;
+    // Every paragraph a line and its margins: more than three pages of 300.
+    QTest::addRow("%s, 20,000 paragraphs", way) << way << BodyBounds::MaximumBlocks << false;
+  }
+}
+
+// A body within every budget of a window but longer than a printing may be is shown whole and
+// not printed: the user is told, nothing is written and nothing reported; a shorter one prints.
+void TestBoundedBody::printingPastItsPages() {
+  QFETCH(QString, way);
+  QFETCH(int, paragraphs);
+  QFETCH(bool, printed);
+  const QString html = repeated(QStringLiteral("<p>a line of its own</p>"), paragraphs);
+  AbstractTextReader reader;
+  QAction exportToPdf(nullptr);
+  reader.setExportToPdfAction(&exportToPdf);
+  QVERIFY(!boundBody(html, *reader.document()).simplified);
+  const QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("body.pdf"));
+  QSignalSpy reports(&reader, &AbstractTextReader::exportBytesToPdfFile);
+  Prompter::setScripted(true);
+  const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
+  if (way == QLatin1String("export")) {
+    Prompter::setNextFileName(path);
+    reader.exportToPdfFile(QString());
+  } else {
+    const auto toFile = [&](QDialog &dialog) {
+      QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(path);
+      return int(QDialog::Accepted);
+    };
+    if (way == QLatin1String("print")) {
+      Prompter::setNextDialog(toFile);
+      reader.print(QString());
+    } else {
+      // The user presses the preview's Print and prints into a file.
+      Prompter::setNextDialog([&](QDialog &dialog) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        if (preview == nullptr)
+          return int(QDialog::Rejected);
+        Prompter::setNextDialog(toFile);
+        for (QAction *action : preview->findChildren<QAction *>())
+          if (action->text() == QLatin1String("Print"))
+            action->trigger();
+        return preview->result();
+      });
+      reader.printPreview(QString());
+    }
+  }
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  Prompter::setScripted(false);
+  QCOMPARE(QFileInfo::exists(path), printed);
+  QCOMPARE(reports.size(), printed ? 1 : 0);
+  const bool told = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
+    return prompt.kind == Prompter::Kind::Warning && prompt.text.startsWith(QLatin1String("PrintTooLongWarning"));
+  });
+  QCOMPARE(told, !printed);
 }
 
 void TestBoundedBody::boundingTwiceChangesNothing_data() {

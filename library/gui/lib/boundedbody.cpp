@@ -617,12 +617,9 @@ public:
       } else if (c == QLatin1Char('&')) {
         const int start = m_pos++;
         const QString resolved = entity();
-        const QChar character = resolved.size() == 1 ? resolved.at(0) : QChar(QChar::ReplacementCharacter);
-        if (!plainBreak(start, m_pos, character))
-          countText(start, character);
+        text(start, m_pos, resolved.size() == 1 ? resolved.at(0) : QChar(QChar::ReplacementCharacter));
       } else {
-        if (!plainBreak(m_pos, m_pos + 1, c))
-          countText(m_pos, c);
+        text(m_pos, m_pos + 1, c);
         ++m_pos;
       }
     }
@@ -632,6 +629,9 @@ public:
     if (!m_changed) {
       body.html = m_in;
     } else {
+      // The edge of the last block ends no paragraph that text follows.
+      if (m_trailingBreak.first >= 0)
+        m_out.remove(m_trailingBreak.first, m_trailingBreak.second - m_trailingBreak.first);
       m_out += m_in.midRef(m_copied);
       body.html = m_out;
     }
@@ -740,6 +740,38 @@ private:
   // characters of it are kept (the rest is read and left out), after its leading blanks when
   // skipBlanks.
   QString word(int limit = std::numeric_limits<int>::max(), bool skipBlanks = false) {
+    // Most words hold no character reference and begin with no blank to leave out: their text is
+    // as it stands, read at once.
+    const int start = m_pos;
+    const QChar quote = at(QLatin1Char('"')) || at(QLatin1Char('\'')) ? m_in.at(m_pos) : QChar();
+    const int begin = quote.isNull() ? m_pos : m_pos + 1;
+    int end = begin;
+    bool asItStands = true;
+    if (!quote.isNull()) {
+      while (end < m_length && m_in.at(end) != quote) {
+        asItStands = asItStands && !(quote == QLatin1Char('"') && m_in.at(end) == QLatin1Char('&'));
+        ++end;
+      }
+      m_pos = std::min(end + 1, m_length);
+    } else {
+      while (end < m_length) {
+        const QChar c = m_in.at(end);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('=') || c.isSpace() ||
+            (c == QLatin1Char('/') && end + 2 < m_length && m_in.at(end + 1) == QLatin1Char('>')))
+          break;
+        asItStands = asItStands && c != QLatin1Char('&');
+        ++end;
+      }
+      m_pos = end;
+    }
+    if (asItStands && !(skipBlanks && begin < end && m_in.at(begin).unicode() <= 0x20))
+      return m_in.mid(begin, std::min(end - begin, limit));
+    m_pos = start;
+    return decodedWord(limit, skipBlanks);
+  }
+
+  // A word read character by character, its character references resolved.
+  QString decodedWord(int limit, bool skipBlanks) {
     QString text;
     const auto add = [&](QChar c) {
       if (text.size() < limit && !(skipBlanks && text.isEmpty() && c.unicode() <= 0x20))
@@ -787,6 +819,18 @@ private:
 
   // --- text ------------------------------------------------------------------------------------
 
+  // A character of text at from..to (c as the reader resolves it). A break that passes the
+  // blocks' budget, where the plainer form begins by closing a block, is that block's end.
+  void text(int from, int to, QChar c) {
+    if (plainBreak(from, to, c))
+      return;
+    const bool wasPlain = m_plain;
+    const bool breaksBlock = endsBlock(c, inherited());
+    countText(from, c);
+    if (!wasPlain && m_plain && breaksBlock && m_closedBlock)
+      replace(from, to, QString());
+  }
+
   // A character of text at position at (c as the reader resolves it): counted into the current
   // run without a break, which gets a marked zero width space before it when the run is full; a
   // paragraph past its length is split before the next word, or inside a run of white space.
@@ -803,8 +847,10 @@ private:
       splitParagraph(at);
       countMark(c);
     }
-    if (m_plain && !isBreak(c))
+    if (m_plain && !isBreak(c)) {
       m_plainText = true;
+      m_trailingBreak = {-1, -1};
+    }
     const QChar previous = m_previous;
     m_previous = c;
     const bool longParagraph = m_paragraph >= MaximumParagraphLength;
@@ -1004,7 +1050,13 @@ private:
     ++m_pos;
     const int end = std::min(m_pos, m_length);
     ElementFacts facts;
-    Changes changes = attributeChanges(attributes, holdsNoText(name), facts);
+    // A tag that is dropped whatever it names (in the plainer form) or only read for the style
+    // sheets changes nothing: of what it names only how it keeps white space is read.
+    Changes changes;
+    if (m_plain || m_readingSheets)
+      whiteSpaceFacts(attributes, facts);
+    else
+      changes = attributeChanges(attributes, holdsNoText(name), facts);
 
     // A tag without a name makes no element that could hold another.
     if (name.isEmpty() || type.kind == Kind::Void) {
@@ -1162,6 +1214,17 @@ private:
     return changes;
   }
 
+  // How the attributes have the element keep white space (into facts).
+  static void whiteSpaceFacts(const std::vector<Attribute> &attributes, ElementFacts &facts) {
+    for (const Attribute &attribute : attributes) {
+      if (attribute.key == QLatin1String("nowrap"))
+        facts.noWrap = true;
+      else if (attribute.key == QLatin1String("style") &&
+               attribute.value.contains(QLatin1String("white-space"), Qt::CaseInsensitive))
+        boundedStyle(attribute.value, true, &facts.style);
+    }
+  }
+
   // A cell opened in the row on top: its column span is cut to what is left of the columns its
   // row may span (at least one), and counted into the row. The toolkit pads every row to the
   // widest, so spans adding up in one row would hold the layout however few the cells.
@@ -1226,11 +1289,15 @@ private:
   void drop(int start, bool block) { drop(start, std::min(m_pos, m_length), block); }
   void drop(int start, int end, bool block) {
     if (m_plain && block) {
-      // A block's edge is a paragraph break of the text, where the paragraph holds text.
-      if (shown() && m_plainText)
+      // A block's edge is a paragraph break of the text, where the paragraph holds text (and, as
+      // run writes it, text follows).
+      if (shown() && m_plainText) {
+        const int before = m_out.size() + (start - m_copied);
         paragraphBreak(start, end);
-      else
+        m_trailingBreak = {before, m_out.size()};
+      } else {
         replace(start, end, QString());
+      }
       return;
     }
     replace(start, end, block ? QStringLiteral(" ") : QString());
@@ -1249,14 +1316,15 @@ private:
   }
 
   // In the plainer form, where the body holds a break as a character at from..to (a paragraph
-  // separator, a line feed that ends a block, a line separator), writes it as paragraphBreak or
-  // lineBreak does and returns true; else false.
+  // separator, a line feed that ends a block, a line separator where the white space keeps
+  // lines), writes it as paragraphBreak or lineBreak does and returns true; else false.
   bool plainBreak(int from, int to, QChar c) {
     if (!m_plain || m_readingSheets || !shown())
       return false;
+    m_trailingBreak = {-1, -1};
     if (endsBlock(c, inherited()))
       paragraphBreak(from, to);
-    else if (c == QChar::LineSeparator)
+    else if (c == QChar::LineSeparator && inherited().keepsLines)
       lineBreak(from, to);
     else
       return false;
@@ -1277,9 +1345,9 @@ private:
     m_previous = QChar(QChar::ParagraphSeparator);
   }
 
-  // A line break of the plainer form in the place of from..to: a line separator while the line
-  // breaks' budget lasts, then a blank (counted as a character of the text, as a second pass
-  // reads it).
+  // A line break of the plainer form in the place of from..to: a line break element (the plainer
+  // form folds white space, a line separator with it) while the line breaks' budget lasts, then a
+  // blank (counted as a character of the text, as a second pass reads it).
   void lineBreak(int from, int to) {
     if (m_lineBreaks >= MaximumLineBreaks) {
       replace(from, to, QString());
@@ -1288,7 +1356,7 @@ private:
       return;
     }
     ++m_lineBreaks;
-    replace(from, to, QString(QChar(QChar::LineSeparator)));
+    replace(from, to, QStringLiteral("<br>"));
     m_run = 0;
     m_deferred = 0;
     m_marks = 0;
@@ -1360,7 +1428,8 @@ private:
       // A paragraph separator, and a line feed where the white space keeps lines, make a block.
       m_lineWidth = 0;
       ++m_blocks;
-    } else if (c == QChar::LineSeparator) {
+    } else if (c == QChar::LineSeparator && metrics.keepsLines) {
+      // Where the white space keeps lines, a line separator is a line break (else a blank).
       m_lineWidth = 0;
       ++m_lineBreaks;
     } else if (!metrics.wraps()) {
@@ -1473,9 +1542,12 @@ private:
   // no tag is kept and only text that shows is written.
   void startPlain(int at, int to) {
     QString closing;
+    m_closedBlock = false;
     for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
-      if (open->kept)
+      if (open->kept) {
         closing += QStringLiteral("</") + open->name + QLatin1Char('>');
+        m_closedBlock = m_closedBlock || open->block || open->table;
+      }
       open->kept = false;
     }
     replace(at, to, closing + simplifiedMark());
@@ -1610,11 +1682,14 @@ private:
   int m_lineBreaks = 0;
   double m_lineWidth = 0;  // of the line that does not wrap read so far
   int m_inlineElements = 0;
-  int m_marks = 0;          // combining marks on the character read last
+  int m_marks = 0;  // combining marks on the character read last
   std::vector<TableGrid> m_tables;
   // Whether the rest is written in the plainer form, and whether its paragraph holds text so far.
   bool m_plain = false;
   bool m_plainText = false;
+  bool m_closedBlock = false;  // whether the plainer form began by closing a block
+  // Where the paragraph break of a block's edge that no text follows yet stands in what is written.
+  std::pair<int, int> m_trailingBreak{-1, -1};
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
@@ -1656,13 +1731,28 @@ const QHash<QString, int> &BodyPass::namedReferences() {
 
 namespace {
 
-// The markup pass alone.
+// Whether the body may hold a style element: a tag whose name is "style", after blanks and a
+// quote as the reader allows them, or written with character references (never with named ones,
+// none of which gives a letter).
+bool maySheet(const QString &html) {
+  if (html.contains(QLatin1String("&#")))
+    return true;
+  const int length = html.size();
+  for (int at = html.indexOf(QLatin1Char('<')); at >= 0; at = html.indexOf(QLatin1Char('<'), at + 1)) {
+    int name = at + 1;
+    while (name < length && (html.at(name).isSpace() || html.at(name) == QLatin1Char('/')))
+      ++name;
+    if (name < length && (html.at(name) == QLatin1Char('"') || html.at(name) == QLatin1Char('\'')))
+      ++name;
+    if (html.midRef(name, 5).compare(QLatin1String("style"), Qt::CaseInsensitive) == 0)
+      return true;
+  }
+  return false;
+}
+
+// The markup pass alone. The style sheets are read first, when the body may hold one.
 BoundedBody bound(const QString &html) {
-  // The style sheets are read first, when the body may hold one: a tag's name may be written with
-  // character references, never with named ones (none of which gives a letter).
-  const bool maySheet =
-      html.contains(QLatin1String("style"), Qt::CaseInsensitive) || html.contains(QLatin1String("&#"));
-  return BodyPass(html, maySheet ? BodyPass::readSheets(html) : StyleFacts()).run();
+  return BodyPass(html, maySheet(html) ? BodyPass::readSheets(html) : StyleFacts()).run();
 }
 
 // The document's text in its plain form, bounded, as a new document of the windows' kind.
@@ -1687,6 +1777,7 @@ BoundedBody boundBody(const QString &html, QTextDocument &document) {
     return marked;
   BoundedBody plain = bound(ParsedBody::plainHtml(document));
   plain.simplified = true;
+  plain.plain = true;
   document.setHtml(plain.html);
   return plain;
 }

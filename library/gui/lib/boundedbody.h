@@ -126,9 +126,10 @@ constexpr int MaximumBlocks = 20000;
 // items of one list took seconds and 20,000 most of a minute.
 constexpr int MaximumListItems = 2000;
 
-// Cells of tables, a cell inside another table counting twice as much as one outside it (its
-// layout is done again for each table around it); and the places of the tables' grids (rows times
-// columns, spans included), summed over the tables. A table of 100 x 100 took two seconds to show
+// Cells and rows of tables, a cell or row inside another table counting twice as much as one
+// outside it (its layout is done again for each table around it); and the places of the tables'
+// grids (rows times columns, spans included, every row as wide as the widest), summed over the
+// tables. A table of 100 x 100 took two seconds to show
 // and print, one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns
 // each 644 MiB.
 constexpr int MaximumTableCells = 2000;
@@ -159,11 +160,10 @@ constexpr int MaximumMarks = 64;
 // Runs of text of one format (the inline elements that change the format: links, spans, bold,
 // colours): the layout switches formats at each, and printing writes each as a run of its own,
 // some 50 microseconds apiece; 300,000 links took 12.9 s to show, 20,000 runs of one paragraph a
-// second to print. The markup pass lets through at most twice as many inline elements
-// (MaximumInlineElements), an element that changes no format making no run of its own: the reader
-// spends up to 20 microseconds on each.
+// second to print. The markup pass lets through as many inline elements (MaximumInlineElements),
+// each of which makes one run at most: the reader spends up to 20 microseconds on each.
 constexpr int MaximumFragments = 20000;
-constexpr int MaximumInlineElements = 2 * MaximumFragments;
+constexpr int MaximumInlineElements = MaximumFragments;
 
 // Distinct character formats, and distinct fonts among them (family, size, weight, slant,
 // stretch): the layout and printing look each format up, and open each font the first time it is
@@ -187,6 +187,9 @@ constexpr int MaximumPrintedPages = 300;
 struct BoundedBody {
   QString html;             // what the toolkit reads
   bool simplified = false;  // more than marks changed
+  // The whole body is the plain form of its text (ParsedBody::plainHtml, bounded): one paragraph
+  // element, closed, without styles.
+  bool plain = false;
 };
 
 // A body as every window shows it. First one linear pass that reads tags as the toolkit's reader

@@ -206,8 +206,10 @@ private:
     figures.constraints = format.columnWidthConstraints();
     figures.constraints.resize(figures.columns);
     const double padding = std::max(0.0, format.cellPadding());
-    // A cell inside another table is laid out again for each table around it.
+    // A cell inside another table is laid out again for each table around it; a row costs as a
+    // cell does.
     const qint64 weight = qint64(1) << std::min(depth - 1, 20);
+    m_measure.cells += weight * figures.rows;
     for (int row = 0; row < figures.rows && m_measure.complete; ++row) {
       for (int column = 0; column < figures.columns && m_measure.complete; ++column) {
         const QTextTableCell cell = table->cellAt(row, column);
@@ -218,8 +220,8 @@ private:
           break;
         const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
         const auto side = [&](int paddingProperty, int borderProperty) {
-          const double own = cellFormat.hasProperty(paddingProperty) ? cellFormat.doubleProperty(paddingProperty)
-                                                                     : padding;
+          const double own =
+              cellFormat.hasProperty(paddingProperty) ? cellFormat.doubleProperty(paddingProperty) : padding;
           return std::max(0.0, own) + std::max(0.0, cellFormat.doubleProperty(borderProperty));
         };
         CellFigures figuresOfCell;

@@ -28,10 +28,10 @@ struct Measure {
   double height = 0;
   double tallestLine = 0;
   double tallestCell = 0;
-  // Blocks (split paragraphs joined again), items of lists, table cells (a cell inside another
-  // table counting twice as much for each table around it), places of the tables' grids, line
-  // breaks, runs of text of one format (the bounds' marks aside), distinct character formats and
-  // distinct fonts.
+  // Blocks (split paragraphs joined again), items of lists, table cells and rows (inside another
+  // table counting twice as much for each table around it), places of the tables' grids (rows
+  // times columns), line breaks, runs of text of one format (the bounds' marks aside), distinct
+  // character formats and distinct fonts.
   qint64 blocks = 0;
   qint64 listItems = 0;
   qint64 cells = 0;
