@@ -30,6 +30,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string_view>
 
@@ -106,14 +107,18 @@ const QChar ZeroWidthSpace(0x200b);
 // The range the toolkit lays a body out in (px): past it the layout loops for good.
 constexpr qreal LayoutRange = 8388608;
 
-// The least counts of each kind of body that held a window, or its printing, for good or past a
-// second (two to print) while the budgets read the markup alone.
-constexpr int RulesPastTheRange = 500;
-constexpr int LinesPastASecond = BodyBounds::MaximumBlocks + 1;
-constexpr int NarrowWordsPastASecond = 70000;
-constexpr int TallPicturesPastTheRange = 30;
-constexpr int LargePicturesPastTheRange = 100;
-constexpr int FamiliesPastASecond = 1000;
+// About the least counts of each kind of body that held the document editor, or its export to a
+// PDF file, for good or past a second (two to export), while the budgets read the markup alone;
+// of blocks, one past their budget (fewer are within it, and their export is refused as too long
+// where it would take more than two seconds).
+constexpr int RulesPastTheRange = 700;
+constexpr int LinesPastTheBudget = BodyBounds::MaximumBlocks + 1;
+constexpr int WordsInATablePastASecond = 100000;
+constexpr int WordsUnderAMarginPastASecond = 350000;
+constexpr int WordsUnderAnIndentPastASecond = 50000;
+constexpr int TallPicturesPastTheRange = 35;
+constexpr int LargePicturesPastTheRange = 180;
+constexpr int FamiliesPastASecond = 2000;
 constexpr int LinksPastASecond = 10000;
 constexpr int ColoursPastASecond = 20000;
 
@@ -205,6 +210,65 @@ Body units(const QString &head, const QString &unit, const QString &word, int co
 Body table(int rows, int columns, const QString &cell = QStringLiteral("<td>c</td>")) {
   return units(QStringLiteral("<table>"), QStringLiteral("<tr>") + repeated(cell, columns) + QStringLiteral("</tr>"),
                QString(columns, QLatin1Char('c')), rows, QStringLiteral("</table>"));
+}
+
+// Bodies exactly at each budget for the whole body, or past it by one (more): blocks, line breaks,
+// list items, cells and rows, places of a table's grid, runs of text, inline elements, formats
+// and fonts.
+Body blocksBody(int more) {
+  return units({}, QStringLiteral("<p>x</p>"), QStringLiteral("x"), BodyBounds::MaximumBlocks + more);
+}
+// Paragraphs of a hundred units each, well within a paragraph's length.
+Body paragraphs(const QString &unit, const QString &word, int count) {
+  Body body;
+  for (int i = 0; i < count; i += 100)
+    body.html += QStringLiteral("<p>") + repeated(unit, std::min(100, count - i)) + QStringLiteral("</p>");
+  body.text = repeated(word, count);
+  return body;
+}
+Body lineBreaksBody(int more) {
+  return paragraphs(QStringLiteral("x<br>y"), QStringLiteral("xy"), BodyBounds::MaximumLineBreaks + more);
+}
+Body listItemsBody(int more) {
+  return units(QStringLiteral("<ul>"), QStringLiteral("<li>x</li>"), QStringLiteral("x"),
+               BodyBounds::MaximumListItems + more, QStringLiteral("</ul>"));
+}
+// One row: the row counts as a cell.
+Body cellsBody(int more) { return table(1, BodyBounds::MaximumTableCells - 1 + more); }
+Body placesBody(int more) {
+  return units(QStringLiteral("<table>"),
+               QStringLiteral("<tr><td colspan=\"%1\">c</td></tr>").arg(BodyBounds::MaximumCellSpan),
+               QStringLiteral("c"), BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan + more,
+               QStringLiteral("</table>"));
+}
+// Runs of bold and plain text, one after the other.
+Body runsBody(int more) {
+  Body body = paragraphs(QStringLiteral("<b>x</b>y"), QStringLiteral("xy"), BodyBounds::MaximumFragments / 2);
+  if (more > 0)
+    body = {body.html + QStringLiteral("<p><b>x</b></p>"), body.text + QStringLiteral("x")};
+  return body;
+}
+Body inlineElementsBody(int more) {
+  return paragraphs(QStringLiteral("<span>x</span>"), QStringLiteral("x"), BodyBounds::MaximumInlineElements + more);
+}
+// Spans of as many distinct colours, or font sizes, as the budget allows besides the text
+// between them.
+Body distinctSpans(const std::function<QString(int)> &span, int count) {
+  Body body;
+  for (int i = 0; i < count; ++i) {
+    body.html += (i % 100 == 0 ? QStringLiteral("<p>") : QString()) + span(i + 1) + QStringLiteral(" ");
+    body.text += QLatin1Char('w');
+  }
+  return body;
+}
+Body formatsBody(int more) {
+  return distinctSpans(
+      [](int i) { return QStringLiteral("<span style=\"color:#%1\">w</span>").arg(i, 6, 16, QLatin1Char('0')); },
+      BodyBounds::MaximumFormats - 1 + more);
+}
+Body fontsBody(int more) {
+  return distinctSpans([](int i) { return QStringLiteral("<span style=\"font-size:%1px\">w</span>").arg(i + 7); },
+                       BodyBounds::MaximumFonts - 1 + more);
 }
 
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
@@ -374,6 +438,16 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
                                            QStringLiteral("</style><p>x</p>");
   QTest::newRow("pictures of the program") << QStringLiteral("<img src=\":/icons/x.png\"><img src=\"pictures:a.jpg\">");
   QTest::newRow("comment") << QStringLiteral("<!-- <table><table><table><table><table> --><p>x</p>");
+  // Exactly at each budget for the whole body.
+  QTest::newRow("blocks at the budget") << blocksBody(0).html;
+  QTest::newRow("line breaks at the budget") << lineBreaksBody(0).html;
+  QTest::newRow("items of lists at the budget") << listItemsBody(0).html;
+  QTest::newRow("cells and rows at the budget") << cellsBody(0).html;
+  QTest::newRow("places of a grid at the budget") << placesBody(0).html;
+  QTest::newRow("runs of text at the budget") << runsBody(0).html;
+  QTest::newRow("inline elements at the budget") << inlineElementsBody(0).html;
+  QTest::newRow("formats at the budget") << formatsBody(0).html;
+  QTest::newRow("fonts at the budget") << fontsBody(0).html;
 }
 
 // A body within the bounds (above all one the editor saved) comes back as it was, so that
@@ -899,6 +973,21 @@ void TestBoundedBody::bodiesPastBudgets_data() {
   row("1 MiB of tabs under white-space: pre",
       {QStringLiteral("<p style=\"white-space:pre\">x") + QString(1 << 20, QLatin1Char('\t')) + QStringLiteral("y</p>"),
        QStringLiteral("xy")});
+  // One past each budget for the whole body.
+  row("blocks one past the budget", blocksBody(1));
+  row("line breaks one past the budget", lineBreaksBody(1));
+  row("items of lists one past the budget", listItemsBody(1));
+  row("cells and rows one past the budget", cellsBody(1));
+  row("places of a grid one past the budget", placesBody(1));
+  row("runs of text one past the budget", runsBody(1));
+  row("inline elements one past the budget", inlineElementsBody(1));
+  row("formats one past the budget", formatsBody(1));
+  row("fonts one past the budget", fontsBody(1));
+  // A table of a row of a hundred cells over rows of one: every row as wide as the widest.
+  row("a row of 100 cells over 500 rows of one",
+      {QStringLiteral("<table><tr>") + repeated(QStringLiteral("<td>c</td>"), 100) + QStringLiteral("</tr>") +
+           repeated(QStringLiteral("<tr><td>c</td></tr>"), 500) + QStringLiteral("</table>"),
+       QString(600, QLatin1Char('c'))});
   row("1 MiB of combining marks on one letter",
       {QStringLiteral("<p>a") + QString(1 << 20, QChar(0x301)) + QStringLiteral("</p>"),
        QStringLiteral("a") + QString(1 << 20, QChar(0x301))});
@@ -1015,21 +1104,21 @@ void TestBoundedBody::bodiesPastBudgetsOfTheParsedDocument_data() {
        QStringLiteral("az")});
   // Blocks it does not count: line feeds kept by the white space, paragraph separators.
   row("line feeds under white-space: pre-wrap",
-      units(QStringLiteral("<p style=\"white-space:pre-wrap\">"), QStringLiteral("x\n"), x, LinesPastASecond));
+      units(QStringLiteral("<p style=\"white-space:pre-wrap\">"), QStringLiteral("x\n"), x, LinesPastTheBudget));
   row("line feeds under white-space: pre-line of a style sheet",
       units(QStringLiteral("<style>p { white-space: pre-line }</style><p>"), QStringLiteral("x\n"), x,
-            LinesPastASecond));
-  row("paragraph separators", units(QStringLiteral("<p>"), QStringLiteral("x\u2029"), x, LinesPastASecond));
+            LinesPastTheBudget));
+  row("paragraph separators", units(QStringLiteral("<p>"), QStringLiteral("x\u2029"), x, LinesPastTheBudget));
   // Widths it takes for a line of the window's: each word, or character, on a line of its own.
   row("words in a table 1 px wide", units(QStringLiteral("<table width=\"1\"><tr><td>"), QStringLiteral("w "), w,
-                                          NarrowWordsPastASecond, QStringLiteral("</td></tr></table>")));
+                                          WordsInATablePastASecond, QStringLiteral("</td></tr></table>")));
   row("words beside a cell 100,000 px wide",
       units(QStringLiteral("<table><tr><td width=\"100000\"></td><td>"), QStringLiteral("w "), w,
-            NarrowWordsPastASecond, QStringLiteral("</td></tr></table>")));
+            WordsInATablePastASecond, QStringLiteral("</td></tr></table>")));
   row("words under a margin of 1,000 px",
-      units(QStringLiteral("<p style=\"margin-left:1000px\">"), QStringLiteral("w "), w, NarrowWordsPastASecond));
-  row("words under a block indent of 1,000",
-      units(QStringLiteral("<p style=\"-qt-block-indent:1000\">"), QStringLiteral("w "), w, NarrowWordsPastASecond));
+      units(QStringLiteral("<p style=\"margin-left:1000px\">"), QStringLiteral("w "), w, WordsUnderAMarginPastASecond));
+  row("words under a block indent of 1,000", units(QStringLiteral("<p style=\"-qt-block-indent:1000\">"),
+                                                   QStringLiteral("w "), w, WordsUnderAnIndentPastASecond));
   // Pictures at their own size, which the markup does not know.
   const auto pictures = [](const QString &name, int count) {
     return Body{QStringLiteral("<p>p") + repeated(QStringLiteral("<img src=\"pictures:%1\">").arg(name), count) +

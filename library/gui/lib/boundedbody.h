@@ -7,12 +7,15 @@
 class QPagedPaintDevice;
 class QTextDocument;
 
-// The bounds every window applies to a body before the toolkit reads it. A body (of a document,
-// a message, a chain of messages, a revision) is written by another user, so it is outside input
-// to whoever opens it; the toolkit's HTML reader and layout recurse per nesting level, lay out a
-// line in time that grows with the square of its longest unbreakable word, and parse a picture's
-// address again at every lookup. Within these bounds a body shows in about a second and cannot
-// exhaust the stack; every character of its text stays.
+// The bounds every window applies to a body, before the toolkit reads it and after. A body (of a
+// document, a message, a chain of messages, a revision) is written by another user, so it is
+// outside input to whoever opens it; the toolkit's HTML reader and layout recurse per nesting
+// level, lay out a line in time that grows with the square of its longest unbreakable word, and
+// parse a picture's address again at every lookup. The bounds of each element below are applied
+// to the markup, so that the toolkit's reader stays within about a second and its stack; the
+// budgets of the whole body are held against the markup and, once the toolkit has read it, against
+// what the toolkit made of it (parsedbody.h). Within them a body shows in about a second and
+// cannot exhaust the stack; every character of its text stays.
 namespace BodyBounds {
 
 // Elements open inside one another (of any kind: blocks, lists, tables, their rows and cells,
