@@ -78,6 +78,8 @@ private slots:
   void bodiesPastBudgetsOfTheParsedDocument();
   void parsedDocumentBudgets_data();
   void parsedDocumentBudgets();
+  void tablesPastBudgetsKeepThePartWithin_data();
+  void tablesPastBudgetsKeepThePartWithin();
   void simplifiedFormKeepsEveryBreak_data();
   void simplifiedFormKeepsEveryBreak();
   void printingPastItsPages_data();
@@ -1201,6 +1203,37 @@ void TestBoundedBody::parsedDocumentBudgets() {
   document.setHtml(html);
   QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
   QCOMPARE(boundBody(html).simplified, !within);
+}
+
+void TestBoundedBody::tablesPastBudgetsKeepThePartWithin_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<int>("cells");
+  const QString cell = QStringLiteral("<td>c</td>");
+  QTest::newRow("cells of a table in a cell")
+      << QStringLiteral("<table><tr><td><table><tr>") + repeated(cell, BodyBounds::MaximumTableCells) +
+             QStringLiteral("</tr></table></td></tr></table>")
+      << BodyBounds::MaximumTableCells;
+  QTest::newRow("a row of 100 cells over 500 rows of one")
+      << QStringLiteral("<table><tr>") + repeated(cell, 100) + QStringLiteral("</tr>") +
+             repeated(QStringLiteral("<tr>") + cell + QStringLiteral("</tr>"), 500) + QStringLiteral("</table>")
+      << 600;
+  QTest::newRow("rows of a cell spanning 100 columns, one past the places' budget")
+      << placesBody(1).html << BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan + 1;
+}
+
+// A table past the budget of cells or places shows the part of it within the budget as a table,
+// and the rest as text: the markup counts the cells and places as the toolkit makes them (a cell
+// inside another table twice, every row padded to the widest), so that what it lets through is
+// within the budgets of the parsed document too.
+void TestBoundedBody::tablesPastBudgetsKeepThePartWithin() {
+  QFETCH(QString, html);
+  QFETCH(int, cells);
+  TextDocument document;
+  const BoundedBody bounded = boundBody(html, document);
+  QVERIFY(bounded.simplified);
+  QVERIFY(frameDepth(document.rootFrame()) > 0);
+  QVERIFY(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)));
+  QCOMPARE(shownCharacters(bounded.html), QString(cells, QLatin1Char('c')));
 }
 
 void TestBoundedBody::simplifiedFormKeepsEveryBreak_data() {

@@ -558,7 +558,15 @@ struct TableGrid {
   int columns = 0;  // of the current row
   int widest = 0;
   int spanned = 0;  // rows a cell spans down to
+  // The columns cells spanning more than one cover besides their own, and the cells of the table
+  // counted so far.
+  qint64 spannedColumns = 0;
+  qint64 counted = 0;
   qint64 places() const { return qint64(std::max(rows, spanned)) * widest; }
+  // The cells the toolkit makes of the grid: one for every place of its rows no column span covers,
+  // every row padded to the widest (a row span, which the toolkit cuts at the last row, is taken
+  // to cover its own row only).
+  qint64 cells() const { return qint64(rows) * widest - spannedColumns; }
 };
 
 // One open element as the reader would nest it, whether its tags are kept or not.
@@ -1457,6 +1465,13 @@ private:
     return m_marks;
   }
 
+  // Counts the cells the toolkit makes of the table's grid as it stands into the budget (a cell
+  // that spans places counts once, the padding of every row to the widest as cells).
+  void countCells(TableGrid &grid, int weight) {
+    m_cells += weight * (grid.cells() - grid.counted);
+    grid.counted = grid.cells();
+  }
+
   // Counts a picture, line break or rule (shown, outside the plainer form) into the budgets; false
   // when that passes one of them.
   bool admitVoid(const QString &name, const ElementFacts &facts) {
@@ -1505,19 +1520,23 @@ private:
         ++grid.rows;
         grid.columns = 0;
         m_slots += grid.places() - before;
+        countCells(grid, cellWeight);
         m_extent += grid.rowSpacing;
       }
       break;
     case Kind::Cell:
     case Kind::HeaderCell:
-      m_cells += cellWeight;
       if (!m_tables.empty()) {
         TableGrid &grid = m_tables.back();
         const qint64 before = grid.places();
         grid.columns += facts.colspan;
         grid.widest = std::max(grid.widest, grid.columns);
         grid.spanned = std::max(grid.spanned, grid.rows - 1 + facts.rowspan);
+        grid.spannedColumns += facts.colspan - 1;
         m_slots += grid.places() - before;
+        countCells(grid, cellWeight);
+      } else {
+        m_cells += cellWeight;
       }
       ++m_blocks;
       m_extent += blockExtent;

@@ -129,10 +129,10 @@ constexpr int MaximumBlocks = 20000;
 // items of one list took seconds and 20,000 most of a minute.
 constexpr int MaximumListItems = 2000;
 
-// Cells and rows of tables, a cell or row inside another table counting twice as much as one
-// outside it (its layout is done again for each table around it); and the places of the tables'
-// grids (rows times columns, spans included, every row as wide as the widest), summed over the
-// tables. A table of 100 x 100 took two seconds to show
+// Cells and rows of tables (the toolkit pads every row with cells to the widest), a cell or row
+// inside another table counting twice as much as one outside it (its layout is done again for
+// each table around it); and the places of the tables' grids (rows times columns, spans
+// included), summed over the tables. A table of 100 x 100 took two seconds to show
 // and print, one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns
 // each 644 MiB.
 constexpr int MaximumTableCells = 2000;

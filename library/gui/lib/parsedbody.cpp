@@ -267,8 +267,11 @@ private:
       const FormatFigures &own = formatFigures(fragment);
       if (!m_measure.complete)
         break;
-      if (own.marked)
+      // A mark of the bounds is a place to break the line.
+      if (own.marked) {
+        word = 0;
         continue;
+      }
       // A run of text begins where the format changes, paragraph after paragraph.
       if (fragment.charFormatIndex() != m_previousFormat) {
         m_previousFormat = fragment.charFormatIndex();
@@ -300,6 +303,8 @@ private:
           word = 0;
           continue;
         }
+        if (c.unicode() == 0x200b)
+          word = 0;
         if (c.isLowSurrogate() || c.unicode() == 0x200b || isMarkCharacter(c))
           continue;
         const ushort u = c.unicode();
