@@ -112,11 +112,12 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 // The height (in pixels) a body may take down the page beyond what ordinary text takes at the
 // window's width: pictures (at the size they are drawn), table heights, cell padding and
 // spacing, borders, margins and padding beyond the ordinary, taller lines (a larger font or line
-// height), and every line of text whose width the layout may choose (a table's column, a
-// paragraph whose margins or indents leave it no room), there each character that may begin a
-// line taken to begin one. The toolkit lays a body out in fixed point and, past some 8.4 million
-// pixels, loops for good; printing scales every size to the printer (twelve and a half times at
-// 1,200 dots an inch) and loops the same way.
+// height), and the lines of text at the least width the layout may give them (a table's column
+// what the toolkit's table layout must give it, a paragraph what its margins and indents leave
+// of the window), every line counted where that is less than half a window, and where nothing is
+// left each character that may begin a line taken to begin one. The toolkit lays a body out in
+// fixed point and, past some 8.4 million pixels, loops for good; printing scales every size to
+// the printer (twelve and a half times at 1,200 dots an inch) and loops the same way.
 constexpr int MaximumExtent = 300000;
 
 // Blocks (paragraphs, divisions, headings, list items, cells, rules, and each line of text that
@@ -132,9 +133,8 @@ constexpr int MaximumListItems = 2000;
 // Cells and rows of tables (the toolkit pads every row with cells to the widest), a cell or row
 // inside another table counting twice as much as one outside it (its layout is done again for
 // each table around it); and the places of the tables' grids (rows times columns, spans
-// included), summed over the tables. A table of 100 x 100 took two seconds to show
-// and print, one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns
-// each 644 MiB.
+// included), summed over the tables. A table of 100 x 100 took two seconds to show and print,
+// one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns each 644 MiB.
 constexpr int MaximumTableCells = 2000;
 constexpr int MaximumTableSlots = 40000;
 

@@ -17,14 +17,16 @@ struct Measure {
   // budget, so that it never costs more than the budgets allow (the figures are then partial).
   bool complete = true;
   // The height (px) the body may take beyond ordinary text, whatever width the layout gives each
-  // part of it: where a width is not known for certain (a table's column, a paragraph whose
-  // margins and indents leave no room), every character that may begin a line is taken to begin
-  // one; margins, padding, borders, spacings and pictures (at the size they are drawn) count
-  // whole. Ordinary text at the width given (a paragraph of the window's own width) counts only
-  // where its lines are taller than the ordinary ones.
+  // part of it: each paragraph is taken at the least width the layout may give it (a table's
+  // column what the toolkit's table layout must give it, whatever the other columns hold; a
+  // paragraph what its margins and indents leave), its lines filled as the toolkit fills them,
+  // and where no width is left every character that may begin a line is taken to begin one;
+  // margins, padding, borders, spacings and pictures (at the size they are drawn) count whole.
+  // Text given half a window's width at least is ordinary text, which counts only where its lines
+  // are taller than the ordinary ones.
   double extent = 0;
-  // The whole height (px) at the width given, and the tallest line, the tallest cell of an
-  // outermost table and the tallest picture in it: what printing at that width comes to.
+  // The whole height (px) at the width given, the tallest line (or picture) and the tallest cell
+  // of an outermost table: what printing at that width comes to.
   double height = 0;
   double tallestLine = 0;
   double tallestCell = 0;
