@@ -847,9 +847,7 @@ void MessageBrowserView::messageItemClicked(const QModelIndex &index) {
   m_previewTimer.stop();
   m_clickedMessage = message;
   const MessageChainHtml html = renderMessageChain(message, false, false, false, false);
-  m_reader->clear();
-  m_reader->setHtml(html.messageHtml);
-  m_simplifiedNotice->setSimplified(html.messageSimplified, SimplifiedBodyNotice::Chain);
+  showPage(html.messageHtml);
   if (message.message_user_id() == registry()->userId())
     m_clickedMessage.set_message_parent_chain_cache(html.chainHtml.toStdString());
   else

@@ -84,7 +84,8 @@ std::string escaped(const QString &text) { return isolatedText(boundedHeaderText
 QString closedBodyHtml(const std::string &body) {
   if (body.empty())
     return QString();
-  TextDocument document;
+  // Written out again, never shown: its pictures are read where the page is shown.
+  TextDocument document(nullptr, TextDocument::Pictures::Unread);
   const BoundedBody bounded = decodeHtmlBody(body, document);
   // The plain form of a body's text is one closed paragraph of text already, marked simplified.
   if (bounded.plain)
@@ -169,16 +170,18 @@ void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAct
 
 void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed) {
   WaitCursor waitCursor;
-  const MessageChainHtml html = renderMessageChain(message, copied, textFile, pdfFile, printed);
-  m_reader->clear();
-  m_reader->setHtml(html.messageHtml);
-  m_simplifiedNotice->setSimplified(html.messageSimplified, SimplifiedBodyNotice::Chain);
+  showPage(renderMessageChain(message, copied, textFile, pdfFile, printed).messageHtml);
 }
 
-void MessageViewer::showRenderedPage(const std::string &html) {
-  const BoundedBody page = boundBody(QString::fromStdString(html));
-  m_reader->clear();
-  m_reader->setHtml(page.html);
+void MessageViewer::showRenderedPage(const std::string &html) { showPage(QString::fromStdString(html)); }
+
+void MessageViewer::showPage(const QString &html) {
+  // Bounded as it is read into a document of its own before the reader lays it out; that document
+  // is the one the reader shows, so that the page is read, and its pictures decoded, once.
+  auto *document = new TextDocument(m_reader);
+  document->setDefaultFont(m_reader->document()->defaultFont());
+  const BoundedBody page = boundBody(html, *document);
+  m_reader->setDocument(document);
   m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain);
 }
 
@@ -208,10 +211,9 @@ MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message,
     full = header;
   else
     full = header + QLatin1String("<hr>") + chain;
-  // Each body was bounded on its own; the page holds them all.
-  const BoundedBody fullPage = boundBody(full);
-  const BoundedBody chainPage = boundBody(chain);
-  return MessageChainHtml{fullPage.html, chainPage.html, fullPage.simplified, chainPage.simplified};
+  // Each body was bounded on its own; the page that holds them all is bounded where it is shown
+  // (showPage), and tells then whether it is simplified as a whole.
+  return MessageChainHtml{full, chain, full.contains(simplifiedPartMark()), chain.contains(simplifiedPartMark())};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {

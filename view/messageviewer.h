@@ -25,8 +25,9 @@ namespace vorn {
 class Message;
 }
 
-// One rendering: the message followed by its earlier messages, and the earlier ones alone; each
-// told whether it was simplified for display.
+// One rendering: the message followed by its earlier messages, and the earlier ones alone, each
+// body bounded and closed on its own (the page is bounded as a whole where it is shown); each told
+// whether a body of it was simplified for display.
 struct MessageChainHtml {
   QString messageHtml;
   QString chainHtml;
@@ -76,6 +77,10 @@ protected:
   // Shows a page the viewer rendered before (bounded again, as it came with a record) in the
   // reader, and whether it is simplified.
   void showRenderedPage(const std::string &html);
+  // Shows a page in the reader, bounded as every body is, and whether it is simplified: read into
+  // a document of its own (TextDocument) that the reader then shows in the place of the one it
+  // showed (which it deletes when it made or was given it as its own child).
+  void showPage(const QString &html);
 
   TextReader *m_reader;
   SimplifiedBodyNotice *m_simplifiedNotice;

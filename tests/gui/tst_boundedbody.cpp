@@ -1066,13 +1066,17 @@ void TestBoundedBody::printedBodiesPastBudgets_data() {
                                                 QStringLiteral("</td></tr></table>");
   QTest::newRow("tables in one another, words in the innermost")
       << repeated(QStringLiteral("<table border=1><tr><td>"), 4) + words + QStringLiteral("<p>after</p>");
+  // A picture a hundred pages tall, within the budgets of a window: its text prints.
+  QTest::newRow("a picture taller than a hundred pages")
+      << QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>");
   QTest::newRow("many paragraphs in a cell") << QStringLiteral("<table><tr><td>") +
                                                     repeated(QStringLiteral("<p>lorem ipsum</p>"), 2000) +
                                                     QStringLiteral("</td><td>x</td></tr></table>");
 }
 
-// A table cell pages tall shows whole in a window, and is bounded when it is printed at the
-// page's width: printing it ends, every character kept.
+// A table cell pages tall, or a picture taller than the pages a printing may take, shows whole in
+// a window, and is bounded when it is printed at the page's width: printing it ends, every
+// character kept.
 void TestBoundedBody::printedBodiesPastBudgets() {
   QFETCH(QString, html);
   TextDocument document;

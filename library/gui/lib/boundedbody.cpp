@@ -1301,7 +1301,7 @@ private:
       // run writes it, text follows).
       if (shown() && m_plainText) {
         const int before = m_out.size() + (start - m_copied);
-        paragraphBreak(start, end);
+        edgeBreak(start, end);
         m_trailingBreak = {before, m_out.size()};
       } else {
         replace(start, end, QString());
@@ -1339,37 +1339,71 @@ private:
     return true;
   }
 
-  // A paragraph break of the plainer form in the place of from..to: a paragraph separator while
-  // the blocks' budget lasts, then as lineBreak.
+  // The plainer form shows the body's paragraph and line breaks alike, as long as the budgets of
+  // blocks and line breaks last, and a blank after: each break in the place of from..to is written
+  // as the budgets left and its kind allow. A second pass reads the separators and line break
+  // elements it finds as breaks of their own kind, and keeps them.
+
+  // The edge of a block: a line break element, and after PlainParagraphLines of them a paragraph
+  // separator (the reader, the layout and printing take lines at less cost, and paragraphs of
+  // lines at the least).
+  void edgeBreak(int from, int to) {
+    m_plainText = false;
+    const bool lineLeft = m_lineBreaks < MaximumLineBreaks;
+    if (lineLeft && (m_plainLines < PlainParagraphLines || m_blocks >= MaximumBlocks))
+      writeLine(from, to);
+    else if (m_blocks < MaximumBlocks)
+      writeParagraph(from, to);
+    else
+      writeBlank(from, to);
+  }
+
+  // A paragraph separator of the body: one while the blocks' budget lasts, then a line break.
   void paragraphBreak(int from, int to) {
     m_plainText = false;
-    if (m_blocks >= MaximumBlocks) {
-      lineBreak(from, to);
-      return;
-    }
+    if (m_blocks < MaximumBlocks)
+      writeParagraph(from, to);
+    else if (m_lineBreaks < MaximumLineBreaks)
+      writeLine(from, to);
+    else
+      writeBlank(from, to);
+  }
+
+  // A line break of the body: one while the line breaks' budget lasts, then a paragraph separator.
+  void lineBreak(int from, int to) {
+    if (m_lineBreaks < MaximumLineBreaks)
+      writeLine(from, to);
+    else if (m_blocks < MaximumBlocks)
+      writeParagraph(from, to);
+    else
+      writeBlank(from, to);
+  }
+
+  void writeParagraph(int from, int to) {
     ++m_blocks;
+    m_plainLines = 0;
     replace(from, to, QString(QChar(QChar::ParagraphSeparator)));
     blockBoundary();
     m_previous = QChar(QChar::ParagraphSeparator);
   }
 
-  // A line break of the plainer form in the place of from..to: a line break element (the plainer
-  // form folds white space, a line separator with it) while the line breaks' budget lasts, then a
-  // blank (counted as a character of the text, as a second pass reads it).
-  void lineBreak(int from, int to) {
-    if (m_lineBreaks >= MaximumLineBreaks) {
-      replace(from, to, QString());
-      countText(to, QLatin1Char(' '));
-      replace(to, to, QStringLiteral(" "));
-      return;
-    }
+  // A line break element: the plainer form folds white space, a line separator with it.
+  void writeLine(int from, int to) {
     ++m_lineBreaks;
+    ++m_plainLines;
     replace(from, to, QStringLiteral("<br>"));
     m_run = 0;
     m_deferred = 0;
     m_marks = 0;
     ++m_paragraph;
     m_previous = QChar(QChar::LineSeparator);
+  }
+
+  // A blank, counted as a character of the text, as a second pass reads it.
+  void writeBlank(int from, int to) {
+    replace(from, to, QString());
+    countText(to, QLatin1Char(' '));
+    replace(to, to, QStringLiteral(" "));
   }
 
   // --- the budgets for the whole body ------------------------------------------------------------
@@ -1706,6 +1740,7 @@ private:
   // Whether the rest is written in the plainer form, and whether its paragraph holds text so far.
   bool m_plain = false;
   bool m_plainText = false;
+  int m_plainLines = 0;        // line breaks of the plainer form's paragraph so far
   bool m_closedBlock = false;  // whether the plainer form began by closing a block
   // Where the paragraph break of a block's edge that no text follows yet stands in what is written.
   std::pair<int, int> m_trailingBreak{-1, -1};
@@ -1817,14 +1852,19 @@ PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDev
   const QSizeF pageSize((device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX()),
                         (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY()));
   PrintedBody printed;
-  ParsedBody::Measure measure = ParsedBody::measure(document, pageSize.width());
-  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight) {
-    printed.simplified = plainDocument(document);
-    measure = ParsedBody::measure(*printed.simplified, pageSize.width());
-  }
-  // A line that does not fit on what is left of a page goes on to the next.
   const double page = std::max(1.0, pageSize.height());
-  const double pages = 1 + measure.height / std::max(page - measure.tallestLine, page / 2);
+  // A line that does not fit on what is left of a page goes on to the next: a short one leaves
+  // less than its height, a tall one (more than half a page) less than a page.
+  const auto pagesOf = [page](const ParsedBody::Measure &measure) {
+    return 1 + (measure.height + measure.tallLines * page) / (page - std::min(measure.tallestShortLine, page / 2));
+  };
+  ParsedBody::Measure measure = ParsedBody::measure(document, pageSize.width(), page / 2);
+  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight ||
+      pagesOf(measure) > MaximumPrintedPages) {
+    printed.simplified = plainDocument(document);
+    measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
+  }
+  const double pages = pagesOf(measure);
   printed.tooLong = !measure.complete || pages > MaximumPrintedPages;
   return printed;
 }

@@ -155,6 +155,13 @@ constexpr int MaximumLineBreaks = 10000;
 // longer still.
 constexpr int MaximumLineWidth = 65536;
 
+// The lines of one paragraph of the plainer form: it shows the body's paragraph and line breaks
+// alike, as lines of paragraphs of this many lines, which the reader, the layout and printing take
+// at less cost than either (10,000 lines each a paragraph took three times as long to read and
+// twice as long to print, all in one paragraph as long to print), and a page read again (saved and
+// opened) as well.
+constexpr int PlainParagraphLines = 50;
+
 // Combining marks on one character (accents, vowel signs): they stack where the character
 // stands, so a million of them drew a million glyphs on the first page. Past this many the rest
 // of the body goes on in the plainer form, where a paragraph ends after each such run.
@@ -175,11 +182,11 @@ constexpr int MaximumInlineElements = MaximumFragments;
 constexpr int MaximumFormats = 5000;
 constexpr int MaximumFonts = 100;
 
-// The pages a body may print to (or export to a PDF file): printing lays the body out at the
-// page's width in the printer's dots, in the same fixed point (300 pages of 1,200 dots an inch
-// stay within half its range), and writes some milliseconds a page. Past it the body is not
-// printed and the user is told.
-constexpr int MaximumPrintedPages = 300;
+// The pages a body may print to (or export to a PDF file), as the walk at the page's width puts
+// it: printing lays the body out at the page's width in the printer's dots, in the same fixed
+// point, and writes some milliseconds a page (2 to 4 of lines of text, more of tables), so that
+// 100 pages take about half a second. Past it the body is not printed and the user is told.
+constexpr int MaximumPrintedPages = 100;
 
 }  // namespace BodyBounds
 
@@ -233,10 +240,10 @@ const QString &simplifiedPartMark();
 // What a document (a body as it stands in a window, or a part of it) is printed or exported to a
 // PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
 // side): walked at the page's width, as boundBody walks a body; past a budget of a shown body,
-// or with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text
-// is printed instead (simplified holds it, a document of the windows' kind). When what is to be
-// printed takes more than MaximumPrintedPages pages, tooLong is set and nothing is to be
-// printed.
+// with a cell of an outermost table taller than MaximumCellHeight, or on more than
+// MaximumPrintedPages pages (pictures taller than pages), the plain form of its text is printed
+// instead (simplified holds it, a document of the windows' kind). When that too takes more than
+// MaximumPrintedPages pages, tooLong is set and nothing is to be printed.
 struct PrintedBody {
   std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
   bool tooLong = false;

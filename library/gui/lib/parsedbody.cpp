@@ -52,7 +52,9 @@ struct BlockFigures {
   double widestWord = 0;  // of the widest run without a place to break
   double widestUnit = 0;  // of the widest character or picture
   double widestSegment = 0;
-  double pictures = 0;  // the heights of its pictures, added
+  double pictures = 0;       // the heights of its pictures, added
+  int tallPictures = 0;      // pictures taller than the walk's tall line
+  double shortPictures = 0;  // the tallest of the others
   qint64 characters = 0;
   bool top_level = false;  // a block of the document's own flow, at the window's width
 };
@@ -124,7 +126,7 @@ bool isMarkCharacter(QChar c) {
 
 class Walk {
 public:
-  explicit Walk(const QTextDocument &document) : m_document(document) {}
+  Walk(const QTextDocument &document, double tallLine) : m_document(document), m_tallLine(tallLine) {}
 
   Measure run(double width) {
     m_measure = Measure();
@@ -284,7 +286,10 @@ private:
       if (own.picture) {
         for (int i = 0; i < text.size(); ++i) {
           figures.pictures += own.pictureHeight;
-          m_measure.tallestLine = std::max(m_measure.tallestLine, own.pictureHeight);
+          if (own.pictureHeight > m_tallLine)
+            ++figures.tallPictures;
+          else
+            figures.shortPictures = std::max(figures.shortPictures, own.pictureHeight);
           ++figures.units;
           figures.advance += own.pictureWidth;
           segment += own.pictureWidth;
@@ -331,7 +336,6 @@ private:
         lineHeight = m_fonts[static_cast<std::size_t>(font)].lineSpacing;
     }
     figures.lineHeight = lineOf(format, lineHeight);
-    m_measure.tallestLine = std::max(m_measure.tallestLine, figures.lineHeight);
     m_blocks.push_back(figures);
     return static_cast<int>(m_blocks.size()) - 1;
   }
@@ -440,9 +444,9 @@ private:
 
   // --- laying out at a width: the heights -------------------------------------------------------
 
-  // The height of a block whose text gets width pixels (less its margins and indents); a width
-  // of nothing breaks a line before every character.
-  static double blockHeight(const BlockFigures &block, double width) {
+  // The lines of a block whose text gets width pixels (less its margins and indents); a width of
+  // nothing breaks a line before every character.
+  static double blockLines(const BlockFigures &block, double width) {
     const double text = width - block.sideLoss;
     double lines = double(block.segments);
     if (block.wraps) {
@@ -456,8 +460,20 @@ private:
         lines = std::min(most, lines + (block.advance + block.textIndent) / (text - gap));
       }
     }
+    return lines;
+  }
+
+  // The height of the block at the width, its lines counted among the tall or short ones.
+  double blockHeight(const BlockFigures &block, double width) {
+    const double lines = blockLines(block, width);
+    if (block.lineHeight > m_tallLine)
+      m_measure.tallLines += lines;
+    else
+      m_measure.tallestShortLine = std::max(m_measure.tallestShortLine, block.lineHeight);
     // A picture wider than what is left of its line takes its height twice: the line before it
     // grows to its height too.
+    m_measure.tallLines += 2 * block.tallPictures;
+    m_measure.tallestShortLine = std::max(m_measure.tallestShortLine, block.shortPictures);
     return block.top + block.bottom + lines * block.lineHeight + 2 * block.pictures;
   }
 
@@ -472,14 +488,18 @@ private:
   // far as its lines are ordinary ones; anywhere else every line counts.
   Extent flowExtent(const Flow &flow, double width, bool outermost) {
     Extent extent;
+    // The margin between two blocks one after the other is the larger of theirs.
+    double previousBottom = 0;
     for (const auto &[isTable, index] : flow.items) {
       if (isTable) {
         const Extent table = tableExtent(m_tables[static_cast<std::size_t>(index)], width, outermost);
         extent.height += table.height;
         extent.excess += table.excess;
+        previousBottom = 0;
       } else {
         const BlockFigures &block = m_blocks[static_cast<std::size_t>(index)];
-        const double height = blockHeight(block, width);
+        const double height = blockHeight(block, width) - std::min(block.top, previousBottom);
+        previousBottom = block.bottom;
         extent.height += height;
         if (width - block.sideLoss >= OrdinaryWidth)
           extent.excess += std::max(0.0, height - OrdinaryBlockSpacing - OrdinaryBlockLine -
@@ -655,6 +675,7 @@ private:
   }
 
   const QTextDocument &m_document;
+  const double m_tallLine;
   Measure m_measure;
   std::vector<BlockFigures> m_blocks;
   std::vector<TableFigures> m_tables;
@@ -666,7 +687,7 @@ private:
 
 }  // namespace
 
-Measure measure(const QTextDocument &document, double width) {
+Measure measure(const QTextDocument &document, double width, double tallLine) {
   Measure counted;
   counted.blocks = document.blockCount();
   // A document of more blocks than the budget allows, split paragraphs included, is not walked.
@@ -674,7 +695,7 @@ Measure measure(const QTextDocument &document, double width) {
     counted.complete = false;
     return counted;
   }
-  return Walk(document).run(width);
+  return Walk(document, tallLine).run(width);
 }
 
 bool withinBudgets(const Measure &measure) {
@@ -687,27 +708,45 @@ bool withinBudgets(const Measure &measure) {
 QString plainHtml(const QTextDocument &document) {
   QString text;
   text.reserve(document.characterCount() + 64);
+  // The form shows paragraph and line breaks alike, as long as the budgets of blocks and line
+  // breaks last, a blank after; each break as the budgets left and its kind allow.
   int paragraphs = 1;
   int lineBreaks = 0;
+  int lines = 0;  // line breaks of the paragraph so far
+  const auto paragraph = [&] {
+    ++paragraphs;
+    lines = 0;
+    text += QChar(QChar::ParagraphSeparator);
+  };
+  const auto line = [&] {
+    ++lineBreaks;
+    ++lines;
+    text += QChar(QChar::LineSeparator);
+  };
+  // A line break of the text: one while the line breaks' budget lasts, then a paragraph.
   const auto lineBreak = [&] {
-    if (lineBreaks < MaximumLineBreaks) {
-      ++lineBreaks;
-      text += QChar(QChar::LineSeparator);
-    } else {
+    if (lineBreaks < MaximumLineBreaks)
+      line();
+    else if (paragraphs < MaximumBlocks)
+      paragraph();
+    else
       text += QLatin1Char(' ');
-    }
+  };
+  // The end of a paragraph: a line break, and after PlainParagraphLines of them a paragraph
+  // (lines cost less, and paragraphs of lines the least).
+  const auto paragraphBreak = [&] {
+    if (lineBreaks < MaximumLineBreaks && (lines < PlainParagraphLines || paragraphs >= MaximumBlocks))
+      line();
+    else if (paragraphs < MaximumBlocks)
+      paragraph();
+    else
+      text += QLatin1Char(' ');
   };
   bool first = true;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     // A paragraph split by the bounds goes on as one.
-    if (!first && !BoundMarks::isMarked(block.charFormat())) {
-      if (paragraphs < MaximumBlocks) {
-        ++paragraphs;
-        text += QChar(QChar::ParagraphSeparator);
-      } else {
-        lineBreak();
-      }
-    }
+    if (!first && !BoundMarks::isMarked(block.charFormat()))
+      paragraphBreak();
     first = false;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
@@ -720,9 +759,11 @@ QString plainHtml(const QTextDocument &document) {
           continue;
         switch (c.unicode()) {
         case QChar::LineSeparator:
+          lineBreak();
+          break;
         case '\n':
         case '\r':
-          lineBreak();
+          paragraphBreak();
           break;
         case '&':
           text += QLatin1String("&amp;");

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <limits>
+
 class QTextDocument;
 
 // What the toolkit made of a body: its parsed document, every style sheet, attribute and unit
@@ -25,10 +27,12 @@ struct Measure {
   // Text given half a window's width at least is ordinary text, which counts only where its lines
   // are taller than the ordinary ones.
   double extent = 0;
-  // The whole height (px) at the width given, the tallest line (or picture) and the tallest cell
-  // of an outermost table: what printing at that width comes to.
+  // The whole height (px) at the width given; the lines (and pictures, each counted twice) taller
+  // than the tall line given and the tallest of the others; the tallest cell of an outermost
+  // table: what printing on pages of that width comes to.
   double height = 0;
-  double tallestLine = 0;
+  double tallLines = 0;
+  double tallestShortLine = 0;
   double tallestCell = 0;
   // Blocks (split paragraphs joined again), items of lists, table cells and rows (inside another
   // table counting twice as much for each table around it), places of the tables' grids (rows
@@ -45,17 +49,17 @@ struct Measure {
 };
 
 // Walks the document (parsed, not laid out: its layout is never asked for) with the window's
-// width of width pixels; asks the document for the pictures that name no size (as the layout
-// would). Stops at the first count past its budget.
-Measure measure(const QTextDocument &document, double width);
+// width of width pixels, counting the lines taller than tallLine; asks the document for the
+// pictures that name no size (as the layout would). Stops at the first count past its budget.
+Measure measure(const QTextDocument &document, double width, double tallLine = std::numeric_limits<double>::infinity());
 
 // Whether the measure is complete and within every budget of a shown body.
 bool withinBudgets(const Measure &measure);
 
 // The document's text in a plain form: one paragraph of plain text, every character of the
 // text kept (pictures and the bounds' marks aside, split paragraphs joined again), each of its
-// paragraph breaks a paragraph break while the blocks' budget lasts, then a line break while the
-// line breaks' budget lasts, then a blank. Begins with simplifiedPartMark (boundedbody.h), so
+// paragraph breaks a line break, and after PlainParagraphLines of them a paragraph break, while
+// the budgets of line breaks and blocks last, then a blank. Begins with simplifiedPartMark (boundedbody.h), so
 // that the form bounded again is still told simplified.
 QString plainHtml(const QTextDocument &document);
 

@@ -2,7 +2,8 @@
 
 #include <QFont>
 
-TextDocument::TextDocument(QObject *parent) : QTextDocument(parent) {
+TextDocument::TextDocument(QObject *parent, Pictures pictures)
+    : QTextDocument(parent), m_unread(pictures == Pictures::Unread) {
   setDefaultFont(defaultFont());
   connect(this, &QTextDocument::contentsChange, this,
           [this](int position, int, int added) { m_pictures.contentsChanged(*this, position, added); });
@@ -12,4 +13,8 @@ TextDocument::~TextDocument() = default;
 
 QFont TextDocument::defaultFont() { return QFont(QStringLiteral("Verdana"), 10); }
 
-QVariant TextDocument::loadResource(int type, const QUrl &name) { return m_pictures.resource(type, name); }
+QVariant TextDocument::loadResource(int type, const QUrl &name) {
+  if (m_unread && type == QTextDocument::ImageResource)
+    return QVariant();
+  return m_pictures.resource(type, name);
+}

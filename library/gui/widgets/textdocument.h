@@ -11,7 +11,12 @@ class TextDocument : public QTextDocument {
   Q_OBJECT
 
 public:
-  explicit TextDocument(QObject *parent = nullptr);
+  // Whether the document reads the pictures its body names: a document that is only written out
+  // again, never shown, reads none, and the walk of its body (parsedbody.h) takes each for the
+  // toolkit's picture of a missing one.
+  enum class Pictures { Read, Unread };
+
+  explicit TextDocument(QObject *parent = nullptr, Pictures pictures = Pictures::Read);
   ~TextDocument() override;
 
   static QFont defaultFont();
@@ -21,4 +26,5 @@ protected:
 
 private:
   BodyPictures::PictureCache m_pictures;
+  bool m_unread = false;
 };
