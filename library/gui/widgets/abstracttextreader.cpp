@@ -77,18 +77,19 @@ void AbstractTextReader::exportToTextFile(QString pathName) {
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::exportToPdfFile(QString pathName) {
-  const QString fileName =
-      Prompter::saveFileName(this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
-  if (fileName.isEmpty())
-    return;
   // The pages of a high-resolution PDF printer with its defaults, written through a device
-  // that tells whether every byte arrived.
+  // that tells whether every byte arrived. A body too long to print is told before a file name
+  // is asked for.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   if (boundPrintedBody(*document(), printer).tooLong) {
     tellTooLong(tr("ExportToPdfFile"));
     return;
   }
+  const QString fileName =
+      Prompter::saveFileName(this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
+  if (fileName.isEmpty())
+    return;
   const auto write = [this, &printer](QSaveFile &file) {
     QPdfWriter pdf(&file);
     pdf.setResolution(printer.resolution());
