@@ -394,8 +394,10 @@ void ConsoleView::saveDictionary() {
     if (entry.word().empty())
       continue;  // stores nothing either way
     // Only a reply that was read and decrypted says what the server did; a word it refused
-    // would be refused again at every log-off.
-    if (exchange.answered) {
+    // would be refused again at every log-off. A server that no longer knew the session (it
+    // restarted) refused before it looked at the word: that word waits for a session it knows.
+    const bool sessionUnknown = exchange.answered && exchange.majorErcode == common::ServiceBadSessionIdEr;
+    if (exchange.answered && !sessionUnknown) {
       if (!exchange.succeeded())
         ACE_ERROR((LM_WARNING,
                    ACE_TEXT("%N:%l: a personal dictionary word was not stored: the server refused it (error codes "
@@ -404,7 +406,11 @@ void ConsoleView::saveDictionary() {
       continue;
     }
     // The program quits right after its log-off: the word, kept in memory only, goes with it.
-    if (exchange.requestSent)
+    if (sessionUnknown)
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: a personal dictionary word was not stored: the server no longer knew "
+                                      "the session; it is kept in memory only and is lost when the program quits "
+                                      "after this log-off\n")));
+    else if (exchange.requestSent)
       ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: a personal dictionary word may not have been stored: no readable reply "
                                       "came back, so the server may or may not hold it; the client's copy is kept in "
                                       "memory only and is lost when the program quits after this log-off\n")));
