@@ -27,6 +27,7 @@
 #include "core/timezonedatabase.h"
 #include "usergroupbrowserview.h"
 #include "webbrowsermodule.h"
+#include "writereadback.h"
 #include "core/wireformat.h"
 
 #include "authenticateuserrequest.pb.h"
@@ -287,6 +288,8 @@ void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, commo
   AbstractConsoleView::processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
   const bool loggedOn = majorErcode == common::NoEr;
   if (loggedOn) {
+    // A new session: no insert of an earlier one is looked for again.
+    WriteReadBack::UnsettledInserts::session().clear();
     setTitle(QObject::tr("ConsoleViewWindowTitle"), QString::fromStdString(serverHost()));
     Settings settings;
     QDir::setSearchPaths(QStringLiteral("pictures"), settings.pictureDirectoryList());
@@ -336,6 +339,7 @@ bool ConsoleView::logOff() {
   saveDictionary();
   spellChecker()->load();
   emit deliverRequest(common::TerminateUserSession, common::NoOp, std::string());
+  WriteReadBack::UnsettledInserts::session().clear();
   registry()->clear();
   cryptographer()->clearKey();
   SessionRenewal::setUserName(QString());

@@ -165,7 +165,6 @@ private:
   QAction *m_folderDocumentSearchAction;
   QAction *m_aboutAction;
   std::unique_ptr<SessionDuration> m_sessionDuration;
-  WriteReadBack::UnsettledInserts m_unsettledInserts;
   // The folder of the folder key that last opened; none while a key's checks run or refused.
   std::optional<std::uint32_t> m_openedFolderKeyFolderId;
   // The record of this window's move under way, in its new place.

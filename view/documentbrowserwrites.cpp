@@ -39,6 +39,7 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
   const Folder &sent = request.folder();
   WriteReadBack::Insert insert;
   insert.key = "folder/" + std::to_string(sent.folder_parent_id()) + "/" + sent.folder_name();
+  insert.name = sent.folder_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectFolderReply>(
         common::SelectFolder, DocumentRequests::selectHighestFolderId(registry()->userId()),
@@ -46,16 +47,17 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
         failure);
   };
   insert.send = [this, request] { return sendForOutcome(common::InsertFolder, common::NoOp, request); };
-  insert.find = [this, request](std::uint32_t highestId) {
-    const Folder &asked = request.folder();
+  insert.find = [this, request](std::uint32_t highestId, const std::string &name) {
+    InsertFolderRequest asked = request;
+    asked.mutable_folder()->set_folder_name(name);
     InsertFolderReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
         common::SelectFolder,
-        DocumentRequests::selectFoldersNamedAfter(registry()->userId(), asked.folder_parent_id(), asked.folder_name(),
+        DocumentRequests::selectFoldersNamedAfter(registry()->userId(), asked.folder().folder_parent_id(), name,
                                                   highestId),
         [&](const SelectFolderReply &reply) {
           for (const Folder &folder : reply.folder())
-            if (folder.folder_id() > highestId && folder.folder_name() == asked.folder_name()) {
+            if (folder.folder_id() > highestId && folder.folder_name() == name) {
               *found.mutable_folder() = folder;
               return true;
             }
@@ -63,16 +65,17 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
         });
     // Listed as the lost reply would have listed it.
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertFolder, common::NoOp, request.SerializeAsString(), found.SerializeAsString());
+      processReply(common::InsertFolder, common::NoOp, asked.SerializeAsString(), found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, windowTitle(), QString::fromStdString(sent.folder_name()), m_unsettledInserts, insert);
+  WriteReadBack::insert(this, windowTitle(), insert);
 }
 
 void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const InsertDocumentRequest &request,
                                          const std::string &key) {
   WriteReadBack::Insert insert;
   insert.key = key;
+  insert.name = request.document().document_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectDocumentReply>(
         common::SelectDocument, DocumentRequests::selectHighestDocumentId(registry()->userId()),
@@ -82,27 +85,28 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
         failure);
   };
   insert.send = [this, minorOpcode, request] { return sendForOutcome(common::InsertDocument, minorOpcode, request); };
-  insert.find = [this, minorOpcode, request](std::uint32_t highestId) {
-    const Document &asked = request.document();
+  insert.find = [this, minorOpcode, request](std::uint32_t highestId, const std::string &name) {
+    // A retry may name its record anew (a pasted copy): the name looked for is the try's.
+    InsertDocumentRequest asked = request;
+    asked.mutable_document()->set_document_name(name);
     InsertDocumentReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
         common::SelectDocument,
-        DocumentRequests::selectDocumentsNamedAfter(registry()->userId(), asked.document_folder_id(),
-                                                    asked.document_name(), highestId),
+        DocumentRequests::selectDocumentsNamedAfter(registry()->userId(), asked.document().document_folder_id(), name,
+                                                    highestId),
         [&](const SelectDocumentReply &reply) {
           for (const Document &document : reply.document())
-            if (document.document_id() > highestId && document.document_name() == asked.document_name()) {
+            if (document.document_id() > highestId && document.document_name() == name) {
               *found.mutable_document() = document;
               return true;
             }
           return false;
         });
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertDocument, minorOpcode, request.SerializeAsString(), found.SerializeAsString());
+      processReply(common::InsertDocument, minorOpcode, asked.SerializeAsString(), found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, windowTitle(), QString::fromStdString(request.document().document_name()),
-                        m_unsettledInserts, insert);
+  WriteReadBack::insert(this, windowTitle(), insert);
 }
 
 // --- failures --------------------------------------------------------------------------------

@@ -193,7 +193,8 @@ void UserGroupBrowserView::newUserGroup() {
   if (!request.SerializeToString(&bytes))
     return;
   WriteReadBack::Insert insert;
-  insert.key = userGroup->user_group_name();
+  insert.key = "usergroup/" + userGroup->user_group_name();
+  insert.name = userGroup->user_group_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectUserGroupReply>(
         common::SelectUserGroup, selectHighestUserGroupId(registry()->userId()),
@@ -206,7 +207,7 @@ void UserGroupBrowserView::newUserGroup() {
     common::Ercode failure = common::UnsetEr;
     return deliverOwnRequest(common::InsertUserGroup, common::NoOp, bytes, nullptr, &failure) ? common::NoEr : failure;
   };
-  insert.find = [this, bytes, asked = userGroup->user_group_name()](std::uint32_t highestId) {
+  insert.find = [this, bytes](std::uint32_t highestId, const std::string &asked) {
     InsertUserGroupReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
         common::SelectUserGroup, selectUserGroupsNamedAfter(registry()->userId(), asked, highestId),
@@ -223,7 +224,7 @@ void UserGroupBrowserView::newUserGroup() {
       processReply(common::InsertUserGroup, common::NoOp, bytes, found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, failureTitle(), name, m_unsettledGroups, insert);
+  WriteReadBack::insert(this, failureTitle(), insert);
 }
 
 void UserGroupBrowserView::editUserGroup(const UserGroup &userGroup) {

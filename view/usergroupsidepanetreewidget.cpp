@@ -114,6 +114,9 @@ void UserGroupSidePaneTreeWidget::deleteUser(const User &user) {
 }
 
 void UserGroupSidePaneTreeWidget::addUserGroupItem(const UserGroup &userGroup) {
+  // A group read back after a lost reply may be listed already.
+  if (m_userGroups->item(userGroup.user_group_group_id()) != nullptr)
+    return;
   addTopLevelItem(makeUserGroupItem(userGroup));
 }
 

@@ -12,6 +12,7 @@
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
 #include "view/messagebrowserview.h"
+#include "view/writereadback.h"
 #include "model/messageitemmodel.h"
 #include "model/treeitem.h"
 #include "core/messagereader.h"
@@ -348,6 +349,8 @@ void TestMessageBrowser::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   registry()->setUserId(Me);
+  // Each case is a session of its own.
+  WriteReadBack::UnsettledInserts::session().clear();
   // The viewer's chain select answers no earlier message; its recipient select one user.
   m_direct = std::make_unique<DirectServer>([](const DirectServer::Request &request) {
     DirectServer::Reply reply;

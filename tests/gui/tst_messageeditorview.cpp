@@ -703,7 +703,6 @@ void TestMessageEditorView::discard() {
   } else {
     QVERIFY(document->isModified());
   }
-  QVERIFY(MessageEditorView::discardingView == nullptr);
 }
 
 void TestMessageEditorView::subjectsAndNamesShownAsTyped_data() {
@@ -747,16 +746,21 @@ void TestMessageEditorView::subjectsAndNamesShownAsTyped() {
 
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow_data() {
   QTest::addColumn<QString>("sqlState");
-  QTest::addColumn<QString>("shown");
-  QTest::newRow("part of a chain")
-      << QStringLiteral("23504")
-      << QStringLiteral("This message is part of a message chain and cannot be deleted at this time.");
-  QTest::newRow("other refusal") << QStringLiteral("57011") << QString();
+  QTest::addColumn<QString>("shown");    // in the status bar
+  QTest::addColumn<QString>("warning");  // in a box over the window
+  // The console tells it in a box of its own besides.
+  QTest::newRow("part of a chain") << QStringLiteral("23504")
+                                   << QStringLiteral(
+                                          "This message is part of a message chain and cannot be deleted at this time.")
+                                   << QString();
+  QTest::newRow("other refusal") << QStringLiteral("57011") << QString()
+                                 << QStringLiteral("The message \"Plans\" has not been deleted: database error.");
 }
 
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow() {
   QFETCH(QString, sqlState);
   QFETCH(QString, shown);
+  QFETCH(QString, warning);
   m_deleteSqlState = sqlState.toStdString();
   MessageEditorView *sender = open(ownMessage(0, ""));
   vorn::Message other = ownMessage(0, "");
@@ -766,7 +770,8 @@ void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow() {
   sender->discard();
   QCOMPARE(sender->statusBar()->currentMessage(), shown);
   QCOMPARE(bystander->statusBar()->currentMessage(), QString());
-  QVERIFY(MessageEditorView::discardingView == nullptr);
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+  QCOMPARE(Prompter::prompts().size(), warning.isEmpty() ? 0 : 1);
 
   // A later refusal of someone else's deletion is not this window's to report.
   vorn::DeleteMessageReply refusal;

@@ -13,6 +13,7 @@
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
 #include "view/messagereaderview.h"
+#include "view/writereadback.h"
 #include "gui/lib/settings.h"
 #include "core/messagerequests.h"
 #include "gui/lib/prompter.h"
@@ -234,6 +235,8 @@ void TestMessageReaderView::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   registry()->setUserId(Me);
+  // Each case is a session of its own.
+  WriteReadBack::UnsettledInserts::session().clear();
   m_chain.clear();
   m_to = {user(Me, "Mia", "Me")};
   m_cc.clear();

@@ -311,11 +311,14 @@ QStringList TestDocumentBrowserServer::storedAtHome(quint32 userId) const {
 // the read back lost too, with no reply while the server held the request and never acted on
 // it (the read time-out), and refused (its record deleted behind the window's back first).
 // The server holds the write once at most: a lost reply is read back, never told as nothing
-// nor as a refusal, and a retry after an unsettled insert makes no second record; the window
-// lists what the server holds when it could tell.
+// nor as a refusal, and a retry after an unsettled insert makes no second record, whether it
+// comes while the read still fails or from a browser opened afterwards; the window lists what
+// the server holds when it could tell.
 void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
   QTest::addColumn<QString>("write");
-  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
+  // "lost", "lost and unread", "stalled" or "refused"; an insert's "lost and unread" retried
+  // "while unread" or "in a new browser".
+  QTest::addColumn<QString>("fault");
   QTest::addColumn<QStringList>("after");
 
   const QStringList folder{"Folder 1/"};
@@ -340,6 +343,16 @@ void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
     QTest::addRow("%s, no reply and not carried out", each.write)
         << each.write << "stalled" << QStringList{"/Document 1", "Folder 1/"};
     QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
+  }
+  for (const char *write : {"new folder", "new document", "paste"}) {
+    const QStringList done = writes[write == QLatin1String("new folder")     ? 0
+                                    : write == QLatin1String("new document") ? 1
+                                                                             : 2]
+                                 .done;
+    QTest::addRow("%s, reply and read back lost, retried while unread", write)
+        << write << "lost and unread, retried while unread" << done;
+    QTest::addRow("%s, reply and read back lost, retried in a new browser", write)
+        << write << "lost and unread, retried in a new browser" << done;
   }
 }
 
@@ -445,7 +458,32 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QLatin1String("may have been")) && told[0].contains(QLatin1String("reading back failed")),
              qPrintable(told[0]));
-    if (insert) {
+    if (fault.endsWith(QLatin1String("while unread"))) {
+      // Tried again while the read still fails: told again, and nothing more is sent.
+      QCOMPARE(control(QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+      act();
+      QCOMPARE(warningTexts(), QStringList({told[0], told[0]}));
+    } else if (fault.endsWith(QLatin1String("in a new browser"))) {
+      // The earlier try is the session's: a browser opened afterwards reads for it first.
+      window->close();
+      delete window;
+      // Opened as the first one was, its actions named by their keys.
+      QCoreApplication::removeTranslator(&english);
+      window = openBrowser();
+      QCoreApplication::installTranslator(&english);
+      QVERIFY(window != nullptr);
+      main = window->mainPane();
+      click(window, QStringLiteral("HomeFolder"));
+      if (write == "paste") {
+        main->setCurrentItem(main->findItems(QStringLiteral("Document 1"), Qt::MatchExactly).value(0));
+        action(window, QStringLiteral("CopyItem"))->trigger();
+      }
+      act();
+      QCOMPARE(warningTexts(), told);
+      const QString found = window->statusBar()->currentMessage();
+      QVERIFY2(found.contains(QLatin1String("the server's reply was lost")), qPrintable(found));
+      QCOMPARE(listed(*main), storedAtHome(me));
+    } else if (insert) {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
       QCOMPARE(warningTexts(), told);
