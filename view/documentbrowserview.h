@@ -134,6 +134,10 @@ private:
   void setupFailureTable();
   void settleLostFolderChange(const Failure &failure);
   void settleLostDocumentChange(const Failure &failure);
+  // The name a change of the window's own names its folder or document by: the new name of a
+  // rename, the listed name of the item a move is sending (a move carries no name).
+  QString changedName(const Folder &sent) const;
+  QString changedName(const Document &sent) const;
   // Whether a reply fills the main pane: those the window acts on only when it asked for them.
   static bool isListingReply(common::Opcode majorOpcode);
   // Runs a key check; a check that throws counts as a refusal, of which the user is told.

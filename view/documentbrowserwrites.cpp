@@ -63,9 +63,9 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
             }
           return false;
         });
-    // Listed as the lost reply would have listed it.
+    // Listed as the lost reply would have listed it, here and in the other windows.
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertFolder, common::NoOp, asked.SerializeAsString(), found.SerializeAsString());
+      followSettledWrite(common::InsertFolder, common::NoOp, asked.SerializeAsString(), found.SerializeAsString());
     return outcome;
   };
   WriteReadBack::insert(this, windowTitle(), insert);
@@ -103,7 +103,7 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
           return false;
         });
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertDocument, minorOpcode, asked.SerializeAsString(), found.SerializeAsString());
+      followSettledWrite(common::InsertDocument, minorOpcode, asked.SerializeAsString(), found.SerializeAsString());
     return outcome;
   };
   WriteReadBack::insert(this, windowTitle(), insert);
@@ -128,7 +128,7 @@ void DocumentBrowserView::setupFailureTable() {
   const auto changeFolder = [this](Failure &failure) {
     UpdateFolderRequest sent;
     sent.ParseFromString(failure.request);
-    failure.detail = QString::fromStdString(sent.folder().folder_name());
+    failure.detail = changedName(sent.folder());
     if (failure.minorOpcode == common::MoveFolder && !failure.outcomeUnknown())
       failure.warning = QT_TR_NOOP("MoveFolderFailedWarning");
     if (failure.outcomeUnknown())
@@ -137,7 +137,7 @@ void DocumentBrowserView::setupFailureTable() {
   const auto changeDocument = [this](Failure &failure) {
     UpdateDocumentRequest sent;
     sent.ParseFromString(failure.request);
-    failure.detail = QString::fromStdString(sent.document().document_name());
+    failure.detail = changedName(sent.document());
     if (failure.minorOpcode == common::MoveDocument && !failure.outcomeUnknown())
       failure.warning = QT_TR_NOOP("MoveDocumentFailedWarning");
     if (failure.outcomeUnknown())
@@ -169,6 +169,23 @@ void DocumentBrowserView::setupFailureTable() {
                    {common::DeleteDocument, QT_TR_NOOP("DeleteDocumentFailedWarning"), nullptr, deleteDocument}});
 }
 
+QString DocumentBrowserView::changedName(const Folder &sent) const {
+  if (sent.has_folder_name())
+    return QString::fromStdString(sent.folder_name());
+  // A move carries no name: the folder as the window listed it.
+  if (m_movedFolder.folder_id() == sent.folder_id())
+    return QString::fromStdString(m_movedFolder.folder_name());
+  return QString();
+}
+
+QString DocumentBrowserView::changedName(const Document &sent) const {
+  if (sent.has_document_name())
+    return QString::fromStdString(sent.document_name());
+  if (m_movedDocument.document_id() == sent.document_id())
+    return QString::fromStdString(m_movedDocument.document_name());
+  return QString();
+}
+
 void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
   Folder sent;
   WriteReadBack::Change change = WriteReadBack::Change::Delete;
@@ -184,7 +201,7 @@ void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
     sent = parsed.folder();
     change = failure.minorOpcode == common::MoveFolder ? WriteReadBack::Change::Move : WriteReadBack::Change::Rename;
   }
-  QString item = QString::fromStdString(sent.folder_name());
+  QString item = changedName(sent);
   // The folder as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
       common::SelectFolder, DocumentRequests::selectFolderOfUser(registry()->userId(), sent.folder_id()),
@@ -203,9 +220,9 @@ void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
           return false;
         }
       });
-  // The lists follow as they follow the reply that was lost.
+  // The lists follow as they follow the reply that was lost, here and in the other windows.
   if (outcome.settled == WriteReadBack::Settled::Done)
-    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+    followSettledWrite(failure.majorOpcode, failure.minorOpcode, failure.request);
   WriteReadBack::tell(this, windowTitle(), change, item, outcome);
 }
 
@@ -224,7 +241,7 @@ void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
     sent = parsed.document();
     change = failure.minorOpcode == common::MoveDocument ? WriteReadBack::Change::Move : WriteReadBack::Change::Rename;
   }
-  QString item = QString::fromStdString(sent.document_name());
+  QString item = changedName(sent);
   // The document as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
       common::SelectDocument, DocumentRequests::selectListedDocument(registry()->userId(), sent.document_id()),
@@ -244,6 +261,6 @@ void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
         }
       });
   if (outcome.settled == WriteReadBack::Settled::Done)
-    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+    followSettledWrite(failure.majorOpcode, failure.minorOpcode, failure.request);
   WriteReadBack::tell(this, windowTitle(), change, item, outcome);
 }

@@ -392,7 +392,8 @@ void TestDocumentEditorView::save() {
   UpdateDocumentRequest request;
   QVERIFY(request.ParseFromString(m_sent[0].request));
   QCOMPARE(request.document().document_id(), DocumentId);
-  QCOMPARE(request.document().document_name(), std::string(Name));
+  // The body alone: the name another window may have changed since is never sent back.
+  QVERIFY(!request.document().has_document_name());
   QVERIFY(!request.document().has_document_security_descriptor());
   const QString body = QString::fromUtf8(request.document().document_body().c_str());
   QVERIFY(body.contains(QStringLiteral("charset=utf-8")));

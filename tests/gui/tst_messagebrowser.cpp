@@ -805,8 +805,7 @@ void TestMessageBrowser::newMessageFailures_data() {
                                            "try again or cancel.");
   const QString unknown = QStringLiteral(
       "The new message may have been created: no reply was received from the server, and reading your messages back "
-      "failed: no reply was received from the server, which may have carried out the request. Your subject and choices "
-      "are kept; trying again looks for the "
+      "failed: no reply was received from the server. Your subject and choices are kept; trying again looks for the "
       "message first and creates it only if the server does not have it.");
   QTest::newRow("server unreachable, then created")
       << QList<int>{Bus::Unreached, Bus::Answered} << false << 0 << 0 << 2
@@ -840,8 +839,8 @@ void TestMessageBrowser::newMessageFailures_data() {
   QTest::newRow("highest id unread, then created")
       << QList<int>{Bus::Answered} << true << 1 << 0 << 2
       << QStringList{QStringLiteral("The new message has not been sent: reading your messages before sending it "
-                                    "failed: no reply was received from the server, which may have carried out the "
-                                    "request. Your subject and choices are kept: try again or cancel.")}
+                                    "failed: no reply was received from the server. Your subject and choices are "
+                                    "kept: try again or cancel.")}
       << 1 << 0 << true;
 }
 

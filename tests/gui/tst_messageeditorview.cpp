@@ -431,9 +431,8 @@ void TestMessageEditorView::lostUpdates_data() {
       << none;
   QTest::newRow("body unknown") << false << 2 << "Plans" << true
                                 << "The message may have been saved: no reply was received from the server, and "
-                                   "reading the message back failed: no reply was received from the server, which may "
-                                   "have carried out the request. Your changes stay on the screen, marked as unsaved; "
-                                   "saving them again is safe."
+                                   "reading the message back failed: no reply was received from the server. Your "
+                                   "changes stay on the screen, marked as unsaved; saving them again is safe."
                                 << none;
   QTest::newRow("subject arrived") << true << 0 << "New plans" << true << none
                                    << "Subject changed: the server's reply was lost, and reading the message back "
@@ -445,9 +444,8 @@ void TestMessageEditorView::lostUpdates_data() {
       << none;
   QTest::newRow("subject unknown") << true << 2 << "Plans" << true
                                    << "The subject may have been changed: no reply was received from the server, and "
-                                      "reading the message back failed: no reply was received from the server, which "
-                                      "may have carried out the request. The field shows the subject last confirmed; "
-                                      "changing it again is safe."
+                                      "reading the message back failed: no reply was received from the server. The "
+                                      "field shows the subject last confirmed; changing it again is safe."
                                    << none;
 }
 

@@ -437,7 +437,8 @@ void TestMessageViewer::unreadRecipientsAreSaid_data() {
   QTest::addColumn<QString>("to");
   QTest::addColumn<QString>("cc");  // empty: no Cc line
 
-  const QString lost = QStringLiteral("could not be read: ") + errorCodeText(common::ServiceOutcomeUnknownEr);
+  // A look-up is a select: its lost reply carried nothing out and is told as one that never came.
+  const QString lost = QStringLiteral("could not be read: ") + errorCodeText(common::ServiceNoReplyEr);
   const QString refused = QStringLiteral("could not be read: database error");
   QTest::newRow("To reply lost") << 0 << true << lost << QString();
   QTest::newRow("To refused") << 0 << false << refused << QString();

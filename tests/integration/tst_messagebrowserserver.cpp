@@ -20,6 +20,7 @@
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
 #include "gui/lib/spellchecker.h"
+#include "gui/widgets/textreader.h"
 #include "tests/testsupport/standinserver.h"
 
 #include "core/messagerequests.h"
@@ -121,6 +122,8 @@ private slots:
   void stalledNewMessageIsNoEarlierOne();
   void lostAndRefusedFolderWrites_data();
   void lostAndRefusedFolderWrites();
+  void lostReadsTellNoReply_data();
+  void lostReadsTellNoReply();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -840,6 +843,46 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
       QCOMPARE(held.message_id(), carriedOut || fault == "refused" ? 0u : noteId);
     if (fault == "lost" || fault == "stalled")
       QCOMPARE(rowOf(window, noteId).isValid(), held.message_id() != 0 && held.message_message_folder_id() == 0);
+  }
+}
+
+void TestMessageBrowserServer::lostReadsTellNoReply_data() {
+  QTest::addColumn<QString>("read");  // "listing" or "recipients"
+  QTest::newRow("a listing") << "listing";
+  QTest::newRow("the recipients of a preview") << "recipients";
+}
+
+// A select whose reply is lost after the server read it carried nothing out: it is told as a
+// reply that never came, never as a request the server may have carried out.
+void TestMessageBrowserServer::lostReadsTellNoReply() {
+  QFETCH(QString, read);
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("Note"));
+  deleteTopLevelWindows<MessageEditorView>();
+  const std::uint32_t noteId = recordOf(window, QStringLiteral("Note")).message_id();
+  QVERIFY(noteId != 0);
+
+  if (read == QLatin1String("listing")) {
+    // The cut meets the select of the messages (the folders are listed first).
+    auto *exchange = new FaultBefore(m_ready, common::SelectMessage, QStringLiteral("close-after-header"));
+    m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+    window->sidePane()->clearSelection();
+    window->sidePane()->rootItem()->setSelected(true);
+    QVERIFY(exchange->queued());
+    m_app->serverComponent()->setExchange(nullptr);
+    QCOMPARE(warningTexts(),
+             QStringList{QStringLiteral("The messages could not be listed: no reply was received from the server.")});
+  } else {
+    // The cut meets the look-up of the recipients, the first exchange of the preview.
+    QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+    click(window, rowOf(window, noteId));
+    const QString page = window->reader()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("To: could not be read: no reply was received from the server")) &&
+                 !page.contains(QStringLiteral("may have")),
+             qPrintable(page));
+    QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('\n'))));
   }
 }
 

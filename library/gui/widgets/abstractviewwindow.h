@@ -44,6 +44,14 @@ public:
   // it answers, else the active window (the one the user acted in), else null.
   static QWidget *windowOfRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
 
+  // A write of this window's own whose reply was lost, found carried out by reading the server
+  // back: the window follows it as it follows a successful reply (processReply), and the write
+  // goes up the bus as that reply (deliverReply, both error codes 1), so that the other windows
+  // follow it too. reply: what the lost reply would have carried, as far as the read tells.
+  // The window may be gone when this returns.
+  void followSettledWrite(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                          const std::string &reply = std::string());
+
 signals:
   void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
                     const std::string &event = std::string());
@@ -122,9 +130,12 @@ protected:
 private:
   struct OwnRequest;
   class OwnRequestScope;
+  struct SettledWrite;
 
   // The window's own emissions in progress, the innermost last.
   std::vector<OwnRequest *> m_ownRequests;
+  // The settled write this window is sending up the bus, which comes back to it too.
+  const SettledWrite *m_settledWrite = nullptr;
   const QMetaObject *m_failureContext = nullptr;
   std::vector<FailureRow> m_failureRows;
 };
