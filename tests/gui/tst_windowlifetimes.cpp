@@ -14,6 +14,7 @@
 #include "core/clock.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstractapplication.h"
+#include "gui/widgets/textreader.h"
 #include "manager/abstractviewmanager.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
@@ -26,6 +27,7 @@
 #include "view/keyopening.h"
 #include "view/messagebrowserview.h"
 #include "view/messageeditorview.h"
+#include "view/messagereaderview.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -223,6 +225,9 @@ const std::vector<NestedLoop> &nestedLoops() {
       {"text menu key", editorWindow, [](AbstractViewWindow *window) { menuKey(window, textOf(window)); }, "QMenu",
        true},
       {"list context menu", keyedBrowser, rightClickFirstItem, "QMenu", true},
+      {"message context menu", [] { return static_cast<AbstractViewWindow *>(new MessageReaderView(vorn::Message())); },
+       [](AbstractViewWindow *window) { rightClick(window->findChild<TextReader *>()->viewport(), QPoint(20, 10)); },
+       "QMenu", false},
   };
   return all;
 }
@@ -265,7 +270,7 @@ void runOnVirtualDisplay(const char *function) {
   server.terminate();
   server.waitForFinished(10000);
   QVERIFY2(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0, output.constData());
-  // A row that ran: the process does not pass a row that its platform skipped.
+  // A row that the other process skipped has not passed.
   QVERIFY2(!output.contains("SKIP"), output.constData());
 }
 
