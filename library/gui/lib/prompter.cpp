@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -426,8 +427,10 @@ void Prompter::endNestedLoops(const QWidget *window) {
 }
 
 Prompter::Handling::Handling(QObject *receiver, const QEvent *event) {
-  // The window's own deletion is no code of the window's that runs beneath it.
-  if (receiver == nullptr || event->type() == QEvent::DeferredDelete)
+  // The window's own deletion is no code of the window's that runs beneath it, and windows
+  // live in the application's thread: what other threads handle meanwhile is none of theirs.
+  if (receiver == nullptr || event->type() == QEvent::DeferredDelete ||
+      QThread::currentThread() != QCoreApplication::instance()->thread())
     return;
   lifetimes().running.push_back(
       Running{receiver, isMouseEvent(event->type()) ? Running::Kind::MouseEvent : Running::Kind::Event});

@@ -122,8 +122,8 @@ public:
   // Deletes window (deleteLater) once it is no longer busy; at once when it is not.
   static void deleteWhenIdle(QWidget *window);
 
-  // Notes an event while its receiver handles it; the application object makes one around
-  // every event it dispatches.
+  // Notes an event while its receiver handles it in the application's thread; the application
+  // object makes one around every event it dispatches.
   class Handling {
   public:
     Handling(QObject *receiver, const QEvent *event);
