@@ -69,17 +69,17 @@ AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) :
 AbstractViewWindow::~AbstractViewWindow() { releaseFreedMemoryLater(); }
 
 bool AbstractViewWindow::event(QEvent *event) {
-  if (event->type() == QEvent::DeferredDelete && (Prompter::hasOpenDialogs(this) || Prompter::isHandlingMouse(this))) {
-    // Deleted here, inside a nested exec or a drag's loop, the dialogs (stack objects of their
-    // callers among them) or the widget whose mouse handler runs the drag would go with the
-    // window, and their callers return into freed memory.
-    Prompter::endOpenDialogs(this);
-    Prompter::deleteAfterOpenDialogs(this);
+  if (event->type() == QEvent::DeferredDelete && Prompter::isBusy(this)) {
+    // Deleted here, inside a nested loop that the window's code runs (a menu's or dialog's exec,
+    // a drag), the menus and dialogs on the stack of their callers, or the widget whose handler
+    // runs the loop, would go with the window, and their callers return into freed memory.
+    Prompter::endNestedLoops(this);
+    Prompter::deleteWhenIdle(this);
     return true;
   }
   const bool handled = QMainWindow::event(event);
   if (event->type() == QEvent::Close && event->isAccepted())
-    Prompter::endOpenDialogs(this);
+    Prompter::endNestedLoops(this);
   return handled;
 }
 

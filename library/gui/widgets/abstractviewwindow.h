@@ -121,10 +121,11 @@ protected:
   // The title of the failure warnings; the window's title unless a window says otherwise.
   virtual QString failureTitle() const;
 
-  // A window that must close (its session ended, log-off, its manager) ends the dialogs opened
-  // from it once its close is accepted, so the unsaved-work question of a closeEvent comes
-  // first. It is never deleted while one of them runs exec: a deletion that comes meanwhile
-  // ends them and waits until the outermost exec has returned.
+  // A window that must close (its session ended, log-off, its manager) ends the nested loops
+  // it started (its menus, dialogs and drag) once its close is accepted, so the unsaved-work
+  // question of a closeEvent comes first. It is never deleted while code of its runs beneath
+  // the deletion (Prompter::isBusy): a deletion that comes meanwhile ends those loops and waits
+  // until the outermost of that code has returned.
   bool event(QEvent *event) override;
 
 private:
