@@ -31,7 +31,6 @@ and classes are skipped whole, however they are laid out.
                                         step before the layers compile)
 """
 
-import bisect
 import glob
 import os
 import re
@@ -68,13 +67,14 @@ KEYWORDS = {"enum", "struct", "class", "union", "const", "constexpr", "static", 
             "operator", "auto", "void", "int", "char", "bool"}
 
 
-# What reads as nothing: a preprocessor line (with its continuations), a comment, a literal.
-LEXEME = re.compile(r"""
+# What reads as nothing: a preprocessor line (with its continuations), a comment, a literal;
+# each starts with one of the characters of the lookahead, which spares trying the rest elsewhere.
+LEXEME = re.compile(r"""(?=[ \t\#/"'R])(?:
     (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
   | (?P<comment>//[^\n]*|/\*.*?(?:\*/|\Z))
   | (?P<raw>(?<!\w)R"(?P<delimiter>[^()\\\s]{0,16})\(.*?\)(?P=delimiter)")
   | (?P<string>"(?:\\.|[^"\\\n])*")
-  | (?P<character>(?<!\w)'(?:\\.|[^'\\\n])*')
+  | (?P<character>(?<!\w)'(?:\\.|[^'\\\n])*'))
 """, re.M | re.S | re.X)
 
 
@@ -174,13 +174,12 @@ def scan(text):
     ([(name, meaning, line)], [line of each using-directive]). The meaning is the entity a
     using-declaration names ("logevent::Record") and None for a name the file declares itself."""
     text = blanked(text)
-    newlines = [index for index, char in enumerate(text) if char == "\n"]
     names = []
     directives = []
     scopes = []  # each open namespace: True when it is an anonymous one
 
     def line_of(index):
-        return bisect.bisect_left(newlines, index) + 1
+        return text.count("\n", 0, index) + 1
 
     def declaration(whole, body, line):
         whole = " ".join(whole.split())
