@@ -2060,8 +2060,11 @@ void TestMessageBrowser::columnsFitAtOpeningSize() {
   const QHeaderView *header = list->header();
   const int width = list->viewport()->width();
   QVERIFY2(width >= Settings::DefaultWidth / 2, qPrintable(QString::number(width)));
-  for (int column : {MessageItemModel::FromColumn, MessageItemModel::SubjectColumn, MessageItemModel::CreatedColumn,
-                     MessageItemModel::ModifiedColumn}) {
+  // Every column the model gives, so that a column added later is held to the width too.
+  QVERIFY(header->count() >= MessageItemModel::ColumnCount);
+  QCOMPARE(header->count(), list->model()->columnCount());
+  for (int column = 0; column < header->count(); ++column) {
+    QVERIFY2(!header->isSectionHidden(column), qPrintable(QString::number(column)));
     const int left = header->sectionViewportPosition(column);
     const int right = left + header->sectionSize(column);
     QVERIFY2(left >= 0 && right <= width,
