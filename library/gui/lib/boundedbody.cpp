@@ -1182,6 +1182,13 @@ private:
     resolveParent(type);
     if (m_plain)
       return;
+    // A block nested past MaximumDepth would hold its paragraphs in a column of the deepest
+    // indent: such a body is shown in its plain form, which keeps every paragraph of it.
+    if (counting() && shown() && type.display != Display::Inline && type.display != Display::None && !m_open.empty() &&
+        m_open.back().kept && static_cast<int>(m_open.size()) >= MaximumDepth) {
+      startPlain();
+      return;
+    }
     bool kept = mayKeep(type.kind);
     if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
       boundRowColumns(attributes, changes, facts);
@@ -1349,7 +1356,7 @@ private:
     if (!shown())
       return;
     const TextSpace space = m_open.empty() ? TextSpace::Normal : m_open.back().textSpace;
-    if (!m_signs.isNull() && c == m_signs.lineEnd) {
+    if (!m_signs.isNull() && (c == m_signs.lineEnd || c == m_signs.emptyLine)) {
       // The sign of a line's end in joined lines: a paragraph break, within the same joined lines.
       const BoundMarks::JoinedSigns signs = m_signs;
       textShown();
@@ -1984,11 +1991,20 @@ QChar signAbsentFrom(const QStringRef &text, std::initializer_list<char16_t> sig
   return QChar(static_cast<char16_t>(PrivateUseFirst + (free - held.begin())));
 }
 
-// The signs of joined lines for a paragraph of the text: a pilcrow or a return arrow for a line's
-// end, a right arrow or a tab arrow for a tab, where the paragraph holds none.
+// The signs of joined lines for a paragraph of the text, where the paragraph holds none of them:
+// a pilcrow or a return arrow for a line's end; a word joiner or another character that is drawn
+// as nothing for a line's end right after another, so that runs of empty lines take no room (else
+// the sign of a line's end); a right arrow or a tab arrow for a tab.
 BoundMarks::JoinedSigns signsFor(const QStringRef &text) {
   const QChar lineEnd = signAbsentFrom(text, {0xb6, 0x21b5});
-  return {lineEnd, signAbsentFrom(text, {0x2192, 0x21e5}, lineEnd)};
+  QChar emptyLine = lineEnd;
+  for (const char16_t sign : {char16_t(0x2060), char16_t(0x2063), char16_t(0x2064)}) {
+    if (!text.contains(QChar(sign))) {
+      emptyLine = QChar(sign);
+      break;
+    }
+  }
+  return {lineEnd, emptyLine, signAbsentFrom(text, {0x2192, 0x21e5}, lineEnd)};
 }
 
 // Writes the text escaped, each paragraph break as a paragraph separator or, in joined lines, as
@@ -1997,12 +2013,16 @@ BoundMarks::JoinedSigns signsFor(const QStringRef &text) {
 // plain form never passes).
 void writePlainText(QString &html, const QStringRef &text, const BoundMarks::JoinedSigns &signs) {
   int marks = 0;
+  QChar previous;
   for (QChar c : text) {
-    if (c == ParagraphBreak) {
-      html += signs.isNull() ? c : signs.lineEnd;
+    const bool lineEnd = c == ParagraphBreak;
+    if (lineEnd) {
+      html += signs.isNull() ? c : previous == ParagraphBreak ? signs.emptyLine : signs.lineEnd;
+      previous = c;
       marks = 0;
       continue;
     }
+    previous = c;
     if (c == QLatin1Char('\t') && !signs.isNull())
       c = signs.tab;
     if (c.isMark()) {

@@ -14,7 +14,9 @@ namespace BodyBounds {
 // inline formatting). The toolkit's reader and layout recurse once per level and its close-tag
 // search walks all of them: ten thousand levels ran the stack out, a few thousand held the
 // window for seconds. The editor writes six levels for a paragraph in a table (html, body,
-// table, row, cell, paragraph) and three more per table inside it; lists take two a level.
+// table, row, cell, paragraph) and three more per table inside it; lists take two a level. A
+// body with a block nested deeper is shown in its plain form (plainBody); inline elements
+// deeper lose their tags.
 constexpr int MaximumDepth = 64;
 
 // Tables open inside one another. The table layout lays each cell out again to measure it, for
@@ -163,8 +165,8 @@ struct BoundedBody {
 };
 
 // A body as every window shows it, in one linear pass that reads tags as the toolkit's reader
-// does: elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their tags
-// (with the tags of what they hold), their text staying where it was; runs of text longer than
+// does: inline elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their
+// tags (with the tags of what they hold), their text staying where it was; runs of text longer than
 // MaximumWordLength without a break get a zero width space, and paragraphs longer than
 // MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take
 // out again (boundmarks.h), never before a character of white space; pictures past MaximumPictures lose
@@ -175,9 +177,9 @@ struct BoundedBody {
 // value; a style that would hide the text it styles (-qt-paragraph-type: empty, anywhere but on
 // an element holding at most a line break) loses that declaration. Where an element that lost its
 // tags would have begun a paragraph, or a table's cell, the text goes on on a new line (a line
-// break). Where the body would pass a budget for the whole body, it is shown in its
-// plain form: plainBody of its text as the toolkit's reader makes it, read from every element
-// however deep. Everything else is kept as it is, so a body within the bounds comes back
+// break). Where the body would pass a budget for the whole body, or nests a block past
+// MaximumDepth, it is shown in its plain form: plainBody of its text as the toolkit's reader makes
+// it, read from every element however deep. Everything else is kept as it is, so a body within the bounds comes back
 // unchanged (the same text). Applying it twice changes nothing more.
 BoundedBody boundBody(const QString &html);
 

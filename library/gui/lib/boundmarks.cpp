@@ -44,7 +44,7 @@ bool isMarkName(const QString &name) {
   if (!name.startsWith(namePrefix()))
     return false;
   return name.size() == prefix + 1 ||
-         (name.size() == prefix + 3 && name.at(prefix) == QLatin1Char(static_cast<char>(MarkKind::JoinedLines)));
+         (name.size() == prefix + 4 && name.at(prefix) == QLatin1Char(static_cast<char>(MarkKind::JoinedLines)));
 }
 
 // The mark's kind, and the signs of joined lines (null ones for the other marks).
@@ -54,9 +54,10 @@ std::optional<std::pair<MarkKind, JoinedSigns>> nameOf(const QTextCharFormat &fo
   for (const QString &name : format.anchorNames()) {
     if (isMarkName(name)) {
       const int prefix = namePrefix().size();
-      const bool joined = name.size() == prefix + 3;
+      const bool joined = name.size() == prefix + 4;
       return std::make_pair(static_cast<MarkKind>(name.at(prefix).toLatin1()),
-                            joined ? JoinedSigns{name.at(prefix + 1), name.at(prefix + 2)} : JoinedSigns());
+                            joined ? JoinedSigns{name.at(prefix + 1), name.at(prefix + 2), name.at(prefix + 3)}
+                                   : JoinedSigns());
     }
   }
   return std::nullopt;
@@ -121,7 +122,7 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
           const int position = fragment.position() + i;
           if (position < from || position >= to)
             continue;
-          if (text.at(i) == signs.lineEnd)
+          if (text.at(i) == signs.lineEnd || text.at(i) == signs.emptyLine)
             found.signs.push_back(position);
           else if (text.at(i) == signs.tab)
             found.tabs.push_back(position);
@@ -223,13 +224,45 @@ void removeAll(QTextDocument &document, std::vector<int> positions) {
   }
 }
 
-// Makes each sign of joined lines at the positions the character it stands for (a line break or a
-// tab): a character for a character, so that no other position (nor paragraph) moves.
-void replaceSigns(QTextDocument &document, const std::vector<int> &positions, QChar character) {
+// A sign of joined lines: where it stands and the character it stands for.
+using PlacedSign = std::pair<int, QChar>;
+
+// The signs the scan found, in the order of their positions.
+std::vector<PlacedSign> signsOf(const Scan &found) {
+  std::vector<PlacedSign> signs;
+  signs.reserve(found.signs.size() + found.tabs.size());
+  for (int position : found.signs)
+    signs.emplace_back(position, QChar::LineSeparator);
+  for (int position : found.tabs)
+    signs.emplace_back(position, QLatin1Char('\t'));
+  std::sort(signs.begin(), signs.end(), [](const PlacedSign &a, const PlacedSign &b) { return a.first < b.first; });
+  return signs;
+}
+
+// Makes each sign (in the order of their positions) the character it stands for (a line break or
+// a tab), one fragment of text at a time: a character for a character, so that no other position
+// (nor paragraph) moves.
+void replaceSigns(QTextDocument &document, const std::vector<PlacedSign> &signs) {
   QTextCursor cursor(&document);
-  for (int position : positions) {
-    select(cursor, position, 1);
-    cursor.insertText(QString(character));
+  std::size_t next = 0;
+  while (next < signs.size()) {
+    const int position = signs[next].first;
+    const QTextBlock block = document.findBlock(position);
+    bool replaced = false;
+    for (auto it = block.begin(); !it.atEnd() && !replaced; ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int end = fragment.position() + fragment.length();
+      if (position < fragment.position() || position >= end)
+        continue;
+      QString text = fragment.text();
+      for (; next < signs.size() && signs[next].first < end; ++next)
+        text[signs[next].first - fragment.position()] = signs[next].second;
+      select(cursor, fragment.position(), fragment.length());
+      cursor.insertText(text, fragment.charFormat());
+      replaced = true;
+    }
+    if (!replaced)
+      ++next;
   }
 }
 
@@ -244,8 +277,7 @@ void unmark(QTextDocument &document) {
   const Scan found = scan(document, 0, -1, false);
   QTextCursor edit(&document);
   edit.beginEditBlock();
-  replaceSigns(document, found.signs, QChar::LineSeparator);
-  replaceSigns(document, found.tabs, QLatin1Char('\t'));
+  replaceSigns(document, signsOf(found));
   unname(document, found);
   passOnAnchors(document, found, found.marks);
   std::vector<int> removed = found.marks;
@@ -315,10 +347,12 @@ private:
     copy->setUndoRedoEnabled(false);
     QTextCursor(copy.get()).insertFragment(m_selection);
     // The selection may begin after the start of its joined lines, which the copy then lacks.
+    std::vector<PlacedSign> signs;
     for (const Sign &sign : m_signs) {
       if (sign.position < copy->characterCount() && copy->characterAt(sign.position) == sign.sign)
-        replaceSigns(*copy, {sign.position}, sign.character);
+        signs.emplace_back(sign.position, sign.character);
     }
+    replaceSigns(*copy, signs);
     unmark(*copy);
     const QTextDocumentFragment unmarked(copy.get());
     setText(unmarked.toPlainText());
@@ -357,7 +391,8 @@ const QString &splitHtml() {
 
 QString joinedLinesHtml(JoinedSigns signs) {
   return QStringLiteral("<a name=\"%1\">&#8203;</a>")
-      .arg(namePrefix() + QLatin1Char(static_cast<char>(MarkKind::JoinedLines)) + signs.lineEnd + signs.tab);
+      .arg(namePrefix() + QLatin1Char(static_cast<char>(MarkKind::JoinedLines)) + signs.lineEnd + signs.emptyLine +
+           signs.tab);
 }
 
 namespace {
@@ -373,17 +408,19 @@ const QString &joinedTail() {
 }
 }  // namespace
 
-int joinedLinesHtmlLength() { return joinedHead().size() + 2 + joinedTail().size(); }
+int joinedLinesHtmlLength() { return joinedHead().size() + 3 + joinedTail().size(); }
 
 JoinedSigns joinedLinesSigns(const QStringRef &html) {
   const int head = joinedHead().size();
   if (!html.startsWith(joinedHead()) || html.size() < joinedLinesHtmlLength() ||
-      html.mid(head + 2, joinedTail().size()) != joinedTail())
+      html.mid(head + 3, joinedTail().size()) != joinedTail())
     return JoinedSigns();
-  return JoinedSigns{html.at(head), html.at(head + 1)};
+  return JoinedSigns{html.at(head), html.at(head + 1), html.at(head + 2)};
 }
 
 bool isMarked(const QTextCharFormat &format) { return kindOf(format).has_value(); }
+
+bool namesMark(const QString &html) { return html.contains(namePrefix()); }
 
 QTextCharFormat unmarked(QTextCharFormat format) {
   if (!isMarked(format))
@@ -455,10 +492,8 @@ QMimeData *unmarkedMimeData(const QTextCursor &selection) {
   const int start = selection.selectionStart();
   const Scan found = scan(document, start, selection.selectionEnd(), false);
   std::vector<UnmarkedSelection::Sign> signs;
-  for (int position : found.signs)
-    signs.push_back({position - start, document.characterAt(position), QChar::LineSeparator});
-  for (int position : found.tabs)
-    signs.push_back({position - start, document.characterAt(position), QLatin1Char('\t')});
+  for (const auto &[position, character] : signsOf(found))
+    signs.push_back({position - start, document.characterAt(position), character});
   return new UnmarkedSelection(selection.selection(), document, std::move(signs));
 }
 

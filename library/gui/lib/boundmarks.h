@@ -26,10 +26,12 @@ namespace BoundMarks {
 const QString &breakHtml();
 const QString &splitHtml();
 
-// The signs of joined lines: the characters that stand for a line's end and for a tab in a
-// paragraph that holds neither character otherwise.
+// The signs of joined lines: the characters that stand for a line's end, for each line's end
+// right after another (an empty line: a character of no width, or the sign of a line's end
+// again) and for a tab, in a paragraph that holds none of them otherwise.
 struct JoinedSigns {
   QChar lineEnd;
+  QChar emptyLine;
   QChar tab;
   bool isNull() const { return lineEnd.isNull(); }
 };
@@ -44,6 +46,9 @@ QString joinedLinesHtml(JoinedSigns signs);
 JoinedSigns joinedLinesSigns(const QStringRef &html);
 // The length of the HTML of joined lines.
 int joinedLinesHtmlLength();
+
+// Whether the HTML names a mark: what no output of a document (its HTML) may hold.
+bool namesMark(const QString &html);
 
 // Whether the document, or its characters from..to (to -1: the end), hold a mark.
 bool hasMarks(const QTextDocument &document, int from = 0, int to = -1);
