@@ -214,7 +214,7 @@ QByteArray largestPng() {
 // The costly pictures in a picture directory of the run, for the children to name.
 void writeCostlyPictures(const QString &directory) {
   const std::pair<const char *, QByteArray (*)()> pictures[] = {
-      {"scans.jpg", manyScansJpeg},       {"unpacking.png", unpackingPng},    {"codes.gif", manyPixelsGif},
+      {"scans.jpg", manyScansJpeg},         {"unpacking.png", unpackingPng},      {"codes.gif", manyPixelsGif},
       {"scans64a.jpg", sixtyFourScansJpeg}, {"scans64b.jpg", sixtyFourScansJpeg}, {"tall.png", tallPng},
       {"largest.png", largestPng}};
   for (const auto &[name, make] : pictures) {
@@ -438,13 +438,19 @@ const Case cases[] = {
     {"pre-wrap lines 100,000",
      [] { return repeatedUnits("<p style=\"white-space:pre-wrap\">", "x\n", QStringLiteral("x"), 100000, "</p>"); }},
     {"pre-line lines of a sheet 100,000",
-     [] { return repeatedUnits("<style>p{white-space:pre-line}</style><p>", "x\n", QStringLiteral("x"), 100000, "</p>"); }},
+     [] {
+       return repeatedUnits("<style>p{white-space:pre-line}</style><p>", "x\n", QStringLiteral("x"), 100000, "</p>");
+     }},
     {"paragraph separators 200,000",
      [] { return repeatedUnits("<p>", "x\xe2\x80\xa9", QStringLiteral("x"), 200000, "</p>"); }},
     {"words in a 1 px table, 600,000",
-     [] { return repeatedUnits("<table width=\"1\"><tr><td>", "w ", QStringLiteral("w"), 600000, "</td></tr></table>"); }},
+     [] {
+       return repeatedUnits("<table width=\"1\"><tr><td>", "w ", QStringLiteral("w"), 600000, "</td></tr></table>");
+     }},
     {"words in a 1 px table, 200,000",
-     [] { return repeatedUnits("<table width=\"1\"><tr><td>", "w ", QStringLiteral("w"), 200000, "</td></tr></table>"); }},
+     [] {
+       return repeatedUnits("<table width=\"1\"><tr><td>", "w ", QStringLiteral("w"), 200000, "</td></tr></table>");
+     }},
     {"words beside a wide cell, 600,000",
      [] {
        return repeatedUnits("<table><tr><td width=100000>c</td><td>", "w ", QStringLiteral("w"), 600000,
@@ -764,8 +770,7 @@ int main(int argc, char *argv[]) {
                   qPrintable(figure(worst, worst.pdf, 0)), qPrintable(figure(floor, floor.pdf, 0)),
                   qPrintable(ratio(worst, floor, worst.pdf, floor.pdf)), qPrintable(figure(worst, worst.mebibytes, 0)),
                   qPrintable(figure(floor, floor.mebibytes, 0)), TargetMilliseconds, TargetPdfMilliseconds, PlainFactor,
-                  TargetMebibytes,
-                  qPrintable(verdict));
+                  TargetMebibytes, qPrintable(verdict));
       std::fflush(stdout);
     }
   }
