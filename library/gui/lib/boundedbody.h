@@ -179,8 +179,8 @@ struct BoundedBody {
 // tags would have begun a paragraph, or a table's cell, the text goes on on a new line (a line
 // break). Where the body would pass a budget for the whole body, or nests a block past
 // MaximumDepth, it is shown in its plain form: plainBody of its text as the toolkit's reader makes
-// it, read from every element however deep. Everything else is kept as it is, so a body within the bounds comes back
-// unchanged (the same text). Applying it twice changes nothing more.
+// it, read from every element however deep. Everything else is kept as it is, so a body within
+// the bounds comes back unchanged (the same text). Applying it twice changes nothing more.
 BoundedBody boundBody(const QString &html);
 
 // The plain form of a whole body from its text (a document's toPlainText or toRawText, or any

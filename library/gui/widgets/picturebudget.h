@@ -22,8 +22,9 @@ constexpr int MaximumJpegScans = 64;
 // pixels times the passes its decoding makes over them (decodeWork). A picture of 4,096 x 4,096
 // took 0.18 s as a JPEG of one scan, 0.31 s of ten, 2.4 s of 64, and 0.36 s as a PNG: two
 // pictures within every bound of one took 4.9 s. Within this budget a body's pictures decode in
-// well under a second: two PNGs or JPEGs of one scan at the pixel bound, or one of a photograph's
-// ten scans; a picture past what is left of it shows as the missing picture.
+// well under a second: two PNGs or JPEGs of one scan at the pixel bound, or one JPEG of the ten
+// scans an encoder writes for a photograph; a picture past what is left of it shows as the
+// missing picture.
 constexpr qint64 MaximumDocumentDecodeWork = 4 * 16 * 1024 * 1024;
 
 // What the compressed text and colour profile chunks of one PNG may unpack to, together: the
