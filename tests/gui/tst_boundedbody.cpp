@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -70,6 +71,7 @@ private slots:
   void marksLeaveNoTrace();
   void plainFormKeepsTheText_data();
   void plainFormKeepsTheText();
+  void joinedLinesCopiedInPart();
   void simplified_data();
   void simplified();
   void headerText_data();
@@ -1099,6 +1101,23 @@ void TestBoundedBody::plainFormKeepsTheText() {
   const BoundedBody again = boundBody(shown.html);
   QCOMPARE(again.html, shown.html);
   QVERIFY(again.simplified);
+}
+
+// A selection that begins inside joined lines, after the mark that begins them, is copied with
+// every line's end and tab of the text.
+void TestBoundedBody::joinedLinesCopiedInPart() {
+  QString text;
+  for (int line = 0; line < BodyBounds::MaximumPlainLines + 100; ++line)
+    text += QStringLiteral("line %1\tend\n").arg(line);
+  TextDocument document;
+  document.setHtml(plainBody(text).html);
+  const QString from = QStringLiteral("line %1").arg(BodyBounds::MaximumPlainLines + 50);
+  QTextCursor cursor = document.find(from);
+  QVERIFY(!cursor.isNull());
+  cursor.setPosition(cursor.selectionStart());
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  const std::unique_ptr<QMimeData> data(BoundMarks::unmarkedMimeData(cursor));
+  QCOMPARE(data->text(), text.mid(text.indexOf(from)));
 }
 
 void TestBoundedBody::simplified_data() {
