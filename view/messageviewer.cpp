@@ -85,6 +85,10 @@ QString closedBodyHtml(const std::string &body) {
   if (body.empty())
     return QString();
   const BoundedBody bounded = decodeHtmlBody(body);
+  // A plain form holds its text alone and leaves nothing open; read again it would make its joined
+  // lines paragraphs.
+  if (bounded.plain)
+    return bounded.html;
   TextDocument document;
   document.setHtml(bounded.html);
   // Written out without the bounds' marks: the page is bounded again as a whole, which marks it

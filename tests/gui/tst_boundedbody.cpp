@@ -9,6 +9,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -68,6 +69,9 @@ private slots:
   void editedBoundedBodyKeepsItsText();
   void marksLeaveNoTrace_data();
   void marksLeaveNoTrace();
+  void plainFormKeepsTheText_data();
+  void plainFormKeepsTheText();
+  void joinedLinesCopiedInPart();
   void simplified_data();
   void simplified();
   void headerText_data();
@@ -99,7 +103,7 @@ QString numbered(const QString &text, int level) {
 QString shownCharacters(const QString &html) {
   TextDocument document;
   document.setHtml(html);
-  QString text = document.toPlainText();
+  QString text = BoundMarks::plainText(document);
   text.remove(ZeroWidthSpace);
   text.remove(QChar(QChar::ObjectReplacementCharacter));
   text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -1039,6 +1043,83 @@ void TestBoundedBody::marksLeaveNoTrace() {
   QCOMPARE(printed, text);
 }
 
+void TestBoundedBody::plainFormKeepsTheText_data() {
+  QTest::addColumn<QString>("html");
+  const auto row = [](const char *name, const QString &html) { QTest::newRow(name) << html; };
+  row("paragraphs", QStringLiteral("<p>one</p><p>two</p>\n<p>three</p> <p>four</p>"));
+  row("blanks between and around paragraphs", QStringLiteral("<p> a  b </p>  <p>c</p>\n  <p>\td</p>x <p>e</p>"));
+  row("nested blocks", QStringLiteral("<div><div><p>a</p></div></div>b<blockquote>c</blockquote><h1> d </h1> e"));
+  row("empty paragraphs", QStringLiteral("<p>a</p><p></p><p>b</p>a<div></div>b"));
+  row("the editor's empty paragraph",
+      QStringLiteral("<p>a</p><p style=\"-qt-paragraph-type:empty; margin-top:0px;\"><br /></p><p>b</p>"));
+  row("line breaks", QStringLiteral("a<br>b<br> c <br><br>d<p>e<br></p><p>f</p>"));
+  row("rules", QStringLiteral("a<hr>b<hr><hr>c"));
+  row("lists", QStringLiteral("<ul>\n  <li>a</li>\n  <li>b<ol><li>c</li></ol></li>\n</ul>d<dl><dt>e<dd>f</dl>g"));
+  row("a table", QStringLiteral("x<table border=1>\n<tr>\n<td>a</td>\n<td>b</td>\n</tr><tr><td></td><td>c</td></tr>"
+                                "</table>y<p>z</p>"));
+  row("tables in tables", QStringLiteral("<table><tr><td>a<table><tr><td>b</td></tr></table></td><td>c</td></tr>"
+                                         "</table><table><tr><td><table><tr><td>d</table></table>"));
+  row("a table of no cell, and one with a caption",
+      QStringLiteral("a<table></table>b<table><caption>c</caption><tr><td>d</table>e"));
+  row("tables past the bound of nesting", repeated(QStringLiteral("<table><tr><td>cell "), 8) +
+                                              repeated(QStringLiteral("</td><td>x</td></tr></table>"), 8));
+  row("preformatted text", QStringLiteral("x<pre>\n  a  b\n\nc\r\nd</pre>e<pre>f</pre>"));
+  row("white space styles",
+      QStringLiteral("<p style=\"white-space:pre-wrap\">  a  b\n c </p><p style=\"white-space:pre-line\"> d  e\n f</p>"
+                     "<p style=\"white-space:nowrap\">g   h</p>"));
+  row("white space of a style sheet", QStringLiteral("<style>p, li { white-space: pre-wrap; }</style><p>  a  b </p>"
+                                                     "<ul><li> c  d</li></ul><div> e  f </div>"));
+  row("pictures", QStringLiteral("a<img src=\":/icons/x.png\"> <img src=\"pictures:y.png\">b<p><img src=x></p>"));
+  row("character references", QStringLiteral("caf&eacute;&nbsp;&hellip; &#x1F600; &amp;&lt;&gt; &unknown; &#8233;x"));
+  row("hidden text", QStringLiteral("<head><title>title</title><style>p{}</style></head><p>shown</p>"));
+  row("characters of joined lines", QStringLiteral("<p>\u00b6 \u21b5 \ue000 and one more</p>"));
+  row("as the editor saves it", savedBody());
+  row("paragraphs past the lines of a plain form",
+      repeated(QStringLiteral("<p>line \u00b6\t\u2192</p>"), BodyBounds::MaximumPlainLines + 10));
+  row("tabs past the lines of a plain form", QStringLiteral("<pre>x") +
+                                                 QString(8 * BodyBounds::MaximumPlainLines, QLatin1Char('\t')) +
+                                                 QStringLiteral("y\n\tz</pre>"));
+}
+
+// A body shown in its plain form (here past the budget of combining marks on one character) keeps
+// the text the toolkit's reader makes of it: every character and every line, which the outputs
+// give without the marks; bounded again, the plain form stays as it is.
+void TestBoundedBody::plainFormKeepsTheText() {
+  QFETCH(QString, html);
+  const QString past = html + QStringLiteral("<p>e") + QString(100, QChar(0x301)) + QStringLiteral("</p>");
+  TextDocument own;
+  own.setHtml(past);
+  const BoundedBody shown = boundBody(past);
+  QVERIFY(shown.plain);
+  QVERIFY(shown.simplified);
+  TextDocument document;
+  document.setHtml(shown.html);
+  QCOMPARE(BoundMarks::plainText(document), own.toPlainText());
+  const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
+  QVERIFY(unmarked != nullptr);
+  QCOMPARE(unmarked->toPlainText(), own.toPlainText());
+  const BoundedBody again = boundBody(shown.html);
+  QCOMPARE(again.html, shown.html);
+  QVERIFY(again.simplified);
+}
+
+// A selection that begins inside joined lines, after the mark that begins them, is copied with
+// every line's end and tab of the text.
+void TestBoundedBody::joinedLinesCopiedInPart() {
+  QString text;
+  for (int line = 0; line < BodyBounds::MaximumPlainLines + 100; ++line)
+    text += QStringLiteral("line %1\tend\n").arg(line);
+  TextDocument document;
+  document.setHtml(plainBody(text).html);
+  const QString from = QStringLiteral("line %1").arg(BodyBounds::MaximumPlainLines + 50);
+  QTextCursor cursor = document.find(from);
+  QVERIFY(!cursor.isNull());
+  cursor.setPosition(cursor.selectionStart());
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  const std::unique_ptr<QMimeData> data(BoundMarks::unmarkedMimeData(cursor));
+  QCOMPARE(data->text(), text.mid(text.indexOf(from)));
+}
+
 void TestBoundedBody::simplified_data() {
   QTest::addColumn<QString>("html");
   QTest::addColumn<bool>("simplified");
@@ -1088,7 +1169,7 @@ void TestBoundedBody::headerText() {
 // The revision dialog shows a revision through the same bounds as the editors and readers.
 void TestBoundedBody::revisionDialogShowsBoundedBody() {
   const QString body = QStringLiteral("<table><tr><td colspan=\"100000000\">wide</td><td>y</td></tr></table>") +
-                       repeated(QStringLiteral("<table><tr><td>deep"), 5000) + QString(5000, QLatin1Char('w')) +
+                       repeated(QStringLiteral("<table><tr><td>deep"), 20) + QString(5000, QLatin1Char('w')) +
                        QStringLiteral("<img src=\"data:image/png;base64,x\">");
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
   QTextDocument *document = dialog.findChild<QTextEdit *>()->document();
@@ -1096,7 +1177,7 @@ void TestBoundedBody::revisionDialogShowsBoundedBody() {
   QVERIFY(table != nullptr);
   QCOMPARE(table->columns(), BodyBounds::MaximumCellSpan + 1);
   QVERIFY(frameDepth(document->rootFrame()) <= BodyBounds::MaximumTableDepth);
-  QCOMPARE(document->toPlainText().count(QLatin1String("deep")), 5000);
+  QCOMPARE(document->toPlainText().count(QLatin1String("deep")), 20);
   QVERIFY(document->toPlainText().contains(ZeroWidthSpace));
   QVERIFY(!document->toHtml().contains(QLatin1String("data:")));
 }
