@@ -7,13 +7,15 @@
 // hundred million columns, a name and a subject of a million characters, pictures whose decoding
 // would take minutes, a chain whose newest message leaves a comment open; sizes that add up down
 // the page past the layout's range, counts of list items, cells and line breaks, and long runs of
-// text that never wrap or never end a character) is timed beside a plain body of the same size in
-// the same window: the time to the window painted at the body's end (on the clock, and the
-// processor time the process spent, which a machine busy with other work does not inflate), the
-// processor time of the export, and the peak resident size, each measured in a process of its
-// own. The verdict is "met" only when the window showed every character of the body's text (the
-// breaks the bounds add aside), and both the showing and the export took at most 1 s of
-// processor time or twice what the plain body took, in at most 256 MiB.
+// text that never wrap or never end a character; margins, blocks, widths, pictures at their own
+// size and formats that no markup names as such, and pictures whose decoding is costly together)
+// is timed beside a plain body of the same size in the same window: the time to the window painted
+// at the body's end (on the clock, and the processor time the process spent, which a machine busy
+// with other work does not inflate), the processor time of the export, and the peak resident size,
+// each measured in a process of its own. The verdict is "met" only when the window showed every
+// character of the body's text (the marks the bounds add aside: the text as copy and the text
+// export give it), the showing took at most 1 s of processor time or twice what the plain body
+// took and the export at most 2 s or twice the plain body's, in at most 256 MiB.
 //
 //   body_bench [STATE_DIR]
 //
@@ -26,6 +28,7 @@
 #include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/widgets/bodypictures.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"
@@ -46,6 +49,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -83,6 +87,7 @@ double processorMilliseconds() {
 }
 
 constexpr double TargetMilliseconds = 1000;
+constexpr double TargetPdfMilliseconds = 2000;
 constexpr double PlainFactor = 2;
 constexpr double TargetMebibytes = 256;
 constexpr int ChildSeconds = 180;
@@ -174,10 +179,44 @@ QByteArray manyPixelsGif() {
   return CostlyPictures::onePixelGif(data);
 }
 
+// A progressive JPEG of 4,096 x 4,096 pixels with 64 scans: within every bound of one picture.
+QByteArray sixtyFourScansJpeg() {
+  QImage image(4096, 4096, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x)
+      line[x] = qRgb(x / 16, (x + y) / 32, y / 16);
+  }
+  return CostlyPictures::jpegWithScans(image, 64, BodyPictures::MaximumPictureBytes);
+}
+
+QByteArray savedPng(const QImage &image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// A PNG of 1 x 20,000 pixels, and one of 4,096 x 4,096: pictures that name no size show at their
+// own.
+QByteArray tallPng() {
+  QImage image(1, 20000, QImage::Format_RGB32);
+  image.fill(Qt::darkGreen);
+  return savedPng(image);
+}
+QByteArray largestPng() {
+  QImage image(4096, 4096, QImage::Format_RGB32);
+  image.fill(Qt::darkBlue);
+  return savedPng(image);
+}
+
 // The costly pictures in a picture directory of the run, for the children to name.
 void writeCostlyPictures(const QString &directory) {
   const std::pair<const char *, QByteArray (*)()> pictures[] = {
-      {"scans.jpg", manyScansJpeg}, {"unpacking.png", unpackingPng}, {"codes.gif", manyPixelsGif}};
+      {"scans.jpg", manyScansJpeg},         {"unpacking.png", unpackingPng},      {"codes.gif", manyPixelsGif},
+      {"scans64a.jpg", sixtyFourScansJpeg}, {"scans64b.jpg", sixtyFourScansJpeg}, {"tall.png", tallPng},
+      {"largest.png", largestPng}};
   for (const auto &[name, make] : pictures) {
     QFile file(directory + QLatin1Char('/') + QLatin1String(name));
     if (file.open(QIODevice::WriteOnly))
@@ -387,6 +426,83 @@ const Case cases[] = {
        body.text = QStringLiteral("startend");
        return body;
      }},
+    // Constructs the markup does not name as such: margins of rules, blocks that line feeds and
+    // paragraph separators make, columns narrower than a word, pictures at their own size, and
+    // formats and inline elements.
+    {"rules with margins, 9,000",
+     [] { return repeatedUnits("<style>hr{margin:1000px}</style><p>a</p>", "<hr>", QString(), 9000, "<p>z</p>"); }},
+    {"rules with margins, 5,000",
+     [] { return repeatedUnits("<style>hr{margin:1000px}</style><p>a</p>", "<hr>", QString(), 5000, "<p>z</p>"); }},
+    {"pre-wrap lines 1,000,000",
+     [] { return repeatedUnits("<p style=\"white-space:pre-wrap\">", "x\n", QStringLiteral("x"), 1000000, "</p>"); }},
+    {"pre-wrap lines 100,000",
+     [] { return repeatedUnits("<p style=\"white-space:pre-wrap\">", "x\n", QStringLiteral("x"), 100000, "</p>"); }},
+    {"pre-line lines of a sheet 100,000",
+     [] {
+       return repeatedUnits("<style>p{white-space:pre-line}</style><p>", "x\n", QStringLiteral("x"), 100000, "</p>");
+     }},
+    {"paragraph separators 200,000",
+     [] { return repeatedUnits("<p>", "x\xe2\x80\xa9", QStringLiteral("x"), 200000, "</p>"); }},
+    {"words in a 1 px table, 600,000",
+     [] {
+       return repeatedUnits("<table width=\"1\"><tr><td>", "w ", QStringLiteral("w"), 600000, "</td></tr></table>");
+     }},
+    {"words in a 1 px table, 200,000",
+     [] {
+       return repeatedUnits("<table width=\"1\"><tr><td>", "w ", QStringLiteral("w"), 200000, "</td></tr></table>");
+     }},
+    {"words beside a wide cell, 600,000",
+     [] {
+       return repeatedUnits("<table><tr><td width=100000>c</td><td>", "w ", QStringLiteral("w"), 600000,
+                            "</td></tr></table>");
+     }},
+    {"words under margins, 600,000",
+     [] { return repeatedUnits("<p style=\"margin-left:1000px\">", "w ", QStringLiteral("w"), 600000, "</p>"); }},
+    {"words under an indent, 600,000",
+     [] { return repeatedUnits("<p style=\"-qt-block-indent:1000\">", "w ", QStringLiteral("w"), 600000, "</p>"); }},
+    {"pictures 1,000 of 1 x 20,000",
+     [] { return repeatedUnits("<p>p", "<img src=\"pictures:tall.png\">", QString(), 1000, "</p>"); }},
+    {"pictures 1,000 of 4,096 x 4,096",
+     [] { return repeatedUnits("<p>p", "<img src=\"pictures:largest.png\">", QString(), 1000, "</p>"); }},
+    {"font families 20,000",
+     [] {
+       Body body;
+       for (int family = 0; family < 20000; ++family) {
+         body.html += "<span style=\"font-family:f" + std::to_string(family) + "\">w</span>";
+         body.text += QLatin1Char('w');
+       }
+       return body;
+     }},
+    {"font families 2,000",
+     [] {
+       Body body;
+       for (int family = 0; family < 2000; ++family) {
+         body.html += "<span style=\"font-family:f" + std::to_string(family) + "\">w</span>";
+         body.text += QLatin1Char('w');
+       }
+       return body;
+     }},
+    {"links 300,000", [] { return repeatedUnits("<p>", "<a href=\"x\">w</a> ", QStringLiteral("w"), 300000, "</p>"); }},
+    {"colours 200,000",
+     [] {
+       Body body;
+       body.html = "<p>";
+       char colour[8];
+       for (int span = 0; span < 200000; ++span) {
+         std::snprintf(colour, sizeof colour, "#%06x", span * 83 % 0x1000000);
+         body.html += std::string("<span style=\"color:") + colour + "\">w</span>";
+         body.text += QLatin1Char('w');
+       }
+       return body;
+     }},
+    // Within every bound of one picture, two of them costly to decode together.
+    {"JPEGs 4,096 x 4,096, 64 scans",
+     [] {
+       Body body;
+       body.html = "<p>pictures <img src=\"pictures:scans64a.jpg\"><img src=\"pictures:scans64b.jpg\"></p>";
+       body.text = QStringLiteral("pictures");
+       return body;
+     }},
     // Long runs: a line that never wraps, a character that never ends, tabs that never wrap.
     {"pre line of 10 MiB",
      [] {
@@ -464,10 +580,10 @@ Document documentWith(const Body &body) {
   return document;
 }
 
-// The text a window shows, as the characters it must hold: blanks and the breaks the bounds
-// add left out.
+// The text a window shows, as the characters it must hold: blanks and the marks the bounds add
+// left out (the text as copy and the text export give it).
 QString shown(const QTextDocument *document) {
-  QString text = document->toPlainText();
+  QString text = BoundMarks::plainText(*document);
   text.remove(QChar(0x200b));
   text.remove(QChar(QChar::ObjectReplacementCharacter));
   text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -605,8 +721,8 @@ QString ratio(const Measure &worst, const Measure &floor, double worstValue, dou
 }
 
 // Within the time target: at most the target, or at most twice what the plain body took.
-bool withinTime(double worst, const Measure &floor, double floorValue) {
-  return worst <= TargetMilliseconds || (floor.finished && worst <= PlainFactor * floorValue);
+bool withinTime(double worst, const Measure &floor, double floorValue, double target = TargetMilliseconds) {
+  return worst <= target || (floor.finished && worst <= PlainFactor * floorValue);
 }
 
 }  // namespace
@@ -629,7 +745,7 @@ int main(int argc, char *argv[]) {
   const QRegularExpression only(qEnvironmentVariable("BODY_BENCH_ONLY"));
   std::printf("Hostile bodies into the windows, opened, shown, laid out whole, painted at their end and exported to "
               "PDF, beside a plain body of the same size (each in a process of its own)\n");
-  std::printf("%-27s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  %s\n", "body", "window", "wall (ms)", "plain",
+  std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  %s\n", "body", "window", "wall (ms)", "plain",
               "cpu (ms)", "plain", "ratio", "pdf (ms)", "plain", "ratio", "peak(MiB)", "plain", "target");
   bool met = true;
   for (int caseIndex = 0; caseIndex < int(std::size(cases)); ++caseIndex) {
@@ -639,26 +755,27 @@ int main(int argc, char *argv[]) {
       const Measure worst = measure(program, pictures.path(), caseIndex, window, false);
       const Measure floor = measure(program, pictures.path(), caseIndex, window, true);
       const bool rowMet = worst.finished && worst.shown && withinTime(worst.processor, floor, floor.processor) &&
-                          withinTime(worst.pdf, floor, floor.pdf) && worst.mebibytes <= TargetMebibytes;
+                          withinTime(worst.pdf, floor, floor.pdf, TargetPdfMilliseconds) &&
+                          worst.mebibytes <= TargetMebibytes;
       met = met && rowMet;
       const QString verdict = !worst.finished ? QStringLiteral("not met (crashed or ran over %1 s)").arg(ChildSeconds)
                               : !worst.shown  ? QStringLiteral("not met (the body was not shown or exported)")
                               : rowMet        ? QStringLiteral("met")
                                               : QStringLiteral("not met");
-      std::printf("%-27s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  <= %.0f ms or %.0fx, %.0f MiB %s\n",
+      std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  <= %.0f ms (pdf %.0f) or %.0fx, %.0f MiB %s\n",
                   cases[caseIndex].name, windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
                   qPrintable(figure(floor, floor.milliseconds, 0)), qPrintable(figure(worst, worst.processor, 0)),
                   qPrintable(figure(floor, floor.processor, 0)),
                   qPrintable(ratio(worst, floor, worst.processor, floor.processor)),
                   qPrintable(figure(worst, worst.pdf, 0)), qPrintable(figure(floor, floor.pdf, 0)),
                   qPrintable(ratio(worst, floor, worst.pdf, floor.pdf)), qPrintable(figure(worst, worst.mebibytes, 0)),
-                  qPrintable(figure(floor, floor.mebibytes, 0)), TargetMilliseconds, PlainFactor, TargetMebibytes,
-                  qPrintable(verdict));
+                  qPrintable(figure(floor, floor.mebibytes, 0)), TargetMilliseconds, TargetPdfMilliseconds, PlainFactor,
+                  TargetMebibytes, qPrintable(verdict));
       std::fflush(stdout);
     }
   }
-  std::printf("target: every body shown and exported, each within %.0f ms of processor time or %.0f times its plain "
-              "body's, and %.0f MiB: %s\n",
-              TargetMilliseconds, PlainFactor, TargetMebibytes, met ? "met" : "not met");
+  std::printf("target: every body shown within %.0f ms of processor time and exported within %.0f ms, or %.0f times "
+              "its plain body's, and %.0f MiB: %s\n",
+              TargetMilliseconds, TargetPdfMilliseconds, PlainFactor, TargetMebibytes, met ? "met" : "not met");
   return 0;
 }

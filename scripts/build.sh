@@ -5,9 +5,14 @@
 #   BUILD_TYPE     its build type (default on first configure: Release)
 #   CLIENT_WERROR  ON makes the project's own warnings errors (CI builds so; default on first
 #                  configure: OFF)
+#   CLIENT_UNITY   OFF compiles each file of the layers alone instead of in batches of eight:
+#                  for the edit loop, where a one-line edit then rebuilds its file only (CI
+#                  builds with the batches; default on first configure: ON)
 #   BUILD_JOBS     parallel compile jobs (default: all processors)
+#   BUILD_TARGETS  the targets to build, separated by spaces (default: all of them;
+#                  scripts/run.sh builds "client" only)
 #
-# A folder already configured keeps its build type and warning setting unless one of the two
+# A folder already configured keeps its build type, warning and batch settings unless one of the
 # variables is given and differs: a run after CI's build (CLIENT_WERROR=ON) then builds
 # nothing, and configuring again never throws away the objects. Ninja configures again by
 # itself when a CMakeLists.txt changes. Further arguments go to the configure step and force it.
@@ -23,7 +28,8 @@ options=()
 configure=$(($# > 0))
 if [[ ! -f $build/build.ninja ]]; then
   configure=1
-  options+=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DCLIENT_WERROR="${CLIENT_WERROR:-OFF}")
+  options+=(-DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" -DCLIENT_WERROR="${CLIENT_WERROR:-OFF}"
+    -DCLIENT_UNITY="${CLIENT_UNITY:-ON}")
 else
   if [[ -n ${BUILD_TYPE:-} && $BUILD_TYPE != "$(cached CMAKE_BUILD_TYPE)" ]]; then
     configure=1
@@ -33,8 +39,16 @@ else
     configure=1
     options+=(-DCLIENT_WERROR="$CLIENT_WERROR")
   fi
+  if [[ -n ${CLIENT_UNITY:-} && $CLIENT_UNITY != "$(cached CLIENT_UNITY)" ]]; then
+    configure=1
+    options+=(-DCLIENT_UNITY="$CLIENT_UNITY")
+  fi
 fi
 if ((configure)); then
   cmake -S "$top" -B "$build" -G Ninja "${options[@]}" "$@"
 fi
-cmake --build "$build" --parallel "$jobs"
+targets=()
+for target in ${BUILD_TARGETS:-}; do
+  targets+=(--target "$target")
+done
+cmake --build "$build" --parallel "$jobs" "${targets[@]}"

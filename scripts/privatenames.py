@@ -1,15 +1,37 @@
 #!/usr/bin/env python3
-"""Checks that no two files of one layer give a private name to different things.
+"""Checks the two rules that keep the layers' batched compilation from changing what a file means.
 
 The layers' files compile in batches (unity builds, CMakeLists.txt): every file of a batch is
-read into one translation unit. A name private to a file (declared in an anonymous namespace,
-or static) is then visible to the files after it in its batch, where a call could pick another
-file's function of that name. The batches change as files come and go, so the rule is kept over
-the whole layer: each private name belongs to one file of it.
+read into one translation unit, and what one file declares at namespace scope reaches the files
+after it in its batch.
 
-  privatenames.py [ROOT]    checks the layers under ROOT (default: this tree); exit 1 on a clash
+1. A name private to a file is unique within its layer: a call in one file could otherwise pick
+   another file's function of that name, or a name could mean another file's constant. Private
+   are the names declared at namespace scope inside an anonymous namespace, those declared
+   static, the const variables (const objects, not pointers to const, and constexpr ones) that
+   are not extern or inline, and the names a using-declaration ("using logevent::Record;")
+   brings in. The batches change as files come and go, so the rule is kept over the whole
+   layer: each private name belongs to one file of it. Two files may bring in the same name
+   from the same place, which means one thing in either.
+2. A file with a using-directive at namespace scope ("using namespace Bits;", in any namespace,
+   an anonymous one too) compiles alone, so that the directive reaches no other file: CMake
+   keeps it out of the batches, asking this script which files have one.
+
+Comments, string literals and preprocessor lines are read as nothing; the bodies of functions
+and classes are skipped whole, however they are laid out.
+
+  privatenames.py [ROOT]                checks rule 1 over the layers under ROOT (default: this
+                                        tree); exit 1 on a clash
+  privatenames.py --alone FILE...       prints those of the files that must compile alone, one a
+                                        line (CMake's configure step asks this)
+  privatenames.py --batches ROOT UNITY-FOLDER...
+                                        checks rule 1 over ROOT and that no batch in the folders
+                                        (CMake's Unity/ folders of the layer targets) holds a
+                                        file with a using-directive; exit 1 on either (a build
+                                        step before the layers compile)
 """
 
+import glob
 import os
 import re
 import sys
@@ -19,22 +41,89 @@ from collections import defaultdict
 LAYERS = ["library/core", "library/network", "library/gui", "model", "dialog", "editor", "wizard",
           "view", "manager", "application"]
 
-# A line at column 0 that opens no declaration of its own.
+# A statement that declares no name of its own.
 NOT_DECLARATION = re.compile(r"(return|if|for|while|switch|case|default|else|do|public|private|"
-                             r"protected|template|namespace|using namespace|typedef|friend)\b")
+                             r"protected|namespace|typedef|friend|static_assert|extern\s*\"\")\b")
 TYPE = re.compile(r"(?:struct|class|union|enum(?: class| struct)?)\s+(?:\[\[[^\]]*\]\]\s*)?(\w+)")
 ALIAS = re.compile(r"using\s+(\w+)\s*=")
+USING_DECLARATION = re.compile(
+    r"using\s+(?:typename\s+)?((?:::)?(?:\w+\s*::\s*)+(\w+|operator\s*\S+))$")
+USING_DIRECTIVE = re.compile(r"using\s+namespace\b")
+# A macro called at namespace scope ("Q_DECLARE_METATYPE(User)"), with or without a semicolon.
+MACRO = re.compile(r"[A-Z][A-Z0-9_]*\s*\(")
+NAMESPACE = re.compile(r"(?:inline\s+)?namespace(?:\s+([\w:]+))?(?:\s*\[\[[^\]]*\]\])?$")
+LINKAGE = re.compile(r"extern\s*\"\"$")
 # The name a function definition or declaration gives: the identifier (or operator) before the
 # first parenthesis, unless a class qualifies it ("Row::text(" defines a member of Row).
 FUNCTION = re.compile(r"(?<![\w:])(operator\s*[^\s(]+|[A-Za-z_]\w*)\s*\(")
-# The name a variable gives: the identifier before its initializer, array bounds or semicolon.
-VARIABLE = re.compile(r"(?<![\w:])([A-Za-z_]\w*)\s*(?:\[[^\]]*\])?\s*(?:=|\{|;)")
+# The name a variable gives: the identifier before its initializer, array bounds or end.
+VARIABLE = re.compile(r"(?<![\w:])([A-Za-z_]\w*)\s*(?:\[[^\]]*\])?\s*(?:=|\{|;|$)")
+ATTRIBUTE = re.compile(r"^\[\[[^\]]*\]\]\s*")
+MACRO_LINE = re.compile(r"[A-Z][A-Z0-9_]*[ \t]*\([^\n;{}]*\)[ \t]*(?=\n)")
+# A constructor's initializer list that has come to a member's name: a brace there opens the
+# member's initializer, not the body.
+MEMBER_INITIALIZER = re.compile(r"\)[^()]*[^:]:(?!:).*[\w>]\s*$")
+KEYWORDS = {"enum", "struct", "class", "union", "const", "constexpr", "static", "inline",
+            "operator", "auto", "void", "int", "char", "bool"}
 
 
-def declared_name(line):
-    """The name a line at column 0 declares, or None."""
-    text = re.sub(r"^\[\[[^\]]*\]\]\s*", "", line.strip())
-    if not text or text[0] in "}{/#)" or NOT_DECLARATION.match(text):
+# What reads as nothing: a preprocessor line (with its continuations), a comment, a literal;
+# each starts with one of the characters of the lookahead, which spares trying the rest elsewhere.
+LEXEME = re.compile(r"""(?=[ \t\#/"'R])(?:
+    (?P<directive>^[ \t]*\#(?:\\\n|[^\n])*)
+  | (?P<comment>//[^\n]*|/\*.*?(?:\*/|\Z))
+  | (?P<raw>(?<!\w)R"(?P<delimiter>[^()\\\s]{0,16})\(.*?\)(?P=delimiter)")
+  | (?P<string>"(?:\\.|[^"\\\n])*")
+  | (?P<character>(?<!\w)'(?:\\.|[^'\\\n])*'))
+""", re.M | re.S | re.X)
+
+
+def blanked(text):
+    """The text with its comments, the contents of its string and character literals and its
+    preprocessor lines made blanks, lines kept where they were. A literal keeps its quotes."""
+    def blank(found):
+        lines = "\n" * found.group(0).count("\n")
+        if found.group("string") or found.group("raw"):
+            return '""' + lines
+        if found.group("character"):
+            return "''" + lines
+        return " " + lines
+    return LEXEME.sub(blank, text)
+
+
+def skip_template_head(text):
+    """The text after a leading "template <...>", if it has one."""
+    found = re.match(r"template\s*<", text)
+    if not found:
+        return text
+    depth, index = 1, found.end()
+    while index < len(text) and depth:
+        if text[index] == "<":
+            depth += 1
+        elif text[index] == ">":
+            depth -= 1
+        elif text[index] == "(":
+            close = text.find(")", index)
+            index = close if close >= 0 else index
+        index += 1
+    return skip_template_head(text[index:].strip())
+
+
+def without_template_arguments(text):
+    """The text with what stands between angle brackets taken out."""
+    previous = None
+    while previous != text:
+        previous = text
+        text = re.sub(r"<[^<>]*>", "", text)
+    return text
+
+
+def declared_name(text):
+    """The name a declaration (its text up to its end, a body shown as "{}") gives, or None."""
+    text = ATTRIBUTE.sub("", text.strip())
+    text = skip_template_head(text)
+    text = ATTRIBUTE.sub("", text)
+    if not text or text[0] in "}{)" or NOT_DECLARATION.match(text) or MACRO.match(text):
         return None
     for pattern in (TYPE, ALIAS):
         found = pattern.match(text)
@@ -49,53 +138,199 @@ def declared_name(line):
     return found.group(1) if found else None
 
 
-def private_names(text):
-    """The names a source file keeps to itself: those declared at column 0 inside an anonymous
-    namespace, and those declared static at column 0 outside one."""
-    names = set()
-    anonymous = 0
-    for line in text.splitlines():
-        if line.rstrip() == "namespace {":
-            anonymous += 1
-            continue
-        if anonymous and line.rstrip() == "}  // namespace":
-            anonymous -= 1
-            continue
-        if not line or line[0].isspace():
-            continue
-        if anonymous:
-            name = declared_name(line)
-        elif line.startswith("static "):
-            name = declared_name(line[len("static "):])
+def is_function(text):
+    """Whether a declaration declares a function (its name stands before a parenthesis that
+    comes before any initializer)."""
+    text = skip_template_head(ATTRIBUTE.sub("", text.strip()))
+    parenthesis = text.find("(")
+    equals = text.find("=")
+    brace = text.find("{")
+    return parenthesis >= 0 and (equals < 0 or parenthesis < equals) and (
+        brace < 0 or parenthesis < brace)
+
+
+def internal_constant(text, name):
+    """Whether a variable declaration gives its name internal linkage by being const: a const
+    object (not a pointer or reference to const) or a constexpr one, neither extern nor
+    inline."""
+    specifiers = without_template_arguments(text[:text.find(name)] if name in text else text)
+    words = set(re.findall(r"\w+", specifiers))
+    if "extern" in words or "inline" in words:
+        return False
+    if "constexpr" in words:
+        return True
+    cut = max(specifiers.rfind("*"), specifiers.rfind("&"))
+    if specifiers.rfind("&") > specifiers.rfind("*"):
+        return False
+    return re.search(r"\bconst\b", specifiers[cut + 1:]) is not None
+
+
+DELIMITER = re.compile(r"[;{}]")
+BRACE = re.compile(r"[{}]")
+
+
+def scan(text):
+    """What a source file declares at namespace scope that reaches the rest of its batch:
+    ([(name, meaning, line)], [line of each using-directive]). The meaning is the entity a
+    using-declaration names ("logevent::Record") and None for a name the file declares itself."""
+    text = blanked(text)
+    names = []
+    directives = []
+    scopes = []  # each open namespace: True when it is an anonymous one
+
+    def line_of(index):
+        return text.count("\n", 0, index) + 1
+
+    def declaration(whole, body, line):
+        whole = " ".join(whole.split())
+        if not whole:
+            return
+        if USING_DIRECTIVE.match(whole):
+            directives.append(line)
+            return
+        used = USING_DECLARATION.match(whole)
+        if used:
+            name = re.sub(r"\s+", "", used.group(2))
+            names.append((name, re.sub(r"\s+", "", used.group(1)).lstrip(":"), line))
+            return
+        name = declared_name(whole + ("" if body else ";"))
+        if not name or name in KEYWORDS:
+            return
+        head = skip_template_head(ATTRIBUTE.sub("", whole))
+        words = re.findall(r"\w+", without_template_arguments(head.split("(")[0].split("=")[0]))
+        function = is_function(whole)
+        if any(scopes) or "static" in words[:-1]:
+            names.append((name, None, line))
+        elif not function and not TYPE.match(head) and not ALIAS.match(head) and internal_constant(
+                head, name):
+            names.append((name, None, line))
+        elif function and not body and words and words[0] in ("const", "constexpr") and \
+                internal_constant(head.split("(")[0], name):
+            # "const QString Title(...);": a constant initialized in parentheses.
+            names.append((name, None, line))
+
+    def closing_brace(index):
+        """The index just after the brace that closes the one opened before index."""
+        depth = 1
+        for brace in BRACE.finditer(text, index):
+            depth += 1 if brace.group(0) == "{" else -1
+            if depth == 0:
+                return brace.end()
+        return len(text)
+
+    statement = ""  # the declaration read so far, each body in it as "{}"
+    start = -1  # where it starts
+    index = 0
+    while True:
+        found = DELIMITER.search(text, index)
+        end = found.start() if found else len(text)
+        piece = text[index:end]
+        if start < 0 and piece.strip():
+            start = index + len(piece) - len(piece.lstrip())
+            # A macro called on a line of its own, without a semicolon, declares nothing.
+            macro = MACRO_LINE.match(text, start)
+            if macro:
+                index, start = macro.end(), -1
+                continue
+        statement += piece
+        if not found:
+            break
+        index = found.end()
+        char = found.group(0)
+        if char == ";":
+            declaration(statement, False, line_of(start))
+            statement, start = "", -1
+        elif char == "}":
+            if scopes:
+                scopes.pop()
+            statement, start = "", -1
         else:
-            name = None
-        if name and name != "operator":
-            names.add(name)
-    return names
+            head = " ".join(statement.split())
+            opened = NAMESPACE.match(head)
+            if opened or LINKAGE.match(head):
+                scopes.append(opened is not None and not opened.group(1))
+                statement, start = "", -1
+                continue
+            index = closing_brace(index)
+            if is_function(head) and MEMBER_INITIALIZER.search(head):
+                # "Row::Row() : m_cells{0} {": a member's braces, before the body.
+                statement += "{}"
+            elif start < 0:
+                statement = ""
+            elif is_function(head) and not head.endswith("="):
+                # A function's body ends its declaration; a class's, an enumeration's or an
+                # initializer's goes on to its semicolon.
+                declaration(statement, True, line_of(start))
+                statement, start = "", -1
+            else:
+                statement += "{}"
+    return names, directives
+
+
+def private_names(text):
+    """The names a source file keeps to itself (rule 1)."""
+    return {name for name, _, _ in scan(text)[0]}
+
+
+def using_directives(text):
+    """The lines of a source file's using-directives at namespace scope (rule 2)."""
+    return scan(text)[1]
 
 
 def clashes(root, layers=LAYERS):
-    """(layer, name, files) for each private name that two files or more of a layer give."""
+    """(layer, name, files) for each private name that two files or more of a layer give, but
+    for a name that each of them brings in from the same place."""
     found = []
     for layer in layers:
-        owners = defaultdict(list)
+        owners = defaultdict(dict)
         folder = os.path.join(root, layer)
         for directory, _, files in sorted(os.walk(folder)):
             for name in sorted(files):
                 if name.endswith(".cpp"):
                     path = os.path.join(directory, name)
                     with open(path, encoding="utf-8") as source:
-                        for private in private_names(source.read()):
-                            owners[private].append(os.path.relpath(path, root))
-        for private, paths in sorted(owners.items()):
-            if len(paths) > 1:
-                found.append((layer, private, paths))
+                        for private, meaning, _ in scan(source.read())[0]:
+                            owners[private].setdefault(os.path.relpath(path, root),
+                                                       set()).add(meaning)
+        for private, files in sorted(owners.items()):
+            meanings = set().union(*files.values())
+            if len(files) > 1 and (len(meanings) > 1 or None in meanings):
+                found.append((layer, private, sorted(files)))
     return found
 
 
-def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    root = argv[1] if len(argv) > 1 else os.path.join(here, "..")
+def must_compile_alone(paths):
+    """Those of the files that hold a using-directive at namespace scope."""
+    alone = []
+    for path in paths:
+        with open(path, encoding="utf-8") as source:
+            if using_directives(source.read()):
+                alone.append(path)
+    return alone
+
+
+BATCH_INCLUDE = re.compile(r'^#include\s+"([^"]+)"', re.M)
+
+
+def batched_directives(folders):
+    """(batch, file, line) for each file with a using-directive that a batch in the folders
+    holds."""
+    found = []
+    for folder in folders:
+        for batch in sorted(glob.glob(os.path.join(folder, "unity_*.cxx"))):
+            with open(batch, encoding="utf-8") as unity:
+                included = BATCH_INCLUDE.findall(unity.read())
+            for path in included:
+                if not os.path.isfile(path):
+                    continue
+                with open(path, encoding="utf-8") as source:
+                    lines = using_directives(source.read())
+                if lines:
+                    found.append((batch, path, lines[0]))
+    return found
+
+
+def check_clashes(root):
     found = clashes(root)
     for layer, name, paths in found:
         print("privatenames: %s: '%s' is private to %d files: %s"
@@ -105,6 +340,29 @@ def main(argv):
         return 1
     print("privatenames: every private name of a layer belongs to one file")
     return 0
+
+
+def check_batches(folders):
+    found = batched_directives(folders)
+    for batch, path, line in found:
+        print("privatenames: %s:%d: a using-directive, and the file compiles in the batch %s"
+              % (path, line, batch))
+    if found:
+        print("privatenames: a file with a using-directive compiles alone: configure the build "
+              "folder again (cmake BUILD-FOLDER) to take it out of its batch, or qualify the names")
+        return 1
+    return 0
+
+
+def main(argv):
+    here = os.path.dirname(os.path.abspath(__file__))
+    if len(argv) > 1 and argv[1] == "--alone":
+        for path in must_compile_alone(argv[2:]):
+            print(path)
+        return 0
+    if len(argv) > 2 and argv[1] == "--batches":
+        return max(check_clashes(argv[2]), check_batches(argv[3:]))
+    return check_clashes(argv[1] if len(argv) > 1 else os.path.join(here, ".."))
 
 
 if __name__ == "__main__":

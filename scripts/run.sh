@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs the client against the stand-in server on loopback.
 #
-# Installs what is missing and builds; on first use makes the server's state folder (its own
-# certificates, the digest suffixes the client and the server share, and a demo database whose
-# users get generated passwords, shown once); starts the server, points the client's settings
-# at it, starts the client, and stops the server when the client ends.
+# Installs what is missing and builds the program (the target "client": the program, its web
+# browser module and content.rcc, not the tests, benchmarks or fuzz targets); on first use makes
+# the server's state folder (its own certificates, the digest suffixes the client and the server
+# share, and a demo database whose users get generated passwords, shown once); starts the
+# server, points the client's settings at it, starts the client, and stops the server when the
+# client ends.
 #
 #   BUILD_DIR        the build folder (default: build/)
 #   DEVSERVER_STATE  the server's state folder (default: devserver/var/)
@@ -15,7 +17,7 @@ state=${DEVSERVER_STATE:-$top/devserver/var}
 demo_users=(alice bob carol)
 
 "$top/scripts/install-deps.sh"
-BUILD_DIR=$build "$top/scripts/build.sh"
+BUILD_DIR=$build BUILD_TARGETS=client "$top/scripts/build.sh"
 
 client=$build/application/QuorvaneClient
 [[ -x $client ]] || { echo "run.sh: no client at $client" >&2; exit 1; }

@@ -3,7 +3,7 @@
 #
 #   BUILD_DIR   the build folder (default: build/)
 #   BUILD_JOBS  parallel compile jobs and tests run at once (default: all processors)
-# and the variables of scripts/build.sh (BUILD_TYPE, CLIENT_WERROR).
+# and the variables of scripts/build.sh (BUILD_TYPE, CLIENT_WERROR, CLIENT_UNITY).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}

@@ -11,7 +11,8 @@ jobs=${JOBS:-$(nproc)}
 
 "$top/scripts/install-deps.sh"
 "$top/scripts/install-deps.sh" clang-tidy
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+  -DCLIENT_UNITY=OFF >/dev/null
 # The generated headers (protocol buffers, moc, resources) must exist before anything is read.
 cmake --build "$build" --parallel "$jobs" --target proto_objects
 mapfile -t autogen < <(ninja -C "$build" -t targets all | sed -n 's#^\(.*/\)\?\([^/:]*_autogen\): phony$#\2#p' | sort -u)

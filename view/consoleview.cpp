@@ -27,6 +27,7 @@
 #include "core/timezonedatabase.h"
 #include "usergroupbrowserview.h"
 #include "webbrowsermodule.h"
+#include "writereadback.h"
 #include "core/wireformat.h"
 
 #include "authenticateuserrequest.pb.h"
@@ -287,6 +288,8 @@ void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, commo
   AbstractConsoleView::processAuthenticateUserReply(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
   const bool loggedOn = majorErcode == common::NoEr;
   if (loggedOn) {
+    // A new session: no insert of an earlier one is looked for again.
+    WriteReadBack::UnsettledInserts::session().clear();
     setTitle(QObject::tr("ConsoleViewWindowTitle"), QString::fromStdString(serverHost()));
     Settings settings;
     QDir::setSearchPaths(QStringLiteral("pictures"), settings.pictureDirectoryList());
@@ -336,6 +339,7 @@ bool ConsoleView::logOff() {
   saveDictionary();
   spellChecker()->load();
   emit deliverRequest(common::TerminateUserSession, common::NoOp, std::string());
+  WriteReadBack::UnsettledInserts::session().clear();
   registry()->clear();
   cryptographer()->clearKey();
   SessionRenewal::setUserName(QString());
@@ -394,8 +398,10 @@ void ConsoleView::saveDictionary() {
     if (entry.word().empty())
       continue;  // stores nothing either way
     // Only a reply that was read and decrypted says what the server did; a word it refused
-    // would be refused again at every log-off.
-    if (exchange.answered) {
+    // would be refused again at every log-off. A server that no longer knew the session (it
+    // restarted) refused before it looked at the word: that word waits for a session it knows.
+    const bool sessionUnknown = exchange.answered && exchange.majorErcode == common::ServiceBadSessionIdEr;
+    if (exchange.answered && !sessionUnknown) {
       if (!exchange.succeeded())
         ACE_ERROR((LM_WARNING,
                    ACE_TEXT("%N:%l: a personal dictionary word was not stored: the server refused it (error codes "
@@ -404,7 +410,11 @@ void ConsoleView::saveDictionary() {
       continue;
     }
     // The program quits right after its log-off: the word, kept in memory only, goes with it.
-    if (exchange.requestSent)
+    if (sessionUnknown)
+      ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: a personal dictionary word was not stored: the server no longer knew "
+                                      "the session; it is kept in memory only and is lost when the program quits "
+                                      "after this log-off\n")));
+    else if (exchange.requestSent)
       ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: a personal dictionary word may not have been stored: no readable reply "
                                       "came back, so the server may or may not hold it; the client's copy is kept in "
                                       "memory only and is lost when the program quits after this log-off\n")));

@@ -26,8 +26,9 @@ public:
   // could not store for that user on that server.
   void loadDictionary();
   // Stores the words added since logon, one insert each. A word the server refused is logged
-  // and dropped; one whose insert got no readable reply is logged and kept in memory for the
-  // next log-off of this run (never written to disk: the client keeps no records of its own).
+  // and dropped; one whose insert got no readable reply, or was refused because the server no
+  // longer knew the session, is logged and kept in memory for the next log-off of this run
+  // (never written to disk: the client keeps no records of its own).
   void saveDictionary();
 
 public slots:

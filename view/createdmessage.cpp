@@ -3,6 +3,7 @@
 #include "core/messagerequests.h"
 #include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
+#include "writereadback.h"
 
 #include "selectmessagereply.pb.h"
 #include "selectmessagerequest.pb.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <optional>
 
 namespace CreatedMessage {
 
@@ -27,6 +29,12 @@ Bound readBound(std::uint32_t authorId) {
   for (const vorn::Message &each : reply.message())
     bound.storedAfterId = std::max(bound.storedAfterId, each.message_id());
   return bound;
+}
+
+std::string key(const vorn::Message &created) {
+  return "message/" + std::to_string(created.message_user_id()) + "/" +
+         std::to_string(created.message_message_folder_id()) + "/" + std::to_string(created.message_parent_id()) + "/" +
+         std::to_string(int{created.message_parent_relation()}) + "/" + created.message_subject();
 }
 
 Lookup find(const vorn::Message &created, const Bound &bound) {
@@ -52,6 +60,31 @@ Lookup find(const vorn::Message &created, const Bound &bound) {
   lookup.held = first != nullptr ? Held::Yes : Held::No;
   if (first != nullptr)
     lookup.message = *first;
+  return lookup;
+}
+
+Lookup findEarlier(const vorn::Message &created) {
+  WriteReadBack::UnsettledInserts &unsettled = WriteReadBack::UnsettledInserts::session();
+  const std::string earlier = key(created);
+  const std::optional<WriteReadBack::UnsettledInserts::Unsettled> remembered = unsettled.find(earlier);
+  if (!remembered) {
+    Lookup none;
+    none.held = Held::No;
+    return none;
+  }
+  Bound bound;
+  bound.read = true;
+  bound.storedAfterId = remembered->storedAfterId;
+  const Lookup lookup = find(created, bound);
+  if (lookup.held != Held::Unknown)
+    unsettled.forget(earlier);
+  return lookup;
+}
+
+Lookup findLost(const vorn::Message &created, const Bound &bound) {
+  const Lookup lookup = find(created, bound);
+  if (lookup.held == Held::Unknown && bound.read)
+    WriteReadBack::UnsettledInserts::session().remember(key(created), created.message_subject(), bound.storedAfterId);
   return lookup;
 }
 

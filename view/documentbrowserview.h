@@ -134,6 +134,10 @@ private:
   void setupFailureTable();
   void settleLostFolderChange(const Failure &failure);
   void settleLostDocumentChange(const Failure &failure);
+  // The name a change of the window's own names its folder or document by: the new name of a
+  // rename, the listed name of the item a move is sending (a move carries no name).
+  QString changedName(const Folder &sent) const;
+  QString changedName(const Document &sent) const;
   // Whether a reply fills the main pane: those the window acts on only when it asked for them.
   static bool isListingReply(common::Opcode majorOpcode);
   // Runs a key check; a check that throws counts as a refusal, of which the user is told.
@@ -165,7 +169,6 @@ private:
   QAction *m_folderDocumentSearchAction;
   QAction *m_aboutAction;
   std::unique_ptr<SessionDuration> m_sessionDuration;
-  WriteReadBack::UnsettledInserts m_unsettledInserts;
   // The folder of the folder key that last opened; none while a key's checks run or refused.
   std::optional<std::uint32_t> m_openedFolderKeyFolderId;
   // The record of this window's move under way, in its new place.

@@ -39,6 +39,7 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
   const Folder &sent = request.folder();
   WriteReadBack::Insert insert;
   insert.key = "folder/" + std::to_string(sent.folder_parent_id()) + "/" + sent.folder_name();
+  insert.name = sent.folder_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectFolderReply>(
         common::SelectFolder, DocumentRequests::selectHighestFolderId(registry()->userId()),
@@ -46,33 +47,35 @@ void DocumentBrowserView::insertFolder(const InsertFolderRequest &request) {
         failure);
   };
   insert.send = [this, request] { return sendForOutcome(common::InsertFolder, common::NoOp, request); };
-  insert.find = [this, request](std::uint32_t highestId) {
-    const Folder &asked = request.folder();
+  insert.find = [this, request](std::uint32_t highestId, const std::string &name) {
+    InsertFolderRequest asked = request;
+    asked.mutable_folder()->set_folder_name(name);
     InsertFolderReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
         common::SelectFolder,
-        DocumentRequests::selectFoldersNamedAfter(registry()->userId(), asked.folder_parent_id(), asked.folder_name(),
+        DocumentRequests::selectFoldersNamedAfter(registry()->userId(), asked.folder().folder_parent_id(), name,
                                                   highestId),
         [&](const SelectFolderReply &reply) {
           for (const Folder &folder : reply.folder())
-            if (folder.folder_id() > highestId && folder.folder_name() == asked.folder_name()) {
+            if (folder.folder_id() > highestId && folder.folder_name() == name) {
               *found.mutable_folder() = folder;
               return true;
             }
           return false;
         });
-    // Listed as the lost reply would have listed it.
+    // Listed as the lost reply would have listed it, here and in the other windows.
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertFolder, common::NoOp, request.SerializeAsString(), found.SerializeAsString());
+      followSettledWrite(common::InsertFolder, common::NoOp, asked.SerializeAsString(), found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, windowTitle(), QString::fromStdString(sent.folder_name()), m_unsettledInserts, insert);
+  WriteReadBack::insert(this, windowTitle(), insert);
 }
 
 void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const InsertDocumentRequest &request,
                                          const std::string &key) {
   WriteReadBack::Insert insert;
   insert.key = key;
+  insert.name = request.document().document_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectDocumentReply>(
         common::SelectDocument, DocumentRequests::selectHighestDocumentId(registry()->userId()),
@@ -82,27 +85,28 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
         failure);
   };
   insert.send = [this, minorOpcode, request] { return sendForOutcome(common::InsertDocument, minorOpcode, request); };
-  insert.find = [this, minorOpcode, request](std::uint32_t highestId) {
-    const Document &asked = request.document();
+  insert.find = [this, minorOpcode, request](std::uint32_t highestId, const std::string &name) {
+    // A retry may name its record anew (a pasted copy): the name looked for is the try's.
+    InsertDocumentRequest asked = request;
+    asked.mutable_document()->set_document_name(name);
     InsertDocumentReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
         common::SelectDocument,
-        DocumentRequests::selectDocumentsNamedAfter(registry()->userId(), asked.document_folder_id(),
-                                                    asked.document_name(), highestId),
+        DocumentRequests::selectDocumentsNamedAfter(registry()->userId(), asked.document().document_folder_id(), name,
+                                                    highestId),
         [&](const SelectDocumentReply &reply) {
           for (const Document &document : reply.document())
-            if (document.document_id() > highestId && document.document_name() == asked.document_name()) {
+            if (document.document_id() > highestId && document.document_name() == name) {
               *found.mutable_document() = document;
               return true;
             }
           return false;
         });
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertDocument, minorOpcode, request.SerializeAsString(), found.SerializeAsString());
+      followSettledWrite(common::InsertDocument, minorOpcode, asked.SerializeAsString(), found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, windowTitle(), QString::fromStdString(request.document().document_name()),
-                        m_unsettledInserts, insert);
+  WriteReadBack::insert(this, windowTitle(), insert);
 }
 
 // --- failures --------------------------------------------------------------------------------
@@ -124,7 +128,7 @@ void DocumentBrowserView::setupFailureTable() {
   const auto changeFolder = [this](Failure &failure) {
     UpdateFolderRequest sent;
     sent.ParseFromString(failure.request);
-    failure.detail = QString::fromStdString(sent.folder().folder_name());
+    failure.detail = changedName(sent.folder());
     if (failure.minorOpcode == common::MoveFolder && !failure.outcomeUnknown())
       failure.warning = QT_TR_NOOP("MoveFolderFailedWarning");
     if (failure.outcomeUnknown())
@@ -133,7 +137,7 @@ void DocumentBrowserView::setupFailureTable() {
   const auto changeDocument = [this](Failure &failure) {
     UpdateDocumentRequest sent;
     sent.ParseFromString(failure.request);
-    failure.detail = QString::fromStdString(sent.document().document_name());
+    failure.detail = changedName(sent.document());
     if (failure.minorOpcode == common::MoveDocument && !failure.outcomeUnknown())
       failure.warning = QT_TR_NOOP("MoveDocumentFailedWarning");
     if (failure.outcomeUnknown())
@@ -165,6 +169,23 @@ void DocumentBrowserView::setupFailureTable() {
                    {common::DeleteDocument, QT_TR_NOOP("DeleteDocumentFailedWarning"), nullptr, deleteDocument}});
 }
 
+QString DocumentBrowserView::changedName(const Folder &sent) const {
+  if (sent.has_folder_name())
+    return QString::fromStdString(sent.folder_name());
+  // A move carries no name: the folder as the window listed it.
+  if (m_movedFolder.folder_id() == sent.folder_id())
+    return QString::fromStdString(m_movedFolder.folder_name());
+  return QString();
+}
+
+QString DocumentBrowserView::changedName(const Document &sent) const {
+  if (sent.has_document_name())
+    return QString::fromStdString(sent.document_name());
+  if (m_movedDocument.document_id() == sent.document_id())
+    return QString::fromStdString(m_movedDocument.document_name());
+  return QString();
+}
+
 void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
   Folder sent;
   WriteReadBack::Change change = WriteReadBack::Change::Delete;
@@ -180,7 +201,7 @@ void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
     sent = parsed.folder();
     change = failure.minorOpcode == common::MoveFolder ? WriteReadBack::Change::Move : WriteReadBack::Change::Rename;
   }
-  QString item = QString::fromStdString(sent.folder_name());
+  QString item = changedName(sent);
   // The folder as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectFolderReply>(
       common::SelectFolder, DocumentRequests::selectFolderOfUser(registry()->userId(), sent.folder_id()),
@@ -199,9 +220,9 @@ void DocumentBrowserView::settleLostFolderChange(const Failure &failure) {
           return false;
         }
       });
-  // The lists follow as they follow the reply that was lost.
+  // The lists follow as they follow the reply that was lost, here and in the other windows.
   if (outcome.settled == WriteReadBack::Settled::Done)
-    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+    followSettledWrite(failure.majorOpcode, failure.minorOpcode, failure.request);
   WriteReadBack::tell(this, windowTitle(), change, item, outcome);
 }
 
@@ -220,7 +241,7 @@ void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
     sent = parsed.document();
     change = failure.minorOpcode == common::MoveDocument ? WriteReadBack::Change::Move : WriteReadBack::Change::Rename;
   }
-  QString item = QString::fromStdString(sent.document_name());
+  QString item = changedName(sent);
   // The document as it is now, by its id: gone, renamed or moved as asked, or not.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectDocumentReply>(
       common::SelectDocument, DocumentRequests::selectListedDocument(registry()->userId(), sent.document_id()),
@@ -240,6 +261,6 @@ void DocumentBrowserView::settleLostDocumentChange(const Failure &failure) {
         }
       });
   if (outcome.settled == WriteReadBack::Settled::Done)
-    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, std::string());
+    followSettledWrite(failure.majorOpcode, failure.minorOpcode, failure.request);
   WriteReadBack::tell(this, windowTitle(), change, item, outcome);
 }

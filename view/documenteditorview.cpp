@@ -440,7 +440,8 @@ void DocumentEditorView::processReply(common::Opcode majorOpcode, common::Opcode
     return;
   // Another window's update of this document (a rename from the document browser) must not
   // unmark edits that were never saved: only the reply to this window's own save counts. A
-  // rename is taken over, so that the next save does not put the old name back.
+  // rename, whether its reply came or the browser read it back, is taken over for the title,
+  // the exports and the audit lines; a save never sends the name.
   if (!isOwnRequest(majorOpcode, minorOpcode, request)) {
     if (minorOpcode == common::RenameDocument && !update.document().document_name().empty()) {
       documentRecord.set_document_name(update.document().document_name());
@@ -534,10 +535,11 @@ void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
                       QMessageBox::Ok, QMessageBox::NoButton, Qt::RichText);
     return;
   }
+  // The document and its body alone: the name may have been changed in another window since
+  // this one read it, and a copy of it sent back would undo that change.
   UpdateDocumentRequest request;
   Document *document = request.mutable_document();
   document->set_document_id(documentRecord.document_id());
-  document->set_document_name(documentRecord.document_name());
   document->set_document_body(body.toStdString());
   std::string bytes;
   if (!request.SerializeToString(&bytes))

@@ -7,12 +7,14 @@
 #include "core/documentkeyvalidator.h"
 #include "core/folderkeyreader.h"
 #include "core/folderkeyvalidator.h"
+#include "gui/dialog/directselect.h"
 #include "gui/lib/helpers.h"
 #include "core/keyrequests.h"
 #include "dialog/passcodedialog.h"
 #include "gui/lib/prompter.h"
 #include "core/timezonedatabase.h"
 
+#include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentreply.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 
@@ -31,6 +33,26 @@ namespace {
 
 boost::local_time::tz_database &timeZones() {
   return ACE_Singleton<TimeZoneDatabase, ACE_Null_Mutex>::instance()->database();
+}
+
+// The update that clears a key's unopened mark went out and no reply came back: the key is
+// read back by its document and holder, and when the server holds it without the mark, the
+// windows follow as they follow the update's reply. While the read cannot tell, or when the
+// mark is still there, the key stays shown as not opened.
+void settleLostUnopenedMark(AbstractViewWindow *window, const DocumentKey &key, const std::string &update) {
+  Document document;
+  document.set_document_id(key.document_key_document_id());
+  SelectDocumentKeyReply stored;
+  if (checkedSelect(common::SelectDocumentKey, selectDocumentKeysOfHolders(document, {key.document_key_user_id()}),
+                    &stored) != common::NoEr)
+    return;
+  for (const DocumentKey &held : stored.document_key())
+    if (held.document_key_document_id() == key.document_key_document_id() &&
+        held.document_key_user_id() == key.document_key_user_id() &&
+        (held.document_key_properties() & UnopenedMark) == 0) {
+      window->followSettledWrite(common::UpdateDocumentKey, common::OpenDocumentKey, update);
+      return;
+    }
 }
 
 }  // namespace
@@ -121,7 +143,11 @@ void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool wa
     opened->set_document_key_document_id(key.document_key_document_id());
     opened->set_document_key_user_id(key.document_key_user_id());
     opened->set_document_key_properties(key.document_key_properties() & ~UnopenedMark);
-    window->deliverOwnRequest(common::UpdateDocumentKey, common::OpenDocumentKey, update.SerializeAsString());
+    const std::string bytes = update.SerializeAsString();
+    common::Ercode markFailure = common::UnsetEr;
+    if (!window->deliverOwnRequest(common::UpdateDocumentKey, common::OpenDocumentKey, bytes, nullptr, &markFailure) &&
+        sender && markFailure == common::ServiceOutcomeUnknownEr)
+      settleLostUnopenedMark(window, *opened, bytes);
   }
 }
 

@@ -35,7 +35,9 @@ bool mayOpenFolderKey(QWidget *parent, const FolderKey &key);
 
 // The document-key flow: the checks (guarded, below), then the document's select and, when the
 // key has not been opened before and the select brought the document, the update that clears
-// its unopened mark, both sent by the window with the purpose tag OpenDocumentKey. With waitCursor the wait
+// its unopened mark, both sent by the window with the purpose tag OpenDocumentKey. An update
+// whose reply was lost is read back, and when the server holds the key without the mark the
+// windows follow as after the reply. With waitCursor the wait
 // cursor shows from just before the select until the update has been sent. A select that
 // brings no document is told (reportUnopenedDocument).
 void openDocumentKey(AbstractViewWindow *window, const DocumentKey &key, bool waitCursor = false);

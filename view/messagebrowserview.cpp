@@ -599,7 +599,9 @@ void MessageBrowserView::processReply(common::Opcode majorOpcode, common::Opcode
   }
   case common::InsertMessageFolder: {
     InsertMessageFolderReply parsed;
-    if (parsed.ParseFromString(reply))
+    // A folder read back after a lost reply may be listed already.
+    if (parsed.ParseFromString(reply) &&
+        m_sidePane->messageFolderItem(parsed.message_folder().message_folder_id()) == nullptr)
       emit addMessageFolderItem(parsed.message_folder());
     break;
   }
@@ -698,17 +700,24 @@ void MessageBrowserView::receiveError(common::Opcode majorOpcode, common::Opcode
                                       common::Ercode minorErcode, const std::string &reply) {
   const QPointer<MessageBrowserView> self(this);
   AbstractBrowserView::receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
-  if (self.isNull() || majorOpcode != common::UpdateMessage || majorErcode != common::ServiceOutcomeUnknownEr)
+  if (self.isNull() || majorErcode != common::ServiceOutcomeUnknownEr)
     return;
-  // This window's own updates have been read back by its failure table.
+  // This window's own updates and deletions have been read back by its failure table.
   if (isOwnRequest(majorOpcode, minorOpcode, request))
     return;
-  // An update of a listed message whose reply was lost, whichever window sent it (the message
-  // editor's save above all): the row takes what the server now holds, so that the window
-  // never shows, opens or writes back a copy older than the server's.
-  vorn::UpdateMessageRequest sent;
-  if (sent.ParseFromString(request))
-    readBackListedMessage(sent.message().message_id());
+  // An update or deletion of a listed message whose reply was lost, whichever window sent it
+  // (the message editor's save and Discard above all): the row takes what the server now
+  // holds, or goes with the message, so that the window never shows, opens or writes back a
+  // copy older than the server's.
+  if (majorOpcode == common::UpdateMessage) {
+    vorn::UpdateMessageRequest sent;
+    if (sent.ParseFromString(request))
+      readBackListedMessage(sent.message().message_id());
+  } else if (majorOpcode == common::DeleteMessage) {
+    vorn::DeleteMessageRequest sent;
+    if (sent.ParseFromString(request))
+      readBackListedMessage(sent.message().message_id());
+  }
 }
 
 void MessageBrowserView::readBackListedMessage(std::uint32_t messageId) {
@@ -720,8 +729,13 @@ void MessageBrowserView::readBackListedMessage(std::uint32_t messageId) {
   vorn::SelectMessageReply stored;
   if (!exchangeDirectly(common::SelectMessage, common::NoOp, selectAuthoredMessagesWhere(messageWithId(messageId)))
            .parsedInto(&stored) ||
-      stored.message_size() != 1)
+      stored.message_size() > 1)
     return;
+  if (stored.message_size() == 0) {
+    // Gone from the server.
+    emit removeMessageItem(*listed);
+    return;
+  }
   const vorn::Message &held = stored.message(0);
   if (held.message_message_folder_id() != listed->message_message_folder_id())
     emit moveMessageItem(held);
@@ -959,7 +973,8 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
   if (!serializeMessage(request, bytes))
     return;
   WriteReadBack::Insert insert;
-  insert.key = std::to_string(messageFolderParentId) + "/" + folder->message_folder_name();
+  insert.key = "messagefolder/" + std::to_string(messageFolderParentId) + "/" + folder->message_folder_name();
+  insert.name = folder->message_folder_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectMessageFolderReply>(
         common::SelectMessageFolder, selectHighestMessageFolderId(registry()->userId()),
@@ -973,15 +988,15 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
     return deliverOwnRequest(common::InsertMessageFolder, common::NoOp, bytes, nullptr, &failure) ? common::NoEr
                                                                                                   : failure;
   };
-  insert.find = [this, bytes, asked = *folder](std::uint32_t highestId) {
+  insert.find = [this, bytes, asked = *folder](std::uint32_t highestId, const std::string &name) {
     InsertMessageFolderReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectMessageFolderReply>(
         common::SelectMessageFolder,
-        selectMessageFoldersWhere(messageFoldersNamedAfter(registry()->userId(), asked.message_folder_parent_id(),
-                                                           asked.message_folder_name(), highestId)),
+        selectMessageFoldersWhere(
+            messageFoldersNamedAfter(registry()->userId(), asked.message_folder_parent_id(), name, highestId)),
         [&](const SelectMessageFolderReply &reply) {
           for (const MessageFolder &each : reply.message_folder())
-            if (each.message_folder_id() > highestId && each.message_folder_name() == asked.message_folder_name()) {
+            if (each.message_folder_id() > highestId && each.message_folder_name() == name) {
               *found.mutable_message_folder() = each;
               return true;
             }
@@ -992,7 +1007,7 @@ void MessageBrowserView::newMessageFolder(uint messageFolderParentId) {
       processReply(common::InsertMessageFolder, common::NoOp, bytes, found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, windowTitle(), name, m_unsettledFolders, insert);
+  WriteReadBack::insert(this, windowTitle(), insert);
 }
 
 void MessageBrowserView::newMessage(uint messageFolderId) {
@@ -1007,53 +1022,50 @@ void MessageBrowserView::newMessage(uint messageFolderId) {
   // After a failure the dialog opens again with what was typed, until the message is there
   // or the user cancels.
   const QPointer<MessageBrowserView> self(this);
-  bool mayExist = false;
-  CreatedMessage::Bound bound;
   while (Prompter::exec(dialog) == QDialog::Accepted && !self.isNull()) {
-    if (createMessage(request, mayExist, bound) || self.isNull())
+    if (createMessage(request) || self.isNull())
       return;
   }
 }
 
-bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request, bool &mayExist,
-                                       CreatedMessage::Bound &bound) {
-  CreatedMessage::Lookup lookup;
-  if (!bound.read) {
-    // Without the bound a lost reply could not be told from an earlier message alike: the
-    // message is not sent.
-    bound = CreatedMessage::readBound(request.message().message_user_id());
-    if (!bound.read) {
-      Prompter::warning(this, windowTitle(), CreatedMessage::unsentText(bound));
-      return false;
-    }
+bool MessageBrowserView::createMessage(const vorn::InsertMessageRequest &request) {
+  const QPointer<MessageBrowserView> self(this);
+  // An earlier try, from this window or another, may have stored the message: never insert it
+  // a second time unread.
+  CreatedMessage::Lookup lookup = CreatedMessage::findEarlier(request.message());
+  if (self.isNull())
+    return true;
+  if (lookup.held == CreatedMessage::Held::Yes) {
+    openCreatedMessage(lookup.message);
+    return true;
   }
-  if (mayExist) {
-    // An earlier try may have stored the message: never insert it a second time unread.
-    lookup = CreatedMessage::find(request.message(), bound);
-    if (lookup.held == CreatedMessage::Held::Yes) {
-      openCreatedMessage(lookup.message);
-      return true;
-    }
-    if (lookup.held == CreatedMessage::Held::Unknown) {
-      Prompter::warning(this, windowTitle(), CreatedMessage::failureText(common::ServiceOutcomeUnknownEr, lookup));
-      return false;
-    }
+  if (lookup.held == CreatedMessage::Held::Unknown) {
+    Prompter::warning(this, windowTitle(), CreatedMessage::failureText(common::ServiceOutcomeUnknownEr, lookup));
+    return false;
+  }
+  // Without the bound a lost reply could not be told from an earlier message alike: the
+  // message is not sent.
+  const CreatedMessage::Bound bound = CreatedMessage::readBound(request.message().message_user_id());
+  if (self.isNull())
+    return true;
+  if (!bound.read) {
+    Prompter::warning(this, windowTitle(), CreatedMessage::unsentText(bound));
+    return false;
   }
   m_insertOutcome = common::UnsetEr;
-  const QPointer<MessageBrowserView> self(this);
   deliver(common::InsertMessage, common::NoOp, request);
   if (self.isNull() || m_insertOutcome == common::NoEr)
     return true;
   // No reply at all counts as a lost one: the request may have reached the server.
   const common::Ercode failure = m_insertOutcome == common::UnsetEr ? common::ServiceOutcomeUnknownEr : m_insertOutcome;
-  mayExist = failure == common::ServiceOutcomeUnknownEr;
-  if (mayExist) {
-    lookup = CreatedMessage::find(request.message(), bound);
+  if (failure == common::ServiceOutcomeUnknownEr) {
+    lookup = CreatedMessage::findLost(request.message(), bound);
+    if (self.isNull())
+      return true;
     if (lookup.held == CreatedMessage::Held::Yes) {
       openCreatedMessage(lookup.message);
       return true;
     }
-    mayExist = lookup.held == CreatedMessage::Held::Unknown;
   }
   Prompter::warning(this, windowTitle(), CreatedMessage::failureText(failure, lookup));
   return false;

@@ -132,14 +132,15 @@ private:
   void followMove(const vorn::Message &moved, bool own);
   // The row of the message, and a click's copy of it, take the record.
   void followStoredMessage(const vorn::Message &stored);
-  // Reads an own listed message from the server into its row.
+  // Reads an own listed message from the server into its row; the row goes when the server no
+  // longer holds the message.
   void readBackListedMessage(std::uint32_t messageId);
   // The update of an edited row's permissions: the message's id, author and permissions.
   static vorn::UpdateMessageRequest permissionsUpdate(const vorn::Message &edited);
-  // Inserts the new message, or finds it on the server when an earlier try may have stored it,
-  // and opens it: true when it is there; false after saying why not. The bound is read before
-  // the first try goes out and kept for the later ones.
-  bool createMessage(const vorn::InsertMessageRequest &request, bool &mayExist, CreatedMessage::Bound &bound);
+  // Inserts the new message, or finds it on the server when an earlier try of the session may
+  // have stored it, and opens it: true when it is there (or the window is gone); false after
+  // saying why not.
+  bool createMessage(const vorn::InsertMessageRequest &request);
   // Lists and opens a message of this window's making.
   void openCreatedMessage(const vorn::Message &message);
 
@@ -186,7 +187,4 @@ private:
   vorn::Message m_clickedMessage;
   // The record of this window's move under way, with its new folder.
   vorn::Message m_movedMessage;
-
-  // New message folders whose outcome not even a read could settle.
-  WriteReadBack::UnsettledInserts m_unsettledFolders;
 };

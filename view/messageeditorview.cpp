@@ -9,6 +9,7 @@
 #include "core/messagerequests.h"
 #include "recorditemindex.h"
 #include "gui/lib/prompter.h"
+#include "gui/lib/referencedrow.h"
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
 #include "gui/lib/sharedicon.h"
@@ -17,6 +18,7 @@
 #include "gui/widgets/textpanewiring.h"
 #include "gui/widgets/textreader.h"
 #include "windowactions.h"
+#include "writereadback.h"
 
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
@@ -50,9 +52,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
-
-MessageEditorView *MessageEditorView::discardingView = nullptr;
 
 namespace {
 
@@ -154,8 +155,6 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
 }
 
 MessageEditorView::~MessageEditorView() {
-  if (discardingView == this)
-    discardingView = nullptr;
   Settings settings;
   settings.saveGeometry(this, Settings::ClassNameKey);
 }
@@ -405,11 +404,22 @@ void MessageEditorView::discard() {
     if (Prompter::exec(box) != QMessageBox::Ok)
       return;
   }
+  // The window closes once the message is gone: nothing of the body is left to save.
+  const bool modified = editor->document()->isModified();
   editor->document()->setModified(false);
   vorn::DeleteMessageRequest request;
   *request.mutable_message() = m_message;
-  discardingView = this;
-  deliver(common::DeleteMessage, common::NoOp, request);
+  std::string bytes;
+  if (!request.SerializeToString(&bytes)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: request %d does not serialise\n"), int(common::DeleteMessage)));
+    return;
+  }
+  m_discarded = false;
+  const QPointer<MessageEditorView> self(this);
+  const bool deleted = deliverOwnRequest(common::DeleteMessage, common::NoOp, bytes);
+  // Not deleted, or not known to be: the window stays with its body as it was.
+  if (!self.isNull() && !deleted && !m_discarded)
+    editor->document()->setModified(modified);
 }
 
 void MessageEditorView::closeEvent(QCloseEvent *event) {
@@ -443,8 +453,38 @@ void MessageEditorView::setupFailureTable() {
     // Otherwise the body stays marked as modified, so Send and closing keep the window open:
     // the warning says why.
   };
+  // Discard: a refusal is told with its reason (one that a reply answers in the status bar, and
+  // the console's box); a lost reply is read back by the message's id.
+  const auto settleDiscard = [this](Failure &failure) {
+    failure.detail = subject();
+    if (failure.ercode == common::DatabaseEr && refusedByReference<vorn::DeleteMessageReply>(failure.reply)) {
+      failure.warning = nullptr;
+      statusBar()->showMessage(QCoreApplication::translate("MessageBrowserView", "DeleteMessageWarning"),
+                               WarningMilliseconds);
+    }
+    if (failure.outcomeUnknown())
+      settleLostDiscard();
+  };
   setFailureTable(staticMetaObject,
-                  {{common::UpdateMessage, QT_TR_NOOP("SaveMessageFailedWarning"), nullptr, settleUpdate}});
+                  {{common::UpdateMessage, QT_TR_NOOP("SaveMessageFailedWarning"), nullptr, settleUpdate},
+                   {common::DeleteMessage, QT_TR_NOOP("DeleteMessageFailedWarning"), nullptr, settleDiscard}});
+}
+
+void MessageEditorView::settleLostDiscard() {
+  const std::uint32_t messageId = m_message.message_id();
+  // The message as it is now, by its id: gone, or still there.
+  const WriteReadBack::Outcome outcome = WriteReadBack::read<vorn::SelectMessageReply>(
+      common::SelectMessage, selectStoredMessage(messageId), [messageId](const vorn::SelectMessageReply &reply) {
+        return std::none_of(reply.message().begin(), reply.message().end(),
+                            [messageId](const vorn::Message &each) { return each.message_id() == messageId; });
+      });
+  if (outcome.settled == WriteReadBack::Settled::Done) {
+    // Only the answer went missing: the window closes as after a reply.
+    m_discarded = true;
+    close();
+    return;
+  }
+  WriteReadBack::tell(this, windowTitle(), WriteReadBack::Change::Delete, subject(), outcome);
 }
 
 void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
@@ -461,16 +501,6 @@ void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode 
         parsed.message_document().message_document_message_id() == m_message.message_id())
       delete m_attachments->item(DocumentItemType, parsed.message_document().message_document_document_id());
   }
-  if (discardingView != this)
-    return;
-  // Whatever the reply, this window's deletion is answered.
-  discardingView = nullptr;
-  if (majorOpcode != common::DeleteMessage)
-    return;
-  vorn::DeleteMessageReply parsed;
-  if (parsed.ParseFromString(reply) && parsed.sql_diag_rec().sqls() == "23504")
-    statusBar()->showMessage(QCoreApplication::translate("MessageBrowserView", "DeleteMessageWarning"),
-                             WarningMilliseconds);
 }
 
 void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
@@ -503,8 +533,6 @@ void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode 
   default:
     break;
   }
-  if (discardingView == this)
-    discardingView = nullptr;
 }
 
 void MessageEditorView::bodyStored() {

@@ -60,10 +60,6 @@ public:
 
   const vorn::Message &message() const { return m_message; }
 
-  // The editor window that sent the last DeleteMessage request, so that exactly that window
-  // reports a refused deletion; null when none.
-  static MessageEditorView *discardingView;
-
   // Bodies above this many UTF-8 bytes are not saved.
   static constexpr int MaximumBodyBytes = 0x800000;
 
@@ -78,8 +74,8 @@ signals:
   void pasteFromClipboard();
 
 public slots:
-  // The base answers the failed updates of this window's own; this acts besides on a refused
-  // attachment of this message and on a refused DeleteMessage that this window sent.
+  // The base answers the failed updates and deletion of this window's own; this acts besides on
+  // a refused attachment of this message.
   void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
   // Detached documents and message updates.
@@ -143,8 +139,11 @@ private:
   // An update of this window's own whose reply was lost: reads the message back and says
   // what the server holds; a subject or body that arrived is taken over as saved.
   void settleLostUpdate(const vorn::UpdateMessageRequest &sent);
-  // The failed replies to the window's own updates.
+  // The failed replies to the window's own updates and deletion.
   void setupFailureTable();
+  // Discard whose reply was lost: reads the message back by its id; the window closes when it
+  // is gone, and says otherwise what the read showed.
+  void settleLostDiscard();
   // The update of this window's own reached the server: its subject and body are stored.
   void takeOverOwnUpdate(const vorn::Message &stored);
   // The server holds the body the editor shows: the mark goes, and the body is no longer one
@@ -189,6 +188,8 @@ private:
   vorn::Message m_message;
   // A subject the server did not take, offered again by the next change of subject.
   QString m_unsavedSubject;
+  // The message is gone from the server after a Discard whose reply was lost.
+  bool m_discarded = false;
   // The To, Cc and Bcc recipients as the window read them on opening, until the first choice
   // of recipients uses them: the line shows them, so the dialog starts from the same users.
   std::optional<std::array<Users, 3>> m_openingRecipients;

@@ -351,22 +351,25 @@ vorn::InsertMessageRequest MessageReaderView::replyRequest(vorn::Message::rfield
 void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   // The reply, and with it the editor window, comes back before the emission returns.
   const QPointer<MessageReaderView> self(this);
-  if (!m_replyBound.read) {
-    // Without the bound a lost reply could not be told from an earlier message alike (a
-    // second reply to this message): the message is not sent.
-    m_replyBound = CreatedMessage::readBound(request.message().message_user_id());
-    if (self.isNull())
-      return;
-    if (!m_replyBound.read) {
-      Prompter::warning(this, windowTitle(),
-                        tr("InsertMessageNotSentWarning").arg(errorCodeText(m_replyBound.readFailure)),
-                        QMessageBox::Ok);
-      return;
-    }
-  }
-  // An earlier try may have stored the message: never insert it a second time unread.
-  if (m_replyMayExist && settleLostInsert(request, false))
+  // An earlier try, from this reader or another, may have stored the message: never insert it
+  // a second time unread.
+  const CreatedMessage::Lookup earlier = CreatedMessage::findEarlier(request.message());
+  if (self.isNull())
     return;
+  if (earlier.held != CreatedMessage::Held::No) {
+    settleLostInsert(earlier);
+    return;
+  }
+  // Without the bound a lost reply could not be told from an earlier message alike (a second
+  // reply to this message): the message is not sent.
+  const CreatedMessage::Bound bound = CreatedMessage::readBound(request.message().message_user_id());
+  if (self.isNull())
+    return;
+  if (!bound.read) {
+    Prompter::warning(this, windowTitle(), tr("InsertMessageNotSentWarning").arg(errorCodeText(bound.readFailure)),
+                      QMessageBox::Ok);
+    return;
+  }
   m_insertOutcome = common::UnsetEr;
   const bool created = deliverOwnRequest(common::InsertMessage, common::NoOp, request.SerializeAsString());
   if (self.isNull())
@@ -376,13 +379,14 @@ void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
     return;
   }
   // No reply at all counts as a lost one: the request may have reached the server.
-  if (m_insertOutcome == common::ServiceOutcomeUnknownEr || m_insertOutcome == common::UnsetEr)
-    settleLostInsert(request, true);
+  if (m_insertOutcome != common::ServiceOutcomeUnknownEr && m_insertOutcome != common::UnsetEr)
+    return;
+  const CreatedMessage::Lookup lookup = CreatedMessage::findLost(request.message(), bound);
+  if (!self.isNull())
+    settleLostInsert(lookup);
 }
 
-bool MessageReaderView::settleLostInsert(const vorn::InsertMessageRequest &request, bool justSent) {
-  const CreatedMessage::Lookup lookup = CreatedMessage::find(request.message(), m_replyBound);
-  m_replyMayExist = lookup.held == CreatedMessage::Held::Unknown;
+void MessageReaderView::settleLostInsert(const CreatedMessage::Lookup &lookup) {
   if (lookup.held == CreatedMessage::Held::Yes) {
     vorn::OpenMessageRequest open;
     *open.mutable_message() = lookup.message;
@@ -390,16 +394,13 @@ bool MessageReaderView::settleLostInsert(const vorn::InsertMessageRequest &reque
     emit deliverRequest(common::OpenMessage, common::NoOp, open.SerializeAsString());
     if (!self.isNull())
       close();
-    return true;
+    return;
   }
-  if (lookup.held == CreatedMessage::Held::No && !justSent)
-    return false;
   Prompter::warning(this, windowTitle(),
                     lookup.held == CreatedMessage::Held::No
                         ? tr("InsertMessageReplyLostNotStoredWarning")
                         : tr("InsertMessageOutcomeUnknownWarning").arg(errorCodeText(lookup.readFailure)),
                     QMessageBox::Ok);
-  return true;
 }
 
 void MessageReaderView::replyTo() {

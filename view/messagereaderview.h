@@ -103,14 +103,12 @@ private:
   // A new message of the logged-on user answering or forwarding the shown one.
   vorn::InsertMessageRequest replyRequest(vorn::Message::rfield relation) const;
   // Sends the new message, then closes the window once the server has created it. After an
-  // insert whose reply was lost it reads the user's messages first, and opens the one the
-  // server stored instead of making a second.
+  // insert whose reply was lost, from this window or another of the session, it reads the
+  // user's messages first, and opens the one the server stored instead of making a second.
   void sendReply(const vorn::InsertMessageRequest &request);
-  // Looks for the message of an insert whose reply may have been lost: opens it and closes
-  // the window when the server has it, otherwise says what the read showed. Before a new try
-  // (justSent false) a message the server certainly lacks is passed over in silence, and the
-  // result is false: the insert may go.
-  bool settleLostInsert(const vorn::InsertMessageRequest &request, bool justSent);
+  // What a read for the message of an insert whose reply was lost showed: the message is
+  // opened and the window closed when the server has it; otherwise the window says so.
+  void settleLostInsert(const CreatedMessage::Lookup &lookup);
   // The editor opens on the message the server created.
   void openInsertedMessage(const std::string &reply);
   template <class Record>
@@ -119,10 +117,6 @@ private:
   vorn::Message m_message;
   // The failure of this window's last insert; UnsetEr while no reply came.
   common::Ercode m_insertOutcome = common::UnsetEr;
-  // An insert of this window's may have been stored though no reply said so.
-  bool m_replyMayExist = false;
-  // The author's highest message id before this window's first insert went out.
-  CreatedMessage::Bound m_replyBound;
   QAction *m_closeAction;
   QAction *m_exportToTextFileAction;
   QAction *m_exportToPdfFileAction;

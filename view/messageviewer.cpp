@@ -87,7 +87,8 @@ QString closedBodyHtml(const std::string &body) {
   // Written out again, never shown: its pictures are read where the page is shown.
   TextDocument document(nullptr, TextDocument::Pictures::Unread);
   const BoundedBody bounded = decodeHtmlBody(body, document);
-  // The plain form of a body's text is one closed paragraph of text already, marked simplified.
+  // A plain form holds its text alone and leaves nothing open; read again it would make its joined
+  // lines paragraphs.
   if (bounded.plain)
     return bounded.html;
   // Written out without the bounds' marks: the page is bounded again as a whole, which marks it

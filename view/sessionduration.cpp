@@ -51,7 +51,7 @@ void SessionDuration::tick() {
     const QPointer<QMainWindow> window(m_window);
     window->close();
     if (!window.isNull() && window->isVisible())
-      Prompter::endOpenDialogs(window);
+      Prompter::endNestedLoops(window);
     return;
   }
   showTimeLeft(left);

@@ -28,7 +28,10 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QPointer>
+
 #include <algorithm>
+#include <optional>
 #include <set>
 
 UserGroupBrowserView::UserGroupBrowserView(QWidget *parent)
@@ -193,7 +196,8 @@ void UserGroupBrowserView::newUserGroup() {
   if (!request.SerializeToString(&bytes))
     return;
   WriteReadBack::Insert insert;
-  insert.key = userGroup->user_group_name();
+  insert.key = "usergroup/" + userGroup->user_group_name();
+  insert.name = userGroup->user_group_name();
   insert.highestId = [](common::Ercode *failure) {
     return WriteReadBack::highestId<SelectUserGroupReply>(
         common::SelectUserGroup, selectHighestUserGroupId(registry()->userId()),
@@ -206,7 +210,7 @@ void UserGroupBrowserView::newUserGroup() {
     common::Ercode failure = common::UnsetEr;
     return deliverOwnRequest(common::InsertUserGroup, common::NoOp, bytes, nullptr, &failure) ? common::NoEr : failure;
   };
-  insert.find = [this, bytes, asked = userGroup->user_group_name()](std::uint32_t highestId) {
+  insert.find = [this, bytes](std::uint32_t highestId, const std::string &asked) {
     InsertUserGroupReply found;
     const WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
         common::SelectUserGroup, selectUserGroupsNamedAfter(registry()->userId(), asked, highestId),
@@ -218,12 +222,12 @@ void UserGroupBrowserView::newUserGroup() {
             }
           return false;
         });
-    // Listed as the lost reply would have listed it.
+    // Listed as the lost reply would have listed it, here and in the other windows.
     if (outcome.settled == WriteReadBack::Settled::Done)
-      processReply(common::InsertUserGroup, common::NoOp, bytes, found.SerializeAsString());
+      followSettledWrite(common::InsertUserGroup, common::NoOp, bytes, found.SerializeAsString());
     return outcome;
   };
-  WriteReadBack::insert(this, failureTitle(), name, m_unsettledGroups, insert);
+  WriteReadBack::insert(this, failureTitle(), insert);
 }
 
 void UserGroupBrowserView::editUserGroup(const UserGroup &userGroup) {
@@ -258,9 +262,9 @@ void UserGroupBrowserView::newUser(const UserGroup &userGroup) {
   const Users chosen = dialog.selectedUsers();
   if (chosen.user_size() == 0)
     return;
+  // The group by its id alone: the name the window lists may be older than the server's.
   UpdateUserGroupRequest request;
   request.mutable_user_group()->set_user_group_group_id(userGroup.user_group_group_id());
-  request.mutable_user_group()->set_user_group_name(userGroup.user_group_name());
   for (const User &user : chosen.user())
     request.add_insert_user_id(user.user_id());
   sendRequest(common::UpdateUserGroup, request);
@@ -277,7 +281,6 @@ void UserGroupBrowserView::deleteUser(const UserGroup &userGroup, const User &us
     return;
   UpdateUserGroupRequest request;
   request.mutable_user_group()->set_user_group_group_id(userGroup.user_group_group_id());
-  request.mutable_user_group()->set_user_group_name(userGroup.user_group_name());
   request.add_delete_user_id(user.user_id());
   sendRequest(common::UpdateUserGroup, request);
 }
@@ -337,12 +340,14 @@ void UserGroupBrowserView::settleLostChange(const Failure &failure) {
   const QString item =
       sent.has_user_group_name() ? QString::fromStdString(sent.user_group_name()) : listedGroupName(groupId);
   // The group as it is now, by its id: gone, or holding the name and description as sent.
+  std::optional<UserGroup> held;
   WriteReadBack::Outcome outcome = WriteReadBack::read<SelectUserGroupReply>(
       common::SelectUserGroup, selectOwnedUserGroup(registry()->userId(), groupId),
       [&](const SelectUserGroupReply &reply) {
         if (reply.user_group_size() == 0)
           return change == WriteReadBack::Change::Delete;
         const UserGroup &now = reply.user_group(0);
+        held = now;
         return change == WriteReadBack::Change::Edit &&
                (!sent.has_user_group_name() || now.user_group_name() == sent.user_group_name()) &&
                (!sent.has_user_group_description() || now.user_group_description() == sent.user_group_description());
@@ -360,13 +365,20 @@ void UserGroupBrowserView::settleLostChange(const Failure &failure) {
                  std::none_of(update.delete_user_id().begin(), update.delete_user_id().end(),
                               [&](std::uint32_t id) { return members.count(id) > 0; });
         });
+  const QPointer<UserGroupBrowserView> self(this);
   if (outcome.settled == WriteReadBack::Settled::Done) {
-    // The lists follow as they follow the reply that was lost, which names the members changed.
+    // The lists follow as they follow the reply that was lost, which names the members changed,
+    // here and in the other windows.
     UpdateUserGroupReply changed;
     *changed.mutable_insert_user_id() = update.insert_user_id();
     *changed.mutable_delete_user_id() = update.delete_user_id();
-    processReply(failure.majorOpcode, failure.minorOpcode, failure.request, changed.SerializeAsString());
+    followSettledWrite(failure.majorOpcode, failure.minorOpcode, failure.request, changed.SerializeAsString());
   }
+  if (self.isNull())
+    return;
+  // The group as the read found it: its name may have changed since the window listed it.
+  if (held)
+    m_sidePane->showUserGroup(*held);
   WriteReadBack::tell(this, failureTitle(), change, item, outcome);
 }
 

@@ -74,6 +74,4 @@ private:
   QAction *m_deleteUserGroupAction;
   QAction *m_deleteUserAction;
   QAction *m_aboutAction;
-  // New groups whose outcome not even a read could settle.
-  WriteReadBack::UnsettledInserts m_unsettledGroups;
 };

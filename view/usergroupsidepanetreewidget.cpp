@@ -114,6 +114,9 @@ void UserGroupSidePaneTreeWidget::deleteUser(const User &user) {
 }
 
 void UserGroupSidePaneTreeWidget::addUserGroupItem(const UserGroup &userGroup) {
+  // A group read back after a lost reply may be listed already.
+  if (m_userGroups->item(userGroup.user_group_group_id()) != nullptr)
+    return;
   addTopLevelItem(makeUserGroupItem(userGroup));
 }
 
@@ -133,14 +136,23 @@ void UserGroupSidePaneTreeWidget::updateUserGroup(const UpdateUserGroupRequest &
   QTreeWidgetItem *item = m_userGroups->item(sent.user_group_group_id());
   if (item == nullptr)
     return;
-  // The request carries the name always and the description only when it was edited;
-  // the owner and the creation date never change.
-  UserGroup stored = userGroupOf(item);
-  stored.set_user_group_name(sent.user_group_name());
-  if (sent.has_user_group_description())
-    stored.set_user_group_description(sent.user_group_description());
-  item->setText(0, QString::fromStdString(sent.user_group_name()));
-  item->setData(0, UserGroupDataRole, QVariant::fromValue(stored));
+  // An edit carries the name and the description; a member change names the group by its id
+  // alone. The owner and the creation date never change.
+  showUserGroup(sent);
   if (item == selected)
     emit updateUserGroup(reply);
+}
+
+void UserGroupSidePaneTreeWidget::showUserGroup(const UserGroup &userGroup) {
+  QTreeWidgetItem *item = m_userGroups->item(userGroup.user_group_group_id());
+  if (item == nullptr)
+    return;
+  UserGroup stored = userGroupOf(item);
+  if (userGroup.has_user_group_name()) {
+    stored.set_user_group_name(userGroup.user_group_name());
+    item->setText(0, QString::fromStdString(userGroup.user_group_name()));
+  }
+  if (userGroup.has_user_group_description())
+    stored.set_user_group_description(userGroup.user_group_description());
+  item->setData(0, UserGroupDataRole, QVariant::fromValue(stored));
 }

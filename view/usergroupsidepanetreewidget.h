@@ -51,6 +51,8 @@ private:
   // The one item of the selection, or null when the selection does not hold exactly one.
   QTreeWidgetItem *selectedItem() const;
   static UserGroup userGroupOf(const QTreeWidgetItem *item);
+  // The group's item shows the name and the description the record carries (what it lacks stays).
+  void showUserGroup(const UserGroup &userGroup);
 
   TreeRecordIndex *m_userGroups;
 };

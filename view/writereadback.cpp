@@ -8,8 +8,6 @@
 #include <QPointer>
 #include <QStatusBar>
 
-#include <utility>
-
 namespace WriteReadBack {
 
 void tell(QMainWindow *window, const QString &title, Change change, const QString &item, const Outcome &outcome) {
@@ -52,31 +50,43 @@ void tell(QMainWindow *window, const QString &title, Change change, const QStrin
   }
 }
 
-void UnsettledInserts::remember(const std::string &key, const QString &item, Read read) {
-  m_inserts[key] = {item, std::move(read)};
+UnsettledInserts &UnsettledInserts::session() {
+  static UnsettledInserts inserts;
+  return inserts;
 }
 
-Outcome UnsettledInserts::settle(const std::string &key, QString *item) {
+void UnsettledInserts::remember(const std::string &key, const std::string &name, std::uint32_t storedAfterId) {
+  m_inserts[key] = {name, storedAfterId};
+}
+
+std::optional<UnsettledInserts::Unsettled> UnsettledInserts::find(const std::string &key) const {
   const auto found = m_inserts.find(key);
   if (found == m_inserts.end())
-    return {Settled::NotDone, common::NoEr};
-  *item = found->second.item;
-  const Outcome outcome = found->second.read();
-  if (outcome.settled != Settled::Unknown)
-    m_inserts.erase(key);
-  return outcome;
+    return std::nullopt;
+  return found->second;
 }
 
-void insert(QMainWindow *window, const QString &title, const QString &item, UnsettledInserts &unsettled,
-            const Insert &insert) {
+void UnsettledInserts::forget(const std::string &key) { m_inserts.erase(key); }
+
+void UnsettledInserts::clear() { m_inserts.clear(); }
+
+void insert(QMainWindow *window, const QString &title, const Insert &insert) {
   const QPointer<QMainWindow> self(window);
-  // An earlier try may have stored the record unseen: never a second one unread.
-  QString earlierItem;
-  const Outcome earlier = unsettled.settle(insert.key, &earlierItem);
-  if (earlier.settled != Settled::NotDone) {
-    tell(window, title, Change::Create, earlierItem, earlier);
-    return;
+  UnsettledInserts &unsettled = UnsettledInserts::session();
+  // An earlier try, from this window or another, may have stored the record unseen: never a
+  // second one unread.
+  if (const std::optional<UnsettledInserts::Unsettled> earlier = unsettled.find(insert.key)) {
+    const Outcome outcome = insert.find(earlier->storedAfterId, earlier->name);
+    if (outcome.settled != Settled::Unknown)
+      unsettled.forget(insert.key);
+    if (self.isNull())
+      return;
+    if (outcome.settled != Settled::NotDone) {
+      tell(window, title, Change::Create, QString::fromStdString(earlier->name), outcome);
+      return;
+    }
   }
+  const QString item = QString::fromStdString(insert.name);
   common::Ercode boundFailure = common::UnsetEr;
   const std::optional<std::uint32_t> highest = insert.highestId(&boundFailure);
   common::Ercode failure = insert.send();
@@ -91,13 +101,11 @@ void insert(QMainWindow *window, const QString &title, const QString &item, Unse
     tell(window, title, Change::Create, item, {Settled::Unknown, boundFailure});
     return;
   }
-  const std::function<Outcome(std::uint32_t)> find = insert.find;
-  const std::uint32_t bound = *highest;
-  const Outcome outcome = find(bound);
+  const Outcome outcome = insert.find(*highest, insert.name);
+  if (outcome.settled == Settled::Unknown)
+    unsettled.remember(insert.key, insert.name, *highest);
   if (self.isNull())
     return;
-  if (outcome.settled == Settled::Unknown)
-    unsettled.remember(insert.key, item, [find, bound] { return find(bound); });
   tell(window, title, Change::Create, item, outcome);
 }
 

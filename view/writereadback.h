@@ -60,49 +60,56 @@ std::optional<std::uint32_t> highestId(common::Opcode majorOpcode, const Request
 // warning box titled title.
 void tell(QMainWindow *window, const QString &title, Change change, const QString &item, const Outcome &outcome);
 
-// The inserts of a window whose outcome not even a read could settle, each under a key that
-// names what it asked for (the kind of record, its place and its name), with the read that
-// settles it. Before an insert of the same key goes out the read is made again, so that a
-// retry never makes a second record.
+// The inserts whose outcome not even a read could settle, each under a key that names what it
+// asked for (the kind of record, its place and, unless a retry names its record anew, its
+// name), with the name it asked for and the highest id read before it went out. They are the
+// session's, not a window's: before an insert of the same key goes out, from whichever window,
+// the record of that name is looked for among those stored after that id, so that no retry
+// makes a second one. The console forgets them when the session ends and when a new logon
+// starts.
 class UnsettledInserts {
 public:
-  using Read = std::function<Outcome()>;
+  struct Unsettled {
+    std::string name;
+    std::uint32_t storedAfterId = 0;
+  };
 
-  // The insert of the item (the name it asked for) under the key.
-  void remember(const std::string &key, const QString &item, Read read);
-  // What became of the unsettled insert of the key, read now: NotDone when there is none or
-  // the read shows that it was not carried out (the new insert may go); Done when it was (the
-  // read has shown its record); Unknown when the read fails again. Only an Unknown one stays.
-  // The item it asked for goes to item, when there is one.
-  Outcome settle(const std::string &key, QString *item);
+  // The session's memory.
+  static UnsettledInserts &session();
+
+  void remember(const std::string &key, const std::string &name, std::uint32_t storedAfterId);
+  // The unsettled insert of the key; nothing when there is none.
+  std::optional<Unsettled> find(const std::string &key) const;
+  // The insert of the key is settled: carried out or certainly not.
+  void forget(const std::string &key);
+  void clear();
 
 private:
-  struct Unsettled {
-    QString item;
-    Read read;
-  };
   std::map<std::string, Unsettled> m_inserts;
 };
 
 // An insert of a window's own, sent so that a retry never makes a second record: an earlier
-// try of the same key whose outcome is still unknown is read for first (and nothing is sent
-// when it was carried out or still cannot be told); then the highest id is read, the insert
-// sent, and a lost reply settled by find, which looks for a record stored after that id and
+// try of the same key whose outcome is still unknown, made from any window of the session, is
+// looked for first by find, with that try's highest id and name (and nothing is sent when it
+// was carried out or still cannot be told); then the highest id is read, the insert sent, and
+// a lost reply settled by find, which looks for a record of the name stored after that id and
 // shows it when there is one. A refusal is the window's to tell (its failure table).
 struct Insert {
   std::string key;
+  // The name of the record asked for, as the request carries it.
+  std::string name;
   // Reads the highest id before the insert goes out; nothing, with the code, when it fails.
   std::function<std::optional<std::uint32_t>(common::Ercode *failure)> highestId;
   // Sends the insert: NoEr when it was carried out, the code of a failed reply, or UnsetEr
   // when none came (counted as lost).
   std::function<common::Ercode()> send;
-  // Looks for the record after a lost reply, among those stored after the highest id.
-  std::function<Outcome(std::uint32_t highestId)> find;
+  // Looks for the record of the name after a lost reply, among those stored after the highest
+  // id, and lists it in the window when there is one.
+  std::function<Outcome(std::uint32_t highestId, const std::string &name)> find;
 };
 
-// Runs the insert of the item; window and title as for tell. The window may be gone when it
-// returns.
-void insert(QMainWindow *window, const QString &title, const QString &item, UnsettledInserts &unsettled,
-            const Insert &insert);
+// Runs the insert; window and title as for tell, which names the record asked for. The window
+// may be gone when it returns.
+void insert(QMainWindow *window, const QString &title, const Insert &insert);
 
 }  // namespace WriteReadBack

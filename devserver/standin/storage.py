@@ -155,6 +155,10 @@ RETIRED_INDEXES = ("standin_document_folder", "standin_document_key_holder",
 
 # The user's password verifier, out of reach of every select.
 PASSWORD_TABLE = "standin_user_password"
+# The highest id each table has given, so that an id is never given again once its row is
+# deleted, as a server's identity columns never do: a client that reads back what its lost
+# insert stored looks for ids past the highest it read before.
+IDENTITY_TABLE = "standin_identity"
 PASSWORD_PATH = ("user_security_descriptor", "password")
 
 
@@ -294,6 +298,8 @@ def count(db: sqlite3.Connection, table: "Table", **where: Any) -> int:
 
 
 def next_id(db: sqlite3.Connection, table: "Table") -> int:
+    """The id the next record of the table gets: past every id a row, a past row or a
+    deleted row has held."""
     if not table.key:
         raise StorageError("%s has no identity" % table.name)
     top = 0
@@ -302,7 +308,12 @@ def next_id(db: sqlite3.Connection, table: "Table") -> int:
             value = db.execute("SELECT MAX(%s) FROM %s" % (quote(table.key), quote(name))
                                ).fetchone()[0]
             top = max(top, value or 0)
-    return max(table.first_id, top + 1)
+    given = db.execute("SELECT top FROM %s WHERE name = ?" % IDENTITY_TABLE,
+                       (table.name,)).fetchone()
+    chosen = max(table.first_id, top + 1, (given[0] if given else 0) + 1)
+    db.execute("INSERT OR REPLACE INTO %s (name, top) VALUES (?, ?)" % IDENTITY_TABLE,
+               (table.name, chosen))
+    return chosen
 
 
 def insert_row(db: sqlite3.Connection, table: "Table", msg: Message) -> Optional[int]:
@@ -383,6 +394,8 @@ class Storage:
                 db.execute("DROP INDEX IF EXISTS %s" % quote(name))
             db.execute("CREATE TABLE IF NOT EXISTS %s (user_id INTEGER PRIMARY KEY, "
                        "password TEXT NOT NULL)" % PASSWORD_TABLE)
+            db.execute("CREATE TABLE IF NOT EXISTS %s (name TEXT PRIMARY KEY, "
+                       "top INTEGER NOT NULL)" % IDENTITY_TABLE)
             self._move_passwords(db)
         uri = "file:%s?mode=ro" % urllib.parse.quote(str(pathlib.Path(path).resolve()))
         self._reader = sqlite3.connect(uri, uri=True, check_same_thread=False,

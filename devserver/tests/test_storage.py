@@ -103,6 +103,31 @@ class StorageTest(unittest.TestCase):
         self.assertIn("standin_document_folder_name", names)
         self.assertNotIn("standin_document_folder", names)
 
+    def test_an_id_is_never_given_again(self):
+        # A row deleted, the newest among them, leaves its id unused: a client reading back a
+        # lost insert looks for ids past the highest it read before the insert went out.
+        for table, key, field in ((storage.MESSAGE, "message_id", "message_subject"),
+                                  (storage.FOLDER, "folder_id", "folder_name")):
+            with self.subTest(table=table.name):
+                made = []
+                for name in ("first", "second"):
+                    record = table.cls()
+                    setattr(record, field, name)
+                    made.append(self.store.insert(table, record))
+                with self.store.transaction() as db:
+                    storage.delete_rows(db, table, **{key: made[-1]})
+                again = table.cls()
+                setattr(again, field, "third")
+                self.assertGreater(self.store.insert(table, again), made[-1])
+                self.store.close()
+                self.store = Storage(self.path)
+                after_restart = table.cls()
+                setattr(after_restart, field, "fourth")
+                with self.store.transaction() as db:
+                    top = db.execute("SELECT MAX(%s) FROM %s" % (key, table.name)).fetchone()[0]
+                    storage.delete_rows(db, table, **{key: top})
+                self.assertGreater(self.store.insert(table, after_restart), top)
+
     def test_unknown_column_is_refused(self):
         with self.assertRaises(storage.StorageError):
             self.store.find(USER, "user_name; DROP TABLE vorn_user", "x")

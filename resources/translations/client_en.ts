@@ -2447,6 +2447,10 @@
         <translation>Create Document Keys</translation>
     </message>
     <message>
+        <source>DeleteMessageFailedWarning</source>
+        <translation>The message &quot;%2&quot; has not been deleted: %1.</translation>
+    </message>
+    <message>
         <source>Discard</source>
         <translation>Discard</translation>
     </message>

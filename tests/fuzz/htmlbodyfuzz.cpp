@@ -12,9 +12,10 @@
 // libFuzzer's extra counters instead, and a body that builds something new is kept.
 //
 // Every body is bounded on the way in (boundBody): a document that still holds more tables
-// inside one another than the bounds allow stops the run, as does a saved body that still holds
+// inside one another than the bounds allow stops the run, as does a saved body that still names
 // a mark of the bounds (boundmarks.h), and (in scripts/fuzz.sh and the corpus replay) a body that
-// takes more than a second.
+// takes more than a second. The corpus holds the smallest body of each kind that took more than a
+// second before the budgets bounded it (slow-*, written by fuzz_seeds).
 
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
@@ -155,9 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   print(document);
   BoundMarks::plainText(document);
   const QByteArray saved = BoundMarks::html(document).toUtf8();
-  TextDocument unbounded;
-  unbounded.setHtml(QString::fromUtf8(saved));
-  if (BoundMarks::hasMarks(unbounded)) {
+  if (BoundMarks::namesMark(QString::fromUtf8(saved))) {
     std::fprintf(stderr, "the saved body holds a mark of the bounds\n");
     std::abort();
   }

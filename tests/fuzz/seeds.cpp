@@ -785,6 +785,39 @@ void bodySeeds(Writer &out) {
   out.raw(target, "style-hiding-text",
           "<p style=\"-qt-paragraph-type:empty\">hidden</p><style>p{-qt-paragraph-type:"
           "empty}</style><p>hidden too</p>");
+
+  // Each kind of body the budgets read from the markup let through, at the smallest size whose
+  // run took more than a second of processor time before the budgets bounded what the toolkit
+  // made of it (measured on a loaded machine): margins of rules, blocks that line feeds and
+  // paragraph separators make, words in columns narrower than a word, formats and inline
+  // elements, and line breaks, slow but bounded. (Pictures at their own size, and pictures costly
+  // to decode together, need picture files the target has none of.)
+  const auto numbered = [](const std::string &before, const std::string &after, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+      text += before + std::to_string(i) + after;
+    return text;
+  };
+  out.raw(target, "slow-rules-with-margins", "<style>hr{margin:1000px}</style>" + repeated("<hr>", 693));
+  out.raw(target, "slow-pre-wrap-lines", "<p style=\"white-space:pre-wrap\">" + repeated("x\n", 4170) + "</p>");
+  out.raw(target, "slow-pre-line-lines", "<style>p{white-space:pre-line}</style><p>" + repeated("x\n", 7283) + "</p>");
+  out.raw(target, "slow-paragraph-separators", "<p>" + repeated("x\xe2\x80\xa9", 3331) + "</p>");
+  out.raw(target, "slow-words-in-a-narrow-table",
+          "<table width=\"1\"><tr><td>" + repeated("w ", 15330) + "</td></tr></table>");
+  out.raw(target, "slow-words-beside-a-wide-cell",
+          "<table><tr><td width=100000>c</td><td>" + repeated("w ", 95762) + "</td></tr></table>");
+  out.raw(target, "slow-words-under-a-margin", "<p style=\"margin-left:1000px\">" + repeated("w ", 136710) + "</p>");
+  out.raw(target, "slow-words-under-an-indent", "<p style=\"-qt-block-indent:1000\">" + repeated("w ", 18255) + "</p>");
+  out.raw(target, "slow-font-families", numbered("<span style=\"font-family:f", "\">w</span>", 3753));
+  out.raw(target, "slow-links", "<p>" + repeated("<a href=\"x\">w</a> ", 3846) + "</p>");
+  std::string colours = "<p>";
+  char colour[8];
+  for (int span = 0; span < 7120; ++span) {
+    std::snprintf(colour, sizeof colour, "#%06x", span * 83 % 0x1000000);
+    colours += std::string("<span style=\"color:") + colour + "\">w</span>";
+  }
+  out.raw(target, "slow-colours", colours + "</p>");
+  out.raw(target, "slow-line-breaks", "<p>start" + repeated("<br>", 126015) + "end</p>");
 }
 
 }  // namespace

@@ -866,11 +866,8 @@ void messageEditor() {
   while (window && !pending().empty()) {
     const ScriptedReply reply = nextReply();
     const common::Opcode request = Requests[reply.minorErcode % std::size(Requests)];
-    if (request == common::DeleteMessage)
-      MessageEditorView::discardingView = window;
     window->receiveReply(request, common::NoOp, reply.bytes, reply.majorErcode, common::NoEr, reply.bytes);
   }
-  MessageEditorView::discardingView = nullptr;
   delete window.data();
 }
 

@@ -1,7 +1,13 @@
+#include "gui/lib/prompter.h"
 #include "gui/widgets/abstractapplication.h"
 
+#include <QSemaphore>
+#include <QThread>
 #include <QTimer>
+#include <QWidget>
 #include <QtTest>
+
+#include <functional>
 
 #include <stdexcept>
 
@@ -38,6 +44,23 @@ private:
   What m_what;
 };
 
+// Runs an action inside the handling of a user event.
+template <class Base>
+class Handler : public Base {
+public:
+  explicit Handler(std::function<void()> action) : m_action(std::move(action)) {}
+
+  bool event(QEvent *event) override {
+    if (event->type() != QEvent::User)
+      return Base::event(event);
+    m_action();
+    return true;
+  }
+
+private:
+  std::function<void()> m_action;
+};
+
 }  // namespace
 
 class TestAbstractApplication : public QObject {
@@ -51,6 +74,7 @@ private slots:
   void standardExceptionsAreLoggedOnce();
   void otherExceptionsPass();
   void throwingSlotKeepsTheLoopRunning();
+  void handlingInAnotherThreadIsNoWindows();
 
 private:
   QtMessageHandler m_previous = nullptr;
@@ -100,6 +124,38 @@ void TestAbstractApplication::throwingSlotKeepsTheLoopRunning() {
   QTimer::singleShot(10, [&] { later = true; });
   QTRY_VERIFY(later);
   QCOMPARE(g_warnings, QStringList({"std::length_error: bad key size"}));
+}
+
+// A window is busy while its own handlers run, and an event handled in another thread meanwhile
+// is none of them: once the window's handler has returned, the window is idle although the
+// other thread's handler still runs.
+void TestAbstractApplication::handlingInAnotherThreadIsNoWindows() {
+  QSemaphore entered;
+  QSemaphore released;
+  QThread thread;
+  auto *worker = new Handler<QObject>([&] {
+    entered.release();
+    released.acquire();
+  });
+  worker->moveToThread(&thread);
+  connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+  thread.start();
+
+  bool busyInside = false;
+  Handler<QWidget> window([&] {
+    QCoreApplication::postEvent(worker, new QEvent(QEvent::User));
+    entered.acquire();
+    busyInside = Prompter::isBusy(&window);
+  });
+  QEvent event(QEvent::User);
+  QCoreApplication::sendEvent(&window, &event);
+  const bool busyAfter = Prompter::isBusy(&window);
+  released.release();
+  thread.quit();
+  QVERIFY(thread.wait(10000));
+
+  QVERIFY(busyInside);
+  QVERIFY(!busyAfter);
 }
 
 int main(int argc, char *argv[]) {

@@ -180,6 +180,8 @@ private slots:
   void picturesDeclaringTooManyPixels();
   void documentPixelBudget_data();
   void documentPixelBudget();
+  void documentDecodeBudget_data();
+  void documentDecodeBudget();
   void decodeBudget_data();
   void decodeBudget();
   void linkedDirectories_data();
@@ -414,6 +416,62 @@ void TestBodyPictures::documentPixelBudget() {
   setBody(bodyWithPicture(names[2]));
   QCOMPARE(documentPicture(document, names[2]).size(), QSize(4096, 4096));
   QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(3));
+}
+
+void TestBodyPictures::documentDecodeBudget_data() {
+  QTest::addColumn<int>("side");     // of each square picture
+  QTest::addColumn<int>("scans");    // of each JPEG; 0 for a PNG
+  QTest::addColumn<int>("count");    // pictures the body names
+  QTest::addColumn<int>("decoded");  // the first so many show, the others are missing
+  // Each within the bounds of one picture (pixels, scans), and the first two within the body's
+  // pixels: it is the work of decoding them together that is bounded.
+  QTest::newRow("progressive JPEGs of 4,096 x 4,096, 64 scans") << 4096 << 64 << 2 << 0;
+  QTest::newRow("progressive JPEGs of 4,096 x 4,096, 10 scans") << 4096 << 10 << 2 << 1;
+  QTest::newRow("progressive JPEGs of 1,024 x 1,024, 64 scans") << 1024 << 64 << 4 << 3;
+  QTest::newRow("JPEGs of 1,024 x 1,024, one scan") << 1024 << 1 << 4 << 4;
+}
+
+// The body's pictures share a budget of the work of decoding them: a picture past what is left of
+// it is refused before the decoder runs, so that decoding a body's pictures stays within about a
+// second however they are made.
+void TestBodyPictures::documentDecodeBudget() {
+  QFETCH(int, side);
+  QFETCH(int, scans);
+  QFETCH(int, count);
+  QFETCH(int, decoded);
+  QImage image(side, side, QImage::Format_RGB32);
+  for (int y = 0; y < side; ++y) {
+    auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+    for (int x = 0; x < side; ++x)
+      line[x] = qRgb(x / 16, y / 16, (x + y) / 32);
+  }
+  QByteArray bytes;
+  if (scans == 0) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "PNG"));
+  } else if (scans == 1) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(image.save(&buffer, "JPEG"));
+  } else {
+    bytes = CostlyPictures::jpegWithScans(image, scans, std::numeric_limits<int>::max());
+  }
+  QVERIFY(BodyPictures::withinDecodeBudget(bytes, scans == 0 ? "png" : "jpeg"));
+  QString body;
+  QStringList names;
+  for (int picture = 0; picture < count; ++picture) {
+    names += QStringLiteral("pictures:budget%1.pic").arg(picture);
+    QVERIFY(writeFile(m_folder->pictures() + QStringLiteral("/budget%1.pic").arg(picture), bytes));
+    body += bodyWithPicture(names.last());
+  }
+
+  const quint64 decodes = BodyPictures::Testing::decodes();
+  TextDocument document;
+  document.setHtml(body);
+  for (int picture = 0; picture < count; ++picture)
+    QCOMPARE(isMissing(documentPicture(&document, names[picture])), picture >= decoded);
+  QCOMPARE(BodyPictures::Testing::decodes() - decodes, quint64(decoded));
 }
 
 void TestBodyPictures::decodeBudget_data() {

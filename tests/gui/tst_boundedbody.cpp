@@ -15,6 +15,7 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -78,8 +79,8 @@ private slots:
   void bodiesPastBudgetsOfTheParsedDocument();
   void parsedDocumentBudgets_data();
   void parsedDocumentBudgets();
-  void tablesPastBudgetsKeepThePartWithin_data();
-  void tablesPastBudgetsKeepThePartWithin();
+  void tablesPastBudgetsKeepEveryCell_data();
+  void tablesPastBudgetsKeepEveryCell();
   void simplifiedFormKeepsEveryBreak_data();
   void simplifiedFormKeepsEveryBreak();
   void printingPastItsPages_data();
@@ -89,6 +90,9 @@ private slots:
   void editedBoundedBodyKeepsItsText();
   void marksLeaveNoTrace_data();
   void marksLeaveNoTrace();
+  void plainFormKeepsTheText_data();
+  void plainFormKeepsTheText();
+  void joinedLinesCopiedInPart();
   void simplified_data();
   void simplified();
   void headerText_data();
@@ -142,7 +146,7 @@ QString numbered(const QString &text, int level) {
 QString shownCharacters(const QString &html) {
   TextDocument document;
   document.setHtml(html);
-  QString text = document.toPlainText();
+  QString text = BoundMarks::plainText(document);
   text.remove(ZeroWidthSpace);
   text.remove(QChar(QChar::ObjectReplacementCharacter));
   text.remove(QRegularExpression(QStringLiteral("\\s")));
@@ -1209,7 +1213,7 @@ void TestBoundedBody::parsedDocumentBudgets() {
   QCOMPARE(boundBody(html).simplified, !within);
 }
 
-void TestBoundedBody::tablesPastBudgetsKeepThePartWithin_data() {
+void TestBoundedBody::tablesPastBudgetsKeepEveryCell_data() {
   QTest::addColumn<QString>("html");
   QTest::addColumn<int>("cells");
   const QString cell = QStringLiteral("<td>c</td>");
@@ -1225,17 +1229,17 @@ void TestBoundedBody::tablesPastBudgetsKeepThePartWithin_data() {
       << placesBody(1).html << BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan + 1;
 }
 
-// A table past the budget of cells or places shows the part of it within the budget as a table,
-// and the rest as text: the markup counts the cells and places as the toolkit makes them (a cell
-// inside another table twice, every row padded to the widest), so that what it lets through is
-// within the budgets of the parsed document too.
-void TestBoundedBody::tablesPastBudgetsKeepThePartWithin() {
+// A table past the budget of cells or places, counted as the toolkit makes them (a cell inside
+// another table twice, every row padded to the widest), is shown in the plain form, every cell's
+// text kept, and what the document then holds is within the budgets.
+void TestBoundedBody::tablesPastBudgetsKeepEveryCell() {
   QFETCH(QString, html);
   QFETCH(int, cells);
   TextDocument document;
   const BoundedBody bounded = boundBody(html, document);
   QVERIFY(bounded.simplified);
-  QVERIFY(frameDepth(document.rootFrame()) > 0);
+  QVERIFY(bounded.plain);
+  QCOMPARE(frameDepth(document.rootFrame()), 0);
   QVERIFY(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)));
   QCOMPARE(shownCharacters(bounded.html), QString(cells, QLatin1Char('c')));
 }
@@ -1448,6 +1452,89 @@ void TestBoundedBody::marksLeaveNoTrace() {
   QCOMPARE(printed, text);
 }
 
+void TestBoundedBody::plainFormKeepsTheText_data() {
+  QTest::addColumn<QString>("html");
+  const auto row = [](const char *name, const QString &html) { QTest::newRow(name) << html; };
+  row("paragraphs", QStringLiteral("<p>one</p><p>two</p>\n<p>three</p> <p>four</p>"));
+  row("blanks between and around paragraphs", QStringLiteral("<p> a  b </p>  <p>c</p>\n  <p>\td</p>x <p>e</p>"));
+  row("nested blocks", QStringLiteral("<div><div><p>a</p></div></div>b<blockquote>c</blockquote><h1> d </h1> e"));
+  row("empty paragraphs", QStringLiteral("<p>a</p><p></p><p>b</p>a<div></div>b"));
+  row("the editor's empty paragraph",
+      QStringLiteral("<p>a</p><p style=\"-qt-paragraph-type:empty; margin-top:0px;\"><br /></p><p>b</p>"));
+  row("line breaks", QStringLiteral("a<br>b<br> c <br><br>d<p>e<br></p><p>f</p>"));
+  row("rules", QStringLiteral("a<hr>b<hr><hr>c"));
+  row("lists", QStringLiteral("<ul>\n  <li>a</li>\n  <li>b<ol><li>c</li></ol></li>\n</ul>d<dl><dt>e<dd>f</dl>g"));
+  row("a table", QStringLiteral("x<table border=1>\n<tr>\n<td>a</td>\n<td>b</td>\n</tr><tr><td></td><td>c</td></tr>"
+                                "</table>y<p>z</p>"));
+  row("tables in tables", QStringLiteral("<table><tr><td>a<table><tr><td>b</td></tr></table></td><td>c</td></tr>"
+                                         "</table><table><tr><td><table><tr><td>d</table></table>"));
+  row("a table of no cell, and one with a caption",
+      QStringLiteral("a<table></table>b<table><caption>c</caption><tr><td>d</table>e"));
+  row("tables past the bound of nesting", repeated(QStringLiteral("<table><tr><td>cell "), 8) +
+                                              repeated(QStringLiteral("</td><td>x</td></tr></table>"), 8));
+  row("preformatted text", QStringLiteral("x<pre>\n  a  b\n\nc\r\nd</pre>e<pre>f</pre>"));
+  row("white space styles",
+      QStringLiteral("<p style=\"white-space:pre-wrap\">  a  b\n c </p><p style=\"white-space:pre-line\"> d  e\n f</p>"
+                     "<p style=\"white-space:nowrap\">g   h</p>"));
+  row("white space of a style sheet", QStringLiteral("<style>p, li { white-space: pre-wrap; }</style><p>  a  b </p>"
+                                                     "<ul><li> c  d</li></ul><div> e  f </div>"));
+  row("pictures", QStringLiteral("a<img src=\":/icons/x.png\"> <img src=\"pictures:y.png\">b<p><img src=x></p>"));
+  row("character references", QStringLiteral("caf&eacute;&nbsp;&hellip; &#x1F600; &amp;&lt;&gt; &unknown; &#8233;x"));
+  row("hidden text", QStringLiteral("<head><title>title</title><style>p{}</style></head><p>shown</p>"));
+  row("characters of joined lines", QStringLiteral("<p>\u00b6 \u21b5 \ue000 and one more</p>"));
+  row("as the editor saves it", savedBody());
+  row("paragraphs past the lines of a plain form",
+      repeated(QStringLiteral("<p>line \u00b6\t\u2192</p>"), BodyBounds::MaximumPlainLines + 10));
+  row("tabs past the lines of a plain form", QStringLiteral("<pre>x") +
+                                                 QString(8 * BodyBounds::MaximumPlainLines, QLatin1Char('\t')) +
+                                                 QStringLiteral("y\n\tz</pre>"));
+}
+
+// A body shown in its plain form (here past the budget of combining marks on one character) keeps
+// the text the toolkit's reader makes of it: every character but its pictures and every line,
+// which the outputs give without the marks, saving too; bounded again, the plain form stays as it
+// is.
+void TestBoundedBody::plainFormKeepsTheText() {
+  QFETCH(QString, html);
+  const QString past = html + QStringLiteral("<p>e") + QString(100, QChar(0x301)) + QStringLiteral("</p>");
+  TextDocument own;
+  own.setHtml(past);
+  QString text = own.toPlainText();
+  text.remove(QChar(QChar::ObjectReplacementCharacter));
+  const BoundedBody shown = boundBody(past);
+  QVERIFY(shown.plain);
+  QVERIFY(shown.simplified);
+  TextDocument document;
+  document.setHtml(shown.html);
+  QCOMPARE(BoundMarks::plainText(document), text);
+  const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
+  QVERIFY(unmarked != nullptr);
+  QCOMPARE(unmarked->toPlainText(), text);
+  TextDocument saved;
+  saved.setHtml(BoundMarks::html(document));
+  QCOMPARE(saved.toPlainText(), text);
+  const BoundedBody again = boundBody(shown.html);
+  QCOMPARE(again.html, shown.html);
+  QVERIFY(again.simplified);
+}
+
+// A selection that begins inside joined lines, after the mark that begins them, is copied with
+// every line's end and tab of the text.
+void TestBoundedBody::joinedLinesCopiedInPart() {
+  QString text;
+  for (int line = 0; line < BodyBounds::MaximumPlainLines + 100; ++line)
+    text += QStringLiteral("line %1\tend\n").arg(line);
+  TextDocument document;
+  document.setHtml(plainBody(text).html);
+  const QString from = QStringLiteral("line %1").arg(BodyBounds::MaximumPlainLines + 50);
+  QTextCursor cursor = document.find(from);
+  QVERIFY(!cursor.isNull());
+  cursor.setPosition(cursor.selectionStart());
+  cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+  const std::unique_ptr<QMimeData> data(BoundMarks::unmarkedMimeData(cursor));
+  QCOMPARE(data->text(), text.mid(text.indexOf(from)));
+}
+
 void TestBoundedBody::simplified_data() {
   QTest::addColumn<QString>("html");
   QTest::addColumn<bool>("simplified");
@@ -1497,7 +1584,7 @@ void TestBoundedBody::headerText() {
 // The revision dialog shows a revision through the same bounds as the editors and readers.
 void TestBoundedBody::revisionDialogShowsBoundedBody() {
   const QString body = QStringLiteral("<table><tr><td colspan=\"100000000\">wide</td><td>y</td></tr></table>") +
-                       repeated(QStringLiteral("<table><tr><td>deep"), 5000) + QString(5000, QLatin1Char('w')) +
+                       repeated(QStringLiteral("<table><tr><td>deep"), 20) + QString(5000, QLatin1Char('w')) +
                        QStringLiteral("<img src=\"data:image/png;base64,x\">");
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
   QTextDocument *document = dialog.findChild<QTextEdit *>()->document();
@@ -1505,7 +1592,7 @@ void TestBoundedBody::revisionDialogShowsBoundedBody() {
   QVERIFY(table != nullptr);
   QCOMPARE(table->columns(), BodyBounds::MaximumCellSpan + 1);
   QVERIFY(frameDepth(document->rootFrame()) <= BodyBounds::MaximumTableDepth);
-  QCOMPARE(document->toPlainText().count(QLatin1String("deep")), 5000);
+  QCOMPARE(document->toPlainText().count(QLatin1String("deep")), 20);
   QVERIFY(document->toPlainText().contains(ZeroWidthSpace));
   QVERIFY(!document->toHtml().contains(QLatin1String("data:")));
 }

@@ -103,7 +103,8 @@ struct DictionaryServer {
   QStringList refused;
   bool garbledSelect = false;
   // How inserts are answered once stored: "readable"; "undecryptable" (sealed under another
-  // key); "cut short" (the header, then the connection ends).
+  // key); "cut short" (the header, then the connection ends). Or "session unknown": refused
+  // unstored, as by a server that restarted and forgot the session.
   QString insertReplies = QStringLiteral("readable");
   int selects = 0;
   SelectDictionaryRequest lastSelect;
@@ -136,6 +137,11 @@ struct DictionaryServer {
       } else if (request.majorOpcode == common::InsertDictionary) {
         InsertDictionaryRequest insert;
         insert.ParseFromArray(request.body.constData(), request.body.size());
+        if (insertReplies == QLatin1String("session unknown")) {
+          reply.majorErcode = common::ServiceBadSessionIdEr;
+          reply.seal(SessionKey);
+          return reply.encode();
+        }
         if (refused.contains(QString::fromStdString(insert.dictionary().dictionary_word()))) {
           reply.majorErcode = common::DatabaseExecuteStatementEr;
           reply.minorErcode = common::DatabaseEr;
@@ -1065,6 +1071,8 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept_data() {
   // next read shows them.
   QTest::newRow("replies do not decrypt") << true << "undecryptable" << QStringList() << both << 0 << nothing;
   QTest::newRow("replies end after the header") << true << "cut short" << QStringList() << both << 0 << nothing;
+  // Refused before the server looked at the words: offered again like the words above.
+  QTest::newRow("session unknown to the server") << true << "session unknown" << QStringList() << both << 0 << nothing;
   QTest::newRow("replies end after the header, the words landed")
       << true << "cut short" << QStringList() << QStringList() << 0 << "landed";
   // Unread, they are not stored again blind: they wait for a logon that reads the server's.

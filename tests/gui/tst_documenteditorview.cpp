@@ -79,6 +79,8 @@ private slots:
   void barsShowWhatMattersAtOpeningSize();
   void bodyPastABudget_data();
   void bodyPastABudget();
+  void simplifiedBodyKeepsItsText_data();
+  void simplifiedBodyKeepsItsText();
 };
 
 // --- the window --------------------------------------------------------------------------------
@@ -392,7 +394,8 @@ void TestDocumentEditorView::save() {
   UpdateDocumentRequest request;
   QVERIFY(request.ParseFromString(m_sent[0].request));
   QCOMPARE(request.document().document_id(), DocumentId);
-  QCOMPARE(request.document().document_name(), std::string(Name));
+  // The body alone: the name another window may have changed since is never sent back.
+  QVERIFY(!request.document().has_document_name());
   QVERIFY(!request.document().has_document_security_descriptor());
   const QString body = QString::fromUtf8(request.document().document_body().c_str());
   QVERIFY(body.contains(QStringLiteral("charset=utf-8")));
@@ -959,6 +962,77 @@ void TestDocumentEditorView::bodyPastABudget() {
     window->exportPdf()->trigger();
   }
   QVERIFY(QFileInfo(path).size() > 0);
+}
+
+void TestDocumentEditorView::simplifiedBodyKeepsItsText_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<QString>("text");   // as the toolkit's reader makes it of the body
+  QTest::addColumn<bool>("exported");  // to a text file, else copied whole
+  const auto repeated = longrunbodies::repeated;
+  const auto lines = [&repeated](const QString &line, int count) {
+    return repeated(line + QLatin1Char('\n'), count).chopped(1);
+  };
+  QString tables;
+  for (int level = 0; level < 5; ++level)
+    tables += QStringLiteral("<table border=1><tr><td>w%1 ").arg(level);
+  tables += repeated(QStringLiteral("</td></tr></table>"), 5);
+  const QChar picture(QChar::ObjectReplacementCharacter);
+  const std::tuple<const char *, QString, QString> bodies[] = {
+      {"9,000 paragraphs with margins",
+       QStringLiteral("<style>*{margin:1000px}</style>") + repeated(QStringLiteral("<p>x</p>"), 9000),
+       lines(QStringLiteral("x"), 9000)},
+      {"84 paragraphs of a picture each",
+       repeated(QStringLiteral("<p><img src=\"pictures:tall.png\" height=\"100000\"></p>"), 84), lines(picture, 84)},
+      {"a list of 20,000 items",
+       QStringLiteral("<ul>") + repeated(QStringLiteral("<li>item</li>"), 20000) + QStringLiteral("</ul>"),
+       lines(QStringLiteral("item"), 20000)},
+      // Each cell begins a paragraph, and each table's end does.
+      {"5 tables in one another", tables, QStringLiteral("\nw0 \nw1 \nw2 \nw3 \nw4 \n\n\n\n\n")},
+      {"an e with 100 combining accents", QStringLiteral("<p>e") + QString(100, QChar(0x301)) + QStringLiteral("</p>"),
+       QStringLiteral("e") + QString(100, QChar(0x301))},
+  };
+  for (const auto &[name, body, text] : bodies) {
+    QTest::addRow("%s, copied", name) << body << text << false;
+    QTest::addRow("%s, exported", name) << body << text << true;
+  }
+}
+
+// A body shown simplified keeps its text: copied whole, or exported to a text file, it gives the
+// text the body itself has, every character and every line of it (but the places of its pictures:
+// the plain form holds no pictures).
+void TestDocumentEditorView::simplifiedBodyKeepsItsText() {
+  QFETCH(QString, body);
+  QFETCH(QString, text);
+  QFETCH(bool, exported);
+  // The text is what the toolkit's reader makes of the body (asked where it answers at once: it
+  // numbers a list's items again for each one it reads).
+  if (body.size() < 10000) {
+    TextDocument own;
+    own.setHtml(body);
+    QCOMPARE(own.toPlainText(), text);
+  }
+  Document document = makeDocument(Me, All);
+  document.set_document_body(body.toStdString());
+  EditorWindow *window = newWindow(document);
+  QVERIFY(window->isBodySimplified());
+
+  QString given;
+  const QTemporaryDir folder;
+  if (exported) {
+    const QString path = folder.filePath(QStringLiteral("body.txt"));
+    Prompter::setNextFileName(path);
+    window->exportText()->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    given = QString::fromUtf8(file.readAll());
+  } else {
+    window->selectAll()->trigger();
+    window->copy()->trigger();
+    given = QApplication::clipboard()->text();
+  }
+  text.remove(QChar(QChar::ObjectReplacementCharacter));
+  QCOMPARE(given.count(QLatin1Char('\n')), text.count(QLatin1Char('\n')));
+  QCOMPARE(given, text);
 }
 
 QTEST_MAIN(TestDocumentEditorView)

@@ -365,8 +365,7 @@ void TestDocumentEditorWebPages::webPageLostReplies_data() {
   QTest::newRow("adding, arrived, read lost, retried")
       << "add" << true << 1 << both
       << "The web page may have been attached: no reply was received from the server, and reading the web pages back "
-         "failed: no reply was received from the server, which may have carried out the request. Adding it again "
-         "reads the list first."
+         "failed: no reply was received from the server. Adding it again reads the list first."
       << QString() << 1;
   QTest::newRow("editing, arrived") << "edit" << true << 0
                                     << QStringList{QStringLiteral("https://example.org/page:New")} << QString()

@@ -319,8 +319,8 @@ void TestKeyOpening::markStaysWhenTheSelectFails_data() {
   QTest::newRow("select refused") << int(common::ServiceBadDocumentKeyIdEr) << 1 << false
                                   << "service bad document key id error.";
   QTest::newRow("no reply arrived") << int(common::ServiceNoReplyEr) << 1 << false << noReply;
-  QTest::newRow("reply lost") << int(common::ServiceOutcomeUnknownEr) << 1 << false
-                              << "no reply was received from the server, which may have carried out the request.";
+  // A select carries nothing out: its lost reply is one that never came.
+  QTest::newRow("reply lost") << int(common::ServiceOutcomeUnknownEr) << 1 << false << noReply;
   QTest::newRow("nothing comes back") << 0 << 1 << false << noReply;
   QTest::newRow("selected, but no document") << int(common::NoEr) << 0 << false
                                              << "the server holds no document for this key (the document, or the "

@@ -1397,8 +1397,8 @@ void TestKeyringViews::lostRepliesAreSettledByReadingTheKeyring_data() {
                                       "keyring was read again. As the server holds it now:\nHolder, User%1: ");
   const QString unread =
       QStringLiteral("No reply came back from the server for a key request of this window, and the keyring could "
-                     "not be read again since: no reply was received from the server, which may have carried out "
-                     "the request. The server may have carried out the request:\nHolder, User%1: ");
+                     "not be read again since: no reply was received from the server. The server may have carried "
+                     "out the request:\nHolder, User%1: ");
   const QString advice = QStringLiteral(
       "\nClose this keyring and open it again from the document browser to see the keys as the server holds them. A "
       "key that may have been created is not sent again until the keyring shows that its holder has none.");

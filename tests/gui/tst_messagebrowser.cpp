@@ -12,6 +12,7 @@
 #include "view/messagebrowsermainpanetreeview.h"
 #include "view/messagebrowsersidepanetreewidget.h"
 #include "view/messagebrowserview.h"
+#include "view/writereadback.h"
 #include "model/messageitemmodel.h"
 #include "model/treeitem.h"
 #include "core/messagereader.h"
@@ -348,6 +349,8 @@ void TestMessageBrowser::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   registry()->setUserId(Me);
+  // Each case is a session of its own.
+  WriteReadBack::UnsettledInserts::session().clear();
   // The viewer's chain select answers no earlier message; its recipient select one user.
   m_direct = std::make_unique<DirectServer>([](const DirectServer::Request &request) {
     DirectServer::Reply reply;
@@ -802,8 +805,7 @@ void TestMessageBrowser::newMessageFailures_data() {
                                            "try again or cancel.");
   const QString unknown = QStringLiteral(
       "The new message may have been created: no reply was received from the server, and reading your messages back "
-      "failed: no reply was received from the server, which may have carried out the request. Your subject and choices "
-      "are kept; trying again looks for the "
+      "failed: no reply was received from the server. Your subject and choices are kept; trying again looks for the "
       "message first and creates it only if the server does not have it.");
   QTest::newRow("server unreachable, then created")
       << QList<int>{Bus::Unreached, Bus::Answered} << false << 0 << 0 << 2
@@ -837,8 +839,8 @@ void TestMessageBrowser::newMessageFailures_data() {
   QTest::newRow("highest id unread, then created")
       << QList<int>{Bus::Answered} << true << 1 << 0 << 2
       << QStringList{QStringLiteral("The new message has not been sent: reading your messages before sending it "
-                                    "failed: no reply was received from the server, which may have carried out the "
-                                    "request. Your subject and choices are kept: try again or cancel.")}
+                                    "failed: no reply was received from the server. Your subject and choices are "
+                                    "kept: try again or cancel.")}
       << 1 << 0 << true;
 }
 
@@ -2058,8 +2060,11 @@ void TestMessageBrowser::columnsFitAtOpeningSize() {
   const QHeaderView *header = list->header();
   const int width = list->viewport()->width();
   QVERIFY2(width >= Settings::DefaultWidth / 2, qPrintable(QString::number(width)));
-  for (int column : {MessageItemModel::FromColumn, MessageItemModel::SubjectColumn, MessageItemModel::CreatedColumn,
-                     MessageItemModel::ModifiedColumn}) {
+  // Every column the model gives, so that a column added later is held to the width too.
+  QVERIFY(header->count() >= MessageItemModel::ColumnCount);
+  QCOMPARE(header->count(), list->model()->columnCount());
+  for (int column = 0; column < header->count(); ++column) {
+    QVERIFY2(!header->isSectionHidden(column), qPrintable(QString::number(column)));
     const int left = header->sectionViewportPosition(column);
     const int right = left + header->sectionSize(column);
     QVERIFY2(left >= 0 && right <= width,

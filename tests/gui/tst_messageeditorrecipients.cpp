@@ -610,7 +610,8 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack_data() {
   const auto refusedLine = [](std::uint32_t id) {
     return nameOf(id) + QStringLiteral(": the key has not been created: %1.").arg(errorCodeText(common::DatabaseEr));
   };
-  const QString lostRead = errorCodeText(common::ServiceOutcomeUnknownEr);
+  // The read back is a select: without its reply it carried nothing out.
+  const QString lostRead = errorCodeText(common::ServiceNoReplyEr);
   const auto replaced = [](std::uint32_t id) {
     return nameOf(id) + QStringLiteral(": the key that replaces the unusable one has been saved.");
   };

@@ -431,9 +431,8 @@ void TestMessageEditorView::lostUpdates_data() {
       << none;
   QTest::newRow("body unknown") << false << 2 << "Plans" << true
                                 << "The message may have been saved: no reply was received from the server, and "
-                                   "reading the message back failed: no reply was received from the server, which may "
-                                   "have carried out the request. Your changes stay on the screen, marked as unsaved; "
-                                   "saving them again is safe."
+                                   "reading the message back failed: no reply was received from the server. Your "
+                                   "changes stay on the screen, marked as unsaved; saving them again is safe."
                                 << none;
   QTest::newRow("subject arrived") << true << 0 << "New plans" << true << none
                                    << "Subject changed: the server's reply was lost, and reading the message back "
@@ -445,9 +444,8 @@ void TestMessageEditorView::lostUpdates_data() {
       << none;
   QTest::newRow("subject unknown") << true << 2 << "Plans" << true
                                    << "The subject may have been changed: no reply was received from the server, and "
-                                      "reading the message back failed: no reply was received from the server, which "
-                                      "may have carried out the request. The field shows the subject last confirmed; "
-                                      "changing it again is safe."
+                                      "reading the message back failed: no reply was received from the server. The "
+                                      "field shows the subject last confirmed; changing it again is safe."
                                    << none;
 }
 
@@ -703,7 +701,6 @@ void TestMessageEditorView::discard() {
   } else {
     QVERIFY(document->isModified());
   }
-  QVERIFY(MessageEditorView::discardingView == nullptr);
 }
 
 void TestMessageEditorView::subjectsAndNamesShownAsTyped_data() {
@@ -747,16 +744,21 @@ void TestMessageEditorView::subjectsAndNamesShownAsTyped() {
 
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow_data() {
   QTest::addColumn<QString>("sqlState");
-  QTest::addColumn<QString>("shown");
-  QTest::newRow("part of a chain")
-      << QStringLiteral("23504")
-      << QStringLiteral("This message is part of a message chain and cannot be deleted at this time.");
-  QTest::newRow("other refusal") << QStringLiteral("57011") << QString();
+  QTest::addColumn<QString>("shown");    // in the status bar
+  QTest::addColumn<QString>("warning");  // in a box over the window
+  // The console tells it in a box of its own besides.
+  QTest::newRow("part of a chain") << QStringLiteral("23504")
+                                   << QStringLiteral(
+                                          "This message is part of a message chain and cannot be deleted at this time.")
+                                   << QString();
+  QTest::newRow("other refusal") << QStringLiteral("57011") << QString()
+                                 << QStringLiteral("The message \"Plans\" has not been deleted: database error.");
 }
 
 void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow() {
   QFETCH(QString, sqlState);
   QFETCH(QString, shown);
+  QFETCH(QString, warning);
   m_deleteSqlState = sqlState.toStdString();
   MessageEditorView *sender = open(ownMessage(0, ""));
   vorn::Message other = ownMessage(0, "");
@@ -766,7 +768,8 @@ void TestMessageEditorView::refusedDeletionShowsOnlyInTheSendingWindow() {
   sender->discard();
   QCOMPARE(sender->statusBar()->currentMessage(), shown);
   QCOMPARE(bystander->statusBar()->currentMessage(), QString());
-  QVERIFY(MessageEditorView::discardingView == nullptr);
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList{warning});
+  QCOMPARE(Prompter::prompts().size(), warning.isEmpty() ? 0 : 1);
 
   // A later refusal of someone else's deletion is not this window's to report.
   vorn::DeleteMessageReply refusal;

@@ -13,6 +13,7 @@
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
 #include "view/messagereaderview.h"
+#include "view/writereadback.h"
 #include "gui/lib/settings.h"
 #include "core/messagerequests.h"
 #include "gui/lib/prompter.h"
@@ -234,6 +235,8 @@ void TestMessageReaderView::init() {
   TemporaryHome::clearSettings();
   Prompter::setScripted(true);
   registry()->setUserId(Me);
+  // Each case is a session of its own.
+  WriteReadBack::UnsettledInserts::session().clear();
   m_chain.clear();
   m_to = {user(Me, "Mia", "Me")};
   m_cc.clear();
@@ -625,8 +628,7 @@ void TestMessageReaderView::lostInsertIsNeverMadeTwice_data() {
       "The new message has not been created: no reply was received from the server, and it holds no such message.");
   const QString unknown = QStringLiteral(
       "The new message may have been created: no reply was received from the server, and reading your messages back "
-      "failed: no reply was received from the server, which may have carried out the request. Trying again looks for "
-      "the message first and creates it only "
+      "failed: no reply was received from the server. Trying again looks for the message first and creates it only "
       "if the server does not have it.");
   QTest::newRow("stored, reply lost") << QList<bool>{true} << 0 << 1 << QStringList() << 1 << false;
   QTest::newRow("stored, no reply at all") << QList<bool>{true} << 0 << 1 << QStringList() << 1 << true;
@@ -704,7 +706,7 @@ void TestMessageReaderView::lostInsertTakesNoEarlierMessage_data() {
       "The new message has not been created: no reply was received from the server, and it holds no such message.");
   const QString notSent = QStringLiteral(
       "The new message has not been sent: reading your messages before sending it failed: no reply was received from "
-      "the server, which may have carried out the request.");
+      "the server.");
   QTest::newRow("a second reply lost, the first one alike") << true << 0 << QStringList{notStored} << 1;
   QTest::newRow("a reply lost, none before") << false << 0 << QStringList{notStored} << 1;
   // Without the bound, a lost reply could not be told from the earlier message: not sent.

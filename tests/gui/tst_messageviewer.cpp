@@ -7,6 +7,7 @@
 #include "tests/testsupport/guitestsupport.h"
 #include "view/messageviewer.h"
 #include "gui/lib/boundedbody.h"
+#include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "network/registry.h"
 #include "gui/widgets/textdocument.h"
@@ -100,6 +101,8 @@ private slots:
   void showMessageFillsTheReader();
   void simplifiedPageIsTold_data();
   void simplifiedPageIsTold();
+  void simplifiedBodyOnAPageKeepsItsText_data();
+  void simplifiedBodyOnAPageKeepsItsText();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -437,7 +440,8 @@ void TestMessageViewer::unreadRecipientsAreSaid_data() {
   QTest::addColumn<QString>("to");
   QTest::addColumn<QString>("cc");  // empty: no Cc line
 
-  const QString lost = QStringLiteral("could not be read: ") + errorCodeText(common::ServiceOutcomeUnknownEr);
+  // A look-up is a select: its lost reply carried nothing out and is told as one that never came.
+  const QString lost = QStringLiteral("could not be read: ") + errorCodeText(common::ServiceNoReplyEr);
   const QString refused = QStringLiteral("could not be read: database error");
   QTest::newRow("To reply lost") << 0 << true << lost << QString();
   QTest::newRow("To refused") << 0 << false << refused << QString();
@@ -553,6 +557,40 @@ void TestMessageViewer::simplifiedPageIsTold() {
   m_chain.clear();
   viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);
   QVERIFY(!viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
+}
+
+void TestMessageViewer::simplifiedBodyOnAPageKeepsItsText_data() {
+  QTest::addColumn<bool>("own");  // the message past a budget, else an earlier one
+  QTest::newRow("the message past a budget") << true;
+  QTest::newRow("an earlier message past a budget") << false;
+}
+
+// A body on a page of a chain keeps its text when it is shown simplified: the page, and the chain
+// a reply or forward shows below the editor, hold every line of it.
+void TestMessageViewer::simplifiedBodyOnAPageKeepsItsText() {
+  QFETCH(bool, own);
+  std::string body = "<style>*{margin:1000px}</style>";
+  QString text;
+  for (int paragraph = 0; paragraph < 9000; ++paragraph) {
+    body += "<p>x" + std::to_string(paragraph) + "</p>";
+    text += QStringLiteral("x%1\n").arg(paragraph);
+  }
+  text.chop(1);
+  vorn::Message earlier = message(29, 0x1, "Earlier");
+  vorn::Message shown = message(30, 0x1, "Own");
+  (own ? shown : earlier).set_message_body(body);
+  m_chain = {earlier};
+  MessageViewer viewer;
+  const MessageChainHtml html = viewer.renderMessageChain(shown, false, false, false, false);
+  QVERIFY(html.messageSimplified);
+  TextDocument page;
+  page.setHtml(html.messageHtml);
+  QVERIFY(BoundMarks::plainText(page).contains(text));
+  if (!own) {
+    TextDocument chain;
+    chain.setHtml(html.chainHtml);
+    QVERIFY(BoundMarks::plainText(chain).contains(text));
+  }
 }
 
 QTEST_MAIN(TestMessageViewer)

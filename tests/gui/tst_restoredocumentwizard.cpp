@@ -356,15 +356,15 @@ void TestRestoreDocumentWizard::failedReadsSayWhy_data() {
   QTest::newRow("all read") << false << false << QList<int>() << QStringList{"Plan", "Notes"} << 2 << QString();
   QTest::newRow("listing lost") << true << false << QList<int>() << QStringList() << 1
                                 << "The deleted documents could not be listed: no reply was received from the "
-                                   "server, which may have carried out the request. Change the dates to try again.";
+                                   "server. Change the dates to try again.";
   // The one look-up fails: each document is looked up on its own, and all are listed.
   QTest::newRow("places lost, each read alone")
       << false << true << QList<int>() << QStringList{"Plan", "Notes"} << 4 << QString();
   // Only the row whose own look-up fails stays without a name.
   QTest::newRow("places and one row lost")
       << false << true << QList<int>{12} << QStringList{"Plan", QString()} << 4
-      << "Some deleted documents could not be looked up: no reply was received from the server, which may have "
-         "carried out the request. Their rows show no name and cannot be chosen; change the dates to try again.";
+      << "Some deleted documents could not be looked up: no reply was received from the server. Their rows show no "
+         "name and cannot be chosen; change the dates to try again.";
 }
 
 // A failed read is never shown as an empty or shorter list in silence.

@@ -269,6 +269,10 @@ void TestSettings::settingsFileProblems_data() {
   QTest::newRow("random bytes, read") << "random bytes" << false << malformed;
   // The write replaces it with what could be read and the new value.
   QTest::newRow("malformed, written") << "malformed" << true << QString();
+  // Found not in the format as the save reads it, and the save fails: told as a failed save, not as
+  // one that replaced the file.
+  QTest::newRow("random bytes that cannot be replaced, written")
+      << "random bytes, no room beside it" << true << unwritten;
   QTest::newRow("a folder in its place, read") << "folder" << false << unread;
   QTest::newRow("a folder in its place, written") << "folder" << true << unwritten;
   QTest::newRow("its folder is a file, read") << "under a file" << false << QString();
@@ -291,7 +295,12 @@ void TestSettings::settingsFileProblems() {
     QVERIFY(stored.open(QIODevice::WriteOnly));
     stored.write(file == QLatin1String("sound") ? "[NetworkSettings]\nServerPort=8443\n"
                                                 : "[NetworkSettings\nServerPort=8443\n");
-  } else if (file == QLatin1String("random bytes")) {
+  } else if (file.startsWith(QLatin1String("random bytes"))) {
+    if (file == QLatin1String("random bytes, no room beside it")) {
+      // A name of 250 characters: the lock file beside it (".lock") can be made, the temporary
+      // file that would replace it (".XXXXXX") cannot, even for root.
+      path = folder.filePath(QString(245, QLatin1Char('c')) + QStringLiteral(".conf"));
+    }
     QFile stored(path);
     QVERIFY(stored.open(QIODevice::WriteOnly));
     stored.write(QByteArray::fromHex(

@@ -1,14 +1,20 @@
-// Windows that must close while one of their modal dialogs runs: at the end of a key's session,
-// at log-off and by their manager. Each dialog runs its real exec and the closing comes from
-// inside it, as the clock tick, the console or a reply would. The window ends the dialog
-// (rejected), its caller returns into a window that is still there, and the window is deleted
-// only after that; the unsaved-work question still comes first. The same holds for the event
-// loop of a drag, which runs inside the mouse handler of the widget it started from; the test
-// runs under the program's application object, which notes those handlers.
+// Windows that must close while a nested event loop that they started runs: at the end of a
+// key's session, at log-off and by their manager. Each loop is the real one (a dialog's exec,
+// a context menu's exec from the mouse or the keyboard's menu key, a drag) and the closing comes
+// from inside it, as the clock tick, the console or a reply would. The window ends the loop (the
+// dialog rejected, the menu closed with nothing chosen, the drag dropping nothing), the code
+// that ran it returns into a window that is still there, and the window is deleted only after
+// that; the unsaved-work question still comes first. The test runs under the program's
+// application object, which notes the events each window's objects are handling. The offscreen
+// platform runs no drag: the drag's cases run again in a process of their own on a virtual X
+// display.
+
+#include "documentbrowsertestsupport.h"
 
 #include "core/clock.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstractapplication.h"
+#include "gui/widgets/textreader.h"
 #include "manager/abstractviewmanager.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
@@ -21,17 +27,23 @@
 #include "view/keyopening.h"
 #include "view/messagebrowserview.h"
 #include "view/messageeditorview.h"
+#include "view/messagereaderview.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 #include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -69,6 +81,13 @@ Document keyedDocument() {
 
 enum class Closing { SessionEnd, LogOff, Manager };
 
+struct ClosingName {
+  Closing closing;
+  const char *name;
+};
+constexpr ClosingName Closings[] = {
+    {Closing::SessionEnd, "session end"}, {Closing::LogOff, "log-off"}, {Closing::Manager, "manager"}};
+
 // Never made: it only reaches the managers' own way of closing their windows.
 struct ManagerClose : AbstractViewManager {
   static void closeWindow(AbstractViewWindow *window) {
@@ -76,16 +95,42 @@ struct ManagerClose : AbstractViewManager {
   }
 };
 
-// A window, the way one of its dialogs opens in it, and the class of that dialog.
-struct Opening {
+// A window, a nested loop that code of the window's runs, and the class of the dialog or popup
+// that shows while it runs.
+struct NestedLoop {
   const char *name;
   std::function<AbstractViewWindow *()> makeWindow;
-  std::function<void(AbstractViewWindow *)> open;
-  const char *dialogClass;
+  std::function<void(AbstractViewWindow *)> run;
+  const char *shownClass;
   bool hasSession;
 };
 
 AbstractViewWindow *editorWindow() { return new DocumentEditorView(keyedDocument()); }
+
+// A document browser showing what a folder key grants, one document, for two minutes; its
+// listings are answered at once.
+AbstractViewWindow *keyedBrowser() {
+  auto *browser = new DocumentBrowserView();
+  QObject::connect(browser, &AbstractViewWindow::deliverRequest, browser,
+                   [browser](common::Opcode major, common::Opcode minor, const std::string &request) {
+                     std::string reply;
+                     if (major == common::SelectDocumentKey) {
+                       SelectDocumentKeyReply keys;
+                       *keys.add_document_key() = browsertest::documentKey(91, "Inside");
+                       reply = keys.SerializeAsString();
+                     } else if (major == common::SelectFolderKey) {
+                       reply = SelectFolderKeyReply().SerializeAsString();
+                     }
+                     browser->receiveReply(major, minor, request, common::NoEr, common::NoEr, reply);
+                   });
+  // It lists only while it is the active window.
+  browser->show();
+  QApplication::setActiveWindow(browser);
+  FolderKey key = browsertest::folderKey(44, "Shared");
+  key.mutable_folder_key_security_descriptor()->set_session_duration(120);
+  browser->openFolderKey(key);
+  return browser;
+}
 
 // Runs an action, once, when the watched object gets an event of a type, before it handles it.
 class EventFilter : public QObject {
@@ -113,8 +158,45 @@ std::function<void(AbstractViewWindow *)> trigger(const char *action) {
   return [action](AbstractViewWindow *window) { actionNamed(window, QLatin1String(action))->trigger(); };
 }
 
-const std::vector<Opening> &openings() {
-  static const std::vector<Opening> all = {
+QTextEdit *textOf(AbstractViewWindow *window) { return window->findChild<QTextEdit *>(); }
+
+// The right mouse button on a widget asks it for its context menu.
+void rightClick(QWidget *widget, const QPoint &position) {
+  QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
+  QApplication::sendEvent(widget, &event);
+}
+
+// The keyboard's menu key: the platform asks the window, which asks the widget with the focus.
+void menuKey(AbstractViewWindow *window, QWidget *focus) {
+  QApplication::setActiveWindow(window);
+  focus->setFocus();
+  const QPoint position = focus->mapTo(window, QPoint(10, 10));
+  QContextMenuEvent event(QContextMenuEvent::Keyboard, position, window->mapToGlobal(position));
+  QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+void rightClickFirstItem(AbstractViewWindow *window) {
+  MainPaneListWidget *list = static_cast<DocumentBrowserView *>(window)->mainPane();
+  QListWidgetItem *item = list->item(0);
+  list->setCurrentItem(item);
+  rightClick(list->viewport(), list->visualItemRect(item).center());
+}
+
+// A dialog that a slot of the window's runs itself, outside the prompter, as a queued call
+// reaches it.
+void plainDialog(AbstractViewWindow *window) {
+  QMetaObject::invokeMethod(
+      window,
+      [window] {
+        QDialog dialog(window);
+        dialog.exec();
+      },
+      Qt::QueuedConnection);
+  QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+}
+
+const std::vector<NestedLoop> &nestedLoops() {
+  static const std::vector<NestedLoop> all = {
       {"Find", editorWindow, trigger("Find"), "FindDialog", true},
       {"Replace", editorWindow, trigger("Replace"), "ReplaceDialog", true},
       {"spell check", editorWindow, trigger("CheckSpelling"), "SpellCheckerDialog", true},
@@ -137,8 +219,59 @@ const std::vector<Opening> &openings() {
       {"wizard", [] { return static_cast<AbstractViewWindow *>(new DocumentKeyringView(42, QStringLiteral("Plan"))); },
        [](AbstractViewWindow *window) { static_cast<DocumentKeyringView *>(window)->newKey(); },
        "CreateDocumentKeyWizard", false},
+      {"dialog outside the prompter", editorWindow, plainDialog, "QDialog", true},
+      {"text context menu", editorWindow,
+       [](AbstractViewWindow *window) { rightClick(textOf(window)->viewport(), QPoint(20, 10)); }, "QMenu", true},
+      {"text menu key", editorWindow, [](AbstractViewWindow *window) { menuKey(window, textOf(window)); }, "QMenu",
+       true},
+      {"list context menu", keyedBrowser, rightClickFirstItem, "QMenu", true},
+      {"message context menu", [] { return static_cast<AbstractViewWindow *>(new MessageReaderView(vorn::Message())); },
+       [](AbstractViewWindow *window) { rightClick(window->findChild<TextReader *>()->viewport(), QPoint(20, 10)); },
+       "QMenu", false},
   };
   return all;
+}
+
+// Mouse input as the platform gives it to a widget.
+void mouse(QWidget *widget, QEvent::Type type, const QPoint &position, Qt::MouseButtons buttons) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent event(type, position, widget->mapToGlobal(position), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+// Runs the current row of a test function again in a process of this program's own on a
+// virtual X display (the build's packages include Xvfb, which picks a free display itself):
+// the offscreen platform has no drag and drop. Fails with that process's output.
+void runOnVirtualDisplay(const char *function) {
+  QProcess server;
+  server.start(QStringLiteral("Xvfb"),
+               {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+  if (!server.waitForStarted(10000))
+    QSKIP("Xvfb cannot be started");
+  QByteArray display;
+  while (!display.contains('\n') && server.waitForReadyRead(10000))
+    display += server.readAllStandardOutput();
+  QVERIFY2(display.contains('\n'), "Xvfb told no display");
+
+  QProcess test;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(display.trimmed()));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  test.setProcessEnvironment(environment);
+  test.setProcessChannelMode(QProcess::MergedChannels);
+  test.start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("%1:%2").arg(QLatin1String(function), QLatin1String(QTest::currentDataTag()))});
+  const bool finished = test.waitForFinished(60000);
+  if (!finished)
+    test.kill();
+  test.waitForFinished();
+  const QByteArray output = test.readAll();
+  server.terminate();
+  server.waitForFinished(10000);
+  QVERIFY2(finished && test.exitStatus() == QProcess::NormalExit && test.exitCode() == 0, output.constData());
+  // A row that the other process skipped has not passed.
+  QVERIFY2(!output.contains("SKIP"), output.constData());
 }
 
 }  // namespace
@@ -152,13 +285,19 @@ private slots:
   void cleanup();
   void cleanupTestCase();
 
-  void windowClosedUnderItsDialog_data();
-  void windowClosedUnderItsDialog();
+  void windowClosedUnderItsNestedLoop_data();
+  void windowClosedUnderItsNestedLoop();
   void unsavedWorkQuestionComesFirst_data();
   void unsavedWorkQuestionComesFirst();
+  void unsavedWorkQuestionUnderAContextMenu_data();
+  void unsavedWorkQuestionUnderAContextMenu();
   void dialogsOfOtherWindowsRunOn();
   void sessionEndsUnderTheCloseQuestion();
   void windowClosedUnderADrag();
+  void textDragEndsWithTheWindow_data();
+  void textDragEndsWithTheWindow();
+  void sessionEndsWhileASaveClosesTheWindow_data();
+  void sessionEndsWhileASaveClosesTheWindow();
 
 private:
   void close(AbstractViewWindow *window, Closing closing);
@@ -178,6 +317,8 @@ void TestWindowLifetimes::initTestCase() {
   m_rescue.setInterval(3000);
   connect(&m_rescue, &QTimer::timeout, this, [this] {
     m_rescued = true;
+    while (QWidget *popup = QApplication::activePopupWidget())
+      popup->close();
     while (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
       dialog->reject();
   });
@@ -218,59 +359,62 @@ void TestWindowLifetimes::close(AbstractViewWindow *window, Closing closing) {
   }
 }
 
-void TestWindowLifetimes::windowClosedUnderItsDialog_data() {
-  QTest::addColumn<int>("opening");
+void TestWindowLifetimes::windowClosedUnderItsNestedLoop_data() {
+  QTest::addColumn<int>("loop");
   QTest::addColumn<int>("closing");
-  const struct {
-    Closing closing;
-    const char *name;
-  } closings[] = {{Closing::SessionEnd, "session end"}, {Closing::LogOff, "log-off"}, {Closing::Manager, "manager"}};
-  for (std::size_t index = 0; index < openings().size(); ++index) {
-    for (const auto &closing : closings) {
-      if (closing.closing == Closing::SessionEnd && !openings()[index].hasSession)
+  for (std::size_t index = 0; index < nestedLoops().size(); ++index) {
+    for (const ClosingName &closing : Closings) {
+      if (closing.closing == Closing::SessionEnd && !nestedLoops()[index].hasSession)
         continue;
-      QTest::addRow("%s x %s", openings()[index].name, closing.name) << int(index) << int(closing.closing);
+      QTest::addRow("%s x %s", nestedLoops()[index].name, closing.name) << int(index) << int(closing.closing);
     }
   }
 }
 
-void TestWindowLifetimes::windowClosedUnderItsDialog() {
-  QFETCH(int, opening);
+void TestWindowLifetimes::windowClosedUnderItsNestedLoop() {
+  QFETCH(int, loop);
   QFETCH(int, closing);
-  const Opening &way = openings()[std::size_t(opening)];
+  const NestedLoop &way = nestedLoops()[std::size_t(loop)];
 
   QPointer<AbstractViewWindow> window = way.makeWindow();
   window->show();
-  QPointer<QDialog> dialog;
-  QString dialogClass;
+  QPointer<QWidget> shown;
+  QString shownClass;
+  std::unique_ptr<EventFilter> hiding;
+  bool ended = false;
   int result = -1;
   bool windowThereInside = false;
   QTimer::singleShot(0, this, [&] {
-    dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-    if (dialog.isNull())
+    shown = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                         : QApplication::activeModalWidget();
+    if (shown.isNull())
       return;
-    if (dialog->inherits(way.dialogClass))
-      dialogClass = QLatin1String(way.dialogClass);
-    connect(dialog, &QDialog::finished, this, [&result](int code) { result = code; });
+    if (shown->inherits(way.shownClass))
+      shownClass = QLatin1String(way.shownClass);
+    hiding = std::make_unique<EventFilter>(shown, QEvent::Hide, [&ended] { ended = true; });
+    if (auto *dialog = qobject_cast<QDialog *>(shown))
+      connect(dialog, &QDialog::finished, this, [&result](int code) { result = code; });
     close(window, Closing(closing));
-    // The window is gone from the screen but not from memory while the dialog unwinds.
+    // The window is gone from the screen but not from memory while the loop unwinds.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windowThereInside = !window.isNull() && !window->isVisible();
   });
   m_rescue.start();
-  way.open(window);
+  way.run(window);
   m_rescue.stop();
 
-  QCOMPARE(dialogClass, QLatin1String(way.dialogClass));
+  QCOMPARE(shownClass, QLatin1String(way.shownClass));
   QVERIFY(!m_rescued);
-  QCOMPARE(result, int(QDialog::Rejected));
+  QVERIFY(ended);
+  if (qstrcmp(way.shownClass, "QMenu") != 0)
+    QCOMPARE(result, int(QDialog::Rejected));
   QVERIFY(windowThereInside);
-  // The caller has returned: its dialog is gone and the window goes with the next pass of the
-  // event loop.
+  // The code that ran the loop has returned: its dialog or menu is gone and the window goes with
+  // the next pass of the event loop.
   QVERIFY(!window.isNull());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(window.isNull());
-  QVERIFY(dialog.isNull());
+  QVERIFY(shown.isNull());
 }
 
 void TestWindowLifetimes::unsavedWorkQuestionComesFirst_data() {
@@ -330,6 +474,52 @@ void TestWindowLifetimes::unsavedWorkQuestionComesFirst() {
   QCOMPARE(result, int(QDialog::Rejected));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(window.isNull(), closes);
+}
+
+void TestWindowLifetimes::unsavedWorkQuestionUnderAContextMenu_data() {
+  QTest::addColumn<int>("closing");
+  for (const ClosingName &closing : Closings)
+    QTest::newRow(closing.name) << int(closing.closing);
+}
+
+// An edited document with its text's context menu open when the window must close: the question
+// about its changes comes (the menu closes for it), and the window goes only once the menu's
+// exec has returned.
+void TestWindowLifetimes::unsavedWorkQuestionUnderAContextMenu() {
+  QFETCH(int, closing);
+
+  QPointer<AbstractViewWindow> window = editorWindow();
+  window->show();
+  actionNamed(window, QStringLiteral("InsertHorizontalRuler"))->trigger();
+  bool menuShown = false;
+  QString question;
+  bool windowThereInside = false;
+  QTimer::singleShot(0, this, [&] {
+    menuShown = qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
+    if (!menuShown)
+      return;
+    QTimer::singleShot(0, this, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr)
+        return;
+      question = box->text();
+      box->button(QMessageBox::Discard)->click();
+    });
+    close(window, Closing(closing));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    windowThereInside = !window.isNull() && !window->isVisible();
+  });
+  m_rescue.start();
+  rightClick(textOf(window)->viewport(), QPoint(20, 10));
+  m_rescue.stop();
+
+  QVERIFY(!m_rescued);
+  QVERIFY(menuShown);
+  QCOMPARE(question, QStringLiteral("DoYouWantToSaveChangesYouMadeTo PlanQuestionMark"));
+  QVERIFY(windowThereInside);
+  QVERIFY(!window.isNull());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
 }
 
 // Closing one window leaves the dialogs of another running.
@@ -424,6 +614,110 @@ void TestWindowLifetimes::windowClosedUnderADrag() {
   QVERIFY(looped);
   QVERIFY(windowThereInside);
   QVERIFY(!window.isNull());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+void TestWindowLifetimes::textDragEndsWithTheWindow_data() {
+  QTest::addColumn<int>("closing");
+  for (const ClosingName &closing : Closings)
+    QTest::newRow(closing.name) << int(closing.closing);
+}
+
+// Text dragged out of a document whose window closes meanwhile (its session ends, log-off, its
+// manager): the drag ends there, and the user who goes on to drop the text on another window
+// drops nothing. The window outlives the handler in which the drag ran and goes after it.
+void TestWindowLifetimes::textDragEndsWithTheWindow() {
+  QFETCH(int, closing);
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    runOnVirtualDisplay("textDragEndsWithTheWindow");
+    return;
+  }
+
+  QPointer<AbstractViewWindow> window = editorWindow();
+  window->setGeometry(0, 0, 640, 480);
+  window->show();
+  QTextEdit elsewhere;
+  elsewhere.setPlainText(QStringLiteral("Kept"));
+  elsewhere.setGeometry(700, 0, 300, 200);
+  elsewhere.show();
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+  QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+  QTextEdit *text = textOf(window);
+  text->selectAll();
+  QTextCursor second(text->document());
+  second.setPosition(2);
+  const QPoint start = text->cursorRect(second).center();
+
+  bool dragReturned = false;
+  bool dragRanAtTheClose = false;
+  bool returnedBeforeTheDrop = false;
+  bool dropTried = false;
+  QTimer::singleShot(100, this, [&] {
+    dragRanAtTheClose = !dragReturned;
+    close(window, Closing(closing));
+  });
+  QTimer::singleShot(400, this, [&] {
+    returnedBeforeTheDrop = dragReturned;
+    QWidget *target = elsewhere.viewport();
+    mouse(target, QEvent::MouseMove, QPoint(20, 20), Qt::LeftButton);
+    QTest::qWait(50);
+    mouse(target, QEvent::MouseMove, QPoint(30, 20), Qt::LeftButton);
+    QTest::qWait(50);
+    mouse(target, QEvent::MouseButtonRelease, QPoint(30, 20), Qt::NoButton);
+    dropTried = true;
+  });
+  m_rescue.start();
+  mouse(text->viewport(), QEvent::MouseButtonPress, start, Qt::LeftButton);
+  // Far enough to start the drag, whose loop runs until the drag ends.
+  mouse(text->viewport(), QEvent::MouseMove, start + QPoint(60, 40), Qt::LeftButton);
+  dragReturned = true;
+  m_rescue.stop();
+  const bool windowThereAfterTheDrag = !window.isNull() && !window->isVisible();
+  QTRY_VERIFY(dropTried);
+
+  QVERIFY(dragRanAtTheClose);
+  QCOMPARE(elsewhere.toPlainText(), QStringLiteral("Kept"));
+  QVERIFY(returnedBeforeTheDrop);
+  QVERIFY(windowThereAfterTheDrag);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+void TestWindowLifetimes::sessionEndsWhileASaveClosesTheWindow_data() {
+  QTest::addColumn<bool>("afterTheReply");
+  QTest::newRow("as the save goes out") << false;
+  QTest::newRow("once the save is answered") << true;
+}
+
+// The user's Close asks whether to save, the answer is Save, and the session ends while that
+// save, answered in time, still closes the window: the body is saved, nothing is left to ask
+// about, and the window closes.
+void TestWindowLifetimes::sessionEndsWhileASaveClosesTheWindow() {
+  QFETCH(bool, afterTheReply);
+  Prompter::setScripted(true);
+  QPointer<AbstractViewWindow> window = editorWindow();
+  window->show();
+  actionNamed(window, QStringLiteral("InsertHorizontalRuler"))->trigger();
+  int saves = 0;
+  connect(window, &AbstractViewWindow::deliverRequest, this,
+          [&](common::Opcode major, common::Opcode minor, const std::string &request) {
+            if (major != common::UpdateDocument)
+              return;
+            ++saves;
+            if (!afterTheReply)
+              close(window, Closing::SessionEnd);
+            window->receiveReply(major, minor, request, common::NoEr, common::NoEr, std::string());
+            if (afterTheReply && !window.isNull())
+              close(window, Closing::SessionEnd);
+          });
+  Prompter::setNextAnswer(QMessageBox::Save);
+
+  QVERIFY(window->close());
+  QCOMPARE(saves, 1);
+  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(Prompter::prompts().first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  QVERIFY(!window->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(window.isNull());
 }

@@ -311,12 +311,16 @@ QStringList TestDocumentBrowserServer::storedAtHome(quint32 userId) const {
 // the read back lost too, with no reply while the server held the request and never acted on
 // it (the read time-out), and refused (its record deleted behind the window's back first).
 // The server holds the write once at most: a lost reply is read back, never told as nothing
-// nor as a refusal, and a retry after an unsettled insert makes no second record; the window
-// lists what the server holds when it could tell.
+// nor as a refusal, and a retry after an unsettled insert makes no second record, whether it
+// comes while the read still fails or from a browser opened afterwards; the window lists what
+// the server holds when it could tell.
 void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
   QTest::addColumn<QString>("write");
-  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
+  // "lost", "lost and unread", "stalled" or "refused"; an insert's "lost and unread" retried
+  // "while unread" or "in a new browser".
+  QTest::addColumn<QString>("fault");
   QTest::addColumn<QStringList>("after");
+  QTest::addColumn<QString>("named");  // how the refusal names the item
 
   const QStringList folder{"Folder 1/"};
   const QStringList document{"/Document 1"};
@@ -324,29 +328,45 @@ void TestDocumentBrowserServer::lostAndRefusedWrites_data() {
     const char *write;
     QStringList done;     // what the server holds once the write was carried out
     QStringList refused;  // once it was refused
+    const char *named;
   } writes[] = {
-      {"new folder", {"/Document 1", "Folder 1/", "LostFolder/"}, document},
-      {"new document", {"/Document 1", "/LostDocument", "Folder 1/"}, document},
-      {"paste", {"/Document 1", "/Document 1 - Copy", "Folder 1/"}, folder},
-      {"rename folder", {"/Document 1", "Renamed/"}, document},
-      {"rename document", {"/Renamed", "Folder 1/"}, folder},
-      {"move document", {"Folder 1/", "Folder 1/Document 1"}, folder},
-      {"delete document", folder, folder},
-      {"delete folder", document, document},
+      {"new folder", {"/Document 1", "Folder 1/", "LostFolder/"}, document, "LostFolder"},
+      {"new document", {"/Document 1", "/LostDocument", "Folder 1/"}, document, "LostDocument"},
+      {"paste", {"/Document 1", "/Document 1 - Copy", "Folder 1/"}, folder, "Document 1 - Copy ("},
+      {"rename folder", {"/Document 1", "Renamed/"}, document, "Renamed"},
+      {"rename document", {"/Renamed", "Folder 1/"}, folder, "Renamed"},
+      {"move document", {"Folder 1/", "Folder 1/Document 1"}, folder, "Document 1"},
+      {"delete document", folder, folder, "Document 1"},
+      {"delete folder", document, document, "Folder 1"},
   };
   for (const auto &each : writes) {
-    QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
-    QTest::addRow("%s, reply and read back lost", each.write) << each.write << "lost and unread" << each.done;
+    QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done << QString();
+    QTest::addRow("%s, reply and read back lost", each.write)
+        << each.write << "lost and unread" << each.done << QString();
     QTest::addRow("%s, no reply and not carried out", each.write)
-        << each.write << "stalled" << QStringList{"/Document 1", "Folder 1/"};
-    QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
+        << each.write << "stalled" << QStringList{"/Document 1", "Folder 1/"} << QString();
+    QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused << each.named;
   }
+  for (const char *write : {"new folder", "new document", "paste"}) {
+    const QStringList done = writes[write == QLatin1String("new folder")     ? 0
+                                    : write == QLatin1String("new document") ? 1
+                                                                             : 2]
+                                 .done;
+    QTest::addRow("%s, reply and read back lost, retried while unread", write)
+        << write << "lost and unread, retried while unread" << done << QString();
+    QTest::addRow("%s, reply and read back lost, retried in a new browser", write)
+        << write << "lost and unread, retried in a new browser" << done << QString();
+  }
+  // A folder moved home while it is gone: the refusal names it as the window lists it.
+  QTest::newRow("move folder, refused") << "move folder"
+                                        << "refused" << document << "Folder 1";
 }
 
 void TestDocumentBrowserServer::lostAndRefusedWrites() {
   QFETCH(QString, write);
   QFETCH(QString, fault);
   QFETCH(QStringList, after);
+  QFETCH(QString, named);
 
   QString name, password;
   const quint32 me = addUser(&name, &password);
@@ -415,6 +435,8 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
       action(window, QStringLiteral("RenameItem"))->trigger();
     } else if (write == "move document") {
       window->moveDocument(document, folderId);
+    } else if (write == "move folder") {
+      window->moveFolder(folder, 0);
     } else {
       main->setCurrentItem(main->item(write.endsWith(QLatin1String("folder")) ? 0 : 1));
       Prompter::setNextAnswer(QMessageBox::Ok);
@@ -435,7 +457,8 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     QCOMPARE(listed(*main), storedAtHome(me));
   } else if (fault == "refused") {
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")),
+    QVERIFY2(told[0].contains(QLatin1String("has not been")) && !told[0].contains(QLatin1String("may have")) &&
+                 told[0].contains(QLatin1Char('"') + named),
              qPrintable(told[0]));
   } else if (fault == "lost") {
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
@@ -445,7 +468,32 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     QCOMPARE(told.size(), 1);
     QVERIFY2(told[0].contains(QLatin1String("may have been")) && told[0].contains(QLatin1String("reading back failed")),
              qPrintable(told[0]));
-    if (insert) {
+    if (fault.endsWith(QLatin1String("while unread"))) {
+      // Tried again while the read still fails: told again, and nothing more is sent.
+      QCOMPARE(control(QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+      act();
+      QCOMPARE(warningTexts(), QStringList({told[0], told[0]}));
+    } else if (fault.endsWith(QLatin1String("in a new browser"))) {
+      // The earlier try is the session's: a browser opened afterwards reads for it first.
+      window->close();
+      delete window;
+      // Opened as the first one was, its actions named by their keys.
+      QCoreApplication::removeTranslator(&english);
+      window = openBrowser();
+      QCoreApplication::installTranslator(&english);
+      QVERIFY(window != nullptr);
+      main = window->mainPane();
+      click(window, QStringLiteral("HomeFolder"));
+      if (write == "paste") {
+        main->setCurrentItem(main->findItems(QStringLiteral("Document 1"), Qt::MatchExactly).value(0));
+        action(window, QStringLiteral("CopyItem"))->trigger();
+      }
+      act();
+      QCOMPARE(warningTexts(), told);
+      const QString found = window->statusBar()->currentMessage();
+      QVERIFY2(found.contains(QLatin1String("the server's reply was lost")), qPrintable(found));
+      QCOMPARE(listed(*main), storedAtHome(me));
+    } else if (insert) {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
       QCOMPARE(warningTexts(), told);

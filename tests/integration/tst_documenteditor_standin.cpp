@@ -409,8 +409,6 @@ void TestDocumentEditorStandIn::renamedInBrowserThenSaved() {
   save(window);
   QVERIFY(!editorOf(window)->document()->isModified());
   QVERIFY(storedBody(id).contains(QStringLiteral("Typed while the browser renames")));
-  // Open fault: the window still saves under the name it was opened with. Remove this mark
-  // together with the fix.
   QCOMPARE(stored(id, "document_name"), QStringLiteral("Final"));
 }
 
@@ -654,22 +652,41 @@ void TestDocumentEditorStandIn::webPages() {
 // What the server holds after a save or an added web page whose reply was lost (the server
 // acted, then cut its reply after the header) or that never reached it (nothing listens on
 // the port), and what the window shows: a lost reply is read back, never told as a refusal.
+// A save after the browser renamed the document with its reply lost, the rename settled by
+// reading it back, keeps the server's new name, and the window shows it.
 void TestDocumentEditorStandIn::lostReplies_data() {
   QTest::addColumn<bool>("webPage");  // an added web page rather than a saved body
   QTest::addColumn<bool>("reached");  // the server got the request (and cut its reply)
-  QTest::newRow("save, reply cut") << false << true;
-  QTest::newRow("save, server gone") << false << false;
-  QTest::newRow("web page, reply cut") << true << true;
-  QTest::newRow("web page, server gone") << true << false;
+  QTest::addColumn<bool>("renamed");  // the browser renamed the document first, its reply lost
+  QTest::newRow("save, reply cut") << false << true << false;
+  QTest::newRow("save, server gone") << false << false << false;
+  QTest::newRow("web page, reply cut") << true << true << false;
+  QTest::newRow("web page, server gone") << true << false << false;
+  QTest::newRow("save after a rename read back, reply cut") << false << true << true;
 }
 
 void TestDocumentEditorStandIn::lostReplies() {
   QFETCH(bool, webPage);
   QFETCH(bool, reached);
+  QFETCH(bool, renamed);
   DocumentEditorView *window = openNewDocument(QStringLiteral("Fragile"));
   QVERIFY(window != nullptr);
-  QCoreApplication::installTranslator(&m_translator);
   const std::uint32_t id = documentId(QStringLiteral("Fragile"));
+  if (renamed) {
+    // The server renames it and cuts its reply; the browser reads the name back and says so.
+    MainPaneListWidget *main = m_browser->mainPane();
+    main->setCurrentItem(main->findItems(QStringLiteral("Fragile"), Qt::MatchExactly).value(0));
+    Prompter::setNextDialog([](QDialog &dialog) {
+      static_cast<QInputDialog &>(dialog).setTextValue(QStringLiteral("Sturdy"));
+      return int(QDialog::Accepted);
+    });
+    QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+    triggerBrowserAction(m_browser, "RenameItem");
+    QCOMPARE(stored(id, "document_name"), QStringLiteral("Sturdy"));
+    QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('\n'))));
+    QCOMPARE(texts(*main), QStringList{"Sturdy"});
+  }
+  QCoreApplication::installTranslator(&m_translator);
   auto *dock = window->findChild<UrlDockWidget *>();
   if (webPage)
     dock->toggleViewAction()->trigger();
@@ -720,6 +737,11 @@ void TestDocumentEditorStandIn::lostReplies() {
     QCOMPARE(editorOf(window)->document()->isModified(), !reached);
     QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("Typed before the fault"));
   }
+  // A save changes the body alone: the name stays the server's, and the editor follows a rename
+  // read back as it follows one whose reply came.
+  QCOMPARE(stored(id, "document_name"), renamed ? QStringLiteral("Sturdy") : QStringLiteral("Fragile"));
+  if (renamed)
+    QVERIFY2(window->windowTitle().startsWith(QLatin1String("Sturdy")), qPrintable(window->windowTitle()));
   const QStringList warnings = warningTexts();
   if (reached) {
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));

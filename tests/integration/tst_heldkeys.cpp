@@ -97,6 +97,8 @@ private slots:
   void cleanup();
 
   void holderListsAndOpensTheKeys();
+  void unopenedMarkClearedUnderALostReply_data();
+  void unopenedMarkClearedUnderALostReply();
   void ownerChangesAndDeletesKeys();
   void keyringTellsWhatTheServerHolds_data();
   void keyringTellsWhatTheServerHolds();
@@ -228,6 +230,54 @@ void TestHeldKeys::holderListsAndOpensTheKeys() {
   shown = treeOf(documentKeys)->model();
   QCOMPARE(shown->rowCount(), 1);
   QVERIFY(!shown->index(0, 0).data(Qt::FontRole).isValid());
+}
+
+void TestHeldKeys::unopenedMarkClearedUnderALostReply_data() {
+  QTest::addColumn<bool>("secondWindow");  // another keys window is open beside the one that opens
+  QTest::newRow("in the window that opened it") << false;
+  QTest::newRow("in another keys window") << true;
+}
+
+// The update that clears a key's unopened mark reaches the server, which cuts its reply: read
+// back, the mark is gone there, and every keys window shows the key in normal type, as after
+// the reply.
+void TestHeldKeys::unopenedMarkClearedUnderALostReply() {
+  QFETCH(bool, secondWindow);
+  QString ownerName, ownerPassword, holderName, holderPassword;
+  const quint32 owner = addUser(&ownerName, &ownerPassword);
+  const quint32 holder = addUser(&holderName, &holderPassword);
+  QVERIFY(owner != 0 && holder != 0);
+  logOn(ownerName, ownerPassword);
+  const quint32 documentId = standin::insertDocument(*m_bus, 0, "Minutes");
+  QVERIFY(documentId != 0);
+  standin::grantDocumentKey(*m_bus, documentId, holder, "2099-01-01 00:00:00.000000000000");
+
+  logOn(holderName, holderPassword);
+  QCOMPARE(registry()->userId(), holder);
+  QList<DocumentKeysView *> windows;
+  for (int each = 0; each < (secondWindow ? 2 : 1); ++each) {
+    windows << new DocumentKeysView();
+    QVERIFY(m_app->attachView(windows.last()));
+    QCOMPARE(treeOf(windows.last())->model()->rowCount(), 1);
+    QCOMPARE(qvariant_cast<QFont>(treeOf(windows.last())->model()->index(0, 0).data(Qt::FontRole)).weight(),
+             int(QFont::Bold));
+  }
+
+  // The select that opens the document passes; the update's reply is cut.
+  for (const char *fault : {"none", "close-after-header"})
+    QCOMPARE(standin::control(m_ready, QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+  QTreeView *tree = treeOf(windows.first());
+  tree->setCurrentIndex(tree->model()->index(0, 0));
+  windows.first()->openDocument();
+  QCOMPARE(windowsOf<DocumentEditorView>().size(), 1);
+
+  const std::vector<DocumentKey> stored = storedKeys(documentId);
+  QCOMPARE(stored.size(), std::size_t{1});
+  QCOMPARE(stored[0].document_key_properties() & UnopenedMark, 0u);
+  for (DocumentKeysView *window : windows) {
+    const QModelIndex row = treeOf(window)->model()->index(0, 0);
+    QCOMPARE(qvariant_cast<QFont>(row.data(Qt::FontRole)).weight(), int(QFont::Normal));
+  }
 }
 
 void TestHeldKeys::ownerChangesAndDeletesKeys() {

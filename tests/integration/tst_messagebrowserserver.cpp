@@ -20,6 +20,7 @@
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
 #include "gui/lib/spellchecker.h"
+#include "gui/widgets/textreader.h"
 #include "tests/testsupport/standinserver.h"
 
 #include "core/messagerequests.h"
@@ -121,6 +122,8 @@ private slots:
   void stalledNewMessageIsNoEarlierOne();
   void lostAndRefusedFolderWrites_data();
   void lostAndRefusedFolderWrites();
+  void lostReadsTellNoReply_data();
+  void lostReadsTellNoReply();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -591,15 +594,19 @@ void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
   QCOMPARE(authoredWithSubject(registry()->userId(), "Minutes"), QList<quint32>{earlier});
 }
 
-// A new, renamed or deleted message folder, and a message deleted, moved into the folder or its
-// permissions saved, with its reply lost after the server acted, with that reply and the read
-// back lost too, with no reply while the server held the request and never acted on it (the
-// read time-out), and refused. The server holds the write once at most; a lost reply is read back and told, the
-// window shows what the server holds, and a retry of a new folder whose outcome was left
-// unknown makes no second one.
+// A new, renamed or deleted message folder, and a message deleted, moved into the folder, its
+// permissions saved or discarded in its editor, with its reply lost after the server acted,
+// with that reply and the read back lost too, with no reply while the server held the request
+// and never acted on it (the read time-out), and refused (the message deleted elsewhere first;
+// a discard also by a server that forgot the session, the logon asked for declined). The server
+// holds the write once at most; a lost reply is read back and told, the window shows what the
+// server holds, and a retry of a new folder or message whose outcome was left unknown makes no
+// second one, even from a browser opened afterwards.
 void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
   QTest::addColumn<QString>("write");
-  QTest::addColumn<QString>("fault");  // "lost", "lost and unread", "stalled" or "refused"
+  // "lost", "lost and unread", "stalled", "refused" or "session refused"; an insert's "lost and
+  // unread" retried "in a new browser".
+  QTest::addColumn<QString>("fault");
   QTest::addColumn<QStringList>("after");
 
   const struct {
@@ -609,6 +616,7 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
   } writes[] = {
       {"new", {"Box", "LostFolder"}, {"Box"}}, {"rename", {"Renamed"}, {}},        {"delete", {}, {}},
       {"delete message", {"Box"}, {"Box"}},    {"move message", {"Box"}, {"Box"}}, {"save message", {"Box"}, {"Box"}},
+      {"discard message", {"Box"}, {"Box"}},
   };
   for (const auto &each : writes) {
     QTest::addRow("%s, reply lost", each.write) << each.write << "lost" << each.done;
@@ -616,6 +624,15 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
     QTest::addRow("%s, no reply and not carried out", each.write) << each.write << "stalled" << QStringList{"Box"};
     QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
   }
+  QTest::newRow("discard message, the session forgotten and the logon declined")
+      << "discard message"
+      << "session refused" << QStringList{"Box"};
+  QTest::newRow("new, reply and read back lost, retried in a new browser")
+      << "new"
+      << "lost and unread, retried in a new browser" << QStringList{"Box", "LostFolder"};
+  QTest::newRow("new message, reply and read back lost, cancelled, made again in a new browser")
+      << "new message"
+      << "lost and unread, retried in a new browser" << QStringList{"Box"};
 }
 
 void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
@@ -623,8 +640,11 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
   QFETCH(QString, fault);
   QFETCH(QStringList, after);
 
-  logOnNewUser();
-  const quint32 me = registry()->userId();
+  QString name, password;
+  quint32 me = 0;
+  addUser(QStringLiteral("Able"), QStringLiteral("Ann"), &name, &password, &me);
+  logOn(name, password);
+  QCOMPARE(registry()->userId(), me);
   MessageBrowserView *window = openBrowser();
   QVERIFY(window != nullptr);
   Prompter::setNextText(QStringLiteral("Box"));
@@ -632,12 +652,19 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
   QCOMPARE(listedFolders(window), QStringList{"Box"});
   QTreeWidgetItem *box = window->sidePane()->rootItem()->child(0);
   const std::uint32_t boxId = box->data(0, MessageFolderDataRole).value<MessageFolder>().message_folder_id();
-  // A message of the user's own, in no folder, listed under Messages.
-  const bool onMessage = write.endsWith(QLatin1String(" message"));
+  // A message of the user's own, in no folder, listed under Messages; its editor stays open
+  // when the write is its Discard.
+  const bool newMessage = write == "new message";
+  const bool discard = write == "discard message";
+  const bool onMessage = write.endsWith(QLatin1String(" message")) && !newMessage;
   std::uint32_t noteId = 0;
+  QPointer<MessageEditorView> editor;
   if (onMessage) {
     createMessage(window, QStringLiteral("Note"));
-    deleteTopLevelWindows<MessageEditorView>();
+    if (discard)
+      editor = windowsOf<MessageEditorView>().value(0);
+    else
+      deleteTopLevelWindows<MessageEditorView>();
     noteId = recordOf(window, QStringLiteral("Note")).message_id();
     QVERIFY(noteId != 0);
     window->show();
@@ -647,7 +674,7 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
   // The permissions the server holds before a save of changed ones.
   const std::uint32_t permissionsBefore =
       onMessage ? storedMessage(noteId).message_security_descriptor().permissions() : 0;
-  const bool insert = write == "new";
+  const bool insert = write == "new" || newMessage;
   if (fault == "refused" && onMessage) {
     // The message is gone behind the window's back.
     vorn::DeleteMessageRequest gone;
@@ -669,14 +696,28 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     if (queued)
       return;
     queued = true;
+    if (fault == "session refused") {
+      // The server restarts; the logon it asks for is declined.
+      QVERIFY(standin::control(m_ready, QStringLiteral("forgetsessions")).startsWith(QLatin1String("ok ")));
+      Prompter::setNextDialog([](QDialog &) { return int(QDialog::Rejected); });
+      return;
+    }
     const bool stalled = fault == "stalled";
+    // A discard is read back by the editor and by the browser that lists the message.
+    const bool twoReads = discard && fault == "lost and unread";
     const QStringList faults = QStringList{insert ? "none" : QString(), stalled ? "stall" : "close-after-header",
-                                           fault == "lost" || stalled ? QString() : "close-after-header"};
+                                           fault == "lost" || stalled ? QString() : "close-after-header",
+                                           twoReads ? "close-after-header" : QString()};
     for (const QString &each : faults)
       if (!each.isEmpty())
         QCOMPARE(standin::control(m_ready, QStringLiteral("fault ") + each), QStringLiteral("ok"));
   };
   const auto act = [&] {
+    if (newMessage) {
+      queueFaults();
+      createMessage(window, QStringLiteral("Minutes"));
+      return;
+    }
     if (insert) {
       queueFaults();
       // A blank name is the server's to refuse.
@@ -698,6 +739,8 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
       queueFaults();
       if (write == "move message") {
         dropOnFolder(window, listed, window->sidePane()->messageFolderItem(boxId));
+      } else if (discard) {
+        editor->findChild<QPushButton *>(QStringLiteral("discardButton"))->click();
       } else if (write == "save message") {
         action(window, QStringLiteral("Save"))->trigger();
       } else {
@@ -734,15 +777,46 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     QVERIFY2((told[0].contains(QLatin1String("has not been")) || told[0].contains(QLatin1String("have not been"))) &&
                  !told[0].contains(QLatin1String("may have")),
              qPrintable(told[0]));
+  } else if (fault == "session refused") {
+    QCOMPARE(told,
+             QStringList{QStringLiteral("The message \"Note\" has not been deleted: service bad session id error.")});
+    // Logged on anew, the server is read.
+    logOn(name, password);
+    QCOMPARE(registry()->userId(), me);
   } else if (fault == "lost") {
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
-    QVERIFY2(status.contains(QLatin1String("the server's reply was lost")), qPrintable(status));
+    // A discarded message's editor closes as after the reply; the browser follows in silence.
+    if (!discard)
+      QVERIFY2(status.contains(QLatin1String("the server's reply was lost")), qPrintable(status));
     QCOMPARE(listedFolders(window), storedFolders(me));
   } else {
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told[0].contains(QLatin1String("may have been")) && told[0].contains(QLatin1String("reading back failed")),
+    QVERIFY2(told[0].contains(QLatin1String("may have been")) &&
+                 told[0].contains(newMessage ? QLatin1String("reading your messages back failed")
+                                             : QLatin1String("reading back failed")),
              qPrintable(told[0]));
-    if (insert) {
+    if (fault.endsWith(QLatin1String("in a new browser"))) {
+      // The earlier try is the session's: made again from a browser opened afterwards, it is
+      // looked for first, found and shown, and not made twice.
+      deleteTopLevelWindows<MessageEditorView>();
+      window->close();
+      delete window;
+      window = openBrowser();
+      QVERIFY(window != nullptr);
+      act();
+      QCOMPARE(warningTexts(), told);
+      if (newMessage) {
+        const QList<quint32> made = authoredWithSubject(me, "Minutes");
+        QCOMPARE(made.size(), 1);
+        const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
+        QCOMPARE(editors.size(), 1);
+        QCOMPARE(editors.first()->message().message_id(), made.first());
+      } else {
+        QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("the server's reply was lost")),
+                 qPrintable(window->statusBar()->currentMessage()));
+        QCOMPARE(listedFolders(window), storedFolders(me));
+      }
+    } else if (insert) {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
       QCOMPARE(warningTexts(), told);
@@ -752,6 +826,10 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     }
   }
   QCOMPARE(storedFolders(me), after);
+  // The editor closes once its Discard is known to have deleted the message; it stays after
+  // any other outcome, and said why.
+  if (discard)
+    QCOMPARE(!editor.isNull() && editor->isVisible(), fault != "lost");
   if (onMessage) {
     // Carried out when the reply was lost after the server acted; the list of the messages in
     // no folder shows the message while the server holds it there.
@@ -765,6 +843,46 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
       QCOMPARE(held.message_id(), carriedOut || fault == "refused" ? 0u : noteId);
     if (fault == "lost" || fault == "stalled")
       QCOMPARE(rowOf(window, noteId).isValid(), held.message_id() != 0 && held.message_message_folder_id() == 0);
+  }
+}
+
+void TestMessageBrowserServer::lostReadsTellNoReply_data() {
+  QTest::addColumn<QString>("read");  // "listing" or "recipients"
+  QTest::newRow("a listing") << "listing";
+  QTest::newRow("the recipients of a preview") << "recipients";
+}
+
+// A select whose reply is lost after the server read it carried nothing out: it is told as a
+// reply that never came, never as a request the server may have carried out.
+void TestMessageBrowserServer::lostReadsTellNoReply() {
+  QFETCH(QString, read);
+  logOnNewUser();
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  createMessage(window, QStringLiteral("Note"));
+  deleteTopLevelWindows<MessageEditorView>();
+  const std::uint32_t noteId = recordOf(window, QStringLiteral("Note")).message_id();
+  QVERIFY(noteId != 0);
+
+  if (read == QLatin1String("listing")) {
+    // The cut meets the select of the messages (the folders are listed first).
+    auto *exchange = new FaultBefore(m_ready, common::SelectMessage, QStringLiteral("close-after-header"));
+    m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+    window->sidePane()->clearSelection();
+    window->sidePane()->rootItem()->setSelected(true);
+    QVERIFY(exchange->queued());
+    m_app->serverComponent()->setExchange(nullptr);
+    QCOMPARE(warningTexts(),
+             QStringList{QStringLiteral("The messages could not be listed: no reply was received from the server.")});
+  } else {
+    // The cut meets the look-up of the recipients, the first exchange of the preview.
+    QCOMPARE(standin::control(m_ready, QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+    click(window, rowOf(window, noteId));
+    const QString page = window->reader()->toPlainText();
+    QVERIFY2(page.contains(QStringLiteral("To: could not be read: no reply was received from the server")) &&
+                 !page.contains(QStringLiteral("may have")),
+             qPrintable(page));
+    QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('\n'))));
   }
 }
 

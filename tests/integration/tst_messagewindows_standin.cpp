@@ -230,7 +230,6 @@ void TestMessageWindowsStandin::init() {
   QVERIFY(spellChecker()->load());
   setServerHost("localhost");
   QVERIFY(setServerPort(m_ready.value(QStringLiteral("port")).toInt()));
-  MessageEditorView::discardingView = nullptr;
   m_app = new ApplicationComponent();
   m_bus = new LastReply();
   QVERIFY(m_app->attachView(m_bus));
@@ -685,7 +684,6 @@ void TestMessageWindowsStandin::discard() {
   // The deleted message's window closes; a kept one stays open.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(!window.isNull() && window->isVisible(), !deleted);
-  QVERIFY(MessageEditorView::discardingView == nullptr);
 }
 
 // --- lost replies ---------------------------------------------------------------------------
@@ -697,11 +695,16 @@ void TestMessageWindowsStandin::lostReplies_data() {
     QTest::addRow("%s, reply cut", change) << QString::fromLatin1(change) << true;
     QTest::addRow("%s, server gone", change) << QString::fromLatin1(change) << false;
   }
+  // The reply stored, its reply and the read back cut: the reader stays and says so; closed,
+  // opened again and answered again, it looks for the first try and opens it.
+  QTest::newRow("reply, reply and read back cut, retried from a reopened reader")
+      << QStringLiteral("reply from a reopened reader") << true;
 }
 
 // What the server holds after a change whose reply was lost or that never reached it, and
-// what the windows show: one reply message at most, opened in the editor; a subject or body
-// that arrived is taken as saved, one that did not keeps what was typed.
+// what the windows show: one reply message at most, opened in the editor, whichever reader
+// tries again; a subject or body that arrived is taken as saved, one that did not keeps what
+// was typed.
 void TestMessageWindowsStandin::lostReplies() {
   QFETCH(QString, change);
   QFETCH(bool, reached);
@@ -718,12 +721,16 @@ void TestMessageWindowsStandin::lostReplies() {
       QVERIFY(setServerPort(standin::closedPort()));
   };
 
-  if (change == QLatin1String("reply")) {
+  if (change.startsWith(QLatin1String("reply"))) {
+    const bool reopened = change == QLatin1String("reply from a reopened reader");
     open(budget);
     QPointer<MessageReaderView> reader = windowsOf<MessageReaderView>().value(0);
     QVERIFY(reader != nullptr);
-    // The reader reads the user's highest message id first: the cut meets the insert itself.
-    auto *exchange = new FaultBefore(m_ready, common::InsertMessage, QStringLiteral("close-after-header"));
+    // The reader reads the user's highest message id first: the cut meets the insert itself
+    // (and, reopened, the read back after it).
+    const QString cut = QStringLiteral("close-after-header");
+    auto *exchange =
+        new FaultBefore(m_ready, common::InsertMessage, reopened ? QStringList{cut, cut} : QStringList{cut});
     if (reached)
       m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
     else
@@ -737,6 +744,21 @@ void TestMessageWindowsStandin::lostReplies() {
     }
     QVERIFY(setServerPort(port));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (reopened) {
+      QVERIFY(!reader.isNull());
+      const QStringList told = warningTexts();
+      QCOMPARE(told.size(), 1);
+      QVERIFY2(told.first().contains(QStringLiteral("may have been created")), qPrintable(told.first()));
+      QCOMPARE(answersTo(budget).size(), 1);
+      reader->close();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      deleteTopLevelWindows<MessageReaderView>();
+      open(budget);
+      reader = windowsOf<MessageReaderView>().value(0);
+      QVERIFY(reader != nullptr);
+      reader->replyToButton()->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     if (!reached) {
       // Nothing was made: the reader stays, says why, and the next try makes the one reply.
       QVERIFY(!reader.isNull());
@@ -751,7 +773,7 @@ void TestMessageWindowsStandin::lostReplies() {
     const QList<MessageEditorView *> editors = windowsOf<MessageEditorView>();
     QCOMPARE(editors.size(), 1);
     QCOMPARE(editors.first()->message().message_id(), answers.first());
-    QCOMPARE(warningTexts().size(), reached ? 0 : 1);
+    QCOMPARE(warningTexts().size(), reached && !reopened ? 0 : 1);
     return;
   }
 

@@ -350,8 +350,9 @@ void TestUserGroupBrowser::addUsersAndListMembers() {
   QCOMPARE(m_bus->replies[0].majorErcode, common::NoEr);
   UpdateUserGroupRequest sent;
   QVERIFY(sent.ParseFromString(m_bus->replies[0].request));
+  // The group by its id and the members alone: no name the window holds is sent back.
   QCOMPARE(sent.user_group().user_group_group_id(), groupId);
-  QCOMPARE(QString::fromStdString(sent.user_group().user_group_name()), name);
+  QVERIFY(!sent.user_group().has_user_group_name());
   QVERIFY(!sent.user_group().has_user_group_description());
   QCOMPARE(sent.insert_user_id_size(), 2);
   QCOMPARE(sent.delete_user_id_size(), 0);
@@ -428,7 +429,7 @@ void TestUserGroupBrowser::removeMember() {
   UpdateUserGroupRequest sent;
   QVERIFY(sent.ParseFromString(m_bus->replies[0].request));
   QCOMPARE(sent.user_group().user_group_group_id(), groupId);
-  QCOMPARE(QString::fromStdString(sent.user_group().user_group_name()), name);
+  QVERIFY(!sent.user_group().has_user_group_name());
   QCOMPARE(sent.insert_user_id_size(), 0);
   QCOMPARE(sent.delete_user_id_size(), 1);
   QCOMPARE(sent.delete_user_id(0), m_chen);
@@ -646,12 +647,21 @@ void TestUserGroupBrowser::lostChanges_data() {
     QTest::addRow("%s, no reply and not carried out", each.change)
         << each.change << "stalled" << QStringList{"Group: Archer"};
   }
+  // After an edit whose reply and read back were both lost (the server holds the new name, the
+  // window still lists the old one), a member change keeps the server's name.
+  QTest::newRow("add member after an unsettled edit, reply lost") << "add member after an unsettled edit"
+                                                                  << "lost" << QStringList{"Edited: Archer Brooks"};
+  QTest::newRow("remove member after an unsettled edit, reply lost") << "remove member after an unsettled edit"
+                                                                     << "lost" << QStringList{"Edited:"};
 }
 
 void TestUserGroupBrowser::lostChanges() {
   QFETCH(QString, change);
   QFETCH(QString, fault);
   QFETCH(QStringList, after);
+  const bool afterEdit = change.endsWith(QLatin1String(" after an unsettled edit"));
+  if (afterEdit)
+    change = change.section(QLatin1Char(' '), 0, 1);
 
   // Names of this row's own.
   static int rows = 0;
@@ -674,6 +684,20 @@ void TestUserGroupBrowser::lostChanges() {
   QVERIFY(window != nullptr);
   if (change != QLatin1String("new group"))
     QVERIFY(selectGroup(window, group) >= 0);
+  if (afterEdit) {
+    // The edit reaches the server; its reply and the read back are cut.
+    for (int cut = 0; cut < 2; ++cut)
+      QCOMPARE(control(QStringLiteral("fault close-after-header")), QStringLiteral("ok"));
+    Prompter::setNextDialog([edited](QDialog &dialog) {
+      dialog.findChild<QLineEdit *>(QStringLiteral("groupNameEdit"))->setText(edited);
+      return int(QDialog::Accepted);
+    });
+    action(window, QStringLiteral("Edit the properties of a group"))->trigger();
+    QCOMPARE(warningTexts().size(), 1);
+    QCOMPARE(storedGroups(mark), QStringList{edited + QStringLiteral(": Archer")});
+    QCOMPARE(texts(window->sidePane()).filter(mark), QStringList{group});
+  }
+  const int promptsBefore = Prompter::prompts().size();
   if (change == QLatin1String("remove member")) {
     QCOMPARE(texts(window->mainPane()), QStringList{"Archer, Alice"});
     window->mainPane()->item(0)->setSelected(true);
@@ -733,7 +757,15 @@ void TestUserGroupBrowser::lostChanges() {
     setReadTimeout(1000);
   act();
   setReadTimeout(0);
-  const QStringList told = warningTexts();
+  // The warnings about the change, not the edit before it.
+  const auto warningsOfTheChange = [promptsBefore] {
+    QStringList texts;
+    for (const Prompter::Prompt &prompt : Prompter::prompts().mid(promptsBefore))
+      if (prompt.kind == Prompter::Kind::Warning)
+        texts << prompt.text;
+    return texts;
+  };
+  const QStringList told = warningsOfTheChange();
   const QString status = window->statusBar()->currentMessage();
   QStringList listed;
   for (const QString &name : texts(window->sidePane()))
@@ -764,7 +796,7 @@ void TestUserGroupBrowser::lostChanges() {
     if (change == QLatin1String("new group")) {
       // Tried again, the earlier try is read for first: found, listed, and not made twice.
       act();
-      QCOMPARE(warningTexts(), told);
+      QCOMPARE(warningsOfTheChange(), told);
       QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("the server's reply was lost")),
                qPrintable(window->statusBar()->currentMessage()));
     }

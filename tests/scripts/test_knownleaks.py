@@ -148,6 +148,13 @@ class KnownLeaks(unittest.TestCase):
          report([stack("Direct", 80, [frame(1, "FcConfigParse", "/lib/libfonts.so.1"),
                                       toolkit(2, "QFont::QFont()"),
                                       program(3, "BrowserView::BrowserView()")])]), BUILD, True),
+        # A folder beside the program's whose name begins with the same letters is no part of
+        # the program.
+        ("a library's entry by module, in a folder beside the program's of a longer name",
+         report([stack("Direct", 80, [frame(1, "FcConfigParse", TREE + "-deps/lib/libfonts.so.1",
+                                            0x1234, TREE + "-deps/src/fcxml.c:300"),
+                                      toolkit(2, "QFont::QFont()"),
+                                      program(3, "BrowserView::BrowserView()")])]), BUILD, True),
         ("the entry nearest the allocation decides, as LeakSanitizer looks",
          report([stack("Direct", 40, [toolkit(1, "Toolkit::Profile::root()"),
                                       program(2, "BrowserView::profile()"), SET_UP])]),

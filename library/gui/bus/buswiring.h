@@ -68,12 +68,15 @@ bool wireBelow(Node *node, Connector *connector) {
 }
 
 // Attaches a view window above a connector: the connector's events and replies reach the
-// window, and the window's requests go down through the connector.
+// window, and the window's requests go down through the connector. A reply the window gives
+// in place of a lost one (a write it settled by reading the server back) goes through the
+// connector to every window attached to it.
 template <class View>
 bool attachAbove(Connector *connector, View *view) {
   return QObject::connect(connector, &Connector::deliverEvent, view, eventReceiver<View>()) &&
          QObject::connect(connector, &Connector::deliverReply, view, replyReceiver<View>()) &&
-         QObject::connect(view, &View::deliverRequest, connector, &Connector::receiveRequest);
+         QObject::connect(view, &View::deliverRequest, connector, &Connector::receiveRequest) &&
+         QObject::connect(view, &View::deliverReply, connector, &Connector::receiveReply);
 }
 
 }  // namespace bus

@@ -7,12 +7,14 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPagedPaintDevice>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -264,6 +266,11 @@ struct Length {
 // (nowrap), or only at line feeds (pre).
 enum class WhiteSpace { Unset, Wrap, NoWrap, Pre };
 
+// How the reader reads the white space of text (the value of white-space): folded into one blank
+// (normal, nowrap), kept with each line feed a new paragraph (pre, pre-wrap), or folded but for
+// the line feeds (pre-line).
+enum class TextSpace { Unset, Normal, Pre, PreLine };
+
 // What a style names that sets how tall or wide the text it styles is laid out, each number as
 // kept (within its bound), of every number the largest; numbers the style reader takes in no
 // unit it knows give nothing.
@@ -275,7 +282,7 @@ struct StyleFacts {
   Length margin, padding, border;
   Length letterSpacing, wordSpacing;
   WhiteSpace whiteSpace = WhiteSpace::Unset;
-  bool keepsLines = false;      // a white-space that ends a block at each line feed (pre, pre-wrap, pre-line)
+  TextSpace textSpace = TextSpace::Unset;
   bool emptyParagraph = false;  // -qt-paragraph-type: empty
 
   // As if both styled the same text.
@@ -293,7 +300,8 @@ struct StyleFacts {
       whiteSpace = WhiteSpace::NoWrap;
     else if (whiteSpace == WhiteSpace::Unset)
       whiteSpace = other.whiteSpace;
-    keepsLines = keepsLines || other.keepsLines;
+    if (other.textSpace != TextSpace::Unset)
+      textSpace = other.textSpace;
     emptyParagraph = emptyParagraph || other.emptyParagraph;
   }
 
@@ -345,7 +353,12 @@ struct StyleFacts {
       else if (word == QLatin1String("normal") || word == QLatin1String("pre-wrap") ||
                word == QLatin1String("pre-line"))
         whiteSpace = WhiteSpace::Wrap;
-      keepsLines = word.startsWith(QLatin1String("pre"));
+      if (word == QLatin1String("pre") || word == QLatin1String("pre-wrap"))
+        textSpace = TextSpace::Pre;
+      else if (word == QLatin1String("pre-line"))
+        textSpace = TextSpace::PreLine;
+      else if (word == QLatin1String("normal") || word == QLatin1String("nowrap"))
+        textSpace = TextSpace::Normal;
     } else if (property == QLatin1String("font-size") || property == QLatin1String("font")) {
       if (word.contains(QLatin1String("large")))
         largerFont = true;
@@ -473,6 +486,44 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
   return out;
 }
 
+// The key of spaces (readTextSpaces) under which a rule of another selector (a class, an
+// element in a context) that keeps line feeds is noted: the elements it styles are not known
+// from their names, so that the budgets take line feeds in any block to be kept.
+const QLatin1String SomeSelector("?");
+
+// What a style sheet names of the white space of elements by their name alone, or of every
+// element ("*"), into spaces: the rules read later over those read before, as the reader applies
+// them.
+void readTextSpaces(const QString &css, QHash<QString, TextSpace> &spaces) {
+  int at = 0;
+  while (at < css.size()) {
+    const int open = css.indexOf(QLatin1Char('{'), at);
+    if (open < 0)
+      break;
+    const int close = css.indexOf(QLatin1Char('}'), open);
+    const int end = close < 0 ? css.size() : close;
+    StyleFacts facts;
+    boundedStyle(css.mid(open + 1, end - open - 1), true, &facts);
+    if (facts.textSpace != TextSpace::Unset) {
+      QString selectors = css.mid(at, open - at);
+      // Comments between the rules.
+      selectors.remove(
+          QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+      for (const QString &each : selectors.split(QLatin1Char(','))) {
+        const QString selector = each.trimmed().toLower();
+        const bool name = !selector.isEmpty() && std::all_of(selector.cbegin(), selector.cend(), [](QChar c) {
+          return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        });
+        if (name || selector == QLatin1String("*"))
+          spaces.insert(selector, facts.textSpace);
+        else if (facts.textSpace != TextSpace::Normal)
+          spaces.insert(SomeSelector, facts.textSpace);
+      }
+    }
+    at = end + 1;
+  }
+}
+
 bool namesDataAddress(const QString &value) {
   int start = 0;
   while (start < value.size() && value.at(start).unicode() <= 0x20)
@@ -510,7 +561,6 @@ struct Metrics {
   double letterSpacing = 0;
   double wordSpacing = 0;
   WhiteSpace whiteSpace = WhiteSpace::Wrap;
-  bool keepsLines = false;  // each line feed of the text ends a block
 
   double line() const { return std::max(lineHeight, lineFactor * font * LineSpacing); }
   bool wraps() const { return whiteSpace == WhiteSpace::Wrap; }
@@ -528,12 +578,10 @@ struct Metrics {
     lineFactor = std::max(lineFactor, style.lineFactor);
     letterSpacing = std::max(letterSpacing, style.letterSpacing.at(font * LineSpacing));
     wordSpacing = std::max(wordSpacing, style.wordSpacing.at(font * LineSpacing));
-    if (own && style.whiteSpace != WhiteSpace::Unset) {
+    if (own && style.whiteSpace != WhiteSpace::Unset)
       whiteSpace = style.whiteSpace;
-      keepsLines = style.keepsLines;
-    } else if (!own && style.whiteSpace == WhiteSpace::NoWrap) {
+    else if (!own && style.whiteSpace == WhiteSpace::NoWrap)
       whiteSpace = WhiteSpace::NoWrap;
-    }
   }
 };
 
@@ -580,14 +628,19 @@ struct Open {
   int nearestBlock;  // index of the innermost block element at or around it; -1 for none
   Metrics metrics;   // how its text is laid out, as the budgets estimate it
   int columns = 0;   // of a row: the columns its cells span so far
+  // How the reader reads the white space of its text, and of a table the cells opened in it
+  // (where the text of the body is read).
+  TextSpace textSpace = TextSpace::Normal;
+  int cells = 0;
 };
 
-// The comment after which a bounded body goes on in the plainer form: a second pass goes on the
-// same way from there, so that a body bounded again is still told simplified.
-const QString &simplifiedMark() {
-  static const QString mark = QStringLiteral("<!--simplified for display-->");
-  return mark;
-}
+// How the reader takes the white space it reads next outside preformatted text: the next blank
+// of a run is kept as one, or left out (at the start of a paragraph, after a blank or a line
+// break).
+enum class Blanks { Fold, Drop };
+
+// The paragraph break of the text of a body.
+constexpr QChar ParagraphBreak(QChar::ParagraphSeparator);
 
 // Reads the HTML as the toolkit's reader does (QTextHtmlParser: the same tag, attribute, word
 // and character reference rules, and the same implied closing of elements), keeps a model of the
@@ -597,49 +650,82 @@ const QString &simplifiedMark() {
 // them alone (readSheets) and the pass that writes counts what they name into every element.
 class BodyPass {
 public:
-  BodyPass(const QString &html, const StyleFacts &sheets) : m_in(html), m_length(html.size()), m_sheets(sheets) {
+  // sheets, sheetSpaces: what the style sheets of the whole body name (readSheets).
+  BodyPass(const QString &html, const StyleFacts &sheets, const QHash<QString, TextSpace> &sheetSpaces = {})
+      : m_in(html),
+        m_length(html.size()),
+        m_sheets(sheets),
+        m_sheetSpaces(sheetSpaces),
+        m_linesKeptSomewhere(sheetSpaces.contains(SomeSelector)) {
     m_base.apply(m_sheets, false);
   }
 
-  // What the style sheets of the whole body name.
-  static StyleFacts readSheets(const QString &html) {
+  // What the style sheets of the whole body name, and of white space by element into spaces.
+  static StyleFacts readSheets(const QString &html, QHash<QString, TextSpace> &spaces) {
     BodyPass pass(html, StyleFacts());
     pass.m_readingSheets = true;
     pass.run();
+    spaces = pass.m_sheetSpaces;
     return pass.m_sheets;
   }
 
+  // The text of the body as the toolkit's reader makes it, from every element however deep
+  // (what a document's toRawText gives, but for the marks of an earlier pass, which it leaves
+  // out, and the signs of joined lines, which it reads as the paragraph breaks they stand for):
+  // its characters, U+2029 where a paragraph ends or a table's cell begins or the table ends,
+  // U+2028 for a line break, U+FFFC for a picture; white space as the reader keeps it.
+  // sheetSpaces: what the style sheets of the body name of white space (readSheets).
+  static QString readText(const QString &html, const QHash<QString, TextSpace> &sheetSpaces) {
+    BodyPass pass(html, StyleFacts(), sheetSpaces);
+    pass.m_readingText = true;
+    pass.m_text.reserve(html.size());
+    pass.run();
+    return pass.m_text;
+  }
+
+  // The plain form as plainBody writes it, with the marks the bounds of each element put in.
+  static QString markedPlainForm(const QString &html) {
+    BodyPass pass(html, StyleFacts());
+    pass.m_plainForm = true;
+    return pass.run().html;
+  }
+
+  // Whether the body passed a budget of the whole body, so that it is to be shown in its plain form.
+  bool passedBudget() const { return m_plain; }
+
   BoundedBody run() {
-    while (m_pos < m_length) {
+    while (m_pos < m_length && !m_plain) {
       const QChar c = m_in.at(m_pos);
       if (c == QLatin1Char('<')) {
         tag();
       } else if (m_inSheet) {
         sheetText();
-      } else if (m_plain && !m_open.empty() && m_open.back().hidden) {
-        // What was never shown (a style sheet, a title) stays out of the plainer form.
-        const int end = m_in.indexOf(QLatin1Char('<'), m_pos);
-        const int to = end < 0 ? m_length : end;
-        replace(m_pos, to, QString());
-        m_pos = to;
       } else if (c == QLatin1Char('&')) {
         const int start = m_pos++;
         const QString resolved = entity();
-        text(start, m_pos, resolved.size() == 1 ? resolved.at(0) : QChar(QChar::ReplacementCharacter));
+        if (m_readingText) {
+          for (QChar character : resolved)
+            readCharacter(character);
+        } else {
+          countText(start, resolved.size() == 1 ? resolved.at(0) : QChar(QChar::ReplacementCharacter));
+        }
       } else {
-        text(m_pos, m_pos + 1, c);
+        if (m_readingText)
+          readCharacter(c);
+        else
+          countText(m_pos, c);
         ++m_pos;
       }
     }
     flushSheet(m_length);
+    // The tables left open end with the body.
+    if (m_readingText)
+      popTo(0);
     BoundedBody body;
     body.simplified = m_plain || m_simplified;
     if (!m_changed) {
       body.html = m_in;
     } else {
-      // The edge of the last block ends no paragraph that text follows.
-      if (m_trailingBreak.first >= 0)
-        m_out.remove(m_trailingBreak.first, m_trailingBreak.second - m_trailingBreak.first);
       m_out += m_in.midRef(m_copied);
       body.html = m_out;
     }
@@ -652,7 +738,7 @@ private:
   // Replaces the input from..to by text: a mark (which the outputs take out again) or a change
   // of the body.
   void replace(int from, int to, const QString &text, bool mark = false) {
-    if (m_readingSheets)
+    if (m_readingSheets || m_readingText)
       return;
     if (!m_changed)
       m_out.reserve(m_length + m_length / 64 + 16);
@@ -677,7 +763,8 @@ private:
 
   // A character reference after "&" (m_pos past it): its text when the reader resolves it, else
   // "&" with m_pos back where it was. Named references other than the ASCII ones give a
-  // replacement character: only whether the text is one of a few ASCII names or numbers matters.
+  // replacement character (only whether the text is one of a few ASCII names or numbers matters),
+  // but where the text of the body is read.
   QString entity() {
     const int recover = m_pos;
     int length = 0;
@@ -708,7 +795,8 @@ private:
         if (name == QLatin1String(text))
           return QString(QLatin1Char(character));
       if (isNamedReference(name))
-        return QString(QChar(QChar::ReplacementCharacter));
+        return QString(
+            QChar(m_readingText ? namedReferences().value(name.toString()) : int(QChar::ReplacementCharacter)));
       if (length > 1 && name.at(0) == QLatin1Char('#')) {
         QStringRef digits = name.mid(1);
         int base = 10;
@@ -732,7 +820,8 @@ private:
   }
 
   // Whether the reader knows the name as a character reference. The names are the HTML 4 set;
-  // what matters here is only that a known name ends at its ";" and resolves to no ASCII letter.
+  // what matters to the bounds is only that a known name ends at its ";" and resolves to no ASCII
+  // letter, and the text of a body (readText) has the character it stands for.
   static bool isNamedReference(const QStringRef &name) {
     if (name.isEmpty() || name.size() > 8)
       return false;
@@ -742,6 +831,7 @@ private:
     return namedReferences().contains(name.toString());
   }
 
+  // The HTML 4 character references, each with the character it stands for.
   static const QHash<QString, int> &namedReferences();
 
   // One word as the reader reads it (quoted, or up to what ends a word), decoded; at most limit
@@ -827,18 +917,6 @@ private:
 
   // --- text ------------------------------------------------------------------------------------
 
-  // A character of text at from..to (c as the reader resolves it). A break that passes the
-  // blocks' budget, where the plainer form begins by closing a block, is that block's end.
-  void text(int from, int to, QChar c) {
-    if (plainBreak(from, to, c))
-      return;
-    const bool wasPlain = m_plain;
-    const bool breaksBlock = endsBlock(c, inherited());
-    countText(from, c);
-    if (!wasPlain && m_plain && breaksBlock && m_closedBlock)
-      replace(from, to, QString());
-  }
-
   // A character of text at position at (c as the reader resolves it): counted into the current
   // run without a break, which gets a marked zero width space before it when the run is full; a
   // paragraph past its length is split before the next word, or inside a run of white space.
@@ -847,18 +925,27 @@ private:
   void countText(int at, QChar c) {
     if (m_readingSheets || (!m_open.empty() && m_open.back().hidden))
       return;
-    if (!m_plain && !admitCharacter(c))
-      startPlain(at, at);
-    // In the plainer form a paragraph ends after each run of combining marks on one character, so
-    // that a page draws a bounded number of them.
-    if (m_plain && countMark(c) > MaximumMarks) {
-      splitParagraph(at);
-      countMark(c);
+    if (counting() && !admitCharacter(c)) {
+      startPlain();
+      return;
     }
-    if (m_plain && !isBreak(c)) {
-      m_plainText = true;
-      m_trailingBreak = {-1, -1};
+    // A paragraph separator of the text begins a paragraph, as a block's start does.
+    if (c == ParagraphBreak) {
+      blockBoundary();
+      m_previous = c;
+      return;
     }
+    // Where an element that lost its tags ended or began a paragraph, the text after it goes on on a
+    // line of its own.
+    if (m_pendingBreak && !folds(c)) {
+      m_pendingBreak = false;
+      if (m_blockHasText)
+        writeLineBreak(at);
+      if (m_plain)
+        return;
+    }
+    if (!folds(c))
+      m_blockHasText = true;
     const QChar previous = m_previous;
     m_previous = c;
     const bool longParagraph = m_paragraph >= MaximumParagraphLength;
@@ -927,17 +1014,50 @@ private:
     m_paragraph = 0;
     m_lineWidth = 0;
     m_marks = 0;
+    m_blockHasText = false;
+    m_pendingBreak = false;
+  }
+
+  // Writes a line break before position at, where the element that lost its tags would have ended
+  // a paragraph, or begun a table's cell or ended the table: a line break of the body's own for the
+  // budgets and the splits of a long paragraph (one that holds a new paragraph, in a list item,
+  // would be one more item of the list).
+  void writeLineBreak(int at) {
+    if (counting() && !admitVoid(QStringLiteral("br"), ElementFacts())) {
+      startPlain();
+      return;
+    }
+    if (m_paragraph + 1 >= MaximumParagraphLength)
+      splitParagraph(at);
+    replace(at, at, QStringLiteral("<br>"));
+    m_run = 0;
+    ++m_paragraph;
+    m_previous = QChar(QChar::LineSeparator);
+    m_blockHasText = false;
+    m_pendingBreak = false;
   }
 
   // A mark that an earlier pass put in is read as what it stands for, and stays as it is: a
-  // place to break, or the start of a new paragraph.
+  // place to break, the start of a new paragraph, or the start of joined lines (whose signs the
+  // text of the body reads as paragraph breaks).
   bool ownMark() {
+    const BoundMarks::JoinedSigns signs =
+        BoundMarks::joinedLinesSigns(m_in.midRef(m_pos, BoundMarks::joinedLinesHtmlLength()));
+    if (!signs.isNull()) {
+      m_pos += BoundMarks::joinedLinesHtmlLength();
+      m_run = 0;
+      m_signs = signs;
+      return true;
+    }
     for (const QString *mark : {&BoundMarks::splitHtml(), &BoundMarks::breakHtml()}) {
       if (m_in.midRef(m_pos, mark->size()) != *mark)
         continue;
       m_pos += mark->size();
-      if (mark == &BoundMarks::splitHtml())
+      if (mark == &BoundMarks::splitHtml()) {
         blockBoundary();
+        // Joined lines begin each part of a split paragraph anew.
+        m_signs = BoundMarks::JoinedSigns();
+      }
       m_run = 0;
       return true;
     }
@@ -959,9 +1079,8 @@ private:
     }
   }
 
-  // Where the style sheet read so far ends: it is written bounded (without what would hide text),
-  // and where it stands in what is written is kept, so that the plainer form can empty it; the
-  // reading pass takes what it names.
+  // Where the style sheet read so far ends: it is written bounded (without what would hide text);
+  // the reading pass takes what it names.
   void flushSheet(int end) {
     if (m_sheetStart < 0)
       return;
@@ -969,11 +1088,11 @@ private:
       StyleFacts facts;
       boundedStyle(m_sheet, false, &facts);
       m_sheets.take(facts);
+      readTextSpaces(m_sheet, m_sheetSpaces);
     } else {
       const QString bounded = boundedStyle(m_sheet, false);
       const QString text = bounded.isNull() ? m_in.mid(m_sheetStart, end - m_sheetStart) : bounded.toHtmlEscaped();
       replace(m_sheetStart, end, text);
-      m_sheetsWritten.emplace_back(m_out.size() - text.size(), m_out.size());
     }
     m_sheetStart = -1;
     m_sheet.clear();
@@ -984,6 +1103,7 @@ private:
   void tag() {
     if (!m_inSheet && ownMark())
       return;
+    m_tagStart = m_pos;
     const int start = m_pos++;
     eatSpace();
     if (at(QLatin1Char('!'))) {
@@ -993,10 +1113,8 @@ private:
         m_pos += 3;
         const int end = m_in.indexOf(QLatin1String("-->"), m_pos);
         m_pos = end >= 0 ? end + 3 : m_length;
-        // Where an earlier pass went on in the plainer form, this one does too.
-        if (!m_plain && !m_readingSheets && shown() && m_in.midRef(start, m_pos - start) == simplifiedMark())
-          startPlain(start, m_pos);
-        // A page joining bodies each bounded on its own holds one that was simplified.
+        // A page joining bodies each bounded on its own holds one that was simplified, and a
+        // plain form begins so.
         if (!m_readingSheets && m_in.midRef(start, m_pos - start) == simplifiedPartMark())
           m_simplified = true;
       } else {
@@ -1005,11 +1123,11 @@ private:
       return;
     }
     flushSheet(start);
-    if (at(QLatin1Char('/'))) {
+    if (at(QLatin1Char('/')))
       endTag(start);
-      return;
-    }
-    startTag(start);
+    else
+      startTag(start);
+    m_textNode = m_pos;
   }
 
   void skipPast(QChar c) {
@@ -1022,11 +1140,9 @@ private:
     const QString name = word().toLower().trimmed();
     skipPast(QLatin1Char('>'));
     const auto count = m_names.constFind(name);
+    m_lastTagBlock = false;
     if (count == m_names.cend() || *count == 0) {
-      // The reader finds no element to close: it ignores the tag, and so do the bounds; the
-      // plainer form leaves it out.
-      if (m_plain)
-        drop(start, false);
+      // The reader finds no element to close: it ignores the tag, and so do the bounds.
       return;
     }
     int index = static_cast<int>(m_open.size()) - 1;
@@ -1034,6 +1150,7 @@ private:
       --index;
     const bool kept = m_open[static_cast<std::size_t>(index)].kept;
     const bool block = m_open[static_cast<std::size_t>(index)].block || m_open[static_cast<std::size_t>(index)].table;
+    m_lastTagBlock = block;
     popTo(index);
     // A kept block's end ends its paragraph; a left-out one leaves a blank in the paragraph.
     if (kept && block)
@@ -1058,27 +1175,32 @@ private:
     ++m_pos;
     const int end = std::min(m_pos, m_length);
     ElementFacts facts;
-    // A tag that is dropped whatever it names (in the plainer form) or only read for the style
-    // sheets changes nothing: of what it names only how it keeps white space is read.
-    Changes changes;
-    if (m_plain || m_readingSheets)
-      whiteSpaceFacts(attributes, facts);
-    else
-      changes = attributeChanges(attributes, holdsNoText(name), facts);
+    const bool empty = holdsNoText(name);
+    // The text of the body needs only what the attributes name of white space and empty paragraphs.
+    Changes changes = m_readingText ? textFacts(attributes, facts) : attributeChanges(attributes, empty, facts);
+    m_lastTagBlock = type.display != Display::Inline && !name.isEmpty();
 
     // A tag without a name makes no element that could hold another.
     if (name.isEmpty() || type.kind == Kind::Void) {
+      if (m_readingText) {
+        readVoid(name);
+        return;
+      }
       if (type.display == Display::Block)
         blockBoundary();
-      if (!m_plain && !m_readingSheets && shown() && !admitVoid(name, facts))
-        startPlain(start, start);
-      if (m_plain) {
-        // The plainer form holds text only: a line break stays one, a rule is a paragraph break.
-        if (name == QLatin1String("br") && shown())
-          lineBreak(start, end);
-        else
-          drop(start, end, name == QLatin1String("hr"));
+      if (counting() && shown() && !admitVoid(name, facts)) {
+        startPlain();
         return;
+      }
+      // A picture or a line break is text of the paragraph: one that an element which lost its
+      // tags ended goes on in a new one.
+      if ((name == QLatin1String("img") || name == QLatin1String("br")) && shown() && !m_readingSheets) {
+        if (m_pendingBreak && m_blockHasText)
+          writeLineBreak(start);
+        m_pendingBreak = false;
+        m_blockHasText = true;
+        if (m_plain)
+          return;
       }
       if (name == QLatin1String("img") && shown()) {
         if (m_pictures == MaximumPictures) {
@@ -1106,24 +1228,37 @@ private:
       applyChanges(changes);
       return;
     }
-    // Where a long paragraph was split (splitParagraph's empty division) counts into no budget,
-    // and the plainer form keeps it, so that a second pass counts and splits as the first did.
-    if (!m_readingSheets && shown() && m_in.midRef(start, 11) == QLatin1String("<div></div>")) {
+    // Where a long paragraph was split (splitParagraph's empty division) counts into no budget, so
+    // that a second pass counts and splits as the first did.
+    if (!m_readingSheets && !m_readingText && shown() && m_in.midRef(start, 11) == QLatin1String("<div></div>")) {
       m_pos = start + 11;
       blockBoundary();
       return;
     }
-    resolveParent(type, start);
+    resolveParent(type);
+    if (m_plain)
+      return;
+    // A block nested past MaximumDepth would hold its paragraphs in a column of the deepest
+    // indent: such a body is shown in its plain form, which keeps every paragraph of it.
+    if (counting() && shown() && type.display != Display::Inline && type.display != Display::None && !m_open.empty() &&
+        m_open.back().kept && static_cast<int>(m_open.size()) >= MaximumDepth) {
+      startPlain();
+      return;
+    }
     bool kept = mayKeep(type.kind);
     if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
       boundRowColumns(attributes, changes, facts);
-    const Metrics metrics = elementMetrics(name, type, facts, kept);
-    if (kept && !m_readingSheets && shown() && !admit(type, facts, metrics)) {
-      startPlain(start, start);
-      kept = false;
+    const Metrics metrics = kept ? metricsOf(name, facts) : inherited();
+    if (kept && counting() && shown() && !admit(type, facts, metrics)) {
+      startPlain();
+      return;
     }
-    if (!closed)
-      push(name, type, kept, metrics);
+    if (!closed) {
+      push(name, type, kept, metrics, textSpaceOf(name, facts));
+      opened(m_open.back(), facts.style.emptyParagraph && empty);
+      if (m_plain)
+        return;
+    }
     // A kept block begins a new paragraph: no word or paragraph runs on across it.
     if (kept && (type.display == Display::Block || type.display == Display::Table))
       blockBoundary();
@@ -1131,6 +1266,194 @@ private:
       applyChanges(changes);
     else
       drop(start, end, type.display == Display::Block || type.display == Display::Table);
+  }
+
+  // How the reader reads the white space of the text of an element of the name (in lower case),
+  // opened now with the facts.
+  TextSpace textSpaceOf(const QString &name, const ElementFacts &facts) const {
+    TextSpace space = m_open.empty() ? TextSpace::Normal : m_open.back().textSpace;
+    if (name == QLatin1String("pre"))
+      space = TextSpace::Pre;
+    const auto rule = m_sheetSpaces.constFind(name);
+    if (rule != m_sheetSpaces.cend())
+      space = *rule;
+    else if (m_sheetSpaces.contains(QStringLiteral("*")))
+      space = m_sheetSpaces.value(QStringLiteral("*"));
+    if (facts.noWrap)
+      space = TextSpace::Normal;
+    if (facts.style.textSpace != TextSpace::Unset)
+      space = facts.style.textSpace;
+    return space;
+  }
+
+  // --- paragraphs of elements that lost their tags, and the text of the body ----------------------
+  //
+  // The toolkit's reader begins a paragraph where a block element begins or ends and text follows
+  // (several such places in a row make one), and marks where each cell of a table begins and where
+  // the table ends (a table of no cell makes none). Where an element lost its tags its text shows
+  // all the same; each paragraph it would have begun begins a line (a line break), so that its text
+  // keeps every line.
+
+  // An element was opened (on top of m_open), the editor's empty paragraph when emptyParagraph.
+  void opened(Open &open, bool emptyParagraph) {
+    if (open.hidden || m_readingSheets)
+      return;
+    const bool cell = open.kind == Kind::Cell || open.kind == Kind::HeaderCell;
+    if (cell) {
+      for (auto around = m_open.rbegin() + 1; around != m_open.rend(); ++around) {
+        if (around->kind == Kind::Table) {
+          ++around->cells;
+          break;
+        }
+      }
+    }
+    if (m_readingText) {
+      if (cell) {
+        textBreak();
+      } else if (open.block) {
+        m_textBoundary = true;
+        m_blanks = Blanks::Drop;
+        m_signs = BoundMarks::JoinedSigns();
+      }
+      if (emptyParagraph) {
+        textRule();
+        m_skipLineBreak = true;
+      }
+      m_skipLineFeed = open.name == QLatin1String("pre");
+      return;
+    }
+    if (open.kept)
+      return;
+    if (cell) {
+      writeLineBreak(m_tagStart);
+      m_pendingBreak = false;
+    } else if (open.block) {
+      m_pendingBreak = true;
+    }
+  }
+
+  // An element was closed (taken off m_open).
+  void closed(const Open &open) {
+    if (open.hidden || m_readingSheets)
+      return;
+    if (m_readingText) {
+      if (open.kind == Kind::Table && open.cells > 0) {
+        // The table's end is followed by a paragraph of its own, which a block after it ends.
+        textBreak();
+        m_textContent = true;
+      } else if (open.block)
+        m_textBoundary = true;
+      if (open.block)
+        m_signs = BoundMarks::JoinedSigns();
+      m_skipLineBreak = false;
+      return;
+    }
+    if (open.kept)
+      return;
+    if (open.kind == Kind::Table && open.cells > 0) {
+      writeLineBreak(m_tagStart);
+      m_pendingBreak = false;
+    } else if (open.block) {
+      m_pendingBreak = true;
+    }
+  }
+
+  // A paragraph of the text ends here: a cell's or a table's mark, a line feed of preformatted text.
+  void textBreak() {
+    m_text += ParagraphBreak;
+    m_textContent = false;
+    m_textBoundary = false;
+    m_blanks = Blanks::Drop;
+    m_signs = BoundMarks::JoinedSigns();
+  }
+
+  // Text that shows is read: a paragraph ended before it begins one.
+  void textShown() {
+    if (m_textBoundary && m_textContent)
+      textBreak();
+    m_textBoundary = false;
+    m_textContent = true;
+    m_skipLineBreak = false;
+    m_skipLineFeed = false;
+  }
+
+  // A rule, or an empty paragraph of the editor's: a paragraph of its own, empty.
+  void textRule() {
+    if (m_textContent)
+      textBreak();
+    m_textContent = true;
+    m_textBoundary = true;
+    m_blanks = Blanks::Drop;
+  }
+
+  // A tag without a name, or of an element that holds none, read for the text.
+  void readVoid(const QString &name) {
+    if (!shown())
+      return;
+    if (name == QLatin1String("br")) {
+      if (m_skipLineBreak) {
+        m_skipLineBreak = false;
+        return;
+      }
+      textShown();
+      m_text += QChar(QChar::LineSeparator);
+      m_blanks = Blanks::Drop;
+    } else if (name == QLatin1String("img")) {
+      textShown();
+      m_text += QChar(QChar::ObjectReplacementCharacter);
+      m_blanks = Blanks::Fold;
+    } else if (name == QLatin1String("hr")) {
+      textRule();
+    }
+  }
+
+  // A character of text read for the text, as the reader keeps it.
+  void readCharacter(QChar c) {
+    if (!shown())
+      return;
+    const TextSpace space = m_open.empty() ? TextSpace::Normal : m_open.back().textSpace;
+    if (!m_signs.isNull() && (c == m_signs.lineEnd || c == m_signs.emptyLine)) {
+      // The sign of a line's end in joined lines: a paragraph break, within the same joined lines.
+      const BoundMarks::JoinedSigns signs = m_signs;
+      textShown();
+      textBreak();
+      m_signs = signs;
+      return;
+    }
+    if (!m_signs.isNull() && c == m_signs.tab)
+      c = QLatin1Char('\t');
+    if (c == ParagraphBreak || c.unicode() == 0xfdd0 || c.unicode() == 0xfdd1) {
+      textBreak();
+      return;
+    }
+    const bool skipLineFeed = m_skipLineFeed;
+    m_skipLineFeed = false;
+    const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    if (space != TextSpace::Normal && lineEnd) {
+      // A line feed of preformatted text begins a paragraph (but the one right after <pre>); a
+      // carriage return before it is none.
+      if ((skipLineFeed && c == QLatin1Char('\n')) ||
+          (c == QLatin1Char('\r') && m_pos + 1 < m_length && m_in.at(m_pos + 1) == QLatin1Char('\n')))
+        return;
+      if (m_textBoundary && m_textContent)
+        textBreak();
+      textBreak();
+      return;
+    }
+    if (folds(c) && space != TextSpace::Pre) {
+      // Blanks: one of each run, none at the start of a paragraph, none between the rows of a
+      // table, nor a lone one between a block's tag and the next tag.
+      const bool lone =
+          m_lastTagBlock && m_pos == m_textNode && (m_pos + 1 == m_length || m_in.at(m_pos + 1) == QLatin1Char('<'));
+      if (m_blanks == Blanks::Drop || lone || (!m_open.empty() && m_open.back().table))
+        return;
+      m_text += QLatin1Char(' ');
+      m_blanks = Blanks::Drop;
+      return;
+    }
+    textShown();
+    m_text += c;
+    m_blanks = Blanks::Fold;
   }
 
   // An attribute as the reader reads it: its name in lower case, its value, and where the value
@@ -1222,15 +1545,20 @@ private:
     return changes;
   }
 
-  // How the attributes have the element keep white space (into facts).
-  static void whiteSpaceFacts(const std::vector<Attribute> &attributes, ElementFacts &facts) {
+  // What the attributes name of how the reader reads the white space of the element's text, and
+  // whether it is an empty paragraph: no changes.
+  static Changes textFacts(const std::vector<Attribute> &attributes, ElementFacts &facts) {
     for (const Attribute &attribute : attributes) {
-      if (attribute.key == QLatin1String("nowrap"))
+      if (attribute.key == QLatin1String("nowrap")) {
         facts.noWrap = true;
-      else if (attribute.key == QLatin1String("style") &&
-               attribute.value.contains(QLatin1String("white-space"), Qt::CaseInsensitive))
+      } else if (attribute.key == QLatin1String("style") &&
+                 (attribute.value.contains(QLatin1String("white-space"), Qt::CaseInsensitive) ||
+                  attribute.value.contains(QLatin1String("paragraph-type"), Qt::CaseInsensitive) ||
+                  attribute.value.contains(QLatin1Char('\\')))) {
         boundedStyle(attribute.value, true, &facts.style);
+      }
     }
+    return Changes();
   }
 
   // A cell opened in the row on top: its column span is cut to what is left of the columns its
@@ -1292,118 +1620,14 @@ private:
   }
 
   // Leaves out the tag at start..m_pos (an end tag: up to where the reading stands); a block's tag
-  // leaves a blank, so that the words on either side stay apart. In the plainer form the blank
-  // counts as one of the text, as a second pass reads it.
+  // leaves a blank, so that the words on either side stay apart.
   void drop(int start, bool block) { drop(start, std::min(m_pos, m_length), block); }
   void drop(int start, int end, bool block) {
-    if (m_plain && block) {
-      // A block's edge is a paragraph break of the text, where the paragraph holds text (and, as
-      // run writes it, text follows).
-      if (shown() && m_plainText) {
-        const int before = m_out.size() + (start - m_copied);
-        edgeBreak(start, end);
-        m_trailingBreak = {before, m_out.size()};
-      } else {
-        replace(start, end, QString());
-      }
-      return;
-    }
     replace(start, end, block ? QStringLiteral(" ") : QString());
     if (block) {
       m_run = 0;
       m_previous = QLatin1Char(' ');
     }
-  }
-
-  // --- breaks in the plainer form ------------------------------------------------------------------
-
-  // Whether the character makes a block of its own: a paragraph separator, or a line feed where
-  // the white space keeps lines.
-  static bool endsBlock(QChar c, const Metrics &metrics) {
-    return c == QChar::ParagraphSeparator || (c == QLatin1Char('\n') && metrics.keepsLines);
-  }
-
-  // In the plainer form, where the body holds a break as a character at from..to (a paragraph
-  // separator, a line feed that ends a block, a line separator where the white space keeps
-  // lines), writes it as paragraphBreak or lineBreak does and returns true; else false.
-  bool plainBreak(int from, int to, QChar c) {
-    if (!m_plain || m_readingSheets || !shown())
-      return false;
-    m_trailingBreak = {-1, -1};
-    if (endsBlock(c, inherited()))
-      paragraphBreak(from, to);
-    else if (c == QChar::LineSeparator && inherited().keepsLines)
-      lineBreak(from, to);
-    else
-      return false;
-    return true;
-  }
-
-  // The plainer form shows the body's paragraph and line breaks alike, as long as the budgets of
-  // blocks and line breaks last, and a blank after: each break in the place of from..to is written
-  // as the budgets left and its kind allow. A second pass reads the separators and line break
-  // elements it finds as breaks of their own kind, and keeps them.
-
-  // The edge of a block: a line break element, and after PlainParagraphLines of them a paragraph
-  // separator (the reader, the layout and printing take lines at less cost, and paragraphs of
-  // lines at the least).
-  void edgeBreak(int from, int to) {
-    m_plainText = false;
-    const bool lineLeft = m_lineBreaks < MaximumLineBreaks;
-    if (lineLeft && (m_plainLines < PlainParagraphLines || m_blocks >= MaximumBlocks))
-      writeLine(from, to);
-    else if (m_blocks < MaximumBlocks)
-      writeParagraph(from, to);
-    else
-      writeBlank(from, to);
-  }
-
-  // A paragraph separator of the body: one while the blocks' budget lasts, then a line break.
-  void paragraphBreak(int from, int to) {
-    m_plainText = false;
-    if (m_blocks < MaximumBlocks)
-      writeParagraph(from, to);
-    else if (m_lineBreaks < MaximumLineBreaks)
-      writeLine(from, to);
-    else
-      writeBlank(from, to);
-  }
-
-  // A line break of the body: one while the line breaks' budget lasts, then a paragraph separator.
-  void lineBreak(int from, int to) {
-    if (m_lineBreaks < MaximumLineBreaks)
-      writeLine(from, to);
-    else if (m_blocks < MaximumBlocks)
-      writeParagraph(from, to);
-    else
-      writeBlank(from, to);
-  }
-
-  void writeParagraph(int from, int to) {
-    ++m_blocks;
-    m_plainLines = 0;
-    replace(from, to, QString(QChar(QChar::ParagraphSeparator)));
-    blockBoundary();
-    m_previous = QChar(QChar::ParagraphSeparator);
-  }
-
-  // A line break element: the plainer form folds white space, a line separator with it.
-  void writeLine(int from, int to) {
-    ++m_lineBreaks;
-    ++m_plainLines;
-    replace(from, to, QStringLiteral("<br>"));
-    m_run = 0;
-    m_deferred = 0;
-    m_marks = 0;
-    ++m_paragraph;
-    m_previous = QChar(QChar::LineSeparator);
-  }
-
-  // A blank, counted as a character of the text, as a second pass reads it.
-  void writeBlank(int from, int to) {
-    replace(from, to, QString());
-    countText(to, QLatin1Char(' '));
-    replace(to, to, QStringLiteral(" "));
   }
 
   // --- the budgets for the whole body ------------------------------------------------------------
@@ -1422,42 +1646,22 @@ private:
   // How the text of a kept element of the name (in lower case) is laid out: as the element around
   // it, with what the element's kind, attributes and style attribute name, and what the style
   // sheets name.
-  Metrics metricsOf(const QString &name, ElementType type, const ElementFacts &facts) const {
+  Metrics metricsOf(const QString &name, const ElementFacts &facts) const {
     Metrics metrics = inherited();
     const bool heading = name.size() == 2 && name.at(0) == QLatin1Char('h') && name.at(1) >= QLatin1Char('1') &&
                          name.at(1) <= QLatin1Char('6');
     if (heading || name == QLatin1String("big") || (name == QLatin1String("font") && facts.fontSize))
       metrics.font = std::max(metrics.font, LargeFont);
-    if (name == QLatin1String("pre")) {
+    if (name == QLatin1String("pre"))
       metrics.whiteSpace = WhiteSpace::Pre;
-      metrics.keepsLines = true;
-    }
-    if (facts.noWrap) {
+    if (facts.noWrap)
       metrics.whiteSpace = WhiteSpace::NoWrap;
-      metrics.keepsLines = false;
-    }
     metrics.apply(facts.style, true);
     metrics.apply(m_sheets, false);
-    // A style sheet that keeps line feeds somewhere may keep them in any block (the body aside,
-    // whose blanks between blocks the reader leaves out).
-    if (m_sheets.keepsLines && type.display == Display::Block && type.kind != Kind::Body)
-      metrics.keepsLines = true;
     return metrics;
   }
 
-  // How the text of an element opened now is laid out: as metricsOf has it when the element is
-  // kept, else as the element around it; in the plainer form, the line feeds it keeps too, so that
-  // they stay paragraph breaks there.
-  Metrics elementMetrics(const QString &name, ElementType type, const ElementFacts &facts, bool kept) const {
-    if (kept)
-      return metricsOf(name, type, facts);
-    Metrics metrics = inherited();
-    if (m_plain)
-      metrics.keepsLines = metricsOf(name, type, facts).keepsLines;
-    return metrics;
-  }
-
-  // Counts a character of text (shown, outside the plainer form) into the budgets: what its line
+  // Counts a character of text (shown) into the budgets: what its line
   // takes beyond ordinary text, and the width of a line that does not wrap; false when that passes
   // a budget.
   bool admitCharacter(QChar c) {
@@ -1466,11 +1670,12 @@ private:
     const Metrics &metrics = inherited();
     const bool blank = isBreak(c);
     double advance = CharacterWidth * metrics.font + metrics.letterSpacing + (blank ? metrics.wordSpacing : 0);
-    if (endsBlock(c, metrics)) {
+    const bool keepsLines = keepsLineFeeds();
+    if (c == ParagraphBreak || (c == QLatin1Char('\n') && keepsLines)) {
       // A paragraph separator, and a line feed where the white space keeps lines, make a block.
       m_lineWidth = 0;
       ++m_blocks;
-    } else if (c == QChar::LineSeparator && metrics.keepsLines) {
+    } else if (c == QChar::LineSeparator && keepsLines) {
       // Where the white space keeps lines, a line separator is a line break (else a blank).
       m_lineWidth = 0;
       ++m_lineBreaks;
@@ -1484,6 +1689,19 @@ private:
     if (area > ordinary)
       m_extent += (area - ordinary) / ReferenceWidth;
     return withinBudgets();
+  }
+
+  // Whether the reader may keep the line feeds of the text read now, each then a block: where the
+  // white space of the element open keeps them, or in any block but the body where a style sheet
+  // keeps them in elements not known by their names.
+  bool keepsLineFeeds() const {
+    if (m_open.empty())
+      return false;
+    const Open &open = m_open.back();
+    if (open.textSpace != TextSpace::Normal)
+      return true;
+    return m_linesKeptSomewhere && open.nearestBlock >= 0 &&
+           m_open[static_cast<std::size_t>(open.nearestBlock)].kind != Kind::Body;
   }
 
   // Counts the character into the run of combining marks on one character, and returns the marks
@@ -1506,7 +1724,7 @@ private:
     grid.counted = grid.cells();
   }
 
-  // Counts a picture, line break or rule (shown, outside the plainer form) into the budgets; false
+  // Counts a picture, line break or rule (shown) into the budgets; false
   // when that passes one of them.
   bool admitVoid(const QString &name, const ElementFacts &facts) {
     if (name == QLatin1String("img")) {
@@ -1590,30 +1808,13 @@ private:
     return withinBudgets();
   }
 
-  // Goes on in the plainer form from at (the text from at to to replaced): the kept elements open
-  // there are closed, the style sheets written so far emptied, and the mark written; from here on
-  // no tag is kept and only text that shows is written.
-  void startPlain(int at, int to) {
-    QString closing;
-    m_closedBlock = false;
-    for (auto open = m_open.rbegin(); open != m_open.rend(); ++open) {
-      if (open->kept) {
-        closing += QStringLiteral("</") + open->name + QLatin1Char('>');
-        m_closedBlock = m_closedBlock || open->block || open->table;
-      }
-      open->kept = false;
-    }
-    replace(at, to, closing + simplifiedMark());
-    for (auto sheet = m_sheetsWritten.rbegin(); sheet != m_sheetsWritten.rend(); ++sheet)
-      m_out.remove(sheet->first, sheet->second - sheet->first);
-    m_sheetsWritten.clear();
-    m_tables.clear();
-    m_keptTables = 0;
-    m_inSheet = false;
-    m_plain = true;
-    m_plainText = false;
-    blockBoundary();
-  }
+  // The body passed a budget of the whole body: the pass ends here, and the body is shown in its
+  // plain form (plainBody) instead.
+  void startPlain() { m_plain = true; }
+
+  // Whether the budgets are counted: in the pass that writes, but over a plain form as plainBody
+  // writes it, which holds every line of its text whatever they add up to.
+  bool counting() const { return !m_readingSheets && !m_readingText && !m_plainForm; }
 
   // --- the model of open elements ----------------------------------------------------------------
 
@@ -1624,15 +1825,15 @@ private:
   // paragraph it is in with the inline elements in it, paragraphs and list items do not nest
   // directly, and rows, cells, sections, captions and definitions close what stands between them
   // and the element that may hold them. An element made for one counts into the budgets as the
-  // tag at start.
-  void resolveParent(ElementType type, int start) {
+  // tag read now.
+  void resolveParent(ElementType type) {
     if (type.kind == Kind::Cell && m_kinds[static_cast<int>(Kind::Row)] == 0) {
-      pushMade(QStringLiteral("table"), {Kind::Table, Display::Table}, start);
-      pushMade(QStringLiteral("tr"), {Kind::Row, Display::Table}, start);
+      pushMade(QStringLiteral("table"), {Kind::Table, Display::Table});
+      pushMade(QStringLiteral("tr"), {Kind::Row, Display::Table});
       return;
     }
     if (type.kind == Kind::Row && m_kinds[static_cast<int>(Kind::Table)] == 0) {
-      pushMade(QStringLiteral("table"), {Kind::Table, Display::Table}, start);
+      pushMade(QStringLiteral("table"), {Kind::Table, Display::Table});
       return;
     }
     if (type.kind == Kind::Paragraph && !m_open.empty()) {
@@ -1646,18 +1847,19 @@ private:
       popTo(static_cast<int>(m_open.size()) - 1);
   }
 
-  void pushMade(const QString &name, ElementType type, int start) {
+  void pushMade(const QString &name, ElementType type) {
     bool kept = mayKeep(type.kind);
-    const Metrics metrics = elementMetrics(name, type, ElementFacts(), kept);
-    if (kept && !m_readingSheets && shown() && !admit(type, ElementFacts(), metrics)) {
-      startPlain(start, start);
+    const Metrics metrics = kept ? metricsOf(name, ElementFacts()) : inherited();
+    if (kept && counting() && shown() && !admit(type, ElementFacts(), metrics)) {
+      startPlain();
       kept = false;
     }
-    push(name, type, kept, metrics);
+    push(name, type, kept, metrics, m_open.empty() ? TextSpace::Normal : m_open.back().textSpace);
+    opened(m_open.back(), false);
   }
 
   // Whether an element of this kind opened now keeps its tags: inside kept elements only, within
-  // the depths, and never in the plainer form.
+  // the depths, and never once the body passed a budget.
   bool mayKeep(Kind kind) const {
     if (m_plain || (!m_open.empty() && !m_open.back().kept))
       return false;
@@ -1666,16 +1868,16 @@ private:
     return kind != Kind::Table || m_keptTables < MaximumTableDepth;
   }
 
-  void push(const QString &name, ElementType type, bool kept, const Metrics &metrics) {
+  void push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace) {
     const bool block = type.display == Display::Block;
     const int index = static_cast<int>(m_open.size());
     const int around = m_open.empty() ? -1 : m_open.back().nearestBlock;
-    // An element that loses its tags shows its text whatever it was, but for the plainer form,
-    // which shows no more than the reader would have.
+    // An element that loses its tags shows its text whatever it was, but for the text of the body,
+    // which is what the reader would show of it.
     const bool hidden =
-        ((kept || m_plain) && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
-    m_open.push_back(
-        Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around, metrics});
+        ((kept || m_readingText) && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
+    m_open.push_back(Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around,
+                          metrics, 0, textSpace, 0});
     ++m_names[name];
     ++m_kinds[static_cast<int>(type.kind)];
     m_inSheet = kept && name == QLatin1String("style");
@@ -1686,6 +1888,7 @@ private:
   void popTo(int size) {
     while (static_cast<int>(m_open.size()) > size) {
       const Open &open = m_open.back();
+      closed(open);
       --m_names[open.name];
       --m_kinds[static_cast<int>(open.kind)];
       if (open.kept && open.kind == Kind::Table) {
@@ -1723,9 +1926,9 @@ private:
   // the pass writes).
   bool m_readingSheets = false;
   StyleFacts m_sheets;
-  Metrics m_base;  // of text outside every element
-  // Where the style sheets stand in what is written.
-  std::vector<std::pair<int, int>> m_sheetsWritten;
+  QHash<QString, TextSpace> m_sheetSpaces;  // what the style sheets name of white space
+  bool m_linesKeptSomewhere = false;        // in elements not known by their names
+  Metrics m_base;                           // of text outside every element
   // What the budgets count so far, and the grids of the kept tables open.
   double m_extent = 0;
   int m_blocks = 0;
@@ -1737,45 +1940,90 @@ private:
   int m_inlineElements = 0;
   int m_marks = 0;  // combining marks on the character read last
   std::vector<TableGrid> m_tables;
-  // Whether the rest is written in the plainer form, and whether its paragraph holds text so far.
+  // Whether the body passed a budget (the pass then ends), and whether the pass reads a plain form
+  // as plainBody writes it.
   bool m_plain = false;
-  bool m_plainText = false;
-  int m_plainLines = 0;        // line breaks of the plainer form's paragraph so far
-  bool m_closedBlock = false;  // whether the plainer form began by closing a block
-  // Where the paragraph break of a block's edge that no text follows yet stands in what is written.
-  std::pair<int, int> m_trailingBreak{-1, -1};
+  bool m_plainForm = false;
+  // Where the tag read now begins; whether it was a block's (or a table's) tag; where the text
+  // after the last tag begins.
+  int m_tagStart = 0;
+  bool m_lastTagBlock = false;
+  int m_textNode = 0;
+  // Whether an element that lost its tags began or ended a paragraph since the last text, and
+  // whether the paragraph written now holds text that shows.
+  bool m_pendingBreak = false;
+  bool m_blockHasText = false;
+  // The signs of the joined lines read now (null ones outside them).
+  BoundMarks::JoinedSigns m_signs;
+  // Where the text of the body is read (readText): the text so far, whether a paragraph ended
+  // since its last text and whether the paragraph holds any, how the next blank is taken, and
+  // whether a line feed right after <pre>, or the line break of the editor's empty paragraph,
+  // is to be left out.
+  bool m_readingText = false;
+  QString m_text;
+  bool m_textBoundary = false;
+  bool m_textContent = false;
+  Blanks m_blanks = Blanks::Drop;
+  bool m_skipLineFeed = false;
+  bool m_skipLineBreak = false;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
   static const QHash<QString, int> names = [] {
+    static const std::pair<const char *, int> references[] = {
+        {"AElig", 0xc6},     {"Aacute", 0xc1},   {"Acirc", 0xc2},    {"Agrave", 0xc0},   {"Alpha", 0x391},
+        {"Aring", 0xc5},     {"Atilde", 0xc3},   {"Auml", 0xc4},     {"Beta", 0x392},    {"Ccedil", 0xc7},
+        {"Chi", 0x3a7},      {"Dagger", 0x2021}, {"Delta", 0x394},   {"ETH", 0xd0},      {"Eacute", 0xc9},
+        {"Ecirc", 0xca},     {"Egrave", 0xc8},   {"Epsilon", 0x395}, {"Eta", 0x397},     {"Euml", 0xcb},
+        {"Gamma", 0x393},    {"Iacute", 0xcd},   {"Icirc", 0xce},    {"Igrave", 0xcc},   {"Iota", 0x399},
+        {"Iuml", 0xcf},      {"Kappa", 0x39a},   {"Lambda", 0x39b},  {"Mu", 0x39c},      {"Ntilde", 0xd1},
+        {"Nu", 0x39d},       {"OElig", 0x152},   {"Oacute", 0xd3},   {"Ocirc", 0xd4},    {"Ograve", 0xd2},
+        {"Omega", 0x3a9},    {"Omicron", 0x39f}, {"Oslash", 0xd8},   {"Otilde", 0xd5},   {"Ouml", 0xd6},
+        {"Phi", 0x3a6},      {"Pi", 0x3a0},      {"Prime", 0x2033},  {"Psi", 0x3a8},     {"Rho", 0x3a1},
+        {"Scaron", 0x160},   {"Sigma", 0x3a3},   {"THORN", 0xde},    {"Tau", 0x3a4},     {"Theta", 0x398},
+        {"Uacute", 0xda},    {"Ucirc", 0xdb},    {"Ugrave", 0xd9},   {"Upsilon", 0x3a5}, {"Uuml", 0xdc},
+        {"Xi", 0x39e},       {"Yacute", 0xdd},   {"Yuml", 0x178},    {"Zeta", 0x396},    {"aacute", 0xe1},
+        {"acirc", 0xe2},     {"acute", 0xb4},    {"aelig", 0xe6},    {"agrave", 0xe0},   {"alefsym", 0x2135},
+        {"alpha", 0x3b1},    {"and", 0x2227},    {"ang", 0x2220},    {"aring", 0xe5},    {"asymp", 0x2248},
+        {"atilde", 0xe3},    {"auml", 0xe4},     {"bdquo", 0x201e},  {"beta", 0x3b2},    {"brvbar", 0xa6},
+        {"bull", 0x2022},    {"cap", 0x2229},    {"ccedil", 0xe7},   {"cedil", 0xb8},    {"cent", 0xa2},
+        {"chi", 0x3c7},      {"circ", 0x2c6},    {"clubs", 0x2663},  {"cong", 0x2245},   {"copy", 0xa9},
+        {"crarr", 0x21b5},   {"cup", 0x222a},    {"curren", 0xa4},   {"dArr", 0x21d3},   {"dagger", 0x2020},
+        {"darr", 0x2193},    {"deg", 0xb0},      {"delta", 0x3b4},   {"diams", 0x2666},  {"divide", 0xf7},
+        {"eacute", 0xe9},    {"ecirc", 0xea},    {"egrave", 0xe8},   {"empty", 0x2205},  {"emsp", 0x2003},
+        {"ensp", 0x2002},    {"epsilon", 0x3b5}, {"equiv", 0x2261},  {"eta", 0x3b7},     {"eth", 0xf0},
+        {"euml", 0xeb},      {"euro", 0x20ac},   {"exist", 0x2203},  {"fnof", 0x192},    {"forall", 0x2200},
+        {"frac12", 0xbd},    {"frac14", 0xbc},   {"frac34", 0xbe},   {"frasl", 0x2044},  {"gamma", 0x3b3},
+        {"ge", 0x2265},      {"hArr", 0x21d4},   {"harr", 0x2194},   {"hearts", 0x2665}, {"hellip", 0x2026},
+        {"iacute", 0xed},    {"icirc", 0xee},    {"iexcl", 0xa1},    {"igrave", 0xec},   {"image", 0x2111},
+        {"infin", 0x221e},   {"int", 0x222b},    {"iota", 0x3b9},    {"iquest", 0xbf},   {"isin", 0x2208},
+        {"iuml", 0xef},      {"kappa", 0x3ba},   {"lArr", 0x21d0},   {"lambda", 0x3bb},  {"lang", 0x2329},
+        {"laquo", 0xab},     {"larr", 0x2190},   {"lceil", 0x2308},  {"ldquo", 0x201c},  {"le", 0x2264},
+        {"lfloor", 0x230a},  {"lowast", 0x2217}, {"loz", 0x25ca},    {"lrm", 0x200e},    {"lsaquo", 0x2039},
+        {"lsquo", 0x2018},   {"macr", 0xaf},     {"mdash", 0x2014},  {"micro", 0xb5},    {"middot", 0xb7},
+        {"minus", 0x2212},   {"mu", 0x3bc},      {"nabla", 0x2207},  {"nbsp", 0xa0},     {"ndash", 0x2013},
+        {"ne", 0x2260},      {"ni", 0x220b},     {"not", 0xac},      {"notin", 0x2209},  {"nsub", 0x2284},
+        {"ntilde", 0xf1},    {"nu", 0x3bd},      {"oacute", 0xf3},   {"ocirc", 0xf4},    {"oelig", 0x153},
+        {"ograve", 0xf2},    {"oline", 0x203e},  {"omega", 0x3c9},   {"omicron", 0x3bf}, {"oplus", 0x2295},
+        {"or", 0x2228},      {"ordf", 0xaa},     {"ordm", 0xba},     {"oslash", 0xf8},   {"otilde", 0xf5},
+        {"otimes", 0x2297},  {"ouml", 0xf6},     {"para", 0xb6},     {"part", 0x2202},   {"permil", 0x2030},
+        {"perp", 0x22a5},    {"phi", 0x3c6},     {"pi", 0x3c0},      {"piv", 0x3d6},     {"plusmn", 0xb1},
+        {"pound", 0xa3},     {"prime", 0x2032},  {"prod", 0x220f},   {"prop", 0x221d},   {"psi", 0x3c8},
+        {"rArr", 0x21d2},    {"radic", 0x221a},  {"rang", 0x232a},   {"raquo", 0xbb},    {"rarr", 0x2192},
+        {"rceil", 0x2309},   {"rdquo", 0x201d},  {"real", 0x211c},   {"reg", 0xae},      {"rfloor", 0x230b},
+        {"rho", 0x3c1},      {"rlm", 0x200f},    {"rsaquo", 0x203a}, {"rsquo", 0x2019},  {"sbquo", 0x201a},
+        {"scaron", 0x161},   {"sdot", 0x22c5},   {"sect", 0xa7},     {"shy", 0xad},      {"sigma", 0x3c3},
+        {"sigmaf", 0x3c2},   {"sim", 0x223c},    {"spades", 0x2660}, {"sub", 0x2282},    {"sube", 0x2286},
+        {"sum", 0x2211},     {"sup", 0x2283},    {"sup1", 0xb9},     {"sup2", 0xb2},     {"sup3", 0xb3},
+        {"supe", 0x2287},    {"szlig", 0xdf},    {"tau", 0x3c4},     {"there4", 0x2234}, {"theta", 0x3b8},
+        {"thetasym", 0x3d1}, {"thinsp", 0x2009}, {"thorn", 0xfe},    {"tilde", 0x2dc},   {"times", 0xd7},
+        {"trade", 0x2122},   {"uArr", 0x21d1},   {"uacute", 0xfa},   {"uarr", 0x2191},   {"ucirc", 0xfb},
+        {"ugrave", 0xf9},    {"uml", 0xa8},      {"upsih", 0x3d2},   {"upsilon", 0x3c5}, {"uuml", 0xfc},
+        {"weierp", 0x2118},  {"xi", 0x3be},      {"yacute", 0xfd},   {"yen", 0xa5},      {"yuml", 0xff},
+        {"zeta", 0x3b6},     {"zwj", 0x200d},    {"zwnj", 0x200c}};
     QHash<QString, int> table;
-    for (const char *name :
-         {"AElig",  "Aacute",  "Acirc",  "Agrave",  "Alpha",   "Aring",    "Atilde",  "Auml",    "Beta",    "Ccedil",
-          "Chi",    "Dagger",  "Delta",  "ETH",     "Eacute",  "Ecirc",    "Egrave",  "Epsilon", "Eta",     "Euml",
-          "Gamma",  "Iacute",  "Icirc",  "Igrave",  "Iota",    "Iuml",     "Kappa",   "Lambda",  "Mu",      "Ntilde",
-          "Nu",     "OElig",   "Oacute", "Ocirc",   "Ograve",  "Omega",    "Omicron", "Oslash",  "Otilde",  "Ouml",
-          "Phi",    "Pi",      "Prime",  "Psi",     "Rho",     "Scaron",   "Sigma",   "THORN",   "Tau",     "Theta",
-          "Uacute", "Ucirc",   "Ugrave", "Upsilon", "Uuml",    "Xi",       "Yacute",  "Yuml",    "Zeta",    "aacute",
-          "acirc",  "acute",   "aelig",  "agrave",  "alefsym", "alpha",    "and",     "ang",     "aring",   "asymp",
-          "atilde", "auml",    "bdquo",  "beta",    "brvbar",  "bull",     "cap",     "ccedil",  "cedil",   "cent",
-          "chi",    "circ",    "clubs",  "cong",    "copy",    "crarr",    "cup",     "curren",  "dArr",    "dagger",
-          "darr",   "deg",     "delta",  "diams",   "divide",  "eacute",   "ecirc",   "egrave",  "empty",   "emsp",
-          "ensp",   "epsilon", "equiv",  "eta",     "eth",     "euml",     "euro",    "exist",   "fnof",    "forall",
-          "frac12", "frac14",  "frac34", "frasl",   "gamma",   "ge",       "hArr",    "harr",    "hearts",  "hellip",
-          "iacute", "icirc",   "iexcl",  "igrave",  "image",   "infin",    "int",     "iota",    "iquest",  "isin",
-          "iuml",   "kappa",   "lArr",   "lambda",  "lang",    "laquo",    "larr",    "lceil",   "ldquo",   "le",
-          "lfloor", "lowast",  "loz",    "lrm",     "lsaquo",  "lsquo",    "macr",    "mdash",   "micro",   "middot",
-          "minus",  "mu",      "nabla",  "nbsp",    "ndash",   "ne",       "ni",      "not",     "notin",   "nsub",
-          "ntilde", "nu",      "oacute", "ocirc",   "oelig",   "ograve",   "oline",   "omega",   "omicron", "oplus",
-          "or",     "ordf",    "ordm",   "oslash",  "otilde",  "otimes",   "ouml",    "para",    "part",    "permil",
-          "perp",   "phi",     "pi",     "piv",     "plusmn",  "pound",    "prime",   "prod",    "prop",    "psi",
-          "rArr",   "radic",   "rang",   "raquo",   "rarr",    "rceil",    "rdquo",   "real",    "reg",     "rfloor",
-          "rho",    "rlm",     "rsaquo", "rsquo",   "sbquo",   "scaron",   "sdot",    "sect",    "shy",     "sigma",
-          "sigmaf", "sim",     "spades", "sub",     "sube",    "sum",      "sup",     "sup1",    "sup2",    "sup3",
-          "supe",   "szlig",   "tau",    "there4",  "theta",   "thetasym", "thinsp",  "thorn",   "tilde",   "times",
-          "trade",  "uArr",    "uacute", "uarr",    "ucirc",   "ugrave",   "uml",     "upsih",   "upsilon", "uuml",
-          "weierp", "xi",      "yacute", "yen",     "yuml",    "zeta",     "zwj",     "zwnj"})
-      table.insert(QLatin1String(name), 0);
+    for (const auto &[name, character] : references)
+      table.insert(QLatin1String(name), character);
     return table;
   }();
   return names;
@@ -1784,6 +2032,145 @@ const QHash<QString, int> &BodyPass::namedReferences() {
 }  // namespace
 
 namespace {
+
+// --- the plain form ------------------------------------------------------------------------------
+
+// Characters of one paragraph of joined lines: fewer than half the signs there are to choose
+// from, so that two are always left that the paragraph does not hold.
+constexpr int JoinedLinesLength = 2048;
+constexpr char16_t PrivateUseFirst = 0xe000;
+constexpr char16_t PrivateUseLast = 0xf8ff;
+
+// Tabs on one line of a plain form: each is as wide as a tab stop, so a run of them wraps onto a
+// line of its own every so many.
+constexpr int TabsPerLine = 8;
+
+// A sign for joined lines that the text does not hold, and that is not the other sign: the first
+// of the given ones it can be, else the first character of the private use area it can be.
+QChar signAbsentFrom(const QStringRef &text, std::initializer_list<char16_t> signs, QChar other = QChar()) {
+  for (const char16_t sign : signs) {
+    if (QChar(sign) != other && !text.contains(QChar(sign)))
+      return QChar(sign);
+  }
+  std::vector<bool> held(PrivateUseLast - PrivateUseFirst + 1);
+  for (QChar c : text) {
+    if (c.unicode() >= PrivateUseFirst && c.unicode() <= PrivateUseLast)
+      held[c.unicode() - PrivateUseFirst] = true;
+  }
+  if (other.unicode() >= PrivateUseFirst && other.unicode() <= PrivateUseLast)
+    held[other.unicode() - PrivateUseFirst] = true;
+  const auto free = std::find(held.begin(), held.end(), false);
+  return QChar(static_cast<char16_t>(PrivateUseFirst + (free - held.begin())));
+}
+
+// The signs of joined lines for a paragraph of the text, where the paragraph holds none of them:
+// a pilcrow or a return arrow for a line's end; a word joiner or another character that is drawn
+// as nothing for a line's end right after another, so that runs of empty lines take no room (else
+// the sign of a line's end); a right arrow or a tab arrow for a tab.
+BoundMarks::JoinedSigns signsFor(const QStringRef &text) {
+  const QChar lineEnd = signAbsentFrom(text, {0xb6, 0x21b5});
+  QChar emptyLine = lineEnd;
+  for (const char16_t sign : {char16_t(0x2060), char16_t(0x2063), char16_t(0x2064)}) {
+    if (!text.contains(QChar(sign))) {
+      emptyLine = QChar(sign);
+      break;
+    }
+  }
+  return {lineEnd, emptyLine, signAbsentFrom(text, {0x2192, 0x21e5}, lineEnd)};
+}
+
+// Writes the text escaped, each paragraph break as a paragraph separator or, in joined lines, as
+// their sign (and each tab as theirs), and a paragraph split after each MaximumMarks combining
+// marks on one character (a page then draws a bounded number of them: MaximumMarks is a budget the
+// plain form never passes).
+void writePlainText(QString &html, const QStringRef &text, const BoundMarks::JoinedSigns &signs) {
+  int marks = 0;
+  QChar previous;
+  for (QChar c : text) {
+    // The form holds no pictures: a picture's character without a picture's format would make the
+    // toolkit write its whole run of text as nothing.
+    if (c == QChar::ObjectReplacementCharacter)
+      continue;
+    const bool lineEnd = c == ParagraphBreak;
+    if (lineEnd) {
+      html += signs.isNull() ? c : previous == ParagraphBreak ? signs.emptyLine : signs.lineEnd;
+      previous = c;
+      marks = 0;
+      continue;
+    }
+    previous = c;
+    if (c == QLatin1Char('\t') && !signs.isNull())
+      c = signs.tab;
+    if (c.isMark()) {
+      if (++marks > MaximumMarks) {
+        html += BoundMarks::splitHtml();
+        if (!signs.isNull())
+          html += BoundMarks::joinedLinesHtml(signs);
+        marks = 1;
+      }
+    } else if (c.unicode() != 0x200b) {
+      marks = 0;
+    }
+    if (c == QLatin1Char('&'))
+      html += QLatin1String("&amp;");
+    else if (c == QLatin1Char('<'))
+      html += QLatin1String("&lt;");
+    else if (c == QLatin1Char('>'))
+      html += QLatin1String("&gt;");
+    else
+      html += c;
+  }
+}
+
+// The plain form of the text, before the bounds of each element put their marks in.
+QString plainFormHtml(const QString &text) {
+  // Every kind of line end one paragraph break.
+  QString lines;
+  lines.reserve(text.size());
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+      continue;
+    const bool end = c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+                     c.unicode() == 0xfdd0 || c.unicode() == 0xfdd1;
+    lines += end ? ParagraphBreak : c;
+  }
+  // The lines shown as lines (a run of tabs counting as the lines it wraps onto), up to the
+  // start of the line in which they reach MaximumPlainLines.
+  int shownEnd = lines.size();
+  int lineStart = 0;
+  qint64 shown = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QChar c = lines.at(i);
+    if (c != ParagraphBreak && c != QLatin1Char('\t'))
+      continue;
+    shown += c == ParagraphBreak ? TabsPerLine : 1;
+    if (shown >= qint64(MaximumPlainLines) * TabsPerLine) {
+      shownEnd = c == ParagraphBreak ? i + 1 : lineStart;
+      break;
+    }
+    if (c == ParagraphBreak)
+      lineStart = i + 1;
+  }
+  QString html = simplifiedPartMark() + QStringLiteral("<p style=\"white-space:pre-wrap\">");
+  html.reserve(html.size() + lines.size() + lines.size() / 8);
+  writePlainText(html, lines.midRef(0, shownEnd), BoundMarks::JoinedSigns());
+  // The rest as joined lines, in paragraphs of at most JoinedLinesLength characters, each part of
+  // one split paragraph (so that the outputs join them again).
+  for (int start = shownEnd; start < lines.size();) {
+    int end = std::min(start + JoinedLinesLength, int(lines.size()));
+    if (end < lines.size() && lines.at(end - 1).isHighSurrogate())
+      --end;
+    const QStringRef part = lines.midRef(start, end - start);
+    const BoundMarks::JoinedSigns signs = signsFor(part);
+    if (start > shownEnd)
+      html += BoundMarks::splitHtml();
+    html += BoundMarks::joinedLinesHtml(signs);
+    writePlainText(html, part, signs);
+    start = end;
+  }
+  return html + QStringLiteral("</p>");
+}
 
 // Whether the body may hold a style element: a tag whose name is "style", after blanks and a
 // quote as the reader allows them, or written with character references (never with named ones,
@@ -1806,18 +2193,33 @@ bool maySheet(const QString &html) {
 
 // The markup pass alone. The style sheets are read first, when the body may hold one.
 BoundedBody bound(const QString &html) {
-  return BodyPass(html, maySheet(html) ? BodyPass::readSheets(html) : StyleFacts()).run();
+  QHash<QString, TextSpace> sheetSpaces;
+  const StyleFacts sheets = maySheet(html) ? BodyPass::readSheets(html, sheetSpaces) : StyleFacts();
+  BodyPass pass(html, sheets, sheetSpaces);
+  const BoundedBody body = pass.run();
+  if (!pass.passedBudget())
+    return body;
+  return plainBody(BodyPass::readText(html, sheetSpaces));
 }
 
-// The document's text in its plain form, bounded, as a new document of the windows' kind.
+// The plain form of the document's text (without the marks), as a new document of the windows'
+// kind.
 std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
   auto plain = std::make_unique<TextDocument>();
   plain->setDefaultFont(document.defaultFont());
-  plain->setHtml(bound(ParsedBody::plainHtml(document)).html);
+  plain->setHtml(plainBody(BoundMarks::plainText(document)).html);
   return plain;
 }
 
 }  // namespace
+
+BoundedBody plainBody(const QString &text) {
+  BoundedBody body;
+  body.html = BodyPass::markedPlainForm(plainFormHtml(text));
+  body.simplified = true;
+  body.plain = true;
+  return body;
+}
 
 const QString &simplifiedPartMark() {
   static const QString mark = QStringLiteral("<!--a part simplified for display-->");
@@ -1829,9 +2231,7 @@ BoundedBody boundBody(const QString &html, QTextDocument &document) {
   document.setHtml(marked.html);
   if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)))
     return marked;
-  BoundedBody plain = bound(ParsedBody::plainHtml(document));
-  plain.simplified = true;
-  plain.plain = true;
+  const BoundedBody plain = plainBody(BoundMarks::plainText(document));
   document.setHtml(plain.html);
   return plain;
 }

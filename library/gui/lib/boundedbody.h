@@ -22,7 +22,9 @@ namespace BodyBounds {
 // inline formatting). The toolkit's reader and layout recurse once per level and its close-tag
 // search walks all of them: ten thousand levels ran the stack out, a few thousand held the
 // window for seconds. The editor writes six levels for a paragraph in a table (html, body,
-// table, row, cell, paragraph) and three more per table inside it; lists take two a level.
+// table, row, cell, paragraph) and three more per table inside it; lists take two a level. A
+// body with a block nested deeper is shown in its plain form (plainBody); inline elements
+// deeper lose their tags.
 constexpr int MaximumDepth = 64;
 
 // Tables open inside one another. The table layout lays each cell out again to measure it, for
@@ -102,12 +104,10 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 // The bounds above hold each element; these hold their sums. The markup pass (boundBody) counts
 // what it can read from the tags cheaply, so that the toolkit's reader itself stays within about
 // a second; the body it lets through is then read by the toolkit and its document walked
-// (parsedbody.h), every style resolved, and held against the same budgets. Where the markup
-// would pass one of them, the rest of it (from that place on) is shown in a plainer form: its
-// text only, every character of it, without styles, tables, lists or pictures, each paragraph
-// break of it kept while the budgets of blocks and then of line breaks last; where the parsed
-// document passes one, the whole body is shown so. The body is then told to be simplified for
-// display.
+// (parsedbody.h), every style resolved, and held against the same budgets. Where either would
+// pass one of them, the whole body is shown in its plain form (plainBody): its text only, every
+// character and every line of it, in plain paragraphs without styles, tables, lists or pictures;
+// the body is then told to be simplified for display.
 
 // The height (in pixels) a body may take down the page beyond what ordinary text takes at the
 // window's width: pictures (at the size they are drawn), table heights, cell padding and
@@ -155,16 +155,10 @@ constexpr int MaximumLineBreaks = 10000;
 // longer still.
 constexpr int MaximumLineWidth = 65536;
 
-// The lines of one paragraph of the plainer form: it shows the body's paragraph and line breaks
-// alike, as lines of paragraphs of this many lines, which the reader, the layout and printing take
-// at less cost than either (10,000 lines each a paragraph took three times as long to read and
-// twice as long to print, all in one paragraph as long to print), and a page read again (saved and
-// opened) as well.
-constexpr int PlainParagraphLines = 50;
-
 // Combining marks on one character (accents, vowel signs): they stack where the character
-// stands, so a million of them drew a million glyphs on the first page. Past this many the rest
-// of the body goes on in the plainer form, where a paragraph ends after each such run.
+// stands, so a million of them drew a million glyphs on the first page. Past this many the body
+// is shown in its plain form, whose paragraphs are split after each such run (a split the
+// outputs join again).
 constexpr int MaximumMarks = 64;
 
 // Runs of text of one format (the inline elements that change the format: links, spans, bold,
@@ -188,46 +182,63 @@ constexpr int MaximumFonts = 100;
 // 100 pages take about half a second. Past it the body is not printed and the user is told.
 constexpr int MaximumPrintedPages = 100;
 
+// Lines of a plain form shown as lines (paragraphs of it; a run of tabs counts as the lines it
+// wraps onto): each costs the layout, the printing and the next opening of the body saved what a
+// paragraph does, and a million took some seconds to show; 20,000 took two seconds to show, print,
+// save and open again. The lines after them are joined, each line's end shown as a sign that every
+// output but printing makes a line's end again (boundmarks.h), in paragraphs of a few thousand
+// characters.
+constexpr int MaximumPlainLines = 2000;
+
 }  // namespace BodyBounds
 
 // A body as a window shows it: the HTML the toolkit reads, and whether it is shown simplified:
 // more than marks changed (boundmarks.h), so that the shown form, saved, would not store the
 // body as it was (tags, pictures, values or sizes left out or bounded, or a budget for the whole
-// body passed, so that part of it or all of it is shown in a plainer form).
+// body passed, so that it is shown in its plain form).
 struct BoundedBody {
   QString html;             // what the toolkit reads
   bool simplified = false;  // more than marks changed
-  // The whole body is the plain form of its text (ParsedBody::plainHtml, bounded): one paragraph
-  // element, closed, without styles.
-  bool plain = false;
+  bool plain = false;       // the plain form of the body's text (plainBody)
 };
 
 // A body as every window shows it. First one linear pass that reads tags as the toolkit's reader
-// does: elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their tags
-// (with the tags of what they hold), their text staying where it was; runs of text longer than
-// MaximumWordLength without a break get a zero width space, and paragraphs longer than
-// MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take
-// out again (boundmarks.h), never before a character of white space; pictures past
-// MaximumPictures lose their tags; cell spans, widths, heights, cell padding and spacing and
-// borders out of bounds are set to the bound (a column span to what is left of its row's
-// columns), and so are the sizes a style attribute or a style sheet names; an attribute whose
-// value is a data: address, and a style attribute or style sheet naming one, lose their value; a
-// style that would hide the text it styles (-qt-paragraph-type: empty, anywhere but on an
-// element holding at most a line break) loses that declaration. Where the markup would pass a
-// budget for the whole body, the elements open there are closed, the style sheets read so far
-// emptied, and the rest is shown as its text alone, without tags, its paragraph breaks kept as
-// far as the budgets go. Then the toolkit reads what the pass let through into document (which
-// must not be laid out yet: a new TextDocument, or one no window shows), and the document is
-// walked (parsedbody.h); past a budget for the whole body the document is given the plain form
-// of its own text instead (ParsedBody::plainHtml, bounded the same way). simplified is set
-// whenever the body shown is not the body as it came; everything else is kept as it is, so a body
-// within the bounds comes back unchanged (the same text) and document holds it as setHtml would
-// have read it. Applying it twice changes nothing more.
+// does: inline elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their
+// tags (with the tags of what they hold), their text staying where it was; runs of text longer
+// than MaximumWordLength without a break get a zero width space, and paragraphs longer than
+// MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take out
+// again (boundmarks.h), never before a character of white space; pictures past MaximumPictures
+// lose their tags; cell spans, widths, heights, cell padding and spacing and borders out of
+// bounds are set to the bound (a column span to what is left of its row's columns), and so are
+// the sizes a style attribute or a style sheet names; an attribute whose value is a data:
+// address, and a style attribute or style sheet naming one, lose their value; a style that would
+// hide the text it styles (-qt-paragraph-type: empty, anywhere but on an element holding at most
+// a line break) loses that declaration. Where an element that lost its tags would have begun a
+// paragraph, or a table's cell, the text goes on on a new line (a line break). Where the markup
+// would pass a budget for the whole body, or nests a block past MaximumDepth, the body is shown in
+// its plain form: plainBody of its text as the toolkit's reader makes it, read from every element
+// however deep. Then the toolkit reads what the pass let through into document (which must not be
+// laid out yet: a new TextDocument, or one no window shows), and the document is walked
+// (parsedbody.h); past a budget for the whole body the document is given the plain form of its
+// own text instead (plainBody of its text without the marks). simplified is set whenever the body
+// shown is not the body as it came; everything else is kept as it is, so a body within the bounds
+// comes back unchanged (the same text) and document holds it as setHtml would have read it.
+// Applying it twice changes nothing more.
 BoundedBody boundBody(const QString &html, QTextDocument &document);
 
 // The same, read into a document of the windows' kind (TextDocument) that the caller does not
 // get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
 BoundedBody boundBody(const QString &html);
+
+// The plain form of a whole body from its text (a document's toPlainText or toRawText, or any
+// text: paragraphs ended by U+2029 or a line feed, lines by U+2028, a table's cells and ends by
+// U+FDD0 and U+FDD1, a picture U+FFFC): every character of it but pictures, white space as it stands, and
+// every line's end a paragraph's; the first MaximumPlainLines lines as paragraphs and the rest as
+// joined lines (boundmarks.h). It holds within the bounds of each element (their marks are put
+// in) and is told simplified; the outputs give the text as it came (the ends of joined lines as
+// line breaks), but printing, which prints joined lines as they are shown. It begins with
+// simplifiedPartMark().
+BoundedBody plainBody(const QString &text);
 
 // The HTML of boundBody.
 QString boundedBodyHtml(const QString &html);

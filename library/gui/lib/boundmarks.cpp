@@ -17,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace BoundMarks {
@@ -25,9 +26,10 @@ namespace {
 
 constexpr char16_t ZeroWidthSpace = 0x200b;
 
-// A break, or the end of the first paragraph of a split one: a zero width space that carries the
-// mark's name on to the paragraph separator after it.
-enum class MarkKind : char { Break = 'w', Split = 'e' };
+// A break; the end of the first paragraph of a split one: a zero width space that carries the
+// mark's name on to the paragraph separator after it; and the start of joined lines, whose name
+// ends in their signs.
+enum class MarkKind : char { Break = 'w', Split = 'e', JoinedLines = 'p' };
 
 // The start of every mark's name: random for each run of the program, so that no body can
 // write a mark of its own.
@@ -37,16 +39,43 @@ const QString &namePrefix() {
   return prefix;
 }
 
-bool isMarkName(const QString &name) { return name.size() == namePrefix().size() + 1 && name.startsWith(namePrefix()); }
+bool isMarkName(const QString &name) {
+  const int prefix = namePrefix().size();
+  if (!name.startsWith(namePrefix()))
+    return false;
+  return name.size() == prefix + 1 ||
+         (name.size() == prefix + 4 && name.at(prefix) == QLatin1Char(static_cast<char>(MarkKind::JoinedLines)));
+}
 
-std::optional<MarkKind> kindOf(const QTextCharFormat &format) {
+// The mark's kind, and the signs of joined lines (null ones for the other marks).
+std::optional<std::pair<MarkKind, JoinedSigns>> nameOf(const QTextCharFormat &format) {
   if (!format.isAnchor())
     return std::nullopt;
   for (const QString &name : format.anchorNames()) {
-    if (isMarkName(name))
-      return static_cast<MarkKind>(name.back().toLatin1());
+    if (isMarkName(name)) {
+      const int prefix = namePrefix().size();
+      const bool joined = name.size() == prefix + 4;
+      return std::make_pair(static_cast<MarkKind>(name.at(prefix).toLatin1()),
+                            joined ? JoinedSigns{name.at(prefix + 1), name.at(prefix + 2), name.at(prefix + 3)}
+                                   : JoinedSigns());
+    }
   }
   return std::nullopt;
+}
+
+std::optional<MarkKind> kindOf(const QTextCharFormat &format) {
+  const auto name = nameOf(format);
+  return name ? std::optional<MarkKind>(name->first) : std::nullopt;
+}
+
+// The signs of the joined lines the paragraph holds: they begin it, or the paragraph has none
+// (null ones).
+JoinedSigns signsOf(const QTextBlock &block) {
+  const QTextBlock::iterator first = block.begin();
+  if (first.atEnd() || first.fragment().position() != block.position())
+    return JoinedSigns();
+  const auto name = nameOf(first.fragment().charFormat());
+  return name && name->first == MarkKind::JoinedLines ? name->second : JoinedSigns();
 }
 
 // The marks of a document, and the other characters that carry a mark's name.
@@ -63,6 +92,9 @@ struct Scan {
   // Marks that took the names of the body's own empty anchors before them (position, names): the
   // reader gives those to the character after the mark without it.
   std::vector<std::pair<int, QStringList>> anchors;
+  // The signs of joined lines: each a paragraph break of the body, or a tab.
+  std::vector<int> signs;
+  std::vector<int> tabs;
 };
 
 // Scans the paragraphs holding characters from..to (to -1: the end); stops at the first mark or
@@ -80,8 +112,24 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
       if (firstOnly)
         return found;
     }
+    // Joined lines: their signs wherever they stand in the paragraph, on the body's own format too.
+    const JoinedSigns signs = signsOf(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
+      if (!signs.isNull()) {
+        const QString text = fragment.text();
+        for (int i = 0; i < text.size(); ++i) {
+          const int position = fragment.position() + i;
+          if (position < from || position >= to)
+            continue;
+          if (text.at(i) == signs.lineEnd || text.at(i) == signs.emptyLine)
+            found.signs.push_back(position);
+          else if (text.at(i) == signs.tab)
+            found.tabs.push_back(position);
+        }
+        if (firstOnly && (!found.signs.empty() || !found.tabs.empty()))
+          return found;
+      }
       const std::optional<MarkKind> kind = kindOf(fragment.charFormat());
       if (!kind)
         continue;
@@ -176,6 +224,48 @@ void removeAll(QTextDocument &document, std::vector<int> positions) {
   }
 }
 
+// A sign of joined lines: where it stands and the character it stands for.
+using PlacedSign = std::pair<int, QChar>;
+
+// The signs the scan found, in the order of their positions.
+std::vector<PlacedSign> signsOf(const Scan &found) {
+  std::vector<PlacedSign> signs;
+  signs.reserve(found.signs.size() + found.tabs.size());
+  for (int position : found.signs)
+    signs.emplace_back(position, QChar::LineSeparator);
+  for (int position : found.tabs)
+    signs.emplace_back(position, QLatin1Char('\t'));
+  std::sort(signs.begin(), signs.end(), [](const PlacedSign &a, const PlacedSign &b) { return a.first < b.first; });
+  return signs;
+}
+
+// Makes each sign (in the order of their positions) the character it stands for (a line break or
+// a tab), one fragment of text at a time: a character for a character, so that no other position
+// (nor paragraph) moves.
+void replaceSigns(QTextDocument &document, const std::vector<PlacedSign> &signs) {
+  QTextCursor cursor(&document);
+  std::size_t next = 0;
+  while (next < signs.size()) {
+    const int position = signs[next].first;
+    const QTextBlock block = document.findBlock(position);
+    bool replaced = false;
+    for (auto it = block.begin(); !it.atEnd() && !replaced; ++it) {
+      const QTextFragment fragment = it.fragment();
+      const int end = fragment.position() + fragment.length();
+      if (position < fragment.position() || position >= end)
+        continue;
+      QString text = fragment.text();
+      for (; next < signs.size() && signs[next].first < end; ++next)
+        text[signs[next].first - fragment.position()] = signs[next].second;
+      select(cursor, fragment.position(), fragment.length());
+      cursor.insertText(text, fragment.charFormat());
+      replaced = true;
+    }
+    if (!replaced)
+      ++next;
+  }
+}
+
 // The copy the marks are taken out of, asking the document for its resources.
 std::unique_ptr<QTextDocument> cloneOf(const QTextDocument &document) {
   std::unique_ptr<QTextDocument> copy(document.clone(const_cast<QTextDocument *>(&document)));
@@ -187,6 +277,7 @@ void unmark(QTextDocument &document) {
   const Scan found = scan(document, 0, -1, false);
   QTextCursor edit(&document);
   edit.beginEditBlock();
+  replaceSigns(document, signsOf(found));
   unname(document, found);
   passOnAnchors(document, found, found.marks);
   std::vector<int> removed = found.marks;
@@ -221,8 +312,16 @@ public:
 // of a drag of the mouse, and reads it only when someone pastes it.
 class UnmarkedSelection : public QMimeData {
 public:
-  UnmarkedSelection(const QTextDocumentFragment &selection, const QTextDocument &resources)
-      : m_selection(selection), m_resources(&resources) {}
+  // Where a sign of joined lines stands in the selection (from its start), which it is and the
+  // character it stands for.
+  struct Sign {
+    int position;
+    QChar sign;
+    QChar character;
+  };
+
+  UnmarkedSelection(const QTextDocumentFragment &selection, const QTextDocument &resources, std::vector<Sign> signs)
+      : m_selection(selection), m_resources(&resources), m_signs(std::move(signs)) {}
 
   QStringList formats() const override {
     return {QStringLiteral("text/plain"), QStringLiteral("text/html"), odfFormat()};
@@ -247,6 +346,13 @@ private:
     auto copy = std::make_unique<QTextDocument>(const_cast<QTextDocument *>(&resources));
     copy->setUndoRedoEnabled(false);
     QTextCursor(copy.get()).insertFragment(m_selection);
+    // The selection may begin after the start of its joined lines, which the copy then lacks.
+    std::vector<PlacedSign> signs;
+    for (const Sign &sign : m_signs) {
+      if (sign.position < copy->characterCount() && copy->characterAt(sign.position) == sign.sign)
+        signs.emplace_back(sign.position, sign.character);
+    }
+    replaceSigns(*copy, signs);
     unmark(*copy);
     const QTextDocumentFragment unmarked(copy.get());
     setText(unmarked.toPlainText());
@@ -260,6 +366,7 @@ private:
 
   QTextDocumentFragment m_selection;
   QPointer<const QTextDocument> m_resources;
+  std::vector<Sign> m_signs;
   bool m_made = false;
 };
 
@@ -282,7 +389,38 @@ const QString &splitHtml() {
   return html;
 }
 
+QString joinedLinesHtml(JoinedSigns signs) {
+  return QStringLiteral("<a name=\"%1\">&#8203;</a>")
+      .arg(namePrefix() + QLatin1Char(static_cast<char>(MarkKind::JoinedLines)) + signs.lineEnd + signs.emptyLine +
+           signs.tab);
+}
+
+namespace {
+// The HTML of joined lines before their signs, and after them.
+const QString &joinedHead() {
+  static const QString head =
+      QStringLiteral("<a name=\"") + namePrefix() + QLatin1Char(static_cast<char>(MarkKind::JoinedLines));
+  return head;
+}
+const QString &joinedTail() {
+  static const QString tail = QStringLiteral("\">&#8203;</a>");
+  return tail;
+}
+}  // namespace
+
+int joinedLinesHtmlLength() { return joinedHead().size() + 3 + joinedTail().size(); }
+
+JoinedSigns joinedLinesSigns(const QStringRef &html) {
+  const int head = joinedHead().size();
+  if (!html.startsWith(joinedHead()) || html.size() < joinedLinesHtmlLength() ||
+      html.mid(head + 3, joinedTail().size()) != joinedTail())
+    return JoinedSigns();
+  return JoinedSigns{html.at(head), html.at(head + 1), html.at(head + 2)};
+}
+
 bool isMarked(const QTextCharFormat &format) { return kindOf(format).has_value(); }
+
+bool namesMark(const QString &html) { return html.contains(namePrefix()); }
 
 QTextCharFormat unmarked(QTextCharFormat format) {
   if (!isMarked(format))
@@ -300,7 +438,8 @@ QTextCharFormat unmarked(QTextCharFormat format) {
 
 bool hasMarks(const QTextDocument &document, int from, int to) {
   const Scan found = scan(document, from, to, true);
-  return !found.marks.empty() || !found.named.empty() || !found.namedSeparators.empty();
+  return !found.marks.empty() || !found.named.empty() || !found.namedSeparators.empty() || !found.signs.empty() ||
+         !found.tabs.empty();
 }
 
 std::unique_ptr<QTextDocument> unmarkedCopy(const QTextDocument &document) {
@@ -348,8 +487,14 @@ int markCount(const QTextDocument &document, int from, int to) {
   return count;
 }
 
-QMimeData *unmarkedMimeData(const QTextDocumentFragment &selection, const QTextDocument &resources) {
-  return new UnmarkedSelection(selection, resources);
+QMimeData *unmarkedMimeData(const QTextCursor &selection) {
+  const QTextDocument &document = *selection.document();
+  const int start = selection.selectionStart();
+  const Scan found = scan(document, start, selection.selectionEnd(), false);
+  std::vector<UnmarkedSelection::Sign> signs;
+  for (const auto &[position, character] : signsOf(found))
+    signs.push_back({position - start, document.characterAt(position), character});
+  return new UnmarkedSelection(selection.selection(), document, std::move(signs));
 }
 
 QString html(const QTextDocument &document) {
@@ -358,8 +503,41 @@ QString html(const QTextDocument &document) {
 }
 
 QString plainText(const QTextDocument &document) {
-  const std::unique_ptr<QTextDocument> copy = unmarkedCopy(document);
-  return (copy ? *copy : document).toPlainText();
+  // As the copy without the marks would give it, from the document's own characters: each sign a
+  // line break or a tab, no mark, no separator of a split; then line ends, frames' ends and
+  // no-break spaces as the toolkit's plain text has them.
+  const Scan found = scan(document, 0, -1, false);
+  if (found.marks.empty() && found.splits.empty() && found.signs.empty() && found.tabs.empty())
+    return document.toPlainText();
+  QString raw = document.toRawText();
+  for (int position : found.signs)
+    raw[position] = QChar(QChar::LineSeparator);
+  for (int position : found.tabs)
+    raw[position] = QLatin1Char('\t');
+  std::vector<int> removed = found.marks;
+  for (int paragraph : found.splits) {
+    if (paragraph > 0 && raw.at(paragraph - 1) == QChar::ParagraphSeparator)
+      removed.push_back(paragraph - 1);
+  }
+  std::sort(removed.begin(), removed.end());
+  QString text;
+  text.reserve(raw.size());
+  auto next = removed.cbegin();
+  for (int i = 0; i < raw.size(); ++i) {
+    if (next != removed.cend() && *next == i) {
+      while (next != removed.cend() && *next == i)
+        ++next;
+      continue;
+    }
+    const QChar c = raw.at(i);
+    if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c.unicode() == 0xfdd0 || c.unicode() == 0xfdd1)
+      text += QLatin1Char('\n');
+    else if (c == QChar::Nbsp)
+      text += QLatin1Char(' ');
+    else
+      text += c;
+  }
+  return text;
 }
 
 }  // namespace BoundMarks

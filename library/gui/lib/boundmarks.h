@@ -8,11 +8,12 @@
 class QMimeData;
 class QTextCharFormat;
 class QTextDocument;
-class QTextDocumentFragment;
+class QTextCursor;
 
 // The characters the bounds put into a body only so that the toolkit can lay it out (see
-// boundedbody.h): a zero width space where a long run may break, and a zero width space and a
-// paragraph separator where a long paragraph is split in two. Each is written as an anchor whose
+// boundedbody.h): a zero width space where a long run may break, a zero width space and a
+// paragraph separator where a long paragraph is split in two, and a zero width space before
+// joined lines. Each is written as an anchor whose
 // name no body can know (it is
 // made anew for each run of the program), so that the toolkit's document tells them apart from
 // the body's own characters: what is saved, copied, exported or printed is the body without
@@ -25,6 +26,30 @@ namespace BoundMarks {
 const QString &breakHtml();
 const QString &splitHtml();
 
+// The signs of joined lines: the characters that stand for a line's end, for each line's end
+// right after another (an empty line: a character of no width, or the sign of a line's end
+// again) and for a tab, in a paragraph that holds none of them otherwise.
+struct JoinedSigns {
+  QChar lineEnd;
+  QChar emptyLine;
+  QChar tab;
+  bool isNull() const { return lineEnd.isNull(); }
+};
+
+// The HTML that begins a paragraph of joined lines: a paragraph whose line ends and tabs are each
+// shown as a sign (the plain form of a simplified body shows its lines so past a number of them,
+// where a line's end or a run of tabs would each cost the layout a line, see boundedbody.h).
+// Every output but printing makes each sign after it in its paragraph the line's end (a line
+// break) or the tab it stands for again; the mark itself is a zero width space, as a break is.
+QString joinedLinesHtml(JoinedSigns signs);
+// The signs of the joined lines whose HTML (joinedLinesHtml) the text begins with, or null ones.
+JoinedSigns joinedLinesSigns(const QStringRef &html);
+// The length of the HTML of joined lines.
+int joinedLinesHtmlLength();
+
+// Whether the HTML names a mark: what no output of a document (its HTML) may hold.
+bool namesMark(const QString &html);
+
 // Whether the document, or its characters from..to (to -1: the end), hold a mark.
 bool hasMarks(const QTextDocument &document, int from = 0, int to = -1);
 
@@ -33,7 +58,8 @@ bool hasMarks(const QTextDocument &document, int from = 0, int to = -1);
 // resources.
 std::unique_ptr<QTextDocument> unmarkedCopy(const QTextDocument &document);
 // The document to print: its breaks are places to break that print nothing, the parts of a
-// split paragraph print as lines of one paragraph, and no character of a mark reaches the page.
+// split paragraph print as lines of one paragraph, joined lines print as they are shown (each
+// line's end a sign), and no character of a mark reaches the page.
 // Null when the document holds no mark.
 std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document);
 
@@ -43,9 +69,9 @@ QString plainText(const QTextDocument &document);
 
 // The characters from..to that are marks: what the text there is longer than it leaves.
 int markCount(const QTextDocument &document, int from, int to);
-// The data the toolkit offers for a selection (plain text, HTML, OpenDocument text), without
-// the marks; resources is the document it was selected from, which the data asks for pictures.
-QMimeData *unmarkedMimeData(const QTextDocumentFragment &selection, const QTextDocument &resources);
+// The data the toolkit offers for the cursor's selection (plain text, HTML, OpenDocument text),
+// without the marks; the data asks the cursor's document for pictures.
+QMimeData *unmarkedMimeData(const QTextCursor &selection);
 
 // Whether the format is that of a mark, and the format without it.
 bool isMarked(const QTextCharFormat &format);

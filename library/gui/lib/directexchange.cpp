@@ -9,11 +9,33 @@
 
 #include <exception>
 
+bool isSelect(common::Opcode majorOpcode) {
+  switch (majorOpcode) {
+  case common::SelectDictionary:
+  case common::SelectDocumentKey:
+  case common::SelectDocument:
+  case common::SelectFolderKey:
+  case common::SelectFolder:
+  case common::SelectGroupKey:
+  case common::SelectGroup:
+  case common::SelectMessageChain:
+  case common::SelectMessageFolder:
+  case common::SelectMessage:
+  case common::SelectMessageUser:
+  case common::SelectUserGroup:
+  case common::SelectUser:
+  case common::SelectDocumentWebpage:
+    return true;
+  default:
+    return false;
+  }
+}
+
 common::Ercode DirectExchangeResult::ercode() const {
   if (!answered)
-    return replyTooLong  ? common::ServiceReplyTooLongEr
-           : requestSent ? common::ServiceOutcomeUnknownEr
-                         : common::ServiceNoReplyEr;
+    return replyTooLong             ? common::ServiceReplyTooLongEr
+           : requestSent && !select ? common::ServiceOutcomeUnknownEr
+                                    : common::ServiceNoReplyEr;
   return majorErcode != common::NoEr ? majorErcode : minorErcode;
 }
 
@@ -22,6 +44,7 @@ namespace {
 // One exchange of the serialised request under the wait cursor.
 DirectExchangeResult exchangeOnce(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &bytes) {
   DirectExchangeResult result;
+  result.select = isSelect(majorOpcode);
   const WaitCursor waitCursor;
   ServerRequest exchange(majorOpcode, minorOpcode, bytes);
   try {

@@ -8,11 +8,17 @@ namespace google::protobuf {
 class MessageLite;
 }
 
+// Whether the operation only reads (a select). A select whose reply was lost carried nothing
+// out: its failure is told as a reply that never came, never as a request the server may
+// have carried out.
+bool isSelect(common::Opcode majorOpcode);
+
 // The outcome of one direct exchange.
 struct DirectExchangeResult {
   bool answered = false;      // a reply arrived and decrypted, whatever its error codes say
   bool replyTooLong = false;  // a reply part was longer than the part limit
   bool requestSent = false;   // the whole request was written: the server may have acted on it
+  bool select = false;        // the request only read: whatever became of it, it changed nothing
   common::Ercode majorErcode = common::UnsetEr;
   common::Ercode minorErcode = common::UnsetEr;
   std::string reply;
@@ -20,8 +26,8 @@ struct DirectExchangeResult {
   // A reply arrived with both error codes 1.
   bool succeeded() const { return answered && majorErcode == common::NoEr && minorErcode == common::NoEr; }
   // The code to report: NoEr on success; otherwise the first of the reply's codes that is not
-  // 1, ServiceReplyTooLongEr, ServiceOutcomeUnknownEr when the request went out and no reply
-  // arrived, or ServiceNoReplyEr when it never went out.
+  // 1, ServiceReplyTooLongEr, ServiceOutcomeUnknownEr when a write went out and no reply
+  // arrived, or ServiceNoReplyEr when the request never went out or was a select.
   common::Ercode ercode() const;
   // The request went out and no usable reply came back: the server may have carried it out.
   bool outcomeUnknown() const { return ercode() == common::ServiceOutcomeUnknownEr; }

@@ -56,11 +56,4 @@ Measure measure(const QTextDocument &document, double width, double tallLine = s
 // Whether the measure is complete and within every budget of a shown body.
 bool withinBudgets(const Measure &measure);
 
-// The document's text in a plain form: one paragraph of plain text, every character of the
-// text kept (pictures and the bounds' marks aside, split paragraphs joined again), each of its
-// paragraph breaks a line break, and after PlainParagraphLines of them a paragraph break, while
-// the budgets of line breaks and blocks last, then a blank. Begins with simplifiedPartMark (boundedbody.h), so
-// that the form bounded again is still told simplified.
-QString plainHtml(const QTextDocument &document);
-
 }  // namespace ParsedBody

@@ -1,5 +1,6 @@
 #include "prompter.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDialog>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <deque>
@@ -62,23 +65,18 @@ QMessageBox::StandardButton decliningButton(QMessageBox::StandardButtons buttons
   return QMessageBox::NoButton;
 }
 
-// A dialog whose exec is running, with the widgets it was opened from (its parent first).
-struct OpenDialog {
-  QPointer<QDialog> dialog;
-  std::vector<QPointer<QWidget>> owners;
-
-  bool isOpenedFrom(const QWidget *window) const {
-    return std::any_of(owners.begin(), owners.end(),
-                       [window](const QPointer<QWidget> &owner) { return owner.data() == window; });
-  }
+// What runs: the handling of an event by its receiver (of a mouse event, in which a drag may
+// run its loop), or a dialog's exec run here.
+struct Running {
+  enum class Kind { Event, MouseEvent, Dialog };
+  QPointer<QObject> object;
+  Kind kind;
 };
 
-// The dialogs running exec, the innermost last, the windows whose widgets are handling a mouse
-// event (the innermost last), and the windows waiting for both to return before they are
-// deleted.
+// What runs, the innermost last, and the windows waiting for what runs of theirs to return
+// before they are deleted.
 struct Lifetimes {
-  std::vector<const OpenDialog *> openDialogs;
-  std::vector<QPointer<QWidget>> mouseHandlers;
+  std::vector<Running> running;
   std::vector<QPointer<QWidget>> windowsToDelete;
 };
 
@@ -87,15 +85,45 @@ Lifetimes &lifetimes() {
   return instance;
 }
 
-// Deletes the waiting windows from which no dialog runs any longer.
-void deleteWindowsWithoutDialogs() {
+// Whether object is window, a widget or other object inside it (its menus and dialogs among
+// them), or the platform window through which the window's input comes.
+bool isInside(const QObject *object, const QWidget *window) {
+  if (object == nullptr)
+    return false;
+  if (object->isWindowType())
+    return object == static_cast<const QObject *>(window->windowHandle());
+  for (; object != nullptr; object = object->parent())
+    if (object == window)
+      return true;
+  return false;
+}
+
+bool isMouseEvent(QEvent::Type type) {
+  switch (type) {
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseMove:
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TouchEnd:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// Deletes the waiting windows of which nothing runs any longer.
+void deleteIdleWindows() {
   std::vector<QPointer<QWidget>> &waiting = lifetimes().windowsToDelete;
+  if (waiting.empty())
+    return;
   std::vector<QPointer<QWidget>> still;
   std::vector<QWidget *> ready;
   for (const QPointer<QWidget> &window : waiting) {
     if (window.isNull())
       continue;
-    if (Prompter::hasOpenDialogs(window) || Prompter::isHandlingMouse(window))
+    if (Prompter::isBusy(window))
       still.push_back(window);
     else
       ready.push_back(window);
@@ -105,26 +133,17 @@ void deleteWindowsWithoutDialogs() {
     window->deleteLater();
 }
 
-// Keeps a dialog on the list of running dialogs while its exec runs, also when an exception
-// leaves it; when it returns, the windows that waited for it go.
+// Keeps a dialog on the list of what runs while its exec runs, also when an exception leaves
+// it; when it returns, the windows that waited for it go.
 class OpenDialogScope {
 public:
-  explicit OpenDialogScope(QDialog &dialog) {
-    m_open.dialog = &dialog;
-    for (QWidget *owner = dialog.parentWidget(); owner != nullptr; owner = owner->parentWidget())
-      m_open.owners.emplace_back(owner);
-    lifetimes().openDialogs.push_back(&m_open);
-  }
+  explicit OpenDialogScope(QDialog &dialog) { lifetimes().running.push_back(Running{&dialog, Running::Kind::Dialog}); }
   ~OpenDialogScope() {
-    std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
-    open.erase(std::remove(open.begin(), open.end(), &m_open), open.end());
-    deleteWindowsWithoutDialogs();
+    lifetimes().running.pop_back();
+    deleteIdleWindows();
   }
   OpenDialogScope(const OpenDialogScope &) = delete;
   OpenDialogScope &operator=(const OpenDialogScope &) = delete;
-
-private:
-  OpenDialog m_open;
 };
 
 // Every exec of the program's dialogs goes through here. A drag in progress (a question may
@@ -368,62 +387,68 @@ void Prompter::saveBeforeForcedClose(QWidget *parent, const QString &text, const
     save();
 }
 
-bool Prompter::hasOpenDialogs(const QWidget *window) {
-  const std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
-  return std::any_of(open.begin(), open.end(),
-                     [window](const OpenDialog *dialog) { return dialog->isOpenedFrom(window); });
+bool Prompter::isBusy(const QWidget *window) {
+  const std::vector<Running> &running = lifetimes().running;
+  return std::any_of(running.begin(), running.end(),
+                     [window](const Running &each) { return isInside(each.object.data(), window); });
 }
 
-void Prompter::endOpenDialogs(const QWidget *window) {
-  // A drag, if one runs, runs inside the innermost mouse handling; it is the window's when the
-  // window is handling a mouse event.
-  if (isHandlingMouse(window))
+void Prompter::endNestedLoops(const QWidget *window) {
+  const std::vector<Running> &running = lifetimes().running;
+  // A drag, if one runs, runs inside the innermost mouse event handled: it is the window's
+  // when that event went to the window.
+  const auto mouse = std::find_if(running.rbegin(), running.rend(),
+                                  [](const Running &each) { return each.kind == Running::Kind::MouseEvent; });
+  if (mouse != running.rend() && isInside(mouse->object.data(), window))
     QDrag::cancel();
+  // Popups stack, and one takes all input while it is open: the window's, when one runs, are
+  // on top.
+  while (QWidget *popup = QApplication::activePopupWidget()) {
+    if (!isInside(popup, window))
+      break;
+    popup->close();
+    if (QApplication::activePopupWidget() == popup)
+      break;
+  }
   // Collected first: a dialog's reject may run code that opens or ends others.
   std::vector<QPointer<QDialog>> ending;
-  const std::vector<const OpenDialog *> &open = lifetimes().openDialogs;
-  for (auto it = open.rbegin(); it != open.rend(); ++it)
-    if ((*it)->isOpenedFrom(window))
-      ending.push_back((*it)->dialog);
+  for (auto each = running.rbegin(); each != running.rend(); ++each)
+    if (each->kind == Running::Kind::Dialog && isInside(each->object.data(), window))
+      ending.emplace_back(static_cast<QDialog *>(each->object.data()));
+  for (QWidget *widget : QApplication::topLevelWidgets()) {
+    auto *dialog = qobject_cast<QDialog *>(widget);
+    if (dialog != nullptr && dialog->isVisible() && dialog->isModal() && isInside(dialog, window) &&
+        std::find(ending.begin(), ending.end(), dialog) == ending.end())
+      ending.emplace_back(dialog);
+  }
   for (const QPointer<QDialog> &dialog : ending)
     if (!dialog.isNull())
       dialog->reject();
 }
 
-Prompter::MouseHandling::MouseHandling(QObject *receiver, const QEvent *event) {
-  switch (event->type()) {
-  case QEvent::MouseButtonPress:
-  case QEvent::MouseButtonRelease:
-  case QEvent::MouseButtonDblClick:
-  case QEvent::MouseMove:
-    break;
-  default:
+Prompter::Handling::Handling(QObject *receiver, const QEvent *event) {
+  // The window's own deletion is no code of the window's that runs beneath it, and windows
+  // live in the application's thread: what other threads handle meanwhile is none of theirs.
+  if (receiver == nullptr || event->type() == QEvent::DeferredDelete ||
+      QThread::currentThread() != QCoreApplication::instance()->thread())
     return;
-  }
-  if (receiver == nullptr || !receiver->isWidgetType())
-    return;
-  lifetimes().mouseHandlers.emplace_back(static_cast<QWidget *>(receiver)->window());
+  lifetimes().running.push_back(
+      Running{receiver, isMouseEvent(event->type()) ? Running::Kind::MouseEvent : Running::Kind::Event});
   m_noted = true;
 }
 
-Prompter::MouseHandling::~MouseHandling() {
+Prompter::Handling::~Handling() {
   if (!m_noted)
     return;
-  lifetimes().mouseHandlers.pop_back();
-  deleteWindowsWithoutDialogs();
+  lifetimes().running.pop_back();
+  deleteIdleWindows();
 }
 
-bool Prompter::isHandlingMouse(const QWidget *window) {
-  const std::vector<QPointer<QWidget>> &handlers = lifetimes().mouseHandlers;
-  return std::any_of(handlers.begin(), handlers.end(),
-                     [window](const QPointer<QWidget> &handler) { return handler.data() == window; });
-}
-
-void Prompter::deleteAfterOpenDialogs(QWidget *window) {
+void Prompter::deleteWhenIdle(QWidget *window) {
   if (window == nullptr)
     return;
   std::vector<QPointer<QWidget>> &waiting = lifetimes().windowsToDelete;
   if (std::find(waiting.begin(), waiting.end(), window) == waiting.end())
     waiting.emplace_back(window);
-  deleteWindowsWithoutDialogs();
+  deleteIdleWindows();
 }

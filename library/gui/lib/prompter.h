@@ -99,39 +99,41 @@ public:
   // out): Save and Discard only, Save the default. Save runs save; any other answer discards.
   static void saveBeforeForcedClose(QWidget *parent, const QString &text, const std::function<void()> &save);
 
-  // --- windows and the dialogs opened from them ----------------------------------------------
-  // Every dialog run here (message boxes, file choosers and input dialogs included) is noted
-  // with the widgets it was opened from (its parent and theirs) while its exec runs. A window
-  // deleted inside that exec would leave the dialog's caller to return into freed memory: a
-  // window that must close ends its dialogs first and goes once the outermost has returned.
+  // --- windows and what runs beneath them ------------------------------------------------------
+  // Code of a window's may be running beneath the event being handled: a handler of an event
+  // to the window or to an object inside it (its widgets, menus, actions, timers, dialogs) that
+  // runs a nested event loop (a context menu's exec, from the mouse or the keyboard's menu key,
+  // a drag, any dialog's exec, the print and file dialogs among them), or a dialog run here for
+  // the window from elsewhere (a reply's warning). Deleted meanwhile, the window would take with
+  // it what that code still uses (the menu or dialog on its caller's stack, the widget whose
+  // handler runs), and the code would return into freed memory. The application object notes
+  // every event while it is handled (Handling), and every dialog run here is noted while its
+  // exec runs: a window that must close (its session ended, log-off, its manager) ends the
+  // nested loops it started and is deleted only once the last of that code has returned.
 
-  // Whether a dialog opened from window or from a widget or dialog inside it is running.
-  static bool hasOpenDialogs(const QWidget *window);
-  // Rejects every dialog opened from window, the innermost first: each exec returns Rejected
-  // as the nested event loops unwind. A drag that runs inside a mouse handler of the window's
-  // is ended too.
-  static void endOpenDialogs(const QWidget *window);
-  // Deletes window (deleteLater) once the outermost dialog opened from it has returned from
-  // its exec, and once no widget of it is still handling a mouse event; at once when neither.
-  static void deleteAfterOpenDialogs(QWidget *window);
+  // Whether a handler of an event to window or to an object inside it is running, or a dialog
+  // opened from window or from a widget inside it is running its exec here.
+  static bool isBusy(const QWidget *window);
+  // Ends the nested loops that window started: the drag that runs in a handler of its widgets
+  // (nothing is dropped), its menus and other popups (closed, nothing chosen), and its modal
+  // dialogs and those run here from it (rejected, the innermost first). Each exec returns as
+  // the nested loops unwind.
+  static void endNestedLoops(const QWidget *window);
+  // Deletes window (deleteLater) once it is no longer busy; at once when it is not.
+  static void deleteWhenIdle(QWidget *window);
 
-  // A drag runs its own event loop inside the mouse handler of the widget it started from (a
-  // text drag in a document runs inside its editor's mouse move), like a dialog's exec: the
-  // window must outlive that handler. The application object notes each mouse event while a
-  // widget handles it; a window that must close meanwhile ends the drag (nothing is dropped)
-  // and is deleted only once the handler has returned.
-  class MouseHandling {
+  // Notes an event while its receiver handles it in the application's thread; the application
+  // object makes one around every event it dispatches.
+  class Handling {
   public:
-    MouseHandling(QObject *receiver, const QEvent *event);
-    ~MouseHandling();
-    MouseHandling(const MouseHandling &) = delete;
-    MouseHandling &operator=(const MouseHandling &) = delete;
+    Handling(QObject *receiver, const QEvent *event);
+    ~Handling();
+    Handling(const Handling &) = delete;
+    Handling &operator=(const Handling &) = delete;
 
   private:
     bool m_noted = false;
   };
-  // Whether a widget of window is handling a mouse event.
-  static bool isHandlingMouse(const QWidget *window);
 
   // --- for tests -----------------------------------------------------------------------------
   // Switches scripting on or off; either way the queued answers and recorded prompts go.
@@ -140,7 +142,7 @@ public:
   // The button of the next message box (information to critical, and exec of a message box).
   // meanwhile, when given, runs while the box waits for that answer, as a clock tick or a reply
   // runs under an open box: the box counts as open from its parent's window meanwhile, and when
-  // meanwhile ends it (endOpenDialogs), it answers as Escape would instead.
+  // meanwhile ends it (endNestedLoops), it answers as Escape would instead.
   static void setNextAnswer(QMessageBox::StandardButton button, std::function<void()> meanwhile = nullptr);
   // The next file chooser's choice (the empty text means cancelled).
   static void setNextFileName(const QString &fileName);

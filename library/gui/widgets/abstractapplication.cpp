@@ -12,8 +12,9 @@ AbstractApplication::AbstractApplication(int &argc, char **argv) : QApplication(
 AbstractApplication::~AbstractApplication() = default;
 
 bool AbstractApplication::notify(QObject *receiver, QEvent *event) {
-  // A drag started by this event runs its loop inside it: the window waits for it to return.
-  const Prompter::MouseHandling handling(receiver, event);
+  // A menu, dialog or drag opened by this event runs its loop inside it: the receiver's window
+  // waits for it to return before it is deleted.
+  const Prompter::Handling handling(receiver, event);
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::length_error &error) {

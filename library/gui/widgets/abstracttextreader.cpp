@@ -269,8 +269,8 @@ uint AbstractTextReader::selectionLength() const {
 
 QMimeData *AbstractTextReader::createMimeDataFromSelection() const {
   // The selection's own text: the bounds' marks are taken out of what the toolkit would offer.
-  QMimeData *content = selectionHasMarks() ? BoundMarks::unmarkedMimeData(textCursor().selection(), *document())
-                                           : QTextEdit::createMimeDataFromSelection();
+  QMimeData *content =
+      selectionHasMarks() ? BoundMarks::unmarkedMimeData(textCursor()) : QTextEdit::createMimeDataFromSelection();
   if (m_takingSelection)
     return content;
   if (!mayCopy()) {

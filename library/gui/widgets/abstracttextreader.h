@@ -22,7 +22,8 @@ class QPrinter;
 // run copyToClipboard, and a selection dragged out or taken as the X11 primary selection is
 // empty without the right and reported by whoever takes it with it (SelectionMimeData). What
 // leaves is the body's own text: the marks the bounds put in for the layout (BoundMarks) are
-// taken out of every copy, export and print, and the counts reported are of the text without them.
+// taken out of every copy, export and print (the signs of joined lines print as they are shown),
+// and the counts reported are of the text without them.
 class AbstractTextReader : public QTextEdit {
   Q_OBJECT
 

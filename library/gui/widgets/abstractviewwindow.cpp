@@ -1,5 +1,6 @@
 #include "abstractviewwindow.h"
 
+#include "gui/lib/directexchange.h"
 #include "gui/lib/freedmemory.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
@@ -24,6 +25,24 @@ struct AbstractViewWindow::OwnRequest {
     return major == majorOpcode && minor == minorOpcode && bytes == request;
   }
 };
+
+// A settled write the window sends up the bus: the reply it gives in place of the lost one.
+struct AbstractViewWindow::SettledWrite {
+  common::Opcode majorOpcode;
+  common::Opcode minorOpcode;
+  const std::string &request;
+};
+
+namespace {
+
+// Why a reply failed: the first of its codes that is not 1. A select whose reply was lost
+// carried nothing out, so it failed as one whose reply never came.
+common::Ercode failureOfReply(common::Opcode majorOpcode, common::Ercode majorErcode, common::Ercode minorErcode) {
+  const common::Ercode failure = majorErcode != common::NoEr ? majorErcode : minorErcode;
+  return failure == common::ServiceOutcomeUnknownEr && isSelect(majorOpcode) ? common::ServiceNoReplyEr : failure;
+}
+
+}  // namespace
 
 // Keeps an own request on its window's list for as long as its emission runs, also when an
 // exception leaves the emission or the window goes meanwhile.
@@ -50,17 +69,17 @@ AbstractViewWindow::AbstractViewWindow(QWidget *parent, Qt::WindowFlags flags) :
 AbstractViewWindow::~AbstractViewWindow() { releaseFreedMemoryLater(); }
 
 bool AbstractViewWindow::event(QEvent *event) {
-  if (event->type() == QEvent::DeferredDelete && (Prompter::hasOpenDialogs(this) || Prompter::isHandlingMouse(this))) {
-    // Deleted here, inside a nested exec or a drag's loop, the dialogs (stack objects of their
-    // callers among them) or the widget whose mouse handler runs the drag would go with the
-    // window, and their callers return into freed memory.
-    Prompter::endOpenDialogs(this);
-    Prompter::deleteAfterOpenDialogs(this);
+  if (event->type() == QEvent::DeferredDelete && Prompter::isBusy(this)) {
+    // Deleted here, inside a nested loop that the window's code runs (a menu's or dialog's exec,
+    // a drag), the menus and dialogs on the stack of their callers, or the widget whose handler
+    // runs the loop, would go with the window, and their callers return into freed memory.
+    Prompter::endNestedLoops(this);
+    Prompter::deleteWhenIdle(this);
     return true;
   }
   const bool handled = QMainWindow::event(event);
   if (event->type() == QEvent::Close && event->isAccepted())
-    Prompter::endOpenDialogs(this);
+    Prompter::endNestedLoops(this);
   return handled;
 }
 
@@ -100,13 +119,17 @@ void AbstractViewWindow::receiveReply(common::Opcode majorOpcode, common::Opcode
                                       const std::string &request, common::Ercode majorErcode,
                                       common::Ercode minorErcode, const std::string &reply) {
   const bool succeeded = majorErcode == common::NoEr && minorErcode == common::NoEr;
+  // The window's own settled write, back from the executive connector: followed already.
+  if (succeeded && m_settledWrite != nullptr && m_settledWrite->majorOpcode == majorOpcode &&
+      m_settledWrite->minorOpcode == minorOpcode && m_settledWrite->request == request)
+    return;
   for (OwnRequest *own : m_ownRequests)
     if (own->isAnsweredBy(majorOpcode, minorOpcode, request)) {
       own->succeeded = succeeded;
       if (own->reply != nullptr)
         *own->reply = succeeded ? reply : std::string();
       if (own->failure != nullptr)
-        *own->failure = succeeded ? common::UnsetEr : majorErcode != common::NoEr ? majorErcode : minorErcode;
+        *own->failure = succeeded ? common::UnsetEr : failureOfReply(majorOpcode, majorErcode, minorErcode);
     }
   if (succeeded)
     processReply(majorOpcode, minorOpcode, request, reply);
@@ -116,6 +139,19 @@ void AbstractViewWindow::receiveReply(common::Opcode majorOpcode, common::Opcode
 
 void AbstractViewWindow::receiveRequest(common::Opcode, common::Opcode, const std::string &) {}
 
+void AbstractViewWindow::followSettledWrite(common::Opcode majorOpcode, common::Opcode minorOpcode,
+                                            const std::string &request, const std::string &reply) {
+  const QPointer<AbstractViewWindow> self(this);
+  processReply(majorOpcode, minorOpcode, request, reply);
+  if (self.isNull())
+    return;
+  const SettledWrite settled{majorOpcode, minorOpcode, request};
+  const SettledWrite *const outer = std::exchange(m_settledWrite, &settled);
+  emit deliverReply(majorOpcode, minorOpcode, request, common::NoEr, common::NoEr, reply);
+  if (!self.isNull())
+    m_settledWrite = outer;
+}
+
 void AbstractViewWindow::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                       const std::string &request, common::Ercode majorErcode,
                                       common::Ercode minorErcode, const std::string &reply) {
@@ -123,7 +159,7 @@ void AbstractViewWindow::receiveError(common::Opcode majorOpcode, common::Opcode
                                 [majorOpcode](const FailureRow &row) { return row.majorOpcode == majorOpcode; });
   if (row == m_failureRows.cend() || !isOwnRequest(majorOpcode, minorOpcode, request))
     return;
-  Failure failure{majorOpcode, minorOpcode, request, reply, majorErcode != common::NoEr ? majorErcode : minorErcode,
+  Failure failure{majorOpcode, minorOpcode, request, reply, failureOfReply(majorOpcode, majorErcode, minorErcode),
                   nullptr};
   failure.warning = failure.outcomeUnknown() ? row->outcomeUnknown : row->refused;
   if (row->action) {

@@ -44,6 +44,14 @@ public:
   // it answers, else the active window (the one the user acted in), else null.
   static QWidget *windowOfRequest(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request);
 
+  // A write of this window's own whose reply was lost, found carried out by reading the server
+  // back: the window follows it as it follows a successful reply (processReply), and the write
+  // goes up the bus as that reply (deliverReply, both error codes 1), so that the other windows
+  // follow it too. reply: what the lost reply would have carried, as far as the read tells.
+  // The window may be gone when this returns.
+  void followSettledWrite(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                          const std::string &reply = std::string());
+
 signals:
   void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
                     const std::string &event = std::string());
@@ -113,18 +121,22 @@ protected:
   // The title of the failure warnings; the window's title unless a window says otherwise.
   virtual QString failureTitle() const;
 
-  // A window that must close (its session ended, log-off, its manager) ends the dialogs opened
-  // from it once its close is accepted, so the unsaved-work question of a closeEvent comes
-  // first. It is never deleted while one of them runs exec: a deletion that comes meanwhile
-  // ends them and waits until the outermost exec has returned.
+  // A window that must close (its session ended, log-off, its manager) ends the nested loops
+  // it started (its menus, dialogs and drag) once its close is accepted, so the unsaved-work
+  // question of a closeEvent comes first. It is never deleted while code of its runs beneath
+  // the deletion (Prompter::isBusy): a deletion that comes meanwhile ends those loops and waits
+  // until the outermost of that code has returned.
   bool event(QEvent *event) override;
 
 private:
   struct OwnRequest;
   class OwnRequestScope;
+  struct SettledWrite;
 
   // The window's own emissions in progress, the innermost last.
   std::vector<OwnRequest *> m_ownRequests;
+  // The settled write this window is sending up the bus, which comes back to it too.
+  const SettledWrite *m_settledWrite = nullptr;
   const QMetaObject *m_failureContext = nullptr;
   std::vector<FailureRow> m_failureRows;
 };

@@ -172,10 +172,11 @@ QByteArray rasterFormat(const QByteArray &bytes) {
   return QByteArray();
 }
 
-// Decodes a picture file when decoding it stays within its decode budget and its header
-// declares no more pixels than one picture and the document's budget allow; the pixels declared
-// are taken from the budget.
-QImage decodePicture(const QString &name, QByteArray bytes, qint64 *pixelsLeft) {
+// Decodes a picture file when decoding it stays within its decode budget, its header declares no
+// more pixels than one picture and the document's budget allow, and the work of decoding it no
+// more than is left of the document's; the pixels declared and the work are taken from the
+// budgets.
+QImage decodePicture(const QString &name, QByteArray bytes, qint64 *pixelsLeft, qint64 *workLeft) {
   const QByteArray format = rasterFormat(bytes);
   if (format.isEmpty())
     return QImage();
@@ -199,7 +200,14 @@ QImage decodePicture(const QString &name, QByteArray bytes, qint64 *pixelsLeft) 
                name.toUtf8().constData()));
     return QImage();
   }
+  const qint64 work = decodeWork(bytes, format, pixels);
+  if (work > *workLeft) {
+    ACE_ERROR((LM_WARNING, ACE_TEXT("%N:%l: picture refused, the body's pictures past their decoding budget: %C\n"),
+               name.toUtf8().constData()));
+    return QImage();
+  }
   *pixelsLeft -= pixels;
+  *workLeft -= work;
   ++decodeCount;
   QImage image = reader.read();
   // Never more than the header promised.
@@ -274,8 +282,11 @@ QImage readPictureFile(const QString &path) {
   if (bytes.isEmpty() || bytes.size() > MaximumPictureBytes)
     return QImage();
   qint64 pixelsLeft = MaximumPicturePixels;
-  return decodePicture(path, bytes, &pixelsLeft);
+  qint64 workLeft = MaximumDocumentDecodeWork;
+  return decodePicture(path, bytes, &pixelsLeft, &workLeft);
 }
+
+PictureCache::PictureCache() : m_workLeft(MaximumDocumentDecodeWork) {}
 
 QVariant PictureCache::resource(int type, const QUrl &name) {
   if (type == QTextDocument::ImageResource)
@@ -287,6 +298,7 @@ void PictureCache::clear() {
   m_pictures.clear();
   m_missing = QVariant();
   m_pixelsLeft = MaximumDocumentPixels;
+  m_workLeft = MaximumDocumentDecodeWork;
 }
 
 void PictureCache::contentsChanged(const QTextDocument &document, int position, int added) {
@@ -322,7 +334,7 @@ QVariant PictureCache::picture(const QUrl &name) {
     const QString clean = key.mid(PicturesPrefix.size() + 1);
     const QByteArray bytes = pictureBytes(clean);
     if (!bytes.isEmpty())
-      image = decodePicture(clean, bytes, &m_pixelsLeft);
+      image = decodePicture(clean, bytes, &m_pixelsLeft, &m_workLeft);
   }
   const QVariant picture = shown(image.isNull() ? missingPicture() : std::move(image));
   m_pictures.insert(key, picture);

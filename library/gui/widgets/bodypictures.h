@@ -47,10 +47,13 @@ QImage readPictureFile(const QString &path);
 // The pictures of one document, each resolved and decoded at most once however often the
 // document is laid out or painted. Keyed by the name a picture resolves to, so that
 // "pictures:a.png" and "pictures:./a.png" share one decode; a missing or refused picture is
-// kept too, and the document's pictures share MaximumDocumentPixels. A document given a new
-// body (emptied, as setHtml and clear do first) starts afresh, as the toolkit's own resources do.
+// kept too, and the document's pictures share MaximumDocumentPixels and the work of decoding
+// them MaximumDocumentDecodeWork (picturebudget.h). A document given a new body (emptied, as
+// setHtml and clear do first) starts afresh, as the toolkit's own resources do.
 class PictureCache {
 public:
+  PictureCache();
+
   // The one answer to a rich-text document's resource requests: images by the rules above,
   // and an empty text for anything else (style sheets, pages), so nothing else is ever loaded.
   QVariant resource(int type, const QUrl &name);
@@ -66,6 +69,7 @@ private:
   // What every name that stands for no picture shows.
   QVariant m_missing;
   qint64 m_pixelsLeft = MaximumDocumentPixels;
+  qint64 m_workLeft;
 };
 
 // Seams for the tests of the rules above; the program never calls them.

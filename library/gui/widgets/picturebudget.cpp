@@ -15,11 +15,11 @@ namespace {
 
 // --- JPEG ------------------------------------------------------------------------------------
 
-// Counts the scans as the decoder meets them: from one marker to the next it passes over
-// whatever is not a marker (entropy-coded data, in which 0xff 0x00 is a stuffed byte and
-// 0xff 0xd0 to 0xd7 a restart, or bytes it skips), a marker segment it passes by its length,
+// Counts the scans as the decoder meets them, up to one past limit: from one marker to the next it
+// passes over whatever is not a marker (entropy-coded data, in which 0xff 0x00 is a stuffed byte
+// and 0xff 0xd0 to 0xd7 a restart, or bytes it skips), a marker segment it passes by its length,
 // and it stops at the end of the image.
-bool jpegWithinBudget(const QByteArray &bytes) {
+int jpegScans(const QByteArray &bytes, int limit) {
   const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
   const qsizetype size = bytes.size();
   int scans = 0;
@@ -38,13 +38,13 @@ bool jpegWithinBudget(const QByteArray &bytes) {
       continue;  // no marker, or one without a segment
     if (code == 0xd9)
       break;  // the end of the image
-    if (code == 0xda && ++scans > MaximumJpegScans)
-      return false;
+    if (code == 0xda && ++scans > limit)
+      break;
     if (at + 2 > size)
       break;
     at += std::max(2, (data[at] << 8) | data[at + 1]);
   }
-  return true;
+  return scans;
 }
 
 // --- PNG -------------------------------------------------------------------------------------
@@ -357,12 +357,20 @@ bool gifWithinBudget(const QByteArray &bytes) {
 
 bool withinDecodeBudget(const QByteArray &bytes, const QByteArray &format) {
   if (format == "jpeg")
-    return jpegWithinBudget(bytes);
+    return jpegScans(bytes, MaximumJpegScans) <= MaximumJpegScans;
   if (format == "png")
     return pngWithinBudget(bytes);
   if (format == "gif")
     return gifWithinBudget(bytes);
   return true;
+}
+
+qint64 decodeWork(const QByteArray &bytes, const QByteArray &format, qint64 pixels) {
+  if (format == "jpeg")
+    return pixels + pixels * std::max(1, jpegScans(bytes, MaximumJpegScans)) / 4;
+  if (format == "png")
+    return 2 * pixels;
+  return pixels;
 }
 
 }  // namespace BodyPictures

@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// The line a window shows while a body it shows is simplified for display: the body passed a
-// budget for the whole body (boundBody), so that part of it is shown in a plainer form. A window
+// The line a window shows while a body it shows is simplified for display: a bound changed more
+// of it than the outputs take out again, or it passed a budget for the whole body (boundBody), so
+// that it is shown in its plain form. A window
 // that shows more than one body tells each apart by its part; the line shows while any part is
 // simplified, and is hidden otherwise.
 class SimplifiedBodyNotice : public QLabel {
