@@ -47,6 +47,8 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QBuffer>
@@ -592,7 +594,8 @@ QString shown(const QTextDocument *document) {
 
 // One window on one body, in this process: prints the milliseconds to the window painted at the
 // body's end (on the clock and of processor time), the processor milliseconds of the export to a
-// PDF file, the peak resident size in KiB and whether the body's text was shown and exported.
+// PDF file, the peak resident size in KiB, whether the body's text was shown and exported (or its
+// export refused, the user told it is too long to print) and whether the export was refused.
 int child(int caseIndex, Window window, bool plainBody) {
   const Body worst = cases[caseIndex].make();
   const Body body = plainBody ? plain(worst.html.size()) : worst;
@@ -667,14 +670,18 @@ int child(int caseIndex, Window window, bool plainBody) {
   pane->exportToPdfFile(QString());
   const double pdf = processorMilliseconds() - pdfStart;
 
-  bool ok = shown(document).contains(expected) && QFileInfo(pdfName).size() > 0;
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  const bool refused = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
+    return prompt.kind == Prompter::Kind::Warning && prompt.text.startsWith(QLatin1String("PrintTooLongWarning"));
+  });
+  bool ok = shown(document).contains(expected) && (refused || QFileInfo(pdfName).size() > 0);
   for (const QString &earlier : body.chainTexts)
     ok = ok && (window != Window::MessageReader || shown(document).contains(earlier));
   if (ok && !body.longName.empty() && window == Window::MessageReader)
     ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f %.1f %.1f %ld %d\n", milliseconds, processor, pdf, usage.ru_maxrss, ok ? 1 : 0);
+  std::printf("%.1f %.1f %.1f %ld %d %d\n", milliseconds, processor, pdf, usage.ru_maxrss, ok ? 1 : 0, refused ? 1 : 0);
   std::fflush(stdout);
   // The windows are not torn down: the figures are taken.
   std::_Exit(0);
@@ -686,6 +693,7 @@ struct Measure {
   double pdf = 0;
   double mebibytes = 0;
   bool shown = false;
+  bool refused = false;  // the export, as too long to print
   bool finished = false;
 };
 
@@ -700,13 +708,14 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
     return result;
   }
   const QStringList fields = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 5)
+  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 6)
     return result;
   result.milliseconds = fields[0].toDouble();
   result.processor = fields[1].toDouble();
   result.pdf = fields[2].toDouble();
   result.mebibytes = fields[3].toDouble() / 1024;
   result.shown = fields[4] == QLatin1String("1");
+  result.refused = fields[5] == QLatin1String("1");
   result.finished = true;
   return result;
 }
@@ -762,6 +771,7 @@ int main(int argc, char *argv[]) {
                               : !worst.shown  ? QStringLiteral("not met (the body was not shown or exported)")
                               : rowMet        ? QStringLiteral("met")
                                               : QStringLiteral("not met");
+      const QString refusal = worst.refused ? QStringLiteral(" (export refused: too long to print)") : QString();
       std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  <= %.0f ms (pdf %.0f) or %.0fx, %.0f MiB %s\n",
                   cases[caseIndex].name, windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
                   qPrintable(figure(floor, floor.milliseconds, 0)), qPrintable(figure(worst, worst.processor, 0)),
@@ -770,7 +780,7 @@ int main(int argc, char *argv[]) {
                   qPrintable(figure(worst, worst.pdf, 0)), qPrintable(figure(floor, floor.pdf, 0)),
                   qPrintable(ratio(worst, floor, worst.pdf, floor.pdf)), qPrintable(figure(worst, worst.mebibytes, 0)),
                   qPrintable(figure(floor, floor.mebibytes, 0)), TargetMilliseconds, TargetPdfMilliseconds, PlainFactor,
-                  TargetMebibytes, qPrintable(verdict));
+                  TargetMebibytes, qPrintable(verdict + refusal));
       std::fflush(stdout);
     }
   }

@@ -140,7 +140,7 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
 
   // The body is read into its document before the editor lays it out, once.
   const BoundedBody body = decodeHtmlBody(documentRecord.document_body(), *bodyDocument);
-  editor->setDocument(bodyDocument);
+  showDocument(*editor, bodyDocument);
   statusBar()->addWidget(m_simplifiedNotice, 1);
   setSimplifiedNotice(m_simplifiedNotice);
   bodyDocument->setModified(false);

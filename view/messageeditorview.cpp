@@ -133,7 +133,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   document->setModified(false);
   setSimplifiedNotice(m_simplifiedNotice);
   setBodySimplified(body.simplified);
-  editor->setDocument(document);
+  showDocument(*editor, document);
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
   modificationChanged(false);

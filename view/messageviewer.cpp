@@ -182,7 +182,7 @@ void MessageViewer::showPage(const QString &html) {
   auto *document = new TextDocument(m_reader);
   document->setDefaultFont(m_reader->document()->defaultFont());
   const BoundedBody page = boundBody(html, *document);
-  m_reader->setDocument(document);
+  showDocument(*m_reader, document);
   m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain);
 }
 

@@ -39,7 +39,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   // follow the body rule.
   auto *document = new TextDocument(m_textEdit);
   const BoundedBody bounded = boundBody(m_body, *document);
-  m_textEdit->setDocument(document);
+  showDocument(*m_textEdit, document);
   m_simplifiedNotice->setSimplified(bounded.simplified);
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);

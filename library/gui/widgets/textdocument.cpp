@@ -1,6 +1,7 @@
 #include "textdocument.h"
 
 #include <QFont>
+#include <QTextEdit>
 
 TextDocument::TextDocument(QObject *parent, Pictures pictures)
     : QTextDocument(parent), m_unread(pictures == Pictures::Unread) {
@@ -17,4 +18,9 @@ QVariant TextDocument::loadResource(int type, const QUrl &name) {
   if (m_unread && type == QTextDocument::ImageResource)
     return QVariant();
   return m_pictures.resource(type, name);
+}
+
+void showDocument(QTextEdit &view, QTextDocument *document) {
+  document->setPageSize(QSizeF(0, 0));
+  view.setDocument(document);
 }

@@ -4,6 +4,8 @@
 
 #include <QTextDocument>
 
+class QTextEdit;
+
 // The rich-text document behind the editors and readers: a body is laid out in Verdana 10
 // unless its HTML says otherwise, and its pictures are only those BodyPictures allows, each
 // decoded once for as long as the document lives.
@@ -28,3 +30,9 @@ private:
   BodyPictures::PictureCache m_pictures;
   bool m_unread = false;
 };
+
+// Gives the view a document read while no view showed it (as boundBody reads a body): the page
+// has no size until the view gives it its width, so that the layout the view makes for the
+// document lays nothing out before. Made at the document's own unbounded width, it would lay the
+// first part of the body out once more, a quarter of a second for a long one.
+void showDocument(QTextEdit &view, QTextDocument *document);
