@@ -14,8 +14,11 @@
 // Every body is bounded on the way in (boundBody): a document that still holds more tables
 // inside one another than the bounds allow stops the run, as does a saved body that still names
 // a mark of the bounds (boundmarks.h), and (in scripts/fuzz.sh and the corpus replay) a body that
-// takes more than a second. The corpus holds the smallest body of each kind that took more than a
-// second before the budgets bounded it (slow-*, written by fuzz_seeds).
+// takes more than a second. fuzz_seeds writes the smallest body of each kind that took more than
+// a second before the budgets bounded it (slow-*); the corpus holds those the replay takes within
+// half a second. The rest (blocks of line feeds and paragraph separators, words under a margin or
+// beside a wide cell, links, line breaks) take this target most of its second, as they take the
+// windows, where body_bench measures them against a plain body of their size.
 
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
