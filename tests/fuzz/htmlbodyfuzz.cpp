@@ -130,12 +130,7 @@ void print(const QTextDocument &document) {
   pdf.open(QIODevice::WriteOnly);
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
-  const PrintedBody body = boundPrintedBody(document, writer);
-  if (body.tooLong)
-    return;
-  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
-  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
-  (printable ? printable.get() : printed)->print(&writer);
+  printBoundedBody(document, writer);
 }
 
 void checkBounded(const QTextDocument &document) {

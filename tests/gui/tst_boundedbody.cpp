@@ -298,13 +298,7 @@ bool printedAsTheWindowsPrint(const QTextDocument &document, const char *what) {
   pdf.open(QIODevice::WriteOnly);
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
-  const PrintedBody body = boundPrintedBody(document, writer);
-  if (body.tooLong)
-    return false;
-  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
-  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
-  (printable ? printable.get() : printed)->print(&writer);
-  return pdf.size() > 0;
+  return printBoundedBody(document, writer) && pdf.size() > 0;
 }
 
 // The document's lines of text (its paragraphs and line breaks alike), without the bounds' marks

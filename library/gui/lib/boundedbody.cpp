@@ -2269,6 +2269,17 @@ PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDev
   return printed;
 }
 
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device) {
+  const PrintedBody body = boundPrintedBody(document, device);
+  if (body.tooLong)
+    return false;
+  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
+  // The bounds' marks stay places to break the lines, and never reach the page as text.
+  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
+  (printable ? printable.get() : printed)->print(&device);
+  return true;
+}
+
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)
     return text;

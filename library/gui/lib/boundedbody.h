@@ -261,6 +261,11 @@ struct PrintedBody {
 };
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device);
 
+// Prints the document on the device as the windows print it: as it stands, or its plain form
+// where the bounds of a printed body ask for it (boundPrintedBody), without the bounds' marks
+// (BoundMarks::printableCopy). False, printing nothing, when it is too long to print.
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device);
+
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.
 QString boundedHeaderText(const QString &text);

@@ -172,15 +172,7 @@ bool AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selection
   // Walked at the page's width: past the budgets of a shown body (or with a table cell many
   // pages tall) the plain form of its text is printed, and what would take more pages than a
   // printing may is not printed at all.
-  const PrintedBody body = boundPrintedBody(*printed, device);
-  if (body.tooLong)
-    return false;
-  if (body.simplified)
-    printed = body.simplified.get();
-  // The bounds' marks stay places to break the lines, and never reach the page as text.
-  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
-  (printable ? printable.get() : printed)->print(&device);
-  return true;
+  return printBoundedBody(*printed, device);
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
