@@ -461,7 +461,7 @@
     </message>
     <message>
         <source>SaveSimplifiedBodyQuestion</source>
-        <translation>This body is shown simplified: parts of it are nested too deeply, too large or refused (pictures, tables, formatting, sizes), and the editor shows them in a plainer form. Saving stores that simplified form in place of the body as it was. Save it?</translation>
+        <translation>This body is shown simplified: it is nested too deeply, too large or too long, or parts of it are refused (pictures, tables, formatting, sizes), and the editor shows it in a plainer form. Saving stores that simplified form in place of the body as it was. Save it?</translation>
     </message>
     <message>
         <source>SaveStatusTip</source>
@@ -568,7 +568,7 @@
     </message>
     <message>
         <source>PrintTooLongWarning</source>
-        <translation>This text would take more than %1 pages; it is not printed.</translation>
+        <translation>This text would take more than %1 pages; it is not printed or exported.</translation>
     </message>
 </context>
 <context>
@@ -5052,7 +5052,7 @@
     <name>SimplifiedBodyNotice</name>
     <message>
         <source>BodySimplifiedNotice</source>
-        <translation>This text is too large or too complex to show in full: part of it is shown simplified.</translation>
+        <translation>This text is too large or too complex to show in full: it is shown simplified.</translation>
     </message>
 </context>
 <context>

@@ -1059,36 +1059,47 @@ void TestBoundedBody::bodiesPastBudgets() {
 
 void TestBoundedBody::printedBodiesPastBudgets_data() {
   QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("printed");  // in its plain form, else refused as too long
   const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 3000);
   QTest::newRow("a cell of 9,000 words") << QStringLiteral("<table><tr><td>") + words +
-                                                QStringLiteral("</td></tr></table>");
+                                                QStringLiteral("</td></tr></table>")
+                                         << true;
   QTest::newRow("tables in one another, words in the innermost")
-      << repeated(QStringLiteral("<table border=1><tr><td>"), 4) + words + QStringLiteral("<p>after</p>");
-  // A picture a hundred pages tall, within the budgets of a window: its text prints.
+      << repeated(QStringLiteral("<table border=1><tr><td>"), 4) + words + QStringLiteral("<p>after</p>") << true;
+  QTest::newRow("many paragraphs in a cell")
+      << QStringLiteral("<table><tr><td>") + repeated(QStringLiteral("<p>lorem ipsum</p>"), 2000) +
+             QStringLiteral("</td><td>x</td></tr></table>")
+      << true;
+  // A picture a hundred pages tall, within the budgets of a window, is only long: it prints as it
+  // is shown or not at all, never as other lines than the window shows.
   QTest::newRow("a picture taller than a hundred pages")
-      << QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>");
-  QTest::newRow("many paragraphs in a cell") << QStringLiteral("<table><tr><td>") +
-                                                    repeated(QStringLiteral("<p>lorem ipsum</p>"), 2000) +
-                                                    QStringLiteral("</td><td>x</td></tr></table>");
+      << QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>") << false;
+  QTest::newRow("9,000 paragraphs, some 250 pages")
+      << repeated(QStringLiteral("<p>a line of its own</p>"), 9000) << false;
 }
 
-// A table cell pages tall, or a picture taller than the pages a printing may take, shows whole in
-// a window, and is bounded when it is printed at the page's width: printing it ends, every
-// character kept.
+// A table cell pages tall shows whole in a window, and is bounded when it is printed at the page's
+// width: printing it ends, every character kept. A body only longer than a printing may be is
+// refused whole.
 void TestBoundedBody::printedBodiesPastBudgets() {
   QFETCH(QString, html);
+  QFETCH(bool, printed);
   TextDocument document;
   QVERIFY(!boundBody(html, document).simplified);
   QBuffer pdf;
   pdf.open(QIODevice::WriteOnly);
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
-  const PrintedBody printed = boundPrintedBody(document, writer);
-  QVERIFY(printed.simplified != nullptr);
-  QVERIFY(!printed.tooLong);
-  QCOMPARE(shownCharacters(printed.simplified->toHtml()), shownCharacters(html));
+  const PrintedBody bounded = boundPrintedBody(document, writer);
+  QCOMPARE(bounded.tooLong, !printed);
+  if (!printed) {
+    QVERIFY(bounded.simplified == nullptr);
+    return;
+  }
+  QVERIFY(bounded.simplified != nullptr);
+  QCOMPARE(shownCharacters(bounded.simplified->toHtml()), shownCharacters(html));
   const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
-  printed.simplified->print(&writer);
+  bounded.simplified->print(&writer);
 }
 
 void TestBoundedBody::bodiesPastBudgetsOfTheParsedDocument_data() {

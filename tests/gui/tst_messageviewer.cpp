@@ -545,8 +545,8 @@ void TestMessageViewer::simplifiedPageIsTold() {
   QCOMPARE(html.chainSimplified, earlierPastBudget);
   viewer.showMessage(own, false, false, false, false);
   QCOMPARE(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), simplified);
-  QCOMPARE(viewer.simplifiedNotice()->text(), QStringLiteral("This text is too large or too complex to show in full: "
-                                                             "part of it is shown simplified."));
+  QCOMPARE(viewer.simplifiedNotice()->text(),
+           QStringLiteral("This text is too large or too complex to show in full: it is shown simplified."));
   const QString shown = viewer.reader()->toPlainText();
 
   PageViewer opened;

@@ -2259,8 +2259,9 @@ PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDev
     return 1 + (measure.height + measure.tallLines * page) / (page - std::min(measure.tallestShortLine, page / 2));
   };
   ParsedBody::Measure measure = ParsedBody::measure(document, pageSize.width(), page / 2);
-  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight ||
-      pagesOf(measure) > MaximumPrintedPages) {
+  // A body that is only long prints as it is shown or not at all: its plain form would print
+  // other lines than the window shows, and the user would not be told.
+  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight) {
     printed.simplified = plainDocument(document);
     measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
   }

@@ -250,11 +250,11 @@ const QString &simplifiedPartMark();
 
 // What a document (a body as it stands in a window, or a part of it) is printed or exported to a
 // PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
-// side): walked at the page's width, as boundBody walks a body; past a budget of a shown body,
-// with a cell of an outermost table taller than MaximumCellHeight, or on more than
-// MaximumPrintedPages pages (pictures taller than pages), the plain form of its text is printed
-// instead (simplified holds it, a document of the windows' kind). When that too takes more than
-// MaximumPrintedPages pages, tooLong is set and nothing is to be printed.
+// side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
+// with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text is
+// printed instead (simplified holds it, a document of the windows' kind). When what is to be
+// printed takes more than MaximumPrintedPages pages (pictures taller than pages counted as they
+// print), tooLong is set and nothing is to be printed.
 struct PrintedBody {
   std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
   bool tooLong = false;
