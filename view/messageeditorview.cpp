@@ -463,14 +463,14 @@ void MessageEditorView::setupFailureTable() {
                                WarningMilliseconds);
     }
     if (failure.outcomeUnknown())
-      settleLostDiscard();
+      settleLostDiscard(failure.request);
   };
   setFailureTable(staticMetaObject,
                   {{common::UpdateMessage, QT_TR_NOOP("SaveMessageFailedWarning"), nullptr, settleUpdate},
                    {common::DeleteMessage, QT_TR_NOOP("DeleteMessageFailedWarning"), nullptr, settleDiscard}});
 }
 
-void MessageEditorView::settleLostDiscard() {
+void MessageEditorView::settleLostDiscard(const std::string &request) {
   const std::uint32_t messageId = m_message.message_id();
   // The message as it is now, by its id: gone, or still there.
   const WriteReadBack::Outcome outcome = WriteReadBack::read<vorn::SelectMessageReply>(
@@ -479,9 +479,13 @@ void MessageEditorView::settleLostDiscard() {
                             [messageId](const vorn::Message &each) { return each.message_id() == messageId; });
       });
   if (outcome.settled == WriteReadBack::Settled::Done) {
-    // Only the answer went missing: the window closes as after a reply.
+    // Only the answer went missing: the window closes as after a reply, and the other windows
+    // (the browser's list) follow the deletion as they follow a reply.
     m_discarded = true;
-    close();
+    const QPointer<MessageEditorView> self(this);
+    followSettledWrite(common::DeleteMessage, common::NoOp, request);
+    if (!self.isNull())
+      close();
     return;
   }
   WriteReadBack::tell(this, windowTitle(), WriteReadBack::Change::Delete, subject(), outcome);

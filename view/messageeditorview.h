@@ -141,9 +141,10 @@ private:
   void settleLostUpdate(const vorn::UpdateMessageRequest &sent);
   // The failed replies to the window's own updates and deletion.
   void setupFailureTable();
-  // Discard whose reply was lost: reads the message back by its id; the window closes when it
-  // is gone, and says otherwise what the read showed.
-  void settleLostDiscard();
+  // Discard whose reply was lost (request: the delete sent): reads the message back by its id;
+  // when it is gone the deletion goes up the bus as its reply would have and the window closes,
+  // and otherwise the window says what the read showed.
+  void settleLostDiscard(const std::string &request);
   // The update of this window's own reached the server: its subject and body are stored.
   void takeOverOwnUpdate(const vorn::Message &stored);
   // The server holds the body the editor shows: the mark goes, and the body is no longer one

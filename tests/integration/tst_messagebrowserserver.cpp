@@ -605,7 +605,7 @@ void TestMessageBrowserServer::stalledNewMessageIsNoEarlierOne() {
 void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
   QTest::addColumn<QString>("write");
   // "lost", "lost and unread", "stalled", "refused" or "session refused"; an insert's "lost and
-  // unread" retried "in a new browser".
+  // unread" retried "in a new browser"; a discard's "lost, the browser's read lost".
   QTest::addColumn<QString>("fault");
   QTest::addColumn<QStringList>("after");
 
@@ -624,6 +624,11 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites_data() {
     QTest::addRow("%s, no reply and not carried out", each.write) << each.write << "stalled" << QStringList{"Box"};
     QTest::addRow("%s, refused", each.write) << each.write << "refused" << each.refused;
   }
+  // The browser reads a lost discard back too: its read lost, the editor's read finds the
+  // message gone, and the browser follows the editor.
+  QTest::newRow("discard message, reply lost, the browser's read back lost")
+      << "discard message"
+      << "lost, the browser's read lost" << QStringList{"Box"};
   QTest::newRow("discard message, the session forgotten and the logon declined")
       << "discard message"
       << "session refused" << QStringList{"Box"};
@@ -783,6 +788,8 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
     // Logged on anew, the server is read.
     logOn(name, password);
     QCOMPARE(registry()->userId(), me);
+  } else if (fault.startsWith(QLatin1String("lost,"))) {
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
   } else if (fault == "lost") {
     QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
     // A discarded message's editor closes as after the reply; the browser follows in silence.
@@ -828,8 +835,9 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
   QCOMPARE(storedFolders(me), after);
   // The editor closes once its Discard is known to have deleted the message; it stays after
   // any other outcome, and said why.
+  const bool knownCarriedOut = fault == "lost" || fault.startsWith(QLatin1String("lost,"));
   if (discard)
-    QCOMPARE(!editor.isNull() && editor->isVisible(), fault != "lost");
+    QCOMPARE(!editor.isNull() && editor->isVisible(), !knownCarriedOut);
   if (onMessage) {
     // Carried out when the reply was lost after the server acted; the list of the messages in
     // no folder shows the message while the server holds it there.
@@ -841,7 +849,7 @@ void TestMessageBrowserServer::lostAndRefusedFolderWrites() {
       QCOMPARE(held.message_security_descriptor().permissions() != permissionsBefore, carriedOut);
     else
       QCOMPARE(held.message_id(), carriedOut || fault == "refused" ? 0u : noteId);
-    if (fault == "lost" || fault == "stalled")
+    if (knownCarriedOut || fault == "stalled")
       QCOMPARE(rowOf(window, noteId).isValid(), held.message_id() != 0 && held.message_message_folder_id() == 0);
   }
 }
