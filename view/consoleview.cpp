@@ -430,6 +430,11 @@ void ConsoleView::saveDictionary() {
     kept += unstored;
     kept.removeDuplicates();
   }
+  // The program quits after its log-off, and the words it keeps with it: the user is told which.
+  const QStringList kept = m_unstoredWords.value(unstoredWordsOwner(userId));
+  if (!kept.isEmpty())
+    Prompter::warning(this, QObject::tr("ConsoleViewWindowTitle"),
+                      tr("DictionaryWordsNotStoredWarning").arg(kept.join(QStringLiteral(", "))));
 }
 
 void ConsoleView::newUserGroupBrowser() {

@@ -173,6 +173,12 @@ struct DictionaryServer {
 };
 
 // The texts of the log pane's fragments shown in red.
+// Whether the prompt is the warning that words of the personal dictionary were not stored.
+bool toldWordsNotStored(const Prompter::Prompt &prompt) {
+  return prompt.kind == Prompter::Kind::Warning &&
+         prompt.text.startsWith(QLatin1String("These words of your personal dictionary may not have been stored"));
+}
+
 QStringList redFragments(const QTextDocument *document) {
   QStringList red;
   for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -996,10 +1002,12 @@ void TestConsoleView::unstoredWordsAreKeptForTheNextLogOff() {
     QCOMPARE(log.lines().filter(QStringLiteral("was not stored")).size(), 2);
     QVERIFY(!log.text().contains(QStringLiteral("zebra")));
   }
-  // ... and not to the user, whose log-off goes on.
+  // ... and to the user, whose log-off goes on, as the words go with the program.
   QCOMPARE(m_exchange->calls.back().majorOpcode, common::TerminateUserSession);
   QVERIFY(m_dictionary.inserts.empty());
-  QCOMPARE(Prompter::prompts().size(), 1);
+  QCOMPARE(Prompter::prompts().size(), 2);
+  QVERIFY(toldWordsNotStored(Prompter::prompts().back()));
+  QVERIFY(Prompter::prompts().back().text.contains(QLatin1String(": quokka, zebra.")));
   QCOMPARE(registry()->userId(), 0u);
   // Kept in memory only: nothing of them is written to the settings store.
   QVERIFY(QSettings().allKeys().filter(QStringLiteral("PersonalDictionary")).isEmpty());
@@ -1101,7 +1109,10 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
     QCOMPARE(log.lines().filter(QStringLiteral("the server refused it")).size(), refusedLines);
     QVERIFY(!log.text().contains(QStringLiteral("zebra")));
   }
-  QCOMPARE(Prompter::prompts().size(), 1);  // the logon only
+  // The logon, and where any word is kept (it goes when the program quits), the user told so.
+  const bool told = !reachable || replies != QLatin1String("readable");
+  QCOMPARE(Prompter::prompts().size(), told ? 2 : 1);
+  QCOMPARE(toldWordsNotStored(Prompter::prompts().back()), told);
 
   // The next session of that user offers again only the kept words.
   m_server->setRefuseConnections(false);
