@@ -241,12 +241,18 @@ void UserGroupBrowserView::editUserGroup(const UserGroup &userGroup) {
   const QString name = dialog.groupName();
   if (name.isEmpty())
     return;
+  // Only what the user changed goes to the server: a name or description another window changed
+  // since this one listed the group stays as the server holds it.
   UpdateUserGroupRequest request;
   UserGroup *changed = request.mutable_user_group();
   changed->set_user_group_group_id(userGroup.user_group_group_id());
-  changed->set_user_group_name(name.toStdString());
-  changed->set_user_group_description(dialog.groupDescription().toStdString());
-  sendRequest(common::UpdateUserGroup, request);
+  if (name.toStdString() != userGroup.user_group_name())
+    changed->set_user_group_name(name.toStdString());
+  const std::string description = dialog.groupDescription().toStdString();
+  if (description != userGroup.user_group_description())
+    changed->set_user_group_description(description);
+  if (changed->has_user_group_name() || changed->has_user_group_description())
+    sendRequest(common::UpdateUserGroup, request);
 }
 
 void UserGroupBrowserView::newUser(const UserGroup &userGroup) {

@@ -653,6 +653,9 @@ void TestUserGroupBrowser::lostChanges_data() {
                                                                   << "lost" << QStringList{"Edited: Archer Brooks"};
   QTest::newRow("remove member after an unsettled edit, reply lost") << "remove member after an unsettled edit"
                                                                      << "lost" << QStringList{"Edited:"};
+  // So does an edit of the description alone, made in the dialog that still shows the old name.
+  QTest::newRow("edit description after an unsettled edit, reply lost") << "edit description after an unsettled edit"
+                                                                        << "lost" << QStringList{"Edited: Archer"};
 }
 
 void TestUserGroupBrowser::lostChanges() {
@@ -732,6 +735,12 @@ void TestUserGroupBrowser::lostChanges() {
       action(window, change == QLatin1String("edit") ? QStringLiteral("Edit the properties of a group")
                                                      : QStringLiteral("Create a new group"))
           ->trigger();
+    } else if (change == QLatin1String("edit description")) {
+      Prompter::setNextDialog([](QDialog &dialog) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("groupDescriptionEdit"))->setText(QStringLiteral("after"));
+        return int(QDialog::Accepted);
+      });
+      action(window, QStringLiteral("Edit the properties of a group"))->trigger();
     } else if (change == QLatin1String("add member")) {
       Prompter::setNextDialog([this, &queueFaults](QDialog &dialog) {
         auto *groups = dialog.findChild<QListWidget *>(QStringLiteral("userGroupsListWidget"));
