@@ -460,6 +460,7 @@ bool DocumentBrowserView::mayOpen(const std::function<bool()> &check) { return K
 void DocumentBrowserView::openFolder(const Folder &folder) {
   m_sessionDuration->stop();
   clearMainPane();
+  m_listingFailureShown = false;
   const QPointer<DocumentBrowserView> self(this);
   send(common::SelectFolder, common::OpenFolder,
        DocumentRequests::selectFoldersOfFolder(registry()->userId(), folder.folder_id()));

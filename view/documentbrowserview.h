@@ -169,6 +169,8 @@ private:
   QAction *m_folderDocumentSearchAction;
   QAction *m_aboutAction;
   std::unique_ptr<SessionDuration> m_sessionDuration;
+  // Whether the failure of the folder's listing shown now was told (once for its two selects).
+  bool m_listingFailureShown = false;
   // The folder of the folder key that last opened; none while a key's checks run or refused.
   std::optional<std::uint32_t> m_openedFolderKeyFolderId;
   // The record of this window's move under way, in its new place.

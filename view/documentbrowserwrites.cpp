@@ -112,6 +112,14 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
 // --- failures --------------------------------------------------------------------------------
 
 void DocumentBrowserView::setupFailureTable() {
+  // A folder's listing that failed says so, rather than leaving the list looking empty: once for
+  // its two selects. The other selects of the window say nothing here.
+  const auto oncePerListing = [this](Failure &failure) {
+    if (failure.minorOpcode != common::OpenFolder || m_listingFailureShown)
+      failure.warning = nullptr;
+    else
+      m_listingFailureShown = true;
+  };
   // Each warning names the folder or document as the request does.
   const auto createFolder = [](Failure &failure) {
     InsertFolderRequest sent;
@@ -161,7 +169,11 @@ void DocumentBrowserView::setupFailureTable() {
       settleLostDocumentChange(failure);
   };
   setFailureTable(staticMetaObject,
-                  {{common::InsertFolder, QT_TR_NOOP("CreateFolderFailedWarning"), nullptr, createFolder},
+                  {{common::SelectFolder, QT_TR_NOOP("FolderNotListedWarning"), QT_TR_NOOP("FolderNotListedWarning"),
+                    oncePerListing},
+                   {common::SelectDocument, QT_TR_NOOP("FolderNotListedWarning"), QT_TR_NOOP("FolderNotListedWarning"),
+                    oncePerListing},
+                   {common::InsertFolder, QT_TR_NOOP("CreateFolderFailedWarning"), nullptr, createFolder},
                    {common::InsertDocument, QT_TR_NOOP("CreateDocumentFailedWarning"), nullptr, createDocument},
                    {common::UpdateFolder, QT_TR_NOOP("RenameFolderFailedWarning"), nullptr, changeFolder},
                    {common::UpdateDocument, QT_TR_NOOP("RenameDocumentFailedWarning"), nullptr, changeDocument},

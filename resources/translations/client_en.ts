@@ -1110,6 +1110,10 @@
         <translation>The document &quot;%2&quot; has not been created: %1.</translation>
     </message>
     <message>
+        <source>FolderNotListedWarning</source>
+        <translation>The folder could not be listed: %1.</translation>
+    </message>
+    <message>
         <source>CreateFolderFailedWarning</source>
         <translation>The folder &quot;%2&quot; has not been created: %1.</translation>
     </message>

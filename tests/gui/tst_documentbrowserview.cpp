@@ -236,6 +236,8 @@ private slots:
   void keyItemMenus();
   void folderKeySession();
   void refusedFolderKeyListsNothing();
+  void folderListingThatFailsIsTold_data();
+  void folderListingThatFailsIsTold();
   void folderKeyListingThatFailsIsTold_data();
   void folderKeyListingThatFailsIsTold();
   void refusedFolderKeyGetsNoShortcutNorSearch_data();
@@ -1323,6 +1325,34 @@ void TestDocumentBrowserView::refusedFolderKeyListsNothing() {
   QCOMPARE(Prompter::prompts().first().kind, Prompter::Kind::Warning);
   auto *label = window->findChild<QLabel *>(QLatin1String(SessionDuration::LabelName));
   QCOMPARE(label->text(), QString());
+}
+
+void TestDocumentBrowserView::folderListingThatFailsIsTold_data() {
+  QTest::addColumn<int>("folders");    // how the select of the folder's folders ends
+  QTest::addColumn<int>("documents");  // and of its documents
+  QTest::newRow("folders refused") << int(common::DatabaseEr) << int(common::NoEr);
+  QTest::newRow("documents, no reply") << int(common::NoEr) << int(common::ServiceNoReplyEr);
+  QTest::newRow("both, no reply") << int(common::ServiceNoReplyEr) << int(common::ServiceNoReplyEr);
+}
+
+// A folder whose listing fails says so, once for its two selects: an empty pane alone would say
+// that the folder is empty. Listed again once the server answers, nothing more is said.
+void TestDocumentBrowserView::folderListingThatFailsIsTold() {
+  QFETCH(int, folders);
+  QFETCH(int, documents);
+  DocumentBrowserView *window = newWindow();
+  m_bus->script(common::SelectFolder, common::OpenFolder, SelectFolderReply().SerializeAsString(),
+                common::Ercode(folders));
+  m_bus->script(common::SelectDocument, common::OpenFolder, SelectDocumentReply().SerializeAsString(),
+                common::Ercode(documents));
+  QApplication::setActiveWindow(window);
+  clickSide(window, QStringLiteral("HomeFolder"));
+  QCOMPARE(m_bus->sent.size(), std::size_t{2});
+  QCOMPARE(warningTexts(), QStringList{QStringLiteral("FolderNotListedWarning")});
+
+  showHome(window, {folder(31, 0, "Projects")}, {});
+  QCOMPARE(texts(*window->mainPane()), QStringList{"Projects"});
+  QCOMPARE(warningTexts(), QStringList{QStringLiteral("FolderNotListedWarning")});
 }
 
 void TestDocumentBrowserView::folderKeyListingThatFailsIsTold_data() {
