@@ -464,6 +464,8 @@ void MessageBrowserView::setupFailureTable() {
                   {{common::InsertMessage, nullptr, nullptr, noteOutcome},
                    {common::SelectMessage, QT_TR_NOOP("MessagesNotListedWarning"),
                     QT_TR_NOOP("MessagesNotListedWarning"), oncePerListing},
+                   {common::SelectMessageFolder, QT_TR_NOOP("MessageFoldersNotListedWarning"),
+                    QT_TR_NOOP("MessageFoldersNotListedWarning"), nullptr},
                    {common::InsertMessageFolder, QT_TR_NOOP("CreateMessageFolderFailedWarning"), nullptr, nameFolder},
                    {common::UpdateMessageFolder, QT_TR_NOOP("RenameMessageFolderFailedWarning"), nullptr, renameFolder},
                    {common::DeleteMessageFolder, QT_TR_NOOP("DeleteMessageFolderFailedWarning"), nullptr, deleteFolder},

@@ -2264,6 +2264,10 @@
         <translation>The message folder &quot;%2&quot; has not been deleted: %1.</translation>
     </message>
     <message>
+        <source>MessageFoldersNotListedWarning</source>
+        <translation>The message folders could not be listed: %1.</translation>
+    </message>
+    <message>
         <source>MessagesNotListedWarning</source>
         <translation>The messages could not be listed: %1.</translation>
     </message>

@@ -125,10 +125,11 @@ struct ScriptedBus {
   std::vector<Sent> sent;
   std::vector<MessageBrowserView *> windows;
   bool refuseDeletes = false;
-  common::Ercode messageGone = common::NoEr;     // how deletes and updates are refused, NoEr: they are not
-  bool loseMessageWrites = false;                // deletes and updates get no reply back
-  common::Ercode listingFailure = common::NoEr;  // how the message selects fail, NoEr: they do not
-  std::string receivedTail;                      // bytes put after the received messages' reply
+  common::Ercode messageGone = common::NoEr;           // how deletes and updates are refused, NoEr: they are not
+  bool loseMessageWrites = false;                      // deletes and updates get no reply back
+  common::Ercode listingFailure = common::NoEr;        // how the message selects fail, NoEr: they do not
+  common::Ercode folderListingFailure = common::NoEr;  // and the select of the message folders
+  std::string receivedTail;                            // bytes put after the received messages' reply
   std::uint32_t nextId = 500;
   // How the next inserts of a message end, first first; an empty queue answers them all.
   // UnansweredAfterStoring: stored, and no reply at all, not even a failed one, reaches the
@@ -165,6 +166,10 @@ struct ScriptedBus {
       for (const MessageFolder &f : folders)
         *r.add_message_folder() = f;
       reply = bytes(r);
+      if (folderListingFailure != common::NoEr) {
+        majorEr = folderListingFailure;
+        reply.clear();
+      }
       break;
     }
     case common::SelectMessage: {
@@ -531,27 +536,35 @@ void TestMessageBrowser::listingMessages() {
 void TestMessageBrowser::failedListingSaysWhy_data() {
   QTest::addColumn<int>("failure");
   QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("folders");  // the select of the message folders fails, else those of the messages
   QTest::newRow("reply past the part limit")
       << int(common::ServiceReplyTooLongEr)
       << "The messages could not be listed: the server's reply is larger than the part limit "
-         "(NetworkSettings/MaxPartBytes).";
+         "(NetworkSettings/MaxPartBytes)."
+      << false;
   QTest::newRow("no reply") << int(common::ServiceNoReplyEr)
-                            << "The messages could not be listed: no reply was received from the server.";
+                            << "The messages could not be listed: no reply was received from the server." << false;
+  QTest::newRow("message folders, no reply")
+      << int(common::ServiceNoReplyEr)
+      << "The message folders could not be listed: no reply was received from the server." << true;
 }
 
 void TestMessageBrowser::failedListingSaysWhy() {
   QFETCH(int, failure);
   QFETCH(QString, text);
-  m_bus.listingFailure = common::Ercode(failure);
+  QFETCH(bool, folders);
+  (folders ? m_bus.folderListingFailure : m_bus.listingFailure) = common::Ercode(failure);
   MessageBrowserView *window = openWindow();
   selectRoot(window);
-  QCOMPARE(window->mainPane()->model()->rowCount(), 0);
+  if (!folders)
+    QCOMPARE(window->mainPane()->model()->rowCount(), 0);
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   QCOMPARE(prompts.size(), 1);
   QCOMPARE(prompts.first().text, text);
 
   // Listed again once the server answers: no further word.
   m_bus.listingFailure = common::NoEr;
+  m_bus.folderListingFailure = common::NoEr;
   selectRoot(window);
   QVERIFY(window->mainPane()->model()->rowCount() > 0);
   QCOMPARE(Prompter::prompts().size(), 1);
