@@ -357,7 +357,7 @@ void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
   if (self.isNull())
     return;
   if (earlier.held != CreatedMessage::Held::No) {
-    settleLostInsert(earlier);
+    settleLostInsert(request, earlier);
     return;
   }
   // Without the bound a lost reply could not be told from an earlier message alike (a second
@@ -383,14 +383,22 @@ void MessageReaderView::sendReply(const vorn::InsertMessageRequest &request) {
     return;
   const CreatedMessage::Lookup lookup = CreatedMessage::findLost(request.message(), bound);
   if (!self.isNull())
-    settleLostInsert(lookup);
+    settleLostInsert(request, lookup);
 }
 
-void MessageReaderView::settleLostInsert(const CreatedMessage::Lookup &lookup) {
+void MessageReaderView::settleLostInsert(const vorn::InsertMessageRequest &request,
+                                         const CreatedMessage::Lookup &lookup) {
   if (lookup.held == CreatedMessage::Held::Yes) {
+    // The reply found goes up the bus as the insert's lost reply, so that the browsers list it;
+    // then it opens in the editor.
+    vorn::InsertMessageReply found;
+    *found.mutable_message() = lookup.message;
+    const QPointer<MessageReaderView> self(this);
+    followSettledWrite(common::InsertMessage, common::NoOp, request.SerializeAsString(), found.SerializeAsString());
+    if (self.isNull())
+      return;
     vorn::OpenMessageRequest open;
     *open.mutable_message() = lookup.message;
-    const QPointer<MessageReaderView> self(this);
     emit deliverRequest(common::OpenMessage, common::NoOp, open.SerializeAsString());
     if (!self.isNull())
       close();

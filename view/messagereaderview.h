@@ -106,9 +106,10 @@ private:
   // insert whose reply was lost, from this window or another of the session, it reads the
   // user's messages first, and opens the one the server stored instead of making a second.
   void sendReply(const vorn::InsertMessageRequest &request);
-  // What a read for the message of an insert whose reply was lost showed: the message is
-  // opened and the window closed when the server has it; otherwise the window says so.
-  void settleLostInsert(const CreatedMessage::Lookup &lookup);
+  // What a read for the message of an insert (request) whose reply was lost showed: when the
+  // server has the message it goes up the bus as the insert's reply would have (the browsers
+  // list it), is opened and the window closed; otherwise the window says so.
+  void settleLostInsert(const vorn::InsertMessageRequest &request, const CreatedMessage::Lookup &lookup);
   // The editor opens on the message the server created.
   void openInsertedMessage(const std::string &reply);
   template <class Record>

@@ -124,6 +124,7 @@ private slots:
   void lostAndRefusedFolderWrites();
   void lostReadsTellNoReply_data();
   void lostReadsTellNoReply();
+  void replyFoundByARetryIsListed();
 
 private:
   void addUser(const QString &last, const QString &first, QString *name, QString *password, quint32 *id);
@@ -892,6 +893,71 @@ void TestMessageBrowserServer::lostReadsTellNoReply() {
              qPrintable(page));
     QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('\n'))));
   }
+}
+
+// A reply whose insert reply and read back were both lost, answered again from a reader opened
+// anew: the reply the server stored is found, opened, and listed by the browser already open, as
+// the lost reply would have had it.
+void TestMessageBrowserServer::replyFoundByARetryIsListed() {
+  QString authorName, authorPassword, readerName, readerPassword;
+  quint32 authorId = 0, readerId = 0;
+  addUser(QStringLiteral("Baker"), QStringLiteral("Bob"), &authorName, &authorPassword, &authorId);
+  addUser(QStringLiteral("Cole"), QStringLiteral("Cy"), &readerName, &readerPassword, &readerId);
+  // The author sends a message to the reader, as the message editor window would.
+  logOn(authorName, authorPassword);
+  MessageBrowserView *sender = openBrowser();
+  QVERIFY(sender != nullptr);
+  vorn::InsertMessageRequest insert;
+  vorn::Message *sent = insert.mutable_message();
+  sent->set_message_user_id(authorId);
+  sent->set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
+  sent->set_message_subject("Question");
+  sent->set_message_body("<p>Well?</p>");
+  sent->mutable_message_security_descriptor()->set_permissions(0x387);
+  sent->mutable_message_security_descriptor()->set_active(1);
+  MessageUser *to = insert.add_message_user();
+  to->set_message_user_user_id(readerId);
+  to->set_message_user_field(MessageUser::TO);
+  emit sender->deliverRequest(common::InsertMessage, common::NoOp, insert.SerializeAsString());
+  QVERIFY(!m_console->logOff());  // closes the windows first
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(m_console->logOff());
+
+  logOn(readerName, readerPassword);
+  QCOMPARE(registry()->userId(), readerId);
+  MessageBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  const auto openReader = [&] {
+    const QModelIndex row = rowOf(window, QStringLiteral("Question"));
+    click(window, row);
+    click(window, row);
+    return QPointer<MessageReaderView>(windowsOf<MessageReaderView>().value(0));
+  };
+  QPointer<MessageReaderView> reader = openReader();
+  QVERIFY(reader != nullptr);
+
+  // The reader reads the user's highest message id first: the cuts meet the insert and the read
+  // back after it.
+  const QString cut = QStringLiteral("close-after-header");
+  auto *exchange = new FaultBefore(m_ready, common::InsertMessage, QStringList{cut, cut});
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  reader->replyToButton()->click();
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+  QCOMPARE(warningTexts().size(), 1);
+  QVERIFY(!rowOf(window, QStringLiteral("RE: Question")).isValid());
+
+  reader->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  deleteTopLevelWindows<MessageReaderView>();
+  reader = openReader();
+  QVERIFY(reader != nullptr);
+  reader->replyToButton()->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(reader.isNull());
+  QCOMPARE(warningTexts().size(), 1);
+  QCOMPARE(windowsOf<MessageEditorView>().size(), 1);
+  QVERIFY(rowOf(window, QStringLiteral("RE: Question")).isValid());
 }
 
 QTEST_MAIN(TestMessageBrowserServer)
