@@ -101,6 +101,7 @@ private slots:
   void showMessageFillsTheReader();
   void simplifiedPageIsTold_data();
   void simplifiedPageIsTold();
+  void pagesShownInTurnKeepOneDocument();
   void simplifiedBodyOnAPageKeepsItsText_data();
   void simplifiedBodyOnAPageKeepsItsText();
 
@@ -520,6 +521,17 @@ void TestMessageViewer::simplifiedPageIsTold_data() {
 // A page past a budget of the whole body is told simplified wherever it is shown: rendered, and
 // shown again from the rendered page as the reader and the editor get it from the browser; the
 // next page within the budgets is not.
+// Each page is read into a document of its own, which the reader then shows: the page before
+// goes with it, so that a browser clicked through many messages holds one page's document.
+void TestMessageViewer::pagesShownInTurnKeepOneDocument() {
+  m_chain.clear();
+  MessageViewer viewer;
+  for (std::uint32_t id = 40; id < 45; ++id)
+    viewer.showMessage(message(id, 0x1, "Page"), false, false, false, false);
+  QCOMPARE(viewer.reader()->findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+  QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Page")));
+}
+
 void TestMessageViewer::simplifiedPageIsTold() {
   QFETCH(bool, ownPastBudget);
   QFETCH(bool, earlierPastBudget);

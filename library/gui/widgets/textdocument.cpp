@@ -1,6 +1,7 @@
 #include "textdocument.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QTextEdit>
 
 TextDocument::TextDocument(QObject *parent, Pictures pictures)
@@ -21,6 +22,11 @@ QVariant TextDocument::loadResource(int type, const QUrl &name) {
 }
 
 void showDocument(QTextEdit &view, QTextDocument *document) {
+  const QPointer<QTextDocument> previous = view.document();
   document->setPageSize(QSizeF(0, 0));
   view.setDocument(document);
+  // The toolkit deletes only a document its own control made: one the view owns goes here, so
+  // that a view shown one body after another holds one.
+  if (previous != nullptr && previous != document && previous->parent() == &view)
+    delete previous;
 }
