@@ -58,6 +58,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <initializer_list>
 
@@ -836,8 +837,13 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
   editor->clear();
   SelectDocumentReply reply;
   if (reply.ParseFromString(result.reply) && reply.document_size() == 1) {
-    const BoundedBody revision = decodeHtmlBody(reply.document(0).document_body());
-    editor->setHtml(revision.html);
+    // Read once, into a document of its own before the editor lays it out; it takes the place of
+    // the revision shown before.
+    auto *read = new TextDocument(this);
+    const BoundedBody revision = decodeHtmlBody(reply.document(0).document_body(), *read);
+    read->setModified(false);
+    showDocument(*editor, read);
+    delete std::exchange(revisionDocument, read);
     m_simplifiedNotice->setSimplified(revision.simplified);
   }
 }
