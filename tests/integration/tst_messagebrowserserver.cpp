@@ -133,6 +133,7 @@ private:
   MessageBrowserView *openBrowser();
   QAction *action(QWidget *window, const QString &text) const;
   void createMessage(MessageBrowserView *window, const QString &subject);
+  void sendMessage(MessageBrowserView *window, quint32 authorId, quint32 readerId, const char *subject);
   QModelIndex rowOf(MessageBrowserView *window, const QString &subject) const;
   QModelIndex rowOf(MessageBrowserView *window, std::uint32_t messageId) const;
   vorn::Message recordOf(MessageBrowserView *window, const QString &subject) const;
@@ -220,6 +221,26 @@ MessageBrowserView *TestMessageBrowserServer::openBrowser() {
   [window] { QTRY_VERIFY(window->actionMachine()->isRunning()); }();
   window->sidePane()->rootItem()->setSelected(true);
   return window;
+}
+
+// Sends the reader a message of the author's own (logged on, the window the author's), as the
+// message editor window would.
+void TestMessageBrowserServer::sendMessage(MessageBrowserView *window, quint32 authorId, quint32 readerId,
+                                           const char *subject) {
+  vorn::InsertMessageRequest insert;
+  vorn::Message *sent = insert.mutable_message();
+  sent->set_message_user_id(authorId);
+  sent->set_message_message_folder_id(0);
+  sent->set_message_parent_id(0);
+  sent->set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
+  sent->set_message_subject(subject);
+  sent->set_message_body("<p>Hello</p>");
+  sent->mutable_message_security_descriptor()->set_permissions(0x387);
+  sent->mutable_message_security_descriptor()->set_active(1);
+  MessageUser *to = insert.add_message_user();
+  to->set_message_user_user_id(readerId);
+  to->set_message_user_field(MessageUser::TO);
+  emit window->deliverRequest(common::InsertMessage, common::NoOp, insert.SerializeAsString());
 }
 
 void TestMessageBrowserServer::createMessage(MessageBrowserView *window, const QString &subject) {
@@ -417,20 +438,7 @@ void TestMessageBrowserServer::receivedMessageIsFiledPerRecipient() {
   QCOMPARE(registry()->userId(), authorId);
   MessageBrowserView *sender = openBrowser();
   QVERIFY(sender != nullptr);
-  vorn::InsertMessageRequest insert;
-  vorn::Message *sent = insert.mutable_message();
-  sent->set_message_user_id(authorId);
-  sent->set_message_message_folder_id(0);
-  sent->set_message_parent_id(0);
-  sent->set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
-  sent->set_message_subject("For you");
-  sent->set_message_body("<p>Hello</p>");
-  sent->mutable_message_security_descriptor()->set_permissions(0x387);
-  sent->mutable_message_security_descriptor()->set_active(1);
-  MessageUser *to = insert.add_message_user();
-  to->set_message_user_user_id(readerId);
-  to->set_message_user_field(MessageUser::TO);
-  emit sender->deliverRequest(common::InsertMessage, common::NoOp, insert.SerializeAsString());
+  sendMessage(sender, authorId, readerId, "For you");
   QVERIFY(rowOf(sender, QStringLiteral("For you")).isValid());
   QVERIFY(!m_console->logOff());  // closes the windows first
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -903,22 +911,11 @@ void TestMessageBrowserServer::replyFoundByARetryIsListed() {
   quint32 authorId = 0, readerId = 0;
   addUser(QStringLiteral("Baker"), QStringLiteral("Bob"), &authorName, &authorPassword, &authorId);
   addUser(QStringLiteral("Cole"), QStringLiteral("Cy"), &readerName, &readerPassword, &readerId);
-  // The author sends a message to the reader, as the message editor window would.
+  // The author sends a message to the reader.
   logOn(authorName, authorPassword);
   MessageBrowserView *sender = openBrowser();
   QVERIFY(sender != nullptr);
-  vorn::InsertMessageRequest insert;
-  vorn::Message *sent = insert.mutable_message();
-  sent->set_message_user_id(authorId);
-  sent->set_message_parent_relation(vorn::Message::PARENT_RELATION_DEFAULT);
-  sent->set_message_subject("Question");
-  sent->set_message_body("<p>Well?</p>");
-  sent->mutable_message_security_descriptor()->set_permissions(0x387);
-  sent->mutable_message_security_descriptor()->set_active(1);
-  MessageUser *to = insert.add_message_user();
-  to->set_message_user_user_id(readerId);
-  to->set_message_user_field(MessageUser::TO);
-  emit sender->deliverRequest(common::InsertMessage, common::NoOp, insert.SerializeAsString());
+  sendMessage(sender, authorId, readerId, "Question");
   QVERIFY(!m_console->logOff());  // closes the windows first
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(m_console->logOff());

@@ -1708,9 +1708,7 @@ private:
   // of the run (0 for a character that is none). The zero width spaces that the bounds put in go
   // uncounted, as the places where a pass put one in.
   int countMark(QChar c) {
-    const QChar::Category category = c.category();
-    if (category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-        category == QChar::Mark_Enclosing)
+    if (c.isMark())
       ++m_marks;
     else if (c.unicode() != 0x200b)
       m_marks = 0;

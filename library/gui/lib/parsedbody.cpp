@@ -118,12 +118,6 @@ struct FormatFigures {
 
 bool isBlank(QChar c) { return c.isSpace() && c != QChar::Nbsp && c != QChar::LineSeparator; }
 
-bool isMarkCharacter(QChar c) {
-  const QChar::Category category = c.category();
-  return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-         category == QChar::Mark_Enclosing;
-}
-
 class Walk {
 public:
   Walk(const QTextDocument &document, double tallLine) : m_document(document), m_tallLine(tallLine) {}
@@ -310,7 +304,7 @@ private:
         }
         if (c.unicode() == 0x200b)
           word = 0;
-        if (c.isLowSurrogate() || c.unicode() == 0x200b || isMarkCharacter(c))
+        if (c.isLowSurrogate() || c.unicode() == 0x200b || c.isMark())
           continue;
         const ushort u = c.unicode();
         double advance = u < 256 ? font.advances[u] : font.em;
