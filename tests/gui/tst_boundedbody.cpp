@@ -27,6 +27,7 @@
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextTable>
 #include <QtTest>
 
@@ -83,6 +84,12 @@ private slots:
   void tablesPastBudgetsKeepEveryCell();
   void simplifiedFormKeepsEveryBreak_data();
   void simplifiedFormKeepsEveryBreak();
+  void plainFormOfTheParsedDocumentKeepsTheText_data();
+  void plainFormOfTheParsedDocumentKeepsTheText();
+  void walkCountsOfAnEditedDocument_data();
+  void walkCountsOfAnEditedDocument();
+  void rowsAsTallAsTheirTallestCell_data();
+  void rowsAsTallAsTheirTallestCell();
   void printingPastItsPages_data();
   void printingPastItsPages();
   void boundingTwiceChangesNothing_data();
@@ -305,6 +312,43 @@ bool printedAsTheWindowsPrint(const QTextDocument &document, const char *what) {
 // and pictures: every paragraph break of the body ends one.
 QStringList linesOf(const QTextDocument &document) {
   return BoundMarks::plainText(document).remove(QChar(QChar::ObjectReplacementCharacter)).split(QLatin1Char('\n'));
+}
+
+// A body of paragraphs a line each, as the editors save it: a line feed after each paragraph.
+QString savedParagraphs(int count) {
+  TextDocument document;
+  QTextCursor cursor(&document);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0)
+      cursor.insertBlock();
+    cursor.insertText(QStringLiteral("a line of its own"));
+  }
+  return document.toHtml(QByteArrayLiteral("utf-8"));
+}
+
+// Fills the document as an editor does, through the editing calls alone (no markup is read):
+// count paragraphs, or items of one list, each holding a letter; a table of count rows of one
+// cell, or of one row of count - 1 cells (the row counts as a cell); or count line breaks in
+// one paragraph, each ending a line of words (a line break costs the extent no more than its
+// words would).
+void fillEdited(QTextDocument &document, const QString &kind, int count) {
+  QTextCursor cursor(&document);
+  if (kind == QLatin1String("paragraphs") || kind == QLatin1String("list items")) {
+    if (kind == QLatin1String("list items"))
+      cursor.createList(QTextListFormat::ListDisc);
+    for (int i = 0; i < count; ++i) {
+      if (i > 0)
+        cursor.insertBlock();
+      cursor.insertText(QStringLiteral("x"));
+    }
+  } else if (kind == QLatin1String("rows")) {
+    cursor.insertTable(count, 1);
+  } else if (kind == QLatin1String("cells")) {
+    cursor.insertTable(1, count - 1);
+  } else {
+    const QString line = repeated(QStringLiteral("lorem ipsum dolor "), 8);
+    cursor.insertText(repeated(line + QChar(QChar::LineSeparator), count) + line);
+  }
 }
 
 }  // namespace
@@ -1280,6 +1324,129 @@ void TestBoundedBody::simplifiedFormKeepsEveryBreak() {
   QCOMPARE(linesOf(shown), linesOf(original));
 }
 
+void TestBoundedBody::plainFormOfTheParsedDocumentKeepsTheText_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("printed");  // past a budget of a printed body only, else of a window
+  // Each holds a run the bounds break, or a paragraph they split, with marks of their own, and
+  // passes a budget the markup pass does not count: margins of a style sheet, pictures at their
+  // own size.
+  const QString word =
+      QStringLiteral("<p>") + QString(3 * BodyBounds::MaximumWordLength, QLatin1Char('w')) + QStringLiteral("</p>");
+  const QString paragraph = QStringLiteral("<p>") +
+                            repeated(QStringLiteral("lorem ipsum "), BodyBounds::MaximumParagraphLength / 6) +
+                            QStringLiteral("</p>");
+  const QString rules =
+      QStringLiteral("<style>hr{margin:1000px}</style>") + repeated(QStringLiteral("<hr>"), RulesPastTheRange);
+  const QString pictures = QStringLiteral("<p>p") +
+                           repeated(QStringLiteral("<img src=\"pictures:tall.png\">"), TallPicturesPastTheRange) +
+                           QStringLiteral("p</p>");
+  QTest::newRow("a long word, then rules with margins of a style sheet") << word + rules << false;
+  QTest::newRow("a long paragraph, then rules with margins of a style sheet") << paragraph + rules << false;
+  QTest::newRow("a long word, then pictures at their own size") << word + pictures << false;
+  QTest::newRow("a long word in a cell pages tall, printed")
+      << QStringLiteral("<table><tr><td>") + word + repeated(QStringLiteral("lorem ipsum dolor "), 3000) +
+             QStringLiteral("</td></tr></table>")
+      << true;
+}
+
+// A body that passes the markup's bounds with marks in it and then a budget of what the toolkit
+// made of it is shown (or printed) in the plain form of its own text: the marks of the first
+// form are not taken for characters of the body. Its text, without the plain form's own marks,
+// is the body's, character for character.
+void TestBoundedBody::plainFormOfTheParsedDocumentKeepsTheText() {
+  QFETCH(QString, html);
+  QFETCH(bool, printed);
+  TextDocument original;
+  original.setHtml(html);
+  const QString text = original.toPlainText().remove(QChar(QChar::ObjectReplacementCharacter));
+  TextDocument document;
+  const BoundedBody shown = boundBody(html, document);
+  if (!printed) {
+    QVERIFY(shown.plain);
+    QCOMPARE(BoundMarks::plainText(document), text);
+    return;
+  }
+  QVERIFY(!shown.simplified);
+  QVERIFY(BoundMarks::hasMarks(document));
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  const PrintedBody bounded = boundPrintedBody(document, writer);
+  QVERIFY(bounded.simplified != nullptr);
+  QCOMPARE(BoundMarks::plainText(*bounded.simplified), text);
+}
+
+void TestBoundedBody::walkCountsOfAnEditedDocument_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<bool>("within");
+  const struct {
+    const char *kind;
+    int budget;
+  } kinds[] = {
+      {"paragraphs", BodyBounds::MaximumBlocks},       // each a block
+      {"list items", BodyBounds::MaximumListItems},    // of one list
+      {"rows", BodyBounds::MaximumTableCells / 2},     // each row and its cell
+      {"cells", BodyBounds::MaximumTableCells},        // their row included
+      {"line breaks", BodyBounds::MaximumLineBreaks},  // in one paragraph
+  };
+  for (const auto &each : kinds) {
+    QTest::addRow("%s at the budget", each.kind) << each.kind << each.budget << true;
+    QTest::addRow("%s one past it", each.kind) << each.kind << each.budget + 1 << false;
+  }
+}
+
+// A document the markup pass never saw (edited in a window, then printed) is held against the
+// budgets by the walk alone: as many paragraphs, list items, table rows, cells or line breaks as
+// a budget allows are within it, one more is not, and printing then prints the plain form.
+void TestBoundedBody::walkCountsOfAnEditedDocument() {
+  QFETCH(QString, kind);
+  QFETCH(int, count);
+  QFETCH(bool, within);
+  TextDocument document;
+  fillEdited(document, kind, count);
+  if (kind == QLatin1String("list items"))
+    QCOMPARE(document.lastBlock().textList() != nullptr ? document.lastBlock().textList()->count() : 0, count);
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  QCOMPARE(boundPrintedBody(document, writer).simplified == nullptr, within);
+}
+
+void TestBoundedBody::rowsAsTallAsTheirTallestCell_data() {
+  QTest::addColumn<int>("tall");    // the column of the tall cell, of two
+  QTest::addColumn<int>("margin");  // above its paragraph (px)
+  QTest::addColumn<bool>("within");
+  for (int tall : {0, 1}) {
+    const char *where = tall == 0 ? "before" : "after";
+    QTest::addRow("a tall cell %s a short one, within the extent", where)
+        << tall << BodyBounds::MaximumExtent / 2 << true;
+    QTest::addRow("a tall cell %s a short one, past the extent", where) << tall << BodyBounds::MaximumExtent << false;
+  }
+}
+
+// A table's row takes the height of its tallest cell, wherever that cell stands in the row.
+void TestBoundedBody::rowsAsTallAsTheirTallestCell() {
+  QFETCH(int, tall);
+  QFETCH(int, margin);
+  QFETCH(bool, within);
+  TextDocument document;
+  QTextTable *table = QTextCursor(&document).insertTable(1, 2);
+  for (int column = 0; column < 2; ++column) {
+    QTextCursor cell = table->cellAt(0, column).firstCursorPosition();
+    if (column == tall) {
+      QTextBlockFormat format;
+      format.setTopMargin(margin);
+      cell.setBlockFormat(format);
+    }
+    cell.insertText(QStringLiteral("x"));
+  }
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+}
+
 void TestBoundedBody::printingPastItsPages_data() {
   QTest::addColumn<QString>("way");
   QTest::addColumn<int>("paragraphs");
@@ -1557,6 +1724,12 @@ void TestBoundedBody::simplified_data() {
   QTest::newRow("picture size") << QStringLiteral("<img width=100001>") << true;
   QTest::newRow("style size") << QStringLiteral("<p style=\"font-size:1e9px\">x</p>") << true;
   QTest::newRow("style sheet") << QStringLiteral("<style>p { margin: 1e9px }</style><p>x</p>") << true;
+  // Paragraphs a line each as the editors save them: the line feeds between them are no blocks
+  // (the body's element counts as one).
+  QTest::newRow("paragraphs a line as the editors save them, within the blocks' budget")
+      << savedParagraphs(BodyBounds::MaximumBlocks - 1) << false;
+  QTest::newRow("paragraphs a line as the editors save them, one past it")
+      << savedParagraphs(BodyBounds::MaximumBlocks + 1) << true;
 }
 
 // A body is shown simplified when its shown form, saved, would store less than the body: any
