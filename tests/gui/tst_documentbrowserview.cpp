@@ -240,6 +240,8 @@ private slots:
   void folderListingThatFailsIsTold();
   void folderKeyListingThatFailsIsTold_data();
   void folderKeyListingThatFailsIsTold();
+  void openingThatFailsIsNoListing_data();
+  void openingThatFailsIsNoListing();
   void refusedFolderKeyGetsNoShortcutNorSearch_data();
   void refusedFolderKeyGetsNoShortcutNorSearch();
   void folderKeySearchClearsMarksOfOpenedKeysOnly_data();
@@ -1384,6 +1386,28 @@ void TestDocumentBrowserView::folderKeyListingThatFailsIsTold() {
   QCOMPARE(int(m_bus->sent.size()), sent);
   QCOMPARE(warningTexts(), QStringList{QStringLiteral("OpenFolderKeyFailed")});
   QVERIFY(itemWithText(window->sidePane(), QStringLiteral("Shared")) != nullptr);
+}
+
+void TestDocumentBrowserView::openingThatFailsIsNoListing_data() {
+  QTest::addColumn<int>("ercode");
+  QTest::newRow("refused") << int(common::DatabaseEr);
+  QTest::newRow("no reply") << int(common::ServiceNoReplyEr);
+  QTest::newRow("reply lost") << int(common::ServiceOutcomeUnknownEr);
+}
+
+// The select of a document the user opens fails: the folder was listed and is still, and the
+// window does not say that it could not be listed.
+void TestDocumentBrowserView::openingThatFailsIsNoListing() {
+  QFETCH(int, ercode);
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+  m_bus->script(common::SelectDocument, common::OpenDocument, std::string(), common::Ercode(ercode));
+  m_bus->sent.clear();
+  emit window->mainPane()->itemActivated(itemWithText(window->mainPane(), QStringLiteral("Plan")));
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(m_bus->sent[0].minor, common::OpenDocument);
+  QVERIFY2(!warningTexts().contains(QStringLiteral("FolderNotListedWarning")), qPrintable(warningTexts().join('|')));
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Projects", "Plan"}));
 }
 
 namespace {
