@@ -230,6 +230,14 @@ BoundedBody boundBody(const QString &html, QTextDocument &document);
 // get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
 BoundedBody boundBody(const QString &html);
 
+// A page that joins messages' header blocks and bodies in one text, read into document as
+// boundBody reads a body, and then drawn only in its own places: every value of it that would
+// draw a body over a header line, its own message's or another's, or out of sight is bounded
+// (ParsedBody::keepInPlace). Where that changed anything, the page is told simplified: the form
+// shown is not the bodies as they came. html is what the toolkit read, before those bounds; the
+// page's text is the same with them as without.
+BoundedBody boundPage(const QString &html, QTextDocument &document);
+
 // The plain form of a whole body from its text (a document's toPlainText or toRawText, or any
 // text: paragraphs ended by U+2029 or a line feed, lines by U+2028, a table's cells and ends by
 // U+FDD0 and U+FDD1, a picture U+FFFC): every character of it but pictures, white space as it stands, and
