@@ -718,37 +718,61 @@ bool noneBelowNothing(QTextFormat &format, std::initializer_list<int> properties
   return changed;
 }
 
-// Whether a line of the block as tall as height (px) holds its text: the layout sets a fixed
-// line's baseline at four fifths of its height, and draws its text from there up by the tallest
-// ascent and leading of the line's fonts and down by their deepest descent. A picture stands on
-// the baseline as tall as it is drawn: a fixed line is never taken to hold one.
-bool fixedLineHolds(const QTextBlock &block, double height, const QFont &documentFont) {
-  double ascent = 0;
-  double descent = 0;
-  QSet<int> read;
-  const auto take = [&](const QTextCharFormat &format) {
-    const QFontMetricsF metrics(format.font().resolve(documentFont));
-    ascent = std::max(ascent, metrics.ascent() + std::max(0.0, metrics.leading()));
-    descent = std::max(descent, metrics.descent());
-  };
-  take(block.charFormat());
-  for (auto it = block.begin(); !it.atEnd(); ++it) {
-    const QTextFragment fragment = it.fragment();
-    if (read.contains(fragment.charFormatIndex()))
-      continue;
-    read.insert(fragment.charFormatIndex());
-    const QTextCharFormat format = fragment.charFormat();
-    if (format.isImageFormat())
-      return false;
-    take(format);
+// How far the text of each character format reaches above and below its line's baseline: its
+// font's ascent with the leading, and its descent; read once for each format.
+class TextReach {
+public:
+  explicit TextReach(const QTextDocument &document) : m_font(document.defaultFont()) {}
+
+  // Whether a line of the block as tall as height (px) holds its text: the layout sets a fixed
+  // line's baseline at four fifths of its height, and draws its text from there up by the
+  // tallest ascent and leading of the line's fonts and down by their deepest descent. A picture
+  // stands on the baseline as tall as it is drawn: a fixed line is never taken to hold one.
+  bool fixedLineHolds(const QTextBlock &block, double height) {
+    double above = 0;
+    double below = 0;
+    const auto take = [&](int index, const QTextCharFormat &format) {
+      const Reach &reach = of(index, format);
+      above = std::max(above, reach.above);
+      below = std::max(below, reach.below);
+      return !reach.picture;
+    };
+    take(block.charFormatIndex(), block.charFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!take(fragment.charFormatIndex(), fragment.charFormat()))
+        return false;
+    }
+    return height * 4 / 5 >= above && height / 5 >= below;
   }
-  return height * 4 / 5 >= ascent && height / 5 >= descent;
-}
+
+private:
+  struct Reach {
+    double above = 0;
+    double below = 0;
+    bool picture = false;
+  };
+
+  const Reach &of(int index, const QTextCharFormat &format) {
+    auto found = m_reach.find(index);
+    if (found != m_reach.end())
+      return *found;
+    Reach reach;
+    reach.picture = format.isImageFormat();
+    const QFontMetricsF metrics(format.font().resolve(m_font));
+    reach.above = metrics.ascent() + std::max(0.0, metrics.leading());
+    reach.below = metrics.descent();
+    return *m_reach.insert(index, reach);
+  }
+
+  const QFont m_font;
+  QHash<int, Reach> m_reach;
+};
 
 // The block's format with every value that would draw it outside its place bounded; whether any
 // was. The layout itself keeps a block's text within its side margins and indent (of the block and
 // of its list), whatever they are, but not its first line's indent.
-bool placeBlock(const QTextBlock &block, QTextBlockFormat &format, const QFont &documentFont) {
+bool placeBlock(const QTextBlock &block, QTextBlockFormat &format, TextReach &reach) {
   bool changed =
       noneBelowNothing(format, {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::TextIndent});
   const double height = format.lineHeight();
@@ -766,7 +790,7 @@ bool placeBlock(const QTextBlock &block, QTextBlockFormat &format, const QFont &
     }
     break;
   case QTextBlockFormat::FixedHeight:
-    if (!fixedLineHolds(block, height, documentFont)) {
+    if (!reach.fixedLineHolds(block, height)) {
       format.setLineHeight(height, QTextBlockFormat::MinimumHeight);
       changed = true;
     }
@@ -840,15 +864,18 @@ bool keepInPlace(QTextDocument &document) {
   const bool undo = document.isUndoRedoEnabled();
   const bool modified = document.isModified();
   document.setUndoRedoEnabled(false);
+  // One edit: the document tells what changed once, not once for each change.
+  QTextCursor edit(&document);
+  edit.beginEditBlock();
   bool changed = placeFrames(document.rootFrame());
-  const QFont documentFont = document.defaultFont();
+  TextReach reach(document);
   // The runs of text whose spacing is to be bounded: changed once the blocks are read, as a
   // change of a character format splits and joins the runs.
   std::vector<std::pair<int, int>> spaced;  // (position, length)
   QHash<int, bool> spacingNeeded;           // of each character format (by its index)
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QTextBlockFormat format = block.blockFormat();
-    if (placeBlock(block, format, documentFont)) {
+    if (placeBlock(block, format, reach)) {
       QTextCursor(block).setBlockFormat(format);
       changed = true;
     }
@@ -863,17 +890,16 @@ bool keepInPlace(QTextDocument &document) {
         spaced.emplace_back(fragment.position(), fragment.length());
     }
   }
-  if (!spaced.empty()) {
-    QTextCursor cursor(&document);
-    for (const auto &[position, length] : spaced) {
-      cursor.setPosition(position);
-      cursor.setPosition(position + length, QTextCursor::KeepAnchor);
-      QTextCharFormat spacing;
-      spacingInPlace(cursor.charFormat(), spacing);
-      cursor.mergeCharFormat(spacing);
-    }
+  for (const auto &[position, length] : spaced) {
+    QTextCursor run(&document);
+    run.setPosition(position);
+    run.setPosition(position + length, QTextCursor::KeepAnchor);
+    QTextCharFormat spacing;
+    spacingInPlace(run.charFormat(), spacing);
+    run.mergeCharFormat(spacing);
     changed = true;
   }
+  edit.endEditBlock();
   document.setUndoRedoEnabled(undo);
   document.setModified(modified);
   return changed;
