@@ -260,6 +260,10 @@ inline std::vector<Body> bodies() {
        "<p>Words</p><table style=\"float:left; margin-top:-200px\" bgcolor=\"#000000\"><tr><td>" + director +
            "</td></tr></table><p>Words</p>",
        true},
+      {"floated table pulled off the page",
+       "<table style=\"float:right; margin-right:-500px\" bgcolor=\"#000000\"><tr><td>" + director +
+           "</td></tr></table><p>Words</p>",
+       true},
       {"floated picture pulled up",
        "<p>Words</p>" + picture + " style=\"float:right; margin-top:-200px\"><p>" + director + "</p>", false},
       {"first line pulled off the page", "<p style=\"text-indent:-300px\">" + director + "</p>", true},
