@@ -76,7 +76,9 @@ constexpr int MaximumCellSpan = 100;
 constexpr int MaximumSize = 100000;
 
 // The largest font size (in pixels or points, or any unit) and line height (of a unit; a line
-// height given as a bare number, a multiple of the font's, at most a hundredth of it) a style
+// height given as a bare number, a multiple of the font's, at most a hundredth of it, but where
+// the style names the line height's type fixed, minimum or line-distance, as the toolkit writes
+// a body it read, pixels) a style
 // keeps; sizes a style names other than these and the spacings below keep at most MaximumSize. The editor offers fonts
 // up to 72 points and writes no line height; the toolkit's block layout ran for more than half a minute on a page of
 // words wider than a line in lines some thousands of pixels high (a font of 1,000 pixels in lines of 7,000, a font of
