@@ -832,6 +832,12 @@ void TestBoundedBody::styles_data() {
   same("a comment", "<style>/* font-size: 99999999px */ p { margin: 0 }</style>");
   same("text of the page", "<p>font-size: 99999999px</p>");
   same("fractions at the bound", "<p style=\"width:99999.5px; font-size:199.5pt; line-height:9.5\">x</p>");
+  // The toolkit writes a fixed line height, and a line distance, as a bare number of pixels.
+  same("fixed line height as the toolkit writes it",
+       "<p style=\" line-height:24; -qt-line-height-type: fixed;\">x</p>");
+  QTest::newRow("line distance past the bound")
+      << "<p style=\"line-height:5000; -qt-line-height-type:line-distance\">x</p>"
+      << "<p style=\"line-height:1000; -qt-line-height-type:line-distance\">x</p>";
   QTest::newRow("font size in the shorthand") << "<p style=\"font: bold 5000px/1e9px serif\">x</p>"
                                               << "<p style=\"font: bold 200px/200px serif\">x</p>";
   QTest::newRow("negative") << "<p style=\"margin-left:-99999999px\">x</p>"

@@ -13,6 +13,7 @@
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textreader.h"
+#include "drawnplaces.h"
 #include "writtenorder.h"
 
 #include "message.pb.h"
@@ -104,6 +105,8 @@ private slots:
   void pagesShownInTurnKeepOneDocument();
   void simplifiedBodyOnAPageKeepsItsText_data();
   void simplifiedBodyOnAPageKeepsItsText();
+  void bodyIsDrawnInItsPlace_data();
+  void bodyIsDrawnInItsPlace();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -603,6 +606,51 @@ void TestMessageViewer::simplifiedBodyOnAPageKeepsItsText() {
     chain.setHtml(html.chainHtml);
     QVERIFY(BoundMarks::plainText(chain).contains(text));
   }
+}
+
+void TestMessageViewer::bodyIsDrawnInItsPlace_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("bounded");  // the page is told simplified
+  QTest::addColumn<bool>("newest");   // the body of the message shown first, else of the earlier one
+  for (const drawnplaces::Body &body : drawnplaces::bodies()) {
+    QTest::addRow("%s, the newest", body.name) << body.html << body.bounded << true;
+    QTest::addRow("%s, the earlier", body.name) << body.html << body.bounded << false;
+  }
+}
+
+// A body, whatever values it holds, is drawn in its own place on the page of a chain: nothing of it
+// paints over a header line (its own message's or another's), each header line is drawn as beside a
+// plain body, and the body's own text stands between its header and the next, within the page's
+// width. Only what is shown is bounded: the page's text is the text of the bodies as they came.
+void TestMessageViewer::bodyIsDrawnInItsPlace() {
+  QFETCH(QByteArray, body);
+  QFETCH(bool, bounded);
+  QFETCH(bool, newest);
+  m_cc = {user(100008, "Di", "", "Dunn")};
+  vorn::Message own = message(30, 0x1, "Own");
+  vorn::Message earlier = message(29, 0x1, "Earlier");
+  m_chain = {earlier};
+  MessageViewer plain;
+  plain.showMessage(own, false, false, false, false);
+  (newest ? own : earlier).set_message_body(body.toStdString());
+  m_chain = {earlier};
+  MessageViewer viewer;
+  viewer.showMessage(own, false, false, false, false);
+
+  QTextDocument *expected = plain.reader()->document();
+  QTextDocument *page = viewer.reader()->document();
+  expected->setTextWidth(600);
+  page->setTextWidth(600);
+  const std::vector<drawnplaces::DrawnLine> expectedLines = drawnplaces::headerLines(expected);
+  QCOMPARE(expectedLines.size(), std::size_t{12});
+  QVERIFY2(drawnplaces::headerLinesDrawnAlike(page, expected), qPrintable(page->toPlainText()));
+  const std::vector<drawnplaces::Misplaced> misplaced = drawnplaces::misplacedParts(page);
+  QVERIFY2(misplaced.empty(), qPrintable(drawnplaces::describe(misplaced)));
+  QCOMPARE(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), bounded);
+
+  TextDocument read;
+  boundBody(viewer.renderMessageChain(own, false, false, false, false).messageHtml, read);
+  QCOMPARE(BoundMarks::plainText(*page), BoundMarks::plainText(read));
 }
 
 QTEST_MAIN(TestMessageViewer)

@@ -249,6 +249,15 @@ double styleBound(const QString &property, bool unitless) {
   return MaximumSize;
 }
 
+// Whether a style names its line height's type as fixed, a minimum or a line distance, as the
+// toolkit writes the line height of a body it read: the reader then takes a bare number of the
+// line height for pixels (the toolkit writes it so), not for a multiple of the font's.
+bool namesLinePixels(const QString &css) {
+  static const QRegularExpression type(QStringLiteral("-qt-line-height-type\\s*:\\s*(fixed|minimum|line-distance)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return css.contains(QLatin1String("line-height"), Qt::CaseInsensitive) && type.match(css).hasMatch();
+}
+
 // A length in the two measures the style reader reads: pixels (px, or no unit) and the height of
 // the font (em, ex).
 struct Length {
@@ -440,7 +449,9 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
       const int digits = numberLength(text);
       bool ok = false;
       const double value = text.leftRef(digits).toDouble(&ok);
-      const double bound = styleBound(property, digits == text.size());
+      // A bare number of a line height is pixels where the style names the line height's type.
+      const bool linePixels = digits == text.size() && property == QLatin1String("line-height") && namesLinePixels(css);
+      const double bound = styleBound(property, digits == text.size() && !linePixels);
       const bool outOfBounds = ok ? !(std::abs(value) <= bound) : digits > 0;
       if (outOfBounds || escaped) {
         out += css.midRef(copied, start - copied);
@@ -449,7 +460,8 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
         changed = true;
       }
       if (facts != nullptr && digits > 0)
-        facts->number(property, outOfBounds ? bound : value, text.mid(digits).toLower());
+        facts->number(property, outOfBounds ? bound : value,
+                      linePixels ? QStringLiteral("px") : text.mid(digits).toLower());
     } else if ((isNameCharacter(c) && !(c == QLatin1Char('-') && i + 1 < length &&
                                         (css.at(i + 1).isDigit() || css.at(i + 1) == QLatin1Char('.')))) ||
                c == QLatin1Char('#') || c == QLatin1Char('\\') || c == QLatin1Char('@')) {
@@ -2240,6 +2252,13 @@ BoundedBody boundBody(const QString &html) {
 }
 
 QString boundedBodyHtml(const QString &html) { return boundBody(html).html; }
+
+BoundedBody boundPage(const QString &html, QTextDocument &document) {
+  BoundedBody page = boundBody(html, document);
+  if (ParsedBody::keepInPlace(document))
+    page.simplified = true;
+  return page;
+}
 
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device) {
   // The printable part of the page in the document's pixels (the screen's): every size is scaled

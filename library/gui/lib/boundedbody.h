@@ -76,7 +76,9 @@ constexpr int MaximumCellSpan = 100;
 constexpr int MaximumSize = 100000;
 
 // The largest font size (in pixels or points, or any unit) and line height (of a unit; a line
-// height given as a bare number, a multiple of the font's, at most a hundredth of it) a style
+// height given as a bare number, a multiple of the font's, at most a hundredth of it, but where
+// the style names the line height's type fixed, minimum or line-distance, as the toolkit writes
+// a body it read, pixels) a style
 // keeps; sizes a style names other than these and the spacings below keep at most MaximumSize. The editor offers fonts
 // up to 72 points and writes no line height; the toolkit's block layout ran for more than half a minute on a page of
 // words wider than a line in lines some thousands of pixels high (a font of 1,000 pixels in lines of 7,000, a font of
@@ -229,6 +231,14 @@ BoundedBody boundBody(const QString &html, QTextDocument &document);
 // The same, read into a document of the windows' kind (TextDocument) that the caller does not
 // get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
 BoundedBody boundBody(const QString &html);
+
+// A page that joins messages' header blocks and bodies in one text, read into document as
+// boundBody reads a body, and then drawn only in its own places: every value of it that would
+// draw a body over a header line, its own message's or another's, or out of sight is bounded
+// (ParsedBody::keepInPlace). Where that changed anything, the page is told simplified: the form
+// shown is not the bodies as they came. html is what the toolkit read, before those bounds; the
+// page's text is the same with them as without.
+BoundedBody boundPage(const QString &html, QTextDocument &document);
 
 // The plain form of a whole body from its text (a document's toPlainText or toRawText, or any
 // text: paragraphs ended by U+2029 or a line feed, lines by U+2028, a table's cells and ends by

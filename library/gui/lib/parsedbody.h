@@ -56,4 +56,21 @@ Measure measure(const QTextDocument &document, double width, double tallLine = s
 // Whether the measure is complete and within every budget of a shown body.
 bool withinBudgets(const Measure &measure);
 
+// Bounds every value of the parsed document that would draw its text, tables or floats outside
+// their own place (above where the layout puts them, over what comes before or after, or out of
+// the page), so that on a page of several messages no body covers or hides a header line, its own
+// or another's, and its own text stays in sight. Below nothing, these are set to nothing: the
+// margins above and below blocks, the margins of tables and floats, their padding and borders, a
+// table's cell spacing and padding, a cell's own padding and borders, the indent of a block's first
+// line, the spacing of letters and words (a proportional one below 100 %, 100 %). A line height
+// below the height of the text it holds is made that height: a proportional one below 100 % is
+// 100 %, a line distance below nothing nothing, and a fixed one lower than the line's text needs
+// (of its fonts, the layout sets the text's baseline at four fifths of a fixed line: the ascent
+// and leading need a fifth more, the descent five times its own; a picture in it needs more than
+// any) is a minimum of the same height, so that the line is as tall as its text at least.
+// Everything else, and all of the text, stays as it is. Returns whether anything was changed. Laid
+// out or not, the document is changed as a document no window edits: without undo, its modified
+// state kept.
+bool keepInPlace(QTextDocument &document);
+
 }  // namespace ParsedBody
