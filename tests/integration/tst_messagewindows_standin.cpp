@@ -148,6 +148,24 @@ QList<quint32> answersTo(quint32 parentId) {
   return all;
 }
 
+// The recipients of the draft who lack a key to the report, and those whose key opens nothing;
+// a read that fails fails the test.
+Users lackingKeys(quint32 draft, quint32 report) {
+  common::Ercode failure = common::UnsetEr;
+  const Users users = selectUsersLackingDocumentKey(draft, report, &failure);
+  if (failure != common::NoEr)
+    qWarning("the recipients lacking a key could not be read: %d", int(failure));
+  return users;
+}
+
+Users unusableKeys(quint32 draft, const Document &report) {
+  common::Ercode failure = common::UnsetEr;
+  const Users users = selectUsersHoldingUnusableDocumentKey(draft, report, &failure);
+  if (failure != common::NoEr)
+    qWarning("the unusable keys could not be read: %d", int(failure));
+  return users;
+}
+
 // The message with its author's names, as the message browser hands it to a window; an empty
 // record when the server has no such message.
 vorn::Message storedMessage(quint32 messageId) {
@@ -605,9 +623,9 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(texts(list), QStringList{QStringLiteral("Report")});
 
   // No recipient holds a key yet; an expired key still counts as one.
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
+  QCOMPARE(ids(lackingKeys(draft, report)), (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
   standin::grantDocumentKey(*m_bus, report, m_author.id, Past);
-  const Users lacking = selectUsersLackingDocumentKey(draft, report);
+  const Users lacking = lackingKeys(draft, report);
   QCOMPARE(ids(lacking), (QList<quint32>{m_copied.id, m_blind.id}));
   QCOMPARE(lacking.user(0).user_last_name(), std::string("Chen"));  // by last name
 
@@ -617,7 +635,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   child<QToolButton>(window, "verifyDocumentsButton")->click();
   QCOMPARE(Prompter::prompts().size(), before + 1);
   QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Create Document Keys"));
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
+  QCOMPARE(ids(lackingKeys(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
 
   // Once every recipient holds a key, the check still asks about the expired one, which opens
   // nothing: the wizard's new key replaces it on the server.
@@ -626,7 +644,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   Document reportRecord;
   reportRecord.set_document_id(report);
   reportRecord.set_document_name("Report");
-  QCOMPARE(ids(selectUsersHoldingUnusableDocumentKey(draft, reportRecord)), QList<quint32>{m_author.id});
+  QCOMPARE(ids(unusableKeys(draft, reportRecord)), QList<quint32>{m_author.id});
   bool replaced = false;
   Prompter::setNextAnswer(QMessageBox::Yes);
   Prompter::setNextDialog([&](QDialog &dialog) {
@@ -638,8 +656,8 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   child<QToolButton>(window, "verifyDocumentsButton")->click();
   QVERIFY(replaced);
   QCOMPARE(Prompter::prompts().at(before + 1).title, QStringLiteral("Create Document Keys"));
-  QCOMPARE(ids(selectUsersHoldingUnusableDocumentKey(draft, reportRecord)), QList<quint32>{});
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), QList<quint32>{});
+  QCOMPARE(ids(unusableKeys(draft, reportRecord)), QList<quint32>{});
+  QCOMPARE(ids(lackingKeys(draft, report)), QList<quint32>{});
 
   // Every recipient can open it now, and the check says so.
   child<QToolButton>(window, "verifyDocumentsButton")->click();
