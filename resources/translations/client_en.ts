@@ -4357,6 +4357,10 @@
         <translation>Select Permissions</translation>
     </message>
     <message>
+        <source>KeyHoldersUnreadSubTitle</source>
+        <translation>The users who already hold such a key could not be read: %1. No key can be created until they are: cancel, and create the keys again once the server answers.</translation>
+    </message>
+    <message>
         <source>SelectDocumentKeyUserWizardPageSubTitle</source>
         <translation>Please select the users for whom a copy of the document key is to be created.</translation>
     </message>
