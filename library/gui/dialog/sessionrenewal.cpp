@@ -21,6 +21,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 
+#include <cstdint>
+#include <optional>
+
 namespace {
 
 struct State {
@@ -28,6 +31,8 @@ struct State {
   QString userName;
   bool renewing = false;
   int suppressions = 0;
+  // The session whose renewal the user declined: its other refused requests ask nothing more.
+  std::optional<std::int32_t> declinedSession;
 };
 
 State &state() {
@@ -124,7 +129,10 @@ void SessionRenewal::removeLogOn(LogOn *logOn) {
     state().logOn = nullptr;
 }
 
-void SessionRenewal::setUserName(const QString &userName) { state().userName = userName; }
+void SessionRenewal::setUserName(const QString &userName) {
+  state().userName = userName;
+  state().declinedSession.reset();
+}
 
 QString SessionRenewal::userName() { return state().userName; }
 
@@ -136,9 +144,17 @@ bool SessionRenewal::renewAfter(common::Opcode majorOpcode, bool answered, commo
   if (renewal.renewing || renewal.suppressions > 0 || renewal.logOn == nullptr || renewal.userName.isEmpty() ||
       registry()->userId() == 0 || !cryptographer()->hasDigestSuffixes())
     return false;
+  // One refused session asks once, however many requests it refused (opening a window sends
+  // several): once the user declined, the others fail as they came.
+  if (renewal.declinedSession == sessionId())
+    return false;
   ACE_ERROR((LM_NOTICE, ACE_TEXT("%N:%l: the server no longer knows the session; asking to log on again\n")));
   const RenewingScope renewing;
   const bool renewed = logOnAgain(renewal.logOn, renewal.userName);
+  if (renewed)
+    renewal.declinedSession.reset();
+  else
+    renewal.declinedSession = sessionId();
   ACE_ERROR((LM_NOTICE, ACE_TEXT("%N:%l: %C\n"),
              renewed ? "logged on again; the refused request goes out once more" : "not logged on again"));
   return renewed;
