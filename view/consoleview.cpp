@@ -490,6 +490,15 @@ void ConsoleView::restoreDocument() {
   std::string bytes;
   if (!serializeMessage(request, bytes))
     return;
+  // An earlier try of this restore whose outcome nothing could tell may have restored it: the
+  // server's state is read first, and nothing is sent again unread.
+  WriteReadBack::UnsettledInserts &unsettled = WriteReadBack::UnsettledInserts::session();
+  const std::string key = unsettledRestoreKey(document->document_id());
+  if (unsettled.find(key)) {
+    if (tellRestored(*document, false))
+      return;
+    unsettled.forget(key);
+  }
   m_restoreOutcome = common::UnsetEr;
   const QPointer<ConsoleView> self(this);
   if (deliverOwnRequest(common::InsertDocument, common::RestoreDocument, bytes) || self.isNull())
@@ -500,24 +509,42 @@ void ConsoleView::restoreDocument() {
 }
 
 void ConsoleView::reportFailedRestore(const Document &restored, common::Ercode failure) {
-  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
-  const QString name = QString::fromStdString(restored.document_name());
-  if (failure != common::ServiceOutcomeUnknownEr) {
-    Prompter::warning(this, title, tr("RestoreDocumentFailedWarning").arg(name, errorCodeText(failure)));
+  if (failure == common::ServiceOutcomeUnknownEr) {
+    tellRestored(restored, true);
     return;
   }
+  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+  const QString name = QString::fromStdString(restored.document_name());
+  Prompter::warning(this, title, tr("RestoreDocumentFailedWarning").arg(name, errorCodeText(failure)));
+}
+
+std::string ConsoleView::unsettledRestoreKey(std::uint32_t documentId) {
+  return "restore document " + std::to_string(documentId);
+}
+
+bool ConsoleView::tellRestored(const Document &restored, bool replyLost) {
+  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+  const QString name = QString::fromStdString(restored.document_name());
   // A restored document is current again under its own id: one read tells.
   SelectDocumentReply held;
   const DirectExchangeResult read = exchangeDirectly(common::SelectDocument, common::NoOp,
                                                      DocumentRequests::selectStoredBody(restored.document_id()));
+  WriteReadBack::UnsettledInserts &unsettled = WriteReadBack::UnsettledInserts::session();
   if (!read.parsedInto(&held)) {
+    // Still unknown: remembered for the session, so that a retry reads before it sends.
+    unsettled.remember(unsettledRestoreKey(restored.document_id()), restored.document_name(), 0);
     const common::Ercode readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
     Prompter::warning(this, title, tr("RestoreDocumentOutcomeUnknownWarning").arg(name, errorCodeText(readFailure)));
-  } else if (held.document_size() > 0) {
-    Prompter::information(this, title, tr("RestoreDocumentReplyLostButRestoredInformation").arg(name));
-  } else {
-    Prompter::warning(this, title, tr("RestoreDocumentReplyLostNotRestoredWarning").arg(name));
+    return true;
   }
+  if (held.document_size() > 0) {
+    unsettled.forget(unsettledRestoreKey(restored.document_id()));
+    Prompter::information(this, title, tr("RestoreDocumentReplyLostButRestoredInformation").arg(name));
+    return true;
+  }
+  if (replyLost)
+    Prompter::warning(this, title, tr("RestoreDocumentReplyLostNotRestoredWarning").arg(name));
+  return replyLost;
 }
 
 // The wizard does all its work itself: its result is not needed here.

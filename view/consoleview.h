@@ -79,6 +79,12 @@ private:
   // Says how a restore that did not succeed ended: refused, or, after a lost reply, what
   // the server holds of the document.
   void reportFailedRestore(const Document &restored, common::Ercode failure);
+  // Reads whether the document is current again, after a restore whose reply was lost
+  // (replyLost) or before one retried after such: tells it was restored, or that the read
+  // failed (the restore then stays unsettled for the session); not restored, it tells so only
+  // after a lost reply. True when it told something.
+  bool tellRestored(const Document &restored, bool replyLost);
+  static std::string unsettledRestoreKey(std::uint32_t documentId);
   // Shows why a folder, message folder or message could not be deleted.
   void processRefusedDeletion(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                               const std::string &reply);
