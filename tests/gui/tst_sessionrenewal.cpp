@@ -308,7 +308,8 @@ void TestSessionRenewal::cancelledLogonLeavesTheSessionAndReportsTheRefusal() {
 }
 
 // A window that opens sends several requests, all refused with the one session: declined once,
-// the others fail as they came without asking again; a new logon asks anew.
+// the others of that action fail as they came without asking again; the next action, once the
+// event loop has turned, asks anew, as does a refusal after a new logon.
 void TestSessionRenewal::oneRefusedSessionAsksOnce() {
   answerLogonDialog(nullptr);
   for (int i = 0; i < 3; ++i) {
@@ -323,12 +324,21 @@ void TestSessionRenewal::oneRefusedSessionAsksOnce() {
   QCOMPARE(countPrompts(Prompter::Kind::Dialog), 1);
   QCOMPARE(sessionId(), FirstSession);
 
+  // The user acts again: asked again, and declined again for that action.
+  QTest::qWait(10);
+  answerLogonDialog(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
+    sendFromAbove(common::SelectUser, selectUser());
+  }
+  QCOMPARE(countPrompts(Prompter::Kind::Dialog), 2);
+
   // The console's logon starts another session: its refusal asks again.
   SessionRenewal::setUserName(QStringLiteral("alice"));
   answerLogonDialog(nullptr);
   m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
   sendFromAbove(common::SelectUser, selectUser());
-  QCOMPARE(countPrompts(Prompter::Kind::Dialog), 2);
+  QCOMPARE(countPrompts(Prompter::Kind::Dialog), 3);
 }
 
 void TestSessionRenewal::refusedLogonAsksAgain_data() {

@@ -319,7 +319,9 @@ void TestRelogonStandIn::cancelledLogonKeepsTheUnsavedWork() {
   QVERIFY(m_browser);
   QCOMPARE(registry()->userId(), m_userId);
 
-  // Saved again, the user logs on this time and the same work reaches the server.
+  // Saved again later (the event loop has turned), the user logs on this time and the same
+  // work reaches the server.
+  QTest::qWait(10);
   answerLogonAgain(m_password, shown);
   save();
   QVERIFY(!editorOf(m_editor)->document()->isModified());
