@@ -203,6 +203,8 @@ private slots:
   void lostKeyReplies_data();
   void lostKeyReplies();
   void stalledSecondReplyIsNotTheFirst();
+  void rowWritesUnderFaults_data();
+  void rowWritesUnderFaults();
 
 private:
   Person addPerson(const QString &last, const QString &first);
@@ -971,6 +973,91 @@ void TestMessageWindowsStandin::stalledSecondReplyIsNotTheFirst() {
   QCOMPARE(warningTexts(), QStringList{QStringLiteral("The new message has not been created: no reply was received "
                                                       "from the server, and it holds no such message.")});
   QCOMPARE(answersTo(budget), first);
+}
+
+void TestMessageWindowsStandin::rowWritesUnderFaults_data() {
+  QTest::addColumn<QString>("change");  // "add", "remove", "attach", "detach"
+  QTest::addColumn<QString>("fault");   // what the write meets
+  for (const char *change : {"add", "remove", "attach", "detach"}) {
+    // Carried out, its reply cut: the read back shows it made, and nothing is told.
+    QTest::addRow("%s, reply cut", change) << QString::fromLatin1(change) << QStringLiteral("close-after-header");
+    // Never acted on, the client gave up waiting: told as not made, the server's rows shown.
+    QTest::addRow("%s, stalled", change) << QString::fromLatin1(change) << QStringLiteral("stall");
+  }
+}
+
+// A recipient or an attachment whose write loses its reply, carried out or not: the line or
+// the list shows what the server holds, and only a change not made is told.
+void TestMessageWindowsStandin::rowWritesUnderFaults() {
+  QFETCH(QString, change);
+  QFETCH(QString, fault);
+  const bool recipients = change == QLatin1String("add") || change == QLatin1String("remove");
+  meetTheCast();
+  logOn(m_reader);
+  const quint32 folder = insertFolder("Mine");
+  const quint32 report = standin::insertDocument(*m_bus, folder, "Report");
+  QVERIFY(report != 0);
+  const quint32 draft =
+      insertMessage("Plans", "<p>Soon</p>", 0x307u, {{m_author, MessageUser::TO}, {m_copied, MessageUser::TO}},
+                    change == QLatin1String("detach") ? QList<quint32>{report} : QList<quint32>{});
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  auto *list = child<QListWidget>(window, "documentList");
+
+  const common::Opcode opcode = change == QLatin1String("add")      ? common::InsertMessageUser
+                                : change == QLatin1String("remove") ? common::DeleteMessageUser
+                                : change == QLatin1String("attach") ? common::InsertMessageDocument
+                                                                    : common::DeleteMessageDocument;
+  auto *exchange = new FaultBefore(m_ready, opcode, fault);
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  if (fault == QLatin1String("stall"))
+    setReadTimeout(1000);
+  if (change == QLatin1String("add")) {
+    chooseRecipients(window, "toButton", {m_author, m_copied, m_blind});
+  } else if (change == QLatin1String("remove")) {
+    chooseRecipients(window, "toButton", {m_author});
+  } else if (change == QLatin1String("attach")) {
+    Prompter::setNextDialog([&](QDialog &dialog) {
+      auto *folders = dialog.findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
+      auto *offered = dialog.findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"));
+      if (folders == nullptr || offered == nullptr || folders->count() != 1)
+        return int(QDialog::Rejected);
+      folders->item(0)->setSelected(true);
+      child<QPushButton>(&dialog, "includeButton")->click();
+      if (offered->count() != 1)
+        return int(QDialog::Rejected);
+      offered->item(0)->setSelected(true);
+      child<QPushButton>(&dialog, "addButton")->click();
+      return int(QDialog::Accepted);
+    });
+    child<QToolButton>(window, "addDocumentButton")->click();
+  } else {
+    list->item(0)->setSelected(true);
+    child<QToolButton>(window, "removeDocumentButton")->click();
+  }
+  setReadTimeout(0);
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+
+  const bool made = fault == QLatin1String("close-after-header");
+  if (recipients) {
+    const QList<quint32> held = ids(recipientsOf(draft, MessageUser::TO));
+    const Person &changed = change == QLatin1String("add") ? m_blind : m_copied;
+    QCOMPARE(held.contains(changed.id), change == QLatin1String("add") ? made : !made);
+    // The line shows the server's recipients.
+    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text().contains(changed.shown()), held.contains(changed.id));
+    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text().contains(m_author.shown()), true);
+  } else {
+    const bool held = attachmentsOf(draft).contains(report);
+    QCOMPARE(held, change == QLatin1String("attach") ? made : !made);
+    QCOMPARE(texts(list), held ? QStringList{QStringLiteral("Report")} : QStringList{});
+  }
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), made ? 0 : 1);
+  if (!made)
+    QVERIFY2(warnings.first().contains(QStringLiteral("reading it back shows the change was not made")),
+             qPrintable(warnings.first()));
 }
 
 QTEST_MAIN(TestMessageWindowsStandin)
