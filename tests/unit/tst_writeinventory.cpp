@@ -129,7 +129,8 @@ const std::vector<Row> &rows() {
       {"UserGroupBrowserView", "UpdateUserGroup", Handling::FailureTable, "read back"},
       {"UserGroupBrowserView", "DeleteUserGroup", Handling::FailureTable, "read back"},
 
-      {"ResetPasswordWizard", "UpdateUser", Handling::Own, "directly: the wizard tells a refusal, and a lost reply as a change that may have been made"},
+      {"ResetPasswordWizard", "UpdateUser", Handling::Own,
+       "directly: the wizard tells a refusal, and a lost reply as a change that may have been made"},
 
       {"DocumentEditorManager", "DeleteDocument", Handling::Follows, "closes the window of a deleted document"},
       {"MessageEditorManager", "DeleteMessage", Handling::Follows, "closes the window of a deleted message"},
@@ -253,8 +254,8 @@ void TestWriteInventory::everyNamedWriteHasARow() {
                        .arg(file, opcode, window != nullptr ? QLatin1String(window->name) : QStringLiteral("unknown"));
     }
   }
-  QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("writes without a row of their window's:\n") +
-                                         missing.join(QLatin1Char('\n'))));
+  QVERIFY2(missing.isEmpty(),
+           qPrintable(QStringLiteral("writes without a row of their window's:\n") + missing.join(QLatin1Char('\n'))));
 }
 
 void TestWriteInventory::everyRowIsAWriteTheWindowNames() {
@@ -285,8 +286,8 @@ void TestWriteInventory::failureTableRowsAreInTheTable() {
     if (!tables.contains(QStringLiteral("common::%1,").arg(QLatin1String(row.opcode))))
       undeclared << QStringLiteral("%1 %2").arg(QLatin1String(row.window), QLatin1String(row.opcode));
   }
-  QVERIFY2(undeclared.isEmpty(),
-           qPrintable(QStringLiteral("writes said to be in a failure table it does not list:\n") + undeclared.join('\n')));
+  QVERIFY2(undeclared.isEmpty(), qPrintable(QStringLiteral("writes said to be in a failure table it does not list:\n") +
+                                            undeclared.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestWriteInventory)
