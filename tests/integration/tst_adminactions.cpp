@@ -311,12 +311,18 @@ void TestAdminActions::restoreIntoTheFormerFolder() {
 
 void TestAdminActions::restoreWhoseReplyIsLost_data() {
   QTest::addColumn<bool>("reached");  // the server restored and cut its reply; else it was gone
+  QTest::addColumn<bool>("readCut");  // the read back is cut too, and the restore tried again
   QTest::addColumn<QString>("said");
-  QTest::newRow("reply cut") << true
+  QTest::newRow("reply cut") << true << false
                              << "Information: The document \"Alpha\" has been restored: the server's reply was lost, "
                                 "and reading the document back shows the server holds it again. Refresh the document "
                                 "browser to see it.";
-  QTest::newRow("server gone") << false
+  QTest::newRow("reply and read back cut, tried again")
+      << true << true
+      << "Warning: The document \"Alpha\" may have been restored: no reply was received from the server, and "
+         "reading it back failed: no reply was received from the server. Look for it in the document browser before "
+         "restoring it again.";
+  QTest::newRow("server gone") << false << false
                                << "Warning: The document \"Alpha\" has not been restored: no reply was received from "
                                   "the server.";
 }
@@ -324,6 +330,7 @@ void TestAdminActions::restoreWhoseReplyIsLost_data() {
 // A restore that got no answer says what the server holds: restored once, or not at all.
 void TestAdminActions::restoreWhoseReplyIsLost() {
   QFETCH(bool, reached);
+  QFETCH(bool, readCut);
   QFETCH(QString, said);
   addUserAndLogOn();
   const std::uint32_t alpha = insertDocument(0, "Alpha", "<p>Alpha</p>");
@@ -338,7 +345,9 @@ void TestAdminActions::restoreWhoseReplyIsLost() {
     wizard.next();
     if (wizard.currentId() != 3 || !wizard.validateCurrentPage())
       return false;
-    // The restore the console sends next meets the fault.
+    // The restore the console sends next meets the fault, and its read back the next.
+    if (readCut && standin::control(m_ready, QStringLiteral("fault close-after-header")) != QLatin1String("ok"))
+      return false;
     if (reached)
       return standin::control(m_ready, QStringLiteral("fault close-after-header")) == QLatin1String("ok");
     return setServerPort(standin::closedPort());
@@ -352,6 +361,25 @@ void TestAdminActions::restoreWhoseReplyIsLost() {
                                                            : QStringLiteral("Warning: ")) +
                    prompt.text;
   QCOMPARE(shown, QStringList(said));
+  if (!readCut)
+    return;
+
+  // Tried again: the wizard no longer offers the restored document, or, offered, the server is
+  // read first and the restore not sent twice.
+  bool offered = false;
+  runRestoreWizard([&](QWizard &wizard) {
+    wizard.next();
+    offered = clickRow(wizard, QStringLiteral("Alpha"));
+    if (!offered)
+      return false;
+    wizard.next();
+    return wizard.currentId() == 3 && wizard.validateCurrentPage();
+  });
+  QCOMPARE(currentDocuments().count(alpha), std::size_t(1));
+  const Prompter::Prompt last = Prompter::prompts().last();
+  if (offered)
+    QVERIFY2(last.kind == Prompter::Kind::Information && last.text.contains(QStringLiteral("has been restored")),
+             qPrintable(last.text));
 }
 
 void TestAdminActions::restoreAnOlderRevisionIntoAChosenFolder() {
