@@ -335,10 +335,11 @@ void MessageEditorView::tellRowWrites(RowKind kind, const std::vector<RowWrite> 
                                          : tr("DocumentsReplyLostButStoredStatus"));
     return;
   }
+  // Unread, the line or list shows what was last confirmed.
   const QString heading =
-      held || !anyLost ? (recipient ? tr("RecipientsNotChangedWarning") : tr("DocumentsNotChangedWarning"))
-                       : (recipient ? tr("RecipientsNotChangedUnreadWarning") : tr("DocumentsNotChangedUnreadWarning"))
-                             .arg(errorCodeText(readFailure));
+      held ? (recipient ? tr("RecipientsNotChangedWarning") : tr("DocumentsNotChangedWarning"))
+           : (recipient ? tr("RecipientsNotChangedUnreadWarning") : tr("DocumentsNotChangedUnreadWarning"))
+                 .arg(errorCodeText(readFailure));
   KeyOutcomes::tell(this, windowTitle(), heading, lines,
                     anyUnknown ? (recipient ? tr("RecipientsMayBeChangedAdvice") : tr("DocumentsMayBeChangedAdvice"))
                                : QString(),
