@@ -23,7 +23,6 @@
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
 #include "deletemessagerequest.pb.h"
-#include "insertmessagedocumentrequest.pb.h"
 #include "logeventcopymessagetoclipboardrequest.pb.h"
 #include "logeventexportmessagetopdffilerequest.pb.h"
 #include "logeventexportmessagetotextfilerequest.pb.h"
