@@ -490,14 +490,15 @@ void ConsoleView::restoreDocument() {
   std::string bytes;
   if (!serializeMessage(request, bytes))
     return;
-  // An earlier try of this restore whose outcome nothing could tell may have restored it: the
-  // server's state is read first, and nothing is sent again unread.
-  WriteReadBack::UnsettledInserts &unsettled = WriteReadBack::UnsettledInserts::session();
-  const std::string key = unsettledRestoreKey(document->document_id());
-  if (unsettled.find(key)) {
-    if (tellRestored(*document, false))
-      return;
-    unsettled.forget(key);
+  // The document may be current already: restored by an earlier try whose reply was lost, or
+  // from elsewhere since the wizard listed it. The server's state is read first, and nothing is
+  // sent when it holds the document; unread, the restore goes out, and the server refuses a
+  // second one.
+  if (isCurrent(*document).value_or(false)) {
+    const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+    const QString name = QString::fromStdString(document->document_name());
+    Prompter::information(this, title, tr("RestoreDocumentAlreadyCurrentInformation").arg(name));
+    return;
   }
   m_restoreOutcome = common::UnsetEr;
   const QPointer<ConsoleView> self(this);
@@ -510,7 +511,7 @@ void ConsoleView::restoreDocument() {
 
 void ConsoleView::reportFailedRestore(const Document &restored, common::Ercode failure) {
   if (failure == common::ServiceOutcomeUnknownEr) {
-    tellRestored(restored, true);
+    tellRestored(restored);
     return;
   }
   const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
@@ -518,33 +519,30 @@ void ConsoleView::reportFailedRestore(const Document &restored, common::Ercode f
   Prompter::warning(this, title, tr("RestoreDocumentFailedWarning").arg(name, errorCodeText(failure)));
 }
 
-std::string ConsoleView::unsettledRestoreKey(std::uint32_t documentId) {
-  return "restore document " + std::to_string(documentId);
-}
-
-bool ConsoleView::tellRestored(const Document &restored, bool replyLost) {
-  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
-  const QString name = QString::fromStdString(restored.document_name());
-  // A restored document is current again under its own id: one read tells.
+std::optional<bool> ConsoleView::isCurrent(const Document &restored, common::Ercode *readFailure) {
   SelectDocumentReply held;
   const DirectExchangeResult read = exchangeDirectly(common::SelectDocument, common::NoOp,
                                                      DocumentRequests::selectStoredBody(restored.document_id()));
-  WriteReadBack::UnsettledInserts &unsettled = WriteReadBack::UnsettledInserts::session();
   if (!read.parsedInto(&held)) {
-    // Still unknown: remembered for the session, so that a retry reads before it sends.
-    unsettled.remember(unsettledRestoreKey(restored.document_id()), restored.document_name(), 0);
-    const common::Ercode readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    if (readFailure != nullptr)
+      *readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    return std::nullopt;
+  }
+  return held.document_size() > 0;
+}
+
+void ConsoleView::tellRestored(const Document &restored) {
+  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+  const QString name = QString::fromStdString(restored.document_name());
+  // A restored document is current again under its own id: one read tells.
+  common::Ercode readFailure = common::UnsetEr;
+  const std::optional<bool> current = isCurrent(restored, &readFailure);
+  if (!current)
     Prompter::warning(this, title, tr("RestoreDocumentOutcomeUnknownWarning").arg(name, errorCodeText(readFailure)));
-    return true;
-  }
-  if (held.document_size() > 0) {
-    unsettled.forget(unsettledRestoreKey(restored.document_id()));
+  else if (*current)
     Prompter::information(this, title, tr("RestoreDocumentReplyLostButRestoredInformation").arg(name));
-    return true;
-  }
-  if (replyLost)
+  else
     Prompter::warning(this, title, tr("RestoreDocumentReplyLostNotRestoredWarning").arg(name));
-  return replyLost;
 }
 
 // The wizard does all its work itself: its result is not needed here.

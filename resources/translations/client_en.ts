@@ -771,6 +771,10 @@
         <translation>These words of your personal dictionary may not have been stored on the server: %1. The program keeps no copy of them once it quits: add them again after your next logon if the spelling check marks them.</translation>
     </message>
     <message>
+        <source>RestoreDocumentAlreadyCurrentInformation</source>
+        <translation>The document &quot;%1&quot; has been restored already: the server holds it as a current document, so it was not restored again. Refresh the document browser to see it.</translation>
+    </message>
+    <message>
         <source>RestoreDocumentFailedWarning</source>
         <translation>The document &quot;%1&quot; has not been restored: %2.</translation>
     </message>

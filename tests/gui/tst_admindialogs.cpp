@@ -15,7 +15,6 @@
 
 #include "insertdocumentrequest.pb.h"
 #include "selectdocumentreply.pb.h"
-#include "view/writereadback.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -410,8 +409,8 @@ void TestAdminDialogs::consoleRestoreDocument() {
   QCOMPARE(request.SerializeAsString(), expected.SerializeAsString());
 }
 
-// A restore whose reply and read back were both lost is unsettled for the session: tried again,
-// it reads the server first and tells that the document was restored, sending nothing twice.
+// A restore whose reply and read back were both lost, tried again: the server's state is read
+// first, and the console tells that the document was restored, sending nothing twice.
 void TestAdminDialogs::restoreRetriedAfterItsReplyAndReadWereLost() {
   registry()->setUserId(77);
   bool restored = false;  // the server holds the document as a current one
@@ -465,7 +464,6 @@ void TestAdminDialogs::restoreRetriedAfterItsReplyAndReadWereLost() {
   QCOMPARE(Prompter::prompts().last().kind, Prompter::Kind::Information);
   QVERIFY2(Prompter::prompts().last().text.startsWith(QStringLiteral("The document \"Plan\" has been restored")),
            qPrintable(Prompter::prompts().last().text));
-  WriteReadBack::UnsettledInserts::session().clear();
   ACE_Singleton<Registry, ACE_Null_Mutex>::close();
 }
 

@@ -71,8 +71,7 @@ const std::vector<Row> &rows() {
       {"ConsoleView", "InsertDictionary", Handling::Own,
        "log-off, directly: the words not stored are told and kept for the next log-off"},
       {"ConsoleView", "InsertDocument", Handling::Own,
-       "restore: a refusal told; a lost reply read back; still unknown, remembered for the session and read "
-       "before a retry sends"},
+       "restore: sent only when a read shows the document not current; a refusal told; a lost reply read back"},
       {"ConsoleView", "DeleteFolder", Handling::Follows, "another window's refused deletion, told over it"},
       {"ConsoleView", "DeleteMessageFolder", Handling::Follows, "another window's refused deletion, told over it"},
       {"ConsoleView", "DeleteMessage", Handling::Follows, "another window's refused deletion, told over it"},
