@@ -113,6 +113,7 @@ void MessageEditorTest::init() {
   m_refuseUpdates = false;
   m_loseUpdateReplies = false;
   m_refuseDetach = false;
+  m_openAnswer = common::NoEr;
   m_refusedAttachment = 0;
   m_deleteSqlState.clear();
   m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
@@ -207,6 +208,10 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
   case common::DeleteMessageDocument:
     if (m_refuseDetach)
       majorEr = common::DatabaseEr;
+    break;
+  case common::SelectDocument:
+    if (minor == common::OpenDocument)
+      majorEr = m_openAnswer;
     break;
   case common::InsertDocumentKey:
   case common::UpdateDocumentKey: {
