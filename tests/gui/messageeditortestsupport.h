@@ -111,7 +111,8 @@ protected:
   bool m_refuseUpdates = false;
   bool m_loseUpdateReplies = false;  // updates arrive, their replies do not
   bool m_refuseDetach = false;
-  common::Ercode m_openAnswer = common::NoEr;  // how the select that opens a document ends
-  std::uint32_t m_refusedAttachment = 0;       // 0: every attachment is inserted
-  std::string m_deleteSqlState;                // empty: deletions succeed
+  // How the select that opens a document ends.
+  common::Ercode m_openAnswer = common::NoEr;
+  std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
+  std::string m_deleteSqlState;           // empty: deletions succeed
 };
