@@ -5,7 +5,7 @@
 
 #include "wizard/createdocumentkeywizard.h"
 #include "gui/dialog/directselect.h"
-#include "core/documentrequests.h"
+#include "documentopening.h"
 #include "core/keyrequests.h"
 #include "listitemrecords.h"
 #include "messageeditorview.h"
@@ -443,9 +443,7 @@ void MessageEditorView::settleDocumentWrites(const std::vector<RowWrite> &writes
 void MessageEditorView::openDocument(QListWidgetItem *item) {
   if (item == nullptr)
     return;
-  const Document document = ListItemRecords::recordOf<Document>(item, DocumentDataRole);
-  deliver(common::SelectDocument, common::OpenDocument,
-          DocumentRequests::selectDocumentWithBody(document.document_id()));
+  DocumentOpening::openDocument(this, ListItemRecords::recordOf<Document>(item, DocumentDataRole));
 }
 
 // --- document keys --------------------------------------------------------------------------

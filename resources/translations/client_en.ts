@@ -3684,6 +3684,10 @@
         <translation>Open Document...</translation>
     </message>
     <message>
+        <source>OpenDocumentFailed</source>
+        <translation>The document &quot;%2&quot; could not be opened: %1.</translation>
+    </message>
+    <message>
         <source>OpenDocumentKeyFailed</source>
         <translation>The document could not be opened through this key: %1.</translation>
     </message>

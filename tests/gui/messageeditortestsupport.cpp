@@ -116,6 +116,7 @@ void MessageEditorTest::init() {
   m_refuseUpdates = false;
   m_loseUpdateReplies = false;
   m_refuseDetach = false;
+  m_openAnswer = common::NoEr;
   m_refusedAttachment = 0;
   m_rowWrites.clear();
   m_library = {
@@ -271,6 +272,10 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
       majorEr = common::ServiceOutcomeUnknownEr;
     break;
   }
+  case common::SelectDocument:
+    if (minor == common::OpenDocument)
+      majorEr = m_openAnswer;
+    break;
   case common::InsertDocumentKey:
   case common::UpdateDocumentKey: {
     const DocumentKey key = major == common::InsertDocumentKey

@@ -111,6 +111,8 @@ protected:
   bool m_refuseUpdates = false;
   bool m_loseUpdateReplies = false;  // updates arrive, their replies do not
   bool m_refuseDetach = false;
+  // How the select that opens a document ends.
+  common::Ercode m_openAnswer = common::NoEr;
   std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
   // How the server answers the insert or delete of a recipient (by user id) or of an attached
   // document (by document id): "made" (the default: the rows above follow it), "refused",

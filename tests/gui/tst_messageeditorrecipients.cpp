@@ -101,6 +101,7 @@ private slots:
   void attachedDocuments();
   void detach_data();
   void detach();
+  void openDocument_data();
   void openDocument();
   void attachCancelledSendsNothing();
   void attachInsertsEachChosenDocument_data();
@@ -495,11 +496,33 @@ void TestMessageEditorRecipients::detach() {
   QCOMPARE(texts(list), left);
 }
 
+void TestMessageEditorRecipients::openDocument_data() {
+  QTest::addColumn<int>("answer");    // how the select ends
+  QTest::addColumn<QString>("told");  // the warning; empty: none
+  const QString failed = QStringLiteral("The document \"Zeta\" could not be opened: %1.");
+  QTest::newRow("opened") << int(common::NoEr) << QString();
+  QTest::newRow("refused") << int(common::DatabaseEr) << failed.arg(errorCodeText(common::DatabaseEr));
+  QTest::newRow("no reply") << int(common::ServiceNoReplyEr) << failed.arg(errorCodeText(common::ServiceNoReplyEr));
+  // A select carries nothing out: its lost reply is one that never came.
+  QTest::newRow("reply lost") << int(common::ServiceOutcomeUnknownEr)
+                              << failed.arg(errorCodeText(common::ServiceNoReplyEr));
+}
+
+// An attached document opens through its select; one whose select fails is told once, over the
+// window, with the reason.
 void TestMessageEditorRecipients::openDocument() {
+  QFETCH(int, answer);
+  QFETCH(QString, told);
   m_attached = {document(7, "Zeta")};
+  m_openAnswer = common::Ercode(answer);
   MessageEditorView *window = open(ownMessage());
   auto *list = child<QListWidget>(window, "documentList");
   emit list->itemDoubleClicked(list->item(0));
+  QCOMPARE(warningTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+  if (!told.isEmpty()) {
+    QCOMPARE(Prompter::prompts().constLast().title, window->windowTitle());
+    QCOMPARE(Prompter::prompts().constLast().window, static_cast<const QWidget *>(window));
+  }
   const std::vector<Sent> selects = sentOf(common::SelectDocument);
   QCOMPARE(int(selects.size()), 1);
   QCOMPARE(selects.front().minor, common::OpenDocument);

@@ -11,6 +11,7 @@
 #include "gui/bus/component.h"
 #include "network/cryptographer.h"
 #include "view/documentbrowserview.h"
+#include "view/documenteditorview.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "model/itemdatarole.h"
 #include "gui/lib/prompter.h"
@@ -111,6 +112,8 @@ private slots:
   void lostAndRefusedWrites();
   void settledInsertIsForgotten_data();
   void settledInsertIsForgotten();
+  void openingThatFailsIsTold_data();
+  void openingThatFailsIsTold();
 
 private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
@@ -586,6 +589,57 @@ void TestDocumentBrowserServer::settledInsertIsForgotten() {
   QCOMPARE(warningTexts().size(), 1);
   QCOMPARE(stored(me), after);
   QCOMPARE(listed(*main), storedAtHome(me));
+}
+
+void TestDocumentBrowserServer::openingThatFailsIsTold_data() {
+  QTest::addColumn<QString>("fault");  // of the select's exchange; empty: none
+  QTest::newRow("opened") << QString();
+  QTest::newRow("no reply, the server stalls") << "stall";
+  QTest::newRow("reply lost, the connection closes") << "close-after-header";
+}
+
+// A document whose select gets no reply opens no editor, and the user is told once, over the
+// browser, that it could not be opened: neither the editor's manager nor the browser's listing
+// says anything besides.
+void TestDocumentBrowserServer::openingThatFailsIsTold() {
+  QFETCH(QString, fault);
+  QString name, password;
+  const quint32 me = addUser(&name, &password);
+  QVERIFY(me != 0);
+  QVERIFY(control(QStringLiteral("documents %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
+  logOn(name, password);
+  DocumentBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  click(window, QStringLiteral("HomeFolder"));
+  QCOMPARE(texts(*window->mainPane()), QStringList{"Document 1"});
+
+  QTranslator english;
+  QVERIFY(english.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&english);
+  const auto removeEnglish = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+  if (!fault.isEmpty())
+    QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+  if (fault == QLatin1String("stall"))
+    setReadTimeout(1000);
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+  setReadTimeout(0);
+
+  int editors = 0;
+  for (QWidget *each : QApplication::topLevelWidgets())
+    if (qobject_cast<DocumentEditorView *>(each) != nullptr && each->isVisible())
+      ++editors;
+  const QStringList told = warningTexts();
+  if (fault.isEmpty()) {
+    QCOMPARE(editors, 1);
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    return;
+  }
+  QCOMPARE(editors, 0);
+  QCOMPARE(told.size(), 1);
+  QVERIFY2(told[0].startsWith(QLatin1String("The document \"Document 1\" could not be opened: ")) &&
+               !told[0].contains(QLatin1String("may have")),
+           qPrintable(told[0]));
+  QCOMPARE(Prompter::prompts().constLast().window, static_cast<const QWidget *>(window));
 }
 
 QTEST_MAIN(TestDocumentBrowserServer)
