@@ -176,6 +176,18 @@ constexpr int MaximumInlineElements = MaximumFragments;
 constexpr int MaximumFormats = 5000;
 constexpr int MaximumFonts = 100;
 
+// Floats: pictures and tables placed to a side of the text (align, float). The layout checks every
+// float against every line laid out beside it and every float before it, on the page and more so
+// in print: 1,000 floated pictures took 5.6 s to print, 1,000 floated tables 13 s, and with
+// 150,000 words after them the window most of a minute; 100 took a tenth of a second to print.
+constexpr int MaximumFloats = 200;
+
+// Characters of the number prefixes and suffixes of list items (-qt-list-number-prefix and
+// -suffix), summed over the items: each item's marker is laid out again for it, so that 2,000
+// items under a prefix and a suffix of 1,000 characters each took 2.9 s to print, 32,000 each
+// 70 s. The ordinary marker is a number and a full stop.
+constexpr int MaximumMarkerCharacters = 200000;
+
 // The pages a body may print to (or export to a PDF file), as the walk at the page's width puts
 // it: printing lays the body out at the page's width in the printer's dots, in the same fixed
 // point, and writes some milliseconds a page (2 to 4 of lines of text, more of tables), so that
