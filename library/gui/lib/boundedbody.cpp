@@ -2285,9 +2285,11 @@ const QString &simplifiedPartMark() {
 BoundedBody boundBody(const QString &html, QTextDocument &document) {
   const BoundedBody marked = bound(html);
   // The body is laid out in the worker while it is read and walked here; a plain form, whose cost
-  // its text alone bounds, needs no trial.
+  // its text alone bounds, needs no trial, nor a document that is only written out again (a part
+  // of a page, which is tried as a whole).
   std::optional<LayoutTrial::Trial> trial;
-  if (!marked.plain)
+  const auto *ownKind = qobject_cast<const TextDocument *>(&document);
+  if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
     trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
   document.setHtml(marked.html);
   if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)) && (!trial || trial->ended()))

@@ -231,8 +231,10 @@ struct BoundedBody {
 // its plain form: plainBody of its text as the toolkit's reader makes it, read from every element
 // however deep. Then the toolkit reads what the pass let through into document (which must not be
 // laid out yet: a new TextDocument, or one no window shows), and the document is walked
-// (parsedbody.h); past a budget for the whole body the document is given the plain form of its
-// own text instead (plainBody of its text without the marks). simplified is set whenever the body
+// (parsedbody.h), while the worker lays what the pass let through out (layouttrial.h; not for a
+// TextDocument that reads no pictures, which is only written out again); past a budget for the
+// whole body, or where that layout did not end in its time, the document is given the plain form
+// of its own text instead (plainBody of its text without the marks). simplified is set whenever the body
 // shown is not the body as it came; everything else is kept as it is, so a body within the bounds
 // comes back unchanged (the same text) and document holds it as setHtml would have read it.
 // Applying it twice changes nothing more.
@@ -263,8 +265,9 @@ const QString &simplifiedPartMark();
 // What a document (a body as it stands in a window, or a part of it) is printed or exported to a
 // PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
 // side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
-// with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text is
-// printed instead (simplified holds it, a document of the windows' kind). When what is to be
+// with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
+// worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
+// (simplified holds it, a document of the windows' kind). When what is to be
 // printed takes more than MaximumPrintedPages pages (pictures taller than pages counted as they
 // print), tooLong is set and nothing is to be printed.
 struct PrintedBody {

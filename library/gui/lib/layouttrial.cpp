@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QPageSize>
@@ -21,6 +22,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef Q_OS_LINUX
+#include <unistd.h>
+#endif
+
 namespace LayoutTrial {
 
 namespace {
@@ -29,6 +34,7 @@ constexpr char ReadySign = 'R';
 const QString TrialPicturesPath = QStringLiteral("pictures");
 
 bool g_inWorker = false;
+bool g_trials = true;
 int g_slowLayout = 0;
 int g_endedWorkers = 0;
 
@@ -66,7 +72,11 @@ public:
     // The pipe holds a part of it: the rest goes while the worker reads.
     while (m_process->bytesToWrite() > 0 && m_process->waitForBytesWritten(StartMilliseconds)) {
     }
-    return m_process->bytesToWrite() == 0;
+    // A worker that did not take the whole request would read the next one wrong.
+    if (m_process->bytesToWrite() == 0)
+      return true;
+    end();
+    return false;
   }
 
   // Whether the answer to the request id arrives before the clock reads deadline (ms).
@@ -81,10 +91,37 @@ public:
         if (answered == id)
           return true;
       }
-      const qint64 left = deadline - clock.elapsed();
-      if (left <= 0 || !m_process->waitForReadyRead(int(left)))
+      // Past the deadline the pipe is read once more: the answer may have come while this
+      // process was busy with its own reading of the body.
+      const qint64 left = std::max<qint64>(0, deadline - clock.elapsed());
+      if (!m_process->waitForReadyRead(int(left))) {
+        m_read += m_process->readAllStandardOutput();
+        for (int at = 0; at + 4 <= m_read.size(); at += 4)
+          if (qFromBigEndian<quint32>(m_read.constData() + at) == id)
+            return true;
         return false;
+      }
     }
+  }
+
+  // The processor time (ms) the worker has had, or -1 where the system does not tell it.
+  qint64 processorMilliseconds() const {
+#ifdef Q_OS_LINUX
+    if (m_process == nullptr)
+      return -1;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process->processId()));
+    if (!stat.open(QIODevice::ReadOnly))
+      return -1;
+    const QByteArray line = stat.readAll();
+    // After the name in parentheses: the state, then ten fields, then the user and system times.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const long ticks = sysconf(_SC_CLK_TCK);
+    if (fields.size() < 13 || ticks <= 0)
+      return -1;
+    return (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1000 / ticks;
+#else
+    return -1;
+#endif
   }
 
   // Ends the worker (its layout went past the deadline, or was given up) and starts the next.
@@ -102,7 +139,7 @@ private:
   // Trials run where the windows run: in the thread of the application object, never in the
   // worker itself.
   static bool usable() {
-    return !g_inWorker && QCoreApplication::instance() != nullptr &&
+    return g_trials && !g_inWorker && QCoreApplication::instance() != nullptr &&
            QThread::currentThread() == QCoreApplication::instance()->thread();
   }
 
@@ -177,8 +214,11 @@ void answerRequest(quint32 id) {
 
 // Lays the request out as a window shows it, or prints it as the windows print it.
 void layOutRequest(const Request &request) {
-  if (request.extraMillis > 0)
-    QThread::msleep(static_cast<unsigned long>(request.extraMillis));
+  // A test's slow layout works the processor as a slow layout does.
+  QElapsedTimer slow;
+  slow.start();
+  while (slow.elapsed() < request.extraMillis) {
+  }
   TextDocument document;
   document.setDefaultFont(request.font);
   document.setHtml(request.html);
@@ -212,6 +252,7 @@ Trial::Trial(Request request) {
   m_deadline = request.width > 0 ? ShownMilliseconds + thousands : PrintedMilliseconds + 2 * thousands;
   m_sent = worker.send(bytes);
   m_clock.start();
+  m_processorStart = worker.processorMilliseconds();
 }
 
 Trial::~Trial() {
@@ -224,7 +265,18 @@ bool Trial::ended() {
   if (!m_sent || m_done)
     return m_ended;
   m_done = true;
-  m_ended = TrialWorker::instance().waitFor(m_id, m_clock, m_deadline);
+  TrialWorker &worker = TrialWorker::instance();
+  qint64 wait = m_deadline;
+  for (;;) {
+    m_ended = worker.waitFor(m_id, m_clock, wait);
+    // The deadline is of the worker's processor time where the system tells it: a worker that had
+    // less of it (the machine busy with other work) is waited for on, up to four times the
+    // deadline on the clock.
+    const qint64 used = m_processorStart < 0 ? -1 : worker.processorMilliseconds() - m_processorStart;
+    if (m_ended || used < 0 || used >= m_deadline || m_clock.elapsed() >= 4 * m_deadline)
+      break;
+    wait = m_clock.elapsed() + m_deadline - used;
+  }
   if (!m_ended)
     TrialWorker::instance().end();
   return m_ended;
@@ -279,6 +331,7 @@ QString workerPath() {
 namespace Testing {
 void setSlowLayout(int milliseconds) { g_slowLayout = milliseconds; }
 int endedWorkers() { return g_endedWorkers; }
+void setTrials(bool on) { g_trials = on; }
 }  // namespace Testing
 
 }  // namespace LayoutTrial

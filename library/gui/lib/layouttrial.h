@@ -17,10 +17,11 @@
 // so that a body pays no process start.
 namespace LayoutTrial {
 
-// The time a body's layout may take in the worker: a second, and a millisecond more for each
-// thousand characters of its HTML (ordinary text lays out at some 0.2 to 0.8 microseconds a
-// character, so that the longest ordinary documents end well within it, while a body that costs
-// the layout more than a thousand times what ordinary text of its size does is past it).
+// The time a body's layout may take in the worker (its processor time, where the system tells it,
+// so that a machine busy with other work does not cut it short; at most four times as long on the
+// clock): a second, and a millisecond more for each thousand characters of its HTML. Ordinary text
+// lays out at some 0.2 to 0.8 microseconds a character, so that the longest ordinary documents end
+// within it.
 constexpr int ShownMilliseconds = 1000;
 // And to print it on the device's pages (as a PDF file of the same pages): one and a half seconds
 // and two milliseconds for each thousand characters of its HTML, printing being some milliseconds
@@ -58,6 +59,7 @@ private:
   bool m_done = false;
   bool m_ended = true;
   qint64 m_deadline = 0;
+  qint64 m_processorStart = -1;  // the worker's processor time (ms) when it was sent the request
   QElapsedTimer m_clock;
 };
 
@@ -79,6 +81,8 @@ namespace Testing {
 void setSlowLayout(int milliseconds);
 // How many workers were ended at a deadline in this process.
 int endedWorkers();
+// Whether bodies are laid out in the worker at all (the benchmarks compare with the path before).
+void setTrials(bool on);
 }  // namespace Testing
 
 }  // namespace LayoutTrial
