@@ -15,7 +15,15 @@
 // each measured in a process of its own. The verdict is "met" only when the window showed every
 // character of the body's text (the marks the bounds add aside: the text as copy and the text
 // export give it), the showing took at most 1 s of processor time or twice what the plain body
-// took and the export at most 2 s or twice the plain body's, in at most 256 MiB.
+// took and the export at most 2 s or twice the plain body's, in at most 256 MiB. Among them are
+// floats and list markers, and an ordinary body whose layout a hook of the tests slows past any
+// deadline: what no count knows is held by the layout's deadline in the worker alone
+// (gui/lib/layouttrial.h). Every child has the worker up before it times, as a session has it
+// once its first window opened.
+//
+// A second table opens ordinary bodies (a message, documents of 100 KiB and 1 MiB) with the
+// layout trial and without it, as they opened before: the time on the wall clock is what the
+// user waits (the worker's processor time is its own, beside the window's).
 //
 //   body_bench [STATE_DIR]
 //
@@ -29,9 +37,11 @@
 #include "view/messagereaderview.h"
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
+#include "gui/lib/layouttrial.h"
 #include "gui/widgets/bodypictures.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"
+#include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
 #include "tests/gui/costlypictures.h"
@@ -548,6 +558,58 @@ const Case cases[] = {
        body.chainTexts = QStringList{QStringLiteral("theearliermessage"), QStringLiteral("thefirstmessage")};
        return body;
      }},
+    // Floats, each checked against every line beside it and every float before it, and list
+    // markers, each laid out again for its item.
+    {"floats 1,990, 150,000 words",
+     [] {
+       Body body =
+           repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 990);
+       const Body pictures =
+           repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), 1000, "</p>");
+       std::string paragraph = "<p>";
+       for (int word = 0; word < 100; ++word)
+         paragraph += "word ";
+       const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
+       body.html += pictures.html + words.html;
+       body.text += words.text;
+       return body;
+     }},
+    {"floats 100 + 100, 150,000 words",
+     [] {
+       Body body =
+           repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 100);
+       const Body pictures =
+           repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), 100, "</p>");
+       std::string paragraph = "<p>";
+       for (int word = 0; word < 100; ++word)
+         paragraph += "word ";
+       const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
+       body.html += pictures.html + words.html;
+       body.text += words.text;
+       return body;
+     }},
+    {"floated pictures 1,000",
+     [] {
+       return repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\"> w", QStringLiteral("w"), 1000,
+                            "</p>");
+     }},
+    {"list markers 2 x 32,000, 1,999 items",
+     [] {
+       const std::string marker(32000, 'm');
+       return repeatedUnits("<ol style=\"-qt-list-number-prefix:'" + marker + "'; -qt-list-number-suffix:'" + marker +
+                                "'\">",
+                            "<li>item</li>", QStringLiteral("item"), 1999, "</ol>");
+     }},
+    // An ordinary body whose layout a hook of the tests slows past any deadline: what no count
+    // knows is held by the deadline alone.
+    {"layout slowed by a test hook", [] { return plain(20000); }},
+};
+
+// Ordinary bodies, opened with the layout trial and without it (the path before it).
+const Case ordinaryCases[] = {
+    {"ordinary message 2 KiB", [] { return plain(2048); }},
+    {"ordinary document 100 KiB", [] { return plain(100 << 10); }},
+    {"ordinary document 1 MiB", [] { return plain(1 << 20); }},
 };
 
 enum class Window { DocumentEditor, MessageReader, MessageEditor };
@@ -597,8 +659,20 @@ QString shown(const QTextDocument *document) {
 // PDF file, the peak resident size in KiB, whether the body's text was shown and exported (or its
 // export refused, the user told it is too long to print) and whether the export was refused.
 int child(int caseIndex, Window window, bool plainBody) {
-  const Body worst = cases[caseIndex].make();
+  // Negative indices name the ordinary bodies.
+  const Case &shownCase = caseIndex >= 0 ? cases[caseIndex] : ordinaryCases[-caseIndex - 1];
+  const Body worst = shownCase.make();
   const Body body = plainBody ? plain(worst.html.size()) : worst;
+  if (qEnvironmentVariable("BODY_BENCH_TRIALS") == QLatin1String("0"))
+    LayoutTrial::Testing::setTrials(false);
+  if (!plainBody && QLatin1String(shownCase.name) == QLatin1String("layout slowed by a test hook"))
+    LayoutTrial::Testing::setSlowLayout(600000);
+  // The layout worker is up, as it is in a session once its first window has opened: one body
+  // shown before the timing starts.
+  {
+    TextDocument warm;
+    boundBody(QStringLiteral("<p>warm</p>"), warm);
+  }
   // The window's own exchanges (recipients, chain, keys) are answered empty, or with recipients
   // of the long names.
   DirectServer server([&body](const DirectServer::Request &request) {
@@ -697,8 +771,12 @@ struct Measure {
   bool finished = false;
 };
 
-Measure measure(const QString &program, const QString &pictures, int caseIndex, int window, bool plainBody) {
+Measure measure(const QString &program, const QString &pictures, int caseIndex, int window, bool plainBody,
+                bool trials = true) {
   QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("BODY_BENCH_TRIALS"), trials ? QStringLiteral("1") : QStringLiteral("0"));
+  process.setProcessEnvironment(environment);
   process.start(program, {QStringLiteral("--child"), QString::number(caseIndex), QString::number(window),
                           QString::number(plainBody ? 1 : 0), pictures});
   Measure result;
@@ -787,5 +865,35 @@ int main(int argc, char *argv[]) {
   std::printf("target: every body shown within %.0f ms of processor time and exported within %.0f ms, or %.0f times "
               "its plain body's, and %.0f MiB: %s\n",
               TargetMilliseconds, TargetPdfMilliseconds, PlainFactor, TargetMebibytes, met ? "met" : "not met");
+
+  // Ordinary bodies with the layout trial in the worker (the figures of processor time are this
+  // process's; the worker's run beside it, and the wall clock holds what the window waited for
+  // it) and without it, as they were opened before.
+  std::printf("\nOrdinary bodies opened with the layout trial and without it (the path before it)\n");
+  std::printf("%-33s %-15s %9s %9s %6s %8s %8s %6s %8s %8s  %s\n", "body", "window", "wall (ms)", "before", "ratio",
+              "cpu (ms)", "before", "ratio", "pdf (ms)", "before", "target");
+  bool ordinaryMet = true;
+  for (int ordinary = 0; ordinary < int(std::size(ordinaryCases)); ++ordinary) {
+    if (!only.match(QString::fromUtf8(ordinaryCases[ordinary].name)).hasMatch())
+      continue;
+    for (int window = 0; window < 3; ++window) {
+      const Measure tried = measure(program, pictures.path(), -ordinary - 1, window, false);
+      const Measure before = measure(program, pictures.path(), -ordinary - 1, window, false, false);
+      // As fast as before: within a tenth, or 20 ms, of the wall clock's time.
+      const bool rowMet = tried.finished && before.finished && tried.shown &&
+                          tried.milliseconds <= std::max(1.1 * before.milliseconds, before.milliseconds + 20);
+      ordinaryMet = ordinaryMet && rowMet;
+      std::printf("%-33s %-15s %9s %9s %6s %8s %8s %6s %8s %8s  <= 1.1x or +20 ms of the wall clock's %s\n",
+                  ordinaryCases[ordinary].name, windowNames[window], qPrintable(figure(tried, tried.milliseconds, 0)),
+                  qPrintable(figure(before, before.milliseconds, 0)),
+                  qPrintable(ratio(tried, before, tried.milliseconds, before.milliseconds)),
+                  qPrintable(figure(tried, tried.processor, 0)), qPrintable(figure(before, before.processor, 0)),
+                  qPrintable(ratio(tried, before, tried.processor, before.processor)),
+                  qPrintable(figure(tried, tried.pdf, 0)), qPrintable(figure(before, before.pdf, 0)),
+                  rowMet ? "met" : "not met");
+      std::fflush(stdout);
+    }
+  }
+  std::printf("target: ordinary bodies open as fast as before the layout trial: %s\n", ordinaryMet ? "met" : "not met");
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/layouttrial.h"
 #include "gui/lib/parsedbody.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttextreader.h"
@@ -107,6 +108,8 @@ private slots:
   void revisionDialogShowsBoundedBody();
   void revisionDialogTellsSimplified_data();
   void revisionDialogTellsSimplified();
+  void bodiesSlowToLayOut_data();
+  void bodiesSlowToLayOut();
 
 private:
   // The picture directory: tall.png, 1 x 20,000 pixels, and large.png, 4,096 x 4,096.
@@ -282,6 +285,20 @@ Body formatsBody(int more) {
 Body fontsBody(int more) {
   return distinctSpans([](int i) { return QStringLiteral("<span style=\"font-size:%1px\">w</span>").arg(i + 7); },
                        BodyBounds::MaximumFonts - 1 + more);
+}
+
+// Items of a list whose number prefix and suffix take 1,000 characters each, as many as the
+// markers' budget allows, or more.
+Body markersBody(int more) {
+  const QString marker = QString(1000, QLatin1Char('m'));
+  return units(QStringLiteral("<ol style=\"-qt-list-number-prefix:'%1'; -qt-list-number-suffix:'%1'\">").arg(marker),
+               QStringLiteral("<li>x</li>"), QStringLiteral("x"), BodyBounds::MaximumMarkerCharacters / 2000 + more,
+               QStringLiteral("</ol>"));
+}
+
+// Pictures, or tables, floated to a side, as many as the floats' budget allows, or more.
+Body floatsBody(const QString &unit, int more) {
+  return units({}, unit, QStringLiteral("f"), BodyBounds::MaximumFloats + more);
 }
 
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
@@ -1038,6 +1055,15 @@ void TestBoundedBody::bodiesPastBudgets_data() {
       {QStringLiteral("<table><tr>") + repeated(QStringLiteral("<td>c</td>"), 100) + QStringLiteral("</tr>") +
            repeated(QStringLiteral("<tr><td>c</td></tr>"), 500) + QStringLiteral("</table>"),
        QString(600, QLatin1Char('c'))});
+  // Floats, each checked against every line beside it and every float before it, and the markers
+  // of list items, each laid out again for its item.
+  row("floated pictures one past the budget",
+      units({}, QStringLiteral("<p>p<img align=\"left\" width=\"8\" height=\"8\"></p>"), p,
+            BodyBounds::MaximumFloats + 1));
+  row("floated tables one past the budget",
+      units({}, QStringLiteral("<table style=\"float:right\"><tr><td>t</td></tr></table>"), QStringLiteral("t"),
+            BodyBounds::MaximumFloats + 1));
+  row("list markers one item past the budget", markersBody(1));
   row("1 MiB of combining marks on one letter",
       {QStringLiteral("<p>a") + QString(1 << 20, QChar(0x301)) + QStringLiteral("</p>"),
        QStringLiteral("a") + QString(1 << 20, QChar(0x301))});
@@ -1255,6 +1281,16 @@ void TestBoundedBody::parsedDocumentBudgets_data() {
   const int rowsAtBudget = BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan;
   QTest::newRow("rows of a cell spanning 100 columns, the places at the budget") << spanning(rowsAtBudget) << true;
   QTest::newRow("rows of a cell spanning 100 columns, one row more") << spanning(rowsAtBudget + 1) << false;
+  // Floats, however the markup places them: a style sheet's class, a style.
+  const QString picture = QStringLiteral("<p>f<img class=\"side\" width=\"8\" height=\"8\"></p>");
+  const QString sheet = QStringLiteral("<style>.side { float: left }</style>");
+  QTest::newRow("floated pictures at the budget") << sheet + floatsBody(picture, 0).html << true;
+  QTest::newRow("floated pictures one past it") << sheet + floatsBody(picture, 1).html << false;
+  const QString floated = QStringLiteral("<table style=\"float:right\"><tr><td>f</td></tr></table>");
+  QTest::newRow("floated tables at the budget") << floatsBody(floated, 0).html << true;
+  QTest::newRow("floated tables one past it") << floatsBody(floated, 1).html << false;
+  QTest::newRow("characters of list markers at the budget") << markersBody(0).html << true;
+  QTest::newRow("characters of list markers one item past it") << markersBody(1).html << false;
 }
 
 // The walk of a parsed document (read by the toolkit without the markup's bounds) weighs a cell
@@ -1799,6 +1835,58 @@ void TestBoundedBody::revisionDialogTellsSimplified() {
   QVERIFY(notice != nullptr);
   QCOMPARE(notice->isVisibleTo(&dialog), simplified);
   QCOMPARE(notice->text(), QStringLiteral("BodySimplifiedNotice"));
+}
+
+void TestBoundedBody::bodiesSlowToLayOut_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("as the editor saves it") << savedBody() << shownCharacters(savedBody());
+  const Body list = listItemsBody(-1000);
+  QTest::newRow("a list within every budget") << list.html << list.text;
+  const Body cells = table(20, 20);
+  QTest::newRow("a table within every budget") << cells.html << cells.text;
+}
+
+// A body whose layout does not end in its time, for whatever reason (here a test's slow layout,
+// which no count of the bounds knows), is shown in its plain form, told simplified, every character
+// kept; the worker laying it out is ended, and the next body is laid out in a new one. Printed,
+// such a body prints in its plain form.
+void TestBoundedBody::bodiesSlowToLayOut() {
+  QFETCH(QString, html);
+  QFETCH(QString, text);
+  QVERIFY(!LayoutTrial::workerPath().isEmpty());
+  TextDocument shownWhole;
+  QVERIFY(!boundBody(html, shownWhole).simplified);
+
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowLayout(600000);
+  TextDocument document;
+  const BoundedBody bounded = boundBody(html, document);
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  const PrintedBody printed = boundPrintedBody(shownWhole, writer);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(bounded.simplified);
+  QVERIFY(bounded.plain);
+  QCOMPARE(shownCharacters(bounded.html), text);
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
+  QVERIFY(!printed.tooLong);
+  QVERIFY(printed.simplified != nullptr);
+  QCOMPARE(shownCharacters(printed.simplified->toHtml()), text);
+
+  // The next body is laid out in time again, by a worker of its own.
+  TextDocument next;
+  QVERIFY(!boundBody(html, next).simplified);
+  QVERIFY(printedAsTheWindowsPrint(next, "after a slow body"));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
+
+  // The revision dialog, a window of its own, shows such a body simplified.
+  LayoutTrial::Testing::setSlowLayout(600000);
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), html);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(dialog.findChild<SimplifiedBodyNotice *>()->isVisibleTo(&dialog));
 }
 
 QTEST_MAIN(TestBoundedBody)

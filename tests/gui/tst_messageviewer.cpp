@@ -9,6 +9,7 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/layouttrial.h"
 #include "network/registry.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/simplifiedbodynotice.h"
@@ -103,6 +104,7 @@ private slots:
   void simplifiedPageIsTold_data();
   void simplifiedPageIsTold();
   void pagesShownInTurnKeepOneDocument();
+  void pageSlowToLayOutIsShownPlain();
   void simplifiedBodyOnAPageKeepsItsText_data();
   void simplifiedBodyOnAPageKeepsItsText();
   void bodyIsDrawnInItsPlace_data();
@@ -533,6 +535,25 @@ void TestMessageViewer::pagesShownInTurnKeepOneDocument() {
     viewer.showMessage(message(id, 0x1, "Page"), false, false, false, false);
   QCOMPARE(viewer.reader()->findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
   QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Page")));
+}
+
+// A page whose layout does not end in its time, for a reason no count of the bounds knows (here
+// the tests' slow layout), is shown in its plain form and told simplified, its text kept; the next
+// page is laid out in time again.
+void TestMessageViewer::pageSlowToLayOutIsShownPlain() {
+  m_chain = {message(29, 0x1, "Earlier")};
+  MessageViewer viewer;
+  LayoutTrial::Testing::setSlowLayout(600000);
+  viewer.showMessage(message(30, 0x1, "Own"), false, false, false, false);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
+  const QString shown = viewer.reader()->toPlainText();
+  QVERIFY(shown.contains(QStringLiteral("Own body")));
+  QVERIFY(shown.contains(QStringLiteral("Earlier body")));
+
+  m_chain.clear();
+  viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);
+  QVERIFY(!viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
 }
 
 void TestMessageViewer::simplifiedPageIsTold() {

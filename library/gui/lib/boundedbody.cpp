@@ -2,6 +2,7 @@
 
 #include "boundmarks.h"
 #include "gui/widgets/textdocument.h"
+#include "layouttrial.h"
 #include "parsedbody.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -293,6 +295,8 @@ struct StyleFacts {
   WhiteSpace whiteSpace = WhiteSpace::Unset;
   TextSpace textSpace = TextSpace::Unset;
   bool emptyParagraph = false;  // -qt-paragraph-type: empty
+  bool floats = false;          // float: left or right
+  double markerLength = 0;      // characters of a list's number prefix and suffix
 
   // As if both styled the same text.
   void take(const StyleFacts &other) {
@@ -312,6 +316,15 @@ struct StyleFacts {
     if (other.textSpace != TextSpace::Unset)
       textSpace = other.textSpace;
     emptyParagraph = emptyParagraph || other.emptyParagraph;
+    floats = floats || other.floats;
+    markerLength = std::max(markerLength, other.markerLength);
+  }
+
+  // A value of the property (its name in lower case) of length characters, a quoted text or a
+  // name.
+  void text(const QString &property, int length) {
+    if (property == QLatin1String("-qt-list-number-prefix") || property == QLatin1String("-qt-list-number-suffix"))
+      markerLength += length;
   }
 
   // A number of the property (its name in lower case) in the unit (in lower case), as kept.
@@ -373,7 +386,10 @@ struct StyleFacts {
         largerFont = true;
     } else if (property == QLatin1String("-qt-paragraph-type") && word == QLatin1String("empty")) {
       emptyParagraph = true;
+    } else if (property == QLatin1String("float")) {
+      floats = floats || word == QLatin1String("left") || word == QLatin1String("right");
     }
+    text(property, word.size());
   }
 };
 
@@ -423,9 +439,11 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
       const int end = css.indexOf(QLatin1String("*/"), i + 2);
       i = end < 0 ? length : end + 2;
     } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-      ++i;
+      const int start = ++i;
       while (i < length && css.at(i) != c)
         i += css.at(i) == QLatin1Char('\\') ? 2 : 1;
+      if (facts != nullptr)
+        facts->text(property, std::min(i, length) - start);
       ++i;
     } else if (number) {
       // A number and its unit (or per cent sign), read as one length.
@@ -573,6 +591,7 @@ struct Metrics {
   double letterSpacing = 0;
   double wordSpacing = 0;
   WhiteSpace whiteSpace = WhiteSpace::Wrap;
+  double marker = 0;  // characters of the number prefix and suffix of a list's items
 
   double line() const { return std::max(lineHeight, lineFactor * font * LineSpacing); }
   bool wraps() const { return whiteSpace == WhiteSpace::Wrap; }
@@ -590,6 +609,7 @@ struct Metrics {
     lineFactor = std::max(lineFactor, style.lineFactor);
     letterSpacing = std::max(letterSpacing, style.letterSpacing.at(font * LineSpacing));
     wordSpacing = std::max(wordSpacing, style.wordSpacing.at(font * LineSpacing));
+    marker = std::max(marker, style.markerLength);
     if (own && style.whiteSpace != WhiteSpace::Unset)
       whiteSpace = style.whiteSpace;
     else if (!own && style.whiteSpace == WhiteSpace::NoWrap)
@@ -607,8 +627,9 @@ struct ElementFacts {
   double cellPadding = 0;
   double cellSpacing = 0;
   double border = 0;
-  bool noWrap = false;    // a nowrap attribute
-  bool fontSize = false;  // a size attribute
+  bool noWrap = false;       // a nowrap attribute
+  bool fontSize = false;     // a size attribute
+  bool alignedSide = false;  // an align attribute of left or right
 };
 
 // A table as its rows and cells are read: the places of its grid so far.
@@ -1553,6 +1574,9 @@ private:
         facts.noWrap = true;
       else if (key == QLatin1String("size"))
         facts.fontSize = !kept.isEmpty();
+      else if (key == QLatin1String("align"))
+        facts.alignedSide = kept.trimmed().compare(QLatin1String("left"), Qt::CaseInsensitive) == 0 ||
+                            kept.trimmed().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0;
     }
     return changes;
   }
@@ -1649,7 +1673,8 @@ private:
   bool withinBudgets() const {
     return m_extent <= MaximumExtent && m_blocks <= MaximumBlocks && m_listItems <= MaximumListItems &&
            m_cells <= MaximumTableCells && m_slots <= MaximumTableSlots && m_lineBreaks <= MaximumLineBreaks &&
-           m_lineWidth <= MaximumLineWidth && m_inlineElements <= MaximumInlineElements;
+           m_lineWidth <= MaximumLineWidth && m_inlineElements <= MaximumInlineElements && m_floats <= MaximumFloats &&
+           m_markerCharacters <= MaximumMarkerCharacters;
   }
 
   // How the text of the element open now is laid out.
@@ -1739,6 +1764,7 @@ private:
   bool admitVoid(const QString &name, const ElementFacts &facts) {
     if (name == QLatin1String("img")) {
       m_extent += PictureLines * (facts.height >= 0 ? facts.height : facts.width >= 0 ? facts.width : PictureHeight);
+      countFloat(facts, true);
     } else if (name == QLatin1String("br")) {
       ++m_lineBreaks;
       m_extent += std::max(0.0, inherited().line() - NormalLine);
@@ -1747,6 +1773,13 @@ private:
       ++m_blocks;
     }
     return withinBudgets();
+  }
+
+  // Counts a picture or a table placed to a side (a picture by its align attribute, either by its
+  // style or, where a style sheet floats anything, whatever it says) into the floats' budget.
+  void countFloat(const ElementFacts &facts, bool picture) {
+    if ((picture && facts.alignedSide) || facts.style.floats || m_sheets.floats)
+      ++m_floats;
   }
 
   // Counts an element the reader opens (kept and shown, laid out as metrics) into the budgets;
@@ -1772,6 +1805,7 @@ private:
       grid.rowSpacing = facts.cellSpacing + 2 * facts.cellPadding + 2 * facts.border;
       m_tables.push_back(grid);
       m_extent += std::max(0.0, facts.height) + 2 * facts.border + facts.cellSpacing + blockExtent;
+      countFloat(facts, false);
       break;
     }
     case Kind::Row:
@@ -1805,6 +1839,7 @@ private:
       break;
     case Kind::ListItem:
       ++m_listItems;
+      m_markerCharacters += qint64(metrics.marker);
       ++m_blocks;
       m_extent += blockExtent;
       break;
@@ -1948,6 +1983,8 @@ private:
   int m_lineBreaks = 0;
   double m_lineWidth = 0;  // of the line that does not wrap read so far
   int m_inlineElements = 0;
+  int m_floats = 0;
+  qint64 m_markerCharacters = 0;
   int m_marks = 0;  // combining marks on the character read last
   std::vector<TableGrid> m_tables;
   // Whether the body passed a budget (the pass then ends), and whether the pass reads a plain form
@@ -2221,6 +2258,27 @@ std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
   return plain;
 }
 
+// Whether the document prints on the device's pages within its time in the worker. The verdict of
+// the last document and device is kept: the windows ask before they print, and again as they do.
+bool printsInTime(const QTextDocument &document, const QPagedPaintDevice &device) {
+  struct Verdict {
+    const QTextDocument *document = nullptr;
+    int revision = -1;
+    int characters = -1;
+    QSize page;
+    int resolution = 0;
+    bool ended = true;
+  };
+  static Verdict last;
+  const QSize page(device.width(), device.height());
+  if (last.document == &document && last.revision == document.revision() &&
+      last.characters == document.characterCount() && last.page == page && last.resolution == device.logicalDpiY())
+    return last.ended;
+  LayoutTrial::Trial trial({document.toHtml(), document.defaultFont(), 0, QSizeF(page), device.logicalDpiY(), 0});
+  last = {&document, document.revision(), document.characterCount(), page, device.logicalDpiY(), trial.ended()};
+  return last.ended;
+}
+
 }  // namespace
 
 BoundedBody plainBody(const QString &text) {
@@ -2238,8 +2296,15 @@ const QString &simplifiedPartMark() {
 
 BoundedBody boundBody(const QString &html, QTextDocument &document) {
   const BoundedBody marked = bound(html);
+  // The body is laid out in the worker while it is read and walked here; a plain form, whose cost
+  // its text alone bounds, needs no trial, nor a document that is only written out again (a part
+  // of a page, which is tried as a whole).
+  std::optional<LayoutTrial::Trial> trial;
+  const auto *ownKind = qobject_cast<const TextDocument *>(&document);
+  if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
+    trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
   document.setHtml(marked.html);
-  if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)))
+  if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)) && (!trial || trial->ended()))
     return marked;
   const BoundedBody plain = plainBody(BoundMarks::plainText(document));
   document.setHtml(plain.html);
@@ -2279,6 +2344,13 @@ PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDev
   // A body that is only long prints as it is shown or not at all: its plain form would print
   // other lines than the window shows, and the user would not be told.
   if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight) {
+    printed.simplified = plainDocument(document);
+    measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
+  }
+  // A body within the counts is printed in the worker first: one whose printing does not end in
+  // its time is printed in its plain form, whatever made it slow.
+  if (printed.simplified == nullptr && measure.complete && pagesOf(measure) <= MaximumPrintedPages &&
+      !printsInTime(document, device)) {
     printed.simplified = plainDocument(document);
     measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
   }

@@ -178,6 +178,18 @@ constexpr int MaximumInlineElements = MaximumFragments;
 constexpr int MaximumFormats = 5000;
 constexpr int MaximumFonts = 100;
 
+// Floats: pictures and tables placed to a side of the text (align, float). The layout checks every
+// float against every line laid out beside it and every float before it, on the page and more so
+// in print: 1,000 floated pictures took 5.6 s to print, 1,000 floated tables 13 s, and with
+// 150,000 words after them the window most of a minute; 100 took a tenth of a second to print.
+constexpr int MaximumFloats = 200;
+
+// Characters of the number prefixes and suffixes of list items (-qt-list-number-prefix and
+// -suffix), summed over the items: each item's marker is laid out again for it, so that 2,000
+// items under a prefix and a suffix of 1,000 characters each took 2.9 s to print, 32,000 each
+// 70 s. The ordinary marker is a number and a full stop.
+constexpr int MaximumMarkerCharacters = 200000;
+
 // The pages a body may print to (or export to a PDF file), as the walk at the page's width puts
 // it: printing lays the body out at the page's width in the printer's dots, in the same fixed
 // point, and writes some milliseconds a page (2 to 4 of lines of text, more of tables), so that
@@ -221,8 +233,10 @@ struct BoundedBody {
 // its plain form: plainBody of its text as the toolkit's reader makes it, read from every element
 // however deep. Then the toolkit reads what the pass let through into document (which must not be
 // laid out yet: a new TextDocument, or one no window shows), and the document is walked
-// (parsedbody.h); past a budget for the whole body the document is given the plain form of its
-// own text instead (plainBody of its text without the marks). simplified is set whenever the body
+// (parsedbody.h), while the worker lays what the pass let through out (layouttrial.h; not for a
+// TextDocument that reads no pictures, which is only written out again); past a budget for the
+// whole body, or where that layout did not end in its time, the document is given the plain form
+// of its own text instead (plainBody of its text without the marks). simplified is set whenever the body
 // shown is not the body as it came; everything else is kept as it is, so a body within the bounds
 // comes back unchanged (the same text) and document holds it as setHtml would have read it.
 // Applying it twice changes nothing more.
@@ -261,8 +275,9 @@ const QString &simplifiedPartMark();
 // What a document (a body as it stands in a window, or a part of it) is printed or exported to a
 // PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
 // side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
-// with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text is
-// printed instead (simplified holds it, a document of the windows' kind). When what is to be
+// with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
+// worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
+// (simplified holds it, a document of the windows' kind). When what is to be
 // printed takes more than MaximumPrintedPages pages (pictures taller than pages counted as they
 // print), tooLong is set and nothing is to be printed.
 struct PrintedBody {

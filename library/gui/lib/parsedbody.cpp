@@ -111,6 +111,7 @@ struct FormatFigures {
   int font = -1;
   bool marked = false;
   bool picture = false;
+  bool floated = false;  // a picture placed to a side: a float of its own frame
   double pictureWidth = 0;
   double pictureHeight = 0;
   double letterFactor = 1;
@@ -150,6 +151,8 @@ private:
                          m.cells <= MaximumTableCells && m.places <= MaximumTableSlots &&
                          m.lineBreaks <= MaximumLineBreaks && m.fragments <= MaximumFragments &&
                          m.formats <= MaximumFormats && m.fonts <= MaximumFonts;
+    m_measure.complete =
+        m_measure.complete && m.floats <= MaximumFloats && m.markerCharacters <= MaximumMarkerCharacters;
     return m_measure.complete;
   }
 
@@ -172,6 +175,7 @@ private:
   // padding and border as a block's.
   void readFrame(QTextFrame *frame, int depth, Flow &flow) {
     const QTextFrameFormat format = frame->frameFormat();
+    countFloat(format);
     BlockFigures around;
     around.top = std::max(0.0, format.topMargin()) + 2 * std::max(0.0, format.border() + format.padding()) +
                  std::max(0.0, format.height().type() == QTextLength::FixedLength ? format.height().rawValue() : 0.0);
@@ -186,6 +190,7 @@ private:
   int readTable(QTextTable *table, int depth) {
     TableFigures figures;
     const QTextTableFormat format = table->format();
+    countFloat(format);
     figures.rows = table->rows();
     figures.columns = table->columns();
     m_measure.places += qint64(figures.rows) * figures.columns;
@@ -239,14 +244,26 @@ private:
     return static_cast<int>(m_tables.size()) - 1;
   }
 
+  // Counts a frame placed to a side (a float) into its budget.
+  void countFloat(const QTextFrameFormat &format) {
+    if (format.position() != QTextFrameFormat::InFlow) {
+      ++m_measure.floats;
+      within();
+    }
+  }
+
   int readBlock(const QTextBlock &block) {
     BlockFigures figures;
     // A paragraph split by the bounds (boundmarks.h) is one paragraph of the body's.
     if (!BoundMarks::isMarked(block.charFormat()))
       ++m_measure.blocks;
     QTextList *list = block.textList();
-    if (list != nullptr)
+    if (list != nullptr) {
       ++m_measure.listItems;
+      // The item's marker is laid out for it: its number between the list's prefix and suffix.
+      const QTextListFormat listFormat = list->format();
+      m_measure.markerCharacters += listFormat.numberPrefix().size() + listFormat.numberSuffix().size();
+    }
     within();
     const QTextBlockFormat format = block.blockFormat();
     figures.top = std::max(0.0, format.topMargin());
@@ -280,6 +297,10 @@ private:
       lineHeight = std::max(lineHeight, font.lineSpacing);
       const QString text = fragment.text();
       if (own.picture) {
+        if (own.floated) {
+          m_measure.floats += text.size();
+          within();
+        }
         for (int i = 0; i < text.size(); ++i) {
           figures.pictures += own.pictureHeight;
           if (own.pictureHeight > m_tallLine)
@@ -372,8 +393,11 @@ private:
         figures.letterFactor = std::max(1.0, spacing / 100);
     }
     figures.wordSpacing = std::max(0.0, format.fontWordSpacing());
-    if (format.isImageFormat())
+    if (format.isImageFormat()) {
       pictureSize(format.toImageFormat(), figures);
+      const auto *frame = qobject_cast<const QTextFrame *>(m_document.objectForFormat(format));
+      figures.floated = frame != nullptr && frame->frameFormat().position() != QTextFrameFormat::InFlow;
+    }
     if (figures.font < 0)
       figures.font = 0;
     return *m_formats.insert(index, figures);
@@ -698,7 +722,8 @@ bool withinBudgets(const Measure &measure) {
   return measure.complete && measure.extent <= MaximumExtent && measure.blocks <= MaximumBlocks &&
          measure.listItems <= MaximumListItems && measure.cells <= MaximumTableCells &&
          measure.places <= MaximumTableSlots && measure.lineBreaks <= MaximumLineBreaks &&
-         measure.fragments <= MaximumFragments && measure.formats <= MaximumFormats && measure.fonts <= MaximumFonts;
+         measure.fragments <= MaximumFragments && measure.formats <= MaximumFormats && measure.fonts <= MaximumFonts &&
+         measure.floats <= MaximumFloats && measure.markerCharacters <= MaximumMarkerCharacters;
 }
 
 namespace {

@@ -46,6 +46,10 @@ struct Measure {
   qint64 fragments = 0;
   qint64 formats = 0;
   qint64 fonts = 0;
+  // Floats (pictures and tables placed to a side, and the frames of floated pictures), and the
+  // characters of the list items' number prefixes and suffixes (each laid out again for its item).
+  qint64 floats = 0;
+  qint64 markerCharacters = 0;
 };
 
 // Walks the document (parsed, not laid out: its layout is never asked for) with the window's
