@@ -146,6 +146,7 @@ QString numbered(const QString &text, int level) {
 QString shownCharacters(const QString &html) {
   TextDocument document;
   document.setHtml(html);
+  BoundMarks::markJoinedLines(document);
   QString text = BoundMarks::plainText(document);
   text.remove(ZeroWidthSpace);
   text.remove(QChar(QChar::ObjectReplacementCharacter));
@@ -1260,6 +1261,16 @@ void TestBoundedBody::simplifiedFormKeepsEveryBreak_data() {
       << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
              repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + BodyBounds::MaximumLineBreaks / 2) +
              QStringLiteral("y</p>");
+  // The reader begins no paragraph after the last line feed of preformatted text.
+  QTest::newRow("line feeds under pre-wrap past the blocks' budget, the last ending the body")
+      << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+             repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + 10) + QStringLiteral("</p>");
+  QTest::newRow("line feeds of <pre> past the blocks' budget, the last ending the body")
+      << QStringLiteral("<pre>") + repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("</pre>");
+  QTest::newRow("line feeds of <pre> past the blocks' budget, the last before a paragraph")
+      << QStringLiteral("<pre>") + repeated(QStringLiteral("x\r\n"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("</pre><p>y</p>");
   QTest::newRow("paragraph separators past the blocks' budget")
       << QStringLiteral("<p>") + repeated(QStringLiteral("x\u2029"), BodyBounds::MaximumBlocks + 10) +
              QStringLiteral("y</p>");
@@ -1490,6 +1501,17 @@ void TestBoundedBody::plainFormKeepsTheText_data() {
   row("as the editor saves it", savedBody());
   row("paragraphs past the lines of a plain form",
       repeated(QStringLiteral("<p>line \u00b6\t\u2192</p>"), BodyBounds::MaximumPlainLines + 10));
+  // The reader ends preformatted text's paragraph at its last line feed, and begins none after it.
+  row("preformatted text ending in a line feed", QStringLiteral("<pre>a\n</pre><pre>b\n\n</pre>c<pre>\n</pre>d"));
+  row("white-space: pre-wrap ending in a line feed",
+      QStringLiteral("<p style=\"white-space:pre-wrap\">a\n</p><div style=\"white-space:pre-wrap\">b\r\n</div>c"));
+  row("preformatted text ending in a line feed inside a cell",
+      QStringLiteral("<table><tr><td><pre>a\n</pre></td><td>b</td></tr></table><ul><li><pre>c\n\n</pre></li></ul>"));
+  row("preformatted text ending in a line feed before a comment or an element",
+      QStringLiteral("<pre>a\n<!-- note --></pre><pre>b\n<b></b></pre><pre><b>c\n</b></pre>d"));
+  row("carriage returns of preformatted text", QStringLiteral("<pre>a\rb\r\n\rc\n\r</pre>d<pre>e\r</pre>"));
+  row("white-space: pre ending in a line feed",
+      QStringLiteral("<p style=\"white-space:pre\">a\n</p><p style=\"white-space:pre-line\">b\n</p>c"));
   row("tabs past the lines of a plain form", QStringLiteral("<pre>x") +
                                                  QString(8 * BodyBounds::MaximumPlainLines, QLatin1Char('\t')) +
                                                  QStringLiteral("y\n\tz</pre>"));
@@ -1510,7 +1532,7 @@ void TestBoundedBody::plainFormKeepsTheText() {
   QVERIFY(shown.plain);
   QVERIFY(shown.simplified);
   TextDocument document;
-  document.setHtml(shown.html);
+  boundBody(shown.html, document);
   QCOMPARE(BoundMarks::plainText(document), text);
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
   QVERIFY(unmarked != nullptr);
@@ -1530,7 +1552,7 @@ void TestBoundedBody::joinedLinesCopiedInPart() {
   for (int line = 0; line < BodyBounds::MaximumPlainLines + 100; ++line)
     text += QStringLiteral("line %1\tend\n").arg(line);
   TextDocument document;
-  document.setHtml(plainBody(text).html);
+  boundBody(plainBody(text).html, document);
   const QString from = QStringLiteral("line %1").arg(BodyBounds::MaximumPlainLines + 50);
   QTextCursor cursor = document.find(from);
   QVERIFY(!cursor.isNull());

@@ -1101,8 +1101,10 @@ private:
   // --- tags ------------------------------------------------------------------------------------
 
   void tag() {
-    if (!m_inSheet && ownMark())
+    if (!m_inSheet && ownMark()) {
+      m_lastLineFeed.textSize = -1;
       return;
+    }
     m_tagStart = m_pos;
     const int start = m_pos++;
     eatSpace();
@@ -1151,6 +1153,11 @@ private:
     const bool kept = m_open[static_cast<std::size_t>(index)].kept;
     const bool block = m_open[static_cast<std::size_t>(index)].block || m_open[static_cast<std::size_t>(index)].table;
     m_lastTagBlock = block;
+    if (m_readingText && m_open[static_cast<std::size_t>(index)].block &&
+        m_open[static_cast<std::size_t>(index)].textSpace != TextSpace::Normal)
+      endPreformatted();
+    // A line feed before an end tag the reader matches ends no text of a block closed after it.
+    m_lastLineFeed.textSize = -1;
     popTo(index);
     // A kept block's end ends its paragraph; a left-out one leaves a blank in the paragraph.
     if (kept && block)
@@ -1160,6 +1167,7 @@ private:
   }
 
   void startTag(int start) {
+    m_lastLineFeed.textSize = -1;
     const QString name = word().toLower();
     const ElementType type = elementType(name);
     // Attributes are read only after white space, as the reader reads them.
@@ -1358,6 +1366,23 @@ private:
     }
   }
 
+  // A preformatted block ends (its end tag): the line feed that ends its text is none, and the
+  // empty paragraph another line feed of it began is a paragraph of the block, which the text
+  // after the block does not go on in.
+  void endPreformatted() {
+    if (m_lastLineFeed.textSize >= 0) {
+      m_text.truncate(m_lastLineFeed.textSize);
+      m_textBoundary = m_lastLineFeed.textBoundary;
+      m_textContent = m_lastLineFeed.textContent;
+      m_blanks = m_lastLineFeed.blanks;
+      m_lineFeedParagraph = m_lastLineFeed.lineFeedParagraph;
+    }
+    if (m_lineFeedParagraph) {
+      m_textContent = true;
+      m_lineFeedParagraph = false;
+    }
+  }
+
   // A paragraph of the text ends here: a cell's or a table's mark, a line feed of preformatted text.
   void textBreak() {
     m_text += ParagraphBreak;
@@ -1365,6 +1390,7 @@ private:
     m_textBoundary = false;
     m_blanks = Blanks::Drop;
     m_signs = BoundMarks::JoinedSigns();
+    m_lineFeedParagraph = false;
   }
 
   // Text that shows is read: a paragraph ended before it begins one.
@@ -1375,6 +1401,7 @@ private:
     m_textContent = true;
     m_skipLineBreak = false;
     m_skipLineFeed = false;
+    m_lineFeedParagraph = false;
   }
 
   // A rule, or an empty paragraph of the editor's: a paragraph of its own, empty.
@@ -1409,6 +1436,9 @@ private:
 
   // A character of text read for the text, as the reader keeps it.
   void readCharacter(QChar c) {
+    // The carriage return of a line's end goes with its line feed.
+    if (c != QLatin1Char('\r') || m_pos + 1 >= m_length || m_in.at(m_pos + 1) != QLatin1Char('\n'))
+      m_lastLineFeed.textSize = -1;
     if (!shown())
       return;
     const TextSpace space = m_open.empty() ? TextSpace::Normal : m_open.back().textSpace;
@@ -1431,13 +1461,14 @@ private:
     const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
     if (space != TextSpace::Normal && lineEnd) {
       // A line feed of preformatted text begins a paragraph (but the one right after <pre>); a
-      // carriage return before it is none.
-      if ((skipLineFeed && c == QLatin1Char('\n')) ||
-          (c == QLatin1Char('\r') && m_pos + 1 < m_length && m_in.at(m_pos + 1) == QLatin1Char('\n')))
+      // carriage return is none (the reader leaves it out).
+      if ((skipLineFeed && c == QLatin1Char('\n')) || c == QLatin1Char('\r'))
         return;
+      m_lastLineFeed = {static_cast<int>(m_text.size()), m_textBoundary, m_textContent, m_blanks, m_lineFeedParagraph};
       if (m_textBoundary && m_textContent)
         textBreak();
       textBreak();
+      m_lineFeedParagraph = true;
       return;
     }
     if (folds(c) && space != TextSpace::Pre) {
@@ -1964,6 +1995,19 @@ private:
   Blanks m_blanks = Blanks::Drop;
   bool m_skipLineFeed = false;
   bool m_skipLineBreak = false;
+  // Whether the paragraph read now is the empty one a line feed of preformatted text began; and
+  // the last such line feed, when nothing but it has been read since (no tag nor character):
+  // where the text stood before it, and how. The reader leaves out the line feed that ends the
+  // text right before the end tag of a preformatted block (the block's end ends the line
+  // already).
+  bool m_lineFeedParagraph = false;
+  struct LastLineFeed {
+    int textSize = -1;  // -1: none
+    bool textBoundary = false;
+    bool textContent = false;
+    Blanks blanks = Blanks::Drop;
+    bool lineFeedParagraph = false;
+  } m_lastLineFeed;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
@@ -2200,12 +2244,19 @@ BoundedBody bound(const QString &html) {
   return plainBody(BodyPass::readText(html, sheetSpaces));
 }
 
+// Reads the bounded HTML into the document, the text of its joined lines marked as theirs.
+void read(QTextDocument &document, const QString &html) {
+  document.setHtml(html);
+  if (BoundMarks::namesMark(html))
+    BoundMarks::markJoinedLines(document);
+}
+
 // The plain form of the document's text (without the marks), as a new document of the windows'
 // kind.
 std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
   auto plain = std::make_unique<TextDocument>();
   plain->setDefaultFont(document.defaultFont());
-  plain->setHtml(plainBody(BoundMarks::plainText(document)).html);
+  read(*plain, plainBody(BoundMarks::plainText(document)).html);
   return plain;
 }
 
@@ -2226,11 +2277,11 @@ const QString &simplifiedPartMark() {
 
 BoundedBody boundBody(const QString &html, QTextDocument &document) {
   const BoundedBody marked = bound(html);
-  document.setHtml(marked.html);
+  read(document, marked.html);
   if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)))
     return marked;
   const BoundedBody plain = plainBody(BoundMarks::plainText(document));
-  document.setHtml(plain.html);
+  read(document, plain.html);
   return plain;
 }
 

@@ -222,8 +222,9 @@ struct BoundedBody {
 // (parsedbody.h); past a budget for the whole body the document is given the plain form of its
 // own text instead (plainBody of its text without the marks). simplified is set whenever the body
 // shown is not the body as it came; everything else is kept as it is, so a body within the bounds
-// comes back unchanged (the same text) and document holds it as setHtml would have read it.
-// Applying it twice changes nothing more.
+// comes back unchanged (the same text) and document holds it as setHtml would have read it, the
+// text of its joined lines, if any, marked as theirs (BoundMarks::markJoinedLines). Applying it
+// twice changes nothing more.
 BoundedBody boundBody(const QString &html, QTextDocument &document);
 
 // The same, read into a document of the windows' kind (TextDocument) that the caller does not
@@ -236,8 +237,8 @@ BoundedBody boundBody(const QString &html);
 // every line's end a paragraph's; the first MaximumPlainLines lines as paragraphs and the rest as
 // joined lines (boundmarks.h). It holds within the bounds of each element (their marks are put
 // in) and is told simplified; the outputs give the text as it came (the ends of joined lines as
-// line breaks), but printing, which prints joined lines as they are shown. It begins with
-// simplifiedPartMark().
+// line breaks), but printing, which prints joined lines as they are shown, once boundBody has read
+// it into a document (whose signs are then marked as signs). It begins with simplifiedPartMark().
 BoundedBody plainBody(const QString &text);
 
 // The HTML of boundBody.
