@@ -4,6 +4,7 @@
 #include "gui/lib/helpers.h"
 #include "gui/lib/parsedbody.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/abstracttextreader.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
@@ -13,6 +14,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QBuffer>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -93,6 +95,8 @@ private slots:
   void plainFormKeepsTheText_data();
   void plainFormKeepsTheText();
   void joinedLinesCopiedInPart();
+  void charactersOfSignsStayCharacters_data();
+  void charactersOfSignsStayCharacters();
   void simplified_data();
   void simplified();
   void headerText_data();
@@ -1206,6 +1210,22 @@ void TestBoundedBody::parsedDocumentBudgets_data() {
   const int rowsAtBudget = BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan;
   QTest::newRow("rows of a cell spanning 100 columns, the places at the budget") << spanning(rowsAtBudget) << true;
   QTest::newRow("rows of a cell spanning 100 columns, one row more") << spanning(rowsAtBudget + 1) << false;
+  // The marks the bounds put into a run take its format with their name: formats of the bounds'
+  // own, which count into no budget.
+  const auto formatsWithLongRuns = [](int formats) {
+    return distinctSpans(
+               [](int i) {
+                 return QStringLiteral("<span style=\"color:#%1\">%2</span>")
+                     .arg(i, 6, 16, QLatin1Char('0'))
+                     .arg(i <= 50 ? QString(BodyBounds::MaximumWordLength + 1, QLatin1Char('w')) : QStringLiteral("w"));
+               },
+               formats)
+        .html;
+  };
+  QTest::newRow("formats at the budget, 50 of them in runs the bounds break")
+      << formatsWithLongRuns(BodyBounds::MaximumFormats - 1) << true;
+  QTest::newRow("formats one past the budget, 50 of them in runs the bounds break")
+      << formatsWithLongRuns(BodyBounds::MaximumFormats) << false;
 }
 
 // The walk of a parsed document (read by the toolkit without the markup's bounds) weighs a cell
@@ -1560,6 +1580,98 @@ void TestBoundedBody::joinedLinesCopiedInPart() {
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   const std::unique_ptr<QMimeData> data(BoundMarks::unmarkedMimeData(cursor));
   QCOMPARE(data->text(), text.mid(text.indexOf(from)));
+}
+
+void TestBoundedBody::charactersOfSignsStayCharacters_data() {
+  QTest::addColumn<QString>("way");  // how the characters come in
+  QTest::addColumn<QString>("characters");
+  QTest::addColumn<bool>("overLineEnd");  // in place of a line's end (its sign selected), else before it
+  // The body's lines hold a pilcrow and a right arrow, so that its joined lines show each line's
+  // end as a return arrow and each tab as a tab arrow: the characters hold every sign there is to
+  // choose from (a word joiner and other characters drawn as nothing stand for an empty line, the
+  // private use area when all are taken).
+  const QString printable = QStringLiteral("\u21b5 TYPED-A\u21b5B-\u00b6-C\u21e5D\u2192 END");
+  const QString any = printable + QStringLiteral("\u2060\u2063\u2064\ue000\ue001\t\u2028x");
+  for (const bool over : {false, true}) {
+    const char *where = over ? "in place of a line's end" : "before a line's end";
+    QTest::addRow("typed %s", where) << "typed" << printable << over;
+    QTest::addRow("pasted as text %s", where) << "pasted" << any << over;
+    QTest::addRow("committed by an input method %s", where) << "committed" << any << over;
+    QTest::addRow("pasted from a copy of joined lines %s", where) << "copied" << QString() << over;
+  }
+}
+
+// Characters that are the signs of joined lines, typed, pasted or committed into a simplified
+// body's joined lines, stay those characters: saved, exported and copied, the body's text is its own text with exactly
+// what came in, and only the signs the bounds wrote stand for line ends and tabs.
+void TestBoundedBody::charactersOfSignsStayCharacters() {
+  QFETCH(QString, way);
+  QFETCH(QString, characters);
+  QFETCH(bool, overLineEnd);
+  QString html = QStringLiteral("<style>p { white-space: pre-wrap }</style>");
+  for (int line = 0; line < BodyBounds::MaximumPlainLines + 1000; ++line)
+    html += QStringLiteral("<p>line %1. \u00b6\t\u2192 end</p>").arg(line);
+  html += QStringLiteral("<p>e") + QString(100, QChar(0x301)) + QStringLiteral("</p>");
+  TextDocument own;
+  own.setHtml(html);
+  QString text = own.toPlainText();
+
+  auto *document = new TextDocument;
+  QVERIFY(boundBody(html, *document).plain);
+  AbstractTextEditor editor;
+  showDocument(editor, document);
+  QCOMPARE(BoundMarks::plainText(*document), text);
+  // Where the characters go, in the editor and in the text: the line's end after a joined line.
+  const QString line = QStringLiteral("line %1. ").arg(BodyBounds::MaximumPlainLines + 500);
+  const QTextCursor found = document->find(line);
+  QVERIFY(!found.isNull());
+  const int at = found.selectionEnd() + 7;
+  const int textAt = text.indexOf(line) + line.size() + 7;
+  QCOMPARE(document->characterAt(at), QChar(0x21b5));
+  QCOMPARE(text.at(textAt), QLatin1Char('\n'));
+
+  if (way == QLatin1String("copied")) {
+    QTextCursor copied(document);
+    copied.setPosition(at - 20);
+    copied.setPosition(at + 30, QTextCursor::KeepAnchor);
+    editor.setTextCursor(copied);
+    editor.copy();
+    characters = QGuiApplication::clipboard()->text();
+    QCOMPARE(characters, text.mid(textAt - 20, 50));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  }
+  QTextCursor cursor(document);
+  cursor.setPosition(at);
+  if (overLineEnd)
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+  editor.setTextCursor(cursor);
+  if (way == QLatin1String("typed")) {
+    for (const QChar c : characters) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(&editor, &press);
+    }
+  } else if (way == QLatin1String("committed")) {
+    QInputMethodEvent commit;
+    commit.setCommitString(characters);
+    QApplication::sendEvent(&editor, &commit);
+  } else {
+    if (way == QLatin1String("pasted"))
+      QGuiApplication::clipboard()->setText(characters);
+    editor.paste();
+  }
+  text.replace(textAt, overLineEnd ? 1 : 0,
+               QString(characters).replace(QChar(QChar::LineSeparator), QLatin1Char('\n')));
+
+  QCOMPARE(BoundMarks::plainText(*document), text);
+  TextDocument saved;
+  saved.setHtml(BoundMarks::html(*document));
+  QCOMPARE(saved.toPlainText(), text);
+  editor.selectAll();
+  editor.copy();
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  TextDocument pasted;
+  pasted.setHtml(QGuiApplication::clipboard()->mimeData()->html());
+  QCOMPARE(pasted.toPlainText(), text);
 }
 
 void TestBoundedBody::simplified_data() {
