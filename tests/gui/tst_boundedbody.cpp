@@ -104,6 +104,8 @@ private slots:
   void revisionDialogShowsBoundedBody();
   void revisionDialogTellsSimplified_data();
   void revisionDialogTellsSimplified();
+  void noticeTellsPicturesLeftOut_data();
+  void noticeTellsPicturesLeftOut();
 
 private:
   // The picture directory: tall.png, 1 x 20,000 pixels, and large.png, 4,096 x 4,096.
@@ -1754,6 +1756,55 @@ void TestBoundedBody::revisionDialogTellsSimplified() {
   QVERIFY(notice != nullptr);
   QCOMPARE(notice->isVisibleTo(&dialog), simplified);
   QCOMPARE(notice->text(), QStringLiteral("BodySimplifiedNotice"));
+}
+
+void TestBoundedBody::noticeTellsPicturesLeftOut_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<bool>("simplified");
+  QTest::addColumn<bool>("picturesLeftOut");
+  const QString tall = QStringLiteral("<p><img src=\"pictures:tall.png\" height=\"100000\"></p>\n");
+  QTest::newRow("pictures alone past a budget") << repeated(tall, 84) << true << true;
+  QTest::newRow("pictures in a table past a budget")
+      << QStringLiteral("<table><tr><td>") + repeated(tall, 84) + QStringLiteral("</td><td> </td></tr></table>") << true
+      << true;
+  QTest::newRow("pictures and a word past a budget")
+      << repeated(tall, 84) + QStringLiteral("<p>word</p>") << true << false;
+  QTest::newRow("pictures alone past their own bound")
+      << repeated(QStringLiteral("<p><img src=\":/icons/x.png\"></p>"), BodyBounds::MaximumPictures + 1) << true
+      << false;
+  QTest::newRow("pictures alone within the budgets")
+      << repeated(QStringLiteral("<img src=\":/icons/x.png\">"), 10) << false << false;
+  QTest::newRow("a page joining a plain form of pictures alone with a header")
+      << QStringLiteral("<p>From: someone</p>") + plainBody(QString(100, QChar(QChar::ObjectReplacementCharacter))).html
+      << true << true;
+}
+
+// A body of pictures alone shown in its plain form shows none of them, only empty lines: the
+// notice over it says the pictures are left out, and says so again when the form is bounded
+// again, or joined with others on a page.
+void TestBoundedBody::noticeTellsPicturesLeftOut() {
+  QFETCH(QString, body);
+  QFETCH(bool, simplified);
+  QFETCH(bool, picturesLeftOut);
+  const BoundedBody bounded = boundBody(body);
+  QCOMPARE(bounded.simplified, simplified);
+  QCOMPARE(bounded.picturesLeftOut, picturesLeftOut);
+  QCOMPARE(boundBody(bounded.html).picturesLeftOut, picturesLeftOut);
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  const auto *notice = dialog.findChild<SimplifiedBodyNotice *>();
+  QVERIFY(notice != nullptr);
+  QCOMPARE(notice->isVisibleTo(&dialog), simplified);
+  QCOMPARE(notice->text(),
+           picturesLeftOut ? QStringLiteral("BodyPicturesLeftOutNotice") : QStringLiteral("BodySimplifiedNotice"));
+
+  // A window of two parts says so while a part it shows left its pictures out.
+  SimplifiedBodyNotice both;
+  both.setSimplified(true, SimplifiedBodyNotice::Chain);
+  both.setSimplified(true, SimplifiedBodyNotice::Body, picturesLeftOut);
+  QCOMPARE(both.text() == QStringLiteral("BodyPicturesLeftOutNotice"), picturesLeftOut);
+  both.setSimplified(false, SimplifiedBodyNotice::Body, picturesLeftOut);
+  QCOMPARE(both.text(), QStringLiteral("BodySimplifiedNotice"));
+  QVERIFY(!both.isHidden());
 }
 
 QTEST_MAIN(TestBoundedBody)

@@ -642,6 +642,13 @@ enum class Blanks { Fold, Drop };
 // The paragraph break of the text of a body.
 constexpr QChar ParagraphBreak(QChar::ParagraphSeparator);
 
+// The comment that goes after simplifiedPartMark() in the plain form of a body of pictures alone
+// (BoundedBody::picturesLeftOut).
+const QString &picturesLeftOutMark() {
+  static const QString mark = QStringLiteral("<!--its pictures left out-->");
+  return mark;
+}
+
 // Reads the HTML as the toolkit's reader does (QTextHtmlParser: the same tag, attribute, word
 // and character reference rules, and the same implied closing of elements), keeps a model of the
 // elements open at each point and writes the bounded HTML. Text is copied in runs; only the
@@ -723,6 +730,7 @@ public:
       popTo(0);
     BoundedBody body;
     body.simplified = m_plain || m_simplified;
+    body.picturesLeftOut = !m_plain && m_picturesLeftOut;
     if (!m_changed) {
       body.html = m_in;
     } else {
@@ -1119,6 +1127,8 @@ private:
         // plain form begins so.
         if (!m_readingSheets && m_in.midRef(start, m_pos - start) == simplifiedPartMark())
           m_simplified = true;
+        if (!m_readingSheets && m_in.midRef(start, m_pos - start) == picturesLeftOutMark())
+          m_picturesLeftOut = true;
       } else {
         skipPast(QLatin1Char('>'));
       }
@@ -1941,6 +1951,7 @@ private:
   QChar m_previous;    // the last character of text
   int m_deferred = 0;  // characters a full run's mark has been put off for, inside a cluster
   bool m_simplified = false;
+  bool m_picturesLeftOut = false;
   std::vector<Open> m_open;
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
@@ -2164,6 +2175,19 @@ void writePlainText(QString &html, const QStringRef &text, const BoundMarks::Joi
   }
 }
 
+// Whether the text holds pictures, and nothing else but white space: a plain form of it shows
+// nothing but empty lines.
+bool picturesAlone(const QString &text) {
+  bool pictures = false;
+  for (const QChar c : text) {
+    if (c == QChar::ObjectReplacementCharacter)
+      pictures = true;
+    else if (!c.isSpace() && c.unicode() != 0xfdd0 && c.unicode() != 0xfdd1)
+      return false;
+  }
+  return pictures;
+}
+
 // The plain form of the text, before the bounds of each element put their marks in.
 QString plainFormHtml(const QString &text) {
   // Every kind of line end one paragraph break.
@@ -2194,7 +2218,8 @@ QString plainFormHtml(const QString &text) {
     if (c == ParagraphBreak)
       lineStart = i + 1;
   }
-  QString html = simplifiedPartMark() + QStringLiteral("<p style=\"white-space:pre-wrap\">");
+  QString html = simplifiedPartMark() + (picturesAlone(text) ? picturesLeftOutMark() : QString()) +
+                 QStringLiteral("<p style=\"white-space:pre-wrap\">");
   html.reserve(html.size() + lines.size() + lines.size() / 8);
   writePlainText(html, lines.midRef(0, shownEnd), BoundMarks::JoinedSigns());
   // The rest as joined lines, in paragraphs of at most JoinedLinesLength characters, each part of
@@ -2267,6 +2292,7 @@ BoundedBody plainBody(const QString &text) {
   body.html = BodyPass::markedPlainForm(plainFormHtml(text));
   body.simplified = true;
   body.plain = true;
+  body.picturesLeftOut = picturesAlone(text);
   return body;
 }
 

@@ -200,6 +200,9 @@ struct BoundedBody {
   QString html;             // what the toolkit reads
   bool simplified = false;  // more than marks changed
   bool plain = false;       // the plain form of the body's text (plainBody)
+  // The body is one of pictures alone (and white space), shown simplified in a form that holds
+  // none of them (its plain form): the window says the pictures are left out.
+  bool picturesLeftOut = false;
 };
 
 // A body as every window shows it. First one linear pass that reads tags as the toolkit's reader
@@ -238,7 +241,9 @@ BoundedBody boundBody(const QString &html);
 // joined lines (boundmarks.h). It holds within the bounds of each element (their marks are put
 // in) and is told simplified; the outputs give the text as it came (the ends of joined lines as
 // line breaks), but printing, which prints joined lines as they are shown, once boundBody has read
-// it into a document (whose signs are then marked as signs). It begins with simplifiedPartMark().
+// it into a document (whose signs are then marked as signs). It begins with simplifiedPartMark(),
+// and where the text is of pictures alone, tells picturesLeftOut (as does boundBody of a page
+// joining it with others).
 BoundedBody plainBody(const QString &text);
 
 // The HTML of boundBody.
