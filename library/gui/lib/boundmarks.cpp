@@ -431,25 +431,37 @@ void markJoinedLines(QTextDocument &document) {
   const bool modified = document.isModified();
   document.setUndoRedoEnabled(false);
   QTextCursor cursor(&document);
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    const JoinedSigns signs = signsOf(block);
-    if (signs.isNull())
-      continue;
+  // Paragraphs of joined lines one after another with the same signs take their format at once,
+  // from the mark that begins the first to the end of the last: the marks between keep theirs
+  // (and take the object type, which the outputs take off any mark).
+  int start = -1;
+  int end = -1;
+  JoinedSigns current;
+  const auto markRun = [&] {
+    if (start < 0)
+      return;
     QTextCharFormat joined;
     joined.setObjectType(JoinedLinesType);
-    joined.setProperty(JoinedSignsProperty, QString(signs.lineEnd) + signs.emptyLine + signs.tab);
-    // Each run of text between the marks (the break of a long run stays a mark).
-    std::vector<std::pair<int, int>> runs;
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!kindOf(fragment.charFormat()))
-        runs.emplace_back(fragment.position(), fragment.length());
+    joined.setProperty(JoinedSignsProperty, QString(current.lineEnd) + current.emptyLine + current.tab);
+    select(cursor, start, end - start);
+    cursor.mergeCharFormat(joined);
+    start = -1;
+  };
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const JoinedSigns signs = signsOf(block);
+    const bool same = !signs.isNull() && start >= 0 && end + 1 == block.position() &&
+                      signs.lineEnd == current.lineEnd && signs.emptyLine == current.emptyLine &&
+                      signs.tab == current.tab;
+    if (!same) {
+      markRun();
+      if (signs.isNull())
+        continue;
+      start = block.position();
+      current = signs;
     }
-    for (const auto &[position, length] : runs) {
-      select(cursor, position, length);
-      cursor.mergeCharFormat(joined);
-    }
+    end = block.position() + block.length() - 1;
   }
+  markRun();
   document.setUndoRedoEnabled(undo);
   document.setModified(modified);
 }
