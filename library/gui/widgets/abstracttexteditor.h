@@ -95,8 +95,9 @@ protected:
 
 private slots:
   void emitCursorPosition();
-  // Next to a mark of the bounds (BoundMarks) the text typed next takes the mark's format
-  // without its name, so that it is never taken for a mark.
+  // Next to a mark of the bounds, or in joined lines (BoundMarks), the text typed next takes the
+  // format there without the mark's name or the joined lines' signs, so that it is never taken
+  // for a mark or a sign.
   void keepMarksToThemselves(const QTextCharFormat &format);
 
 private:
