@@ -131,7 +131,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   const BoundedBody body = decodeHtmlBody(m_message.message_body(), *document);
   document->setModified(false);
   setSimplifiedNotice(m_simplifiedNotice);
-  setBodySimplified(body.simplified);
+  setBodySimplified(body.simplified, body.picturesLeftOut);
   showDocument(*editor, document);
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);

@@ -184,7 +184,7 @@ void MessageViewer::showPage(const QString &html) {
   document->setDefaultFont(m_reader->document()->defaultFont());
   const BoundedBody page = boundPage(html, *document);
   showDocument(*m_reader, document);
-  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain);
+  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain, page.picturesLeftOut);
 }
 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,

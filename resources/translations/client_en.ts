@@ -5170,6 +5170,10 @@
         <source>BodySimplifiedNotice</source>
         <translation>This text is too large or too complex to show in full: it is shown simplified.</translation>
     </message>
+    <message>
+        <source>BodyPicturesLeftOutNotice</source>
+        <translation>This text is too large or too complex to show in full: it is shown simplified, without its pictures.</translation>
+    </message>
 </context>
 <context>
     <name>SpellCheckerDialog</name>

@@ -5,6 +5,7 @@
 #include "gui/lib/layouttrial.h"
 #include "gui/lib/parsedbody.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/abstracttextreader.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
@@ -14,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QBuffer>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -101,6 +103,8 @@ private slots:
   void plainFormKeepsTheText_data();
   void plainFormKeepsTheText();
   void joinedLinesCopiedInPart();
+  void charactersOfSignsStayCharacters_data();
+  void charactersOfSignsStayCharacters();
   void simplified_data();
   void simplified();
   void headerText_data();
@@ -110,6 +114,8 @@ private slots:
   void revisionDialogTellsSimplified();
   void bodiesSlowToLayOut_data();
   void bodiesSlowToLayOut();
+  void noticeTellsPicturesLeftOut_data();
+  void noticeTellsPicturesLeftOut();
 
 private:
   // The picture directory: tall.png, 1 x 20,000 pixels, and large.png, 4,096 x 4,096.
@@ -156,6 +162,7 @@ QString numbered(const QString &text, int level) {
 QString shownCharacters(const QString &html) {
   TextDocument document;
   document.setHtml(html);
+  BoundMarks::markJoinedLines(document);
   QString text = BoundMarks::plainText(document);
   text.remove(ZeroWidthSpace);
   text.remove(QChar(QChar::ObjectReplacementCharacter));
@@ -1291,6 +1298,22 @@ void TestBoundedBody::parsedDocumentBudgets_data() {
   QTest::newRow("floated tables one past it") << floatsBody(floated, 1).html << false;
   QTest::newRow("characters of list markers at the budget") << markersBody(0).html << true;
   QTest::newRow("characters of list markers one item past it") << markersBody(1).html << false;
+  // The marks the bounds put into a run take its format with their name: formats of the bounds'
+  // own, which count into no budget.
+  const auto formatsWithLongRuns = [](int formats) {
+    return distinctSpans(
+               [](int i) {
+                 return QStringLiteral("<span style=\"color:#%1\">%2</span>")
+                     .arg(i, 6, 16, QLatin1Char('0'))
+                     .arg(i <= 50 ? QString(BodyBounds::MaximumWordLength + 1, QLatin1Char('w')) : QStringLiteral("w"));
+               },
+               formats)
+        .html;
+  };
+  QTest::newRow("formats at the budget, 50 of them in runs the bounds break")
+      << formatsWithLongRuns(BodyBounds::MaximumFormats - 1) << true;
+  QTest::newRow("formats one past the budget, 50 of them in runs the bounds break")
+      << formatsWithLongRuns(BodyBounds::MaximumFormats) << false;
 }
 
 // The walk of a parsed document (read by the toolkit without the markup's bounds) weighs a cell
@@ -1346,6 +1369,16 @@ void TestBoundedBody::simplifiedFormKeepsEveryBreak_data() {
       << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
              repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + BodyBounds::MaximumLineBreaks / 2) +
              QStringLiteral("y</p>");
+  // The reader begins no paragraph after the last line feed of preformatted text.
+  QTest::newRow("line feeds under pre-wrap past the blocks' budget, the last ending the body")
+      << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+             repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + 10) + QStringLiteral("</p>");
+  QTest::newRow("line feeds of <pre> past the blocks' budget, the last ending the body")
+      << QStringLiteral("<pre>") + repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("</pre>");
+  QTest::newRow("line feeds of <pre> past the blocks' budget, the last before a paragraph")
+      << QStringLiteral("<pre>") + repeated(QStringLiteral("x\r\n"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("</pre><p>y</p>");
   QTest::newRow("paragraph separators past the blocks' budget")
       << QStringLiteral("<p>") + repeated(QStringLiteral("x\u2029"), BodyBounds::MaximumBlocks + 10) +
              QStringLiteral("y</p>");
@@ -1699,6 +1732,17 @@ void TestBoundedBody::plainFormKeepsTheText_data() {
   row("as the editor saves it", savedBody());
   row("paragraphs past the lines of a plain form",
       repeated(QStringLiteral("<p>line \u00b6\t\u2192</p>"), BodyBounds::MaximumPlainLines + 10));
+  // The reader ends preformatted text's paragraph at its last line feed, and begins none after it.
+  row("preformatted text ending in a line feed", QStringLiteral("<pre>a\n</pre><pre>b\n\n</pre>c<pre>\n</pre>d"));
+  row("white-space: pre-wrap ending in a line feed",
+      QStringLiteral("<p style=\"white-space:pre-wrap\">a\n</p><div style=\"white-space:pre-wrap\">b\r\n</div>c"));
+  row("preformatted text ending in a line feed inside a cell",
+      QStringLiteral("<table><tr><td><pre>a\n</pre></td><td>b</td></tr></table><ul><li><pre>c\n\n</pre></li></ul>"));
+  row("preformatted text ending in a line feed before a comment or an element",
+      QStringLiteral("<pre>a\n<!-- note --></pre><pre>b\n<b></b></pre><pre><b>c\n</b></pre>d"));
+  row("carriage returns of preformatted text", QStringLiteral("<pre>a\rb\r\n\rc\n\r</pre>d<pre>e\r</pre>"));
+  row("white-space: pre ending in a line feed",
+      QStringLiteral("<p style=\"white-space:pre\">a\n</p><p style=\"white-space:pre-line\">b\n</p>c"));
   row("tabs past the lines of a plain form", QStringLiteral("<pre>x") +
                                                  QString(8 * BodyBounds::MaximumPlainLines, QLatin1Char('\t')) +
                                                  QStringLiteral("y\n\tz</pre>"));
@@ -1719,7 +1763,7 @@ void TestBoundedBody::plainFormKeepsTheText() {
   QVERIFY(shown.plain);
   QVERIFY(shown.simplified);
   TextDocument document;
-  document.setHtml(shown.html);
+  boundBody(shown.html, document);
   QCOMPARE(BoundMarks::plainText(document), text);
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
   QVERIFY(unmarked != nullptr);
@@ -1739,7 +1783,7 @@ void TestBoundedBody::joinedLinesCopiedInPart() {
   for (int line = 0; line < BodyBounds::MaximumPlainLines + 100; ++line)
     text += QStringLiteral("line %1\tend\n").arg(line);
   TextDocument document;
-  document.setHtml(plainBody(text).html);
+  boundBody(plainBody(text).html, document);
   const QString from = QStringLiteral("line %1").arg(BodyBounds::MaximumPlainLines + 50);
   QTextCursor cursor = document.find(from);
   QVERIFY(!cursor.isNull());
@@ -1747,6 +1791,98 @@ void TestBoundedBody::joinedLinesCopiedInPart() {
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   const std::unique_ptr<QMimeData> data(BoundMarks::unmarkedMimeData(cursor));
   QCOMPARE(data->text(), text.mid(text.indexOf(from)));
+}
+
+void TestBoundedBody::charactersOfSignsStayCharacters_data() {
+  QTest::addColumn<QString>("way");  // how the characters come in
+  QTest::addColumn<QString>("characters");
+  QTest::addColumn<bool>("overLineEnd");  // in place of a line's end (its sign selected), else before it
+  // The body's lines hold a pilcrow and a right arrow, so that its joined lines show each line's
+  // end as a return arrow and each tab as a tab arrow: the characters hold every sign there is to
+  // choose from (a word joiner and other characters drawn as nothing stand for an empty line, the
+  // private use area when all are taken).
+  const QString printable = QStringLiteral("\u21b5 TYPED-A\u21b5B-\u00b6-C\u21e5D\u2192 END");
+  const QString any = printable + QStringLiteral("\u2060\u2063\u2064\ue000\ue001\t\u2028x");
+  for (const bool over : {false, true}) {
+    const char *where = over ? "in place of a line's end" : "before a line's end";
+    QTest::addRow("typed %s", where) << "typed" << printable << over;
+    QTest::addRow("pasted as text %s", where) << "pasted" << any << over;
+    QTest::addRow("committed by an input method %s", where) << "committed" << any << over;
+    QTest::addRow("pasted from a copy of joined lines %s", where) << "copied" << QString() << over;
+  }
+}
+
+// Characters that are the signs of joined lines, typed, pasted or committed into a simplified
+// body's joined lines, stay those characters: saved, exported and copied, the body's text is its own text with exactly
+// what came in, and only the signs the bounds wrote stand for line ends and tabs.
+void TestBoundedBody::charactersOfSignsStayCharacters() {
+  QFETCH(QString, way);
+  QFETCH(QString, characters);
+  QFETCH(bool, overLineEnd);
+  QString html = QStringLiteral("<style>p { white-space: pre-wrap }</style>");
+  for (int line = 0; line < BodyBounds::MaximumPlainLines + 1000; ++line)
+    html += QStringLiteral("<p>line %1. \u00b6\t\u2192 end</p>").arg(line);
+  html += QStringLiteral("<p>e") + QString(100, QChar(0x301)) + QStringLiteral("</p>");
+  TextDocument own;
+  own.setHtml(html);
+  QString text = own.toPlainText();
+
+  auto *document = new TextDocument;
+  QVERIFY(boundBody(html, *document).plain);
+  AbstractTextEditor editor;
+  showDocument(editor, document);
+  QCOMPARE(BoundMarks::plainText(*document), text);
+  // Where the characters go, in the editor and in the text: the line's end after a joined line.
+  const QString line = QStringLiteral("line %1. ").arg(BodyBounds::MaximumPlainLines + 500);
+  const QTextCursor found = document->find(line);
+  QVERIFY(!found.isNull());
+  const int at = found.selectionEnd() + 7;
+  const int textAt = text.indexOf(line) + line.size() + 7;
+  QCOMPARE(document->characterAt(at), QChar(0x21b5));
+  QCOMPARE(text.at(textAt), QLatin1Char('\n'));
+
+  if (way == QLatin1String("copied")) {
+    QTextCursor copied(document);
+    copied.setPosition(at - 20);
+    copied.setPosition(at + 30, QTextCursor::KeepAnchor);
+    editor.setTextCursor(copied);
+    editor.copy();
+    characters = QGuiApplication::clipboard()->text();
+    QCOMPARE(characters, text.mid(textAt - 20, 50));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  }
+  QTextCursor cursor(document);
+  cursor.setPosition(at);
+  if (overLineEnd)
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+  editor.setTextCursor(cursor);
+  if (way == QLatin1String("typed")) {
+    for (const QChar c : characters) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(&editor, &press);
+    }
+  } else if (way == QLatin1String("committed")) {
+    QInputMethodEvent commit;
+    commit.setCommitString(characters);
+    QApplication::sendEvent(&editor, &commit);
+  } else {
+    if (way == QLatin1String("pasted"))
+      QGuiApplication::clipboard()->setText(characters);
+    editor.paste();
+  }
+  text.replace(textAt, overLineEnd ? 1 : 0,
+               QString(characters).replace(QChar(QChar::LineSeparator), QLatin1Char('\n')));
+
+  QCOMPARE(BoundMarks::plainText(*document), text);
+  TextDocument saved;
+  saved.setHtml(BoundMarks::html(*document));
+  QCOMPARE(saved.toPlainText(), text);
+  editor.selectAll();
+  editor.copy();
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  TextDocument pasted;
+  pasted.setHtml(QGuiApplication::clipboard()->mimeData()->html());
+  QCOMPARE(pasted.toPlainText(), text);
 }
 
 void TestBoundedBody::simplified_data() {
@@ -1887,6 +2023,55 @@ void TestBoundedBody::bodiesSlowToLayOut() {
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), html);
   LayoutTrial::Testing::setSlowLayout(0);
   QVERIFY(dialog.findChild<SimplifiedBodyNotice *>()->isVisibleTo(&dialog));
+}
+
+void TestBoundedBody::noticeTellsPicturesLeftOut_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<bool>("simplified");
+  QTest::addColumn<bool>("picturesLeftOut");
+  const QString tall = QStringLiteral("<p><img src=\"pictures:tall.png\" height=\"100000\"></p>\n");
+  QTest::newRow("pictures alone past a budget") << repeated(tall, 84) << true << true;
+  QTest::newRow("pictures in a table past a budget")
+      << QStringLiteral("<table><tr><td>") + repeated(tall, 84) + QStringLiteral("</td><td> </td></tr></table>") << true
+      << true;
+  QTest::newRow("pictures and a word past a budget")
+      << repeated(tall, 84) + QStringLiteral("<p>word</p>") << true << false;
+  QTest::newRow("pictures alone past their own bound")
+      << repeated(QStringLiteral("<p><img src=\":/icons/x.png\"></p>"), BodyBounds::MaximumPictures + 1) << true
+      << false;
+  QTest::newRow("pictures alone within the budgets")
+      << repeated(QStringLiteral("<img src=\":/icons/x.png\">"), 10) << false << false;
+  QTest::newRow("a page joining a plain form of pictures alone with a header")
+      << QStringLiteral("<p>From: someone</p>") + plainBody(QString(100, QChar(QChar::ObjectReplacementCharacter))).html
+      << true << true;
+}
+
+// A body of pictures alone shown in its plain form shows none of them, only empty lines: the
+// notice over it says the pictures are left out, and says so again when the form is bounded
+// again, or joined with others on a page.
+void TestBoundedBody::noticeTellsPicturesLeftOut() {
+  QFETCH(QString, body);
+  QFETCH(bool, simplified);
+  QFETCH(bool, picturesLeftOut);
+  const BoundedBody bounded = boundBody(body);
+  QCOMPARE(bounded.simplified, simplified);
+  QCOMPARE(bounded.picturesLeftOut, picturesLeftOut);
+  QCOMPARE(boundBody(bounded.html).picturesLeftOut, picturesLeftOut);
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  const auto *notice = dialog.findChild<SimplifiedBodyNotice *>();
+  QVERIFY(notice != nullptr);
+  QCOMPARE(notice->isVisibleTo(&dialog), simplified);
+  QCOMPARE(notice->text(),
+           picturesLeftOut ? QStringLiteral("BodyPicturesLeftOutNotice") : QStringLiteral("BodySimplifiedNotice"));
+
+  // A window of two parts says so while a part it shows left its pictures out.
+  SimplifiedBodyNotice both;
+  both.setSimplified(true, SimplifiedBodyNotice::Chain);
+  both.setSimplified(true, SimplifiedBodyNotice::Body, picturesLeftOut);
+  QCOMPARE(both.text() == QStringLiteral("BodyPicturesLeftOutNotice"), picturesLeftOut);
+  both.setSimplified(false, SimplifiedBodyNotice::Body, picturesLeftOut);
+  QCOMPARE(both.text(), QStringLiteral("BodySimplifiedNotice"));
+  QVERIFY(!both.isHidden());
 }
 
 QTEST_MAIN(TestBoundedBody)

@@ -620,11 +620,11 @@ void TestMessageViewer::simplifiedBodyOnAPageKeepsItsText() {
   const MessageChainHtml html = viewer.renderMessageChain(shown, false, false, false, false);
   QVERIFY(html.messageSimplified);
   TextDocument page;
-  page.setHtml(html.messageHtml);
+  boundBody(html.messageHtml, page);
   QVERIFY(BoundMarks::plainText(page).contains(text));
   if (!own) {
     TextDocument chain;
-    chain.setHtml(html.chainHtml);
+    boundBody(html.chainHtml, chain);
     QVERIFY(BoundMarks::plainText(chain).contains(text));
   }
 }

@@ -675,6 +675,13 @@ enum class Blanks { Fold, Drop };
 // The paragraph break of the text of a body.
 constexpr QChar ParagraphBreak(QChar::ParagraphSeparator);
 
+// The comment that goes after simplifiedPartMark() in the plain form of a body of pictures alone
+// (BoundedBody::picturesLeftOut).
+const QString &picturesLeftOutMark() {
+  static const QString mark = QStringLiteral("<!--its pictures left out-->");
+  return mark;
+}
+
 // Reads the HTML as the toolkit's reader does (QTextHtmlParser: the same tag, attribute, word
 // and character reference rules, and the same implied closing of elements), keeps a model of the
 // elements open at each point and writes the bounded HTML. Text is copied in runs; only the
@@ -756,6 +763,7 @@ public:
       popTo(0);
     BoundedBody body;
     body.simplified = m_plain || m_simplified;
+    body.picturesLeftOut = !m_plain && m_picturesLeftOut;
     if (!m_changed) {
       body.html = m_in;
     } else {
@@ -1134,8 +1142,10 @@ private:
   // --- tags ------------------------------------------------------------------------------------
 
   void tag() {
-    if (!m_inSheet && ownMark())
+    if (!m_inSheet && ownMark()) {
+      m_lastLineFeed.textSize = -1;
       return;
+    }
     m_tagStart = m_pos;
     const int start = m_pos++;
     eatSpace();
@@ -1150,6 +1160,8 @@ private:
         // plain form begins so.
         if (!m_readingSheets && m_in.midRef(start, m_pos - start) == simplifiedPartMark())
           m_simplified = true;
+        if (!m_readingSheets && m_in.midRef(start, m_pos - start) == picturesLeftOutMark())
+          m_picturesLeftOut = true;
       } else {
         skipPast(QLatin1Char('>'));
       }
@@ -1184,6 +1196,11 @@ private:
     const bool kept = m_open[static_cast<std::size_t>(index)].kept;
     const bool block = m_open[static_cast<std::size_t>(index)].block || m_open[static_cast<std::size_t>(index)].table;
     m_lastTagBlock = block;
+    if (m_readingText && m_open[static_cast<std::size_t>(index)].block &&
+        m_open[static_cast<std::size_t>(index)].textSpace != TextSpace::Normal)
+      endPreformatted();
+    // A line feed before an end tag the reader matches ends no text of a block closed after it.
+    m_lastLineFeed.textSize = -1;
     popTo(index);
     // A kept block's end ends its paragraph; a left-out one leaves a blank in the paragraph.
     if (kept && block)
@@ -1193,6 +1210,7 @@ private:
   }
 
   void startTag(int start) {
+    m_lastLineFeed.textSize = -1;
     const QString name = word().toLower();
     const ElementType type = elementType(name);
     // Attributes are read only after white space, as the reader reads them.
@@ -1391,6 +1409,23 @@ private:
     }
   }
 
+  // A preformatted block ends (its end tag): the line feed that ends its text is none, and the
+  // empty paragraph another line feed of it began is a paragraph of the block, which the text
+  // after the block does not go on in.
+  void endPreformatted() {
+    if (m_lastLineFeed.textSize >= 0) {
+      m_text.truncate(m_lastLineFeed.textSize);
+      m_textBoundary = m_lastLineFeed.textBoundary;
+      m_textContent = m_lastLineFeed.textContent;
+      m_blanks = m_lastLineFeed.blanks;
+      m_lineFeedParagraph = m_lastLineFeed.lineFeedParagraph;
+    }
+    if (m_lineFeedParagraph) {
+      m_textContent = true;
+      m_lineFeedParagraph = false;
+    }
+  }
+
   // A paragraph of the text ends here: a cell's or a table's mark, a line feed of preformatted text.
   void textBreak() {
     m_text += ParagraphBreak;
@@ -1398,6 +1433,7 @@ private:
     m_textBoundary = false;
     m_blanks = Blanks::Drop;
     m_signs = BoundMarks::JoinedSigns();
+    m_lineFeedParagraph = false;
   }
 
   // Text that shows is read: a paragraph ended before it begins one.
@@ -1408,6 +1444,7 @@ private:
     m_textContent = true;
     m_skipLineBreak = false;
     m_skipLineFeed = false;
+    m_lineFeedParagraph = false;
   }
 
   // A rule, or an empty paragraph of the editor's: a paragraph of its own, empty.
@@ -1442,6 +1479,9 @@ private:
 
   // A character of text read for the text, as the reader keeps it.
   void readCharacter(QChar c) {
+    // The carriage return of a line's end goes with its line feed.
+    if (c != QLatin1Char('\r') || m_pos + 1 >= m_length || m_in.at(m_pos + 1) != QLatin1Char('\n'))
+      m_lastLineFeed.textSize = -1;
     if (!shown())
       return;
     const TextSpace space = m_open.empty() ? TextSpace::Normal : m_open.back().textSpace;
@@ -1464,13 +1504,14 @@ private:
     const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
     if (space != TextSpace::Normal && lineEnd) {
       // A line feed of preformatted text begins a paragraph (but the one right after <pre>); a
-      // carriage return before it is none.
-      if ((skipLineFeed && c == QLatin1Char('\n')) ||
-          (c == QLatin1Char('\r') && m_pos + 1 < m_length && m_in.at(m_pos + 1) == QLatin1Char('\n')))
+      // carriage return is none (the reader leaves it out).
+      if ((skipLineFeed && c == QLatin1Char('\n')) || c == QLatin1Char('\r'))
         return;
+      m_lastLineFeed = {static_cast<int>(m_text.size()), m_textBoundary, m_textContent, m_blanks, m_lineFeedParagraph};
       if (m_textBoundary && m_textContent)
         textBreak();
       textBreak();
+      m_lineFeedParagraph = true;
       return;
     }
     if (folds(c) && space != TextSpace::Pre) {
@@ -1957,6 +1998,7 @@ private:
   QChar m_previous;    // the last character of text
   int m_deferred = 0;  // characters a full run's mark has been put off for, inside a cluster
   bool m_simplified = false;
+  bool m_picturesLeftOut = false;
   std::vector<Open> m_open;
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
@@ -2013,6 +2055,19 @@ private:
   Blanks m_blanks = Blanks::Drop;
   bool m_skipLineFeed = false;
   bool m_skipLineBreak = false;
+  // Whether the paragraph read now is the empty one a line feed of preformatted text began; and
+  // the last such line feed, when nothing but it has been read since (no tag nor character):
+  // where the text stood before it, and how. The reader leaves out the line feed that ends the
+  // text right before the end tag of a preformatted block (the block's end ends the line
+  // already).
+  bool m_lineFeedParagraph = false;
+  struct LastLineFeed {
+    int textSize = -1;  // -1: none
+    bool textBoundary = false;
+    bool textContent = false;
+    Blanks blanks = Blanks::Drop;
+    bool lineFeedParagraph = false;
+  } m_lastLineFeed;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
@@ -2169,6 +2224,19 @@ void writePlainText(QString &html, const QStringRef &text, const BoundMarks::Joi
   }
 }
 
+// Whether the text holds pictures, and nothing else but white space: a plain form of it shows
+// nothing but empty lines.
+bool picturesAlone(const QString &text) {
+  bool pictures = false;
+  for (const QChar c : text) {
+    if (c == QChar::ObjectReplacementCharacter)
+      pictures = true;
+    else if (!c.isSpace() && c.unicode() != 0xfdd0 && c.unicode() != 0xfdd1)
+      return false;
+  }
+  return pictures;
+}
+
 // The plain form of the text, before the bounds of each element put their marks in.
 QString plainFormHtml(const QString &text) {
   // Every kind of line end one paragraph break.
@@ -2199,7 +2267,8 @@ QString plainFormHtml(const QString &text) {
     if (c == ParagraphBreak)
       lineStart = i + 1;
   }
-  QString html = simplifiedPartMark() + QStringLiteral("<p style=\"white-space:pre-wrap\">");
+  QString html = simplifiedPartMark() + (picturesAlone(text) ? picturesLeftOutMark() : QString()) +
+                 QStringLiteral("<p style=\"white-space:pre-wrap\">");
   html.reserve(html.size() + lines.size() + lines.size() / 8);
   writePlainText(html, lines.midRef(0, shownEnd), BoundMarks::JoinedSigns());
   // The rest as joined lines, in paragraphs of at most JoinedLinesLength characters, each part of
@@ -2249,12 +2318,19 @@ BoundedBody bound(const QString &html) {
   return plainBody(BodyPass::readText(html, sheetSpaces));
 }
 
+// Reads the bounded HTML into the document, the text of its joined lines marked as theirs.
+void read(QTextDocument &document, const QString &html) {
+  document.setHtml(html);
+  if (BoundMarks::namesMark(html))
+    BoundMarks::markJoinedLines(document);
+}
+
 // The plain form of the document's text (without the marks), as a new document of the windows'
 // kind.
 std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
   auto plain = std::make_unique<TextDocument>();
   plain->setDefaultFont(document.defaultFont());
-  plain->setHtml(plainBody(BoundMarks::plainText(document)).html);
+  read(*plain, plainBody(BoundMarks::plainText(document)).html);
   return plain;
 }
 
@@ -2286,6 +2362,7 @@ BoundedBody plainBody(const QString &text) {
   body.html = BodyPass::markedPlainForm(plainFormHtml(text));
   body.simplified = true;
   body.plain = true;
+  body.picturesLeftOut = picturesAlone(text);
   return body;
 }
 
@@ -2303,11 +2380,11 @@ BoundedBody boundBody(const QString &html, QTextDocument &document) {
   const auto *ownKind = qobject_cast<const TextDocument *>(&document);
   if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
     trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
-  document.setHtml(marked.html);
+  read(document, marked.html);
   if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)) && (!trial || trial->ended()))
     return marked;
   const BoundedBody plain = plainBody(BoundMarks::plainText(document));
-  document.setHtml(plain.html);
+  read(document, plain.html);
   return plain;
 }
 

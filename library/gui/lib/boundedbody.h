@@ -214,6 +214,9 @@ struct BoundedBody {
   QString html;             // what the toolkit reads
   bool simplified = false;  // more than marks changed
   bool plain = false;       // the plain form of the body's text (plainBody)
+  // The body is one of pictures alone (and white space), shown simplified in a form that holds
+  // none of them (its plain form): the window says the pictures are left out.
+  bool picturesLeftOut = false;
 };
 
 // A body as every window shows it. First one linear pass that reads tags as the toolkit's reader
@@ -238,8 +241,9 @@ struct BoundedBody {
 // whole body, or where that layout did not end in its time, the document is given the plain form
 // of its own text instead (plainBody of its text without the marks). simplified is set whenever the body
 // shown is not the body as it came; everything else is kept as it is, so a body within the bounds
-// comes back unchanged (the same text) and document holds it as setHtml would have read it.
-// Applying it twice changes nothing more.
+// comes back unchanged (the same text) and document holds it as setHtml would have read it, the
+// text of its joined lines, if any, marked as theirs (BoundMarks::markJoinedLines). Applying it
+// twice changes nothing more.
 BoundedBody boundBody(const QString &html, QTextDocument &document);
 
 // The same, read into a document of the windows' kind (TextDocument) that the caller does not
@@ -260,8 +264,10 @@ BoundedBody boundPage(const QString &html, QTextDocument &document);
 // every line's end a paragraph's; the first MaximumPlainLines lines as paragraphs and the rest as
 // joined lines (boundmarks.h). It holds within the bounds of each element (their marks are put
 // in) and is told simplified; the outputs give the text as it came (the ends of joined lines as
-// line breaks), but printing, which prints joined lines as they are shown. It begins with
-// simplifiedPartMark().
+// line breaks), but printing, which prints joined lines as they are shown, once boundBody has read
+// it into a document (whose signs are then marked as signs). It begins with simplifiedPartMark(),
+// and where the text is of pictures alone, tells picturesLeftOut (as does boundBody of a page
+// joining it with others).
 BoundedBody plainBody(const QString &text);
 
 // The HTML of boundBody.

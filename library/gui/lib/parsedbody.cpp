@@ -379,11 +379,14 @@ private:
     auto found = m_formats.find(index);
     if (found != m_formats.end())
       return *found;
-    ++m_measure.formats;
-    within();
     FormatFigures figures;
     const QTextCharFormat format = fragment.charFormat();
     figures.marked = BoundMarks::isMarked(format);
+    // The formats the bounds make (of their marks, of joined lines) are none of the body's.
+    if (!figures.marked && !BoundMarks::holdsSigns(format)) {
+      ++m_measure.formats;
+      within();
+    }
     figures.font = fontOf(format);
     if (figures.font >= 0 && format.hasProperty(QTextFormat::FontLetterSpacing)) {
       const double spacing = format.fontLetterSpacing();

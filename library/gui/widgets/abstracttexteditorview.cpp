@@ -701,14 +701,15 @@ void AbstractTextEditorView::iconMemoryToolButtonTriggered(QAction *action) {
 
 // --- a simplified body ---------------------------------------------------------------------------
 
-void AbstractTextEditorView::setBodySimplified(bool simplified) {
+void AbstractTextEditorView::setBodySimplified(bool simplified, bool picturesLeftOut) {
   m_bodySimplified = simplified;
+  m_bodyPicturesLeftOut = simplified && picturesLeftOut;
   if (simplified && m_bodyNotice == nullptr) {
     m_bodyNotice = new SimplifiedBodyNotice(this);
     statusBar()->addPermanentWidget(m_bodyNotice);
   }
   if (m_bodyNotice != nullptr)
-    m_bodyNotice->setSimplified(simplified, SimplifiedBodyNotice::Body);
+    m_bodyNotice->setSimplified(simplified, SimplifiedBodyNotice::Body, m_bodyPicturesLeftOut);
 }
 
 bool AbstractTextEditorView::saveSimplifiedBody() {

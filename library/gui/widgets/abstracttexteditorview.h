@@ -31,6 +31,8 @@ class AbstractTextEditorView : public AbstractMainWindow {
 public:
   // Whether the body the editor shows is simplified (setBodySimplified).
   bool isBodySimplified() const { return m_bodySimplified; }
+  // Whether it is a body of pictures alone, shown without them (BoundedBody::picturesLeftOut).
+  bool isBodyPicturesLeftOut() const { return m_bodyPicturesLeftOut; }
 
   explicit AbstractTextEditorView(QWidget *parent = nullptr);
   ~AbstractTextEditorView() override;
@@ -91,7 +93,7 @@ protected:
   // was changed to show it, so that saving it would store a simpler body than the server holds.
   // While it is, the window's notice says so (in the status bar, unless the window gave its
   // own to setSimplifiedNotice), and saveSimplifiedBody asks before each save.
-  void setBodySimplified(bool simplified);
+  void setBodySimplified(bool simplified, bool picturesLeftOut = false);
   void setSimplifiedNotice(SimplifiedBodyNotice *notice) { m_bodyNotice = notice; }
   // Whether the body may be saved: it is not simplified, or the user agrees to store the
   // simplified form.
@@ -187,4 +189,5 @@ protected:
   // The notice of a simplified body; null until one is shown or given.
   SimplifiedBodyNotice *m_bodyNotice = nullptr;
   bool m_bodySimplified = false;
+  bool m_bodyPicturesLeftOut = false;
 };
