@@ -128,16 +128,7 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
 
   setupFailureTable();
   setupWindow();
-  setupFileMenu();
-  setupEditMenu();
-  setupViewMenu();
-  setupTableMenu();
-  setupInsertMenu();
-  setupFormatMenu();
-  setupToolsMenu();
-  createToolBars();
-  createFormattingToolBar();
-  createIconToolBar();
+  setupMenusAndToolBars();
 
   // The body is read into its document before the editor lays it out, once.
   const BoundedBody body = decodeHtmlBody(documentRecord.document_body(), *bodyDocument);

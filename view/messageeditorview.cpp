@@ -115,16 +115,7 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
 
   setupFailureTable();
   setupWindow();
-  setupFileMenu();
-  setupEditMenu();
-  setupViewMenu();
-  setupTableMenu();
-  setupInsertMenu();
-  setupFormatMenu();
-  setupToolsMenu();
-  createToolBars();
-  createFormattingToolBar();
-  createIconToolBar();
+  setupMenusAndToolBars();
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);

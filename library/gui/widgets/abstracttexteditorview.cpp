@@ -169,6 +169,19 @@ AbstractTextEditorView::~AbstractTextEditorView() {
 
 // --- menus ---------------------------------------------------------------------------------
 
+void AbstractTextEditorView::setupMenusAndToolBars() {
+  setupFileMenu();
+  setupEditMenu();
+  setupViewMenu();
+  setupTableMenu();
+  setupInsertMenu();
+  setupFormatMenu();
+  setupToolsMenu();
+  createToolBars();
+  createFormattingToolBar();
+  createIconToolBar();
+}
+
 void AbstractTextEditorView::setupFileMenu() {
   m_saveAction->setIconVisibleInMenu(true);
   m_printAction->setIconVisibleInMenu(true);

@@ -22,9 +22,8 @@ class QToolButton;
 // spelling; the Insert, Format and Table menus; the formatting tool bar with its font-family,
 // font-size and colour boxes; and the icon tool bar of the icon library. It mirrors the format
 // under the editor's cursor in those controls. It holds no editing widget: the window template
-// creates the widget and wires the actions to it, and the most-derived window calls the setup
-// operations once from its constructor, in the order File, Edit, View, Table, Insert, Format,
-// Tools, createToolBars, createFormattingToolBar, createIconToolBar.
+// creates the widget and wires the actions to it, and the most-derived window calls
+// setupMenusAndToolBars once from its constructor.
 class AbstractTextEditorView : public AbstractMainWindow {
   Q_OBJECT
 
@@ -65,6 +64,11 @@ protected slots:
   void toolbars(bool checked);
 
 protected:
+  // Runs the setup operations below once, in their order: the File, Edit, View, Table,
+  // Insert, Format and Tools menus, then createToolBars, createFormattingToolBar and
+  // createIconToolBar. The most-derived window calls it from its constructor, after its own
+  // window set-up, so that its overrides run.
+  void setupMenusAndToolBars();
   // Setup operations: each override calls the base first.
   virtual void setupFileMenu();
   virtual void setupEditMenu();
