@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -143,11 +144,7 @@ private:
 
   // Stops the walk when a count is past its budget.
   bool within() {
-    const Measure &m = m_measure;
-    m_measure.complete = m_measure.complete && m.blocks <= MaximumBlocks && m.listItems <= MaximumListItems &&
-                         m.cells <= MaximumTableCells && m.places <= MaximumTableSlots &&
-                         m.lineBreaks <= MaximumLineBreaks && m.fragments <= MaximumFragments &&
-                         m.formats <= MaximumFormats && m.fonts <= MaximumFonts;
+    m_measure.complete = withinBudgets(m_measure);
     return m_measure.complete;
   }
 
@@ -693,10 +690,9 @@ Measure measure(const QTextDocument &document, double width, double tallLine) {
 }
 
 bool withinBudgets(const Measure &measure) {
-  return measure.complete && measure.extent <= MaximumExtent && measure.blocks <= MaximumBlocks &&
-         measure.listItems <= MaximumListItems && measure.cells <= MaximumTableCells &&
-         measure.places <= MaximumTableSlots && measure.lineBreaks <= MaximumLineBreaks &&
-         measure.fragments <= MaximumFragments && measure.formats <= MaximumFormats && measure.fonts <= MaximumFonts;
+  return measure.complete && std::all_of(std::begin(Budgets), std::end(Budgets), [&measure](const Budget &budget) {
+           return budget.count(measure) <= budget.maximum;
+         });
 }
 
 }  // namespace ParsedBody
