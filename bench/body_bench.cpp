@@ -37,6 +37,7 @@
 #include "gui/widgets/bodypictures.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"
+#include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
 #include "tests/gui/costlypictures.h"
@@ -707,8 +708,7 @@ int pdfPages(const QString &path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return 0;
-  return static_cast<int>(
-      QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+  return static_cast<int>(file.readAll().count("/Type /Page\n"));
 }
 
 // The tables of a document, however deep.
@@ -730,6 +730,8 @@ void toolkitChild(const Body &body, const QString &pdfName) {
   const double processorStart = processorMilliseconds();
   QTextEdit edit;
   edit.resize(800, 600);
+  // The windows' font, so that the toolkit lays out the same lines.
+  edit.document()->setDefaultFont(TextDocument::defaultFont());
   edit.setHtml(QString::fromStdString(body.html));
   edit.show();
   QCoreApplication::processEvents();
@@ -946,10 +948,12 @@ int main(int argc, char *argv[]) {
       const Measure worst = measure(program, pictures.path(), caseIndex, window, Run::Window);
       const Measure floor = ordinary ? toolkit : measure(program, pictures.path(), caseIndex, window, Run::PlainBody);
       // An ordinary document: shown as the toolkit shows it and exported whole, in at most twice
-      // its time (the message reader shows a header block before the body: a table and its
-      // blocks more).
-      const bool whole = !ordinary || (floor.finished && !worst.refused && worst.pages == floor.pages &&
-                                       worst.tables >= floor.tables && worst.blocks >= floor.blocks);
+      // its time (the message reader shows a header block before the body: a block more, and the
+      // page it may begin).
+      const bool reader = window == int(Window::MessageReader);
+      const bool whole = !ordinary || (floor.finished && !worst.refused && worst.pages >= floor.pages &&
+                                       worst.pages <= floor.pages + (reader ? 1 : 0) && worst.tables >= floor.tables &&
+                                       worst.blocks >= floor.blocks);
       const bool rowMet =
           worst.finished && worst.shown && whole &&
           (ordinary ? worst.processor <= PlainFactor * floor.processor && worst.pdf <= PlainFactor * floor.pdf

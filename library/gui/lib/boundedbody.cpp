@@ -7,7 +7,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -15,7 +14,6 @@
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -2243,11 +2241,15 @@ BoundedBody boundBody(const QString &html) {
 
 QString boundedBodyHtml(const QString &html) { return boundBody(html).html; }
 
+// The resolution the toolkit takes a document's pixels in when it prints one (a document not laid
+// out in pages has the screen's pixels, its margins of 2 cm counted in them).
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device) {
   // The printable part of the page in the document's pixels (the screen's): every size is scaled
   // to the device.
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const double screenDpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  const double screenDpi = qt_defaultDpiY();
   const double margin = 2 / 2.54 * device.logicalDpiY();
   const double pageWidth = (device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX());
   const double pageHeight = (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY());
@@ -2381,9 +2383,8 @@ BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &dev
   QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
   if (margins.isNull())
     device.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const double screenDpiX = screen != nullptr ? screen->logicalDotsPerInchX() : 96;
-  const double screenDpiY = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  const double screenDpiX = qt_defaultDpiX();
+  const double screenDpiY = qt_defaultDpiY();
   QAbstractTextDocumentLayout *layout = copy.documentLayout();
   layout->setPaintDevice(&device);
   layout->installEventFilter(&state.stepsOnly);

@@ -133,9 +133,15 @@ constexpr int MaximumListItems = 2000;
 // Cells and rows of tables (the toolkit pads every row with cells to the widest), a cell or row
 // inside another table counting twice as much as one outside it (its layout is done again for
 // each table around it); and the places of the tables' grids (rows times columns, spans
-// included), summed over the tables. A table of 100 x 100 took two seconds to show and print,
-// one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns each 644 MiB.
-constexpr int MaximumTableCells = 2000;
+// included), summed over the tables. The toolkit lays a cell out in some 20 to 60 microseconds,
+// the more the wider its table (4,000 rows of 4 in 0.6 s, a table of 100 x 100 in 0.55 s, one row
+// of 20,000 cells in 1.2 s), and the editors show and print it in about twice that: a table of
+// 100 x 100 took 1.1 to 1.6 s to show and 1.6 to 2.6 s to export, one row of 90,000 cells half a
+// minute, 200 rows of 100 cells spanning 100 columns each 644 MiB. Ordinary documents stay within
+// them, shown in a third of a second and printed in as long as the toolkit takes: a report of 120
+// sections, each a heading and a table of 20 x 3 (9,600 cells and rows), a table of 1,000 rows of
+// 4 (5,000) or of 990 rows of 2.
+constexpr int MaximumTableCells = 10000;
 constexpr int MaximumTableSlots = 40000;
 
 // The height (in pixels, ordinary text included) of what one cell of an outermost table holds,
