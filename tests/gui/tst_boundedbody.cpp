@@ -493,6 +493,16 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
   QTest::newRow("inline elements at the budget") << inlineElementsBody(0).html;
   QTest::newRow("formats at the budget") << formatsBody(0).html;
   QTest::newRow("fonts at the budget") << fontsBody(0).html;
+  // Ordinary long documents: a report of 120 sections, each a heading and a table of 20 x 3, and
+  // tables of a thousand rows.
+  QTest::newRow("a report of 120 tables") << repeated(QStringLiteral("<h2>Section</h2><table border=\"1\">") +
+                                                          repeated(QStringLiteral("<tr><td>North</td><td>1,204.00</"
+                                                                                  "td><td>EUR</td></tr>"),
+                                                                   20) +
+                                                          QStringLiteral("</table>"),
+                                                      120);
+  QTest::newRow("a table of 990 rows of 2") << table(990, 2).html;
+  QTest::newRow("a table of 1,000 rows of 4") << table(1000, 4).html;
 }
 
 // A body within the bounds (above all one the editor saved) comes back as it was, so that

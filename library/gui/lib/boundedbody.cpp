@@ -2311,7 +2311,9 @@ struct BodyPrinting::State {
       }
       // Asking for a block's place lays the document out up to its end.
       const QRectF place = layout->blockBoundingRect(next);
-      if (!std::isfinite(place.top()) || place.top() < 0 || place.bottom() + body.height() >= LayoutRange) {
+      // Past the range a coordinate wraps to a large negative one.
+      if (!std::isfinite(place.top()) || place.top() <= -LayoutRange / 2 ||
+          place.bottom() + body.height() >= LayoutRange) {
         stage = Stage::PastTheRange;
         return;
       }
