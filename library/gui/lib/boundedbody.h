@@ -107,7 +107,8 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 // (parsedbody.h), every style resolved, and held against the same budgets. Where either would
 // pass one of them, the whole body is shown in its plain form (plainBody): its text only, every
 // character and every line of it, in plain paragraphs without styles, tables, lists or pictures;
-// the body is then told to be simplified for display.
+// the body is then told to be simplified for display. Both guards hold the budgets below through
+// one table (ParsedBody::Budgets).
 
 // The height (in pixels) a body may take down the page beyond what ordinary text takes at the
 // window's width: pictures (at the size they are drawn), table heights, cell padding and
