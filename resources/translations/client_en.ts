@@ -568,7 +568,15 @@
     </message>
     <message>
         <source>PrintTooLongWarning</source>
-        <translation>This text would take more than %1 pages; it is not printed or exported.</translation>
+        <translation>This text would take more than %1 pages, more than can be laid out at once; it is not printed or exported.</translation>
+    </message>
+    <message>
+        <source>PrintLayingOut</source>
+        <translation>Laying out the pages…</translation>
+    </message>
+    <message>
+        <source>PrintingPages</source>
+        <translation>Printing the pages…</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,9 @@ private slots:
   void bodiesPastBudgetsOfTheParsedDocument();
   void parsedDocumentBudgets_data();
   void parsedDocumentBudgets();
+  void eachGuardHoldsItsBudgets_data();
+  void eachGuardHoldsItsBudgets();
+  void everyBudgetIsHeldByAGuard();
   void tablesPastBudgetsKeepEveryCell_data();
   void tablesPastBudgetsKeepEveryCell();
   void simplifiedFormKeepsEveryBreak_data();
@@ -308,6 +311,55 @@ Body floatsBody(const QString &unit, int more) {
   return units({}, unit, QStringLiteral("f"), BodyBounds::MaximumFloats + more);
 }
 
+// The guards of the budgets of the whole body, and the bodies that hold each budget's count at it
+// (more 0) and one past it (more 1) through that guard; of a sum (the extent, a line's width),
+// well within it and past it.
+enum class Guard { Markup, Walk };
+struct BudgetBodies {
+  const char *budget;  // its name in ParsedBody::Budgets
+  Guard guard;
+  std::function<Body(int more)> body;
+};
+const std::vector<BudgetBodies> &budgetBodies() {
+  // Paragraphs under margins of 1,000 px: some 1,000 px each beyond ordinary text, 2,000 as the
+  // markup counts them.
+  const auto margins = [](int more) {
+    return units({}, QStringLiteral("<p style=\"margin:1000px\">x</p>"), QStringLiteral("x"), more > 0 ? 400 : 100);
+  };
+  // A preformatted line of some 16,000 characters, or 2,000.
+  const auto line = [](int more) {
+    return units(QStringLiteral("<pre>"), QStringLiteral("word "), QStringLiteral("word"), more > 0 ? 3200 : 400,
+                 QStringLiteral("</pre>"));
+  };
+  const auto floatedTables = [](int more) {
+    return floatsBody(QStringLiteral("<table style=\"float:right\"><tr><td>f</td></tr></table>"), more);
+  };
+  static const std::vector<BudgetBodies> bodies = {
+      {"extent", Guard::Markup, margins},
+      {"extent", Guard::Walk, margins},
+      {"blocks", Guard::Markup, blocksBody},
+      {"blocks", Guard::Walk, blocksBody},
+      {"list items", Guard::Markup, listItemsBody},
+      {"list items", Guard::Walk, listItemsBody},
+      {"table cells", Guard::Markup, cellsBody},
+      {"table cells", Guard::Walk, cellsBody},
+      {"table places", Guard::Markup, placesBody},
+      {"table places", Guard::Walk, placesBody},
+      {"line breaks", Guard::Markup, lineBreaksBody},
+      {"line breaks", Guard::Walk, lineBreaksBody},
+      {"runs", Guard::Markup, inlineElementsBody},
+      {"runs", Guard::Walk, runsBody},
+      {"formats", Guard::Walk, formatsBody},
+      {"fonts", Guard::Walk, fontsBody},
+      {"line width", Guard::Markup, line},
+      {"floats", Guard::Markup, floatedTables},
+      {"floats", Guard::Walk, floatedTables},
+      {"list marker characters", Guard::Markup, markersBody},
+      {"list marker characters", Guard::Walk, markersBody},
+  };
+  return bodies;
+}
+
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
 QString savedBody() {
   TextDocument document;
@@ -370,7 +422,7 @@ void fillEdited(QTextDocument &document, const QString &kind, int count) {
   } else if (kind == QLatin1String("cells")) {
     cursor.insertTable(1, count - 1);
   } else {
-    const QString line = repeated(QStringLiteral("lorem ipsum dolor "), 8);
+    const QString line = QStringLiteral("lorem ipsum dolor");
     cursor.insertText(repeated(line + QChar(QChar::LineSeparator), count) + line);
   }
 }
@@ -516,6 +568,16 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
   QTest::newRow("inline elements at the budget") << inlineElementsBody(0).html;
   QTest::newRow("formats at the budget") << formatsBody(0).html;
   QTest::newRow("fonts at the budget") << fontsBody(0).html;
+  // Ordinary long documents: a report of 120 sections, each a heading and a table of 20 x 3, and
+  // tables of a thousand rows.
+  QTest::newRow("a report of 120 tables") << repeated(QStringLiteral("<h2>Section</h2><table border=\"1\">") +
+                                                          repeated(QStringLiteral("<tr><td>North</td><td>1,204.00</"
+                                                                                  "td><td>EUR</td></tr>"),
+                                                                   20) +
+                                                          QStringLiteral("</table>"),
+                                                      120);
+  QTest::newRow("a table of 990 rows of 2") << table(990, 2).html;
+  QTest::newRow("a table of 1,000 rows of 4") << table(1000, 4).html;
 }
 
 // A body within the bounds (above all one the editor saved) comes back as it was, so that
@@ -1142,7 +1204,7 @@ void TestBoundedBody::bodiesPastBudgets() {
 
 void TestBoundedBody::printedBodiesPastBudgets_data() {
   QTest::addColumn<QString>("html");
-  QTest::addColumn<bool>("printed");  // in its plain form, else refused as too long
+  QTest::addColumn<bool>("simplified");  // printed in its plain form, else as it is
   const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 3000);
   QTest::newRow("a cell of 9,000 words") << QStringLiteral("<table><tr><td>") + words +
                                                 QStringLiteral("</td></tr></table>")
@@ -1153,8 +1215,8 @@ void TestBoundedBody::printedBodiesPastBudgets_data() {
       << QStringLiteral("<table><tr><td>") + repeated(QStringLiteral("<p>lorem ipsum</p>"), 2000) +
              QStringLiteral("</td><td>x</td></tr></table>")
       << true;
-  // A picture a hundred pages tall, within the budgets of a window, is only long: it prints as it
-  // is shown or not at all, never as other lines than the window shows.
+  // A body within the budgets of a window that is only long prints as it is shown, never as other
+  // lines than the window shows.
   QTest::newRow("a picture taller than a hundred pages")
       << QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>") << false;
   QTest::newRow("9,000 paragraphs, some 250 pages")
@@ -1162,11 +1224,10 @@ void TestBoundedBody::printedBodiesPastBudgets_data() {
 }
 
 // A table cell pages tall shows whole in a window, and is bounded when it is printed at the page's
-// width: printing it ends, every character kept. A body only longer than a printing may be is
-// refused whole.
+// width: printing it ends, every character kept. A body only long prints as it is.
 void TestBoundedBody::printedBodiesPastBudgets() {
   QFETCH(QString, html);
-  QFETCH(bool, printed);
+  QFETCH(bool, simplified);
   TextDocument document;
   QVERIFY(!boundBody(html, document).simplified);
   QBuffer pdf;
@@ -1174,15 +1235,10 @@ void TestBoundedBody::printedBodiesPastBudgets() {
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
   const PrintedBody bounded = boundPrintedBody(document, writer);
-  QCOMPARE(bounded.tooLong, !printed);
-  if (!printed) {
-    QVERIFY(bounded.simplified == nullptr);
-    return;
-  }
-  QVERIFY(bounded.simplified != nullptr);
-  QCOMPARE(shownCharacters(bounded.simplified->toHtml()), shownCharacters(html));
-  const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
-  bounded.simplified->print(&writer);
+  QCOMPARE(bounded.simplified != nullptr, simplified);
+  if (simplified)
+    QCOMPARE(shownCharacters(bounded.simplified->toHtml()), shownCharacters(html));
+  QVERIFY(printedAsTheWindowsPrint(document, QTest::currentDataTag()));
 }
 
 void TestBoundedBody::bodiesPastBudgetsOfTheParsedDocument_data() {
@@ -1325,6 +1381,43 @@ void TestBoundedBody::parsedDocumentBudgets() {
   document.setHtml(html);
   QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
   QCOMPARE(boundBody(html).simplified, !within);
+}
+
+void TestBoundedBody::eachGuardHoldsItsBudgets_data() {
+  QTest::addColumn<int>("guard");
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("within");
+  for (const BudgetBodies &each : budgetBodies()) {
+    const char *guard = each.guard == Guard::Markup ? "markup" : "walk";
+    QTest::addRow("%s, %s at the budget", guard, each.budget) << int(each.guard) << each.body(0).html << true;
+    QTest::addRow("%s, %s past it", guard, each.budget) << int(each.guard) << each.body(1).html << false;
+  }
+}
+
+// Each guard holds each budget it counts on its own, whatever the other does: the markup pass
+// alone shows a body past one in its plain form, and the walk alone of what the toolkit read
+// finds it past the budgets; a body at the budget passes either.
+void TestBoundedBody::eachGuardHoldsItsBudgets() {
+  QFETCH(int, guard);
+  QFETCH(QString, html);
+  QFETCH(bool, within);
+  if (Guard(guard) == Guard::Markup) {
+    QCOMPARE(boundMarkup(html).plain, !within);
+    return;
+  }
+  TextDocument document;
+  document.setHtml(html);
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+}
+
+// Every budget of the table is held by a guard, and rows pin it there.
+void TestBoundedBody::everyBudgetIsHeldByAGuard() {
+  for (const ParsedBody::Budget &budget : ParsedBody::Budgets) {
+    const auto &bodies = budgetBodies();
+    QVERIFY2(std::any_of(bodies.begin(), bodies.end(),
+                         [&budget](const BudgetBodies &each) { return std::string_view(each.budget) == budget.name; }),
+             budget.name);
+  }
 }
 
 void TestBoundedBody::tablesPastBudgetsKeepEveryCell_data() {
@@ -1524,22 +1617,44 @@ void TestBoundedBody::rowsAsTallAsTheirTallestCell() {
 
 void TestBoundedBody::printingPastItsPages_data() {
   QTest::addColumn<QString>("way");
-  QTest::addColumn<int>("paragraphs");
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<int>("cancelAfter");  // steps of the printing's progress, -1: never
   QTest::addColumn<bool>("printed");
+  const QString line = QStringLiteral("<p>a line of its own</p>");
+  const QString pageBreak = QStringLiteral("<p style=\"page-break-before: always\">a page of its own</p>");
   for (const char *way : {"export", "print", "preview"}) {
-    QTest::addRow("%s, a page", way) << way << 10 << true;
-    // Every paragraph a line and its margins: more than three pages of 300.
-    QTest::addRow("%s, 20,000 paragraphs", way) << way << BodyBounds::MaximumBlocks << false;
+    QTest::addRow("%s, a page", way) << way << repeated(line, 10) << -1 << true;
+    // Past the layout's fixed point range at 1,200 dots an inch (some 2,390 pages): refused whole.
+    QTest::addRow("%s, 3,000 page breaks", way) << way << repeated(pageBreak, 3000) << -1 << false;
+    QTest::addRow("%s, cancelled", way) << way << repeated(line, 2000) << 3 << false;
+  }
+  // Long bodies print whole, as many pages as the toolkit's own printing makes of them.
+  for (const char *way : {"export", "print"}) {
+    QTest::addRow("%s, 20,000 paragraphs", way) << way << repeated(line, BodyBounds::MaximumBlocks) << -1 << true;
+    QTest::addRow("%s, 1,000 page breaks", way) << way << repeated(pageBreak, 1000) << -1 << true;
   }
 }
 
-// A body within every budget of a window but longer than a printing may be is shown whole and
-// not printed: the user is told, nothing is written and nothing reported; a shorter one prints.
+namespace {
+
+// The pages of a PDF file.
+int pdfPages(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return -1;
+  return static_cast<int>(file.readAll().count("/Type /Page\n"));
+}
+
+}  // namespace
+
+// Printing and the export to PDF go page by page, under a progress dialog with Cancel, and print
+// every page the layout makes; a body whose layout would pass the toolkit's range is refused with a
+// message, nothing written and nothing reported; a cancelled one leaves no file and no report.
 void TestBoundedBody::printingPastItsPages() {
   QFETCH(QString, way);
-  QFETCH(int, paragraphs);
+  QFETCH(QString, html);
+  QFETCH(int, cancelAfter);
   QFETCH(bool, printed);
-  const QString html = repeated(QStringLiteral("<p>a line of its own</p>"), paragraphs);
   AbstractTextReader reader;
   QAction exportToPdf(nullptr);
   reader.setExportToPdfAction(&exportToPdf);
@@ -1550,6 +1665,9 @@ void TestBoundedBody::printingPastItsPages() {
   Prompter::setScripted(true);
   const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
   if (way == QLatin1String("export")) {
+    // The layout first, then the pages into the file named.
+    Prompter::setNextProgressCancel(-1);
+    Prompter::setNextProgressCancel(cancelAfter);
     Prompter::setNextFileName(path);
     reader.exportToPdfFile(QString());
   } else {
@@ -1560,10 +1678,13 @@ void TestBoundedBody::printingPastItsPages() {
       return int(QDialog::Accepted);
     };
     if (way == QLatin1String("print")) {
+      Prompter::setNextProgressCancel(cancelAfter);
       Prompter::setNextDialog(toFile);
       reader.print(QString());
     } else {
-      // The user presses the preview's Print and prints into a file.
+      // The user presses the preview's Print and prints into a file: the layout is tried before
+      // the preview opens (not shown here, it paints nothing), and Print prints.
+      Prompter::setNextProgressCancel(cancelAfter);
       Prompter::setNextDialog([&](QDialog &dialog) {
         auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
         if (preview == nullptr)
@@ -1584,7 +1705,24 @@ void TestBoundedBody::printingPastItsPages() {
   const bool told = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
     return prompt.kind == Prompter::Kind::Warning && prompt.text.startsWith(QLatin1String("PrintTooLongWarning"));
   });
-  QCOMPARE(told, !printed);
+  QCOMPARE(told, !printed && cancelAfter < 0);
+  // The file for a refused export is never asked for.
+  const bool asked = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
+    return prompt.kind == Prompter::Kind::SaveFileName;
+  });
+  if (way == QLatin1String("export"))
+    QCOMPARE(asked, printed || cancelAfter >= 0);
+  if (!printed)
+    return;
+  // Every page the toolkit's own printing of the same document makes.
+  const QString ownPath = folder.filePath(QStringLiteral("own.pdf"));
+  {
+    QPrinter own(QPrinter::HighResolution);
+    own.setOutputFormat(QPrinter::PdfFormat);
+    own.setOutputFileName(ownPath);
+    reader.document()->print(&own);
+  }
+  QCOMPARE(pdfPages(path), pdfPages(ownPath));
 }
 
 void TestBoundedBody::boundingTwiceChangesNothing_data() {
@@ -2008,7 +2146,6 @@ void TestBoundedBody::bodiesSlowToLayOut() {
   QVERIFY(bounded.plain);
   QCOMPARE(shownCharacters(bounded.html), text);
   QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
-  QVERIFY(!printed.tooLong);
   QVERIFY(printed.simplified != nullptr);
   QCOMPARE(shownCharacters(printed.simplified->toHtml()), text);
 

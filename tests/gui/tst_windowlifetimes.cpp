@@ -203,6 +203,7 @@ const std::vector<NestedLoop> &nestedLoops() {
       {"insert table", editorWindow, trigger("InsertTable"), "InsertTableDialog", true},
       {"print", editorWindow, trigger("Print"), "QPrintDialog", true},
       {"print preview", editorWindow, trigger("PrintPreview"), "QPrintPreviewDialog", true},
+      {"PDF export's progress", editorWindow, trigger("ExportToPdfFile"), "QProgressDialog", true},
       {"file chooser", editorWindow, trigger("ExportToTextFile"), "QFileDialog", true},
       {"message box", editorWindow,
        [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox", true},

@@ -5,15 +5,21 @@
 #include "layouttrial.h"
 #include "parsedbody.h"
 
-#include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextFrame>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -1053,7 +1059,7 @@ private:
   void blockBoundary() {
     m_run = 0;
     m_paragraph = 0;
-    m_lineWidth = 0;
+    m_counts.lineWidth = 0;
     m_marks = 0;
     m_blockHasText = false;
     m_pendingBreak = false;
@@ -1711,12 +1717,7 @@ private:
 
   bool shown() const { return m_open.empty() || !m_open.back().hidden; }
 
-  bool withinBudgets() const {
-    return m_extent <= MaximumExtent && m_blocks <= MaximumBlocks && m_listItems <= MaximumListItems &&
-           m_cells <= MaximumTableCells && m_slots <= MaximumTableSlots && m_lineBreaks <= MaximumLineBreaks &&
-           m_lineWidth <= MaximumLineWidth && m_inlineElements <= MaximumInlineElements && m_floats <= MaximumFloats &&
-           m_markerCharacters <= MaximumMarkerCharacters;
-  }
+  bool withinBudgets() const { return ParsedBody::withinBudgets(m_counts); }
 
   // How the text of the element open now is laid out.
   const Metrics &inherited() const { return m_open.empty() ? m_base : m_open.back().metrics; }
@@ -1751,21 +1752,21 @@ private:
     const bool keepsLines = keepsLineFeeds();
     if (c == ParagraphBreak || (c == QLatin1Char('\n') && keepsLines)) {
       // A paragraph separator, and a line feed where the white space keeps lines, make a block.
-      m_lineWidth = 0;
-      ++m_blocks;
+      m_counts.lineWidth = 0;
+      ++m_counts.blocks;
     } else if (c == QChar::LineSeparator && keepsLines) {
       // Where the white space keeps lines, a line separator is a line break (else a blank).
-      m_lineWidth = 0;
-      ++m_lineBreaks;
+      m_counts.lineWidth = 0;
+      ++m_counts.lineBreaks;
     } else if (!metrics.wraps()) {
       if (c == QLatin1Char('\t'))
         advance = std::max(advance, TabStop);
-      m_lineWidth += advance;
+      m_counts.lineWidth += advance;
     }
     const double area = metrics.line() * advance;
     constexpr double ordinary = NormalLine * CharacterWidth * NormalFont;
     if (area > ordinary)
-      m_extent += (area - ordinary) / ReferenceWidth;
+      m_counts.extent += (area - ordinary) / ReferenceWidth;
     return withinBudgets();
   }
 
@@ -1796,7 +1797,7 @@ private:
   // Counts the cells the toolkit makes of the table's grid as it stands into the budget (a cell
   // that spans places counts once, the padding of every row to the widest as cells).
   void countCells(TableGrid &grid, int weight) {
-    m_cells += weight * (grid.cells() - grid.counted);
+    m_counts.cells += weight * (grid.cells() - grid.counted);
     grid.counted = grid.cells();
   }
 
@@ -1804,14 +1805,16 @@ private:
   // when that passes one of them.
   bool admitVoid(const QString &name, const ElementFacts &facts) {
     if (name == QLatin1String("img")) {
-      m_extent += PictureLines * (facts.height >= 0 ? facts.height : facts.width >= 0 ? facts.width : PictureHeight);
+      m_counts.extent += PictureLines * (facts.height >= 0  ? facts.height
+                                         : facts.width >= 0 ? facts.width
+                                                            : PictureHeight);
       countFloat(facts, true);
     } else if (name == QLatin1String("br")) {
-      ++m_lineBreaks;
-      m_extent += std::max(0.0, inherited().line() - NormalLine);
-      m_lineWidth = 0;
+      ++m_counts.lineBreaks;
+      m_counts.extent += std::max(0.0, inherited().line() - NormalLine);
+      m_counts.lineWidth = 0;
     } else if (name == QLatin1String("hr")) {
-      ++m_blocks;
+      ++m_counts.blocks;
     }
     return withinBudgets();
   }
@@ -1820,7 +1823,7 @@ private:
   // style or, where a style sheet floats anything, whatever it says) into the floats' budget.
   void countFloat(const ElementFacts &facts, bool picture) {
     if ((picture && facts.alignedSide) || facts.style.floats || m_sheets.floats)
-      ++m_floats;
+      ++m_counts.floats;
   }
 
   // Counts an element the reader opens (kept and shown, laid out as metrics) into the budgets;
@@ -1837,7 +1840,7 @@ private:
     const double blockExtent = std::max(0.0, spacing - OrdinarySpacing) + std::max(0.0, line - NormalLine);
     // An inline element costs the reader some microseconds, whatever it holds.
     if (type.display == Display::Inline)
-      ++m_inlineElements;
+      ++m_counts.fragments;
     // A cell inside another table is laid out again for each table around it.
     const int cellWeight = 1 << std::clamp(m_keptTables - 1, 0, 20);
     switch (type.kind) {
@@ -1845,20 +1848,20 @@ private:
       TableGrid grid;
       grid.rowSpacing = facts.cellSpacing + 2 * facts.cellPadding + 2 * facts.border;
       m_tables.push_back(grid);
-      m_extent += std::max(0.0, facts.height) + 2 * facts.border + facts.cellSpacing + blockExtent;
+      m_counts.extent += std::max(0.0, facts.height) + 2 * facts.border + facts.cellSpacing + blockExtent;
       countFloat(facts, false);
       break;
     }
     case Kind::Row:
-      m_cells += cellWeight;
+      m_counts.cells += cellWeight;
       if (!m_tables.empty()) {
         TableGrid &grid = m_tables.back();
         const qint64 before = grid.places();
         ++grid.rows;
         grid.columns = 0;
-        m_slots += grid.places() - before;
+        m_counts.places += grid.places() - before;
         countCells(grid, cellWeight);
-        m_extent += grid.rowSpacing;
+        m_counts.extent += grid.rowSpacing;
       }
       break;
     case Kind::Cell:
@@ -1870,24 +1873,24 @@ private:
         grid.widest = std::max(grid.widest, grid.columns);
         grid.spanned = std::max(grid.spanned, grid.rows - 1 + facts.rowspan);
         grid.spannedColumns += facts.colspan - 1;
-        m_slots += grid.places() - before;
+        m_counts.places += grid.places() - before;
         countCells(grid, cellWeight);
       } else {
-        m_cells += cellWeight;
+        m_counts.cells += cellWeight;
       }
-      ++m_blocks;
-      m_extent += blockExtent;
+      ++m_counts.blocks;
+      m_counts.extent += blockExtent;
       break;
     case Kind::ListItem:
-      ++m_listItems;
-      m_markerCharacters += qint64(metrics.marker);
-      ++m_blocks;
-      m_extent += blockExtent;
+      ++m_counts.listItems;
+      m_counts.markerCharacters += qint64(metrics.marker);
+      ++m_counts.blocks;
+      m_counts.extent += blockExtent;
       break;
     default:
       if (type.display == Display::Block) {
-        ++m_blocks;
-        m_extent += blockExtent;
+        ++m_counts.blocks;
+        m_counts.extent += blockExtent;
       }
       break;
     }
@@ -2017,16 +2020,10 @@ private:
   bool m_linesKeptSomewhere = false;        // in elements not known by their names
   Metrics m_base;                           // of text outside every element
   // What the budgets count so far, and the grids of the kept tables open.
-  double m_extent = 0;
-  int m_blocks = 0;
-  int m_listItems = 0;
-  qint64 m_cells = 0;
-  qint64 m_slots = 0;
-  int m_lineBreaks = 0;
-  double m_lineWidth = 0;  // of the line that does not wrap read so far
-  int m_inlineElements = 0;
-  int m_floats = 0;
-  qint64 m_markerCharacters = 0;
+  // What the markup counts into the budgets of the whole body (ParsedBody::Budgets): the extent,
+  // blocks, list items, cells, places, line breaks, the width of the line that does not wrap read
+  // so far, and inline elements (as runs of text).
+  ParsedBody::Measure m_counts;
   int m_marks = 0;  // combining marks on the character read last
   std::vector<TableGrid> m_tables;
   // Whether the body passed a budget (the pass then ends), and whether the pass reads a plain form
@@ -2402,50 +2399,220 @@ BoundedBody boundPage(const QString &html, QTextDocument &document) {
   return page;
 }
 
+// The resolution the toolkit takes a document's pixels in when it prints one (a document not laid
+// out in pages has the screen's pixels, its margins of 2 cm counted in them).
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device) {
   // The printable part of the page in the document's pixels (the screen's): every size is scaled
   // to the device.
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const double screenDpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  const double screenDpi = qt_defaultDpiY();
   const double margin = 2 / 2.54 * device.logicalDpiY();
-  const QSizeF pageSize((device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX()),
-                        (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY()));
+  const double pageWidth = (device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX());
+  const double pageHeight = (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY());
   PrintedBody printed;
-  const double page = std::max(1.0, pageSize.height());
-  // A line that does not fit on what is left of a page goes on to the next: a short one leaves
-  // less than its height, a tall one (more than half a page) less than a page.
-  const auto pagesOf = [page](const ParsedBody::Measure &measure) {
-    return 1 + (measure.height + measure.tallLines * page) / (page - std::min(measure.tallestShortLine, page / 2));
-  };
-  ParsedBody::Measure measure = ParsedBody::measure(document, pageSize.width(), page / 2);
-  // A body that is only long prints as it is shown or not at all: its plain form would print
-  // other lines than the window shows, and the user would not be told.
-  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight) {
+  const ParsedBody::Measure measure = ParsedBody::measure(document, pageWidth, std::max(1.0, pageHeight) / 2);
+  // A body that is only long prints as it is shown: its plain form would print other lines than
+  // the window shows, and the user would not be told.
+  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight)
     printed.simplified = plainDocument(document);
-    measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
-  }
   // A body within the counts is printed in the worker first: one whose printing does not end in
   // its time is printed in its plain form, whatever made it slow.
-  if (printed.simplified == nullptr && measure.complete && pagesOf(measure) <= MaximumPrintedPages &&
-      !printsInTime(document, device)) {
+  else if (!printsInTime(document, device))
     printed.simplified = plainDocument(document);
-    measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
-  }
-  const double pages = pagesOf(measure);
-  printed.tooLong = !measure.complete || pages > MaximumPrintedPages;
   return printed;
 }
 
-bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device) {
-  const PrintedBody body = boundPrintedBody(document, device);
-  if (body.tooLong)
-    return false;
-  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
+namespace {
+
+// The toolkit's layout works in fixed point of 26 bits and 6 (QFixed): a coordinate past this
+// many device units wraps, and the pages past it are lost.
+constexpr double LayoutRange = double(std::numeric_limits<int>::max()) / 64;
+
+// The processor time a step of the layout takes at most, as far as blocks allow.
+constexpr std::chrono::milliseconds LayoutStep(25);
+
+// Holds the layout of the print copy to the steps it is asked for: its own timer, which lays out
+// more of a document from the event loop whenever the loop runs, is not let through.
+class StepsOnly : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    return event->type() == QEvent::Timer || QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+struct BodyPrinting::State {
+  QPagedPaintDevice *device;
+  std::unique_ptr<QTextDocument> plain;  // the plain form printed, where the bounds ask for it
+  std::unique_ptr<QTextDocument> copy;   // what is laid out and printed
+  StepsOnly stepsOnly;
+  Stage stage = Stage::LayingOut;
+  QTextBlock next;  // the next block to lay out
+  int characters = 1;
+  double laidOut = 0;
+  QRectF body;  // a page, in device units
+  QPointF pageNumber;
+  int firstPage = 1;
+  int lastPage = 0;
+  int page = 0;  // printed so far, of firstPage..lastPage
+  QPainter painter;
+
+  explicit State(QPagedPaintDevice &on) : device(&on) {}
+
+  void layOut() {
+    const auto deadline = std::chrono::steady_clock::now() + LayoutStep;
+    QAbstractTextDocumentLayout *layout = copy->documentLayout();
+    do {
+      if (!next.isValid()) {
+        finishLayout();
+        return;
+      }
+      // Asking for a block's place lays the document out up to its end.
+      const QRectF place = layout->blockBoundingRect(next);
+      // Past the range a coordinate wraps to a large negative one.
+      if (!std::isfinite(place.top()) || place.top() <= -LayoutRange / 2 ||
+          place.bottom() + body.height() >= LayoutRange) {
+        stage = Stage::PastTheRange;
+        return;
+      }
+      laidOut = double(next.position() + next.length()) / characters;
+      next = next.next();
+    } while (std::chrono::steady_clock::now() < deadline);
+  }
+
+  void finishLayout() {
+    laidOut = 1;
+    const double height = copy->documentLayout()->documentSize().height();
+    if (!std::isfinite(height) || height + body.height() >= LayoutRange) {
+      stage = Stage::PastTheRange;
+      return;
+    }
+    const int count = copy->pageCount();
+    lastPage = std::min(lastPage > 0 ? lastPage : count, count);
+    firstPage = std::max(1, firstPage);
+    stage = Stage::Printing;
+  }
+
+  // Prints the next page as the toolkit prints a page of a document: moved to the page and
+  // clipped to it, the text black, the page's number under it.
+  void printPage() {
+    const int index = firstPage + page;
+    if (index > lastPage) {
+      stage = painter.isActive() && !painter.end() ? Stage::Failed : Stage::Printed;
+      return;
+    }
+    if (page == 0 ? !painter.begin(device) : !device->newPage()) {
+      stage = Stage::Failed;
+      return;
+    }
+    painter.save();
+    painter.translate(body.left(), body.top() - (index - 1) * body.height());
+    const QRectF view(0, (index - 1) * body.height(), body.width(), body.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    painter.setClipRect(view);
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    copy->documentLayout()->draw(&painter, context);
+    painter.setClipping(false);
+    painter.setFont(QFont(copy->defaultFont()));
+    const QString number = QString::number(index);
+    painter.drawText(qRound(pageNumber.x() - painter.fontMetrics().horizontalAdvance(number)),
+                     qRound(pageNumber.y() + view.top()), number);
+    painter.restore();
+    ++page;
+    if (firstPage + page > lastPage)
+      stage = painter.end() ? Stage::Printed : Stage::Failed;
+  }
+};
+
+BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device)
+    : m_state(std::make_unique<State>(device)) {
+  State &state = *m_state;
+  state.plain = boundPrintedBody(document, device).simplified;
+  const QTextDocument &printed = state.plain ? *state.plain : document;
   // The bounds' marks stay places to break the lines, and never reach the page as text.
-  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
-  (printable ? printable.get() : printed)->print(&device);
-  return true;
+  state.copy = BoundMarks::printableCopy(printed);
+  if (!state.copy) {
+    state.copy.reset(printed.clone(const_cast<QTextDocument *>(&printed)));
+    state.copy->setUndoRedoEnabled(false);
+  }
+  QTextDocument &copy = *state.copy;
+  // The page as the toolkit sets it up for a document not laid out in pages: a device without
+  // margins gets 2 mm, the text 2 cm more (in the screen's pixels, scaled to the device by the
+  // layout), the page's number below it.
+  QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+  if (margins.isNull())
+    device.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+  const double screenDpiX = qt_defaultDpiX();
+  const double screenDpiY = qt_defaultDpiY();
+  QAbstractTextDocumentLayout *layout = copy.documentLayout();
+  layout->setPaintDevice(&device);
+  layout->installEventFilter(&state.stepsOnly);
+  const int horizontalMargin = int((2 / 2.54) * screenDpiX);
+  const int verticalMargin = int((2 / 2.54) * screenDpiY);
+  QTextFrameFormat frame = copy.rootFrame()->frameFormat();
+  frame.setLeftMargin(horizontalMargin);
+  frame.setRightMargin(horizontalMargin);
+  frame.setTopMargin(verticalMargin);
+  frame.setBottomMargin(verticalMargin);
+  copy.rootFrame()->setFrameFormat(frame);
+  const int deviceDpiY = device.logicalDpiY();
+  state.body = QRectF(0, 0, device.width(), device.height());
+  state.pageNumber = QPointF(state.body.width() - horizontalMargin * device.logicalDpiX() / screenDpiX,
+                             state.body.height() - verticalMargin * deviceDpiY / screenDpiY +
+                                 QFontMetrics(copy.defaultFont(), &device).ascent() + 5 * deviceDpiY / 72.0);
+  copy.setPageSize(state.body.size());
+  if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
+    if (printer->fromPage() != 0 || printer->toPage() != 0) {
+      state.firstPage = printer->fromPage();
+      state.lastPage = printer->toPage();
+    }
+  }
+  state.characters = std::max(1, copy.characterCount());
+  state.next = copy.begin();
 }
+
+BodyPrinting::~BodyPrinting() { close(); }
+
+void BodyPrinting::close() {
+  if (m_state->painter.isActive())
+    m_state->painter.end();
+}
+
+BodyPrinting::Stage BodyPrinting::step() {
+  State &state = *m_state;
+  if (state.stage == Stage::LayingOut)
+    state.layOut();
+  else if (state.stage == Stage::Printing)
+    state.printPage();
+  return state.stage;
+}
+
+BodyPrinting::Stage BodyPrinting::stage() const { return m_state->stage; }
+void BodyPrinting::printOn(QPagedPaintDevice &device) {
+  if (m_state->page == 0)
+    m_state->device = &device;
+}
+double BodyPrinting::laidOut() const { return m_state->laidOut; }
+int BodyPrinting::pages() const {
+  return m_state->stage == Stage::LayingOut ? 0 : std::max(0, m_state->lastPage - m_state->firstPage + 1);
+}
+int BodyPrinting::printedPages() const { return m_state->page; }
+int BodyPrinting::mostPages() const { return int(LayoutRange / std::max(1.0, m_state->body.height())) - 1; }
+
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device) {
+  BodyPrinting printing(document, device);
+  BodyPrinting::Stage stage = printing.stage();
+  while (stage == BodyPrinting::Stage::LayingOut || stage == BodyPrinting::Stage::Printing)
+    stage = printing.step();
+  return stage == BodyPrinting::Stage::Printed;
+}
+
+BoundedBody boundMarkup(const QString &html) { return bound(html); }
 
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)

@@ -109,7 +109,8 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 // (parsedbody.h), every style resolved, and held against the same budgets. Where either would
 // pass one of them, the whole body is shown in its plain form (plainBody): its text only, every
 // character and every line of it, in plain paragraphs without styles, tables, lists or pictures;
-// the body is then told to be simplified for display.
+// the body is then told to be simplified for display. Both guards hold the budgets below through
+// one table (ParsedBody::Budgets).
 
 // The height (in pixels) a body may take down the page beyond what ordinary text takes at the
 // window's width: pictures (at the size they are drawn), table heights, cell padding and
@@ -135,9 +136,15 @@ constexpr int MaximumListItems = 2000;
 // Cells and rows of tables (the toolkit pads every row with cells to the widest), a cell or row
 // inside another table counting twice as much as one outside it (its layout is done again for
 // each table around it); and the places of the tables' grids (rows times columns, spans
-// included), summed over the tables. A table of 100 x 100 took two seconds to show and print,
-// one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns each 644 MiB.
-constexpr int MaximumTableCells = 2000;
+// included), summed over the tables. The toolkit lays a cell out in some 20 to 60 microseconds,
+// the more the wider its table (4,000 rows of 4 in 0.6 s, a table of 100 x 100 in 0.55 s, one row
+// of 20,000 cells in 1.2 s), and the editors show and print it in about twice that: a table of
+// 100 x 100 took 1.1 to 1.6 s to show and 1.6 to 2.6 s to export, one row of 90,000 cells half a
+// minute, 200 rows of 100 cells spanning 100 columns each 644 MiB. Ordinary documents stay within
+// them, shown in a third of a second and printed in as long as the toolkit takes: a report of 120
+// sections, each a heading and a table of 20 x 3 (9,600 cells and rows), a table of 1,000 rows of
+// 4 (5,000) or of 990 rows of 2.
+constexpr int MaximumTableCells = 10000;
 constexpr int MaximumTableSlots = 40000;
 
 // The height (in pixels, ordinary text included) of what one cell of an outermost table holds,
@@ -189,12 +196,6 @@ constexpr int MaximumFloats = 200;
 // items under a prefix and a suffix of 1,000 characters each took 2.9 s to print, 32,000 each
 // 70 s. The ordinary marker is a number and a full stop.
 constexpr int MaximumMarkerCharacters = 200000;
-
-// The pages a body may print to (or export to a PDF file), as the walk at the page's width puts
-// it: printing lays the body out at the page's width in the printer's dots, in the same fixed
-// point, and writes some milliseconds a page (2 to 4 of lines of text, more of tables), so that
-// 100 pages take about half a second. Past it the body is not printed and the user is told.
-constexpr int MaximumPrintedPages = 100;
 
 // Lines of a plain form shown as lines (paragraphs of it; a run of tabs counts as the lines it
 // wraps onto): each costs the layout, the printing and the next opening of the body saved what a
@@ -283,19 +284,66 @@ const QString &simplifiedPartMark();
 // side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
 // with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
 // worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
-// (simplified holds it, a document of the windows' kind). When what is to be
-// printed takes more than MaximumPrintedPages pages (pictures taller than pages counted as they
-// print), tooLong is set and nothing is to be printed.
+// (simplified holds it, a document of the windows' kind). A body that is only long prints as it
+// is: how many pages it takes is what the layout makes of it (BodyPrinting).
 struct PrintedBody {
   std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
-  bool tooLong = false;
 };
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device);
 
-// Prints the document on the device as the windows print it: as it stands, or its plain form
+// Prints a document on the device as the windows print it, in steps a window runs one at a time
+// (between them it stays painted and may cancel): the document as it stands, or its plain form
 // where the bounds of a printed body ask for it (boundPrintedBody), without the bounds' marks
-// (BoundMarks::printableCopy). False, printing nothing, when it is too long to print.
+// (BoundMarks::printableCopy); on the device's pages as the toolkit prints a document (a copy laid
+// out at the page's size, 2 cm of margin, the page's number under it; of a printer, the pages of
+// its range). First the copy is laid out, a few blocks a step, then each step prints a page. The
+// toolkit lays a document out in fixed point of 2^31 / 64 device units (some 2,400 pages at 1,200
+// dots an inch) and past that silently loses pages: a document whose layout reaches the range is
+// not printed at all (nothing is written to the device), and the user is to be told, with
+// mostPages. The device is opened for painting only once the layout is whole.
+class BodyPrinting {
+public:
+  enum class Stage {
+    LayingOut,     // the copy laid out up to laidOut()
+    Printing,      // printedPages() of pages() printed
+    Printed,       // every page printed, the device closed
+    PastTheRange,  // the layout reached the toolkit's range: nothing printed
+    Failed         // the device could not be painted on, or refused a new page
+  };
+  BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device);
+  ~BodyPrinting();
+  BodyPrinting(const BodyPrinting &) = delete;
+  BodyPrinting &operator=(const BodyPrinting &) = delete;
+
+  // Does the next step (some tens of milliseconds of layout, or one page) and returns the stage
+  // after it; a stage past Printing does nothing more.
+  Stage step();
+  Stage stage() const;
+  // The pages are painted on device instead, of the same size and resolution as the device laid
+  // out for (a file opened only once the layout is known to fit); before the first page.
+  void printOn(QPagedPaintDevice &device);
+  // Ends the painting on the device where pages were begun and not all printed (cancelled): the
+  // caller discards what was written. The destructor does it too.
+  void close();
+  // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
+  // printed, and the most pages of the device's size that the layout's range holds.
+  double laidOut() const;
+  int pages() const;
+  int printedPages() const;
+  int mostPages() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+// Prints the document on the device in one go (BodyPrinting's steps one after the other). False,
+// printing nothing, when its layout reaches the toolkit's range.
 bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device);
+
+// The markup pass of boundBody alone (the body is not read by the toolkit nor walked): the bounds
+// of each element, and the plain form where the markup passes a budget of the whole body.
+BoundedBody boundMarkup(const QString &html);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.

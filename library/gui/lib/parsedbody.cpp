@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -146,13 +147,7 @@ private:
 
   // Stops the walk when a count is past its budget.
   bool within() {
-    const Measure &m = m_measure;
-    m_measure.complete = m_measure.complete && m.blocks <= MaximumBlocks && m.listItems <= MaximumListItems &&
-                         m.cells <= MaximumTableCells && m.places <= MaximumTableSlots &&
-                         m.lineBreaks <= MaximumLineBreaks && m.fragments <= MaximumFragments &&
-                         m.formats <= MaximumFormats && m.fonts <= MaximumFonts;
-    m_measure.complete =
-        m_measure.complete && m.floats <= MaximumFloats && m.markerCharacters <= MaximumMarkerCharacters;
+    m_measure.complete = withinBudgets(m_measure);
     return m_measure.complete;
   }
 
@@ -722,11 +717,9 @@ Measure measure(const QTextDocument &document, double width, double tallLine) {
 }
 
 bool withinBudgets(const Measure &measure) {
-  return measure.complete && measure.extent <= MaximumExtent && measure.blocks <= MaximumBlocks &&
-         measure.listItems <= MaximumListItems && measure.cells <= MaximumTableCells &&
-         measure.places <= MaximumTableSlots && measure.lineBreaks <= MaximumLineBreaks &&
-         measure.fragments <= MaximumFragments && measure.formats <= MaximumFormats && measure.fonts <= MaximumFonts &&
-         measure.floats <= MaximumFloats && measure.markerCharacters <= MaximumMarkerCharacters;
+  return measure.complete && std::all_of(std::begin(Budgets), std::end(Budgets), [&measure](const Budget &budget) {
+           return budget.count(measure) <= budget.maximum;
+         });
 }
 
 namespace {
