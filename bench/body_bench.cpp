@@ -414,6 +414,21 @@ Body pageBreaks(int count) {
   return repeatedUnits("", "<p style=\"page-break-before: always\">page</p>", QStringLiteral("page"), count);
 }
 
+// Floated one-cell tables, then floated small pictures, then 1,500 paragraphs of 100 words: the
+// layout checks every float against every line beside it.
+Body floatsThenWords(int tables, int pictures) {
+  Body body = repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), tables);
+  const Body floatedPictures =
+      repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), pictures, "</p>");
+  std::string paragraph = "<p>";
+  for (int word = 0; word < 100; ++word)
+    paragraph += "word ";
+  const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
+  body.html += floatedPictures.html + words.html;
+  body.text += words.text;
+  return body;
+}
+
 const Case cases[] = {
     {"tables 20 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 20); }},
     {"tables 10,000 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 10000); }},
@@ -660,34 +675,8 @@ const Case cases[] = {
      }},
     // Floats, each checked against every line beside it and every float before it, and list
     // markers, each laid out again for its item.
-    {"floats 1,990, 150,000 words",
-     [] {
-       Body body =
-           repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 990);
-       const Body pictures =
-           repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), 1000, "</p>");
-       std::string paragraph = "<p>";
-       for (int word = 0; word < 100; ++word)
-         paragraph += "word ";
-       const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
-       body.html += pictures.html + words.html;
-       body.text += words.text;
-       return body;
-     }},
-    {"floats 100 + 100, 150,000 words",
-     [] {
-       Body body =
-           repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 100);
-       const Body pictures =
-           repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), 100, "</p>");
-       std::string paragraph = "<p>";
-       for (int word = 0; word < 100; ++word)
-         paragraph += "word ";
-       const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
-       body.html += pictures.html + words.html;
-       body.text += words.text;
-       return body;
-     }},
+    {"floats 1,990, 150,000 words", [] { return floatsThenWords(990, 1000); }},
+    {"floats 100 + 100, 150,000 words", [] { return floatsThenWords(100, 100); }},
     {"floated pictures 1,000",
      [] {
        return repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\"> w", QStringLiteral("w"), 1000,
