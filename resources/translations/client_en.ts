@@ -2567,6 +2567,18 @@
         <translation>The recipients could not be read from the server: %1. They can be chosen once the server answers.</translation>
     </message>
     <message>
+        <source>OpeningRecipientsUnreadWarning</source>
+        <translation>The recipients could not be read from the server: %1. A line that says so shows none of them; To, Cc and Bcc read them again, and Send reads them before the message goes.</translation>
+    </message>
+    <message>
+        <source>OpeningDocumentsUnreadWarning</source>
+        <translation>The attached documents could not be read from the server: %1. The list shows none of them; attaching a document and verifying the document keys read them again first.</translation>
+    </message>
+    <message>
+        <source>DocumentsUnreadWarning</source>
+        <translation>The attached documents could not be read from the server: %1. Documents can be attached and their keys verified once the server answers.</translation>
+    </message>
+    <message>
         <source>SendRecipientsUnreadWarning</source>
         <translation>The message has been saved but not sent: its recipients could not be read from the server: %1. Send it again once the server answers.</translation>
     </message>
