@@ -1488,6 +1488,10 @@
 <context>
     <name>DocumentKeysView</name>
     <message>
+        <source>KeysNotListedWarning</source>
+        <translation>The document keys could not be listed: %1.</translation>
+    </message>
+    <message>
         <source>DocumentKeysViewTitle</source>
         <translation>My Document Keyring</translation>
     </message>
@@ -1730,6 +1734,10 @@
 </context>
 <context>
     <name>FolderKeysView</name>
+    <message>
+        <source>KeysNotListedWarning</source>
+        <translation>The folder keys could not be listed: %1.</translation>
+    </message>
     <message>
         <source>FolderKeysViewTitle</source>
         <translation>My Folder Keyring</translation>
