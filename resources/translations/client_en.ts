@@ -1114,6 +1114,10 @@
         <translation>The document &quot;%2&quot; has not been created: %1.</translation>
     </message>
     <message>
+        <source>OpenKeyringFailedWarning</source>
+        <translation>The keyring of &quot;%2&quot; could not be opened: %1.</translation>
+    </message>
+    <message>
         <source>FolderNotListedWarning</source>
         <translation>The folder could not be listed: %1.</translation>
     </message>
