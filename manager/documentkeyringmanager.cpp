@@ -12,6 +12,7 @@ DocumentKeyringManager::~DocumentKeyringManager() = default;
 void DocumentKeyringManager::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                           const std::string &request, common::Ercode majorErcode,
                                           common::Ercode minorErcode, const std::string &reply) {
+  // A failed or unreadable reply opens nothing: the window that asked tells it.
   if (majorOpcode != common::SelectDocumentKey || minorOpcode != common::OpenDocumentKeyring ||
       !isSuccess(majorErcode, minorErcode)) {
     return;

@@ -12,6 +12,7 @@ FolderKeyringManager::~FolderKeyringManager() = default;
 void FolderKeyringManager::receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode,
                                         const std::string &request, common::Ercode majorErcode,
                                         common::Ercode minorErcode, const std::string &reply) {
+  // A failed or unreadable reply opens nothing: the window that asked tells it.
   if (majorOpcode != common::SelectFolderKey || minorOpcode != common::OpenFolderKeyring ||
       !isSuccess(majorErcode, minorErcode)) {
     return;

@@ -567,12 +567,40 @@ void DocumentBrowserView::openDocumentKey(const DocumentKey &documentKey) {
 
 void DocumentBrowserView::openDocument(const Document &document) { DocumentOpening::openDocument(this, document); }
 
+template <class Reply, class Request>
+void DocumentBrowserView::openKeyring(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request,
+                                      const std::string &name) {
+  const QPointer<DocumentBrowserView> self(this);
+  std::string reply;
+  common::Ercode failure = common::UnsetEr;
+  const bool answered = deliverOwnRequest(majorOpcode, minorOpcode, request.SerializeAsString(), &reply, &failure);
+  if (!self)
+    return;
+  Reply keys;
+  if (answered && keys.ParseFromString(reply))
+    return;
+  // The manager opens nothing from such a reply: no keyring at all is no keyring without keys.
+  if (answered)
+    failure = common::ProtoParseFromStringEr;
+  else if (failure == common::UnsetEr)
+    failure = common::ServiceNoReplyEr;
+  tellUnopenedKeyring(failure, name);
+}
+
+void DocumentBrowserView::tellUnopenedKeyring(common::Ercode failure, const std::string &name) {
+  Prompter::warning(this, windowTitle(),
+                    tr("OpenKeyringFailedWarning").arg(errorCodeText(failure), QString::fromStdString(name)),
+                    QMessageBox::Ok);
+}
+
 void DocumentBrowserView::openDocumentKeyring(const Document &document) {
-  send(common::SelectDocumentKey, common::OpenDocumentKeyring, selectDocumentKeyring(document));
+  openKeyring<SelectDocumentKeyReply>(common::SelectDocumentKey, common::OpenDocumentKeyring,
+                                      selectDocumentKeyring(document), document.document_name());
 }
 
 void DocumentBrowserView::openFolderKeyring(const Folder &folder) {
-  send(common::SelectFolderKey, common::OpenFolderKeyring, selectFolderKeyring(folder));
+  openKeyring<SelectFolderKeyReply>(common::SelectFolderKey, common::OpenFolderKeyring, selectFolderKeyring(folder),
+                                    folder.folder_name());
 }
 
 bool DocumentBrowserView::mayBeSearched(const FolderKey &folderKey) {

@@ -119,6 +119,12 @@ private:
   bool confirmDeletion(const QString &title, const QString &icon, const QString &text, const QString &name);
   template <class Request>
   void send(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request);
+  // Asks the keyring manager for the keyring of the folder or document named name; a select
+  // refused, unanswered or unreadable is told over this window, which asked.
+  template <class Reply, class Request>
+  void openKeyring(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request,
+                   const std::string &name);
+  void tellUnopenedKeyring(common::Ercode failure, const std::string &name);
   // The window's writes and their failures (documentbrowserwrites.cpp).
   // Sends a request of the window's own: NoEr when it was carried out, else the code of its
   // failed reply (UnsetEr when none came).

@@ -61,12 +61,13 @@ DocumentKeysItemModel *DocumentKeysView::sourceModel() const {
   return static_cast<DocumentKeysItemModel *>(heldKeysModel());
 }
 
-AbstractItemModel *DocumentKeysView::loadKeys() {
+AbstractItemModel *DocumentKeysView::loadKeys(common::Ercode *failure) {
   auto *model = new DocumentKeysItemModel(this);
   const std::uint32_t userId = registry()->userId();
   SelectDocumentKeyReply reply;
-  if (directSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId),
-                   &reply)) {
+  *failure =
+      checkedSelect(common::SelectDocumentKey, common::OpenDocumentKeys, selectHeldDocumentKeysRequest(userId), &reply);
+  if (*failure == common::NoEr) {
     // One icon and one bold font for all rows.
     const QVariant icon = sharedIcon(QStringLiteral(":icons/32x32/key.png"));
     const QVariant bold = keyFont(UnopenedMark);

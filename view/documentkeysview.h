@@ -25,7 +25,7 @@ public slots:
   void openDocument();
 
 protected:
-  AbstractItemModel *loadKeys() override;
+  AbstractItemModel *loadKeys(common::Ercode *failure) override;
   // Turns a row bold or back to normal when its key's unopened mark changed.
   void processUpdateDocumentKeyReply(const std::string &request);
 

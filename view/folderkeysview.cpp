@@ -33,11 +33,13 @@ FolderKeysView::~FolderKeysView() {
 
 FolderKeysItemModel *FolderKeysView::sourceModel() const { return static_cast<FolderKeysItemModel *>(heldKeysModel()); }
 
-AbstractItemModel *FolderKeysView::loadKeys() {
+AbstractItemModel *FolderKeysView::loadKeys(common::Ercode *failure) {
   auto *model = new FolderKeysItemModel(this);
   const std::uint32_t userId = registry()->userId();
   SelectFolderKeyReply reply;
-  if (directSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply)) {
+  *failure =
+      checkedSelect(common::SelectFolderKey, common::OpenFolderKeys, selectHeldFolderKeysRequest(userId), &reply);
+  if (*failure == common::NoEr) {
     const QList<TreeItem *> rows =
         model->takeKeys(*reply.mutable_folder_key(), sharedIcon(QStringLiteral(":icons/32x32/key.png")));
     if (!rows.isEmpty())

@@ -19,5 +19,5 @@ public slots:
   void openFolder();
 
 protected:
-  AbstractItemModel *loadKeys() override;
+  AbstractItemModel *loadKeys(common::Ercode *failure) override;
 };

@@ -3,6 +3,8 @@
 #include "model/abstractitemmodel.h"
 #include "keytreeviews.h"
 #include "network/serverrequest.h"
+#include "gui/lib/helpers.h"
+#include "gui/lib/prompter.h"
 #include "gui/lib/settings.h"
 #include "windowactions.h"
 
@@ -11,6 +13,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -101,11 +104,20 @@ void HeldKeysView::createToolBars() {
 
 void HeldKeysView::refresh() {
   const QPointer<AbstractItemModel> previous = m_sourceModel;
-  m_sourceModel = loadKeys();
+  common::Ercode failure = common::NoEr;
+  m_sourceModel = loadKeys(&failure);
   m_proxyModel->setSourceModel(m_sourceModel);
   m_treeView->setModel(m_proxyModel);
   resetView();
   delete previous.data();
+  if (failure == common::NoEr)
+    return;
+  // The empty list is no answer that no key is held: the window says so once it is shown.
+  QTimer::singleShot(0, this, [this, failure] {
+    Prompter::warning(this, windowTitle(),
+                      windowText(m_look.textContext, "KeysNotListedWarning").arg(errorCodeText(failure)),
+                      QMessageBox::Ok);
+  });
 }
 
 void HeldKeysView::resetView() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/widgets/abstractmainwindow.h"
+#include "network/buscodes.h"
 
 #include <QPointer>
 
@@ -21,7 +22,8 @@ public:
   ~HeldKeysView() override;
 
 public slots:
-  // Loads a new list, shows it with the default view, and drops the old one.
+  // Loads a new list, shows it with the default view, and drops the old one; a listing that
+  // failed is told once, over the window.
   void refresh();
   void viewMonthsToggled(bool checked);
   void viewDaysToggled(bool checked);
@@ -49,8 +51,9 @@ protected:
 
   // A new source model, parented to the window, filled with the held keys: one direct
   // exchange under the wait cursor. A failed exchange (a cipher failure included, which goes
-  // to the log), or a reply that does not parse, leaves it empty.
-  virtual AbstractItemModel *loadKeys() = 0;
+  // to the log), a refusal, or a reply that does not parse leaves it empty and gives its code
+  // in failure (NoEr otherwise): the window then says the keys could not be listed.
+  virtual AbstractItemModel *loadKeys(common::Ercode *failure) = 0;
 
   // Month and weekday columns hidden, permissions collapsed, newest key first.
   virtual void resetView();

@@ -123,8 +123,17 @@ Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Docum
 // --- recipients -----------------------------------------------------------------------------
 
 void MessageEditorView::addressLineEditTextChanged(const QString &) {
-  m_sendButton->setEnabled(!m_toLineEdit->text().isEmpty() || !m_ccLineEdit->text().isEmpty() ||
-                           !m_bccLineEdit->text().isEmpty());
+  m_sendButton->setEnabled(m_recipientsUnread != common::NoEr || !m_toLineEdit->text().isEmpty() ||
+                           !m_ccLineEdit->text().isEmpty() || !m_bccLineEdit->text().isEmpty());
+}
+
+void MessageEditorView::recipientLinesRead() {
+  if (m_recipientsUnread == common::NoEr)
+    return;
+  m_recipientsUnread = common::NoEr;
+  for (QLineEdit *line : {m_toLineEdit, m_ccLineEdit, m_bccLineEdit})
+    line->setPlaceholderText(QString());
+  addressLineEditTextChanged(QString());
 }
 
 void MessageEditorView::addUsersTo() { addUsers(MessageUser::TO, m_toLineEdit); }
@@ -151,6 +160,13 @@ void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
                           QMessageBox::Ok);
         return;
       }
+    }
+    // Lines unread on opening show what this read found.
+    if (m_recipientsUnread != common::NoEr) {
+      m_toLineEdit->setText(formatUserNames(current[0]));
+      m_ccLineEdit->setText(formatUserNames(current[1]));
+      m_bccLineEdit->setText(formatUserNames(current[2]));
+      recipientLinesRead();
     }
   }
   // The field's recipients as the server held them before the choice.
@@ -273,6 +289,7 @@ bool MessageEditorView::recipientsConfirmedForSending() {
     same = same && lines[index].second->text() == held[index];
     lines[index].second->setText(held[index]);
   }
+  recipientLinesRead();
   if (recipients == 0) {
     Prompter::warning(this, windowTitle(), tr("SendWithoutRecipientsWarning"), QMessageBox::Ok);
     return false;
@@ -362,6 +379,7 @@ common::Ercode MessageEditorView::listAttachedDocuments() {
       checkedSelect(common::SelectDocument, selectAttachedDocuments(m_message.message_id()), &reply);
   if (failure != common::NoEr)
     return failure;
+  m_attachmentsUnread = false;
   m_documentList->clear();
   RecordPool pool;
   SortedInserter inserter(m_documentList);
@@ -370,7 +388,23 @@ common::Ercode MessageEditorView::listAttachedDocuments() {
   return common::NoEr;
 }
 
+bool MessageEditorView::attachmentsRead(const QString &title) {
+  if (!m_attachmentsUnread)
+    return true;
+  const QPointer<MessageEditorView> self(this);
+  const common::Ercode failure = listAttachedDocuments();
+  if (self.isNull())
+    return false;
+  if (failure == common::NoEr)
+    return true;
+  Prompter::warning(this, title, tr("DocumentsUnreadWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
+  return false;
+}
+
 void MessageEditorView::attachDocument() {
+  // The dialog leaves out the documents attached already: never from a list that was not read.
+  if (!attachmentsRead(windowTitle()))
+    return;
   SelectDocumentsDialog dialog(this);
   dialog.setUserId(registry()->userId());
   for (int row = 0; row < m_documentList->count(); ++row) {
@@ -451,7 +485,8 @@ void MessageEditorView::openDocument(QListWidgetItem *item) {
 void MessageEditorView::verifyDocumentKeys() { verifyDocumentKeys(0); }
 
 void MessageEditorView::verifyDocumentKeys(int confirmation) {
-  if (m_documentList->count() == 0)
+  // An empty list that was not read is not a message without attachments.
+  if (!attachmentsRead(tr("AllDocumentKeysVerifiedWindowTitle")) || m_documentList->count() == 0)
     return;
   std::vector<Document> documents;
   documents.reserve(std::size_t(m_documentList->count()));

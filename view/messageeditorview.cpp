@@ -47,6 +47,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStringList>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -128,7 +130,11 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
   modificationChanged(false);
 
-  listAttachedDocuments();
+  // A list that could not be read is no list of no documents: the window says so once it is
+  // shown, and the list is read again before anything is decided on it.
+  const common::Ercode attachmentsFailure = listAttachedDocuments();
+  m_attachmentsUnread = attachmentsFailure != common::NoEr;
+  tellOpeningReads(m_recipientsUnread, attachmentsFailure);
 
   if (m_message.has_message_parent_chain_cache()) {
     // The browser rendered the chain already; the text never goes back to the server. It came
@@ -164,10 +170,23 @@ void MessageEditorView::setupWindow() {
   setCentralWidget(central);
   statusBar()->addWidget(m_simplifiedNotice, 1);
 
+  // A line whose read failed says so rather than show no names, and the first choice of
+  // recipients reads them all again. A transport failure ends the reads.
   std::array<Users, 3> &recipients = m_openingRecipients.emplace();
-  const Users &to = recipients[MessageUser::TO] = selectMessageUsers(m_message, MessageUser::TO, false);
-  const Users &cc = recipients[MessageUser::CC] = selectMessageUsers(m_message, MessageUser::CC, false);
-  const Users &bcc = recipients[MessageUser::BCC] = selectMessageUsers(m_message, MessageUser::BCC, false);
+  const std::array<QLineEdit *, 3> recipientLines = {m_toLineEdit, m_ccLineEdit, m_bccLineEdit};
+  common::Ercode recipientsFailure = common::NoEr;
+  for (std::size_t index = 0; index < recipientLines.size(); ++index) {
+    if (recipientsFailure == common::NoEr)
+      recipients[index] = selectMessageUsers(m_message, MessageUser::ufield(index), false, &recipientsFailure);
+    if (recipientsFailure == common::NoEr)
+      recipientLines[index]->setText(formatUserNames(recipients[index]));
+    else
+      recipientLines[index]->setPlaceholderText(
+          QObject::tr("MessageRecipientsNotRead").arg(errorCodeText(recipientsFailure)));
+  }
+  if (recipientsFailure != common::NoEr)
+    m_openingRecipients.reset();
+  m_recipientsUnread = recipientsFailure;
 
   for (QLineEdit *line : {m_toLineEdit, m_ccLineEdit, m_bccLineEdit, m_subjectLineEdit})
     line->setReadOnly(true);
@@ -178,10 +197,9 @@ void MessageEditorView::setupWindow() {
   connect(m_documentList, &QListWidget::itemDoubleClicked, this, &MessageEditorView::openDocument);
   connect(m_reader, &QWidget::customContextMenuRequested, this, &MessageEditorView::messageReaderContextMenuEvent);
 
-  m_toLineEdit->setText(formatUserNames(to));
-  m_ccLineEdit->setText(formatUserNames(cc));
-  m_bccLineEdit->setText(formatUserNames(bcc));
   m_subjectLineEdit->setText(subject());
+  // Send stays offered while the lines are unread: it reads the recipients before it sends.
+  addressLineEditTextChanged(QString());
 
   if (m_message.message_parent_id() != 0) {
     for (QCheckBox *box : {m_copiedCheckBox, m_textFileCheckBox, m_pdfFileCheckBox, m_printedCheckBox})
@@ -297,6 +315,20 @@ void MessageEditorView::setupAddresseeToolBar() {
   connect(m_addDocumentButton, &QToolButton::clicked, this, &MessageEditorView::attachDocument);
   connect(m_removeDocumentButton, &QToolButton::clicked, this, &MessageEditorView::detachDocument);
   connect(m_verifyDocumentsButton, &QToolButton::clicked, this, qOverload<>(&MessageEditorView::verifyDocumentKeys));
+}
+
+void MessageEditorView::tellOpeningReads(common::Ercode recipientsFailure, common::Ercode attachmentsFailure) {
+  QStringList told;
+  if (recipientsFailure != common::NoEr)
+    told << tr("OpeningRecipientsUnreadWarning").arg(errorCodeText(recipientsFailure));
+  if (attachmentsFailure != common::NoEr)
+    told << tr("OpeningDocumentsUnreadWarning").arg(errorCodeText(attachmentsFailure));
+  if (told.isEmpty())
+    return;
+  // Once, over the window, once it is shown.
+  QTimer::singleShot(0, this, [this, text = told.join(QLatin1Char('\n'))] {
+    Prompter::warning(this, windowTitle(), text, QMessageBox::Ok);
+  });
 }
 
 // --- helpers --------------------------------------------------------------------------------

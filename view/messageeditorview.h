@@ -177,9 +177,17 @@ private:
   // after saying why, when the server holds no recipient, holds others than the lines show, or
   // cannot be read.
   bool recipientsConfirmedForSending();
+  // Tells in one box the reads made on opening that failed (NoEr: read), once the window is
+  // shown.
+  void tellOpeningReads(common::Ercode recipientsFailure, common::Ercode attachmentsFailure);
+  // The three recipient lines have been read and show what was read: no line says it is unread.
+  void recipientLinesRead();
   // Fills the document list from the server: NoEr, or the code of the failed read, which
   // leaves the list as it was.
   common::Ercode listAttachedDocuments();
+  // Reads the list again when it was not read (telling a failure under title): false when it
+  // still is not, or the window went meanwhile.
+  bool attachmentsRead(const QString &title);
   // Attachments whose insert or delete failed: the list is read again from the server and the
   // failures are told.
   void settleDocumentWrites(const std::vector<RowWrite> &writes);
@@ -220,6 +228,12 @@ private:
   // The To, Cc and Bcc recipients as the window read them on opening, until the first choice
   // of recipients uses them: the line shows them, so the dialog starts from the same users.
   std::optional<std::array<Users, 3>> m_openingRecipients;
+  // Why the recipient lines could not all be read (NoEr once they show what was read): an
+  // unread line shows no names, and Send and the next choice read them all again.
+  common::Ercode m_recipientsUnread = common::NoEr;
+  // The attached documents could not be read: the list shows none, and attaching and verifying
+  // the keys read it again first.
+  bool m_attachmentsUnread = false;
   QMenu *m_attachMenu;
   QAction *m_attachDocumentAction;
   QAction *m_verifyDocumentKeysAction;

@@ -1122,6 +1122,10 @@
         <translation>The document &quot;%2&quot; has not been created: %1.</translation>
     </message>
     <message>
+        <source>OpenKeyringFailedWarning</source>
+        <translation>The keyring of &quot;%2&quot; could not be opened: %1.</translation>
+    </message>
+    <message>
         <source>FolderNotListedWarning</source>
         <translation>The folder could not be listed: %1.</translation>
     </message>
@@ -1496,6 +1500,10 @@
 <context>
     <name>DocumentKeysView</name>
     <message>
+        <source>KeysNotListedWarning</source>
+        <translation>The document keys could not be listed: %1.</translation>
+    </message>
+    <message>
         <source>DocumentKeysViewTitle</source>
         <translation>My Document Keyring</translation>
     </message>
@@ -1738,6 +1746,10 @@
 </context>
 <context>
     <name>FolderKeysView</name>
+    <message>
+        <source>KeysNotListedWarning</source>
+        <translation>The folder keys could not be listed: %1.</translation>
+    </message>
     <message>
         <source>FolderKeysViewTitle</source>
         <translation>My Folder Keyring</translation>
@@ -2573,6 +2585,18 @@
     <message>
         <source>RecipientsUnreadWarning</source>
         <translation>The recipients could not be read from the server: %1. They can be chosen once the server answers.</translation>
+    </message>
+    <message>
+        <source>OpeningRecipientsUnreadWarning</source>
+        <translation>The recipients could not be read from the server: %1. A line that says so shows none of them; To, Cc and Bcc read them again, and Send reads them before the message goes.</translation>
+    </message>
+    <message>
+        <source>OpeningDocumentsUnreadWarning</source>
+        <translation>The attached documents could not be read from the server: %1. The list shows none of them; attaching a document and verifying the document keys read them again first.</translation>
+    </message>
+    <message>
+        <source>DocumentsUnreadWarning</source>
+        <translation>The attached documents could not be read from the server: %1. Documents can be attached and their keys verified once the server answers.</translation>
     </message>
     <message>
         <source>SendRecipientsUnreadWarning</source>

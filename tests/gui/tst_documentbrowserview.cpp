@@ -212,6 +212,8 @@ private slots:
   void groupsAndMembers();
   void userListsMyKeys();
   void openingDocumentsAndKeyrings();
+  void keyringThatFailsToOpenIsTold_data();
+  void keyringThatFailsToOpenIsTold();
   void newItems_data();
   void newItems();
   void nothingWithoutCurrentFolder();
@@ -512,6 +514,55 @@ void TestDocumentBrowserView::openingDocumentsAndKeyrings() {
   QCOMPARE(parsed<SelectFolderKeyRequest>(m_bus->sent[2].request).folder_id(), 31u);
   // The browser lists nothing from the replies meant for the managers.
   QCOMPARE(window->mainPane()->count(), 2);
+}
+
+void TestDocumentBrowserView::keyringThatFailsToOpenIsTold_data() {
+  QTest::addColumn<bool>("ofFolder");  // the folder's keyring, else the document's
+  QTest::addColumn<int>("ercode");
+  QTest::addColumn<QString>("reply");  // the reply's bytes
+  QTest::addColumn<int>("told");       // the reason the warning gives; NoEr: no warning
+  const QString garbled = QString::fromLatin1("\x5a\x07\x01");
+  for (bool ofFolder : {true, false}) {
+    const char *which = ofFolder ? "folder" : "document";
+    QTest::addRow("%s, opened", which) << ofFolder << int(common::NoEr) << QString() << int(common::NoEr);
+    QTest::addRow("%s, refused", which) << ofFolder << int(common::DatabaseEr) << QString() << int(common::DatabaseEr);
+    QTest::addRow("%s, no reply", which) << ofFolder << int(common::ServiceNoReplyEr) << QString()
+                                         << int(common::ServiceNoReplyEr);
+    QTest::addRow("%s, reply lost", which)
+        << ofFolder << int(common::ServiceOutcomeUnknownEr) << QString() << int(common::ServiceNoReplyEr);
+    QTest::addRow("%s, unreadable reply", which)
+        << ofFolder << int(common::NoEr) << garbled << int(common::ProtoParseFromStringEr);
+  }
+}
+
+// A keyring whose select fails opens no window: the browser that asked says so once, naming the
+// folder or document, rather than leaving the user waiting for a window that never comes.
+void TestDocumentBrowserView::keyringThatFailsToOpenIsTold() {
+  QFETCH(bool, ofFolder);
+  QFETCH(int, ercode);
+  QFETCH(QString, reply);
+  QFETCH(int, told);
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+  m_bus->script(ofFolder ? common::SelectFolderKey : common::SelectDocumentKey,
+                ofFolder ? common::OpenFolderKeyring : common::OpenDocumentKeyring, reply.toLatin1().toStdString(),
+                common::Ercode(ercode));
+  m_bus->sent.clear();
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  const QString reason = errorCodeText(common::Ercode(told));
+  window->mainPane()->setCurrentItem(itemWithText(window->mainPane(), ofFolder ? "Projects" : "Plan"));
+  action(window, "OpenItemKeyring")->trigger();
+  QCoreApplication::removeTranslator(&translator);
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  if (told == common::NoEr) {
+    QVERIFY(Prompter::prompts().isEmpty());
+    return;
+  }
+  const QString name = ofFolder ? QStringLiteral("Projects") : QStringLiteral("Plan");
+  QCOMPARE(warningTexts(), QStringList{"The keyring of \"" + name + "\" could not be opened: " + reason + "."});
+  QCOMPARE(Prompter::prompts().constLast().window, static_cast<const QWidget *>(window));
 }
 
 // --- changes -----------------------------------------------------------------------------------

@@ -88,7 +88,7 @@ FolderKey heldFolderKey(std::uint32_t folderId, const char *created) {
 // The server behind the windows' direct exchanges: it answers each select with the reply
 // given, and writes down the opcodes and bodies it received.
 struct HeldKeysServer {
-  enum class Mode { Reply, Garbled, NoReply };
+  enum class Mode { Reply, Garbled, NoReply, Refused };
   Mode mode = Mode::Reply;
   std::string reply;
   struct Received {
@@ -103,6 +103,8 @@ struct HeldKeysServer {
       received.push_back(Received{request.majorOpcode, request.minorOpcode, QByteArray::fromStdString(request.body)});
       DirectServer::Reply answer;
       answer.silent = mode == Mode::NoReply;
+      if (mode == Mode::Refused)
+        answer.majorErcode = int(common::DatabaseEr);
       answer.body = mode == Mode::Garbled ? std::string("\x5a\x07\x01", 3) : reply;
       return answer;
     };
@@ -217,8 +219,8 @@ private slots:
   void rowsShowTheirKey_data();
   void rowsShowTheirKey();
   void rowsOfOneFillShowTheirOwnTexts();
-  void failedLoadShowsAnEmptyList_data();
-  void failedLoadShowsAnEmptyList();
+  void failedListingIsTold_data();
+  void failedListingIsTold();
   void refreshResetsTheView();
   void unopenedMarkFollowsTheUpdateReplies_data();
   void unopenedMarkFollowsTheUpdateReplies();
@@ -477,26 +479,49 @@ void TestKeysViews::rowsOfOneFillShowTheirOwnTexts() {
   QCOMPARE(model->index(5, DocumentKeysItemModel::ExpirationColumn).data().toString(), QString());
 }
 
-void TestKeysViews::failedLoadShowsAnEmptyList_data() {
+// A listing that fails shows no keys and says so, once for each try, never as a user who holds
+// none; Refresh tries again.
+void TestKeysViews::failedListingIsTold_data() {
+  QTest::addColumn<bool>("folders");
   QTest::addColumn<int>("mode");
-  QTest::newRow("no reply") << int(HeldKeysServer::Mode::NoReply);
-  QTest::newRow("garbled reply") << int(HeldKeysServer::Mode::Garbled);
-  QTest::newRow("no keys") << int(HeldKeysServer::Mode::Reply);
+  QTest::addColumn<QString>("told");  // empty: nothing
+  const QString noReply = QStringLiteral("KeysNotListedWarning");
+  QTest::newRow("folder keys, no reply") << true << int(HeldKeysServer::Mode::NoReply) << noReply;
+  QTest::newRow("folder keys, garbled reply") << true << int(HeldKeysServer::Mode::Garbled) << noReply;
+  QTest::newRow("folder keys, refused") << true << int(HeldKeysServer::Mode::Refused) << noReply;
+  QTest::newRow("folder keys, none held") << true << int(HeldKeysServer::Mode::Reply) << QString();
+  QTest::newRow("document keys, no reply") << false << int(HeldKeysServer::Mode::NoReply) << noReply;
+  QTest::newRow("document keys, refused") << false << int(HeldKeysServer::Mode::Refused) << noReply;
+  QTest::newRow("document keys, none held") << false << int(HeldKeysServer::Mode::Reply) << QString();
 }
 
-void TestKeysViews::failedLoadShowsAnEmptyList() {
+void TestKeysViews::failedListingIsTold() {
+  QFETCH(bool, folders);
   QFETCH(int, mode);
+  QFETCH(QString, told);
   m_keys.mode = static_cast<HeldKeysServer::Mode>(mode);
-  FolderKeysView view;
+  if (m_keys.mode == HeldKeysServer::Mode::Reply)
+    m_keys.reply = folders ? SelectFolderKeyReply().SerializeAsString() : SelectDocumentKeyReply().SerializeAsString();
+  std::unique_ptr<QWidget> view;
+  if (folders)
+    view = std::make_unique<FolderKeysView>();
+  else
+    view = std::make_unique<DocumentKeysView>();
   QCOMPARE(m_keys.received.size(), std::size_t{1});
-  QCOMPARE(m_keys.received[0].major, int(common::SelectFolderKey));
-  QCOMPARE(m_keys.received[0].minor, int(common::OpenFolderKeys));
-  QCOMPARE(m_keys.received[0].body.toStdString(), selectHeldFolderKeysRequest(UserId).SerializeAsString());
-  QCOMPARE(treeOf(&view)->model()->rowCount(), 0);
-  QVERIFY(Prompter::prompts().isEmpty());
-  // Refresh tries again.
-  view.refresh();
+  QCOMPARE(m_keys.received[0].major, int(folders ? common::SelectFolderKey : common::SelectDocumentKey));
+  QCOMPARE(m_keys.received[0].minor, int(folders ? common::OpenFolderKeys : common::OpenDocumentKeys));
+  if (folders)
+    QCOMPARE(m_keys.received[0].body.toStdString(), selectHeldFolderKeysRequest(UserId).SerializeAsString());
+  QCOMPARE(treeOf(view.get())->model()->rowCount(), 0);
+  QCoreApplication::processEvents();
+  const QStringList once = told.isEmpty() ? QStringList() : QStringList{told};
+  QCOMPARE(warningTexts(), once);
+  QVERIFY(told.isEmpty() || Prompter::prompts().first().window == view.get());
+  // Refresh tries again, and tells its own failure once.
+  QMetaObject::invokeMethod(view.get(), "refresh");
   QCOMPARE(m_keys.received.size(), std::size_t{2});
+  QCoreApplication::processEvents();
+  QCOMPARE(warningTexts(), once + once);
 }
 
 void TestKeysViews::refreshResetsTheView() {

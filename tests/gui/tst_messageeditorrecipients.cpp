@@ -114,6 +114,8 @@ private slots:
   void keyInsertsAreToldAndLostOnesReadBack();
   void failedKeyReadsAreTold_data();
   void failedKeyReadsAreTold();
+  void failedOpeningReadsAreTold_data();
+  void failedOpeningReadsAreTold();
 };
 
 // --- recipients and attachments -------------------------------------------------------------
@@ -1007,6 +1009,74 @@ void TestMessageEditorRecipients::keyInsertsAreToldAndLostOnesReadBack() {
                            [recipient](const DocumentKey &key) { return key.document_key_user_id() == recipient; }),
              std::ptrdiff_t(1));
   }
+}
+
+// The recipients or the attached documents read on opening that cannot be read are told in one
+// box, never shown as none: an unread line says so and Send stays offered, and Send and Verify
+// Document Keys read them again before they decide anything.
+void TestMessageEditorRecipients::failedOpeningReadsAreTold_data() {
+  QTest::addColumn<QString>("recipientReads");   // "" answered, "lost", "refused"
+  QTest::addColumn<QString>("attachmentReads");  // as above
+  QTest::addColumn<QStringList>("told");         // the starts of the box's lines
+  const QString recipients = QStringLiteral("The recipients could not be read from the server: ");
+  const QString documents = QStringLiteral("The attached documents could not be read from the server: ");
+  QTest::newRow("recipients lost") << "lost"
+                                   << "" << QStringList{recipients};
+  QTest::newRow("recipients refused") << "refused"
+                                      << "" << QStringList{recipients};
+  QTest::newRow("attachments lost") << ""
+                                    << "lost" << QStringList{documents};
+  QTest::newRow("attachments refused") << ""
+                                       << "refused" << QStringList{documents};
+  QTest::newRow("both refused") << "refused"
+                                << "refused" << QStringList{recipients, documents};
+}
+
+void TestMessageEditorRecipients::failedOpeningReadsAreTold() {
+  QFETCH(QString, recipientReads);
+  QFETCH(QString, attachmentReads);
+  QFETCH(QStringList, told);
+  m_recipients[MessageUser::TO] = {user(Bob)};
+  m_attached = {document(7, "Zeta")};
+  m_recipientReads = recipientReads;
+  m_attachmentReads = attachmentReads;
+  QPointer<MessageEditorView> window = open(ownMessage());
+  QCoreApplication::processEvents();
+  QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), 1);
+  const QStringList lines = warnings.first().split(QLatin1Char('\n'));
+  QCOMPARE(lines.size(), told.size());
+  for (int index = 0; index < told.size(); ++index)
+    QVERIFY2(lines.at(index).startsWith(told.at(index)), qPrintable(lines.at(index)));
+
+  const bool recipientsUnread = !recipientReads.isEmpty();
+  auto *to = child<QLineEdit>(window, "toLineEdit");
+  auto *list = child<QListWidget>(window, "documentList");
+  QCOMPARE(to->text(), recipientsUnread ? QString() : nameOf(Bob));
+  QCOMPARE(to->placeholderText().isEmpty(), !recipientsUnread);
+  QVERIFY(child<QPushButton>(window, "sendButton")->isEnabled());
+  QCOMPARE(list->count(), attachmentReads.isEmpty() ? 1 : 0);
+
+  // The server answers again: the check of the keys reads the list first.
+  m_recipientReads.clear();
+  m_attachmentReads.clear();
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  QCOMPARE(texts(list), QStringList{QStringLiteral("Zeta")});
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.last().text, QStringLiteral("All document keys have been verified."));
+
+  // Send reads the recipients: lines that showed none are not the ones the message goes to.
+  child<QPushButton>(window, "sendButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(window.isNull(), !recipientsUnread);
+  if (!recipientsUnread)
+    return;
+  QCOMPARE(to->text(), nameOf(Bob));
+  QVERIFY(to->placeholderText().isEmpty());
+  warnings = warningTexts();
+  QVERIFY2(warnings.last().startsWith(QStringLiteral("The message has been saved but not sent: the server holds other "
+                                                     "recipients")),
+           qPrintable(warnings.last()));
 }
 
 QTEST_MAIN(TestMessageEditorRecipients)

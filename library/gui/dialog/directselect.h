@@ -25,9 +25,15 @@ bool directSelect(common::Opcode majorOpcode, const Request &request, Reply *rep
 // codes 1 and parsed; otherwise the code to report (the server's, ServiceNoReplyEr when no
 // reply arrived, ProtoParseFromStringEr when it did not parse).
 template <class Request, class Reply>
-common::Ercode checkedSelect(common::Opcode majorOpcode, const Request &request, Reply *reply) {
-  const DirectExchangeResult result = exchangeDirectly(majorOpcode, common::NoOp, request);
+common::Ercode checkedSelect(common::Opcode majorOpcode, common::Opcode minorOpcode, const Request &request,
+                             Reply *reply) {
+  const DirectExchangeResult result = exchangeDirectly(majorOpcode, minorOpcode, request);
   if (!result.succeeded())
     return result.ercode();
   return reply->ParseFromString(result.reply) ? common::NoEr : common::ProtoParseFromStringEr;
+}
+
+template <class Request, class Reply>
+common::Ercode checkedSelect(common::Opcode majorOpcode, const Request &request, Reply *reply) {
+  return checkedSelect(majorOpcode, common::NoOp, request, reply);
 }
