@@ -155,7 +155,8 @@ QWidget *outermost(QWidget *widget) {
 }
 
 // The window whose code runs now: the window of the innermost event being handled (or dialog
-// running), when that lies in one; null when none does.
+// running), when that lies in one; null when none does, or when it lies in a menu of no window's
+// (which has closed by the time its action runs).
 QWidget *windowRunningCode() {
   const std::vector<Running> &running = lifetimes().running;
   if (running.empty())
@@ -167,15 +168,20 @@ QWidget *windowRunningCode() {
         return window;
     return nullptr;
   }
-  for (; object != nullptr; object = object->parent())
-    if (object->isWidgetType())
-      return outermost(static_cast<QWidget *>(object));
+  for (; object != nullptr; object = object->parent()) {
+    if (object->isWidgetType()) {
+      QWidget *window = outermost(static_cast<QWidget *>(object));
+      return window->windowType() == Qt::Popup ? nullptr : window;
+    }
+  }
   return nullptr;
 }
 
-// Whether a window was shown and has closed since (it waits for its deletion).
+// Whether a window was shown and has closed since (it waits for its deletion). A menu closes
+// before its action runs: it does not count.
 bool hasClosed(const QWidget *window) {
-  return window != nullptr && window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  return window != nullptr && window->windowType() != Qt::Popup && window->isHidden() &&
+         window->testAttribute(Qt::WA_WState_ExplicitShowHide);
 }
 
 // Every exec of the program's dialogs goes through here. A dialog belongs to the window that
