@@ -18,3 +18,11 @@ target_link_libraries(QuorvaneWebBrowser PRIVATE Qt5::WebEngineWidgets)
 set_target_properties(QuorvaneWebBrowser PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/application)
 set_target_properties(QuorvaneClient PROPERTIES ENABLE_EXPORTS ON)
 add_dependencies(QuorvaneClient QuorvaneWebBrowser)
+
+# The body layout worker beside the program: bodies are laid out in it first, and a layout past
+# its time ends with the worker (gui/lib/layouttrial.h).
+add_executable(QuorvaneBodyLayout bodylayoutmain.cpp)
+target_link_libraries(QuorvaneBodyLayout PRIVATE gui resources)
+client_target_defaults(QuorvaneBodyLayout)
+set_target_properties(QuorvaneBodyLayout PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/application)
+add_dependencies(QuorvaneClient QuorvaneBodyLayout)

@@ -15,7 +15,21 @@
 // each measured in a process of its own. The verdict is "met" only when the window showed every
 // character of the body's text (the marks the bounds add aside: the text as copy and the text
 // export give it), the showing took at most 1 s of processor time or twice what the plain body
-// took and the export at most 2 s or twice the plain body's, in at most 256 MiB.
+// took and the export at most 2 s or twice the plain body's, in at most 256 MiB. Ordinary documents
+// (800 paragraphs, a contract of 1 MiB, 1,000 pages of text, a report of 120 tables, tables of a
+// thousand rows) are timed beside the plain toolkit doing the same work in the same run (a bare
+// text edit showing the body, the document's own printing to PDF): "met" when the window shows
+// every block and table the toolkit shows (nothing simplified) and exports as many pages as the
+// toolkit prints, within twice the toolkit's time.
+// Among the bodies are
+// floats and list markers, and an ordinary body whose layout a hook of the tests slows past any
+// deadline: what no count knows is held by the layout's deadline in the worker alone
+// (gui/lib/layouttrial.h). Every child has the worker up before it times, as a session has it
+// once its first window opened.
+//
+// A second table opens ordinary bodies (a message, documents of 100 KiB and 1 MiB) with the
+// layout trial and without it, as they opened before: the time on the wall clock is what the
+// user waits (the worker's processor time is its own, beside the window's).
 //
 //   body_bench [STATE_DIR]
 //
@@ -29,9 +43,11 @@
 #include "view/messagereaderview.h"
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
+#include "gui/lib/layouttrial.h"
 #include "gui/widgets/bodypictures.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"
+#include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
 #include "network/registry.h"
 #include "tests/gui/costlypictures.h"
@@ -61,7 +77,12 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtEndian>
 
 #include <sys/resource.h>
@@ -302,7 +323,96 @@ Body plain(std::size_t size) {
 struct Case {
   const char *name;
   std::function<Body()> make;
+  // An ordinary document: measured beside the plain toolkit doing the same work (a bare text
+  // edit showing it, the document's own printing to PDF), and met only when it is shown as the
+  // toolkit shows it (every block and table, nothing simplified) and exported whole (as many
+  // pages as the toolkit prints), within twice the toolkit's time.
+  bool ordinary = false;
 };
+
+// Sentences of a contract or a report, ordinary words and lengths.
+const char *const Sentences[] = {
+    "The supplier shall deliver the goods described in the schedule at the agreed place and time. ",
+    "Payment falls due thirty days after the invoice, without deduction, to the account named. ",
+    "Either party may end this agreement by written notice of three months to the other. ",
+    "Nothing in this clause limits the liability of a party for fraud or for wilful misconduct. ",
+    "The figures for the quarter show a steady rise in revenue across every region we serve. ",
+    "Where a provision is held invalid, the remaining provisions stay in full force and effect. ",
+};
+
+// A paragraph of six sentences, some 540 characters: the paragraph of an ordinary document.
+std::string sentences(int first) {
+  std::string text;
+  for (int i = 0; i < 6; ++i)
+    text += Sentences[(first + i) % 6];
+  return text;
+}
+
+// Paragraphs of ordinary text, count of them: 800 take some 90 pages.
+Body ordinaryParagraphs(int count) {
+  Body body;
+  for (int i = 0; i < count; ++i) {
+    const std::string text = sentences(i);
+    body.html += "<p>" + text + "</p>";
+    body.text += QString::fromStdString(text);
+  }
+  return body;
+}
+
+// A contract of 1 MiB: articles, each a heading and clauses numbered in bold.
+Body contract() {
+  Body body;
+  for (int article = 1; body.html.size() < (std::size_t(1) << 20); ++article) {
+    const std::string heading = "Article " + std::to_string(article);
+    body.html += "<h2>" + heading + "</h2>";
+    body.text += QString::fromStdString(heading);
+    for (int clause = 1; clause <= 5; ++clause) {
+      const std::string number = std::to_string(article) + "." + std::to_string(clause);
+      const std::string text = sentences(article + clause);
+      body.html += "<p><b>" + number + "</b> " + text + "</p>";
+      body.text += QString::fromStdString(number + text);
+    }
+  }
+  return body;
+}
+
+// A table of rows by columns of short entries, under a heading when one is given.
+Body ordinaryTable(int rows, int columns, const std::string &heading = std::string()) {
+  Body body;
+  if (!heading.empty()) {
+    body.html += "<h2>" + heading + "</h2>";
+    body.text += QString::fromStdString(heading);
+  }
+  body.html += "<table border=\"1\" cellpadding=\"2\" cellspacing=\"0\" width=\"100%\">";
+  for (int row = 0; row < rows; ++row) {
+    body.html += "<tr>";
+    for (int column = 0; column < columns; ++column) {
+      const std::string entry = column == 0 ? "Region " + std::to_string(row + 1)
+                                            : std::to_string((row + 1) * 1237 % 99991 + column) + ".00 EUR";
+      body.html += "<td>" + entry + "</td>";
+      body.text += QString::fromStdString(entry);
+    }
+    body.html += "</tr>";
+  }
+  body.html += "</table>";
+  return body;
+}
+
+// A report of sections, each a heading and a table of 20 x 3.
+Body report(int sections) {
+  Body body;
+  for (int section = 1; section <= sections; ++section) {
+    const Body part = ordinaryTable(20, 3, "Section " + std::to_string(section));
+    body.html += part.html;
+    body.text += part.text;
+  }
+  return body;
+}
+
+// Paragraphs each on a page of its own.
+Body pageBreaks(int count) {
+  return repeatedUnits("", "<p style=\"page-break-before: always\">page</p>", QStringLiteral("page"), count);
+}
 
 const Case cases[] = {
     {"tables 20 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 20); }},
@@ -548,6 +658,69 @@ const Case cases[] = {
        body.chainTexts = QStringList{QStringLiteral("theearliermessage"), QStringLiteral("thefirstmessage")};
        return body;
      }},
+    // Floats, each checked against every line beside it and every float before it, and list
+    // markers, each laid out again for its item.
+    {"floats 1,990, 150,000 words",
+     [] {
+       Body body =
+           repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 990);
+       const Body pictures =
+           repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), 1000, "</p>");
+       std::string paragraph = "<p>";
+       for (int word = 0; word < 100; ++word)
+         paragraph += "word ";
+       const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
+       body.html += pictures.html + words.html;
+       body.text += words.text;
+       return body;
+     }},
+    {"floats 100 + 100, 150,000 words",
+     [] {
+       Body body =
+           repeatedUnits("", "<table style=\"float:left\"><tr><td>t</td></tr></table>", QStringLiteral("t"), 100);
+       const Body pictures =
+           repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\">", QString(), 100, "</p>");
+       std::string paragraph = "<p>";
+       for (int word = 0; word < 100; ++word)
+         paragraph += "word ";
+       const Body words = repeatedUnits("", paragraph + "</p>", QStringLiteral("word").repeated(100), 1500);
+       body.html += pictures.html + words.html;
+       body.text += words.text;
+       return body;
+     }},
+    {"floated pictures 1,000",
+     [] {
+       return repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\"> w", QStringLiteral("w"), 1000,
+                            "</p>");
+     }},
+    {"list markers 2 x 32,000, 1,999 items",
+     [] {
+       const std::string marker(32000, 'm');
+       return repeatedUnits("<ol style=\"-qt-list-number-prefix:'" + marker + "'; -qt-list-number-suffix:'" + marker +
+                                "'\">",
+                            "<li>item</li>", QStringLiteral("item"), 1999, "</ol>");
+     }},
+    // An ordinary body whose layout a hook of the tests slows past any deadline: what no count
+    // knows is held by the deadline alone.
+    {"layout slowed by a test hook", [] { return plain(20000); }},
+    // Paragraphs each on a page of its own: 1,000 print 1,001 pages; 3,000 pass the range of the
+    // toolkit's layout at 1,200 dots an inch, where it loses pages, and are refused.
+    {"page breaks 1,000", [] { return pageBreaks(1000); }},
+    {"page breaks 3,000", [] { return pageBreaks(3000); }},
+    // Ordinary documents, beside the plain toolkit.
+    {"ordinary: 800 paragraphs", [] { return ordinaryParagraphs(800); }, true},
+    {"ordinary: contract of 1 MiB", contract, true},
+    {"ordinary: text of 1,000 pages", [] { return ordinaryParagraphs(9000); }, true},
+    {"ordinary: report, 120 tables 20x3", [] { return report(120); }, true},
+    {"ordinary: table of 990 x 2", [] { return ordinaryTable(990, 2); }, true},
+    {"ordinary: table of 1,000 x 4", [] { return ordinaryTable(1000, 4); }, true},
+};
+
+// Ordinary bodies, opened with the layout trial and without it (the path before it).
+const Case ordinaryCases[] = {
+    {"ordinary message 2 KiB", [] { return plain(2048); }},
+    {"ordinary document 100 KiB", [] { return plain(100 << 10); }},
+    {"ordinary document 1 MiB", [] { return plain(1 << 20); }},
 };
 
 enum class Window { DocumentEditor, MessageReader, MessageEditor };
@@ -592,13 +765,89 @@ QString shown(const QTextDocument *document) {
   return text;
 }
 
+// The pages of a PDF file.
+int pdfPages(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return 0;
+  return static_cast<int>(file.readAll().count("/Type /Page\n"));
+}
+
+// The tables of a document, however deep.
+int tablesOf(const QTextFrame *frame) {
+  int tables = qobject_cast<const QTextTable *>(frame) != nullptr ? 1 : 0;
+  for (const QTextFrame *child : frame->childFrames())
+    tables += tablesOf(child);
+  return tables;
+}
+
+// What a child measures: the body in the window, a plain body of the same size in the window, or
+// the body in the plain toolkit (a bare text edit, and the document's own printing).
+enum class Run { Window, PlainBody, Toolkit };
+
+// The plain toolkit on the body: a text edit of the window's size showing it, laid out whole,
+// painted at its end; and the document printed to a PDF file as the toolkit prints it.
+void toolkitChild(const Body &body, const QString &pdfName) {
+  const auto start = Clock::now();
+  const double processorStart = processorMilliseconds();
+  QTextEdit edit;
+  edit.resize(800, 600);
+  // The windows' font, so that the toolkit lays out the same lines.
+  edit.document()->setDefaultFont(TextDocument::defaultFont());
+  edit.setHtml(QString::fromStdString(body.html));
+  edit.show();
+  QCoreApplication::processEvents();
+  edit.grab();
+  edit.document()->documentLayout()->documentSize();
+  edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
+  QCoreApplication::processEvents();
+  edit.grab();
+  const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  const double processor = processorMilliseconds() - processorStart;
+  const double pdfStart = processorMilliseconds();
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QFile file(pdfName);
+    file.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&file);
+    pdf.setResolution(printer.resolution());
+    pdf.setPageLayout(printer.pageLayout());
+    edit.document()->print(&pdf);
+  }
+  const double pdf = processorMilliseconds() - pdfStart;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("%.1f %.1f %.1f %ld 1 0 %d %d %d\n", milliseconds, processor, pdf, usage.ru_maxrss,
+              edit.document()->blockCount(), tablesOf(edit.document()->rootFrame()), pdfPages(pdfName));
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
 // One window on one body, in this process: prints the milliseconds to the window painted at the
 // body's end (on the clock and of processor time), the processor milliseconds of the export to a
 // PDF file, the peak resident size in KiB, whether the body's text was shown and exported (or its
-// export refused, the user told it is too long to print) and whether the export was refused.
-int child(int caseIndex, Window window, bool plainBody) {
-  const Body worst = cases[caseIndex].make();
-  const Body body = plainBody ? plain(worst.html.size()) : worst;
+// export refused, the user told it is too long to print), whether the export was refused, and the
+// blocks and tables of the document shown and the pages of the file exported.
+int child(int caseIndex, Window window, Run mode) {
+  // Negative indices name the ordinary bodies opened with the layout trial and without it.
+  const Case &shownCase = caseIndex >= 0 ? cases[caseIndex] : ordinaryCases[-caseIndex - 1];
+  const Body worst = shownCase.make();
+  const Body body = mode == Run::PlainBody ? plain(worst.html.size()) : worst;
+  if (qEnvironmentVariable("BODY_BENCH_TRIALS") == QLatin1String("0"))
+    LayoutTrial::Testing::setTrials(false);
+  if (mode == Run::Window && QLatin1String(shownCase.name) == QLatin1String("layout slowed by a test hook"))
+    LayoutTrial::Testing::setSlowLayout(600000);
+  // The layout worker is up, as it is in a session once its first window has opened: one body
+  // shown before the timing starts.
+  {
+    TextDocument warm;
+    boundBody(QStringLiteral("<p>warm</p>"), warm);
+  }
+  const QTemporaryDir folder;
+  const QString pdfName = folder.filePath(QStringLiteral("body.pdf"));
+  if (mode == Run::Toolkit)
+    toolkitChild(body, pdfName);
   // The window's own exchanges (recipients, chain, keys) are answered empty, or with recipients
   // of the long names.
   DirectServer server([&body](const DirectServer::Request &request) {
@@ -662,8 +911,6 @@ int child(int caseIndex, Window window, bool plainBody) {
   const double processor = processorMilliseconds() - processorStart;
 
   // The export to a PDF file, as the window's command does it, to a name given as the user would.
-  const QTemporaryDir folder;
-  const QString pdfName = folder.filePath(QStringLiteral("body.pdf"));
   Prompter::setScripted(true);
   Prompter::setNextFileName(pdfName);
   const double pdfStart = processorMilliseconds();
@@ -681,7 +928,8 @@ int child(int caseIndex, Window window, bool plainBody) {
     ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f %.1f %.1f %ld %d %d\n", milliseconds, processor, pdf, usage.ru_maxrss, ok ? 1 : 0, refused ? 1 : 0);
+  std::printf("%.1f %.1f %.1f %ld %d %d %d %d %d\n", milliseconds, processor, pdf, usage.ru_maxrss, ok ? 1 : 0,
+              refused ? 1 : 0, document->blockCount(), tablesOf(document->rootFrame()), pdfPages(pdfName));
   std::fflush(stdout);
   // The windows are not torn down: the figures are taken.
   std::_Exit(0);
@@ -695,12 +943,19 @@ struct Measure {
   bool shown = false;
   bool refused = false;  // the export, as too long to print
   bool finished = false;
+  int blocks = 0;  // of the document shown
+  int tables = 0;
+  int pages = 0;  // of the file exported
 };
 
-Measure measure(const QString &program, const QString &pictures, int caseIndex, int window, bool plainBody) {
+Measure measure(const QString &program, const QString &pictures, int caseIndex, int window, Run mode,
+                bool trials = true) {
   QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("BODY_BENCH_TRIALS"), trials ? QStringLiteral("1") : QStringLiteral("0"));
+  process.setProcessEnvironment(environment);
   process.start(program, {QStringLiteral("--child"), QString::number(caseIndex), QString::number(window),
-                          QString::number(plainBody ? 1 : 0), pictures});
+                          QString::number(int(mode)), pictures});
   Measure result;
   if (!process.waitForFinished(ChildSeconds * 1000)) {
     process.kill();
@@ -708,7 +963,7 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
     return result;
   }
   const QStringList fields = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 6)
+  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 9)
     return result;
   result.milliseconds = fields[0].toDouble();
   result.processor = fields[1].toDouble();
@@ -716,6 +971,9 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
   result.mebibytes = fields[3].toDouble() / 1024;
   result.shown = fields[4] == QLatin1String("1");
   result.refused = fields[5] == QLatin1String("1");
+  result.blocks = fields[6].toInt();
+  result.tables = fields[7].toInt();
+  result.pages = fields[8].toInt();
   result.finished = true;
   return result;
 }
@@ -745,7 +1003,7 @@ int main(int argc, char *argv[]) {
     // The owner of the document is logged on: the editor shows it as its own.
     registry()->setUserId(7);
     QDir::setSearchPaths(QStringLiteral("pictures"), {QString::fromLocal8Bit(argv[5])});
-    return child(std::atoi(argv[2]), static_cast<Window>(std::atoi(argv[3])), std::atoi(argv[4]) != 0);
+    return child(std::atoi(argv[2]), static_cast<Window>(std::atoi(argv[3])), static_cast<Run>(std::atoi(argv[4])));
   }
 
   const QString program = QCoreApplication::applicationFilePath();
@@ -753,24 +1011,46 @@ int main(int argc, char *argv[]) {
   writeCostlyPictures(pictures.path());
   const QRegularExpression only(qEnvironmentVariable("BODY_BENCH_ONLY"));
   std::printf("Hostile bodies into the windows, opened, shown, laid out whole, painted at their end and exported to "
-              "PDF, beside a plain body of the same size (each in a process of its own)\n");
+              "PDF, beside a plain body of the same size (each in a process of its own); ordinary documents beside "
+              "the plain toolkit (in the \"plain\" columns)\n");
   std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  %s\n", "body", "window", "wall (ms)", "plain",
               "cpu (ms)", "plain", "ratio", "pdf (ms)", "plain", "ratio", "peak(MiB)", "plain", "target");
   bool met = true;
   for (int caseIndex = 0; caseIndex < int(std::size(cases)); ++caseIndex) {
     if (!only.match(QString::fromUtf8(cases[caseIndex].name)).hasMatch())
       continue;
+    const bool ordinary = cases[caseIndex].ordinary;
+    // The plain toolkit's work is the same whatever window: measured once.
+    const Measure toolkit = ordinary ? measure(program, pictures.path(), caseIndex, 0, Run::Toolkit) : Measure();
     for (int window = 0; window < 3; ++window) {
-      const Measure worst = measure(program, pictures.path(), caseIndex, window, false);
-      const Measure floor = measure(program, pictures.path(), caseIndex, window, true);
-      const bool rowMet = worst.finished && worst.shown && withinTime(worst.processor, floor, floor.processor) &&
-                          withinTime(worst.pdf, floor, floor.pdf, TargetPdfMilliseconds) &&
-                          worst.mebibytes <= TargetMebibytes;
+      const Measure worst = measure(program, pictures.path(), caseIndex, window, Run::Window);
+      const Measure floor = ordinary ? toolkit : measure(program, pictures.path(), caseIndex, window, Run::PlainBody);
+      // An ordinary document: shown as the toolkit shows it and exported whole, in at most twice
+      // its time (the message reader shows a header block before the body: a block more, and the
+      // page it may begin).
+      const bool reader = window == int(Window::MessageReader);
+      const bool whole = !ordinary || (floor.finished && !worst.refused && worst.pages >= floor.pages &&
+                                       worst.pages <= floor.pages + (reader ? 1 : 0) && worst.tables >= floor.tables &&
+                                       worst.blocks >= floor.blocks);
+      const bool rowMet =
+          worst.finished && worst.shown && whole &&
+          (ordinary ? worst.processor <= PlainFactor * floor.processor && worst.pdf <= PlainFactor * floor.pdf
+                    : withinTime(worst.processor, floor, floor.processor) &&
+                          withinTime(worst.pdf, floor, floor.pdf, TargetPdfMilliseconds)) &&
+          worst.mebibytes <= TargetMebibytes;
       met = met && rowMet;
       const QString verdict = !worst.finished ? QStringLiteral("not met (crashed or ran over %1 s)").arg(ChildSeconds)
                               : !worst.shown  ? QStringLiteral("not met (the body was not shown or exported)")
-                              : rowMet        ? QStringLiteral("met")
-                                              : QStringLiteral("not met");
+                              : !whole
+                                  ? QStringLiteral("not met (%1 blocks, %2 tables, %3 pages; the toolkit %4, %5, %6)")
+                                        .arg(worst.blocks)
+                                        .arg(worst.tables)
+                                        .arg(worst.pages)
+                                        .arg(floor.blocks)
+                                        .arg(floor.tables)
+                                        .arg(floor.pages)
+                              : rowMet ? QStringLiteral("met (%1 pages)").arg(worst.pages)
+                                       : QStringLiteral("not met");
       const QString refusal = worst.refused ? QStringLiteral(" (export refused: too long to print)") : QString();
       std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  <= %.0f ms (pdf %.0f) or %.0fx, %.0f MiB %s\n",
                   cases[caseIndex].name, windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
@@ -787,5 +1067,35 @@ int main(int argc, char *argv[]) {
   std::printf("target: every body shown within %.0f ms of processor time and exported within %.0f ms, or %.0f times "
               "its plain body's, and %.0f MiB: %s\n",
               TargetMilliseconds, TargetPdfMilliseconds, PlainFactor, TargetMebibytes, met ? "met" : "not met");
+
+  // Ordinary bodies with the layout trial in the worker (the figures of processor time are this
+  // process's; the worker's run beside it, and the wall clock holds what the window waited for
+  // it) and without it, as they were opened before.
+  std::printf("\nOrdinary bodies opened with the layout trial and without it (the path before it)\n");
+  std::printf("%-33s %-15s %9s %9s %6s %8s %8s %6s %8s %8s  %s\n", "body", "window", "wall (ms)", "before", "ratio",
+              "cpu (ms)", "before", "ratio", "pdf (ms)", "before", "target");
+  bool ordinaryMet = true;
+  for (int ordinary = 0; ordinary < int(std::size(ordinaryCases)); ++ordinary) {
+    if (!only.match(QString::fromUtf8(ordinaryCases[ordinary].name)).hasMatch())
+      continue;
+    for (int window = 0; window < 3; ++window) {
+      const Measure tried = measure(program, pictures.path(), -ordinary - 1, window, Run::Window);
+      const Measure before = measure(program, pictures.path(), -ordinary - 1, window, Run::Window, false);
+      // As fast as before: within a tenth, or 20 ms, of the wall clock's time.
+      const bool rowMet = tried.finished && before.finished && tried.shown &&
+                          tried.milliseconds <= std::max(1.1 * before.milliseconds, before.milliseconds + 20);
+      ordinaryMet = ordinaryMet && rowMet;
+      std::printf("%-33s %-15s %9s %9s %6s %8s %8s %6s %8s %8s  <= 1.1x or +20 ms of the wall clock's %s\n",
+                  ordinaryCases[ordinary].name, windowNames[window], qPrintable(figure(tried, tried.milliseconds, 0)),
+                  qPrintable(figure(before, before.milliseconds, 0)),
+                  qPrintable(ratio(tried, before, tried.milliseconds, before.milliseconds)),
+                  qPrintable(figure(tried, tried.processor, 0)), qPrintable(figure(before, before.processor, 0)),
+                  qPrintable(ratio(tried, before, tried.processor, before.processor)),
+                  qPrintable(figure(tried, tried.pdf, 0)), qPrintable(figure(before, before.pdf, 0)),
+                  rowMet ? "met" : "not met");
+      std::fflush(stdout);
+    }
+  }
+  std::printf("target: ordinary bodies open as fast as before the layout trial: %s\n", ordinaryMet ? "met" : "not met");
   return 0;
 }

@@ -6,7 +6,8 @@ class Document;
 
 // Opens a document editor window for each document selected to be opened (raising the
 // windows that already show it), closes the windows of a deleted document and tells every
-// window that the document editor options changed.
+// window that the document editor options changed. A select to open a document that failed
+// opens nothing here: the window that sent it tells the user (DocumentOpening, KeyOpening).
 class DocumentEditorManager : public AbstractViewManager {
   Q_OBJECT
 

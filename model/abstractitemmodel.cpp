@@ -2,13 +2,17 @@
 
 #include "treeitem.h"
 
+#include <QCoreApplication>
+
 AbstractItemModel::AbstractItemModel(QObject *parent) : QAbstractItemModel(parent), m_rootItem(new TreeItem) {}
 
 AbstractItemModel::~AbstractItemModel() { delete m_rootItem; }
 
-void AbstractItemModel::appendHeaderSections(const std::vector<const char *> &keys) {
+void AbstractItemModel::appendHeaderSections(const std::vector<const char *> &keys, const char *context) {
+  // Called from the derived model's constructor, where the meta-object is already its own.
+  const char *where = context ? context : metaObject()->className();
   for (const char *key : keys)
-    m_rootItem->appendColumn({ItemData{Qt::DisplayRole, QObject::tr(key)}});
+    m_rootItem->appendColumn({ItemData{Qt::DisplayRole, QCoreApplication::translate(where, key)}});
 }
 
 TreeItem *AbstractItemModel::item(const QModelIndex &index) const {

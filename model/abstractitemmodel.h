@@ -51,8 +51,10 @@ public:
   TreeItem *rootItem() const { return m_rootItem; }
 
 protected:
-  // Appends one header section per key, translated in the QObject context.
-  void appendHeaderSections(const std::vector<const char *> &keys);
+  // Appends one header section per key, its title the key translated in the model's own
+  // context (its class name, under which the catalogue files what the model's code marks with
+  // QT_TR_NOOP), or in the given context for keys marked elsewhere.
+  void appendHeaderSections(const std::vector<const char *> &keys, const char *context = nullptr);
 
 private:
   TreeItem *m_rootItem;

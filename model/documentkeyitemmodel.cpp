@@ -37,7 +37,7 @@ using DocumentKeyRow = KeyRowItem<DocumentKeyRowLayout>;
 DocumentKeyItemModel::DocumentKeyItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(documentKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("User"), QT_TR_NOOP("Version")});
-  appendHeaderSections(activeHeaderKeys());
+  appendHeaderSections(activeHeaderKeys(), ActiveHeaderContext);
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Expiration")});
 }
 

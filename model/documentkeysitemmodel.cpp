@@ -54,7 +54,7 @@ using DocumentKeysRow = HeldKeyRowItem<DocumentKeysRowLayout>;
 DocumentKeysItemModel::DocumentKeysItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(documentKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("Document"), QT_TR_NOOP("Owner"), QT_TR_NOOP("Version")});
-  appendHeaderSections(activeHeaderKeys());
+  appendHeaderSections(activeHeaderKeys(), ActiveHeaderContext);
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Created"),
                         QT_TR_NOOP("Expiration")});
 }

@@ -28,7 +28,7 @@ using FolderKeyRow = KeyRowItem<FolderKeyRowLayout>;
 FolderKeyItemModel::FolderKeyItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(folderKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("User")});
-  appendHeaderSections(activeHeaderKeys());
+  appendHeaderSections(activeHeaderKeys(), ActiveHeaderContext);
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Expiration")});
 }
 

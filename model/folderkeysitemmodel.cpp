@@ -49,7 +49,7 @@ using FolderKeysRow = HeldKeyRowItem<FolderKeysRowLayout>;
 FolderKeysItemModel::FolderKeysItemModel(QObject *parent)
     : AbstractItemModel(parent), m_permissionTexts(permissionTexts(folderKeyPermissions())) {
   appendHeaderSections({QT_TR_NOOP("Folder"), QT_TR_NOOP("Owner")});
-  appendHeaderSections(activeHeaderKeys());
+  appendHeaderSections(activeHeaderKeys(), ActiveHeaderContext);
   appendHeaderSections({QT_TR_NOOP("Hours"), QT_TR_NOOP("Region"), QT_TR_NOOP("Duration"), QT_TR_NOOP("Created"),
                         QT_TR_NOOP("Expiration")});
 }

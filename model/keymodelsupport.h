@@ -126,8 +126,9 @@ std::array<void (Writer::*)(bool), 7> weekdaySetters() {
 }
 
 // Header keys of the status, month and weekday columns: "Active", "January" ... "December",
-// "Sunday" ... "Saturday".
+// "Sunday" ... "Saturday", in the translation context ActiveHeaderContext.
 std::vector<const char *> activeHeaderKeys();
+constexpr const char ActiveHeaderContext[] = "KeyModelSupport";
 
 // The conditions that keep a key from being picked; an expired session alone does not.
 constexpr std::uint32_t BlockingConditions =

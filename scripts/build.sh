@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the project into ${BUILD_DIR:-build}, configuring the folder only when it needs it.
 #
-#   BUILD_DIR      the build folder (default: build/)
+#   BUILD_DIR      the build folder (default: build/, or build-edit/ when CLIENT_UNITY is OFF)
 #   BUILD_TYPE     its build type (default on first configure: Release)
 #   CLIENT_WERROR  ON makes the project's own warnings errors (CI builds so; default on first
 #                  configure: OFF)
 #   CLIENT_UNITY   OFF compiles each file of the layers alone instead of in batches of eight:
-#                  for the edit loop, where a one-line edit then rebuilds its file only (CI
-#                  builds with the batches; default on first configure: ON)
+#                  for the edit loop, where a one-line edit then rebuilds its file only. It
+#                  builds into a folder of its own, build-edit/, beside the batched build/ (CI
+#                  builds with the batches), so that neither reconfigures nor recompiles the
+#                  other; default on first configure: ON
 #   BUILD_JOBS     parallel compile jobs (default: all processors)
 #   BUILD_TARGETS  the targets to build, separated by spaces (default: all of them;
 #                  scripts/run.sh builds "client" only)
@@ -18,7 +20,10 @@
 # itself when a CMakeLists.txt changes. Further arguments go to the configure step and force it.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$top/build}
+case ${CLIENT_UNITY:-ON} in
+  OFF | off | Off | 0 | FALSE | false | NO | no) build=${BUILD_DIR:-$top/build-edit} ;;
+  *) build=${BUILD_DIR:-$top/build} ;;
+esac
 jobs=${BUILD_JOBS:-$(nproc)}
 
 # The value a configured folder holds for a cache variable, or nothing.

@@ -2,9 +2,11 @@
 """Keeps the links of a developer page true to the tree.
 
 A link `[`Name`](../path#L12)` names a file and the line where Name is defined; a link
-without `#L` names a file only. `--check` fails when a file is missing or no longer defines
-the name, and notes a name that has moved to another line; `--update` sets each line number
-to where the name is defined now.
+without `#L` names a file only when Name is the file's name (`[`buscodes.h`](...)`), and
+otherwise a name the file holds anywhere (a test function, a catalogue's context), as the
+recipes name the test that fails until a step is made. `--check` fails when a file is missing
+or no longer defines or holds the name, and notes a name that has moved to another line;
+`--update` sets each line number to where the name is defined now.
 """
 import argparse
 import pathlib
@@ -36,6 +38,12 @@ def definition_line(lines: list[str], name: str) -> int:
     return 0
 
 
+def holds(path: pathlib.Path, name: str) -> bool:
+    """Whether a file holds a name anywhere, as a whole word."""
+    text = path.read_text(encoding="utf-8", errors="replace")
+    return re.search(rf"(?<!\w){re.escape(identifier(name))}(?!\w)", text) is not None
+
+
 def main() -> int:
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("page", nargs="?", default="docs/architecture.md")
@@ -56,6 +64,8 @@ def main() -> int:
             faults.append(f"{target}: no such file")
             return match.group(0)
         if line is None:
+            if name != path.name and not holds(path, name):
+                faults.append(f"{target}: {name} is not there")
             return match.group(0)
         lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
         if args.update:

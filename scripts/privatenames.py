@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the two rules that keep the layers' batched compilation from changing what a file means.
+"""Checks the rules that keep the layers' batched compilation from changing what a file means.
 
 The layers' files compile in batches (unity builds, CMakeLists.txt): every file of a batch is
 read into one translation unit, and what one file declares at namespace scope reaches the files
@@ -16,6 +16,16 @@ after it in its batch.
 2. A file with a using-directive at namespace scope ("using namespace Bits;", in any namespace,
    an anonymous one too) compiles alone, so that the directive reaches no other file: CMake
    keeps it out of the batches, asking this script which files have one.
+3. No name means one thing in one file of a batch and another in another: every name a file
+   sees at namespace scope (those it declares, private or not, and those of the project headers
+   it includes: functions and their overloads, types, variables, using-declarations) is held
+   against every such name of the other files of its batch. A helper "isolatedText(QString &&)"
+   private to one file would otherwise be picked by the calls of the public "isolatedText" in
+   a file after it. Two files may see one name with different meanings only where each is the
+   same entity (a using-declaration of a function its namespace declares; the declarations of
+   one public function from a shared header) or the names stand in different namespaces and
+   neither is private. Member functions are not at namespace scope, and operators are found
+   through their operands' types: neither counts.
 
 Comments, string literals and preprocessor lines are read as nothing; the bodies of functions
 and classes are skipped whole, however they are laid out.
@@ -25,10 +35,10 @@ and classes are skipped whole, however they are laid out.
   privatenames.py --alone FILE...       prints those of the files that must compile alone, one a
                                         line (CMake's configure step asks this)
   privatenames.py --batches ROOT UNITY-FOLDER...
-                                        checks rule 1 over ROOT and that no batch in the folders
-                                        (CMake's Unity/ folders of the layer targets) holds a
-                                        file with a using-directive; exit 1 on either (a build
-                                        step before the layers compile)
+                                        checks rule 1 over ROOT, and rules 2 and 3 over each
+                                        batch in the folders (CMake's Unity/ folders of the
+                                        layer targets); exit 1 on any (a build step before the
+                                        layers compile)
 """
 
 import glob
@@ -55,7 +65,7 @@ NAMESPACE = re.compile(r"(?:inline\s+)?namespace(?:\s+([\w:]+))?(?:\s*\[\[[^\]]*
 LINKAGE = re.compile(r"extern\s*\"\"$")
 # The name a function definition or declaration gives: the identifier (or operator) before the
 # first parenthesis, unless a class qualifies it ("Row::text(" defines a member of Row).
-FUNCTION = re.compile(r"(?<![\w:])(operator\s*[^\s(]+|[A-Za-z_]\w*)\s*\(")
+FUNCTION = re.compile(r"(?<![\w:~])(operator\s*[^\s(]+|[A-Za-z_]\w*)\s*\(")
 # The name a variable gives: the identifier before its initializer, array bounds or end.
 VARIABLE = re.compile(r"(?<![\w:])([A-Za-z_]\w*)\s*(?:\[[^\]]*\])?\s*(?:=|\{|;|$)")
 ATTRIBUTE = re.compile(r"^\[\[[^\]]*\]\]\s*")
@@ -123,7 +133,7 @@ def declared_name(text):
     text = ATTRIBUTE.sub("", text.strip())
     text = skip_template_head(text)
     text = ATTRIBUTE.sub("", text)
-    if not text or text[0] in "}{)" or NOT_DECLARATION.match(text) or MACRO.match(text):
+    if not text or text[0] in "}{)," or NOT_DECLARATION.match(text) or MACRO.match(text):
         return None
     for pattern in (TYPE, ALIAS):
         found = pattern.match(text)
@@ -169,17 +179,38 @@ DELIMITER = re.compile(r"[;{}]")
 BRACE = re.compile(r"[{}]")
 
 
-def scan(text):
-    """What a source file declares at namespace scope that reaches the rest of its batch:
-    ([(name, meaning, line)], [line of each using-directive]). The meaning is the entity a
-    using-declaration names ("logevent::Record") and None for a name the file declares itself."""
+class Declaration:
+    """A name that a source file declares at namespace scope.
+
+    name: the name as the file's code calls it; scope: the named namespaces around it ("" at
+    file scope, "Requests" or "Requests::Rows" inside them); private: whether the name has
+    internal linkage (or is brought in by a using-declaration, which is read as private by rule
+    1); used: the entity a using-declaration names ("logevent::Record"), or None; kind:
+    "function", "type", "variable" or "using"; line: where it stands."""
+
+    __slots__ = ("name", "scope", "private", "used", "kind", "line")
+
+    def __init__(self, name, scope, private, used, kind, line):
+        self.name, self.scope, self.private, self.used = name, scope, private, used
+        self.kind, self.line = kind, line
+
+    def qualified(self):
+        return self.scope + "::" + self.name if self.scope else self.name
+
+
+def declarations(text):
+    """What a source file declares at namespace scope: ([Declaration], [line of each
+    using-directive])."""
     text = blanked(text)
-    names = []
+    found = []
     directives = []
-    scopes = []  # each open namespace: True when it is an anonymous one
+    scopes = []  # each open namespace: (anonymous, its name)
 
     def line_of(index):
         return text.count("\n", 0, index) + 1
+
+    def scope():
+        return "::".join(name for anonymous, name in scopes if name)
 
     def declaration(whole, body, line):
         whole = " ".join(whole.split())
@@ -191,7 +222,8 @@ def scan(text):
         used = USING_DECLARATION.match(whole)
         if used:
             name = re.sub(r"\s+", "", used.group(2))
-            names.append((name, re.sub(r"\s+", "", used.group(1)).lstrip(":"), line))
+            found.append(Declaration(name, scope(), True, re.sub(r"\s+", "", used.group(1)).lstrip(":"),
+                                     "using", line))
             return
         name = declared_name(whole + ("" if body else ";"))
         if not name or name in KEYWORDS:
@@ -199,15 +231,18 @@ def scan(text):
         head = skip_template_head(ATTRIBUTE.sub("", whole))
         words = re.findall(r"\w+", without_template_arguments(head.split("(")[0].split("=")[0]))
         function = is_function(whole)
-        if any(scopes) or "static" in words[:-1]:
-            names.append((name, None, line))
-        elif not function and not TYPE.match(head) and not ALIAS.match(head) and internal_constant(
-                head, name):
-            names.append((name, None, line))
+        kind = "type" if TYPE.match(head) or ALIAS.match(head) else \
+            "function" if function else "variable"
+        private = False
+        if any(anonymous for anonymous, _ in scopes) or "static" in words[:-1]:
+            private = True
+        elif not function and kind != "type" and internal_constant(head, name):
+            private = True
         elif function and not body and words and words[0] in ("const", "constexpr") and \
                 internal_constant(head.split("(")[0], name):
             # "const QString Title(...);": a constant initialized in parentheses.
-            names.append((name, None, line))
+            private, kind = True, "variable"
+        found.append(Declaration(name, scope(), private, None, kind, line))
 
     def closing_brace(index):
         """The index just after the brace that closes the one opened before index."""
@@ -222,8 +257,8 @@ def scan(text):
     start = -1  # where it starts
     index = 0
     while True:
-        found = DELIMITER.search(text, index)
-        end = found.start() if found else len(text)
+        match = DELIMITER.search(text, index)
+        end = match.start() if match else len(text)
         piece = text[index:end]
         if start < 0 and piece.strip():
             start = index + len(piece) - len(piece.lstrip())
@@ -233,10 +268,10 @@ def scan(text):
                 index, start = macro.end(), -1
                 continue
         statement += piece
-        if not found:
+        if not match:
             break
-        index = found.end()
-        char = found.group(0)
+        index = match.end()
+        char = match.group(0)
         if char == ";":
             declaration(statement, False, line_of(start))
             statement, start = "", -1
@@ -248,7 +283,8 @@ def scan(text):
             head = " ".join(statement.split())
             opened = NAMESPACE.match(head)
             if opened or LINKAGE.match(head):
-                scopes.append(opened is not None and not opened.group(1))
+                scopes.append((opened is not None and not opened.group(1),
+                               opened.group(1) if opened else ""))
                 statement, start = "", -1
                 continue
             index = closing_brace(index)
@@ -264,7 +300,15 @@ def scan(text):
                 statement, start = "", -1
             else:
                 statement += "{}"
-    return names, directives
+    return found, directives
+
+
+def scan(text):
+    """What a source file declares at namespace scope that rule 1 keeps to the file:
+    ([(name, meaning, line)], [line of each using-directive]). The meaning is the entity a
+    using-declaration names ("logevent::Record") and None for a name the file declares itself."""
+    found, directives = declarations(text)
+    return [(each.name, each.used, each.line) for each in found if each.private], directives
 
 
 def private_names(text):
@@ -330,6 +374,170 @@ def batched_directives(folders):
     return found
 
 
+INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# Operators are found through their operands' types: two files' operators of one symbol for
+# different types mean what they meant alone.
+OPERATOR = re.compile(r"operator\W")
+
+
+class Tree:
+    """The project's sources under a root, read once each: what each declares at namespace
+    scope, and what each sees (its own names and those of the project headers it includes,
+    directly or through others)."""
+
+    def __init__(self, root):
+        self.root = os.path.abspath(root)
+        self._declared = {}
+        self._includes = {}
+        self._seen = {}
+
+    def relative(self, path):
+        return os.path.relpath(path, self.root)
+
+    def _read(self, path):
+        if path not in self._declared:
+            with open(path, encoding="utf-8", errors="replace") as source:
+                text = source.read()
+            self._declared[path] = declarations(text)[0]
+            folders = [os.path.dirname(path), self.root, os.path.join(self.root, "library")]
+            included = []
+            for name in INCLUDE.findall(text):
+                for folder in folders:
+                    candidate = os.path.normpath(os.path.join(folder, name))
+                    if os.path.isfile(candidate):
+                        included.append(candidate)
+                        break
+            self._includes[path] = included
+        return self._declared[path]
+
+    def headers(self, path):
+        """The project headers a file includes, directly or through others."""
+        self._read(path)
+        found, pending = [], list(self._includes[path])
+        while pending:
+            header = pending.pop(0)
+            if header in found or header == path:
+                continue
+            found.append(header)
+            self._read(header)
+            pending.extend(self._includes[header])
+        return found
+
+    def seen(self, path):
+        """{name: {meaning: where}} of what a file sees at namespace scope. A meaning is
+        ("private", owner, name) for a name with internal linkage, ("using", entity) for a
+        using-declaration, ("function", name, declared in) for a function of the program, and
+        ("entity", name) for a type or variable of it, each name qualified by its namespaces;
+        where is "path:line"."""
+        path = os.path.abspath(path)
+        if path in self._seen:
+            return self._seen[path]
+        headers = self.headers(path)
+        declared_in = {}  # a function the headers declare: the first header that does
+        for header in headers:
+            for each in self._read(header):
+                if each.kind == "function" and not each.private:
+                    declared_in.setdefault(each.qualified(), header)
+        names = defaultdict(dict)
+        for owner in [path] + headers:
+            for each in self._read(owner):
+                if OPERATOR.match(each.name) and not each.private:
+                    continue
+                if each.used:
+                    meaning = ("using", each.used)
+                elif each.private:
+                    meaning = ("private", self.relative(owner), each.qualified())
+                elif each.kind == "function":
+                    meaning = ("function", each.qualified(),
+                               self.relative(declared_in.get(each.qualified(), owner)))
+                else:
+                    meaning = ("entity", each.qualified())
+                names[each.name].setdefault(meaning, "%s:%d" % (self.relative(owner), each.line))
+        self._seen[path] = names
+        return names
+
+
+def entity(meaning):
+    """The qualified name of what a meaning names outside any one file, or None."""
+    return None if meaning[0] == "private" else meaning[1]
+
+
+def harmless(meaning, others):
+    """Whether a file that sees others (the meanings of one name) and comes to see meaning too
+    still means what it meant: meaning is one of the program's entities, and each of the
+    others is another namespace's or the same entity (a using-declaration of it, or the same
+    function declared in the same header)."""
+    if meaning[0] == "private":
+        return False
+    for other in others:
+        if other[0] == "private":
+            return False
+        if entity(other) != entity(meaning):
+            continue
+        if meaning[0] == "using" or other[0] == "using":
+            continue
+        if meaning != other:
+            return False
+    return True
+
+
+def namesakes(tree, paths):
+    """(name, path, path) for each name that two of the files (a batch) see with meanings that
+    differ: compiled together, either file would see the other's meanings too."""
+    found = []
+    for index, first in enumerate(paths):
+        for second in paths[index + 1:]:
+            one, other = tree.seen(first), tree.seen(second)
+            for name in sorted(set(one) & set(other)):
+                mine, theirs = set(one[name]), set(other[name])
+                if all(harmless(meaning, theirs) for meaning in mine - theirs) and \
+                        all(harmless(meaning, mine) for meaning in theirs - mine):
+                    continue
+                found.append((name, first, second))
+    return found
+
+
+def batches(folders):
+    """(batch, [path of each file it holds]) for each batch in the folders."""
+    found = []
+    for folder in folders:
+        for batch in sorted(glob.glob(os.path.join(folder, "unity_*.cxx"))):
+            with open(batch, encoding="utf-8") as unity:
+                found.append((batch, [path for path in BATCH_INCLUDE.findall(unity.read())
+                                      if os.path.isfile(path)]))
+    return found
+
+
+def described(meaning):
+    if meaning[0] == "private":
+        return "%s, private to %s" % (meaning[2], meaning[1])
+    if meaning[0] == "using":
+        return "a using-declaration of " + meaning[1]
+    if meaning[0] == "function":
+        return "the function %s declared in %s" % (meaning[1], meaning[2])
+    return meaning[1]
+
+
+def check_namesakes(root, folders):
+    tree = Tree(root)
+    found = []
+    for batch, paths in batches(folders):
+        for name, first, second in namesakes(tree, paths):
+            found.append((batch, name, first, second))
+            print("privatenames: '%s' means one thing in %s and another in %s, which compile "
+                  "together in the batch %s:"
+                  % (name, tree.relative(first), tree.relative(second), batch))
+            for path in (first, second):
+                for meaning, where in sorted(tree.seen(path)[name].items(), key=lambda x: x[1]):
+                    print("privatenames:   %s sees %s: %s" % (tree.relative(path), where,
+                                                              described(meaning)))
+    if found:
+        print("privatenames: give the file's own one a name of its own, or share one "
+              "declaration in a header")
+        return 1
+    return 0
+
+
 def check_clashes(root):
     found = clashes(root)
     for layer, name, paths in found:
@@ -361,7 +569,7 @@ def main(argv):
             print(path)
         return 0
     if len(argv) > 2 and argv[1] == "--batches":
-        return max(check_clashes(argv[2]), check_batches(argv[3:]))
+        return max(check_clashes(argv[2]), check_batches(argv[3:]), check_namesakes(argv[2], argv[3:]))
     return check_clashes(argv[1] if len(argv) > 1 else os.path.join(here, ".."))
 
 

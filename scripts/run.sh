@@ -8,11 +8,15 @@
 # server, points the client's settings at it, starts the client, and stops the server when the
 # client ends.
 #
-#   BUILD_DIR        the build folder (default: build/)
+#   BUILD_DIR        the build folder (default: build/, or build-edit/ when CLIENT_UNITY is OFF)
 #   DEVSERVER_STATE  the server's state folder (default: devserver/var/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-$top/build}
+# CLIENT_UNITY=OFF builds into a folder of its own, as scripts/build.sh does.
+case ${CLIENT_UNITY:-ON} in
+  OFF | off | Off | 0 | FALSE | false | NO | no) build=${BUILD_DIR:-$top/build-edit} ;;
+  *) build=${BUILD_DIR:-$top/build} ;;
+esac
 state=${DEVSERVER_STATE:-$top/devserver/var}
 demo_users=(alice bob carol)
 

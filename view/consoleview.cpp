@@ -495,6 +495,16 @@ void ConsoleView::restoreDocument() {
   std::string bytes;
   if (!serializeMessage(request, bytes))
     return;
+  // The document may be current already: restored by an earlier try whose reply was lost, or
+  // from elsewhere since the wizard listed it. The server's state is read first, and nothing is
+  // sent when it holds the document; unread, the restore goes out, and the server refuses a
+  // second one.
+  if (isCurrent(*document).value_or(false)) {
+    const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+    const QString name = QString::fromStdString(document->document_name());
+    Prompter::information(this, title, tr("RestoreDocumentAlreadyCurrentInformation").arg(name));
+    return;
+  }
   m_restoreOutcome = common::UnsetEr;
   const QPointer<ConsoleView> self(this);
   if (deliverOwnRequest(common::InsertDocument, common::RestoreDocument, bytes) || self.isNull())
@@ -505,24 +515,39 @@ void ConsoleView::restoreDocument() {
 }
 
 void ConsoleView::reportFailedRestore(const Document &restored, common::Ercode failure) {
-  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
-  const QString name = QString::fromStdString(restored.document_name());
-  if (failure != common::ServiceOutcomeUnknownEr) {
-    Prompter::warning(this, title, tr("RestoreDocumentFailedWarning").arg(name, errorCodeText(failure)));
+  if (failure == common::ServiceOutcomeUnknownEr) {
+    tellRestored(restored);
     return;
   }
-  // A restored document is current again under its own id: one read tells.
+  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+  const QString name = QString::fromStdString(restored.document_name());
+  Prompter::warning(this, title, tr("RestoreDocumentFailedWarning").arg(name, errorCodeText(failure)));
+}
+
+std::optional<bool> ConsoleView::isCurrent(const Document &restored, common::Ercode *readFailure) {
   SelectDocumentReply held;
   const DirectExchangeResult read = exchangeDirectly(common::SelectDocument, common::NoOp,
                                                      DocumentRequests::selectStoredBody(restored.document_id()));
   if (!read.parsedInto(&held)) {
-    const common::Ercode readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
-    Prompter::warning(this, title, tr("RestoreDocumentOutcomeUnknownWarning").arg(name, errorCodeText(readFailure)));
-  } else if (held.document_size() > 0) {
-    Prompter::information(this, title, tr("RestoreDocumentReplyLostButRestoredInformation").arg(name));
-  } else {
-    Prompter::warning(this, title, tr("RestoreDocumentReplyLostNotRestoredWarning").arg(name));
+    if (readFailure != nullptr)
+      *readFailure = read.succeeded() ? common::ProtoParseFromStringEr : read.ercode();
+    return std::nullopt;
   }
+  return held.document_size() > 0;
+}
+
+void ConsoleView::tellRestored(const Document &restored) {
+  const QString title = QCoreApplication::translate("QWizard", "RestoreDocumentWizardTitle");
+  const QString name = QString::fromStdString(restored.document_name());
+  // A restored document is current again under its own id: one read tells.
+  common::Ercode readFailure = common::UnsetEr;
+  const std::optional<bool> current = isCurrent(restored, &readFailure);
+  if (!current)
+    Prompter::warning(this, title, tr("RestoreDocumentOutcomeUnknownWarning").arg(name, errorCodeText(readFailure)));
+  else if (*current)
+    Prompter::information(this, title, tr("RestoreDocumentReplyLostButRestoredInformation").arg(name));
+  else
+    Prompter::warning(this, title, tr("RestoreDocumentReplyLostNotRestoredWarning").arg(name));
 }
 
 // The wizard does all its work itself: its result is not needed here.

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class QMenu;
 
 // The console window, first and last window of a run: log on and off, the event log, the
@@ -79,6 +81,12 @@ private:
   // Says how a restore that did not succeed ended: refused, or, after a lost reply, what
   // the server holds of the document.
   void reportFailedRestore(const Document &restored, common::Ercode failure);
+  // Whether the server holds the document as a current one (restored); nothing, and the code in
+  // readFailure when given, when the read fails.
+  std::optional<bool> isCurrent(const Document &restored, common::Ercode *readFailure = nullptr);
+  // After a restore whose reply was lost: reads the document back and tells what the server
+  // holds (restored, not restored, or unknown when the read fails too).
+  void tellRestored(const Document &restored);
   // Shows why a folder, message folder or message could not be deleted.
   void processRefusedDeletion(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
                               const std::string &reply);

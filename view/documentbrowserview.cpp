@@ -13,6 +13,7 @@
 #include "foldertree.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
+#include "documentopening.h"
 #include "keyopening.h"
 #include "core/keyrequests.h"
 #include "gui/lib/prompter.h"
@@ -564,9 +565,7 @@ void DocumentBrowserView::openDocumentKey(const DocumentKey &documentKey) {
   });
 }
 
-void DocumentBrowserView::openDocument(const Document &document) {
-  send(common::SelectDocument, common::OpenDocument, DocumentRequests::selectDocumentWithBody(document.document_id()));
-}
+void DocumentBrowserView::openDocument(const Document &document) { DocumentOpening::openDocument(this, document); }
 
 void DocumentBrowserView::openDocumentKeyring(const Document &document) {
   send(common::SelectDocumentKey, common::OpenDocumentKeyring, selectDocumentKeyring(document));

@@ -113,7 +113,8 @@ void DocumentBrowserView::insertDocument(common::Opcode minorOpcode, const Inser
 
 void DocumentBrowserView::setupFailureTable() {
   // A folder's listing that failed says so, rather than leaving the list looking empty: once for
-  // its two selects. The other selects of the window say nothing here.
+  // its two selects. The other selects of the window say nothing here: the opening of a document,
+  // of a key or of a folder key tells its own failure where it is sent.
   const auto oncePerListing = [this](Failure &failure) {
     if (failure.minorOpcode != common::OpenFolder || m_listingFailureShown)
       failure.warning = nullptr;

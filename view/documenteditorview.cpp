@@ -128,16 +128,7 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
 
   setupFailureTable();
   setupWindow();
-  setupFileMenu();
-  setupEditMenu();
-  setupViewMenu();
-  setupTableMenu();
-  setupInsertMenu();
-  setupFormatMenu();
-  setupToolsMenu();
-  createToolBars();
-  createFormattingToolBar();
-  createIconToolBar();
+  setupMenusAndToolBars();
 
   // The body is read into its document before the editor lays it out, once.
   const BoundedBody body = decodeHtmlBody(documentRecord.document_body(), *bodyDocument);
@@ -145,7 +136,7 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   statusBar()->addWidget(m_simplifiedNotice, 1);
   setSimplifiedNotice(m_simplifiedNotice);
   bodyDocument->setModified(false);
-  setBodySimplified(body.simplified);
+  setBodySimplified(body.simplified, body.picturesLeftOut);
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 
@@ -780,7 +771,7 @@ void DocumentEditorView::setupRevisionDock() {
 void DocumentEditorView::toggleRevisionHistory(bool checked) {
   if (!checked) {
     editor->setDocument(bodyDocument);
-    m_simplifiedNotice->setSimplified(isBodySimplified());
+    m_simplifiedNotice->setSimplified(isBodySimplified(), SimplifiedBodyNotice::Body, isBodyPicturesLeftOut());
     applyPermissions(documentRecord.document_security_descriptor());
     revisionList->clear();
     revisionDocument->clear();
@@ -844,6 +835,6 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
     read->setModified(false);
     showDocument(*editor, read);
     delete std::exchange(revisionDocument, read);
-    m_simplifiedNotice->setSimplified(revision.simplified);
+    m_simplifiedNotice->setSimplified(revision.simplified, SimplifiedBodyNotice::Body, revision.picturesLeftOut);
   }
 }

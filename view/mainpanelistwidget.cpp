@@ -4,6 +4,7 @@
 #include "core/documentkeyvalidator.h"
 #include "core/folderkeyreader.h"
 #include "core/folderkeyvalidator.h"
+#include "gui/bus/eventcodes.h"
 #include "listitemrecords.h"
 #include "recorditemindex.h"
 

@@ -5,7 +5,7 @@
 
 #include "wizard/createdocumentkeywizard.h"
 #include "gui/dialog/directselect.h"
-#include "core/documentrequests.h"
+#include "documentopening.h"
 #include "core/keyrequests.h"
 #include "listitemrecords.h"
 #include "messageeditorview.h"
@@ -33,6 +33,7 @@
 #include "updatedocumentkeyrequest.pb.h"
 #include "selectuserreply.pb.h"
 
+#include <ace/Log_Msg.h>
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
@@ -44,6 +45,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStringList>
 
 #include <algorithm>
@@ -88,23 +90,23 @@ RecipientChanges recipientChanges(const Users &chosen, const Users &current) {
   return RecipientChanges{without(chosenSorted, currentSorted), without(currentSorted, chosenSorted)};
 }
 
-Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId) {
-  const SelectUserRequest request = selectRecipientsLackingDocumentKey(messageId, documentId);
+Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId, common::Ercode *failure) {
   SelectUserReply reply;
   Users users;
-  if (directSelect(common::SelectUser, request, &reply)) {
-    for (const User &user : reply.user())
-      *users.add_user() = user;
-  }
+  *failure = checkedSelect(common::SelectUser, selectRecipientsLackingDocumentKey(messageId, documentId), &reply);
+  if (*failure == common::NoEr)
+    users.mutable_user()->Swap(reply.mutable_user());
   return users;
 }
 
-Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document) {
+Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document,
+                                            common::Ercode *failure) {
   SelectDocumentKeyRequest request = selectDocumentKeyring(document);
   request.mutable_sql_clauses()->add_where_clause(recipientsOfMessage(messageId, "document_key_user_id"));
   SelectDocumentKeyReply reply;
   Users users;
-  if (!directSelect(common::SelectDocumentKey, request, &reply))
+  *failure = checkedSelect(common::SelectDocumentKey, request, &reply);
+  if (*failure != common::NoEr)
     return users;
   for (const DocumentKey &key : reply.document_key()) {
     if (!isLastinglyRefused(key))
@@ -134,25 +136,32 @@ void MessageEditorView::addUsersBcc() { addUsers(MessageUser::BCC, m_bccLineEdit
 void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
   const std::array<MessageUser::ufield, 3> fields = {MessageUser::TO, MessageUser::CC, MessageUser::BCC};
   // The first choice starts from the recipients read on opening; every later one reads them
-  // afresh.
+  // afresh. A read that fails offers nothing: the dialog would start from recipients that are
+  // not the server's, and the choice would add again those who are there.
   std::array<Users, 3> current;
   if (m_openingRecipients) {
     current = std::move(*m_openingRecipients);
     m_openingRecipients.reset();
   } else {
-    for (std::size_t index = 0; index < fields.size(); ++index)
-      current[index] = selectMessageUsers(m_message, fields[index], false);
+    for (std::size_t index = 0; index < fields.size(); ++index) {
+      common::Ercode failure = common::NoEr;
+      current[index] = selectMessageUsers(m_message, fields[index], false, &failure);
+      if (failure != common::NoEr) {
+        Prompter::warning(this, windowTitle(), tr("RecipientsUnreadWarning").arg(errorCodeText(failure)),
+                          QMessageBox::Ok);
+        return;
+      }
+    }
   }
+  // The field's recipients as the server held them before the choice.
+  const Users before = current[std::size_t(field)];
 
   SelectUsersDialog dialog(this);
   dialog.setUserId(registry()->userId(), true);
-  // The dialog takes the field's users over; what the choice changed is told by their ids.
-  Users fieldIds;
+  // The dialog takes the field's users over; what the choice changed is told against before.
   for (std::size_t index = 0; index < fields.size(); ++index) {
     // A user stands in one field at most: those of the other fields are not offered.
     if (fields[index] == field) {
-      for (const User &user : current[index].user())
-        fieldIds.add_user()->set_user_id(user.user_id());
       dialog.addSelectedUsers(std::move(current[index]));
       continue;
     }
@@ -164,13 +173,48 @@ void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
     return;
 
   const Users chosen = dialog.selectedUsers();
-  const RecipientChanges changes = recipientChanges(chosen, fieldIds);
-  insertMessageUsers(changes.added, field);
-  deleteMessageUsers(changes.removed);
-  names->setText(formatUserNames(chosen));
+  const RecipientChanges changes = recipientChanges(chosen, before);
+  std::vector<RowWrite> writes;
+  if (!insertMessageUsers(changes.added, field, &writes) || !deleteMessageUsers(changes.removed, &writes))
+    return;
+  if (std::all_of(writes.begin(), writes.end(), [](const RowWrite &each) { return each.failure == common::NoEr; })) {
+    names->setText(formatUserNames(chosen));
+    return;
+  }
+  // Not every change came out as chosen: the line shows what the server holds now.
+  const QPointer<MessageEditorView> self(this);
+  common::Ercode readFailure = common::NoEr;
+  const Users held = selectMessageUsers(m_message, field, false, &readFailure);
+  if (self.isNull())
+    return;
+  std::optional<std::set<std::uint32_t>> heldIds;
+  if (readFailure == common::NoEr) {
+    heldIds.emplace();
+    for (const User &user : held.user())
+      heldIds->insert(user.user_id());
+    names->setText(formatUserNames(held));
+  } else {
+    // Unread: the line shows the recipients last confirmed, the changes still unknown left out.
+    const auto confirmed = [&writes](std::uint32_t id, bool adds) {
+      return std::any_of(writes.begin(), writes.end(), [id, adds](const RowWrite &each) {
+        return each.id == id && each.adds == adds && each.failure == common::NoEr;
+      });
+    };
+    Users shown;
+    for (const User &user : before.user())
+      if (!confirmed(user.user_id(), false))
+        *shown.add_user() = user;
+    for (const User &user : changes.added.user())
+      if (confirmed(user.user_id(), true))
+        *shown.add_user() = user;
+    names->setText(formatUserNames(shown));
+  }
+  tellRowWrites(RowKind::Recipient, writes, heldIds, readFailure);
 }
 
-void MessageEditorView::insertMessageUsers(const Users &users, MessageUser::ufield field) {
+bool MessageEditorView::insertMessageUsers(const Users &users, MessageUser::ufield field,
+                                           std::vector<RowWrite> *writes) {
+  const QPointer<MessageEditorView> self(this);
   for (const User &user : users.user()) {
     InsertMessageUserRequest request;
     MessageUser *row = request.mutable_message_user();
@@ -178,18 +222,128 @@ void MessageEditorView::insertMessageUsers(const Users &users, MessageUser::ufie
     row->set_message_user_user_id(user.user_id());
     row->set_message_user_message_folder_id(0);
     row->set_message_user_field(field);
-    deliver(common::InsertMessageUser, common::NoOp, request);
+    const common::Ercode failure = sendRowWrite(common::InsertMessageUser, request);
+    if (self.isNull())
+      return false;
+    writes->push_back({user.user_id(),
+                       formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()), true,
+                       failure});
   }
+  return true;
 }
 
-void MessageEditorView::deleteMessageUsers(const Users &users) {
+bool MessageEditorView::deleteMessageUsers(const Users &users, std::vector<RowWrite> *writes) {
+  const QPointer<MessageEditorView> self(this);
   for (const User &user : users.user()) {
     DeleteMessageUserRequest request;
     MessageUser *row = request.mutable_message_user();
     row->set_message_user_message_id(m_message.message_id());
     row->set_message_user_user_id(user.user_id());
-    deliver(common::DeleteMessageUser, common::NoOp, request);
+    const common::Ercode failure = sendRowWrite(common::DeleteMessageUser, request);
+    if (self.isNull())
+      return false;
+    writes->push_back({user.user_id(),
+                       formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()), false,
+                       failure});
   }
+  return true;
+}
+
+bool MessageEditorView::recipientsConfirmedForSending() {
+  const QPointer<MessageEditorView> self(this);
+  const std::array<std::pair<MessageUser::ufield, QLineEdit *>, 3> lines = {
+      {{MessageUser::TO, m_toLineEdit}, {MessageUser::CC, m_ccLineEdit}, {MessageUser::BCC, m_bccLineEdit}}};
+  std::array<QString, 3> held;
+  int recipients = 0;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    common::Ercode failure = common::NoEr;
+    const Users users = selectMessageUsers(m_message, lines[index].first, false, &failure);
+    if (self.isNull())
+      return false;
+    if (failure != common::NoEr) {
+      Prompter::warning(this, windowTitle(), tr("SendRecipientsUnreadWarning").arg(errorCodeText(failure)),
+                        QMessageBox::Ok);
+      return false;
+    }
+    held[index] = formatUserNames(users);
+    recipients += users.user_size();
+  }
+  bool same = true;
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    same = same && lines[index].second->text() == held[index];
+    lines[index].second->setText(held[index]);
+  }
+  if (recipients == 0) {
+    Prompter::warning(this, windowTitle(), tr("SendWithoutRecipientsWarning"), QMessageBox::Ok);
+    return false;
+  }
+  if (!same) {
+    Prompter::warning(this, windowTitle(), tr("SendRecipientsChangedWarning"), QMessageBox::Ok);
+    return false;
+  }
+  return true;
+}
+
+common::Ercode MessageEditorView::sendRowWrite(common::Opcode majorOpcode,
+                                               const google::protobuf::MessageLite &request) {
+  std::string bytes;
+  if (!request.SerializeToString(&bytes)) {
+    ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: request %d does not serialise\n"), int(majorOpcode)));
+    return common::ProtoSerializeToStringEr;
+  }
+  common::Ercode failure = common::UnsetEr;
+  if (deliverOwnRequest(majorOpcode, common::NoOp, bytes, nullptr, &failure))
+    return common::NoEr;
+  // No reply reached the window at all: the request may have been carried out all the same.
+  return failure == common::UnsetEr ? common::ServiceOutcomeUnknownEr : failure;
+}
+
+void MessageEditorView::tellRowWrites(RowKind kind, const std::vector<RowWrite> &writes,
+                                      const std::optional<std::set<std::uint32_t>> &held, common::Ercode readFailure) {
+  const bool recipient = kind == RowKind::Recipient;
+  // Per kind and direction: not carried out (with the reason), and perhaps carried out.
+  const auto notDone = [recipient](bool adds) {
+    return recipient ? (adds ? tr("RecipientNotAdded") : tr("RecipientNotRemoved"))
+                     : (adds ? tr("DocumentNotAttached") : tr("DocumentNotDetached"));
+  };
+  const auto mayBeDone = [recipient](bool adds) {
+    return recipient ? (adds ? tr("RecipientMayBeAdded") : tr("RecipientMayBeRemoved"))
+                     : (adds ? tr("DocumentMayBeAttached") : tr("DocumentMayBeDetached"));
+  };
+  QStringList lines;
+  bool anyLost = false;
+  bool anyUnknown = false;
+  for (const RowWrite &each : writes) {
+    if (each.failure == common::NoEr)
+      continue;
+    if (each.failure != common::ServiceOutcomeUnknownEr) {
+      lines << notDone(each.adds).arg(each.name, errorCodeText(each.failure));
+      continue;
+    }
+    anyLost = true;
+    if (!held) {
+      anyUnknown = true;
+      lines << mayBeDone(each.adds).arg(each.name);
+    } else if ((held->count(each.id) != 0) != each.adds) {
+      lines << notDone(each.adds).arg(each.name, tr("ReplyLostNotDoneReason"));
+    }
+  }
+  if (lines.isEmpty()) {
+    // Only answers went missing: the read shows every change made.
+    if (anyLost)
+      statusBar()->showMessage(recipient ? tr("RecipientsReplyLostButStoredStatus")
+                                         : tr("DocumentsReplyLostButStoredStatus"));
+    return;
+  }
+  // Unread, the line or list shows what was last confirmed.
+  const QString heading =
+      held ? (recipient ? tr("RecipientsNotChangedWarning") : tr("DocumentsNotChangedWarning"))
+           : (recipient ? tr("RecipientsNotChangedUnreadWarning") : tr("DocumentsNotChangedUnreadWarning"))
+                 .arg(errorCodeText(readFailure));
+  KeyOutcomes::tell(this, windowTitle(), heading, lines,
+                    anyUnknown ? (recipient ? tr("RecipientsMayBeChangedAdvice") : tr("DocumentsMayBeChangedAdvice"))
+                               : QString(),
+                    false);
 }
 
 // --- attached documents ---------------------------------------------------------------------
@@ -202,15 +356,18 @@ void MessageEditorView::addDocumentItem(Document &document, RecordPool *pool, So
   inserter.insert(new PackedListItem<Document>(icon, DocumentItemType, DocumentDataRole, document, pool));
 }
 
-void MessageEditorView::listAttachedDocuments() {
-  const SelectDocumentRequest request = selectAttachedDocuments(m_message.message_id());
+common::Ercode MessageEditorView::listAttachedDocuments() {
   SelectDocumentReply reply;
-  if (!directSelect(common::SelectDocument, request, &reply))
-    return;
+  const common::Ercode failure =
+      checkedSelect(common::SelectDocument, selectAttachedDocuments(m_message.message_id()), &reply);
+  if (failure != common::NoEr)
+    return failure;
+  m_documentList->clear();
   RecordPool pool;
   SortedInserter inserter(m_documentList);
   for (Document &document : *reply.mutable_document())
     addDocumentItem(document, &pool, inserter);
+  return common::NoEr;
 }
 
 void MessageEditorView::attachDocument() {
@@ -225,15 +382,26 @@ void MessageEditorView::attachDocument() {
     return;
   WaitCursor waitCursor;
   Documents chosen = dialog.selectedDocuments();
-  SortedInserter inserter(m_documentList);
+  const QPointer<MessageEditorView> self(this);
+  std::vector<RowWrite> writes;
+  // A document is listed once the server has attached it.
+  std::vector<Document> attached;
   for (Document &document : *chosen.mutable_document()) {
     InsertMessageDocumentRequest request;
     MessageDocument *row = request.mutable_message_document();
     row->set_message_document_message_id(m_message.message_id());
     row->set_message_document_document_id(document.document_id());
-    addDocumentItem(document, nullptr, inserter);
-    deliver(common::InsertMessageDocument, common::NoOp, request);
+    const common::Ercode failure = sendRowWrite(common::InsertMessageDocument, request);
+    if (self.isNull())
+      return;
+    writes.push_back({document.document_id(), QString::fromStdString(document.document_name()), true, failure});
+    if (failure == common::NoEr)
+      attached.push_back(std::move(document));
   }
+  SortedInserter inserter(m_documentList);
+  for (Document &document : attached)
+    addDocumentItem(document, nullptr, inserter);
+  settleDocumentWrites(writes);
 }
 
 void MessageEditorView::detachDocument() {
@@ -241,21 +409,41 @@ void MessageEditorView::detachDocument() {
   if (selected.isEmpty())
     return;
   WaitCursor waitCursor;
+  const Document document = ListItemRecords::recordOf<Document>(selected.first(), DocumentDataRole);
   DeleteMessageDocumentRequest request;
   MessageDocument *row = request.mutable_message_document();
   row->set_message_document_message_id(m_message.message_id());
-  row->set_message_document_document_id(
-      ListItemRecords::recordOf<Document>(selected.first(), DocumentDataRole).document_id());
+  row->set_message_document_document_id(document.document_id());
   // The item goes when the reply succeeds (processReply).
-  deliver(common::DeleteMessageDocument, common::NoOp, request);
+  const QPointer<MessageEditorView> self(this);
+  const common::Ercode failure = sendRowWrite(common::DeleteMessageDocument, request);
+  if (self.isNull())
+    return;
+  settleDocumentWrites({{document.document_id(), QString::fromStdString(document.document_name()), false, failure}});
+}
+
+void MessageEditorView::settleDocumentWrites(const std::vector<RowWrite> &writes) {
+  if (std::all_of(writes.begin(), writes.end(), [](const RowWrite &each) { return each.failure == common::NoEr; }))
+    return;
+  // The list shows what the server holds now; unread, it keeps what was confirmed.
+  const QPointer<MessageEditorView> self(this);
+  const common::Ercode readFailure = listAttachedDocuments();
+  if (self.isNull())
+    return;
+  std::optional<std::set<std::uint32_t>> held;
+  if (readFailure == common::NoEr) {
+    held.emplace();
+    for (int row = 0; row < m_documentList->count(); ++row)
+      if (const std::optional<std::uint32_t> id = ListItemRecords::recordId(m_documentList->item(row)))
+        held->insert(*id);
+  }
+  tellRowWrites(RowKind::Document, writes, held, readFailure);
 }
 
 void MessageEditorView::openDocument(QListWidgetItem *item) {
   if (item == nullptr)
     return;
-  const Document document = ListItemRecords::recordOf<Document>(item, DocumentDataRole);
-  deliver(common::SelectDocument, common::OpenDocument,
-          DocumentRequests::selectDocumentWithBody(document.document_id()));
+  DocumentOpening::openDocument(this, ListItemRecords::recordOf<Document>(item, DocumentDataRole));
 }
 
 // --- document keys --------------------------------------------------------------------------
@@ -270,12 +458,25 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
   for (int row = 0; row < m_documentList->count(); ++row)
     documents.push_back(ListItemRecords::recordOf<Document>(m_documentList->item(row), DocumentDataRole));
 
+  const QPointer<MessageEditorView> self(this);
   bool anyLacking = false;
+  // The documents whose keys could not be read: their check is told as failed, never as done.
+  QStringList unread;
   for (const Document &document : documents) {
     // A key that cannot open the document is no key: its holder is asked about like the others,
     // and the new key takes the place of the old one.
-    Users lacking = selectUsersLackingDocumentKey(m_message.message_id(), document.document_id());
-    const Users unusable = selectUsersHoldingUnusableDocumentKey(m_message.message_id(), document);
+    common::Ercode failure = common::NoEr;
+    Users lacking = selectUsersLackingDocumentKey(m_message.message_id(), document.document_id(), &failure);
+    const Users unusable = failure == common::NoEr
+                               ? selectUsersHoldingUnusableDocumentKey(m_message.message_id(), document, &failure)
+                               : Users();
+    if (self.isNull())
+      return;
+    if (failure != common::NoEr) {
+      unread
+          << tr("DocumentKeysUnreadLine").arg(QString::fromStdString(document.document_name()), errorCodeText(failure));
+      continue;
+    }
     std::set<std::uint32_t> holders;
     for (const User &user : unusable.user()) {
       holders.insert(user.user_id());
@@ -299,10 +500,15 @@ void MessageEditorView::verifyDocumentKeys(int confirmation) {
       wizard.selectDocumentKeyUserWizardPage()->selectUsersWidget()->addSelectedUser(user);
     if (Prompter::exec(wizard) != QDialog::Accepted)
       continue;
-    const QPointer<MessageEditorView> self(this);
     sendDocumentKeys(document, wizard.documentKeys(), holders);
     if (self.isNull())
       return;
+  }
+  if (!unread.isEmpty()) {
+    Prompter::warning(this, tr("AllDocumentKeysVerifiedWindowTitle"),
+                      tr("DocumentKeysUnreadWarning") + QLatin1Char('\n') + unread.join(QLatin1Char('\n')),
+                      QMessageBox::Ok);
+    return;
   }
   if (anyLacking || confirmation != 0)
     return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/buscodes.h"
+
 #include "document.pb.h"
 #include "users.pb.h"
 
@@ -15,12 +17,13 @@ struct RecipientChanges {
 
 RecipientChanges recipientChanges(const Users &chosen, const Users &current);
 
-// The recipients of the message, in any field, who hold no key at all for the document. Empty
-// when the exchange fails.
-Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId);
+// The recipients of the message, in any field, who hold no key at all for the document. A read
+// that fails or is refused gives no users and its code in failure (NoEr otherwise): it is never
+// an answer that nobody lacks a key.
+Users selectUsersLackingDocumentKey(std::uint32_t messageId, std::uint32_t documentId, common::Ercode *failure);
 
 // The recipients of the message who hold a key for the document that cannot open it any more:
 // switched off, past its expiration date, without the view permission, or unreadable. Keys
 // outside their months, days or hours, or whose session ran out, still count: they open again
-// by themselves. The users carry the id and names the keys name. Empty when the exchange fails.
-Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document);
+// by themselves. The users carry the id and names the keys name. A failed read as above.
+Users selectUsersHoldingUnusableDocumentKey(std::uint32_t messageId, const Document &document, common::Ercode *failure);

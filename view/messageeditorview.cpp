@@ -23,7 +23,6 @@
 #include "deletemessagedocumentrequest.pb.h"
 #include "deletemessagereply.pb.h"
 #include "deletemessagerequest.pb.h"
-#include "insertmessagedocumentrequest.pb.h"
 #include "logeventcopymessagetoclipboardrequest.pb.h"
 #include "logeventexportmessagetopdffilerequest.pb.h"
 #include "logeventexportmessagetotextfilerequest.pb.h"
@@ -116,23 +115,14 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
 
   setupFailureTable();
   setupWindow();
-  setupFileMenu();
-  setupEditMenu();
-  setupViewMenu();
-  setupTableMenu();
-  setupInsertMenu();
-  setupFormatMenu();
-  setupToolsMenu();
-  createToolBars();
-  createFormattingToolBar();
-  createIconToolBar();
+  setupMenusAndToolBars();
   setupAddresseeToolBar();
 
   auto *document = new TextDocument(this);
   const BoundedBody body = decodeHtmlBody(m_message.message_body(), *document);
   document->setModified(false);
   setSimplifiedNotice(m_simplifiedNotice);
-  setBodySimplified(body.simplified);
+  setBodySimplified(body.simplified, body.picturesLeftOut);
   showDocument(*editor, document);
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
@@ -389,6 +379,11 @@ void MessageEditorView::send() {
   // The reply came back before saveMessage returned: a body still modified was not stored.
   if (isModified())
     return;
+  // The message goes to the recipients the server holds: never without a word to fewer, or to
+  // nobody, than the lines show.
+  const QPointer<MessageEditorView> self(this);
+  if (!recipientsConfirmedForSending() || self.isNull())
+    return;
   close();
 }
 
@@ -465,9 +460,18 @@ void MessageEditorView::setupFailureTable() {
     if (failure.outcomeUnknown())
       settleLostDiscard(failure.request);
   };
+  // The recipients and attachments a choice writes: the choice tells in one box those that did
+  // not come out as chosen, with the lines and the list read back from the server.
   setFailureTable(staticMetaObject,
                   {{common::UpdateMessage, QT_TR_NOOP("SaveMessageFailedWarning"), nullptr, settleUpdate},
-                   {common::DeleteMessage, QT_TR_NOOP("DeleteMessageFailedWarning"), nullptr, settleDiscard}});
+                   {common::DeleteMessage, QT_TR_NOOP("DeleteMessageFailedWarning"), nullptr, settleDiscard},
+                   {common::InsertMessageUser, nullptr, nullptr},
+                   {common::DeleteMessageUser, nullptr, nullptr},
+                   {common::InsertMessageDocument, nullptr, nullptr},
+                   {common::DeleteMessageDocument, nullptr, nullptr},
+                   // The keys made for the recipients: told per document in one box as well.
+                   {common::InsertDocumentKey, nullptr, nullptr},
+                   {common::UpdateDocumentKey, nullptr, nullptr}});
 }
 
 void MessageEditorView::settleLostDiscard(const std::string &request) {
@@ -489,22 +493,6 @@ void MessageEditorView::settleLostDiscard(const std::string &request) {
     return;
   }
   WriteReadBack::tell(this, windowTitle(), WriteReadBack::Change::Delete, subject(), outcome);
-}
-
-void MessageEditorView::receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                                     common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) {
-  const QPointer<MessageEditorView> self(this);
-  AbstractViewWindow::receiveError(majorOpcode, minorOpcode, request, majorErcode, minorErcode, reply);
-  if (self.isNull())
-    return;
-  if (majorOpcode == common::InsertMessageDocument) {
-    // The attachment was listed when it was sent; a refused insert takes it off again, so
-    // the window never shows a document the message does not have.
-    InsertMessageDocumentRequest parsed;
-    if (parsed.ParseFromString(request) &&
-        parsed.message_document().message_document_message_id() == m_message.message_id())
-      delete m_attachments->item(DocumentItemType, parsed.message_document().message_document_document_id());
-  }
 }
 
 void MessageEditorView::processReply(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,

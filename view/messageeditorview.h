@@ -74,10 +74,6 @@ signals:
   void pasteFromClipboard();
 
 public slots:
-  // The base answers the failed updates and deletion of this window's own; this acts besides on
-  // a refused attachment of this message.
-  void receiveError(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
-                    common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) override;
   // Detached documents and message updates.
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
                     const std::string &request = std::string(), const std::string &reply = std::string()) override;
@@ -159,12 +155,42 @@ private:
   void setFilterBoxesEnabled(bool enabled);
   void setReaderSelectable(bool selectable);
 
+  // One row the window writes beside the message (a recipient or an attached document), and
+  // how its request came back: NoEr when carried out, ServiceOutcomeUnknownEr when no reply
+  // came back, otherwise the code of the refusal.
+  struct RowWrite {
+    std::uint32_t id;
+    QString name;
+    bool adds;
+    common::Ercode failure;
+  };
+  enum class RowKind { Recipient, Document };
+
   // Recipients: the dialog for one field, the requests for what changed and the field's line
-  // of names.
+  // of names, which shows what the server holds once a request failed or lost its reply.
   void addUsers(MessageUser::ufield field, QLineEdit *names);
-  void insertMessageUsers(const Users &users, MessageUser::ufield field);
-  void deleteMessageUsers(const Users &users);
-  void listAttachedDocuments();
+  // Each sends one request per user, the window's own, and appends its outcome to writes; false
+  // when the window went meanwhile.
+  bool insertMessageUsers(const Users &users, MessageUser::ufield field, std::vector<RowWrite> *writes);
+  bool deleteMessageUsers(const Users &users, std::vector<RowWrite> *writes);
+  // Reads the three recipient lines from the server before the window closes to send: false,
+  // after saying why, when the server holds no recipient, holds others than the lines show, or
+  // cannot be read.
+  bool recipientsConfirmedForSending();
+  // Fills the document list from the server: NoEr, or the code of the failed read, which
+  // leaves the list as it was.
+  common::Ercode listAttachedDocuments();
+  // Attachments whose insert or delete failed: the list is read again from the server and the
+  // failures are told.
+  void settleDocumentWrites(const std::vector<RowWrite> &writes);
+  // Sends one row write of the window's own and gives its outcome (RowWrite::failure). The
+  // window may be gone when it returns.
+  common::Ercode sendRowWrite(common::Opcode majorOpcode, const google::protobuf::MessageLite &request);
+  // Tells in one box the writes of one choice that did not come out as chosen. held: the ids
+  // the server holds, as read since the writes (nothing when that read failed with
+  // readFailure); it settles the writes whose replies were lost.
+  void tellRowWrites(RowKind kind, const std::vector<RowWrite> &writes,
+                     const std::optional<std::set<std::uint32_t>> &held, common::Ercode readFailure);
   void addDocumentItem(Document &document, RecordPool *pool, SortedInserter &inserter);
   // Sends the keys the wizard made for one attached document: an update for a holder whose key
   // can no longer open it (holders), an insert for each other. When one is refused or its

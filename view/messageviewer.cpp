@@ -178,12 +178,13 @@ void MessageViewer::showRenderedPage(const std::string &html) { showPage(QString
 
 void MessageViewer::showPage(const QString &html) {
   // Bounded as it is read into a document of its own before the reader lays it out; that document
-  // is the one the reader shows, so that the page is read, and its pictures decoded, once.
+  // is the one the reader shows, so that the page is read, and its pictures decoded, once. Each
+  // body is drawn in its own place on it, below its header lines and above the next message's.
   auto *document = new TextDocument(m_reader);
   document->setDefaultFont(m_reader->document()->defaultFont());
-  const BoundedBody page = boundBody(html, *document);
+  const BoundedBody page = boundPage(html, *document);
   showDocument(*m_reader, document);
-  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain);
+  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain, page.picturesLeftOut);
 }
 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,

@@ -15,7 +15,9 @@ SelectDocumentKeyUserWizardPage::SelectDocumentKeyUserWizardPage(CreateDocumentK
   setSubTitle(QCoreApplication::translate("QWizardPage", "SelectDocumentKeyUserWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/users.png")));
   setLayout(m_selectUsersWidget->buttonLayout());
-  prepareKeyUserSelection(*m_selectUsersWidget, selectDocumentKeyHolders(wizard->documentId()));
+  m_holdersUnread = prepareKeyUserSelection(*m_selectUsersWidget, selectDocumentKeyHolders(wizard->documentId()));
+  if (m_holdersUnread != common::NoEr)
+    setSubTitle(keyHoldersUnreadText(m_holdersUnread));
   connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &SelectDocumentKeyUserWizardPage::setMode);
 }
 
@@ -23,7 +25,10 @@ SelectDocumentKeyUserWizardPage::~SelectDocumentKeyUserWizardPage() = default;
 
 void SelectDocumentKeyUserWizardPage::cleanupPage() {}
 
-bool SelectDocumentKeyUserWizardPage::isComplete() const { return !selectedUserItems().isEmpty(); }
+// Not while the holders are unknown: one of them could be chosen again.
+bool SelectDocumentKeyUserWizardPage::isComplete() const {
+  return m_holdersUnread == common::NoEr && !selectedUserItems().isEmpty();
+}
 
 QList<QListWidgetItem *> SelectDocumentKeyUserWizardPage::selectedUserItems() const {
   return m_selectUsersWidget->selectedUserItems();

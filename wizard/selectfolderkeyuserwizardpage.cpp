@@ -15,7 +15,9 @@ SelectFolderKeyUserWizardPage::SelectFolderKeyUserWizardPage(CreateFolderKeyWiza
   setSubTitle(QCoreApplication::translate("QWizardPage", "SelectFolderKeyUserWizardPageSubTitle"));
   setPixmap(QWizard::LogoPixmap, QPixmap(QStringLiteral(":icons/32x32/users.png")));
   setLayout(m_selectUsersWidget->buttonLayout());
-  prepareKeyUserSelection(*m_selectUsersWidget, selectFolderKeyHolders(wizard->folderId()));
+  m_holdersUnread = prepareKeyUserSelection(*m_selectUsersWidget, selectFolderKeyHolders(wizard->folderId()));
+  if (m_holdersUnread != common::NoEr)
+    setSubTitle(keyHoldersUnreadText(m_holdersUnread));
   connect(m_selectUsersWidget, &SelectUsersWidget::setMode, this, &SelectFolderKeyUserWizardPage::setMode);
 }
 
@@ -23,7 +25,10 @@ SelectFolderKeyUserWizardPage::~SelectFolderKeyUserWizardPage() = default;
 
 void SelectFolderKeyUserWizardPage::cleanupPage() {}
 
-bool SelectFolderKeyUserWizardPage::isComplete() const { return !selectedUserItems().isEmpty(); }
+// Not while the holders are unknown: one of them could be chosen again.
+bool SelectFolderKeyUserWizardPage::isComplete() const {
+  return m_holdersUnread == common::NoEr && !selectedUserItems().isEmpty();
+}
 
 QList<QListWidgetItem *> SelectFolderKeyUserWizardPage::selectedUserItems() const {
   return m_selectUsersWidget->selectedUserItems();

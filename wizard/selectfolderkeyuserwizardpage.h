@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/buscodes.h"
+
 #include <QList>
 #include <QWizardPage>
 
@@ -8,7 +10,8 @@ class QListWidgetItem;
 class SelectUsersWidget;
 
 // Chooses the users who receive a copy of the new folder key. Users who already hold a key
-// on the folder, and the logged-on user, are never offered. Complete once a user is chosen.
+// on the folder, and the logged-on user, are never offered. Complete once a user is chosen and
+// those holders were read.
 class SelectFolderKeyUserWizardPage : public QWizardPage {
   Q_OBJECT
 
@@ -29,4 +32,6 @@ private slots:
 
 private:
   SelectUsersWidget *m_selectUsersWidget;
+  // The read of the users who hold a key already failed so: nobody can be chosen.
+  common::Ercode m_holdersUnread = common::NoEr;
 };

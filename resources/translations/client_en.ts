@@ -568,7 +568,15 @@
     </message>
     <message>
         <source>PrintTooLongWarning</source>
-        <translation>This text would take more than %1 pages; it is not printed or exported.</translation>
+        <translation>This text would take more than %1 pages, more than can be laid out at once; it is not printed or exported.</translation>
+    </message>
+    <message>
+        <source>PrintLayingOut</source>
+        <translation>Laying out the pages…</translation>
+    </message>
+    <message>
+        <source>PrintingPages</source>
+        <translation>Printing the pages…</translation>
     </message>
 </context>
 <context>
@@ -769,6 +777,10 @@
     <message>
         <source>DictionaryWordsNotStoredWarning</source>
         <translation>These words of your personal dictionary may not have been stored on the server: %1. The program keeps no copy of them once it quits: add them again after your next logon if the spelling check marks them.</translation>
+    </message>
+    <message>
+        <source>RestoreDocumentAlreadyCurrentInformation</source>
+        <translation>The document &quot;%1&quot; has been restored already: the server holds it as a current document, so it was not restored again. Refresh the document browser to see it.</translation>
     </message>
     <message>
         <source>RestoreDocumentFailedWarning</source>
@@ -2558,6 +2570,98 @@
         <source>VerifyDocuments</source>
         <translation>Verify that the recipients hold keys for the attached documents</translation>
     </message>
+    <message>
+        <source>RecipientsUnreadWarning</source>
+        <translation>The recipients could not be read from the server: %1. They can be chosen once the server answers.</translation>
+    </message>
+    <message>
+        <source>SendRecipientsUnreadWarning</source>
+        <translation>The message has been saved but not sent: its recipients could not be read from the server: %1. Send it again once the server answers.</translation>
+    </message>
+    <message>
+        <source>SendWithoutRecipientsWarning</source>
+        <translation>The message has been saved but not sent: the server holds no recipient for it. Choose its recipients with To, Cc or Bcc.</translation>
+    </message>
+    <message>
+        <source>SendRecipientsChangedWarning</source>
+        <translation>The message has been saved but not sent: the server holds other recipients for it than the lines showed. The lines now show the recipients the server holds; Send sends the message to them.</translation>
+    </message>
+    <message>
+        <source>RecipientNotAdded</source>
+        <translation>%1 has not been added: %2.</translation>
+    </message>
+    <message>
+        <source>RecipientNotRemoved</source>
+        <translation>%1 has not been removed: %2.</translation>
+    </message>
+    <message>
+        <source>RecipientMayBeAdded</source>
+        <translation>%1 may have been added.</translation>
+    </message>
+    <message>
+        <source>RecipientMayBeRemoved</source>
+        <translation>%1 may have been removed.</translation>
+    </message>
+    <message>
+        <source>DocumentNotAttached</source>
+        <translation>&quot;%1&quot; has not been attached: %2.</translation>
+    </message>
+    <message>
+        <source>DocumentNotDetached</source>
+        <translation>&quot;%1&quot; has not been detached: %2.</translation>
+    </message>
+    <message>
+        <source>DocumentMayBeAttached</source>
+        <translation>&quot;%1&quot; may have been attached.</translation>
+    </message>
+    <message>
+        <source>DocumentMayBeDetached</source>
+        <translation>&quot;%1&quot; may have been detached.</translation>
+    </message>
+    <message>
+        <source>ReplyLostNotDoneReason</source>
+        <translation>no reply was received from the server, and reading it back shows the change was not made</translation>
+    </message>
+    <message>
+        <source>RecipientsReplyLostButStoredStatus</source>
+        <translation>Recipients changed: the server&apos;s reply was lost, and reading them back shows the server holds them as chosen.</translation>
+    </message>
+    <message>
+        <source>DocumentsReplyLostButStoredStatus</source>
+        <translation>Attached documents changed: the server&apos;s reply was lost, and reading them back shows the server holds them as chosen.</translation>
+    </message>
+    <message>
+        <source>RecipientsNotChangedWarning</source>
+        <translation>Not every recipient has been changed as chosen; the line shows the recipients the server holds:</translation>
+    </message>
+    <message>
+        <source>DocumentsNotChangedWarning</source>
+        <translation>Not every attached document has been changed as chosen; the list shows the documents the server holds:</translation>
+    </message>
+    <message>
+        <source>RecipientsNotChangedUnreadWarning</source>
+        <translation>Not every recipient is known to have been changed as chosen, and the recipients could not be read back: %1. The line shows the recipients last confirmed:</translation>
+    </message>
+    <message>
+        <source>DocumentsNotChangedUnreadWarning</source>
+        <translation>Not every attached document is known to have been changed as chosen, and the attached documents could not be read back: %1. The list shows the documents last confirmed:</translation>
+    </message>
+    <message>
+        <source>RecipientsMayBeChangedAdvice</source>
+        <translation>A change that may have been made is not sent again: the next choice of recipients reads what the server holds first.</translation>
+    </message>
+    <message>
+        <source>DocumentsMayBeChangedAdvice</source>
+        <translation>A change that may have been made is not sent again: reopening the message shows the documents the server holds.</translation>
+    </message>
+    <message>
+        <source>DocumentKeysUnreadWarning</source>
+        <translation>The recipients&apos; document keys could not be read for these attached documents, so they have not been verified; Verify Document Keys checks them again:</translation>
+    </message>
+    <message>
+        <source>DocumentKeysUnreadLine</source>
+        <translation>&quot;%1&quot;: %2.</translation>
+    </message>
 </context>
 <context>
     <name>MessageItemModel</name>
@@ -3588,6 +3692,10 @@
         <translation>Open Document...</translation>
     </message>
     <message>
+        <source>OpenDocumentFailed</source>
+        <translation>The document &quot;%2&quot; could not be opened: %1.</translation>
+    </message>
+    <message>
         <source>OpenDocumentKeyFailed</source>
         <translation>The document could not be opened through this key: %1.</translation>
     </message>
@@ -4263,6 +4371,10 @@
     <message>
         <source>SelectDocumentKeyPermissionsWizardPageTitle</source>
         <translation>Select Permissions</translation>
+    </message>
+    <message>
+        <source>KeyHoldersUnreadSubTitle</source>
+        <translation>The users who already hold such a key could not be read: %1. No key can be created until they are: cancel, and create the keys again once the server answers.</translation>
     </message>
     <message>
         <source>SelectDocumentKeyUserWizardPageSubTitle</source>
@@ -5065,6 +5177,10 @@
     <message>
         <source>BodySimplifiedNotice</source>
         <translation>This text is too large or too complex to show in full: it is shown simplified.</translation>
+    </message>
+    <message>
+        <source>BodyPicturesLeftOutNotice</source>
+        <translation>This text is too large or too complex to show in full: it is shown simplified, without its pictures.</translation>
     </message>
 </context>
 <context>

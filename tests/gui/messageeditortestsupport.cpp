@@ -6,7 +6,10 @@
 #include "deletemessagereply.pb.h"
 #include "insertdocumentkeyrequest.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
+#include "deletemessagedocumentrequest.pb.h"
+#include "deletemessageuserrequest.pb.h"
 #include "insertmessagedocumentrequest.pb.h"
+#include "insertmessageuserrequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentkeyrequest.pb.h"
 #include "selectdocumentreply.pb.h"
@@ -113,16 +116,33 @@ void MessageEditorTest::init() {
   m_refuseUpdates = false;
   m_loseUpdateReplies = false;
   m_refuseDetach = false;
+  m_openAnswer = common::NoEr;
   m_refusedAttachment = 0;
+  m_rowWrites.clear();
+  m_library = {
+      {7, document(7, "Zeta")}, {8, document(8, "Alpha")}, {9, document(9, "Beta")}, {10, document(10, "Gamma")}};
+  m_recipientReads.clear();
+  m_lackingReads.clear();
+  m_attachmentReads.clear();
   m_deleteSqlState.clear();
   m_server = std::make_unique<DirectServer>([this](const DirectServer::Request &request) {
     DirectServer::Reply reply;
+    // A read that is lost or refused.
+    const auto failed = [&reply](const QString &how) {
+      reply.silent = how == QLatin1String("lost");
+      if (how == QLatin1String("refused"))
+        reply.majorErcode = int(common::DatabaseEr);
+      return !how.isEmpty();
+    };
     switch (request.majorOpcode) {
     case common::SelectUser: {
       const auto select = parsed<SelectUserRequest>(request.body);
       const auto &clauses = select.sql_clauses().where_clause();
       SelectUserReply users;
-      if (clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos) {
+      const bool lacking = clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos;
+      if (failed(lacking ? m_lackingReads : m_recipientReads))
+        break;
+      if (lacking) {
         const std::uint32_t documentId = idAfter(clauses.Get(0), "document_key_document_id");
         for (const User &each : m_lacking[documentId]) {
           const std::vector<DocumentKey> &held = m_held[documentId];
@@ -151,6 +171,8 @@ void MessageEditorTest::init() {
       break;
     }
     case common::SelectDocument: {
+      if (failed(m_attachmentReads))
+        break;
       SelectDocumentReply documents;
       for (const Document &each : m_attached)
         *documents.add_document() = each;
@@ -204,9 +226,55 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
     else if (m_loseUpdateReplies)
       majorEr = common::ServiceOutcomeUnknownEr;
     break;
-  case common::DeleteMessageDocument:
-    if (m_refuseDetach)
+  case common::InsertMessageUser:
+  case common::DeleteMessageUser:
+  case common::InsertMessageDocument:
+  case common::DeleteMessageDocument: {
+    const bool userRow = major == common::InsertMessageUser || major == common::DeleteMessageUser;
+    const MessageUser userWrite =
+        major == common::InsertMessageUser   ? parsed<InsertMessageUserRequest>(request).message_user()
+        : major == common::DeleteMessageUser ? parsed<DeleteMessageUserRequest>(request).message_user()
+                                             : MessageUser();
+    const std::uint32_t documentId =
+        major == common::InsertMessageDocument
+            ? parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id()
+        : major == common::DeleteMessageDocument
+            ? parsed<DeleteMessageDocumentRequest>(request).message_document().message_document_document_id()
+            : 0;
+    const std::uint32_t id = userRow ? userWrite.message_user_user_id() : documentId;
+    const auto answer = m_rowWrites.find(id);
+    QString outcome = answer != m_rowWrites.end() ? answer->second : QStringLiteral("made");
+    if ((major == common::InsertMessageDocument && id == m_refusedAttachment) ||
+        (major == common::DeleteMessageDocument && m_refuseDetach))
+      outcome = QStringLiteral("refused");
+    if (outcome == QLatin1String("made") || outcome == QLatin1String("lost after made")) {
+      const auto sameUser = [id](const User &each) { return each.user_id() == id; };
+      const auto sameDocument = [id](const Document &each) { return each.document_id() == id; };
+      switch (major) {
+      case common::InsertMessageUser:
+        m_recipients[userWrite.message_user_field()].push_back(user(id));
+        break;
+      case common::DeleteMessageUser:
+        for (auto &field : m_recipients)
+          field.second.erase(std::remove_if(field.second.begin(), field.second.end(), sameUser), field.second.end());
+        break;
+      case common::InsertMessageDocument:
+        m_attached.push_back(m_library.count(id) != 0 ? m_library.at(id) : document(id, "Untitled"));
+        break;
+      default:
+        m_attached.erase(std::remove_if(m_attached.begin(), m_attached.end(), sameDocument), m_attached.end());
+        break;
+      }
+    }
+    if (outcome == QLatin1String("refused"))
       majorEr = common::DatabaseEr;
+    else if (outcome.startsWith(QLatin1String("lost")))
+      majorEr = common::ServiceOutcomeUnknownEr;
+    break;
+  }
+  case common::SelectDocument:
+    if (minor == common::OpenDocument)
+      majorEr = m_openAnswer;
     break;
   case common::InsertDocumentKey:
   case common::UpdateDocumentKey: {
@@ -238,11 +306,6 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
       return;  // no reply reaches any window
     break;
   }
-  case common::InsertMessageDocument:
-    if (parsed<InsertMessageDocumentRequest>(request).message_document().message_document_document_id() ==
-        m_refusedAttachment)
-      majorEr = common::DatabaseEr;
-    break;
   case common::DeleteMessage:
     if (!m_deleteSqlState.empty()) {
       majorEr = common::DatabaseEr;

@@ -111,6 +111,19 @@ protected:
   bool m_refuseUpdates = false;
   bool m_loseUpdateReplies = false;  // updates arrive, their replies do not
   bool m_refuseDetach = false;
+  // How the select that opens a document ends.
+  common::Ercode m_openAnswer = common::NoEr;
   std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
-  std::string m_deleteSqlState;           // empty: deletions succeed
+  // How the server answers the insert or delete of a recipient (by user id) or of an attached
+  // document (by document id): "made" (the default: the rows above follow it), "refused",
+  // "lost after made" (the rows follow it, the reply does not come back) or "lost, not made".
+  std::map<std::uint32_t, QString> m_rowWrites;
+  // The documents the server knows, by id, for the attachments it makes.
+  std::map<std::uint32_t, Document> m_library;
+  // How the server answers the reads of recipients, of the recipients lacking a key and of the
+  // attached documents: "" answered, "lost" (no reply) or "refused".
+  QString m_recipientReads;
+  QString m_lackingReads;
+  QString m_attachmentReads;
+  std::string m_deleteSqlState;  // empty: deletions succeed
 };

@@ -5,6 +5,7 @@
 
 #include "view/consoleview.h"
 #include "gui/dialog/documentrevisiondialog.h"
+#include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "dialog/picturedirectoriesdialog.h"
 #include "gui/lib/prompter.h"
@@ -13,6 +14,7 @@
 #include "gui/lib/settings.h"
 
 #include "insertdocumentrequest.pb.h"
+#include "selectdocumentreply.pb.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -72,6 +74,7 @@ private slots:
 
   void consoleRestoreDocument_data();
   void consoleRestoreDocument();
+  void restoreRetriedAfterItsReplyAndReadWereLost();
 
 private:
   // A dialog filled as the console fills it: the default directory, then two others.
@@ -404,6 +407,64 @@ void TestAdminDialogs::consoleRestoreDocument() {
   InsertDocumentRequest request;
   QVERIFY(request.ParseFromString(sent.front().bytes));
   QCOMPARE(request.SerializeAsString(), expected.SerializeAsString());
+}
+
+// A restore whose reply and read back were both lost, tried again: the server's state is read
+// first, and the console tells that the document was restored, sending nothing twice.
+void TestAdminDialogs::restoreRetriedAfterItsReplyAndReadWereLost() {
+  registry()->setUserId(77);
+  bool restored = false;  // the server holds the document as a current one
+  bool readsLost = true;
+  DirectServer server([&](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    reply.silent = readsLost;
+    if (request.majorOpcode == common::SelectDocument) {
+      SelectDocumentReply documents;
+      if (restored)
+        documents.add_document()->set_document_id(4711);
+      reply.body = documents.SerializeAsString();
+    }
+    return reply;
+  });
+  ConsoleView console(nullptr);
+  QAction *restore = action(console, QStringLiteral("Restore Document..."));
+  QVERIFY(restore != nullptr);
+  restore->setEnabled(true);
+  int inserts = 0;
+  // The first insert restores the document and loses its reply; the server refuses any other
+  // for a document that is current.
+  connect(&console, &ConsoleView::deliverRequest, this,
+          [&](common::Opcode major, common::Opcode minor, const std::string &bytes) {
+            ++inserts;
+            const common::Ercode answer = restored ? common::ServiceBadDocumentIdEr : common::ServiceOutcomeUnknownEr;
+            restored = true;
+            console.receiveReply(major, minor, bytes, answer, common::NoEr, std::string());
+          });
+  const auto run = [&] {
+    Prompter::setNextDialog([](QDialog &dialog) {
+      auto &wizard = dynamic_cast<RestoreDocumentWizard &>(dialog);
+      wizard.setDocumentId(4711);
+      wizard.setDocumentName(QStringLiteral("Plan"));
+      wizard.setDocumentSysEnd(QStringLiteral("2024-03-05 14:07:33.123456000000"));
+      wizard.setDocumentFolderId(12);
+      return int(QDialog::Accepted);
+    });
+    restore->trigger();
+  };
+  run();
+  QCOMPARE(inserts, 1);
+  QCOMPARE(warningTexts().size(), 1);
+  QVERIFY2(warningTexts().first().startsWith(QStringLiteral("The document \"Plan\" may have been restored")),
+           qPrintable(warningTexts().first()));
+
+  readsLost = false;
+  run();
+  QCOMPARE(inserts, 1);
+  QCOMPARE(warningTexts().size(), 1);
+  QCOMPARE(Prompter::prompts().last().kind, Prompter::Kind::Information);
+  QVERIFY2(Prompter::prompts().last().text.startsWith(QStringLiteral("The document \"Plan\" has been restored")),
+           qPrintable(Prompter::prompts().last().text));
+  ACE_Singleton<Registry, ACE_Null_Mutex>::close();
 }
 
 QTEST_MAIN(TestAdminDialogs)

@@ -2,8 +2,10 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/layouttrial.h"
 #include "gui/lib/parsedbody.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/abstracttextreader.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
@@ -13,6 +15,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QBuffer>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QImage>
 #include <QMimeData>
@@ -27,6 +30,7 @@
 #include <QTextImageFormat>
 #include <QTextList>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextTable>
 #include <QtTest>
 
@@ -79,10 +83,19 @@ private slots:
   void bodiesPastBudgetsOfTheParsedDocument();
   void parsedDocumentBudgets_data();
   void parsedDocumentBudgets();
+  void eachGuardHoldsItsBudgets_data();
+  void eachGuardHoldsItsBudgets();
+  void everyBudgetIsHeldByAGuard();
   void tablesPastBudgetsKeepEveryCell_data();
   void tablesPastBudgetsKeepEveryCell();
   void simplifiedFormKeepsEveryBreak_data();
   void simplifiedFormKeepsEveryBreak();
+  void plainFormOfTheParsedDocumentKeepsTheText_data();
+  void plainFormOfTheParsedDocumentKeepsTheText();
+  void walkCountsOfAnEditedDocument_data();
+  void walkCountsOfAnEditedDocument();
+  void rowsAsTallAsTheirTallestCell_data();
+  void rowsAsTallAsTheirTallestCell();
   void printingPastItsPages_data();
   void printingPastItsPages();
   void boundingTwiceChangesNothing_data();
@@ -93,6 +106,8 @@ private slots:
   void plainFormKeepsTheText_data();
   void plainFormKeepsTheText();
   void joinedLinesCopiedInPart();
+  void charactersOfSignsStayCharacters_data();
+  void charactersOfSignsStayCharacters();
   void simplified_data();
   void simplified();
   void headerText_data();
@@ -100,6 +115,10 @@ private slots:
   void revisionDialogShowsBoundedBody();
   void revisionDialogTellsSimplified_data();
   void revisionDialogTellsSimplified();
+  void bodiesSlowToLayOut_data();
+  void bodiesSlowToLayOut();
+  void noticeTellsPicturesLeftOut_data();
+  void noticeTellsPicturesLeftOut();
 
 private:
   // The picture directory: tall.png, 1 x 20,000 pixels, and large.png, 4,096 x 4,096.
@@ -146,6 +165,7 @@ QString numbered(const QString &text, int level) {
 QString shownCharacters(const QString &html) {
   TextDocument document;
   document.setHtml(html);
+  BoundMarks::markJoinedLines(document);
   QString text = BoundMarks::plainText(document);
   text.remove(ZeroWidthSpace);
   text.remove(QChar(QChar::ObjectReplacementCharacter));
@@ -277,6 +297,69 @@ Body fontsBody(int more) {
                        BodyBounds::MaximumFonts - 1 + more);
 }
 
+// Items of a list whose number prefix and suffix take 1,000 characters each, as many as the
+// markers' budget allows, or more.
+Body markersBody(int more) {
+  const QString marker = QString(1000, QLatin1Char('m'));
+  return units(QStringLiteral("<ol style=\"-qt-list-number-prefix:'%1'; -qt-list-number-suffix:'%1'\">").arg(marker),
+               QStringLiteral("<li>x</li>"), QStringLiteral("x"), BodyBounds::MaximumMarkerCharacters / 2000 + more,
+               QStringLiteral("</ol>"));
+}
+
+// Pictures, or tables, floated to a side, as many as the floats' budget allows, or more.
+Body floatsBody(const QString &unit, int more) {
+  return units({}, unit, QStringLiteral("f"), BodyBounds::MaximumFloats + more);
+}
+
+// The guards of the budgets of the whole body, and the bodies that hold each budget's count at it
+// (more 0) and one past it (more 1) through that guard; of a sum (the extent, a line's width),
+// well within it and past it.
+enum class Guard { Markup, Walk };
+struct BudgetBodies {
+  const char *budget;  // its name in ParsedBody::Budgets
+  Guard guard;
+  std::function<Body(int more)> body;
+};
+const std::vector<BudgetBodies> &budgetBodies() {
+  // Paragraphs under margins of 1,000 px: some 1,000 px each beyond ordinary text, 2,000 as the
+  // markup counts them.
+  const auto margins = [](int more) {
+    return units({}, QStringLiteral("<p style=\"margin:1000px\">x</p>"), QStringLiteral("x"), more > 0 ? 400 : 100);
+  };
+  // A preformatted line of some 16,000 characters, or 2,000.
+  const auto line = [](int more) {
+    return units(QStringLiteral("<pre>"), QStringLiteral("word "), QStringLiteral("word"), more > 0 ? 3200 : 400,
+                 QStringLiteral("</pre>"));
+  };
+  const auto floatedTables = [](int more) {
+    return floatsBody(QStringLiteral("<table style=\"float:right\"><tr><td>f</td></tr></table>"), more);
+  };
+  static const std::vector<BudgetBodies> bodies = {
+      {"extent", Guard::Markup, margins},
+      {"extent", Guard::Walk, margins},
+      {"blocks", Guard::Markup, blocksBody},
+      {"blocks", Guard::Walk, blocksBody},
+      {"list items", Guard::Markup, listItemsBody},
+      {"list items", Guard::Walk, listItemsBody},
+      {"table cells", Guard::Markup, cellsBody},
+      {"table cells", Guard::Walk, cellsBody},
+      {"table places", Guard::Markup, placesBody},
+      {"table places", Guard::Walk, placesBody},
+      {"line breaks", Guard::Markup, lineBreaksBody},
+      {"line breaks", Guard::Walk, lineBreaksBody},
+      {"runs", Guard::Markup, inlineElementsBody},
+      {"runs", Guard::Walk, runsBody},
+      {"formats", Guard::Walk, formatsBody},
+      {"fonts", Guard::Walk, fontsBody},
+      {"line width", Guard::Markup, line},
+      {"floats", Guard::Markup, floatedTables},
+      {"floats", Guard::Walk, floatedTables},
+      {"list marker characters", Guard::Markup, markersBody},
+      {"list marker characters", Guard::Walk, markersBody},
+  };
+  return bodies;
+}
+
 // A body as the editor saves it: a page with formatting, a list, a table with a table inside.
 QString savedBody() {
   TextDocument document;
@@ -305,6 +388,43 @@ bool printedAsTheWindowsPrint(const QTextDocument &document, const char *what) {
 // and pictures: every paragraph break of the body ends one.
 QStringList linesOf(const QTextDocument &document) {
   return BoundMarks::plainText(document).remove(QChar(QChar::ObjectReplacementCharacter)).split(QLatin1Char('\n'));
+}
+
+// A body of paragraphs a line each, as the editors save it: a line feed after each paragraph.
+QString savedParagraphs(int count) {
+  TextDocument document;
+  QTextCursor cursor(&document);
+  for (int i = 0; i < count; ++i) {
+    if (i > 0)
+      cursor.insertBlock();
+    cursor.insertText(QStringLiteral("a line of its own"));
+  }
+  return document.toHtml(QByteArrayLiteral("utf-8"));
+}
+
+// Fills the document as an editor does, through the editing calls alone (no markup is read):
+// count paragraphs, or items of one list, each holding a letter; a table of count rows of one
+// cell, or of one row of count - 1 cells (the row counts as a cell); or count line breaks in
+// one paragraph, each ending a line of words (a line break costs the extent no more than its
+// words would).
+void fillEdited(QTextDocument &document, const QString &kind, int count) {
+  QTextCursor cursor(&document);
+  if (kind == QLatin1String("paragraphs") || kind == QLatin1String("list items")) {
+    if (kind == QLatin1String("list items"))
+      cursor.createList(QTextListFormat::ListDisc);
+    for (int i = 0; i < count; ++i) {
+      if (i > 0)
+        cursor.insertBlock();
+      cursor.insertText(QStringLiteral("x"));
+    }
+  } else if (kind == QLatin1String("rows")) {
+    cursor.insertTable(count, 1);
+  } else if (kind == QLatin1String("cells")) {
+    cursor.insertTable(1, count - 1);
+  } else {
+    const QString line = QStringLiteral("lorem ipsum dolor");
+    cursor.insertText(repeated(line + QChar(QChar::LineSeparator), count) + line);
+  }
 }
 
 }  // namespace
@@ -448,6 +568,16 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
   QTest::newRow("inline elements at the budget") << inlineElementsBody(0).html;
   QTest::newRow("formats at the budget") << formatsBody(0).html;
   QTest::newRow("fonts at the budget") << fontsBody(0).html;
+  // Ordinary long documents: a report of 120 sections, each a heading and a table of 20 x 3, and
+  // tables of a thousand rows.
+  QTest::newRow("a report of 120 tables") << repeated(QStringLiteral("<h2>Section</h2><table border=\"1\">") +
+                                                          repeated(QStringLiteral("<tr><td>North</td><td>1,204.00</"
+                                                                                  "td><td>EUR</td></tr>"),
+                                                                   20) +
+                                                          QStringLiteral("</table>"),
+                                                      120);
+  QTest::newRow("a table of 990 rows of 2") << table(990, 2).html;
+  QTest::newRow("a table of 1,000 rows of 4") << table(1000, 4).html;
 }
 
 // A body within the bounds (above all one the editor saved) comes back as it was, so that
@@ -788,6 +918,12 @@ void TestBoundedBody::styles_data() {
   same("a comment", "<style>/* font-size: 99999999px */ p { margin: 0 }</style>");
   same("text of the page", "<p>font-size: 99999999px</p>");
   same("fractions at the bound", "<p style=\"width:99999.5px; font-size:199.5pt; line-height:9.5\">x</p>");
+  // The toolkit writes a fixed line height, and a line distance, as a bare number of pixels.
+  same("fixed line height as the toolkit writes it",
+       "<p style=\" line-height:24; -qt-line-height-type: fixed;\">x</p>");
+  QTest::newRow("line distance past the bound")
+      << "<p style=\"line-height:5000; -qt-line-height-type:line-distance\">x</p>"
+      << "<p style=\"line-height:1000; -qt-line-height-type:line-distance\">x</p>";
   QTest::newRow("font size in the shorthand") << "<p style=\"font: bold 5000px/1e9px serif\">x</p>"
                                               << "<p style=\"font: bold 200px/200px serif\">x</p>";
   QTest::newRow("negative") << "<p style=\"margin-left:-99999999px\">x</p>"
@@ -988,6 +1124,15 @@ void TestBoundedBody::bodiesPastBudgets_data() {
       {QStringLiteral("<table><tr>") + repeated(QStringLiteral("<td>c</td>"), 100) + QStringLiteral("</tr>") +
            repeated(QStringLiteral("<tr><td>c</td></tr>"), 500) + QStringLiteral("</table>"),
        QString(600, QLatin1Char('c'))});
+  // Floats, each checked against every line beside it and every float before it, and the markers
+  // of list items, each laid out again for its item.
+  row("floated pictures one past the budget",
+      units({}, QStringLiteral("<p>p<img align=\"left\" width=\"8\" height=\"8\"></p>"), p,
+            BodyBounds::MaximumFloats + 1));
+  row("floated tables one past the budget",
+      units({}, QStringLiteral("<table style=\"float:right\"><tr><td>t</td></tr></table>"), QStringLiteral("t"),
+            BodyBounds::MaximumFloats + 1));
+  row("list markers one item past the budget", markersBody(1));
   row("1 MiB of combining marks on one letter",
       {QStringLiteral("<p>a") + QString(1 << 20, QChar(0x301)) + QStringLiteral("</p>"),
        QStringLiteral("a") + QString(1 << 20, QChar(0x301))});
@@ -1059,7 +1204,7 @@ void TestBoundedBody::bodiesPastBudgets() {
 
 void TestBoundedBody::printedBodiesPastBudgets_data() {
   QTest::addColumn<QString>("html");
-  QTest::addColumn<bool>("printed");  // in its plain form, else refused as too long
+  QTest::addColumn<bool>("simplified");  // printed in its plain form, else as it is
   const QString words = repeated(QStringLiteral("lorem ipsum dolor "), 3000);
   QTest::newRow("a cell of 9,000 words") << QStringLiteral("<table><tr><td>") + words +
                                                 QStringLiteral("</td></tr></table>")
@@ -1070,8 +1215,8 @@ void TestBoundedBody::printedBodiesPastBudgets_data() {
       << QStringLiteral("<table><tr><td>") + repeated(QStringLiteral("<p>lorem ipsum</p>"), 2000) +
              QStringLiteral("</td><td>x</td></tr></table>")
       << true;
-  // A picture a hundred pages tall, within the budgets of a window, is only long: it prints as it
-  // is shown or not at all, never as other lines than the window shows.
+  // A body within the budgets of a window that is only long prints as it is shown, never as other
+  // lines than the window shows.
   QTest::newRow("a picture taller than a hundred pages")
       << QStringLiteral("<p>p<img src=\"pictures:tall.png\" height=\"100000\"></p>") << false;
   QTest::newRow("9,000 paragraphs, some 250 pages")
@@ -1079,11 +1224,10 @@ void TestBoundedBody::printedBodiesPastBudgets_data() {
 }
 
 // A table cell pages tall shows whole in a window, and is bounded when it is printed at the page's
-// width: printing it ends, every character kept. A body only longer than a printing may be is
-// refused whole.
+// width: printing it ends, every character kept. A body only long prints as it is.
 void TestBoundedBody::printedBodiesPastBudgets() {
   QFETCH(QString, html);
-  QFETCH(bool, printed);
+  QFETCH(bool, simplified);
   TextDocument document;
   QVERIFY(!boundBody(html, document).simplified);
   QBuffer pdf;
@@ -1091,15 +1235,10 @@ void TestBoundedBody::printedBodiesPastBudgets() {
   QPdfWriter writer(&pdf);
   writer.setResolution(1200);
   const PrintedBody bounded = boundPrintedBody(document, writer);
-  QCOMPARE(bounded.tooLong, !printed);
-  if (!printed) {
-    QVERIFY(bounded.simplified == nullptr);
-    return;
-  }
-  QVERIFY(bounded.simplified != nullptr);
-  QCOMPARE(shownCharacters(bounded.simplified->toHtml()), shownCharacters(html));
-  const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
-  bounded.simplified->print(&writer);
+  QCOMPARE(bounded.simplified != nullptr, simplified);
+  if (simplified)
+    QCOMPARE(shownCharacters(bounded.simplified->toHtml()), shownCharacters(html));
+  QVERIFY(printedAsTheWindowsPrint(document, QTest::currentDataTag()));
 }
 
 void TestBoundedBody::bodiesPastBudgetsOfTheParsedDocument_data() {
@@ -1205,6 +1344,32 @@ void TestBoundedBody::parsedDocumentBudgets_data() {
   const int rowsAtBudget = BodyBounds::MaximumTableSlots / BodyBounds::MaximumCellSpan;
   QTest::newRow("rows of a cell spanning 100 columns, the places at the budget") << spanning(rowsAtBudget) << true;
   QTest::newRow("rows of a cell spanning 100 columns, one row more") << spanning(rowsAtBudget + 1) << false;
+  // Floats, however the markup places them: a style sheet's class, a style.
+  const QString picture = QStringLiteral("<p>f<img class=\"side\" width=\"8\" height=\"8\"></p>");
+  const QString sheet = QStringLiteral("<style>.side { float: left }</style>");
+  QTest::newRow("floated pictures at the budget") << sheet + floatsBody(picture, 0).html << true;
+  QTest::newRow("floated pictures one past it") << sheet + floatsBody(picture, 1).html << false;
+  const QString floated = QStringLiteral("<table style=\"float:right\"><tr><td>f</td></tr></table>");
+  QTest::newRow("floated tables at the budget") << floatsBody(floated, 0).html << true;
+  QTest::newRow("floated tables one past it") << floatsBody(floated, 1).html << false;
+  QTest::newRow("characters of list markers at the budget") << markersBody(0).html << true;
+  QTest::newRow("characters of list markers one item past it") << markersBody(1).html << false;
+  // The marks the bounds put into a run take its format with their name: formats of the bounds'
+  // own, which count into no budget.
+  const auto formatsWithLongRuns = [](int formats) {
+    return distinctSpans(
+               [](int i) {
+                 return QStringLiteral("<span style=\"color:#%1\">%2</span>")
+                     .arg(i, 6, 16, QLatin1Char('0'))
+                     .arg(i <= 50 ? QString(BodyBounds::MaximumWordLength + 1, QLatin1Char('w')) : QStringLiteral("w"));
+               },
+               formats)
+        .html;
+  };
+  QTest::newRow("formats at the budget, 50 of them in runs the bounds break")
+      << formatsWithLongRuns(BodyBounds::MaximumFormats - 1) << true;
+  QTest::newRow("formats one past the budget, 50 of them in runs the bounds break")
+      << formatsWithLongRuns(BodyBounds::MaximumFormats) << false;
 }
 
 // The walk of a parsed document (read by the toolkit without the markup's bounds) weighs a cell
@@ -1216,6 +1381,43 @@ void TestBoundedBody::parsedDocumentBudgets() {
   document.setHtml(html);
   QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
   QCOMPARE(boundBody(html).simplified, !within);
+}
+
+void TestBoundedBody::eachGuardHoldsItsBudgets_data() {
+  QTest::addColumn<int>("guard");
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("within");
+  for (const BudgetBodies &each : budgetBodies()) {
+    const char *guard = each.guard == Guard::Markup ? "markup" : "walk";
+    QTest::addRow("%s, %s at the budget", guard, each.budget) << int(each.guard) << each.body(0).html << true;
+    QTest::addRow("%s, %s past it", guard, each.budget) << int(each.guard) << each.body(1).html << false;
+  }
+}
+
+// Each guard holds each budget it counts on its own, whatever the other does: the markup pass
+// alone shows a body past one in its plain form, and the walk alone of what the toolkit read
+// finds it past the budgets; a body at the budget passes either.
+void TestBoundedBody::eachGuardHoldsItsBudgets() {
+  QFETCH(int, guard);
+  QFETCH(QString, html);
+  QFETCH(bool, within);
+  if (Guard(guard) == Guard::Markup) {
+    QCOMPARE(boundMarkup(html).plain, !within);
+    return;
+  }
+  TextDocument document;
+  document.setHtml(html);
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+}
+
+// Every budget of the table is held by a guard, and rows pin it there.
+void TestBoundedBody::everyBudgetIsHeldByAGuard() {
+  for (const ParsedBody::Budget &budget : ParsedBody::Budgets) {
+    const auto &bodies = budgetBodies();
+    QVERIFY2(std::any_of(bodies.begin(), bodies.end(),
+                         [&budget](const BudgetBodies &each) { return std::string_view(each.budget) == budget.name; }),
+             budget.name);
+  }
 }
 
 void TestBoundedBody::tablesPastBudgetsKeepEveryCell_data() {
@@ -1260,6 +1462,16 @@ void TestBoundedBody::simplifiedFormKeepsEveryBreak_data() {
       << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
              repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + BodyBounds::MaximumLineBreaks / 2) +
              QStringLiteral("y</p>");
+  // The reader begins no paragraph after the last line feed of preformatted text.
+  QTest::newRow("line feeds under pre-wrap past the blocks' budget, the last ending the body")
+      << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
+             repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + 10) + QStringLiteral("</p>");
+  QTest::newRow("line feeds of <pre> past the blocks' budget, the last ending the body")
+      << QStringLiteral("<pre>") + repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("</pre>");
+  QTest::newRow("line feeds of <pre> past the blocks' budget, the last before a paragraph")
+      << QStringLiteral("<pre>") + repeated(QStringLiteral("x\r\n"), BodyBounds::MaximumBlocks + 10) +
+             QStringLiteral("</pre><p>y</p>");
   QTest::newRow("paragraph separators past the blocks' budget")
       << QStringLiteral("<p>") + repeated(QStringLiteral("x\u2029"), BodyBounds::MaximumBlocks + 10) +
              QStringLiteral("y</p>");
@@ -1280,24 +1492,169 @@ void TestBoundedBody::simplifiedFormKeepsEveryBreak() {
   QCOMPARE(linesOf(shown), linesOf(original));
 }
 
-void TestBoundedBody::printingPastItsPages_data() {
-  QTest::addColumn<QString>("way");
-  QTest::addColumn<int>("paragraphs");
-  QTest::addColumn<bool>("printed");
-  for (const char *way : {"export", "print", "preview"}) {
-    QTest::addRow("%s, a page", way) << way << 10 << true;
-    // Every paragraph a line and its margins: more than three pages of 300.
-    QTest::addRow("%s, 20,000 paragraphs", way) << way << BodyBounds::MaximumBlocks << false;
+void TestBoundedBody::plainFormOfTheParsedDocumentKeepsTheText_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("printed");  // past a budget of a printed body only, else of a window
+  // Each holds a run the bounds break, or a paragraph they split, with marks of their own, and
+  // passes a budget the markup pass does not count: margins of a style sheet, pictures at their
+  // own size.
+  const QString word =
+      QStringLiteral("<p>") + QString(3 * BodyBounds::MaximumWordLength, QLatin1Char('w')) + QStringLiteral("</p>");
+  const QString paragraph = QStringLiteral("<p>") +
+                            repeated(QStringLiteral("lorem ipsum "), BodyBounds::MaximumParagraphLength / 6) +
+                            QStringLiteral("</p>");
+  const QString rules =
+      QStringLiteral("<style>hr{margin:1000px}</style>") + repeated(QStringLiteral("<hr>"), RulesPastTheRange);
+  const QString pictures = QStringLiteral("<p>p") +
+                           repeated(QStringLiteral("<img src=\"pictures:tall.png\">"), TallPicturesPastTheRange) +
+                           QStringLiteral("p</p>");
+  QTest::newRow("a long word, then rules with margins of a style sheet") << word + rules << false;
+  QTest::newRow("a long paragraph, then rules with margins of a style sheet") << paragraph + rules << false;
+  QTest::newRow("a long word, then pictures at their own size") << word + pictures << false;
+  QTest::newRow("a long word in a cell pages tall, printed")
+      << QStringLiteral("<table><tr><td>") + word + repeated(QStringLiteral("lorem ipsum dolor "), 3000) +
+             QStringLiteral("</td></tr></table>")
+      << true;
+}
+
+// A body that passes the markup's bounds with marks in it and then a budget of what the toolkit
+// made of it is shown (or printed) in the plain form of its own text: the marks of the first
+// form are not taken for characters of the body. Its text, without the plain form's own marks,
+// is the body's, character for character.
+void TestBoundedBody::plainFormOfTheParsedDocumentKeepsTheText() {
+  QFETCH(QString, html);
+  QFETCH(bool, printed);
+  TextDocument original;
+  original.setHtml(html);
+  const QString text = original.toPlainText().remove(QChar(QChar::ObjectReplacementCharacter));
+  TextDocument document;
+  const BoundedBody shown = boundBody(html, document);
+  if (!printed) {
+    QVERIFY(shown.plain);
+    QCOMPARE(BoundMarks::plainText(document), text);
+    return;
+  }
+  QVERIFY(!shown.simplified);
+  QVERIFY(BoundMarks::hasMarks(document));
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  const PrintedBody bounded = boundPrintedBody(document, writer);
+  QVERIFY(bounded.simplified != nullptr);
+  QCOMPARE(BoundMarks::plainText(*bounded.simplified), text);
+}
+
+void TestBoundedBody::walkCountsOfAnEditedDocument_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<int>("count");
+  QTest::addColumn<bool>("within");
+  const struct {
+    const char *kind;
+    int budget;
+  } kinds[] = {
+      {"paragraphs", BodyBounds::MaximumBlocks},       // each a block
+      {"list items", BodyBounds::MaximumListItems},    // of one list
+      {"rows", BodyBounds::MaximumTableCells / 2},     // each row and its cell
+      {"cells", BodyBounds::MaximumTableCells},        // their row included
+      {"line breaks", BodyBounds::MaximumLineBreaks},  // in one paragraph
+  };
+  for (const auto &each : kinds) {
+    QTest::addRow("%s at the budget", each.kind) << each.kind << each.budget << true;
+    QTest::addRow("%s one past it", each.kind) << each.kind << each.budget + 1 << false;
   }
 }
 
-// A body within every budget of a window but longer than a printing may be is shown whole and
-// not printed: the user is told, nothing is written and nothing reported; a shorter one prints.
+// A document the markup pass never saw (edited in a window, then printed) is held against the
+// budgets by the walk alone: as many paragraphs, list items, table rows, cells or line breaks as
+// a budget allows are within it, one more is not, and printing then prints the plain form.
+void TestBoundedBody::walkCountsOfAnEditedDocument() {
+  QFETCH(QString, kind);
+  QFETCH(int, count);
+  QFETCH(bool, within);
+  TextDocument document;
+  fillEdited(document, kind, count);
+  if (kind == QLatin1String("list items"))
+    QCOMPARE(document.lastBlock().textList() != nullptr ? document.lastBlock().textList()->count() : 0, count);
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  QCOMPARE(boundPrintedBody(document, writer).simplified == nullptr, within);
+}
+
+void TestBoundedBody::rowsAsTallAsTheirTallestCell_data() {
+  QTest::addColumn<int>("tall");    // the column of the tall cell, of two
+  QTest::addColumn<int>("margin");  // above its paragraph (px)
+  QTest::addColumn<bool>("within");
+  for (int tall : {0, 1}) {
+    const char *where = tall == 0 ? "before" : "after";
+    QTest::addRow("a tall cell %s a short one, within the extent", where)
+        << tall << BodyBounds::MaximumExtent / 2 << true;
+    QTest::addRow("a tall cell %s a short one, past the extent", where) << tall << BodyBounds::MaximumExtent << false;
+  }
+}
+
+// A table's row takes the height of its tallest cell, wherever that cell stands in the row.
+void TestBoundedBody::rowsAsTallAsTheirTallestCell() {
+  QFETCH(int, tall);
+  QFETCH(int, margin);
+  QFETCH(bool, within);
+  TextDocument document;
+  QTextTable *table = QTextCursor(&document).insertTable(1, 2);
+  for (int column = 0; column < 2; ++column) {
+    QTextCursor cell = table->cellAt(0, column).firstCursorPosition();
+    if (column == tall) {
+      QTextBlockFormat format;
+      format.setTopMargin(margin);
+      cell.setBlockFormat(format);
+    }
+    cell.insertText(QStringLiteral("x"));
+  }
+  QCOMPARE(ParsedBody::withinBudgets(ParsedBody::measure(document, 640)), within);
+}
+
+void TestBoundedBody::printingPastItsPages_data() {
+  QTest::addColumn<QString>("way");
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<int>("cancelAfter");  // steps of the printing's progress, -1: never
+  QTest::addColumn<bool>("printed");
+  const QString line = QStringLiteral("<p>a line of its own</p>");
+  const QString pageBreak = QStringLiteral("<p style=\"page-break-before: always\">a page of its own</p>");
+  for (const char *way : {"export", "print", "preview"}) {
+    QTest::addRow("%s, a page", way) << way << repeated(line, 10) << -1 << true;
+    // Past the layout's fixed point range at 1,200 dots an inch (some 2,390 pages): refused whole.
+    QTest::addRow("%s, 3,000 page breaks", way) << way << repeated(pageBreak, 3000) << -1 << false;
+    QTest::addRow("%s, cancelled", way) << way << repeated(line, 2000) << 3 << false;
+  }
+  // Long bodies print whole, as many pages as the toolkit's own printing makes of them.
+  for (const char *way : {"export", "print"}) {
+    QTest::addRow("%s, 20,000 paragraphs", way) << way << repeated(line, BodyBounds::MaximumBlocks) << -1 << true;
+    QTest::addRow("%s, 1,000 page breaks", way) << way << repeated(pageBreak, 1000) << -1 << true;
+  }
+}
+
+namespace {
+
+// The pages of a PDF file.
+int pdfPages(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return -1;
+  return static_cast<int>(file.readAll().count("/Type /Page\n"));
+}
+
+}  // namespace
+
+// Printing and the export to PDF go page by page, under a progress dialog with Cancel, and print
+// every page the layout makes; a body whose layout would pass the toolkit's range is refused with a
+// message, nothing written and nothing reported; a cancelled one leaves no file and no report.
 void TestBoundedBody::printingPastItsPages() {
   QFETCH(QString, way);
-  QFETCH(int, paragraphs);
+  QFETCH(QString, html);
+  QFETCH(int, cancelAfter);
   QFETCH(bool, printed);
-  const QString html = repeated(QStringLiteral("<p>a line of its own</p>"), paragraphs);
   AbstractTextReader reader;
   QAction exportToPdf(nullptr);
   reader.setExportToPdfAction(&exportToPdf);
@@ -1308,6 +1665,9 @@ void TestBoundedBody::printingPastItsPages() {
   Prompter::setScripted(true);
   const Watchdog watchdog(std::string("printing ") + QTest::currentDataTag(), 60);
   if (way == QLatin1String("export")) {
+    // The layout first, then the pages into the file named.
+    Prompter::setNextProgressCancel(-1);
+    Prompter::setNextProgressCancel(cancelAfter);
     Prompter::setNextFileName(path);
     reader.exportToPdfFile(QString());
   } else {
@@ -1318,10 +1678,13 @@ void TestBoundedBody::printingPastItsPages() {
       return int(QDialog::Accepted);
     };
     if (way == QLatin1String("print")) {
+      Prompter::setNextProgressCancel(cancelAfter);
       Prompter::setNextDialog(toFile);
       reader.print(QString());
     } else {
-      // The user presses the preview's Print and prints into a file.
+      // The user presses the preview's Print and prints into a file: the layout is tried before
+      // the preview opens (not shown here, it paints nothing), and Print prints.
+      Prompter::setNextProgressCancel(cancelAfter);
       Prompter::setNextDialog([&](QDialog &dialog) {
         auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
         if (preview == nullptr)
@@ -1342,7 +1705,24 @@ void TestBoundedBody::printingPastItsPages() {
   const bool told = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
     return prompt.kind == Prompter::Kind::Warning && prompt.text.startsWith(QLatin1String("PrintTooLongWarning"));
   });
-  QCOMPARE(told, !printed);
+  QCOMPARE(told, !printed && cancelAfter < 0);
+  // The file for a refused export is never asked for.
+  const bool asked = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
+    return prompt.kind == Prompter::Kind::SaveFileName;
+  });
+  if (way == QLatin1String("export"))
+    QCOMPARE(asked, printed || cancelAfter >= 0);
+  if (!printed)
+    return;
+  // Every page the toolkit's own printing of the same document makes.
+  const QString ownPath = folder.filePath(QStringLiteral("own.pdf"));
+  {
+    QPrinter own(QPrinter::HighResolution);
+    own.setOutputFormat(QPrinter::PdfFormat);
+    own.setOutputFileName(ownPath);
+    reader.document()->print(&own);
+  }
+  QCOMPARE(pdfPages(path), pdfPages(ownPath));
 }
 
 void TestBoundedBody::boundingTwiceChangesNothing_data() {
@@ -1490,6 +1870,17 @@ void TestBoundedBody::plainFormKeepsTheText_data() {
   row("as the editor saves it", savedBody());
   row("paragraphs past the lines of a plain form",
       repeated(QStringLiteral("<p>line \u00b6\t\u2192</p>"), BodyBounds::MaximumPlainLines + 10));
+  // The reader ends preformatted text's paragraph at its last line feed, and begins none after it.
+  row("preformatted text ending in a line feed", QStringLiteral("<pre>a\n</pre><pre>b\n\n</pre>c<pre>\n</pre>d"));
+  row("white-space: pre-wrap ending in a line feed",
+      QStringLiteral("<p style=\"white-space:pre-wrap\">a\n</p><div style=\"white-space:pre-wrap\">b\r\n</div>c"));
+  row("preformatted text ending in a line feed inside a cell",
+      QStringLiteral("<table><tr><td><pre>a\n</pre></td><td>b</td></tr></table><ul><li><pre>c\n\n</pre></li></ul>"));
+  row("preformatted text ending in a line feed before a comment or an element",
+      QStringLiteral("<pre>a\n<!-- note --></pre><pre>b\n<b></b></pre><pre><b>c\n</b></pre>d"));
+  row("carriage returns of preformatted text", QStringLiteral("<pre>a\rb\r\n\rc\n\r</pre>d<pre>e\r</pre>"));
+  row("white-space: pre ending in a line feed",
+      QStringLiteral("<p style=\"white-space:pre\">a\n</p><p style=\"white-space:pre-line\">b\n</p>c"));
   row("tabs past the lines of a plain form", QStringLiteral("<pre>x") +
                                                  QString(8 * BodyBounds::MaximumPlainLines, QLatin1Char('\t')) +
                                                  QStringLiteral("y\n\tz</pre>"));
@@ -1510,7 +1901,7 @@ void TestBoundedBody::plainFormKeepsTheText() {
   QVERIFY(shown.plain);
   QVERIFY(shown.simplified);
   TextDocument document;
-  document.setHtml(shown.html);
+  boundBody(shown.html, document);
   QCOMPARE(BoundMarks::plainText(document), text);
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
   QVERIFY(unmarked != nullptr);
@@ -1530,7 +1921,7 @@ void TestBoundedBody::joinedLinesCopiedInPart() {
   for (int line = 0; line < BodyBounds::MaximumPlainLines + 100; ++line)
     text += QStringLiteral("line %1\tend\n").arg(line);
   TextDocument document;
-  document.setHtml(plainBody(text).html);
+  boundBody(plainBody(text).html, document);
   const QString from = QStringLiteral("line %1").arg(BodyBounds::MaximumPlainLines + 50);
   QTextCursor cursor = document.find(from);
   QVERIFY(!cursor.isNull());
@@ -1538,6 +1929,98 @@ void TestBoundedBody::joinedLinesCopiedInPart() {
   cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
   const std::unique_ptr<QMimeData> data(BoundMarks::unmarkedMimeData(cursor));
   QCOMPARE(data->text(), text.mid(text.indexOf(from)));
+}
+
+void TestBoundedBody::charactersOfSignsStayCharacters_data() {
+  QTest::addColumn<QString>("way");  // how the characters come in
+  QTest::addColumn<QString>("characters");
+  QTest::addColumn<bool>("overLineEnd");  // in place of a line's end (its sign selected), else before it
+  // The body's lines hold a pilcrow and a right arrow, so that its joined lines show each line's
+  // end as a return arrow and each tab as a tab arrow: the characters hold every sign there is to
+  // choose from (a word joiner and other characters drawn as nothing stand for an empty line, the
+  // private use area when all are taken).
+  const QString printable = QStringLiteral("\u21b5 TYPED-A\u21b5B-\u00b6-C\u21e5D\u2192 END");
+  const QString any = printable + QStringLiteral("\u2060\u2063\u2064\ue000\ue001\t\u2028x");
+  for (const bool over : {false, true}) {
+    const char *where = over ? "in place of a line's end" : "before a line's end";
+    QTest::addRow("typed %s", where) << "typed" << printable << over;
+    QTest::addRow("pasted as text %s", where) << "pasted" << any << over;
+    QTest::addRow("committed by an input method %s", where) << "committed" << any << over;
+    QTest::addRow("pasted from a copy of joined lines %s", where) << "copied" << QString() << over;
+  }
+}
+
+// Characters that are the signs of joined lines, typed, pasted or committed into a simplified
+// body's joined lines, stay those characters: saved, exported and copied, the body's text is its own text with exactly
+// what came in, and only the signs the bounds wrote stand for line ends and tabs.
+void TestBoundedBody::charactersOfSignsStayCharacters() {
+  QFETCH(QString, way);
+  QFETCH(QString, characters);
+  QFETCH(bool, overLineEnd);
+  QString html = QStringLiteral("<style>p { white-space: pre-wrap }</style>");
+  for (int line = 0; line < BodyBounds::MaximumPlainLines + 1000; ++line)
+    html += QStringLiteral("<p>line %1. \u00b6\t\u2192 end</p>").arg(line);
+  html += QStringLiteral("<p>e") + QString(100, QChar(0x301)) + QStringLiteral("</p>");
+  TextDocument own;
+  own.setHtml(html);
+  QString text = own.toPlainText();
+
+  auto *document = new TextDocument;
+  QVERIFY(boundBody(html, *document).plain);
+  AbstractTextEditor editor;
+  showDocument(editor, document);
+  QCOMPARE(BoundMarks::plainText(*document), text);
+  // Where the characters go, in the editor and in the text: the line's end after a joined line.
+  const QString line = QStringLiteral("line %1. ").arg(BodyBounds::MaximumPlainLines + 500);
+  const QTextCursor found = document->find(line);
+  QVERIFY(!found.isNull());
+  const int at = found.selectionEnd() + 7;
+  const int textAt = text.indexOf(line) + line.size() + 7;
+  QCOMPARE(document->characterAt(at), QChar(0x21b5));
+  QCOMPARE(text.at(textAt), QLatin1Char('\n'));
+
+  if (way == QLatin1String("copied")) {
+    QTextCursor copied(document);
+    copied.setPosition(at - 20);
+    copied.setPosition(at + 30, QTextCursor::KeepAnchor);
+    editor.setTextCursor(copied);
+    editor.copy();
+    characters = QGuiApplication::clipboard()->text();
+    QCOMPARE(characters, text.mid(textAt - 20, 50));
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasHtml());
+  }
+  QTextCursor cursor(document);
+  cursor.setPosition(at);
+  if (overLineEnd)
+    cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+  editor.setTextCursor(cursor);
+  if (way == QLatin1String("typed")) {
+    for (const QChar c : characters) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(&editor, &press);
+    }
+  } else if (way == QLatin1String("committed")) {
+    QInputMethodEvent commit;
+    commit.setCommitString(characters);
+    QApplication::sendEvent(&editor, &commit);
+  } else {
+    if (way == QLatin1String("pasted"))
+      QGuiApplication::clipboard()->setText(characters);
+    editor.paste();
+  }
+  text.replace(textAt, overLineEnd ? 1 : 0,
+               QString(characters).replace(QChar(QChar::LineSeparator), QLatin1Char('\n')));
+
+  QCOMPARE(BoundMarks::plainText(*document), text);
+  TextDocument saved;
+  saved.setHtml(BoundMarks::html(*document));
+  QCOMPARE(saved.toPlainText(), text);
+  editor.selectAll();
+  editor.copy();
+  QCOMPARE(QGuiApplication::clipboard()->text(), text);
+  TextDocument pasted;
+  pasted.setHtml(QGuiApplication::clipboard()->mimeData()->html());
+  QCOMPARE(pasted.toPlainText(), text);
 }
 
 void TestBoundedBody::simplified_data() {
@@ -1557,6 +2040,12 @@ void TestBoundedBody::simplified_data() {
   QTest::newRow("picture size") << QStringLiteral("<img width=100001>") << true;
   QTest::newRow("style size") << QStringLiteral("<p style=\"font-size:1e9px\">x</p>") << true;
   QTest::newRow("style sheet") << QStringLiteral("<style>p { margin: 1e9px }</style><p>x</p>") << true;
+  // Paragraphs a line each as the editors save them: the line feeds between them are no blocks
+  // (the body's element counts as one).
+  QTest::newRow("paragraphs a line as the editors save them, within the blocks' budget")
+      << savedParagraphs(BodyBounds::MaximumBlocks - 1) << false;
+  QTest::newRow("paragraphs a line as the editors save them, one past it")
+      << savedParagraphs(BodyBounds::MaximumBlocks + 1) << true;
 }
 
 // A body is shown simplified when its shown form, saved, would store less than the body: any
@@ -1620,6 +2109,106 @@ void TestBoundedBody::revisionDialogTellsSimplified() {
   QVERIFY(notice != nullptr);
   QCOMPARE(notice->isVisibleTo(&dialog), simplified);
   QCOMPARE(notice->text(), QStringLiteral("BodySimplifiedNotice"));
+}
+
+void TestBoundedBody::bodiesSlowToLayOut_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("as the editor saves it") << savedBody() << shownCharacters(savedBody());
+  const Body list = listItemsBody(-1000);
+  QTest::newRow("a list within every budget") << list.html << list.text;
+  const Body cells = table(20, 20);
+  QTest::newRow("a table within every budget") << cells.html << cells.text;
+}
+
+// A body whose layout does not end in its time, for whatever reason (here a test's slow layout,
+// which no count of the bounds knows), is shown in its plain form, told simplified, every character
+// kept; the worker laying it out is ended, and the next body is laid out in a new one. Printed,
+// such a body prints in its plain form.
+void TestBoundedBody::bodiesSlowToLayOut() {
+  QFETCH(QString, html);
+  QFETCH(QString, text);
+  QVERIFY(!LayoutTrial::workerPath().isEmpty());
+  TextDocument shownWhole;
+  QVERIFY(!boundBody(html, shownWhole).simplified);
+
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowLayout(600000);
+  TextDocument document;
+  const BoundedBody bounded = boundBody(html, document);
+  QBuffer pdf;
+  pdf.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&pdf);
+  writer.setResolution(1200);
+  const PrintedBody printed = boundPrintedBody(shownWhole, writer);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(bounded.simplified);
+  QVERIFY(bounded.plain);
+  QCOMPARE(shownCharacters(bounded.html), text);
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
+  QVERIFY(printed.simplified != nullptr);
+  QCOMPARE(shownCharacters(printed.simplified->toHtml()), text);
+
+  // The next body is laid out in time again, by a worker of its own.
+  TextDocument next;
+  QVERIFY(!boundBody(html, next).simplified);
+  QVERIFY(printedAsTheWindowsPrint(next, "after a slow body"));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
+
+  // The revision dialog, a window of its own, shows such a body simplified.
+  LayoutTrial::Testing::setSlowLayout(600000);
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), html);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(dialog.findChild<SimplifiedBodyNotice *>()->isVisibleTo(&dialog));
+}
+
+void TestBoundedBody::noticeTellsPicturesLeftOut_data() {
+  QTest::addColumn<QString>("body");
+  QTest::addColumn<bool>("simplified");
+  QTest::addColumn<bool>("picturesLeftOut");
+  const QString tall = QStringLiteral("<p><img src=\"pictures:tall.png\" height=\"100000\"></p>\n");
+  QTest::newRow("pictures alone past a budget") << repeated(tall, 84) << true << true;
+  QTest::newRow("pictures in a table past a budget")
+      << QStringLiteral("<table><tr><td>") + repeated(tall, 84) + QStringLiteral("</td><td> </td></tr></table>") << true
+      << true;
+  QTest::newRow("pictures and a word past a budget")
+      << repeated(tall, 84) + QStringLiteral("<p>word</p>") << true << false;
+  QTest::newRow("pictures alone past their own bound")
+      << repeated(QStringLiteral("<p><img src=\":/icons/x.png\"></p>"), BodyBounds::MaximumPictures + 1) << true
+      << false;
+  QTest::newRow("pictures alone within the budgets")
+      << repeated(QStringLiteral("<img src=\":/icons/x.png\">"), 10) << false << false;
+  QTest::newRow("a page joining a plain form of pictures alone with a header")
+      << QStringLiteral("<p>From: someone</p>") + plainBody(QString(100, QChar(QChar::ObjectReplacementCharacter))).html
+      << true << true;
+}
+
+// A body of pictures alone shown in its plain form shows none of them, only empty lines: the
+// notice over it says the pictures are left out, and says so again when the form is bounded
+// again, or joined with others on a page.
+void TestBoundedBody::noticeTellsPicturesLeftOut() {
+  QFETCH(QString, body);
+  QFETCH(bool, simplified);
+  QFETCH(bool, picturesLeftOut);
+  const BoundedBody bounded = boundBody(body);
+  QCOMPARE(bounded.simplified, simplified);
+  QCOMPARE(bounded.picturesLeftOut, picturesLeftOut);
+  QCOMPARE(boundBody(bounded.html).picturesLeftOut, picturesLeftOut);
+  DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  const auto *notice = dialog.findChild<SimplifiedBodyNotice *>();
+  QVERIFY(notice != nullptr);
+  QCOMPARE(notice->isVisibleTo(&dialog), simplified);
+  QCOMPARE(notice->text(),
+           picturesLeftOut ? QStringLiteral("BodyPicturesLeftOutNotice") : QStringLiteral("BodySimplifiedNotice"));
+
+  // A window of two parts says so while a part it shows left its pictures out.
+  SimplifiedBodyNotice both;
+  both.setSimplified(true, SimplifiedBodyNotice::Chain);
+  both.setSimplified(true, SimplifiedBodyNotice::Body, picturesLeftOut);
+  QCOMPARE(both.text() == QStringLiteral("BodyPicturesLeftOutNotice"), picturesLeftOut);
+  both.setSimplified(false, SimplifiedBodyNotice::Body, picturesLeftOut);
+  QCOMPARE(both.text(), QStringLiteral("BodySimplifiedNotice"));
+  QVERIFY(!both.isHidden());
 }
 
 QTEST_MAIN(TestBoundedBody)

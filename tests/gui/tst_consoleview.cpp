@@ -268,6 +268,8 @@ private slots:
   void wordsLeftInTheSettingsStoreAreNotRead();
   void onlyWordsThatNeverReachedTheServerAreKept_data();
   void onlyWordsThatNeverReachedTheServerAreKept();
+  void logOffTellsTheWordsStillWaiting_data();
+  void logOffTellsTheWordsStillWaiting();
 
 private:
   QAction *action(const QString &text) const;
@@ -1141,6 +1143,51 @@ void TestConsoleView::onlyWordsThatNeverReachedTheServerAreKept() {
   m_dictionary.garbledSelect = false;
   logOn();
   QCOMPARE(offered(), (QStringList{"quokka", "zebra"}));
+}
+
+void TestConsoleView::logOffTellsTheWordsStillWaiting_data() {
+  QTest::addColumn<QString>("added");     // in the second session; empty: none
+  QTest::addColumn<bool>("reachable");    // at its log-off
+  QTest::addColumn<QStringList>("told");  // the words its warning names, in order
+  QTest::newRow("nothing added") << QString() << true << QStringList{"quokka", "zebra"};
+  QTest::newRow("a word added and stored") << "okapi" << true << QStringList{"quokka", "zebra"};
+  QTest::newRow("a word added that does not reach the server")
+      << "okapi" << false << QStringList{"quokka", "zebra", "okapi"};
+}
+
+// Words an earlier log-off could not store wait while no logon could read the server's words.
+// The next log-off tells them with the words it could not store itself: the program quits, and
+// every word it keeps goes with it, the waiting ones too.
+void TestConsoleView::logOffTellsTheWordsStillWaiting() {
+  QFETCH(QString, added);
+  QFETCH(bool, reachable);
+  QFETCH(QStringList, told);
+  logOn();
+  addWord("zebra");
+  addWord("quokka");
+  m_dictionary.insertReplies = QStringLiteral("cut short");
+  m_exchange->answer(common::NoEr, common::NoEr, std::string());
+  QVERIFY(m_console->logOff());
+  QVERIFY(toldWordsNotStored(Prompter::prompts().back()));
+
+  // The next logon cannot read the server's words: the two wait, not offered again.
+  m_dictionary.insertReplies = QStringLiteral("readable");
+  m_dictionary.garbledSelect = true;
+  logOn();
+  QVERIFY(spellChecker()->dictionaryEntries().empty());
+  if (!added.isEmpty())
+    addWord(added.toUtf8().constData());
+  m_server->setRefuseConnections(!reachable);
+  const int before = Prompter::prompts().size();
+  m_exchange->answer(common::NoEr, common::NoEr, std::string());
+  QVERIFY(m_console->logOff());
+  QStringList warnings;
+  for (const Prompter::Prompt &prompt : Prompter::prompts().mid(before))
+    if (toldWordsNotStored(prompt))
+      warnings << prompt.text;
+  QCOMPARE(warnings.size(), 1);
+  QVERIFY2(warnings[0].contains(QLatin1String(": ") + told.join(QLatin1String(", ")) + QLatin1String(". ")),
+           qPrintable(warnings[0]));
 }
 
 WEBENGINE_TEST_MAIN(TestConsoleView)

@@ -91,6 +91,7 @@ struct Directory {
   std::vector<User> members;
   std::vector<std::string> revisions;
   bool garbleKeyHolders = false;
+  bool loseKeyHolders = false;  // no reply comes back
   std::vector<SelectUserRequest> keyHolderSelects;
 
   DirectServer::Reply answer(const DirectServer::Request &request) {
@@ -101,6 +102,10 @@ struct Directory {
       SelectUserReply rows;
       if (select.sql_clauses().where_clause(0).find(" IN (SELECT ") != std::string::npos) {
         keyHolderSelects.push_back(select);
+        if (loseKeyHolders) {
+          reply.silent = true;
+          return reply;
+        }
         if (garbleKeyHolders) {
           reply.body = std::string("\x0a\x09\x01", 3);
           return reply;
@@ -772,8 +777,10 @@ void TestCreateKeyWizards::userPageExclusions_data() {
       QStringLiteral("(user_id IN (SELECT folder_key_user_id FROM vorn_folder_key WHERE folder_key_folder_id = 9))");
   QTest::newRow("document") << false << false << documentCondition << QStringList{"Clark"};
   QTest::newRow("folder") << true << false << folderCondition << QStringList{"Clark"};
-  // Without the key holders' ids only the logged-on user is left out.
+  // Without the key holders' ids the page says so, and nobody can be chosen: a holder offered
+  // again would have the new key refused.
   QTest::newRow("unreadable reply") << false << true << documentCondition << QStringList{"Adams", "Brown", "Clark"};
+  QTest::newRow("read lost") << false << true << documentCondition << QStringList{"Adams", "Brown", "Clark"};
 }
 
 void TestCreateKeyWizards::userPageExclusions() {
@@ -782,7 +789,8 @@ void TestCreateKeyWizards::userPageExclusions() {
   QFETCH(QString, condition);
   QFETCH(QStringList, offered);
   m_directory.keyHolders = {makeUser(200, "Adams", "Ann"), makeUser(201, "Brown", "Ben")};
-  m_directory.garbleKeyHolders = garbled;
+  m_directory.garbleKeyHolders = garbled && QByteArray(QTest::currentDataTag()) == "unreadable reply";
+  m_directory.loseKeyHolders = garbled && QByteArray(QTest::currentDataTag()) == "read lost";
   std::unique_ptr<QWizard> wizard;
   if (folder)
     wizard = std::make_unique<CreateFolderKeyWizard>(FolderId, QStringLiteral("Projects"));
@@ -810,6 +818,16 @@ void TestCreateKeyWizards::userPageExclusions() {
   QCOMPARE(shown.size(), offered.size());
   for (int row = 0; row < shown.size(); ++row)
     QVERIFY2(shown[row].contains(offered[row]), qPrintable(shown.join(QLatin1Char('|'))));
+
+  // Unread holders are told on the page, which then lets nobody be chosen.
+  QWizardPage *page = wizard->page(wizard->pageIds().first());
+  for (QWizardPage *each : wizard->findChildren<QWizardPage *>())
+    if (qobject_cast<SelectDocumentKeyUserWizardPage *>(each) || qobject_cast<SelectFolderKeyUserWizardPage *>(each))
+      page = each;
+  QCOMPARE(page->subTitle().startsWith(QStringLiteral("The users who already hold such a key could not be read")),
+           garbled);
+  wizard->findChild<QPushButton *>(QStringLiteral("addAllButton"))->click();
+  QCOMPARE(page->isComplete(), !garbled);
 }
 
 void TestCreateKeyWizards::userPageCompleteness() {

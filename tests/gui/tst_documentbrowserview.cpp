@@ -17,6 +17,7 @@
 #include "tests/testsupport/testsupport.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
@@ -61,6 +62,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 #include <map>
@@ -240,6 +242,8 @@ private slots:
   void folderListingThatFailsIsTold();
   void folderKeyListingThatFailsIsTold_data();
   void folderKeyListingThatFailsIsTold();
+  void openingThatFailsIsNoListing_data();
+  void openingThatFailsIsNoListing();
   void refusedFolderKeyGetsNoShortcutNorSearch_data();
   void refusedFolderKeyGetsNoShortcutNorSearch();
   void folderKeySearchClearsMarksOfOpenedKeysOnly_data();
@@ -1384,6 +1388,61 @@ void TestDocumentBrowserView::folderKeyListingThatFailsIsTold() {
   QCOMPARE(int(m_bus->sent.size()), sent);
   QCOMPARE(warningTexts(), QStringList{QStringLiteral("OpenFolderKeyFailed")});
   QVERIFY(itemWithText(window->sidePane(), QStringLiteral("Shared")) != nullptr);
+}
+
+void TestDocumentBrowserView::openingThatFailsIsNoListing_data() {
+  QTest::addColumn<QString>("from");  // where the user opens the document: the list, or a search's results
+  QTest::addColumn<int>("ercode");
+  QTest::addColumn<int>("told");  // the reason the warning gives
+  QTest::newRow("refused") << "list" << int(common::DatabaseEr) << int(common::DatabaseEr);
+  QTest::newRow("no reply") << "list" << int(common::ServiceNoReplyEr) << int(common::ServiceNoReplyEr);
+  // A select carries nothing out: its lost reply is one that never came.
+  QTest::newRow("reply lost") << "list" << int(common::ServiceOutcomeUnknownEr) << int(common::ServiceNoReplyEr);
+  QTest::newRow("search result refused") << "search" << int(common::DatabaseEr) << int(common::DatabaseEr);
+  QTest::newRow("search result, reply lost")
+      << "search" << int(common::ServiceOutcomeUnknownEr) << int(common::ServiceNoReplyEr);
+}
+
+// The select of a document the user opens fails: the user is told once, over the window, that
+// the document could not be opened and why; the folder was listed and is still, and the window
+// does not say that it could not be listed.
+void TestDocumentBrowserView::openingThatFailsIsNoListing() {
+  QFETCH(QString, from);
+  QFETCH(int, ercode);
+  QFETCH(int, told);
+  DocumentBrowserView *window = newWindow();
+  showHome(window, {folder(31, 0, "Projects")}, {document(90, 0, "Plan")});
+  m_bus->script(common::SelectDocument, common::OpenDocument, std::string(), common::Ercode(ercode));
+  m_bus->sent.clear();
+  QTranslator translator;
+  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&translator);
+  const QString reason = errorCodeText(common::Ercode(told));
+  if (from == QLatin1String("list")) {
+    emit window->mainPane()->itemActivated(itemWithText(window->mainPane(), QStringLiteral("Plan")));
+  } else {
+    Prompter::setNextDialog([](QDialog &dialog) {
+      // The search found the document, and the user chose it.
+      auto *results = dialog.findChild<QTableWidget *>();
+      if (qobject_cast<FolderDocumentSearchDialog *>(&dialog) == nullptr || results == nullptr)
+        return int(QDialog::Rejected);
+      results->setRowCount(1);
+      auto *row = new QTableWidgetItem(QStringLiteral("Plan"));
+      row->setData(DocumentDataRole, QVariant::fromValue(document(90, 0, "Plan")));
+      results->setItem(0, 0, row);
+      row->setSelected(true);
+      return int(QDialog::Accepted);
+    });
+    window->folderDocumentSearch();
+  }
+  QCoreApplication::removeTranslator(&translator);
+  QCOMPARE(m_bus->sent.size(), std::size_t{1});
+  QCOMPARE(m_bus->sent[0].minor, common::OpenDocument);
+  QCOMPARE(warningTexts(), QStringList{"The document \"Plan\" could not be opened: " + reason + "."});
+  const Prompter::Prompt warning = Prompter::prompts().constLast();
+  QCOMPARE(warning.title, window->windowTitle());
+  QCOMPARE(warning.window, static_cast<const QWidget *>(window));
+  QCOMPARE(texts(*window->mainPane()), (QStringList{"Projects", "Plan"}));
 }
 
 namespace {

@@ -81,6 +81,8 @@ private slots:
   void bodyPastABudget();
   void simplifiedBodyKeepsItsText_data();
   void simplifiedBodyKeepsItsText();
+  void charactersOfSignsSavedAsTheyCameIn_data();
+  void charactersOfSignsSavedAsTheyCameIn();
 };
 
 // --- the window --------------------------------------------------------------------------------
@@ -977,7 +979,17 @@ void TestDocumentEditorView::simplifiedBodyKeepsItsText_data() {
     tables += QStringLiteral("<table border=1><tr><td>w%1 ").arg(level);
   tables += repeated(QStringLiteral("</td></tr></table>"), 5);
   const QChar picture(QChar::ObjectReplacementCharacter);
+  // Lines past those a plain form shows as lines, each holding every character the signs of joined
+  // lines are chosen from but the last ones of the private use area, and a tab.
+  QString signLines = QStringLiteral("<style>*{margin:1000px} p{white-space:pre-wrap}</style>");
+  QString signText;
+  for (int line = 0; line < 3000; ++line) {
+    const QString text = QStringLiteral("line %1 \u00b6\u21b5\u2192\u21e5\u2060\u2063\u2064\ue000\tend").arg(line);
+    signLines += QStringLiteral("<p>") + text + QStringLiteral("</p>");
+    signText += (line > 0 ? QStringLiteral("\n") : QString()) + text;
+  }
   const std::tuple<const char *, QString, QString> bodies[] = {
+      {"3,000 lines holding the characters of the signs of joined lines", signLines, signText},
       {"9,000 paragraphs with margins",
        QStringLiteral("<style>*{margin:1000px}</style>") + repeated(QStringLiteral("<p>x</p>"), 9000),
        lines(QStringLiteral("x"), 9000)},
@@ -1033,6 +1045,60 @@ void TestDocumentEditorView::simplifiedBodyKeepsItsText() {
   text.remove(QChar(QChar::ObjectReplacementCharacter));
   QCOMPARE(given.count(QLatin1Char('\n')), text.count(QLatin1Char('\n')));
   QCOMPARE(given, text);
+}
+
+void TestDocumentEditorView::charactersOfSignsSavedAsTheyCameIn_data() {
+  QTest::addColumn<bool>("typed");  // else pasted
+  QTest::addColumn<QString>("characters");
+  QTest::newRow("typed") << true << QStringLiteral("\u21b5 TYPED-A\u21b5B-\u00b6-C\u21e5D\u2192 END");
+  QTest::newRow("pasted") << false << QStringLiteral("\u21b5 PASTED-\u00b6\u2192\u21e5\u2060\u2063\ue000\tEND");
+}
+
+// Characters that are signs of the joined lines of a simplified body (its line ends shown as
+// return arrows and tabs as tab arrows, the body's lines holding pilcrows and right arrows),
+// typed or pasted into them, are saved as the characters they are.
+void TestDocumentEditorView::charactersOfSignsSavedAsTheyCameIn() {
+  QFETCH(bool, typed);
+  QFETCH(QString, characters);
+  QString body = QStringLiteral("<style>*{margin:1000px} p{white-space:pre-wrap}</style>");
+  QString text;
+  for (int line = 0; line < 3000; ++line) {
+    body += QStringLiteral("<p>line %1 \u00b6\t\u2192 end</p>").arg(line);
+    text += QStringLiteral("line %1 \u00b6\t\u2192 end\n").arg(line);
+  }
+  text.chop(1);
+  Document document = makeDocument(Me, All);
+  document.set_document_body(body.toStdString());
+  EditorWindow *window = newWindow(document);
+  QVERIFY(window->isBodySimplified());
+  DocumentEditor *editor = window->editorWidget();
+  const QString line = QStringLiteral("line 2500 ");
+  QTextCursor cursor = editor->document()->find(line);
+  QVERIFY(!cursor.isNull());
+  cursor.setPosition(cursor.selectionEnd() + 7);
+  QCOMPARE(editor->document()->characterAt(cursor.position()), QChar(0x21b5));
+  editor->setTextCursor(cursor);
+  if (typed) {
+    for (const QChar c : characters) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(editor, &press);
+    }
+  } else {
+    QApplication::clipboard()->setText(characters);
+    window->paste()->trigger();
+  }
+  Prompter::setNextAnswer(QMessageBox::Save);
+  window->save()->trigger();
+
+  // The paste is audited first.
+  QVERIFY(!m_sent.empty());
+  QCOMPARE(m_sent.back().major, common::UpdateDocument);
+  UpdateDocumentRequest request;
+  QVERIFY(request.ParseFromString(m_sent.back().request));
+  TextDocument saved;
+  saved.setHtml(QString::fromStdString(request.document().document_body()));
+  text.insert(text.indexOf(line) + line.size() + 7, characters);
+  QCOMPARE(saved.toPlainText(), text);
 }
 
 QTEST_MAIN(TestDocumentEditorView)

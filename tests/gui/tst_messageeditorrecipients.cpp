@@ -93,10 +93,15 @@ private slots:
   void addUsers_data();
   void addUsers();
   void laterChoicesReadRecipientsAfresh();
+  void recipientWritesFollowTheServer_data();
+  void recipientWritesFollowTheServer();
+  void attachmentWritesFollowTheServer_data();
+  void attachmentWritesFollowTheServer();
   void attachedDocuments_data();
   void attachedDocuments();
   void detach_data();
   void detach();
+  void openDocument_data();
   void openDocument();
   void attachCancelledSendsNothing();
   void attachInsertsEachChosenDocument_data();
@@ -107,6 +112,8 @@ private slots:
   void heldKeysAreJudged();
   void keyInsertsAreToldAndLostOnesReadBack_data();
   void keyInsertsAreToldAndLostOnesReadBack();
+  void failedKeyReadsAreTold_data();
+  void failedKeyReadsAreTold();
 };
 
 // --- recipients and attachments -------------------------------------------------------------
@@ -263,6 +270,163 @@ void TestMessageEditorRecipients::laterChoicesReadRecipientsAfresh() {
   QCOMPARE(directCount(common::SelectUser), opening + 6);
 }
 
+// A choice whose insert or delete is refused, or loses its reply: the line shows what the
+// server holds, read back, and one box names the recipients not added or not removed; a lost
+// reply is never told as a refusal, and a change the read shows made is not told at all.
+void TestMessageEditorRecipients::recipientWritesFollowTheServer_data() {
+  QTest::addColumn<QList<uint>>("current");  // the To recipients on opening
+  QTest::addColumn<QList<uint>>("chosen");
+  QTest::addColumn<uint>("faulted");       // the user whose write meets the outcome
+  QTest::addColumn<QString>("outcome");    // as the fixture's m_rowWrites
+  QTest::addColumn<QString>("reads");      // the read back: "" answered, "lost"
+  QTest::addColumn<QList<uint>>("shown");  // the line afterwards
+  QTest::addColumn<QString>("told");       // a line of the box; empty: no box
+  const QString bob = nameOf(Bob);
+  QTest::newRow("added, reply lost after it was made")
+      << QList<uint>{} << QList<uint>{Bob} << uint(Bob) << "lost after made"
+      << "" << QList<uint>{Bob} << QString();
+  // A stall: the server never acted, the client gave up waiting.
+  QTest::newRow("added, reply lost and not made")
+      << QList<uint>{} << QList<uint>{Bob} << uint(Bob) << "lost, not made"
+      << "" << QList<uint>{}
+      << bob + QStringLiteral(" has not been added: no reply was received from the server, and reading it back shows "
+                              "the change was not made.");
+  QTest::newRow("added, refused") << QList<uint>{} << QList<uint>{Bob, Carol} << uint(Bob) << "refused"
+                                  << "" << QList<uint>{Carol}
+                                  << bob + QStringLiteral(" has not been added: database error.");
+  QTest::newRow("added, reply and read back lost")
+      << QList<uint>{} << QList<uint>{Bob, Carol} << uint(Bob) << "lost after made"
+      << "lost" << QList<uint>{Carol} << bob + QStringLiteral(" may have been added.");
+  QTest::newRow("removed, reply lost after it was made")
+      << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "lost after made"
+      << "" << QList<uint>{Carol} << QString();
+  QTest::newRow("removed, reply lost and not made")
+      << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "lost, not made"
+      << "" << QList<uint>{Bob, Carol}
+      << bob + QStringLiteral(" has not been removed: no reply was received from the server, and reading it back "
+                              "shows the change was not made.");
+  QTest::newRow("removed, refused") << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "refused"
+                                    << "" << QList<uint>{Bob, Carol}
+                                    << bob + QStringLiteral(" has not been removed: database error.");
+  QTest::newRow("removed, reply and read back lost")
+      << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "lost after made"
+      << "lost" << QList<uint>{Bob, Carol} << bob + QStringLiteral(" may have been removed.");
+}
+
+void TestMessageEditorRecipients::recipientWritesFollowTheServer() {
+  QFETCH(QList<uint>, current);
+  QFETCH(QList<uint>, chosen);
+  QFETCH(uint, faulted);
+  QFETCH(QString, outcome);
+  QFETCH(QString, reads);
+  QFETCH(QList<uint>, shown);
+  QFETCH(QString, told);
+  for (uint id : current)
+    m_recipients[MessageUser::TO].push_back(user(id));
+  m_rowWrites[faulted] = outcome;
+  MessageEditorView *window = open(ownMessage());
+  m_recipientReads = reads;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
+    if (select == nullptr)
+      return int(QDialog::Rejected);
+    qDeleteAll(select->widget()->selectedUserItems());
+    for (uint id : chosen)
+      select->addSelectedUser(user(id));
+    return int(QDialog::Accepted);
+  });
+  child<QPushButton>(window, "toButton")->click();
+
+  QString line;
+  for (uint id : shown)
+    line += (line.isEmpty() ? QString() : QStringLiteral("; ")) +
+            (shown.size() > 1 ? QChar(0x2068) + nameOf(id) + QChar(0x2069) : nameOf(id));
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), line);
+  QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), !shown.isEmpty());
+  const QStringList warnings = warningTexts();
+  if (told.isEmpty()) {
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('|'))));
+    return;
+  }
+  QCOMPARE(warnings.size(), 1);
+  QVERIFY2(warnings.first().split(QLatin1Char('\n')).contains(told), qPrintable(warnings.first()));
+  // Read back lost: the box says the line shows what was last confirmed.
+  QCOMPARE(warnings.first().contains(QStringLiteral("could not be read back")), reads == QLatin1String("lost"));
+}
+
+// Attaching and detaching, refused or with the reply lost: the list shows what the server
+// holds, read back, and the documents not attached or not detached are named.
+void TestMessageEditorRecipients::attachmentWritesFollowTheServer_data() {
+  QTest::addColumn<bool>("attach");      // attach Gamma and Beta; else detach Zeta
+  QTest::addColumn<QString>("outcome");  // of Gamma's insert, or of Zeta's delete
+  QTest::addColumn<QString>("reads");    // the read back: "" answered, "lost"
+  QTest::addColumn<QStringList>("listed");
+  QTest::addColumn<QString>("told");  // a line of the box; empty: no box
+  const QString notMade = QStringLiteral("no reply was received from the server, and reading it back shows the change "
+                                         "was not made.");
+  QTest::newRow("attached, reply lost after it was made") << true << "lost after made"
+                                                          << "" << QStringList{"Beta", "Gamma", "Zeta"} << QString();
+  QTest::newRow("attached, reply lost and not made")
+      << true << "lost, not made"
+      << "" << QStringList{"Beta", "Zeta"} << QStringLiteral("\"Gamma\" has not been attached: ") + notMade;
+  QTest::newRow("attached, refused") << true << "refused"
+                                     << "" << QStringList{"Beta", "Zeta"}
+                                     << QStringLiteral("\"Gamma\" has not been attached: database error.");
+  QTest::newRow("attached, reply and read back lost")
+      << true << "lost after made"
+      << "lost" << QStringList{"Beta", "Zeta"} << QStringLiteral("\"Gamma\" may have been attached.");
+  QTest::newRow("detached, reply lost after it was made") << false << "lost after made"
+                                                          << "" << QStringList{"Alpha"} << QString();
+  QTest::newRow("detached, reply lost and not made")
+      << false << "lost, not made"
+      << "" << QStringList{"Alpha", "Zeta"} << QStringLiteral("\"Zeta\" has not been detached: ") + notMade;
+  QTest::newRow("detached, refused") << false << "refused"
+                                     << "" << QStringList{"Alpha", "Zeta"}
+                                     << QStringLiteral("\"Zeta\" has not been detached: database error.");
+  QTest::newRow("detached, reply and read back lost")
+      << false << "lost after made"
+      << "lost" << QStringList{"Alpha", "Zeta"} << QStringLiteral("\"Zeta\" may have been detached.");
+}
+
+void TestMessageEditorRecipients::attachmentWritesFollowTheServer() {
+  QFETCH(bool, attach);
+  QFETCH(QString, outcome);
+  QFETCH(QString, reads);
+  QFETCH(QStringList, listed);
+  QFETCH(QString, told);
+  m_attached = attach ? std::vector<Document>{document(7, "Zeta")}
+                      : std::vector<Document>{document(7, "Zeta"), document(8, "Alpha")};
+  m_rowWrites[attach ? 10 : 7] = outcome;
+  MessageEditorView *window = open(ownMessage());
+  m_attachmentReads = reads;
+  auto *list = child<QListWidget>(window, "documentList");
+  if (attach) {
+    Prompter::setNextDialog([&](QDialog &dialog) {
+      auto *chosen = dialog.findChild<QListWidget *>(QStringLiteral("selectedDocumentsListWidget"));
+      if (chosen == nullptr)
+        return int(QDialog::Rejected);
+      for (const Document &each : {document(10, "Gamma"), document(9, "Beta")}) {
+        auto *item = new QListWidgetItem(QString::fromStdString(each.document_name()), nullptr, DocumentItemType);
+        item->setData(DocumentDataRole, QVariant::fromValue(each));
+        chosen->addItem(item);
+      }
+      return int(QDialog::Accepted);
+    });
+    child<QToolButton>(window, "addDocumentButton")->click();
+  } else {
+    list->item(1)->setSelected(true);
+    child<QToolButton>(window, "removeDocumentButton")->click();
+  }
+  QCOMPARE(texts(list), listed);
+  const QStringList warnings = warningTexts();
+  if (told.isEmpty()) {
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('|'))));
+    return;
+  }
+  QCOMPARE(warnings.size(), 1);
+  QVERIFY2(warnings.first().split(QLatin1Char('\n')).contains(told), qPrintable(warnings.first()));
+}
+
 void TestMessageEditorRecipients::attachedDocuments_data() {
   QTest::addColumn<QStringList>("names");   // in the reply's order, ids from 7
   QTest::addColumn<QList<uint>>("listed");  // the ids in the list's order
@@ -332,11 +496,33 @@ void TestMessageEditorRecipients::detach() {
   QCOMPARE(texts(list), left);
 }
 
+void TestMessageEditorRecipients::openDocument_data() {
+  QTest::addColumn<int>("answer");    // how the select ends
+  QTest::addColumn<QString>("told");  // the warning; empty: none
+  const QString failed = QStringLiteral("The document \"Zeta\" could not be opened: %1.");
+  QTest::newRow("opened") << int(common::NoEr) << QString();
+  QTest::newRow("refused") << int(common::DatabaseEr) << failed.arg(errorCodeText(common::DatabaseEr));
+  QTest::newRow("no reply") << int(common::ServiceNoReplyEr) << failed.arg(errorCodeText(common::ServiceNoReplyEr));
+  // A select carries nothing out: its lost reply is one that never came.
+  QTest::newRow("reply lost") << int(common::ServiceOutcomeUnknownEr)
+                              << failed.arg(errorCodeText(common::ServiceNoReplyEr));
+}
+
+// An attached document opens through its select; one whose select fails is told once, over the
+// window, with the reason.
 void TestMessageEditorRecipients::openDocument() {
+  QFETCH(int, answer);
+  QFETCH(QString, told);
   m_attached = {document(7, "Zeta")};
+  m_openAnswer = common::Ercode(answer);
   MessageEditorView *window = open(ownMessage());
   auto *list = child<QListWidget>(window, "documentList");
   emit list->itemDoubleClicked(list->item(0));
+  QCOMPARE(warningTexts(), told.isEmpty() ? QStringList() : QStringList{told});
+  if (!told.isEmpty()) {
+    QCOMPARE(Prompter::prompts().constLast().title, window->windowTitle());
+    QCOMPARE(Prompter::prompts().constLast().window, static_cast<const QWidget *>(window));
+  }
   const std::vector<Sent> selects = sentOf(common::SelectDocument);
   QCOMPARE(int(selects.size()), 1);
   QCOMPARE(selects.front().minor, common::OpenDocument);
@@ -490,6 +676,42 @@ void TestMessageEditorRecipients::verifyDocumentKeys() {
     QCOMPARE(request.body, expected.SerializeAsString());
   }
   QCOMPARE(keySelects, attached ? 2 : 0);
+}
+
+// The check of the recipients' keys reads who lacks one and whose key opens nothing: a read
+// that fails is told as failed, from the menu and on closing, and never as every key verified.
+void TestMessageEditorRecipients::failedKeyReadsAreTold_data() {
+  QTest::addColumn<QString>("failure");  // "lacking lost", "lacking refused", "keys lost"
+  QTest::addColumn<bool>("fromClose");
+  for (const char *failure : {"lacking lost", "lacking refused", "keys lost"}) {
+    QTest::addRow("%s, from the menu", failure) << QString::fromLatin1(failure) << false;
+    QTest::addRow("%s, on closing", failure) << QString::fromLatin1(failure) << true;
+  }
+}
+
+void TestMessageEditorRecipients::failedKeyReadsAreTold() {
+  QFETCH(QString, failure);
+  QFETCH(bool, fromClose);
+  m_attached = {document(7, "Zeta")};
+  m_lacking[7] = {user(Bob)};
+  QPointer<MessageEditorView> window = open(ownMessage());
+  if (failure == QLatin1String("keys lost"))
+    m_keyReadsLost = true;
+  else
+    m_lackingReads = failure.section(QLatin1Char(' '), 1);
+  if (fromClose)
+    QVERIFY(window->close());
+  else
+    child<QToolButton>(window, "verifyDocumentsButton")->click();
+
+  QCOMPARE(Prompter::prompts().size(), 1);
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), 1);
+  const QString reason = failure == QLatin1String("lacking refused") ? QStringLiteral("database error")
+                                                                     : errorCodeText(common::ServiceNoReplyEr);
+  QVERIFY2(warnings.first().contains(QStringLiteral("have not been verified")), qPrintable(warnings.first()));
+  QVERIFY2(warnings.first().endsWith(QStringLiteral("\"Zeta\": %1.").arg(reason)), qPrintable(warnings.first()));
+  QVERIFY(sentOf(common::InsertDocumentKey).empty());
 }
 
 void TestMessageEditorRecipients::heldKeysAreJudged_data() {

@@ -75,6 +75,8 @@ private slots:
   void subjectsAndNamesShownAsTyped();
   void send_data();
   void send();
+  void sendConfirmsRecipients_data();
+  void sendConfirmsRecipients();
   void closing_data();
   void closing();
   void discard_data();
@@ -628,6 +630,55 @@ void TestMessageEditorView::send() {
   window->receiveReply(common::UpdateMessage, common::NoOp, elsewhere.SerializeAsString(), common::DatabaseEr,
                        common::NoEr, std::string());
   QCOMPARE(warningTexts().size(), 1);
+}
+
+// Send reads the recipients the server holds before the window closes: a message with no
+// recipient row, or others than the lines show, is not sent without a word, nor is one whose
+// recipients cannot be read; the lines then show the server's.
+void TestMessageEditorView::sendConfirmsRecipients_data() {
+  QTest::addColumn<QList<uint>>("held");  // the To recipients the server holds at Send
+  QTest::addColumn<QString>("reads");     // "" answered, "lost", "refused"
+  QTest::addColumn<bool>("closed");
+  QTest::addColumn<QString>("told");  // the start of the warning; empty: none
+  QTest::newRow("as shown") << QList<uint>{Bob} << "" << true << QString();
+  QTest::newRow("no recipient row") << QList<uint>{} << "" << false
+                                    << QStringLiteral("The message has been saved but not sent: the server holds no "
+                                                      "recipient");
+  QTest::newRow("other recipients") << QList<uint>{Carol} << "" << false
+                                    << QStringLiteral("The message has been saved but not sent: the server holds "
+                                                      "other recipients");
+  QTest::newRow("recipients unread") << QList<uint>{Bob} << "lost" << false
+                                     << QStringLiteral("The message has been saved but not sent: its recipients could "
+                                                       "not be read");
+  QTest::newRow("recipients read refused") << QList<uint>{Bob} << "refused" << false
+                                           << QStringLiteral("The message has been saved but not sent: its "
+                                                             "recipients could not be read");
+}
+
+void TestMessageEditorView::sendConfirmsRecipients() {
+  QFETCH(QList<uint>, held);
+  QFETCH(QString, reads);
+  QFETCH(bool, closed);
+  QFETCH(QString, told);
+  m_recipients[MessageUser::TO] = {user(Bob)};
+  QPointer<MessageEditorView> window = open(ownMessage());
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), nameOf(Bob));
+  m_recipients[MessageUser::TO].clear();
+  for (uint id : held)
+    m_recipients[MessageUser::TO].push_back(user(id));
+  m_recipientReads = reads;
+  child<QPushButton>(window, "sendButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCOMPARE(window.isNull(), closed);
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), told.isEmpty() ? 0 : 1);
+  if (closed)
+    return;
+  QVERIFY2(warnings.first().startsWith(told), qPrintable(warnings.first()));
+  if (reads.isEmpty()) {
+    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), held.isEmpty() ? QString() : nameOf(held.first()));
+    QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), !held.isEmpty());
+  }
 }
 
 void TestMessageEditorView::closing_data() {

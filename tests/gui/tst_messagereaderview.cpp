@@ -20,7 +20,9 @@
 #include "model/recordmetatypes.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
+#include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textreader.h"
+#include "drawnplaces.h"
 #include "writtenorder.h"
 
 #include "insertmessagereply.pb.h"
@@ -202,6 +204,8 @@ private slots:
   void exportProposesAPlainFileName();
   void copyReportsTheSelection();
   void filterBoxesFitAtOpeningSize();
+  void bodyIsDrawnInItsPlace_data();
+  void bodyIsDrawnInItsPlace();
 
 private:
   MessageReaderView *newWindow(const vorn::Message &message);
@@ -1180,6 +1184,51 @@ void TestMessageReaderView::filterBoxesFitAtOpeningSize() {
     QVERIFY2(central.contains(shown), qPrintable(text));
   }
   QCoreApplication::removeTranslator(&translator);
+}
+
+void TestMessageReaderView::bodyIsDrawnInItsPlace_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("bounded");     // the pane tells its page simplified
+  QTest::addColumn<bool>("handedOver");  // the page the browser rendered, the body the earlier message's
+  for (const drawnplaces::Body &body : drawnplaces::bodies()) {
+    QTest::addRow("%s, read by the window", body.name) << body.html << body.bounded << false;
+    QTest::addRow("%s, handed over by the browser", body.name) << body.html << body.bounded << true;
+  }
+}
+
+// The reader pane shows the message and its chain in one text, each body in its own place: as the
+// window lays its page out, nothing of a body paints over a header line, its own message's or the
+// other's, and the body's text stands between its header and the next, within the pane's width;
+// whether the window read the page itself or got it rendered from the browser.
+void TestMessageReaderView::bodyIsDrawnInItsPlace() {
+  QFETCH(QByteArray, body);
+  QFETCH(bool, bounded);
+  QFETCH(bool, handedOver);
+  m_cc = {user(100004, "Dee", "Dunn")};
+  m_chain = {earlierMessage(ViewAndUse)};
+  const auto open = [this](vorn::Message message, bool rendered) {
+    if (rendered) {
+      MessageViewer browser;
+      message.set_message_chain_cache(
+          browser.renderMessageChain(message, false, false, false, false).messageHtml.toStdString());
+    }
+    MessageReaderView *window = newWindow(message);
+    window->show();
+    return window;
+  };
+  MessageReaderView *plain = open(shownMessage(ViewAndUse), handedOver);
+  vorn::Message message = shownMessage(ViewAndUse);
+  (handedOver ? m_chain.front() : message).set_message_body(body.toStdString());
+  MessageReaderView *window = open(message, handedOver);
+  QVERIFY(QTest::qWaitForWindowExposed(plain));
+  QVERIFY(QTest::qWaitForWindowExposed(window));
+
+  QTextDocument *page = window->reader()->document();
+  QCOMPARE(drawnplaces::headerLines(plain->reader()->document()).size(), std::size_t{12});
+  QVERIFY2(drawnplaces::headerLinesDrawnAlike(page, plain->reader()->document()), qPrintable(page->toPlainText()));
+  const std::vector<drawnplaces::Misplaced> misplaced = drawnplaces::misplacedParts(page);
+  QVERIFY2(misplaced.empty(), qPrintable(drawnplaces::describe(misplaced)));
+  QCOMPARE(window->simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), bounded);
 }
 
 QTEST_MAIN(TestMessageReaderView)

@@ -9,10 +9,12 @@
 #include "gui/lib/boundedbody.h"
 #include "gui/lib/boundmarks.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/layouttrial.h"
 #include "network/registry.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textreader.h"
+#include "drawnplaces.h"
 #include "writtenorder.h"
 
 #include "message.pb.h"
@@ -102,8 +104,11 @@ private slots:
   void simplifiedPageIsTold_data();
   void simplifiedPageIsTold();
   void pagesShownInTurnKeepOneDocument();
+  void pageSlowToLayOutIsShownPlain();
   void simplifiedBodyOnAPageKeepsItsText_data();
   void simplifiedBodyOnAPageKeepsItsText();
+  void bodyIsDrawnInItsPlace_data();
+  void bodyIsDrawnInItsPlace();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -532,6 +537,25 @@ void TestMessageViewer::pagesShownInTurnKeepOneDocument() {
   QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Page")));
 }
 
+// A page whose layout does not end in its time, for a reason no count of the bounds knows (here
+// the tests' slow layout), is shown in its plain form and told simplified, its text kept; the next
+// page is laid out in time again.
+void TestMessageViewer::pageSlowToLayOutIsShownPlain() {
+  m_chain = {message(29, 0x1, "Earlier")};
+  MessageViewer viewer;
+  LayoutTrial::Testing::setSlowLayout(600000);
+  viewer.showMessage(message(30, 0x1, "Own"), false, false, false, false);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
+  const QString shown = viewer.reader()->toPlainText();
+  QVERIFY(shown.contains(QStringLiteral("Own body")));
+  QVERIFY(shown.contains(QStringLiteral("Earlier body")));
+
+  m_chain.clear();
+  viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);
+  QVERIFY(!viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
+}
+
 void TestMessageViewer::simplifiedPageIsTold() {
   QFETCH(bool, ownPastBudget);
   QFETCH(bool, earlierPastBudget);
@@ -596,13 +620,58 @@ void TestMessageViewer::simplifiedBodyOnAPageKeepsItsText() {
   const MessageChainHtml html = viewer.renderMessageChain(shown, false, false, false, false);
   QVERIFY(html.messageSimplified);
   TextDocument page;
-  page.setHtml(html.messageHtml);
+  boundBody(html.messageHtml, page);
   QVERIFY(BoundMarks::plainText(page).contains(text));
   if (!own) {
     TextDocument chain;
-    chain.setHtml(html.chainHtml);
+    boundBody(html.chainHtml, chain);
     QVERIFY(BoundMarks::plainText(chain).contains(text));
   }
+}
+
+void TestMessageViewer::bodyIsDrawnInItsPlace_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<bool>("bounded");  // the page is told simplified
+  QTest::addColumn<bool>("newest");   // the body of the message shown first, else of the earlier one
+  for (const drawnplaces::Body &body : drawnplaces::bodies()) {
+    QTest::addRow("%s, the newest", body.name) << body.html << body.bounded << true;
+    QTest::addRow("%s, the earlier", body.name) << body.html << body.bounded << false;
+  }
+}
+
+// A body, whatever values it holds, is drawn in its own place on the page of a chain: nothing of it
+// paints over a header line (its own message's or another's), each header line is drawn as beside a
+// plain body, and the body's own text stands between its header and the next, within the page's
+// width. Only what is shown is bounded: the page's text is the text of the bodies as they came.
+void TestMessageViewer::bodyIsDrawnInItsPlace() {
+  QFETCH(QByteArray, body);
+  QFETCH(bool, bounded);
+  QFETCH(bool, newest);
+  m_cc = {user(100008, "Di", "", "Dunn")};
+  vorn::Message own = message(30, 0x1, "Own");
+  vorn::Message earlier = message(29, 0x1, "Earlier");
+  m_chain = {earlier};
+  MessageViewer plain;
+  plain.showMessage(own, false, false, false, false);
+  (newest ? own : earlier).set_message_body(body.toStdString());
+  m_chain = {earlier};
+  MessageViewer viewer;
+  viewer.showMessage(own, false, false, false, false);
+
+  QTextDocument *expected = plain.reader()->document();
+  QTextDocument *page = viewer.reader()->document();
+  expected->setTextWidth(600);
+  page->setTextWidth(600);
+  const std::vector<drawnplaces::DrawnLine> expectedLines = drawnplaces::headerLines(expected);
+  QCOMPARE(expectedLines.size(), std::size_t{12});
+  QVERIFY2(drawnplaces::headerLinesDrawnAlike(page, expected), qPrintable(page->toPlainText()));
+  const std::vector<drawnplaces::Misplaced> misplaced = drawnplaces::misplacedParts(page);
+  QVERIFY2(misplaced.empty(), qPrintable(drawnplaces::describe(misplaced)));
+  QCOMPARE(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), bounded);
+
+  TextDocument read;
+  boundBody(viewer.renderMessageChain(own, false, false, false, false).messageHtml, read);
+  QCOMPARE(BoundMarks::plainText(*page), BoundMarks::plainText(read));
 }
 
 QTEST_MAIN(TestMessageViewer)

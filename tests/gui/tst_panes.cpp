@@ -23,7 +23,6 @@ class TestPanes : public QObject {
 private slots:
   void interfaceAndNames_data();
   void interfaceAndNames();
-  void receivingChangesNothing();
   void browserLayout();
   void onlyTheMainPaneWidens();
   void destroyingTheBrowserDestroysThePanes();
@@ -76,30 +75,11 @@ void TestPanes::interfaceAndNames() {
   QWidget window;
   QWidget *pane = makePane(name, &window);
   QVERIFY(pane != nullptr);
-  QVERIFY(qobject_cast<IComponent *>(pane) != nullptr);
+  // A pane takes no part in the bus: its window sends and answers for it.
+  QVERIFY(pane->qt_metacast("IComponent") == nullptr);
   QCOMPARE(pane->qt_metacast(name.toLatin1().constData()), static_cast<void *>(pane));
   QVERIFY(pane->inherits(paneBase.toLatin1().constData()));
   QCOMPARE(pane->parentWidget(), &window);
-}
-
-void TestPanes::receivingChangesNothing() {
-  QWidget window;
-  auto *pane = new AbstractMainPaneListWidget(&window);
-  pane->addItem(QStringLiteral("kept"));
-  QCOMPARE(pane->ownerWindow(), &window);
-  int emitted = 0;
-  connect(pane, &AbstractPaneListWidget::deliverRequest, [&] { ++emitted; });
-  connect(pane, &AbstractPaneListWidget::deliverReply, [&] { ++emitted; });
-  connect(pane, &AbstractPaneListWidget::deliverEvent, [&] { ++emitted; });
-
-  IComponent *component = qobject_cast<IComponent *>(pane);
-  component->receiveEvent(common::ApplicationStarted, common::NoEv, "event");
-  component->receiveReply(common::SelectFolder, common::NoOp, "q", common::NoEr, common::NoEr, "r");
-  component->receiveReply(common::DeleteFolder, common::NoOp, "q", common::DatabaseEr, common::UnsetEr, "r");
-  component->receiveRequest(common::SelectDocument, common::NoOp, "q");
-  QCOMPARE(emitted, 0);
-  QCOMPARE(pane->count(), 1);
-  QCOMPARE(pane->item(0)->text(), QStringLiteral("kept"));
 }
 
 void TestPanes::browserLayout() {

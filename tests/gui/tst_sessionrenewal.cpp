@@ -140,6 +140,7 @@ private slots:
 
   void busRequestGoesOutAgainUnderTheNewSession();
   void cancelledLogonLeavesTheSessionAndReportsTheRefusal();
+  void oneRefusedSessionAsksOnce();
   void refusedLogonAsksAgain_data();
   void refusedLogonAsksAgain();
   void requestGoesOutAgainOnlyOnce_data();
@@ -304,6 +305,40 @@ void TestSessionRenewal::cancelledLogonLeavesTheSessionAndReportsTheRefusal() {
   QCOMPARE(currentKey(), DirectKey);
   QCOMPARE(sessionId(), FirstSession);
   QCOMPARE(countPrompts(Prompter::Kind::Dialog), 1);
+}
+
+// A window that opens sends several requests, all refused with the one session: declined once,
+// the others of that action fail as they came without asking again; the next action, once the
+// event loop has turned, asks anew, as does a refusal after a new logon.
+void TestSessionRenewal::oneRefusedSessionAsksOnce() {
+  answerLogonDialog(nullptr);
+  for (int i = 0; i < 3; ++i) {
+    m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
+    sendFromAbove(common::SelectUser, selectUser());
+  }
+  QCOMPARE(m_exchange->calls.size(), std::size_t(3));
+  const BusJournal replies = repliesAbove();
+  QCOMPARE(replies.size(), std::size_t(3));
+  for (const BusRecord &reply : replies)
+    QCOMPARE(reply.majorErcode, std::int32_t(common::ServiceBadSessionIdEr));
+  QCOMPARE(countPrompts(Prompter::Kind::Dialog), 1);
+  QCOMPARE(sessionId(), FirstSession);
+
+  // The user acts again: asked again, and declined again for that action.
+  QTest::qWait(10);
+  answerLogonDialog(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
+    sendFromAbove(common::SelectUser, selectUser());
+  }
+  QCOMPARE(countPrompts(Prompter::Kind::Dialog), 2);
+
+  // The console's logon starts another session: its refusal asks again.
+  SessionRenewal::setUserName(QStringLiteral("alice"));
+  answerLogonDialog(nullptr);
+  m_exchange->answer(common::ServiceBadSessionIdEr, common::NoEr, std::string());
+  sendFromAbove(common::SelectUser, selectUser());
+  QCOMPARE(countPrompts(Prompter::Kind::Dialog), 3);
 }
 
 void TestSessionRenewal::refusedLogonAsksAgain_data() {

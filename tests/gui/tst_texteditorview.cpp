@@ -94,7 +94,7 @@ private:
 };
 
 // An editor window as the document and message editor windows build theirs: the template
-// over an editing widget, with the setup operations called once, in their order. Its parts are
+// over an editing widget, with the setup operations run once (setupMenusAndToolBars). Its parts are
 // reached by name: the action keys ("Insert:" and "Format:" tell the two sets of list actions
 // apart), the box object names, "IconGroup", "IconSize", "IconSelection" and "Memory0" to
 // "Memory9".
@@ -102,16 +102,7 @@ template <typename Editor>
 class EditorWindow : public TextEditorView<Editor> {
 public:
   EditorWindow() {
-    this->setupFileMenu();
-    this->setupEditMenu();
-    this->setupViewMenu();
-    this->setupTableMenu();
-    this->setupInsertMenu();
-    this->setupFormatMenu();
-    this->setupToolsMenu();
-    this->createToolBars();
-    this->createFormattingToolBar();
-    this->createIconToolBar();
+    this->setupMenusAndToolBars();
 
     const QList<QPair<const char *, QObject *>> parts = {
         {"Undo", this->m_undoAction},

@@ -100,7 +100,7 @@ private slots:
   void load();
   void failedLoad_data();
   void failedLoad();
-  void busInterface();
+  void panesAndLayout();
   void selectionModes();
   void removeGroupItem();
   void updateGroupItem();
@@ -188,10 +188,10 @@ void TestUserGroupPanes::failedLoad() {
   QVERIFY(Prompter::prompts().isEmpty());
 }
 
-void TestUserGroupPanes::busInterface() {
+void TestUserGroupPanes::panesAndLayout() {
   UserGroupBrowserView *window = open();
-  QVERIFY(window->sidePane()->qt_metacast("IComponent") != nullptr);
-  QVERIFY(window->mainPane()->qt_metacast("IComponent") != nullptr);
+  QVERIFY(window->sidePane()->qt_metacast("IComponent") == nullptr);
+  QVERIFY(window->mainPane()->qt_metacast("IComponent") == nullptr);
   QCOMPARE(window->sidePane()->qt_metacast("AbstractSidePaneTreeWidget"), static_cast<void *>(window->sidePane()));
   QCOMPARE(window->mainPane()->qt_metacast("AbstractMainPaneListWidget"), static_cast<void *>(window->mainPane()));
   auto *splitter = qobject_cast<QSplitter *>(window->centralWidget());

@@ -282,6 +282,7 @@ const std::vector<NestedLoop> &nestedLoops() {
       {"insert table", editorWindow, trigger("InsertTable"), "InsertTableDialog", true, true},
       {"print", editorWindow, trigger("Print"), "QPrintDialog", true, true},
       {"print preview", editorWindow, trigger("PrintPreview"), "QPrintPreviewDialog", true, true},
+      {"PDF export's progress", editorWindow, trigger("ExportToPdfFile"), "QProgressDialog", true, true},
       {"file chooser", editorWindow, trigger("ExportToTextFile"), "QFileDialog", true, true},
       {"message box", editorWindow,
        [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox", true,

@@ -10,12 +10,14 @@
 #include "core/clock.h"
 #include "view/consoleview.h"
 #include "network/cryptographer.h"
+#include "tests/testsupport/faultbefore.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
 #include "network/serverrequest.h"
 #include "tests/testsupport/standinserver.h"
 #include "core/wireformat.h"
+#include "wizard/restoredocumentwizard.h"
 
 #include "deletedocumentrequest.pb.h"
 #include "insertdocumentreply.pb.h"
@@ -310,20 +312,32 @@ void TestAdminActions::restoreIntoTheFormerFolder() {
 }
 
 void TestAdminActions::restoreWhoseReplyIsLost_data() {
-  QTest::addColumn<bool>("reached");  // the server restored and cut its reply; else it was gone
+  QTest::addColumn<QString>("fault");  // what the restore meets
   QTest::addColumn<QString>("said");
-  QTest::newRow("reply cut") << true
+  QTest::newRow("reply cut") << "reply cut"
                              << "Information: The document \"Alpha\" has been restored: the server's reply was lost, "
                                 "and reading the document back shows the server holds it again. Refresh the document "
                                 "browser to see it.";
-  QTest::newRow("server gone") << false
+  QTest::newRow("reply and read back cut")
+      << "reply and read back cut"
+      << "Warning: The document \"Alpha\" may have been restored: no reply was received from the server, and "
+         "reading it back failed: no reply was received from the server. Look for it in the document browser before "
+         "restoring it again.";
+  QTest::newRow("server gone") << "server gone"
                                << "Warning: The document \"Alpha\" has not been restored: no reply was received from "
                                   "the server.";
+  // A try whose outcome is not known, made again from a wizard that listed the document before
+  // it landed (another client's, or one opened before): the server refuses a second restore.
+  QTest::newRow("restored since the wizard listed it")
+      << "restored meanwhile"
+      << "Information: The document \"Alpha\" has been restored already: the server holds it as a current document, "
+         "so it was not restored again. Refresh the document browser to see it.";
 }
 
-// A restore that got no answer says what the server holds: restored once, or not at all.
+// A restore that got no answer says what the server holds: restored once, or not at all; one
+// that the server holds already is told so, and not sent again.
 void TestAdminActions::restoreWhoseReplyIsLost() {
-  QFETCH(bool, reached);
+  QFETCH(QString, fault);
   QFETCH(QString, said);
   addUserAndLogOn();
   const std::uint32_t alpha = insertDocument(0, "Alpha", "<p>Alpha</p>");
@@ -331,6 +345,12 @@ void TestAdminActions::restoreWhoseReplyIsLost() {
   deleteDocument(alpha);
   passTime();
   const int port = m_ready.value(QStringLiteral("port")).toInt();
+  // The faults meet the restore the console sends, and the connection after it (the read back).
+  const QString cut = QStringLiteral("close-after-header");
+  if (fault.startsWith(QLatin1String("reply")))
+    m_app->serverComponent()->setExchange(
+        std::make_unique<FaultBefore>(m_ready, common::InsertDocument,
+                                      fault == QLatin1String("reply cut") ? QStringList{cut} : QStringList{cut, cut}));
   runRestoreWizard([&](QWizard &wizard) {
     wizard.next();
     if (!clickRow(wizard, QStringLiteral("Alpha")))
@@ -338,13 +358,24 @@ void TestAdminActions::restoreWhoseReplyIsLost() {
     wizard.next();
     if (wizard.currentId() != 3 || !wizard.validateCurrentPage())
       return false;
-    // The restore the console sends next meets the fault.
-    if (reached)
-      return standin::control(m_ready, QStringLiteral("fault close-after-header")) == QLatin1String("ok");
-    return setServerPort(standin::closedPort());
+    if (fault == QLatin1String("server gone"))
+      return setServerPort(standin::closedPort());
+    if (fault == QLatin1String("restored meanwhile")) {
+      const auto &restore = dynamic_cast<const RestoreDocumentWizard &>(wizard);
+      InsertDocumentRequest request;
+      Document *document = request.mutable_document();
+      document->set_document_id(alpha);
+      document->set_document_user_id(registry()->userId());
+      document->set_document_folder_id(0);
+      document->set_document_name("Alpha");
+      document->set_sys_end(restore.documentSysEnd().toStdString());
+      return exchange<InsertDocumentReply>(common::InsertDocument, request, nullptr);
+    }
+    return true;
   });
+  m_app->serverComponent()->setExchange(nullptr);
   QVERIFY(setServerPort(port));
-  QCOMPARE(currentDocuments().count(alpha), std::size_t(reached ? 1 : 0));
+  QCOMPARE(currentDocuments().count(alpha), std::size_t(fault == QLatin1String("server gone") ? 0 : 1));
   QStringList shown;
   for (const Prompter::Prompt &prompt : Prompter::prompts())
     if (prompt.kind == Prompter::Kind::Information || prompt.kind == Prompter::Kind::Warning)

@@ -11,6 +11,7 @@
 #include "gui/bus/component.h"
 #include "network/cryptographer.h"
 #include "view/documentbrowserview.h"
+#include "view/documenteditorview.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "model/itemdatarole.h"
 #include "gui/lib/prompter.h"
@@ -109,6 +110,10 @@ private slots:
   void homeGroupsAndMembers();
   void lostAndRefusedWrites_data();
   void lostAndRefusedWrites();
+  void settledInsertIsForgotten_data();
+  void settledInsertIsForgotten();
+  void openingThatFailsIsTold_data();
+  void openingThatFailsIsTold();
 
 private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
@@ -510,6 +515,131 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     }
   }
   QCOMPARE(stored(me), after);
+}
+
+// An insert whose outcome was left unknown is settled by the next try of the same name: found
+// (it had been carried out) or not (the next try is sent). Settled, it is forgotten: a later
+// insert of the same name in the session is sent and makes a record of its own, never taken for
+// the settled one.
+void TestDocumentBrowserServer::settledInsertIsForgotten_data() {
+  QTest::addColumn<QString>("write");
+  QTest::addColumn<bool>("carriedOut");  // the first try, whose reply and read back were lost
+  QTest::addColumn<QStringList>("after");
+
+  QTest::newRow("new folder, found") << "new folder" << true
+                                     << QStringList{"/Document 1", "Folder 1/", "LostFolder/", "LostFolder/"};
+  QTest::newRow("new folder, not carried out")
+      << "new folder" << false << QStringList{"/Document 1", "Folder 1/", "LostFolder/", "LostFolder/"};
+  QTest::newRow("new document, found") << "new document" << true
+                                       << QStringList{"/Document 1", "/LostDocument", "/LostDocument", "Folder 1/"};
+  QTest::newRow("paste, found") << "paste" << true
+                                << QStringList{"/Document 1", "/Document 1 - Copy", "/Document 1 - Copy", "Folder 1/"};
+}
+
+void TestDocumentBrowserServer::settledInsertIsForgotten() {
+  QFETCH(QString, write);
+  QFETCH(bool, carriedOut);
+  QFETCH(QStringList, after);
+
+  QString name, password;
+  const quint32 me = addUser(&name, &password);
+  QVERIFY(me != 0);
+  QVERIFY(control(QStringLiteral("folders %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
+  QVERIFY(control(QStringLiteral("documents %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
+  logOn(name, password);
+  DocumentBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  MainPaneListWidget *main = window->mainPane();
+  click(window, QStringLiteral("HomeFolder"));
+  QCOMPARE(texts(*main), (QStringList{"Folder 1", "Document 1"}));
+  if (write == "paste") {
+    main->setCurrentItem(main->item(1));
+    action(window, QStringLiteral("CopyItem"))->trigger();
+  }
+  const auto act = [&] {
+    if (write == "new folder") {
+      nameTheNext(QStringLiteral("LostFolder"), QString());
+      action(window, QStringLiteral("NewFolder"))->trigger();
+    } else if (write == "new document") {
+      nameTheNext(QStringLiteral("LostDocument"), QString());
+      action(window, QStringLiteral("NewDocument"))->trigger();
+    } else {
+      action(window, QStringLiteral("PasteItem"))->trigger();
+    }
+  };
+
+  // The highest id is read; the insert is carried out and its reply cut, or held unanswered and
+  // never carried out; the read back is cut too.
+  for (const char *fault : {"none", carriedOut ? "close-after-header" : "stall", "close-after-header"})
+    QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+  if (!carriedOut)
+    setReadTimeout(1000);
+  act();
+  setReadTimeout(0);
+  QCOMPARE(warningTexts().size(), 1);
+  QCOMPARE(stored(me).size(), carriedOut ? 3 : 2);
+
+  // Tried again: settled by reading, and sent when it had not been carried out.
+  act();
+  QCOMPARE(warningTexts().size(), 1);
+  QCOMPARE(stored(me).size(), 3);
+
+  // Settled, the earlier try is looked for no more: the next insert is sent.
+  act();
+  QCOMPARE(warningTexts().size(), 1);
+  QCOMPARE(stored(me), after);
+  QCOMPARE(listed(*main), storedAtHome(me));
+}
+
+void TestDocumentBrowserServer::openingThatFailsIsTold_data() {
+  QTest::addColumn<QString>("fault");  // of the select's exchange; empty: none
+  QTest::newRow("opened") << QString();
+  QTest::newRow("no reply, the server stalls") << "stall";
+  QTest::newRow("reply lost, the connection closes") << "close-after-header";
+}
+
+// A document whose select gets no reply opens no editor, and the user is told once, over the
+// browser, that it could not be opened: neither the editor's manager nor the browser's listing
+// says anything besides.
+void TestDocumentBrowserServer::openingThatFailsIsTold() {
+  QFETCH(QString, fault);
+  QString name, password;
+  const quint32 me = addUser(&name, &password);
+  QVERIFY(me != 0);
+  QVERIFY(control(QStringLiteral("documents %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
+  logOn(name, password);
+  DocumentBrowserView *window = openBrowser();
+  QVERIFY(window != nullptr);
+  click(window, QStringLiteral("HomeFolder"));
+  QCOMPARE(texts(*window->mainPane()), QStringList{"Document 1"});
+
+  QTranslator english;
+  QVERIFY(english.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&english);
+  const auto removeEnglish = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+  if (!fault.isEmpty())
+    QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+  if (fault == QLatin1String("stall"))
+    setReadTimeout(1000);
+  emit window->mainPane()->itemActivated(window->mainPane()->item(0));
+  setReadTimeout(0);
+
+  int editors = 0;
+  for (QWidget *each : QApplication::topLevelWidgets())
+    if (qobject_cast<DocumentEditorView *>(each) != nullptr && each->isVisible())
+      ++editors;
+  const QStringList told = warningTexts();
+  if (fault.isEmpty()) {
+    QCOMPARE(editors, 1);
+    QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+    return;
+  }
+  QCOMPARE(editors, 0);
+  QCOMPARE(told.size(), 1);
+  QVERIFY2(told[0].startsWith(QLatin1String("The document \"Document 1\" could not be opened: ")) &&
+               !told[0].contains(QLatin1String("may have")),
+           qPrintable(told[0]));
+  QCOMPARE(Prompter::prompts().constLast().window, static_cast<const QWidget *>(window));
 }
 
 QTEST_MAIN(TestDocumentBrowserServer)

@@ -141,6 +141,7 @@ private slots:
   void refusedSaveKeepsTheMark();
   void renamedInBrowserThenSaved();
   void longRunsStoredAsTheyCame();
+  void charactersOfSignsStoredAsTyped();
   void deletedFromBrowser_data();
   void deletedFromBrowser();
   void revisionHistory();
@@ -454,6 +455,54 @@ void TestDocumentEditorStandIn::longRunsStoredAsTheyCame() {
   const QString second = storedBody(id);
   QVERIFY(!second.contains(QChar(0x200b)));
   QCOMPARE(second, expected.toHtml(QByteArrayLiteral("utf-8")));
+}
+
+// Characters that are signs of a simplified body's joined lines (its line ends shown as return
+// arrows and its tabs as tab arrows, as its lines hold pilcrows and right arrows), typed into
+// them, are stored as the characters they are: the server's row holds the body's text with them.
+void TestDocumentEditorStandIn::charactersOfSignsStoredAsTyped() {
+  DocumentEditorView *window = openNewDocument(QStringLiteral("Lines"));
+  QVERIFY(window != nullptr);
+  const std::uint32_t id = documentId(QStringLiteral("Lines"));
+  QString body = QStringLiteral("<style>p { margin: 1000px; white-space: pre-wrap }</style>");
+  for (int line = 0; line < 3000; ++line)
+    body += QStringLiteral("<p>line %1 \u00b6\t\u2192 end</p>").arg(line);
+  editorOf(window)->document()->setHtml(body);
+  save(window);
+  const QString first = storedBody(id);
+  QVERIFY(first.contains(QStringLiteral("line 2999 \u00b6\t\u2192 end")));
+
+  // Opened anew, the window shows the body in its plain form, the lines past 2,000 joined.
+  const QPointer<DocumentEditorView> closed(window);
+  QVERIFY(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(closed.isNull());
+  window = openFromBrowser(QStringLiteral("Lines"));
+  QVERIFY(window != nullptr);
+  QVERIFY(window->isBodySimplified());
+  DocumentEditor *editor = editorOf(window);
+  const QString line = QStringLiteral("line 2500 ");
+  QTextCursor cursor = editor->document()->find(line);
+  QVERIFY(!cursor.isNull());
+  cursor.setPosition(cursor.selectionEnd() + 7);
+  QCOMPARE(editor->document()->characterAt(cursor.position()), QChar(0x21b5));
+  editor->setTextCursor(cursor);
+  const QString typed = QStringLiteral(" TYPED-A\u21b5B-\u00b6-C\u21e5D\u2192 END");
+  for (const QChar c : typed) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &press);
+  }
+  Prompter::setNextAnswer(QMessageBox::Save);
+  save(window);
+  QCOMPARE(m_probe->lastErcode(common::UpdateDocument), common::NoEr);
+
+  TextDocument expected;
+  expected.setHtml(first);
+  QString text = expected.toPlainText();
+  text.insert(text.indexOf(line) + line.size() + 7, typed);
+  TextDocument stored;
+  stored.setHtml(storedBody(id));
+  QCOMPARE(stored.toPlainText(), text);
 }
 
 void TestDocumentEditorStandIn::deletedFromBrowser_data() {

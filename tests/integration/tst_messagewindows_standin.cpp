@@ -148,6 +148,24 @@ QList<quint32> answersTo(quint32 parentId) {
   return all;
 }
 
+// The recipients of the draft who lack a key to the report, and those whose key opens nothing;
+// a read that fails fails the test.
+Users lackingKeys(quint32 draft, quint32 report) {
+  common::Ercode failure = common::UnsetEr;
+  const Users users = selectUsersLackingDocumentKey(draft, report, &failure);
+  if (failure != common::NoEr)
+    qWarning("the recipients lacking a key could not be read: %d", int(failure));
+  return users;
+}
+
+Users unusableKeys(quint32 draft, const Document &report) {
+  common::Ercode failure = common::UnsetEr;
+  const Users users = selectUsersHoldingUnusableDocumentKey(draft, report, &failure);
+  if (failure != common::NoEr)
+    qWarning("the unusable keys could not be read: %d", int(failure));
+  return users;
+}
+
 // The message with its author's names, as the message browser hands it to a window; an empty
 // record when the server has no such message.
 vorn::Message storedMessage(quint32 messageId) {
@@ -185,6 +203,8 @@ private slots:
   void lostKeyReplies_data();
   void lostKeyReplies();
   void stalledSecondReplyIsNotTheFirst();
+  void rowWritesUnderFaults_data();
+  void rowWritesUnderFaults();
 
 private:
   Person addPerson(const QString &last, const QString &first);
@@ -605,9 +625,9 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(texts(list), QStringList{QStringLiteral("Report")});
 
   // No recipient holds a key yet; an expired key still counts as one.
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
+  QCOMPARE(ids(lackingKeys(draft, report)), (QList<quint32>{m_author.id, m_copied.id, m_blind.id}));
   standin::grantDocumentKey(*m_bus, report, m_author.id, Past);
-  const Users lacking = selectUsersLackingDocumentKey(draft, report);
+  const Users lacking = lackingKeys(draft, report);
   QCOMPARE(ids(lacking), (QList<quint32>{m_copied.id, m_blind.id}));
   QCOMPARE(lacking.user(0).user_last_name(), std::string("Chen"));  // by last name
 
@@ -617,7 +637,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   child<QToolButton>(window, "verifyDocumentsButton")->click();
   QCOMPARE(Prompter::prompts().size(), before + 1);
   QCOMPARE(Prompter::prompts().last().title, QStringLiteral("Create Document Keys"));
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
+  QCOMPARE(ids(lackingKeys(draft, report)), (QList<quint32>{m_copied.id, m_blind.id}));
 
   // Once every recipient holds a key, the check still asks about the expired one, which opens
   // nothing: the wizard's new key replaces it on the server.
@@ -626,7 +646,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   Document reportRecord;
   reportRecord.set_document_id(report);
   reportRecord.set_document_name("Report");
-  QCOMPARE(ids(selectUsersHoldingUnusableDocumentKey(draft, reportRecord)), QList<quint32>{m_author.id});
+  QCOMPARE(ids(unusableKeys(draft, reportRecord)), QList<quint32>{m_author.id});
   bool replaced = false;
   Prompter::setNextAnswer(QMessageBox::Yes);
   Prompter::setNextDialog([&](QDialog &dialog) {
@@ -638,8 +658,8 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   child<QToolButton>(window, "verifyDocumentsButton")->click();
   QVERIFY(replaced);
   QCOMPARE(Prompter::prompts().at(before + 1).title, QStringLiteral("Create Document Keys"));
-  QCOMPARE(ids(selectUsersHoldingUnusableDocumentKey(draft, reportRecord)), QList<quint32>{});
-  QCOMPARE(ids(selectUsersLackingDocumentKey(draft, report)), QList<quint32>{});
+  QCOMPARE(ids(unusableKeys(draft, reportRecord)), QList<quint32>{});
+  QCOMPARE(ids(lackingKeys(draft, report)), QList<quint32>{});
 
   // Every recipient can open it now, and the check says so.
   child<QToolButton>(window, "verifyDocumentsButton")->click();
@@ -953,6 +973,91 @@ void TestMessageWindowsStandin::stalledSecondReplyIsNotTheFirst() {
   QCOMPARE(warningTexts(), QStringList{QStringLiteral("The new message has not been created: no reply was received "
                                                       "from the server, and it holds no such message.")});
   QCOMPARE(answersTo(budget), first);
+}
+
+void TestMessageWindowsStandin::rowWritesUnderFaults_data() {
+  QTest::addColumn<QString>("change");  // "add", "remove", "attach", "detach"
+  QTest::addColumn<QString>("fault");   // what the write meets
+  for (const char *change : {"add", "remove", "attach", "detach"}) {
+    // Carried out, its reply cut: the read back shows it made, and nothing is told.
+    QTest::addRow("%s, reply cut", change) << QString::fromLatin1(change) << QStringLiteral("close-after-header");
+    // Never acted on, the client gave up waiting: told as not made, the server's rows shown.
+    QTest::addRow("%s, stalled", change) << QString::fromLatin1(change) << QStringLiteral("stall");
+  }
+}
+
+// A recipient or an attachment whose write loses its reply, carried out or not: the line or
+// the list shows what the server holds, and only a change not made is told.
+void TestMessageWindowsStandin::rowWritesUnderFaults() {
+  QFETCH(QString, change);
+  QFETCH(QString, fault);
+  const bool recipients = change == QLatin1String("add") || change == QLatin1String("remove");
+  meetTheCast();
+  logOn(m_reader);
+  const quint32 folder = insertFolder("Mine");
+  const quint32 report = standin::insertDocument(*m_bus, folder, "Report");
+  QVERIFY(report != 0);
+  const quint32 draft =
+      insertMessage("Plans", "<p>Soon</p>", 0x307u, {{m_author, MessageUser::TO}, {m_copied, MessageUser::TO}},
+                    change == QLatin1String("detach") ? QList<quint32>{report} : QList<quint32>{});
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  auto *list = child<QListWidget>(window, "documentList");
+
+  const common::Opcode opcode = change == QLatin1String("add")      ? common::InsertMessageUser
+                                : change == QLatin1String("remove") ? common::DeleteMessageUser
+                                : change == QLatin1String("attach") ? common::InsertMessageDocument
+                                                                    : common::DeleteMessageDocument;
+  auto *exchange = new FaultBefore(m_ready, opcode, fault);
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  if (fault == QLatin1String("stall"))
+    setReadTimeout(1000);
+  if (change == QLatin1String("add")) {
+    chooseRecipients(window, "toButton", {m_author, m_copied, m_blind});
+  } else if (change == QLatin1String("remove")) {
+    chooseRecipients(window, "toButton", {m_author});
+  } else if (change == QLatin1String("attach")) {
+    Prompter::setNextDialog([&](QDialog &dialog) {
+      auto *folders = dialog.findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
+      auto *offered = dialog.findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"));
+      if (folders == nullptr || offered == nullptr || folders->count() != 1)
+        return int(QDialog::Rejected);
+      folders->item(0)->setSelected(true);
+      child<QPushButton>(&dialog, "includeButton")->click();
+      if (offered->count() != 1)
+        return int(QDialog::Rejected);
+      offered->item(0)->setSelected(true);
+      child<QPushButton>(&dialog, "addButton")->click();
+      return int(QDialog::Accepted);
+    });
+    child<QToolButton>(window, "addDocumentButton")->click();
+  } else {
+    list->item(0)->setSelected(true);
+    child<QToolButton>(window, "removeDocumentButton")->click();
+  }
+  setReadTimeout(0);
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+
+  const bool made = fault == QLatin1String("close-after-header");
+  if (recipients) {
+    const QList<quint32> held = ids(recipientsOf(draft, MessageUser::TO));
+    const Person &changed = change == QLatin1String("add") ? m_blind : m_copied;
+    QCOMPARE(held.contains(changed.id), change == QLatin1String("add") ? made : !made);
+    // The line shows the server's recipients.
+    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text().contains(changed.shown()), held.contains(changed.id));
+    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text().contains(m_author.shown()), true);
+  } else {
+    const bool held = attachmentsOf(draft).contains(report);
+    QCOMPARE(held, change == QLatin1String("attach") ? made : !made);
+    QCOMPARE(texts(list), held ? QStringList{QStringLiteral("Report")} : QStringList{});
+  }
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), made ? 0 : 1);
+  if (!made)
+    QVERIFY2(warnings.first().contains(QStringLiteral("reading it back shows the change was not made")),
+             qPrintable(warnings.first()));
 }
 
 QTEST_MAIN(TestMessageWindowsStandin)

@@ -21,6 +21,8 @@
 #include "view/consoleview.h"
 #include "view/documentbrowserview.h"
 #include "view/documenteditorview.h"
+#include "view/messagebrowsersidepanetreewidget.h"
+#include "view/messagebrowserview.h"
 
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
@@ -173,6 +175,7 @@ private slots:
   void wrongPasswordAsksAgain();
   void insertSentAgainMakesOneRecord();
   void dialogLookupOnceLoggedOnAgain();
+  void listingUnderAForgottenSessionAsksOnce();
 
 private:
   // The server forgets every session, as when it restarts.
@@ -319,7 +322,9 @@ void TestRelogonStandIn::cancelledLogonKeepsTheUnsavedWork() {
   QVERIFY(m_browser);
   QCOMPARE(registry()->userId(), m_userId);
 
-  // Saved again, the user logs on this time and the same work reaches the server.
+  // Saved again later (the event loop has turned), the user logs on this time and the same
+  // work reaches the server.
+  QTest::qWait(10);
   answerLogonAgain(m_password, shown);
   save();
   QVERIFY(!editorOf(m_editor)->document()->isModified());
@@ -381,6 +386,26 @@ void TestRelogonStandIn::dialogLookupOnceLoggedOnAgain() {
   QCOMPARE(results->item(0, 0)->text(), QStringLiteral("Plan"));
   // The editor was left as it was.
   QVERIFY(m_editor);
+}
+
+// Listing the messages sends several requests, every one refused once the server forgot the
+// session: declined, the user is asked once, not once a request.
+void TestRelogonStandIn::listingUnderAForgottenSessionAsksOnce() {
+  emit m_probe->deliverRequest(common::OpenMessageBrowser, common::NoOp);
+  const QList<MessageBrowserView *> browsers = windowsOf<MessageBrowserView>();
+  QCOMPARE(browsers.size(), 1);
+  QApplication::setActiveWindow(browsers.first());
+  QTRY_VERIFY(browsers.first()->actionMachine()->isRunning());
+  Prompter::setScripted(true);
+  m_probe->replies.clear();
+  forgetSessions();
+  auto shown = std::make_shared<Shown>();
+  for (int i = 0; i < 8; ++i)
+    answerLogonAgain(QString(), shown);
+  browsers.first()->sidePane()->rootItem()->setSelected(true);
+  QVERIFY(m_probe->ercodes(common::SelectMessageFolder).size() + m_probe->ercodes(common::SelectMessage).size() > 1);
+  QCOMPARE(shown->userNames, QStringList{m_user});
+  QVERIFY(!m_probe->logged.contains(common::AuthenticateUserLogged));
 }
 
 QTEST_MAIN(TestRelogonStandIn)

@@ -99,6 +99,8 @@ private slots:
   void secondWindowFollows();
   void lostChanges_data();
   void lostChanges();
+  void editKeepsAnotherWindowsChange_data();
+  void editKeepsAnotherWindowsChange();
 
 private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
@@ -811,6 +813,61 @@ void TestUserGroupBrowser::lostChanges() {
     }
   }
   QCOMPARE(storedGroups(mark), after);
+}
+
+void TestUserGroupBrowser::editKeepsAnotherWindowsChange_data() {
+  QTest::addColumn<QString>("elsewhere");  // what another window changed: "name" or "description"
+  QTest::newRow("description changed elsewhere, name edited here") << "description";
+  QTest::newRow("name changed elsewhere, description edited here") << "name";
+}
+
+// Another window (of this user, or of another program) changes the group after this window
+// listed it. Edited here, the group keeps that change: only what the user changed in the dialog
+// is sent, never the old value the dialog showed unchanged.
+void TestUserGroupBrowser::editKeepsAnotherWindowsChange() {
+  QFETCH(QString, elsewhere);
+  static int rows = 0;
+  const QString mark = QStringLiteral("#%1 %2").arg(++rows).arg(m_homeGroup);
+  const QString listedName = QStringLiteral("Listed ") + mark;
+  const quint32 groupId = insertGroup(listedName, QStringLiteral("before"));
+  QVERIFY(groupId != 0);
+  UserGroupBrowserView *window = openBrowser();
+  QVERIFY(selectGroup(window, listedName) >= 0);
+
+  // The other window's change goes to the server past this window, which does not follow it.
+  const QString otherName = QStringLiteral("Elsewhere ") + mark;
+  UpdateUserGroupRequest other;
+  other.mutable_user_group()->set_user_group_group_id(groupId);
+  if (elsewhere == QLatin1String("name"))
+    other.mutable_user_group()->set_user_group_name(otherName.toStdString());
+  else
+    other.mutable_user_group()->set_user_group_description("elsewhere");
+  const std::string otherBytes = other.SerializeAsString();
+  ServerRequest change(common::UpdateUserGroup, common::NoOp, otherBytes);
+  QVERIFY(change.execute() && change.majorErcode() == common::NoEr);
+
+  const QString editedName = QStringLiteral("Edited ") + mark;
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    if (elsewhere == QLatin1String("name"))
+      dialog.findChild<QLineEdit *>(QStringLiteral("groupDescriptionEdit"))->setText(QStringLiteral("here"));
+    else
+      dialog.findChild<QLineEdit *>(QStringLiteral("groupNameEdit"))->setText(editedName);
+    return int(QDialog::Accepted);
+  });
+  action(window, QStringLiteral("Edit the properties of a group"))->trigger();
+  QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('\n'))));
+
+  SelectUserGroupReply groups;
+  QVERIFY(selectDirectly(common::SelectUserGroup, selectOwnedUserGroups(m_me), &groups));
+  QStringList stored;
+  for (const UserGroup &group : groups.user_group())
+    if (group.user_group_group_id() == groupId)
+      stored << QString::fromStdString(group.user_group_name())
+             << QString::fromStdString(group.user_group_description());
+  if (elsewhere == QLatin1String("name"))
+    QCOMPARE(stored, (QStringList{otherName, QStringLiteral("here")}));
+  else
+    QCOMPARE(stored, (QStringList{editedName, QStringLiteral("elsewhere")}));
 }
 
 QTEST_MAIN(TestUserGroupBrowser)

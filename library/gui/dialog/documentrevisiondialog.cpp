@@ -40,7 +40,7 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   auto *document = new TextDocument(m_textEdit);
   const BoundedBody bounded = boundBody(m_body, *document);
   showDocument(*m_textEdit, document);
-  m_simplifiedNotice->setSimplified(bounded.simplified);
+  m_simplifiedNotice->setSimplified(bounded.simplified, SimplifiedBodyNotice::Body, bounded.picturesLeftOut);
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 

@@ -20,6 +20,11 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdint>
+#include <optional>
 
 namespace {
 
@@ -28,6 +33,11 @@ struct State {
   QString userName;
   bool renewing = false;
   int suppressions = 0;
+  // The session whose renewal the user declined: the other requests of the same action that
+  // it refuses ask nothing more.
+  std::optional<std::int32_t> declinedSession;
+  // Counts the declines and logons, so that a mark's clearing knows whether it is still its own.
+  std::uint64_t declines = 0;
 };
 
 State &state() {
@@ -113,6 +123,22 @@ bool logOnAgain(SessionRenewal::LogOn *logOn, const QString &userName) {
   }
 }
 
+// The refusals of one action (the several requests that opening a window or a save sends) share
+// the user's answer: the mark of a declined renewal goes once the event loop it was declined in
+// takes its next event, which it does only after the action's code has returned. A box that
+// the action shows meanwhile runs a loop of its own, deeper, in which the mark stays.
+void forgetDeclineAfterTheAction(int loopLevel, std::uint64_t decline) {
+  const bool deeper = QThread::currentThread()->loopLevel() > loopLevel;
+  QTimer::singleShot(deeper ? 50 : 0, QCoreApplication::instance(), [loopLevel, decline] {
+    if (state().declines != decline)
+      return;  // a later decline or a logon took over
+    if (QThread::currentThread()->loopLevel() > loopLevel)
+      forgetDeclineAfterTheAction(loopLevel, decline);
+    else
+      state().declinedSession.reset();
+  });
+}
+
 }  // namespace
 
 SessionRenewal::LogOn::~LogOn() = default;
@@ -124,7 +150,11 @@ void SessionRenewal::removeLogOn(LogOn *logOn) {
     state().logOn = nullptr;
 }
 
-void SessionRenewal::setUserName(const QString &userName) { state().userName = userName; }
+void SessionRenewal::setUserName(const QString &userName) {
+  state().userName = userName;
+  state().declinedSession.reset();
+  ++state().declines;
+}
 
 QString SessionRenewal::userName() { return state().userName; }
 
@@ -136,9 +166,20 @@ bool SessionRenewal::renewAfter(common::Opcode majorOpcode, bool answered, commo
   if (renewal.renewing || renewal.suppressions > 0 || renewal.logOn == nullptr || renewal.userName.isEmpty() ||
       registry()->userId() == 0 || !cryptographer()->hasDigestSuffixes())
     return false;
+  // One refused session asks once, however many requests of one action it refused (opening a
+  // window sends several): once the user declined, the others fail as they came.
+  if (renewal.declinedSession == sessionId())
+    return false;
   ACE_ERROR((LM_NOTICE, ACE_TEXT("%N:%l: the server no longer knows the session; asking to log on again\n")));
   const RenewingScope renewing;
   const bool renewed = logOnAgain(renewal.logOn, renewal.userName);
+  ++renewal.declines;
+  if (renewed) {
+    renewal.declinedSession.reset();
+  } else if (QCoreApplication::instance() != nullptr) {
+    renewal.declinedSession = sessionId();
+    forgetDeclineAfterTheAction(QThread::currentThread()->loopLevel(), renewal.declines);
+  }
   ACE_ERROR((LM_NOTICE, ACE_TEXT("%N:%l: %C\n"),
              renewed ? "logged on again; the refused request goes out once more" : "not logged on again"));
   return renewed;

@@ -44,7 +44,8 @@ public:
   // refused logon. True once a new session stands, so the caller sends its request once more;
   // false when nothing was refused, the user cancelled, nobody is logged on, a renewal is
   // already running or renewals are suppressed. The logon and the end of a session are never
-  // renewed.
+  // renewed. Once the user cancelled the renewal of a session, the other refusals of the same
+  // action (until the event loop takes its next event) ask nothing more.
   static bool renewAfter(common::Opcode majorOpcode, bool answered, common::Ercode majorErcode);
 
   // While one lives, no renewal is offered: ending a session does not ask to start one.

@@ -2,20 +2,28 @@
 
 #include "boundmarks.h"
 #include "gui/widgets/textdocument.h"
+#include "layouttrial.h"
 #include "parsedbody.h"
 
-#include <QGuiApplication>
+#include <QAbstractTextDocumentLayout>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextFrame>
 #include <QHash>
 #include <QPagedPaintDevice>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -249,6 +257,15 @@ double styleBound(const QString &property, bool unitless) {
   return MaximumSize;
 }
 
+// Whether a style names its line height's type as fixed, a minimum or a line distance, as the
+// toolkit writes the line height of a body it read: the reader then takes a bare number of the
+// line height for pixels (the toolkit writes it so), not for a multiple of the font's.
+bool namesLinePixels(const QString &css) {
+  static const QRegularExpression type(QStringLiteral("-qt-line-height-type\\s*:\\s*(fixed|minimum|line-distance)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  return css.contains(QLatin1String("line-height"), Qt::CaseInsensitive) && type.match(css).hasMatch();
+}
+
 // A length in the two measures the style reader reads: pixels (px, or no unit) and the height of
 // the font (em, ex).
 struct Length {
@@ -284,6 +301,8 @@ struct StyleFacts {
   WhiteSpace whiteSpace = WhiteSpace::Unset;
   TextSpace textSpace = TextSpace::Unset;
   bool emptyParagraph = false;  // -qt-paragraph-type: empty
+  bool floats = false;          // float: left or right
+  double markerLength = 0;      // characters of a list's number prefix and suffix
 
   // As if both styled the same text.
   void take(const StyleFacts &other) {
@@ -303,6 +322,15 @@ struct StyleFacts {
     if (other.textSpace != TextSpace::Unset)
       textSpace = other.textSpace;
     emptyParagraph = emptyParagraph || other.emptyParagraph;
+    floats = floats || other.floats;
+    markerLength = std::max(markerLength, other.markerLength);
+  }
+
+  // A value of the property (its name in lower case) of length characters, a quoted text or a
+  // name.
+  void text(const QString &property, int length) {
+    if (property == QLatin1String("-qt-list-number-prefix") || property == QLatin1String("-qt-list-number-suffix"))
+      markerLength += length;
   }
 
   // A number of the property (its name in lower case) in the unit (in lower case), as kept.
@@ -364,7 +392,10 @@ struct StyleFacts {
         largerFont = true;
     } else if (property == QLatin1String("-qt-paragraph-type") && word == QLatin1String("empty")) {
       emptyParagraph = true;
+    } else if (property == QLatin1String("float")) {
+      floats = floats || word == QLatin1String("left") || word == QLatin1String("right");
     }
+    text(property, word.size());
   }
 };
 
@@ -414,9 +445,11 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
       const int end = css.indexOf(QLatin1String("*/"), i + 2);
       i = end < 0 ? length : end + 2;
     } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-      ++i;
+      const int start = ++i;
       while (i < length && css.at(i) != c)
         i += css.at(i) == QLatin1Char('\\') ? 2 : 1;
+      if (facts != nullptr)
+        facts->text(property, std::min(i, length) - start);
       ++i;
     } else if (number) {
       // A number and its unit (or per cent sign), read as one length.
@@ -440,7 +473,9 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
       const int digits = numberLength(text);
       bool ok = false;
       const double value = text.leftRef(digits).toDouble(&ok);
-      const double bound = styleBound(property, digits == text.size());
+      // A bare number of a line height is pixels where the style names the line height's type.
+      const bool linePixels = digits == text.size() && property == QLatin1String("line-height") && namesLinePixels(css);
+      const double bound = styleBound(property, digits == text.size() && !linePixels);
       const bool outOfBounds = ok ? !(std::abs(value) <= bound) : digits > 0;
       if (outOfBounds || escaped) {
         out += css.midRef(copied, start - copied);
@@ -449,7 +484,8 @@ QString boundedStyle(const QString &css, bool keepEmptyParagraph = true, StyleFa
         changed = true;
       }
       if (facts != nullptr && digits > 0)
-        facts->number(property, outOfBounds ? bound : value, text.mid(digits).toLower());
+        facts->number(property, outOfBounds ? bound : value,
+                      linePixels ? QStringLiteral("px") : text.mid(digits).toLower());
     } else if ((isNameCharacter(c) && !(c == QLatin1Char('-') && i + 1 < length &&
                                         (css.at(i + 1).isDigit() || css.at(i + 1) == QLatin1Char('.')))) ||
                c == QLatin1Char('#') || c == QLatin1Char('\\') || c == QLatin1Char('@')) {
@@ -561,6 +597,7 @@ struct Metrics {
   double letterSpacing = 0;
   double wordSpacing = 0;
   WhiteSpace whiteSpace = WhiteSpace::Wrap;
+  double marker = 0;  // characters of the number prefix and suffix of a list's items
 
   double line() const { return std::max(lineHeight, lineFactor * font * LineSpacing); }
   bool wraps() const { return whiteSpace == WhiteSpace::Wrap; }
@@ -578,6 +615,7 @@ struct Metrics {
     lineFactor = std::max(lineFactor, style.lineFactor);
     letterSpacing = std::max(letterSpacing, style.letterSpacing.at(font * LineSpacing));
     wordSpacing = std::max(wordSpacing, style.wordSpacing.at(font * LineSpacing));
+    marker = std::max(marker, style.markerLength);
     if (own && style.whiteSpace != WhiteSpace::Unset)
       whiteSpace = style.whiteSpace;
     else if (!own && style.whiteSpace == WhiteSpace::NoWrap)
@@ -595,8 +633,9 @@ struct ElementFacts {
   double cellPadding = 0;
   double cellSpacing = 0;
   double border = 0;
-  bool noWrap = false;    // a nowrap attribute
-  bool fontSize = false;  // a size attribute
+  bool noWrap = false;       // a nowrap attribute
+  bool fontSize = false;     // a size attribute
+  bool alignedSide = false;  // an align attribute of left or right
 };
 
 // A table as its rows and cells are read: the places of its grid so far.
@@ -641,6 +680,13 @@ enum class Blanks { Fold, Drop };
 
 // The paragraph break of the text of a body.
 constexpr QChar ParagraphBreak(QChar::ParagraphSeparator);
+
+// The comment that goes after simplifiedPartMark() in the plain form of a body of pictures alone
+// (BoundedBody::picturesLeftOut).
+const QString &picturesLeftOutMark() {
+  static const QString mark = QStringLiteral("<!--its pictures left out-->");
+  return mark;
+}
 
 // Reads the HTML as the toolkit's reader does (QTextHtmlParser: the same tag, attribute, word
 // and character reference rules, and the same implied closing of elements), keeps a model of the
@@ -723,6 +769,7 @@ public:
       popTo(0);
     BoundedBody body;
     body.simplified = m_plain || m_simplified;
+    body.picturesLeftOut = !m_plain && m_picturesLeftOut;
     if (!m_changed) {
       body.html = m_in;
     } else {
@@ -1012,7 +1059,7 @@ private:
   void blockBoundary() {
     m_run = 0;
     m_paragraph = 0;
-    m_lineWidth = 0;
+    m_counts.lineWidth = 0;
     m_marks = 0;
     m_blockHasText = false;
     m_pendingBreak = false;
@@ -1101,8 +1148,10 @@ private:
   // --- tags ------------------------------------------------------------------------------------
 
   void tag() {
-    if (!m_inSheet && ownMark())
+    if (!m_inSheet && ownMark()) {
+      m_lastLineFeed.textSize = -1;
       return;
+    }
     m_tagStart = m_pos;
     const int start = m_pos++;
     eatSpace();
@@ -1117,6 +1166,8 @@ private:
         // plain form begins so.
         if (!m_readingSheets && m_in.midRef(start, m_pos - start) == simplifiedPartMark())
           m_simplified = true;
+        if (!m_readingSheets && m_in.midRef(start, m_pos - start) == picturesLeftOutMark())
+          m_picturesLeftOut = true;
       } else {
         skipPast(QLatin1Char('>'));
       }
@@ -1151,6 +1202,11 @@ private:
     const bool kept = m_open[static_cast<std::size_t>(index)].kept;
     const bool block = m_open[static_cast<std::size_t>(index)].block || m_open[static_cast<std::size_t>(index)].table;
     m_lastTagBlock = block;
+    if (m_readingText && m_open[static_cast<std::size_t>(index)].block &&
+        m_open[static_cast<std::size_t>(index)].textSpace != TextSpace::Normal)
+      endPreformatted();
+    // A line feed before an end tag the reader matches ends no text of a block closed after it.
+    m_lastLineFeed.textSize = -1;
     popTo(index);
     // A kept block's end ends its paragraph; a left-out one leaves a blank in the paragraph.
     if (kept && block)
@@ -1160,6 +1216,7 @@ private:
   }
 
   void startTag(int start) {
+    m_lastLineFeed.textSize = -1;
     const QString name = word().toLower();
     const ElementType type = elementType(name);
     // Attributes are read only after white space, as the reader reads them.
@@ -1358,6 +1415,23 @@ private:
     }
   }
 
+  // A preformatted block ends (its end tag): the line feed that ends its text is none, and the
+  // empty paragraph another line feed of it began is a paragraph of the block, which the text
+  // after the block does not go on in.
+  void endPreformatted() {
+    if (m_lastLineFeed.textSize >= 0) {
+      m_text.truncate(m_lastLineFeed.textSize);
+      m_textBoundary = m_lastLineFeed.textBoundary;
+      m_textContent = m_lastLineFeed.textContent;
+      m_blanks = m_lastLineFeed.blanks;
+      m_lineFeedParagraph = m_lastLineFeed.lineFeedParagraph;
+    }
+    if (m_lineFeedParagraph) {
+      m_textContent = true;
+      m_lineFeedParagraph = false;
+    }
+  }
+
   // A paragraph of the text ends here: a cell's or a table's mark, a line feed of preformatted text.
   void textBreak() {
     m_text += ParagraphBreak;
@@ -1365,6 +1439,7 @@ private:
     m_textBoundary = false;
     m_blanks = Blanks::Drop;
     m_signs = BoundMarks::JoinedSigns();
+    m_lineFeedParagraph = false;
   }
 
   // Text that shows is read: a paragraph ended before it begins one.
@@ -1375,6 +1450,7 @@ private:
     m_textContent = true;
     m_skipLineBreak = false;
     m_skipLineFeed = false;
+    m_lineFeedParagraph = false;
   }
 
   // A rule, or an empty paragraph of the editor's: a paragraph of its own, empty.
@@ -1409,6 +1485,9 @@ private:
 
   // A character of text read for the text, as the reader keeps it.
   void readCharacter(QChar c) {
+    // The carriage return of a line's end goes with its line feed.
+    if (c != QLatin1Char('\r') || m_pos + 1 >= m_length || m_in.at(m_pos + 1) != QLatin1Char('\n'))
+      m_lastLineFeed.textSize = -1;
     if (!shown())
       return;
     const TextSpace space = m_open.empty() ? TextSpace::Normal : m_open.back().textSpace;
@@ -1431,13 +1510,14 @@ private:
     const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
     if (space != TextSpace::Normal && lineEnd) {
       // A line feed of preformatted text begins a paragraph (but the one right after <pre>); a
-      // carriage return before it is none.
-      if ((skipLineFeed && c == QLatin1Char('\n')) ||
-          (c == QLatin1Char('\r') && m_pos + 1 < m_length && m_in.at(m_pos + 1) == QLatin1Char('\n')))
+      // carriage return is none (the reader leaves it out).
+      if ((skipLineFeed && c == QLatin1Char('\n')) || c == QLatin1Char('\r'))
         return;
+      m_lastLineFeed = {static_cast<int>(m_text.size()), m_textBoundary, m_textContent, m_blanks, m_lineFeedParagraph};
       if (m_textBoundary && m_textContent)
         textBreak();
       textBreak();
+      m_lineFeedParagraph = true;
       return;
     }
     if (folds(c) && space != TextSpace::Pre) {
@@ -1541,6 +1621,9 @@ private:
         facts.noWrap = true;
       else if (key == QLatin1String("size"))
         facts.fontSize = !kept.isEmpty();
+      else if (key == QLatin1String("align"))
+        facts.alignedSide = kept.trimmed().compare(QLatin1String("left"), Qt::CaseInsensitive) == 0 ||
+                            kept.trimmed().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0;
     }
     return changes;
   }
@@ -1634,11 +1717,7 @@ private:
 
   bool shown() const { return m_open.empty() || !m_open.back().hidden; }
 
-  bool withinBudgets() const {
-    return m_extent <= MaximumExtent && m_blocks <= MaximumBlocks && m_listItems <= MaximumListItems &&
-           m_cells <= MaximumTableCells && m_slots <= MaximumTableSlots && m_lineBreaks <= MaximumLineBreaks &&
-           m_lineWidth <= MaximumLineWidth && m_inlineElements <= MaximumInlineElements;
-  }
+  bool withinBudgets() const { return ParsedBody::withinBudgets(m_counts); }
 
   // How the text of the element open now is laid out.
   const Metrics &inherited() const { return m_open.empty() ? m_base : m_open.back().metrics; }
@@ -1673,21 +1752,21 @@ private:
     const bool keepsLines = keepsLineFeeds();
     if (c == ParagraphBreak || (c == QLatin1Char('\n') && keepsLines)) {
       // A paragraph separator, and a line feed where the white space keeps lines, make a block.
-      m_lineWidth = 0;
-      ++m_blocks;
+      m_counts.lineWidth = 0;
+      ++m_counts.blocks;
     } else if (c == QChar::LineSeparator && keepsLines) {
       // Where the white space keeps lines, a line separator is a line break (else a blank).
-      m_lineWidth = 0;
-      ++m_lineBreaks;
+      m_counts.lineWidth = 0;
+      ++m_counts.lineBreaks;
     } else if (!metrics.wraps()) {
       if (c == QLatin1Char('\t'))
         advance = std::max(advance, TabStop);
-      m_lineWidth += advance;
+      m_counts.lineWidth += advance;
     }
     const double area = metrics.line() * advance;
     constexpr double ordinary = NormalLine * CharacterWidth * NormalFont;
     if (area > ordinary)
-      m_extent += (area - ordinary) / ReferenceWidth;
+      m_counts.extent += (area - ordinary) / ReferenceWidth;
     return withinBudgets();
   }
 
@@ -1718,7 +1797,7 @@ private:
   // Counts the cells the toolkit makes of the table's grid as it stands into the budget (a cell
   // that spans places counts once, the padding of every row to the widest as cells).
   void countCells(TableGrid &grid, int weight) {
-    m_cells += weight * (grid.cells() - grid.counted);
+    m_counts.cells += weight * (grid.cells() - grid.counted);
     grid.counted = grid.cells();
   }
 
@@ -1726,15 +1805,25 @@ private:
   // when that passes one of them.
   bool admitVoid(const QString &name, const ElementFacts &facts) {
     if (name == QLatin1String("img")) {
-      m_extent += PictureLines * (facts.height >= 0 ? facts.height : facts.width >= 0 ? facts.width : PictureHeight);
+      m_counts.extent += PictureLines * (facts.height >= 0  ? facts.height
+                                         : facts.width >= 0 ? facts.width
+                                                            : PictureHeight);
+      countFloat(facts, true);
     } else if (name == QLatin1String("br")) {
-      ++m_lineBreaks;
-      m_extent += std::max(0.0, inherited().line() - NormalLine);
-      m_lineWidth = 0;
+      ++m_counts.lineBreaks;
+      m_counts.extent += std::max(0.0, inherited().line() - NormalLine);
+      m_counts.lineWidth = 0;
     } else if (name == QLatin1String("hr")) {
-      ++m_blocks;
+      ++m_counts.blocks;
     }
     return withinBudgets();
+  }
+
+  // Counts a picture or a table placed to a side (a picture by its align attribute, either by its
+  // style or, where a style sheet floats anything, whatever it says) into the floats' budget.
+  void countFloat(const ElementFacts &facts, bool picture) {
+    if ((picture && facts.alignedSide) || facts.style.floats || m_sheets.floats)
+      ++m_counts.floats;
   }
 
   // Counts an element the reader opens (kept and shown, laid out as metrics) into the budgets;
@@ -1751,7 +1840,7 @@ private:
     const double blockExtent = std::max(0.0, spacing - OrdinarySpacing) + std::max(0.0, line - NormalLine);
     // An inline element costs the reader some microseconds, whatever it holds.
     if (type.display == Display::Inline)
-      ++m_inlineElements;
+      ++m_counts.fragments;
     // A cell inside another table is laid out again for each table around it.
     const int cellWeight = 1 << std::clamp(m_keptTables - 1, 0, 20);
     switch (type.kind) {
@@ -1759,19 +1848,20 @@ private:
       TableGrid grid;
       grid.rowSpacing = facts.cellSpacing + 2 * facts.cellPadding + 2 * facts.border;
       m_tables.push_back(grid);
-      m_extent += std::max(0.0, facts.height) + 2 * facts.border + facts.cellSpacing + blockExtent;
+      m_counts.extent += std::max(0.0, facts.height) + 2 * facts.border + facts.cellSpacing + blockExtent;
+      countFloat(facts, false);
       break;
     }
     case Kind::Row:
-      m_cells += cellWeight;
+      m_counts.cells += cellWeight;
       if (!m_tables.empty()) {
         TableGrid &grid = m_tables.back();
         const qint64 before = grid.places();
         ++grid.rows;
         grid.columns = 0;
-        m_slots += grid.places() - before;
+        m_counts.places += grid.places() - before;
         countCells(grid, cellWeight);
-        m_extent += grid.rowSpacing;
+        m_counts.extent += grid.rowSpacing;
       }
       break;
     case Kind::Cell:
@@ -1783,23 +1873,24 @@ private:
         grid.widest = std::max(grid.widest, grid.columns);
         grid.spanned = std::max(grid.spanned, grid.rows - 1 + facts.rowspan);
         grid.spannedColumns += facts.colspan - 1;
-        m_slots += grid.places() - before;
+        m_counts.places += grid.places() - before;
         countCells(grid, cellWeight);
       } else {
-        m_cells += cellWeight;
+        m_counts.cells += cellWeight;
       }
-      ++m_blocks;
-      m_extent += blockExtent;
+      ++m_counts.blocks;
+      m_counts.extent += blockExtent;
       break;
     case Kind::ListItem:
-      ++m_listItems;
-      ++m_blocks;
-      m_extent += blockExtent;
+      ++m_counts.listItems;
+      m_counts.markerCharacters += qint64(metrics.marker);
+      ++m_counts.blocks;
+      m_counts.extent += blockExtent;
       break;
     default:
       if (type.display == Display::Block) {
-        ++m_blocks;
-        m_extent += blockExtent;
+        ++m_counts.blocks;
+        m_counts.extent += blockExtent;
       }
       break;
     }
@@ -1910,6 +2001,7 @@ private:
   QChar m_previous;    // the last character of text
   int m_deferred = 0;  // characters a full run's mark has been put off for, inside a cluster
   bool m_simplified = false;
+  bool m_picturesLeftOut = false;
   std::vector<Open> m_open;
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
@@ -1928,14 +2020,10 @@ private:
   bool m_linesKeptSomewhere = false;        // in elements not known by their names
   Metrics m_base;                           // of text outside every element
   // What the budgets count so far, and the grids of the kept tables open.
-  double m_extent = 0;
-  int m_blocks = 0;
-  int m_listItems = 0;
-  qint64 m_cells = 0;
-  qint64 m_slots = 0;
-  int m_lineBreaks = 0;
-  double m_lineWidth = 0;  // of the line that does not wrap read so far
-  int m_inlineElements = 0;
+  // What the markup counts into the budgets of the whole body (ParsedBody::Budgets): the extent,
+  // blocks, list items, cells, places, line breaks, the width of the line that does not wrap read
+  // so far, and inline elements (as runs of text).
+  ParsedBody::Measure m_counts;
   int m_marks = 0;  // combining marks on the character read last
   std::vector<TableGrid> m_tables;
   // Whether the body passed a budget (the pass then ends), and whether the pass reads a plain form
@@ -1964,6 +2052,19 @@ private:
   Blanks m_blanks = Blanks::Drop;
   bool m_skipLineFeed = false;
   bool m_skipLineBreak = false;
+  // Whether the paragraph read now is the empty one a line feed of preformatted text began; and
+  // the last such line feed, when nothing but it has been read since (no tag nor character):
+  // where the text stood before it, and how. The reader leaves out the line feed that ends the
+  // text right before the end tag of a preformatted block (the block's end ends the line
+  // already).
+  bool m_lineFeedParagraph = false;
+  struct LastLineFeed {
+    int textSize = -1;  // -1: none
+    bool textBoundary = false;
+    bool textContent = false;
+    Blanks blanks = Blanks::Drop;
+    bool lineFeedParagraph = false;
+  } m_lastLineFeed;
 };
 
 const QHash<QString, int> &BodyPass::namedReferences() {
@@ -2120,6 +2221,19 @@ void writePlainText(QString &html, const QStringRef &text, const BoundMarks::Joi
   }
 }
 
+// Whether the text holds pictures, and nothing else but white space: a plain form of it shows
+// nothing but empty lines.
+bool picturesAlone(const QString &text) {
+  bool pictures = false;
+  for (const QChar c : text) {
+    if (c == QChar::ObjectReplacementCharacter)
+      pictures = true;
+    else if (!c.isSpace() && c.unicode() != 0xfdd0 && c.unicode() != 0xfdd1)
+      return false;
+  }
+  return pictures;
+}
+
 // The plain form of the text, before the bounds of each element put their marks in.
 QString plainFormHtml(const QString &text) {
   // Every kind of line end one paragraph break.
@@ -2150,7 +2264,8 @@ QString plainFormHtml(const QString &text) {
     if (c == ParagraphBreak)
       lineStart = i + 1;
   }
-  QString html = simplifiedPartMark() + QStringLiteral("<p style=\"white-space:pre-wrap\">");
+  QString html = simplifiedPartMark() + (picturesAlone(text) ? picturesLeftOutMark() : QString()) +
+                 QStringLiteral("<p style=\"white-space:pre-wrap\">");
   html.reserve(html.size() + lines.size() + lines.size() / 8);
   writePlainText(html, lines.midRef(0, shownEnd), BoundMarks::JoinedSigns());
   // The rest as joined lines, in paragraphs of at most JoinedLinesLength characters, each part of
@@ -2200,13 +2315,41 @@ BoundedBody bound(const QString &html) {
   return plainBody(BodyPass::readText(html, sheetSpaces));
 }
 
+// Reads the bounded HTML into the document, the text of its joined lines marked as theirs.
+void read(QTextDocument &document, const QString &html) {
+  document.setHtml(html);
+  if (BoundMarks::namesMark(html))
+    BoundMarks::markJoinedLines(document);
+}
+
 // The plain form of the document's text (without the marks), as a new document of the windows'
 // kind.
 std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
   auto plain = std::make_unique<TextDocument>();
   plain->setDefaultFont(document.defaultFont());
-  plain->setHtml(plainBody(BoundMarks::plainText(document)).html);
+  read(*plain, plainBody(BoundMarks::plainText(document)).html);
   return plain;
+}
+
+// Whether the document prints on the device's pages within its time in the worker. The verdict of
+// the last document and device is kept: the windows ask before they print, and again as they do.
+bool printsInTime(const QTextDocument &document, const QPagedPaintDevice &device) {
+  struct Verdict {
+    const QTextDocument *document = nullptr;
+    int revision = -1;
+    int characters = -1;
+    QSize page;
+    int resolution = 0;
+    bool ended = true;
+  };
+  static Verdict last;
+  const QSize page(device.width(), device.height());
+  if (last.document == &document && last.revision == document.revision() &&
+      last.characters == document.characterCount() && last.page == page && last.resolution == device.logicalDpiY())
+    return last.ended;
+  LayoutTrial::Trial trial({document.toHtml(), document.defaultFont(), 0, QSizeF(page), device.logicalDpiY(), 0});
+  last = {&document, document.revision(), document.characterCount(), page, device.logicalDpiY(), trial.ended()};
+  return last.ended;
 }
 
 }  // namespace
@@ -2216,6 +2359,7 @@ BoundedBody plainBody(const QString &text) {
   body.html = BodyPass::markedPlainForm(plainFormHtml(text));
   body.simplified = true;
   body.plain = true;
+  body.picturesLeftOut = picturesAlone(text);
   return body;
 }
 
@@ -2226,11 +2370,18 @@ const QString &simplifiedPartMark() {
 
 BoundedBody boundBody(const QString &html, QTextDocument &document) {
   const BoundedBody marked = bound(html);
-  document.setHtml(marked.html);
-  if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)))
+  // The body is laid out in the worker while it is read and walked here; a plain form, whose cost
+  // its text alone bounds, needs no trial, nor a document that is only written out again (a part
+  // of a page, which is tried as a whole).
+  std::optional<LayoutTrial::Trial> trial;
+  const auto *ownKind = qobject_cast<const TextDocument *>(&document);
+  if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
+    trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
+  read(document, marked.html);
+  if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)) && (!trial || trial->ended()))
     return marked;
   const BoundedBody plain = plainBody(BoundMarks::plainText(document));
-  document.setHtml(plain.html);
+  read(document, plain.html);
   return plain;
 }
 
@@ -2241,43 +2392,227 @@ BoundedBody boundBody(const QString &html) {
 
 QString boundedBodyHtml(const QString &html) { return boundBody(html).html; }
 
+BoundedBody boundPage(const QString &html, QTextDocument &document) {
+  BoundedBody page = boundBody(html, document);
+  if (ParsedBody::keepInPlace(document))
+    page.simplified = true;
+  return page;
+}
+
+// The resolution the toolkit takes a document's pixels in when it prints one (a document not laid
+// out in pages has the screen's pixels, its margins of 2 cm counted in them).
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
+
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device) {
   // The printable part of the page in the document's pixels (the screen's): every size is scaled
   // to the device.
-  const QScreen *screen = QGuiApplication::primaryScreen();
-  const double screenDpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96;
+  const double screenDpi = qt_defaultDpiY();
   const double margin = 2 / 2.54 * device.logicalDpiY();
-  const QSizeF pageSize((device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX()),
-                        (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY()));
+  const double pageWidth = (device.width() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiX());
+  const double pageHeight = (device.height() - 2 * margin) * screenDpi / std::max(1, device.logicalDpiY());
   PrintedBody printed;
-  const double page = std::max(1.0, pageSize.height());
-  // A line that does not fit on what is left of a page goes on to the next: a short one leaves
-  // less than its height, a tall one (more than half a page) less than a page.
-  const auto pagesOf = [page](const ParsedBody::Measure &measure) {
-    return 1 + (measure.height + measure.tallLines * page) / (page - std::min(measure.tallestShortLine, page / 2));
-  };
-  ParsedBody::Measure measure = ParsedBody::measure(document, pageSize.width(), page / 2);
-  // A body that is only long prints as it is shown or not at all: its plain form would print
-  // other lines than the window shows, and the user would not be told.
-  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight) {
+  const ParsedBody::Measure measure = ParsedBody::measure(document, pageWidth, std::max(1.0, pageHeight) / 2);
+  // A body that is only long prints as it is shown: its plain form would print other lines than
+  // the window shows, and the user would not be told.
+  if (!ParsedBody::withinBudgets(measure) || measure.tallestCell > MaximumCellHeight)
     printed.simplified = plainDocument(document);
-    measure = ParsedBody::measure(*printed.simplified, pageSize.width(), page / 2);
-  }
-  const double pages = pagesOf(measure);
-  printed.tooLong = !measure.complete || pages > MaximumPrintedPages;
+  // A body within the counts is printed in the worker first: one whose printing does not end in
+  // its time is printed in its plain form, whatever made it slow.
+  else if (!printsInTime(document, device))
+    printed.simplified = plainDocument(document);
   return printed;
 }
 
-bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device) {
-  const PrintedBody body = boundPrintedBody(document, device);
-  if (body.tooLong)
-    return false;
-  const QTextDocument *printed = body.simplified ? body.simplified.get() : &document;
+namespace {
+
+// The toolkit's layout works in fixed point of 26 bits and 6 (QFixed): a coordinate past this
+// many device units wraps, and the pages past it are lost.
+constexpr double LayoutRange = double(std::numeric_limits<int>::max()) / 64;
+
+// The processor time a step of the layout takes at most, as far as blocks allow.
+constexpr std::chrono::milliseconds LayoutStep(25);
+
+// Holds the layout of the print copy to the steps it is asked for: its own timer, which lays out
+// more of a document from the event loop whenever the loop runs, is not let through.
+class StepsOnly : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    return event->type() == QEvent::Timer || QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+struct BodyPrinting::State {
+  QPagedPaintDevice *device;
+  std::unique_ptr<QTextDocument> plain;  // the plain form printed, where the bounds ask for it
+  std::unique_ptr<QTextDocument> copy;   // what is laid out and printed
+  StepsOnly stepsOnly;
+  Stage stage = Stage::LayingOut;
+  QTextBlock next;  // the next block to lay out
+  int characters = 1;
+  double laidOut = 0;
+  QRectF body;  // a page, in device units
+  QPointF pageNumber;
+  int firstPage = 1;
+  int lastPage = 0;
+  int page = 0;  // printed so far, of firstPage..lastPage
+  QPainter painter;
+
+  explicit State(QPagedPaintDevice &on) : device(&on) {}
+
+  void layOut() {
+    const auto deadline = std::chrono::steady_clock::now() + LayoutStep;
+    QAbstractTextDocumentLayout *layout = copy->documentLayout();
+    do {
+      if (!next.isValid()) {
+        finishLayout();
+        return;
+      }
+      // Asking for a block's place lays the document out up to its end.
+      const QRectF place = layout->blockBoundingRect(next);
+      // Past the range a coordinate wraps to a large negative one.
+      if (!std::isfinite(place.top()) || place.top() <= -LayoutRange / 2 ||
+          place.bottom() + body.height() >= LayoutRange) {
+        stage = Stage::PastTheRange;
+        return;
+      }
+      laidOut = double(next.position() + next.length()) / characters;
+      next = next.next();
+    } while (std::chrono::steady_clock::now() < deadline);
+  }
+
+  void finishLayout() {
+    laidOut = 1;
+    const double height = copy->documentLayout()->documentSize().height();
+    if (!std::isfinite(height) || height + body.height() >= LayoutRange) {
+      stage = Stage::PastTheRange;
+      return;
+    }
+    const int count = copy->pageCount();
+    lastPage = std::min(lastPage > 0 ? lastPage : count, count);
+    firstPage = std::max(1, firstPage);
+    stage = Stage::Printing;
+  }
+
+  // Prints the next page as the toolkit prints a page of a document: moved to the page and
+  // clipped to it, the text black, the page's number under it.
+  void printPage() {
+    const int index = firstPage + page;
+    if (index > lastPage) {
+      stage = painter.isActive() && !painter.end() ? Stage::Failed : Stage::Printed;
+      return;
+    }
+    if (page == 0 ? !painter.begin(device) : !device->newPage()) {
+      stage = Stage::Failed;
+      return;
+    }
+    painter.save();
+    painter.translate(body.left(), body.top() - (index - 1) * body.height());
+    const QRectF view(0, (index - 1) * body.height(), body.width(), body.height());
+    QAbstractTextDocumentLayout::PaintContext context;
+    painter.setClipRect(view);
+    context.clip = view;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    copy->documentLayout()->draw(&painter, context);
+    painter.setClipping(false);
+    painter.setFont(QFont(copy->defaultFont()));
+    const QString number = QString::number(index);
+    painter.drawText(qRound(pageNumber.x() - painter.fontMetrics().horizontalAdvance(number)),
+                     qRound(pageNumber.y() + view.top()), number);
+    painter.restore();
+    ++page;
+    if (firstPage + page > lastPage)
+      stage = painter.end() ? Stage::Printed : Stage::Failed;
+  }
+};
+
+BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device)
+    : m_state(std::make_unique<State>(device)) {
+  State &state = *m_state;
+  state.plain = boundPrintedBody(document, device).simplified;
+  const QTextDocument &printed = state.plain ? *state.plain : document;
   // The bounds' marks stay places to break the lines, and never reach the page as text.
-  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(*printed);
-  (printable ? printable.get() : printed)->print(&device);
-  return true;
+  state.copy = BoundMarks::printableCopy(printed);
+  if (!state.copy) {
+    state.copy.reset(printed.clone(const_cast<QTextDocument *>(&printed)));
+    state.copy->setUndoRedoEnabled(false);
+  }
+  QTextDocument &copy = *state.copy;
+  // The page as the toolkit sets it up for a document not laid out in pages: a device without
+  // margins gets 2 mm, the text 2 cm more (in the screen's pixels, scaled to the device by the
+  // layout), the page's number below it.
+  QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+  if (margins.isNull())
+    device.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+  const double screenDpiX = qt_defaultDpiX();
+  const double screenDpiY = qt_defaultDpiY();
+  QAbstractTextDocumentLayout *layout = copy.documentLayout();
+  layout->setPaintDevice(&device);
+  layout->installEventFilter(&state.stepsOnly);
+  const int horizontalMargin = int((2 / 2.54) * screenDpiX);
+  const int verticalMargin = int((2 / 2.54) * screenDpiY);
+  QTextFrameFormat frame = copy.rootFrame()->frameFormat();
+  frame.setLeftMargin(horizontalMargin);
+  frame.setRightMargin(horizontalMargin);
+  frame.setTopMargin(verticalMargin);
+  frame.setBottomMargin(verticalMargin);
+  copy.rootFrame()->setFrameFormat(frame);
+  const int deviceDpiY = device.logicalDpiY();
+  state.body = QRectF(0, 0, device.width(), device.height());
+  state.pageNumber = QPointF(state.body.width() - horizontalMargin * device.logicalDpiX() / screenDpiX,
+                             state.body.height() - verticalMargin * deviceDpiY / screenDpiY +
+                                 QFontMetrics(copy.defaultFont(), &device).ascent() + 5 * deviceDpiY / 72.0);
+  copy.setPageSize(state.body.size());
+  if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
+    if (printer->fromPage() != 0 || printer->toPage() != 0) {
+      state.firstPage = printer->fromPage();
+      state.lastPage = printer->toPage();
+    }
+  }
+  state.characters = std::max(1, copy.characterCount());
+  state.next = copy.begin();
 }
+
+BodyPrinting::~BodyPrinting() { close(); }
+
+void BodyPrinting::close() {
+  if (m_state->painter.isActive())
+    m_state->painter.end();
+}
+
+BodyPrinting::Stage BodyPrinting::step() {
+  State &state = *m_state;
+  if (state.stage == Stage::LayingOut)
+    state.layOut();
+  else if (state.stage == Stage::Printing)
+    state.printPage();
+  return state.stage;
+}
+
+BodyPrinting::Stage BodyPrinting::stage() const { return m_state->stage; }
+void BodyPrinting::printOn(QPagedPaintDevice &device) {
+  if (m_state->page == 0)
+    m_state->device = &device;
+}
+double BodyPrinting::laidOut() const { return m_state->laidOut; }
+int BodyPrinting::pages() const {
+  return m_state->stage == Stage::LayingOut ? 0 : std::max(0, m_state->lastPage - m_state->firstPage + 1);
+}
+int BodyPrinting::printedPages() const { return m_state->page; }
+int BodyPrinting::mostPages() const { return int(LayoutRange / std::max(1.0, m_state->body.height())) - 1; }
+
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device) {
+  BodyPrinting printing(document, device);
+  BodyPrinting::Stage stage = printing.stage();
+  while (stage == BodyPrinting::Stage::LayingOut || stage == BodyPrinting::Stage::Printing)
+    stage = printing.step();
+  return stage == BodyPrinting::Stage::Printed;
+}
+
+BoundedBody boundMarkup(const QString &html) { return bound(html); }
 
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)

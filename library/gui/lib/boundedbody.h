@@ -76,7 +76,9 @@ constexpr int MaximumCellSpan = 100;
 constexpr int MaximumSize = 100000;
 
 // The largest font size (in pixels or points, or any unit) and line height (of a unit; a line
-// height given as a bare number, a multiple of the font's, at most a hundredth of it) a style
+// height given as a bare number, a multiple of the font's, at most a hundredth of it, but where
+// the style names the line height's type fixed, minimum or line-distance, as the toolkit writes
+// a body it read, pixels) a style
 // keeps; sizes a style names other than these and the spacings below keep at most MaximumSize. The editor offers fonts
 // up to 72 points and writes no line height; the toolkit's block layout ran for more than half a minute on a page of
 // words wider than a line in lines some thousands of pixels high (a font of 1,000 pixels in lines of 7,000, a font of
@@ -107,7 +109,8 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 // (parsedbody.h), every style resolved, and held against the same budgets. Where either would
 // pass one of them, the whole body is shown in its plain form (plainBody): its text only, every
 // character and every line of it, in plain paragraphs without styles, tables, lists or pictures;
-// the body is then told to be simplified for display.
+// the body is then told to be simplified for display. Both guards hold the budgets below through
+// one table (ParsedBody::Budgets).
 
 // The height (in pixels) a body may take down the page beyond what ordinary text takes at the
 // window's width: pictures (at the size they are drawn), table heights, cell padding and
@@ -133,9 +136,15 @@ constexpr int MaximumListItems = 2000;
 // Cells and rows of tables (the toolkit pads every row with cells to the widest), a cell or row
 // inside another table counting twice as much as one outside it (its layout is done again for
 // each table around it); and the places of the tables' grids (rows times columns, spans
-// included), summed over the tables. A table of 100 x 100 took two seconds to show and print,
-// one row of 90,000 cells half a minute, 200 rows of 100 cells spanning 100 columns each 644 MiB.
-constexpr int MaximumTableCells = 2000;
+// included), summed over the tables. The toolkit lays a cell out in some 20 to 60 microseconds,
+// the more the wider its table (4,000 rows of 4 in 0.6 s, a table of 100 x 100 in 0.55 s, one row
+// of 20,000 cells in 1.2 s), and the editors show and print it in about twice that: a table of
+// 100 x 100 took 1.1 to 1.6 s to show and 1.6 to 2.6 s to export, one row of 90,000 cells half a
+// minute, 200 rows of 100 cells spanning 100 columns each 644 MiB. Ordinary documents stay within
+// them, shown in a third of a second and printed in as long as the toolkit takes: a report of 120
+// sections, each a heading and a table of 20 x 3 (9,600 cells and rows), a table of 1,000 rows of
+// 4 (5,000) or of 990 rows of 2.
+constexpr int MaximumTableCells = 10000;
 constexpr int MaximumTableSlots = 40000;
 
 // The height (in pixels, ordinary text included) of what one cell of an outermost table holds,
@@ -176,11 +185,17 @@ constexpr int MaximumInlineElements = MaximumFragments;
 constexpr int MaximumFormats = 5000;
 constexpr int MaximumFonts = 100;
 
-// The pages a body may print to (or export to a PDF file), as the walk at the page's width puts
-// it: printing lays the body out at the page's width in the printer's dots, in the same fixed
-// point, and writes some milliseconds a page (2 to 4 of lines of text, more of tables), so that
-// 100 pages take about half a second. Past it the body is not printed and the user is told.
-constexpr int MaximumPrintedPages = 100;
+// Floats: pictures and tables placed to a side of the text (align, float). The layout checks every
+// float against every line laid out beside it and every float before it, on the page and more so
+// in print: 1,000 floated pictures took 5.6 s to print, 1,000 floated tables 13 s, and with
+// 150,000 words after them the window most of a minute; 100 took a tenth of a second to print.
+constexpr int MaximumFloats = 200;
+
+// Characters of the number prefixes and suffixes of list items (-qt-list-number-prefix and
+// -suffix), summed over the items: each item's marker is laid out again for it, so that 2,000
+// items under a prefix and a suffix of 1,000 characters each took 2.9 s to print, 32,000 each
+// 70 s. The ordinary marker is a number and a full stop.
+constexpr int MaximumMarkerCharacters = 200000;
 
 // Lines of a plain form shown as lines (paragraphs of it; a run of tabs counts as the lines it
 // wraps onto): each costs the layout, the printing and the next opening of the body saved what a
@@ -200,6 +215,9 @@ struct BoundedBody {
   QString html;             // what the toolkit reads
   bool simplified = false;  // more than marks changed
   bool plain = false;       // the plain form of the body's text (plainBody)
+  // The body is one of pictures alone (and white space), shown simplified in a form that holds
+  // none of them (its plain form): the window says the pictures are left out.
+  bool picturesLeftOut = false;
 };
 
 // A body as every window shows it. First one linear pass that reads tags as the toolkit's reader
@@ -219,16 +237,27 @@ struct BoundedBody {
 // its plain form: plainBody of its text as the toolkit's reader makes it, read from every element
 // however deep. Then the toolkit reads what the pass let through into document (which must not be
 // laid out yet: a new TextDocument, or one no window shows), and the document is walked
-// (parsedbody.h); past a budget for the whole body the document is given the plain form of its
-// own text instead (plainBody of its text without the marks). simplified is set whenever the body
+// (parsedbody.h), while the worker lays what the pass let through out (layouttrial.h; not for a
+// TextDocument that reads no pictures, which is only written out again); past a budget for the
+// whole body, or where that layout did not end in its time, the document is given the plain form
+// of its own text instead (plainBody of its text without the marks). simplified is set whenever the body
 // shown is not the body as it came; everything else is kept as it is, so a body within the bounds
-// comes back unchanged (the same text) and document holds it as setHtml would have read it.
-// Applying it twice changes nothing more.
+// comes back unchanged (the same text) and document holds it as setHtml would have read it, the
+// text of its joined lines, if any, marked as theirs (BoundMarks::markJoinedLines). Applying it
+// twice changes nothing more.
 BoundedBody boundBody(const QString &html, QTextDocument &document);
 
 // The same, read into a document of the windows' kind (TextDocument) that the caller does not
 // get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
 BoundedBody boundBody(const QString &html);
+
+// A page that joins messages' header blocks and bodies in one text, read into document as
+// boundBody reads a body, and then drawn only in its own places: every value of it that would
+// draw a body over a header line, its own message's or another's, or out of sight is bounded
+// (ParsedBody::keepInPlace). Where that changed anything, the page is told simplified: the form
+// shown is not the bodies as they came. html is what the toolkit read, before those bounds; the
+// page's text is the same with them as without.
+BoundedBody boundPage(const QString &html, QTextDocument &document);
 
 // The plain form of a whole body from its text (a document's toPlainText or toRawText, or any
 // text: paragraphs ended by U+2029 or a line feed, lines by U+2028, a table's cells and ends by
@@ -236,8 +265,10 @@ BoundedBody boundBody(const QString &html);
 // every line's end a paragraph's; the first MaximumPlainLines lines as paragraphs and the rest as
 // joined lines (boundmarks.h). It holds within the bounds of each element (their marks are put
 // in) and is told simplified; the outputs give the text as it came (the ends of joined lines as
-// line breaks), but printing, which prints joined lines as they are shown. It begins with
-// simplifiedPartMark().
+// line breaks), but printing, which prints joined lines as they are shown, once boundBody has read
+// it into a document (whose signs are then marked as signs). It begins with simplifiedPartMark(),
+// and where the text is of pictures alone, tells picturesLeftOut (as does boundBody of a page
+// joining it with others).
 BoundedBody plainBody(const QString &text);
 
 // The HTML of boundBody.
@@ -251,20 +282,68 @@ const QString &simplifiedPartMark();
 // What a document (a body as it stands in a window, or a part of it) is printed or exported to a
 // PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
 // side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
-// with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text is
-// printed instead (simplified holds it, a document of the windows' kind). When what is to be
-// printed takes more than MaximumPrintedPages pages (pictures taller than pages counted as they
-// print), tooLong is set and nothing is to be printed.
+// with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
+// worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
+// (simplified holds it, a document of the windows' kind). A body that is only long prints as it
+// is: how many pages it takes is what the layout makes of it (BodyPrinting).
 struct PrintedBody {
   std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
-  bool tooLong = false;
 };
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device);
 
-// Prints the document on the device as the windows print it: as it stands, or its plain form
+// Prints a document on the device as the windows print it, in steps a window runs one at a time
+// (between them it stays painted and may cancel): the document as it stands, or its plain form
 // where the bounds of a printed body ask for it (boundPrintedBody), without the bounds' marks
-// (BoundMarks::printableCopy). False, printing nothing, when it is too long to print.
+// (BoundMarks::printableCopy); on the device's pages as the toolkit prints a document (a copy laid
+// out at the page's size, 2 cm of margin, the page's number under it; of a printer, the pages of
+// its range). First the copy is laid out, a few blocks a step, then each step prints a page. The
+// toolkit lays a document out in fixed point of 2^31 / 64 device units (some 2,400 pages at 1,200
+// dots an inch) and past that silently loses pages: a document whose layout reaches the range is
+// not printed at all (nothing is written to the device), and the user is to be told, with
+// mostPages. The device is opened for painting only once the layout is whole.
+class BodyPrinting {
+public:
+  enum class Stage {
+    LayingOut,     // the copy laid out up to laidOut()
+    Printing,      // printedPages() of pages() printed
+    Printed,       // every page printed, the device closed
+    PastTheRange,  // the layout reached the toolkit's range: nothing printed
+    Failed         // the device could not be painted on, or refused a new page
+  };
+  BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device);
+  ~BodyPrinting();
+  BodyPrinting(const BodyPrinting &) = delete;
+  BodyPrinting &operator=(const BodyPrinting &) = delete;
+
+  // Does the next step (some tens of milliseconds of layout, or one page) and returns the stage
+  // after it; a stage past Printing does nothing more.
+  Stage step();
+  Stage stage() const;
+  // The pages are painted on device instead, of the same size and resolution as the device laid
+  // out for (a file opened only once the layout is known to fit); before the first page.
+  void printOn(QPagedPaintDevice &device);
+  // Ends the painting on the device where pages were begun and not all printed (cancelled): the
+  // caller discards what was written. The destructor does it too.
+  void close();
+  // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
+  // printed, and the most pages of the device's size that the layout's range holds.
+  double laidOut() const;
+  int pages() const;
+  int printedPages() const;
+  int mostPages() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+// Prints the document on the device in one go (BodyPrinting's steps one after the other). False,
+// printing nothing, when its layout reaches the toolkit's range.
 bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device);
+
+// The markup pass of boundBody alone (the body is not read by the toolkit nor walked): the bounds
+// of each element, and the plain form where the markup passes a budget of the whole body.
+BoundedBody boundMarkup(const QString &html);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.

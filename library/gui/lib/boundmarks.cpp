@@ -68,8 +68,8 @@ std::optional<MarkKind> kindOf(const QTextCharFormat &format) {
   return name ? std::optional<MarkKind>(name->first) : std::nullopt;
 }
 
-// The signs of the joined lines the paragraph holds: they begin it, or the paragraph has none
-// (null ones).
+// The signs of the joined lines the paragraph begins with, as the toolkit read them from their
+// HTML; null ones when it begins with none.
 JoinedSigns signsOf(const QTextBlock &block) {
   const QTextBlock::iterator first = block.begin();
   if (first.atEnd() || first.fragment().position() != block.position())
@@ -92,13 +92,23 @@ struct Scan {
   // Marks that took the names of the body's own empty anchors before them (position, names): the
   // reader gives those to the character after the mark without it.
   std::vector<std::pair<int, QStringList>> anchors;
-  // The signs of joined lines: each a paragraph break of the body, or a tab.
+  // The signs of joined lines (characters of their signs in text of their format): each a
+  // paragraph break of the body, or a tab.
   std::vector<int> signs;
   std::vector<int> tabs;
 };
 
+// The signs that text of the format stands for: null ones but in the text of joined lines.
+JoinedSigns signsIn(const QTextCharFormat &format) {
+  if (format.objectType() != JoinedLinesType)
+    return JoinedSigns();
+  const QString signs = format.stringProperty(JoinedSignsProperty);
+  return signs.size() == 3 ? JoinedSigns{signs.at(0), signs.at(1), signs.at(2)} : JoinedSigns();
+}
+
 // Scans the paragraphs holding characters from..to (to -1: the end); stops at the first mark or
-// name found when firstOnly.
+// name found when firstOnly. Text that carries the signs of joined lines counts as named: the
+// outputs take their format off it.
 Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
   Scan found;
   if (to < 0)
@@ -112,10 +122,10 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
       if (firstOnly)
         return found;
     }
-    // Joined lines: their signs wherever they stand in the paragraph, on the body's own format too.
-    const JoinedSigns signs = signsOf(block);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
+      // Joined lines: their signs in the text of their format, and no other character.
+      const JoinedSigns signs = signsIn(fragment.charFormat());
       if (!signs.isNull()) {
         const QString text = fragment.text();
         for (int i = 0; i < text.size(); ++i) {
@@ -131,8 +141,16 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
           return found;
       }
       const std::optional<MarkKind> kind = kindOf(fragment.charFormat());
-      if (!kind)
+      if (!kind) {
+        const int start = std::max(from, fragment.position());
+        const int end = std::min(to, fragment.position() + fragment.length());
+        if (holdsSigns(fragment.charFormat()) && start < end) {
+          found.named.emplace_back(start, end - start, unmarked(fragment.charFormat()));
+          if (firstOnly)
+            return found;
+        }
         continue;
+      }
       const QString text = fragment.text();
       const QTextCharFormat format = unmarked(fragment.charFormat());
       int run = -1;
@@ -312,16 +330,8 @@ public:
 // of a drag of the mouse, and reads it only when someone pastes it.
 class UnmarkedSelection : public QMimeData {
 public:
-  // Where a sign of joined lines stands in the selection (from its start), which it is and the
-  // character it stands for.
-  struct Sign {
-    int position;
-    QChar sign;
-    QChar character;
-  };
-
-  UnmarkedSelection(const QTextDocumentFragment &selection, const QTextDocument &resources, std::vector<Sign> signs)
-      : m_selection(selection), m_resources(&resources), m_signs(std::move(signs)) {}
+  UnmarkedSelection(const QTextDocumentFragment &selection, const QTextDocument &resources)
+      : m_selection(selection), m_resources(&resources) {}
 
   QStringList formats() const override {
     return {QStringLiteral("text/plain"), QStringLiteral("text/html"), odfFormat()};
@@ -345,14 +355,8 @@ private:
     const QTextDocument &resources = m_resources ? *m_resources : gone;
     auto copy = std::make_unique<QTextDocument>(const_cast<QTextDocument *>(&resources));
     copy->setUndoRedoEnabled(false);
+    // The text of joined lines keeps its format, and with it its signs.
     QTextCursor(copy.get()).insertFragment(m_selection);
-    // The selection may begin after the start of its joined lines, which the copy then lacks.
-    std::vector<PlacedSign> signs;
-    for (const Sign &sign : m_signs) {
-      if (sign.position < copy->characterCount() && copy->characterAt(sign.position) == sign.sign)
-        signs.emplace_back(sign.position, sign.character);
-    }
-    replaceSigns(*copy, signs);
     unmark(*copy);
     const QTextDocumentFragment unmarked(copy.get());
     setText(unmarked.toPlainText());
@@ -366,7 +370,6 @@ private:
 
   QTextDocumentFragment m_selection;
   QPointer<const QTextDocument> m_resources;
-  std::vector<Sign> m_signs;
   bool m_made = false;
 };
 
@@ -420,9 +423,56 @@ JoinedSigns joinedLinesSigns(const QStringRef &html) {
 
 bool isMarked(const QTextCharFormat &format) { return kindOf(format).has_value(); }
 
+bool holdsSigns(const QTextCharFormat &format) { return format.hasProperty(JoinedSignsProperty); }
+
+void markJoinedLines(QTextDocument &document) {
+  // Read from HTML a moment ago: nothing to undo, nothing modified by this.
+  const bool undo = document.isUndoRedoEnabled();
+  const bool modified = document.isModified();
+  document.setUndoRedoEnabled(false);
+  QTextCursor cursor(&document);
+  // Paragraphs of joined lines one after another with the same signs take their format at once,
+  // from the mark that begins the first to the end of the last: the marks between keep theirs
+  // (and take the object type, which the outputs take off any mark).
+  int start = -1;
+  int end = -1;
+  JoinedSigns current;
+  const auto markRun = [&] {
+    if (start < 0)
+      return;
+    QTextCharFormat joined;
+    joined.setObjectType(JoinedLinesType);
+    joined.setProperty(JoinedSignsProperty, QString(current.lineEnd) + current.emptyLine + current.tab);
+    select(cursor, start, end - start);
+    cursor.mergeCharFormat(joined);
+    start = -1;
+  };
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const JoinedSigns signs = signsOf(block);
+    const bool same = !signs.isNull() && start >= 0 && end + 1 == block.position() &&
+                      signs.lineEnd == current.lineEnd && signs.emptyLine == current.emptyLine &&
+                      signs.tab == current.tab;
+    if (!same) {
+      markRun();
+      if (signs.isNull())
+        continue;
+      start = block.position();
+      current = signs;
+    }
+    end = block.position() + block.length() - 1;
+  }
+  markRun();
+  document.setUndoRedoEnabled(undo);
+  document.setModified(modified);
+}
+
 bool namesMark(const QString &html) { return html.contains(namePrefix()); }
 
 QTextCharFormat unmarked(QTextCharFormat format) {
+  // Text typed beside joined lines may have kept their signs, without their object type.
+  if (format.objectType() == JoinedLinesType)
+    format.clearProperty(QTextFormat::ObjectType);
+  format.clearProperty(JoinedSignsProperty);
   if (!isMarked(format))
     return format;
   QStringList names = format.anchorNames();
@@ -488,13 +538,7 @@ int markCount(const QTextDocument &document, int from, int to) {
 }
 
 QMimeData *unmarkedMimeData(const QTextCursor &selection) {
-  const QTextDocument &document = *selection.document();
-  const int start = selection.selectionStart();
-  const Scan found = scan(document, start, selection.selectionEnd(), false);
-  std::vector<UnmarkedSelection::Sign> signs;
-  for (const auto &[position, character] : signsOf(found))
-    signs.push_back({position - start, document.characterAt(position), character});
-  return new UnmarkedSelection(selection.selection(), document, std::move(signs));
+  return new UnmarkedSelection(selection.selection(), *selection.document());
 }
 
 QString html(const QTextDocument &document) {

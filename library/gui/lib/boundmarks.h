@@ -38,9 +38,12 @@ struct JoinedSigns {
 
 // The HTML that begins a paragraph of joined lines: a paragraph whose line ends and tabs are each
 // shown as a sign (the plain form of a simplified body shows its lines so past a number of them,
-// where a line's end or a run of tabs would each cost the layout a line, see boundedbody.h).
-// Every output but printing makes each sign after it in its paragraph the line's end (a line
-// break) or the tab it stands for again; the mark itself is a zero width space, as a break is.
+// where a line's end or a run of tabs would each cost the layout a line, see boundedbody.h); the
+// mark itself is a zero width space, as a break is. Once the toolkit has read the HTML,
+// markJoinedLines gives the text after the mark the format of joined lines (holdsSigns), and only
+// in text of that format is a sign a sign: every output but printing makes each such sign the
+// line's end (a line break) or the tab it stands for again, and leaves every other character as
+// it is, a sign's character too.
 QString joinedLinesHtml(JoinedSigns signs);
 // The signs of the joined lines whose HTML (joinedLinesHtml) the text begins with, or null ones.
 JoinedSigns joinedLinesSigns(const QStringRef &html);
@@ -49,6 +52,18 @@ int joinedLinesHtmlLength();
 
 // Whether the HTML names a mark: what no output of a document (its HTML) may hold.
 bool namesMark(const QString &html);
+
+// Gives the text of each paragraph of joined lines in the document (one the toolkit has just read
+// from HTML, in which each such paragraph begins with the mark of joinedLinesHtml) the format of
+// joined lines: its own format, with their signs and an object type of the bounds' own. The
+// toolkit never gives that object type to text typed or pasted as text (it takes it off the
+// format it types with) and no HTML can name it, so that no character the user types, pastes or
+// receives is taken for a sign, wherever it stands; the editor also keeps the format of joined
+// lines from the text pasted beside them, which the toolkit would give it.
+void markJoinedLines(QTextDocument &document);
+// Whether the format carries the signs of joined lines: that of their text, or of text typed
+// beside it that kept them (without the object type, so that its characters are no signs).
+bool holdsSigns(const QTextCharFormat &format);
 
 // Whether the document, or its characters from..to (to -1: the end), hold a mark.
 bool hasMarks(const QTextDocument &document, int from = 0, int to = -1);
@@ -73,11 +88,16 @@ int markCount(const QTextDocument &document, int from, int to);
 // without the marks; the data asks the cursor's document for pictures.
 QMimeData *unmarkedMimeData(const QTextCursor &selection);
 
-// Whether the format is that of a mark, and the format without it.
+// Whether the format is that of a mark, and the format without it (nor the format of joined
+// lines).
 bool isMarked(const QTextCharFormat &format);
 QTextCharFormat unmarked(QTextCharFormat format);
 
 // The inline object a printable copy holds in place of a break: no size, nothing drawn.
 constexpr int EmptyObjectType = QTextFormat::UserObject + 1;
+// The object type of the text of joined lines (never on an object's character: text drawn as
+// text), and the property of that format that holds their signs (line end, empty line, tab).
+constexpr int JoinedLinesType = QTextFormat::UserObject + 2;
+constexpr int JoinedSignsProperty = QTextFormat::UserProperty + 1;
 
 }  // namespace BoundMarks

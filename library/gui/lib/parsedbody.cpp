@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -109,6 +112,7 @@ struct FormatFigures {
   int font = -1;
   bool marked = false;
   bool picture = false;
+  bool floated = false;  // a picture placed to a side: a float of its own frame
   double pictureWidth = 0;
   double pictureHeight = 0;
   double letterFactor = 1;
@@ -143,11 +147,7 @@ private:
 
   // Stops the walk when a count is past its budget.
   bool within() {
-    const Measure &m = m_measure;
-    m_measure.complete = m_measure.complete && m.blocks <= MaximumBlocks && m.listItems <= MaximumListItems &&
-                         m.cells <= MaximumTableCells && m.places <= MaximumTableSlots &&
-                         m.lineBreaks <= MaximumLineBreaks && m.fragments <= MaximumFragments &&
-                         m.formats <= MaximumFormats && m.fonts <= MaximumFonts;
+    m_measure.complete = withinBudgets(m_measure);
     return m_measure.complete;
   }
 
@@ -170,6 +170,7 @@ private:
   // padding and border as a block's.
   void readFrame(QTextFrame *frame, int depth, Flow &flow) {
     const QTextFrameFormat format = frame->frameFormat();
+    countFloat(format);
     BlockFigures around;
     around.top = std::max(0.0, format.topMargin()) + 2 * std::max(0.0, format.border() + format.padding()) +
                  std::max(0.0, format.height().type() == QTextLength::FixedLength ? format.height().rawValue() : 0.0);
@@ -184,6 +185,7 @@ private:
   int readTable(QTextTable *table, int depth) {
     TableFigures figures;
     const QTextTableFormat format = table->format();
+    countFloat(format);
     figures.rows = table->rows();
     figures.columns = table->columns();
     m_measure.places += qint64(figures.rows) * figures.columns;
@@ -237,14 +239,26 @@ private:
     return static_cast<int>(m_tables.size()) - 1;
   }
 
+  // Counts a frame placed to a side (a float) into its budget.
+  void countFloat(const QTextFrameFormat &format) {
+    if (format.position() != QTextFrameFormat::InFlow) {
+      ++m_measure.floats;
+      within();
+    }
+  }
+
   int readBlock(const QTextBlock &block) {
     BlockFigures figures;
     // A paragraph split by the bounds (boundmarks.h) is one paragraph of the body's.
     if (!BoundMarks::isMarked(block.charFormat()))
       ++m_measure.blocks;
     QTextList *list = block.textList();
-    if (list != nullptr)
+    if (list != nullptr) {
       ++m_measure.listItems;
+      // The item's marker is laid out for it: its number between the list's prefix and suffix.
+      const QTextListFormat listFormat = list->format();
+      m_measure.markerCharacters += listFormat.numberPrefix().size() + listFormat.numberSuffix().size();
+    }
     within();
     const QTextBlockFormat format = block.blockFormat();
     figures.top = std::max(0.0, format.topMargin());
@@ -278,6 +292,10 @@ private:
       lineHeight = std::max(lineHeight, font.lineSpacing);
       const QString text = fragment.text();
       if (own.picture) {
+        if (own.floated) {
+          m_measure.floats += text.size();
+          within();
+        }
         for (int i = 0; i < text.size(); ++i) {
           figures.pictures += own.pictureHeight;
           if (own.pictureHeight > m_tallLine)
@@ -356,11 +374,14 @@ private:
     auto found = m_formats.find(index);
     if (found != m_formats.end())
       return *found;
-    ++m_measure.formats;
-    within();
     FormatFigures figures;
     const QTextCharFormat format = fragment.charFormat();
     figures.marked = BoundMarks::isMarked(format);
+    // The formats the bounds make (of their marks, of joined lines) are none of the body's.
+    if (!figures.marked && !BoundMarks::holdsSigns(format)) {
+      ++m_measure.formats;
+      within();
+    }
     figures.font = fontOf(format);
     if (figures.font >= 0 && format.hasProperty(QTextFormat::FontLetterSpacing)) {
       const double spacing = format.fontLetterSpacing();
@@ -370,8 +391,11 @@ private:
         figures.letterFactor = std::max(1.0, spacing / 100);
     }
     figures.wordSpacing = std::max(0.0, format.fontWordSpacing());
-    if (format.isImageFormat())
+    if (format.isImageFormat()) {
       pictureSize(format.toImageFormat(), figures);
+      const auto *frame = qobject_cast<const QTextFrame *>(m_document.objectForFormat(format));
+      figures.floated = frame != nullptr && frame->frameFormat().position() != QTextFrameFormat::InFlow;
+    }
     if (figures.font < 0)
       figures.font = 0;
     return *m_formats.insert(index, figures);
@@ -693,10 +717,213 @@ Measure measure(const QTextDocument &document, double width, double tallLine) {
 }
 
 bool withinBudgets(const Measure &measure) {
-  return measure.complete && measure.extent <= MaximumExtent && measure.blocks <= MaximumBlocks &&
-         measure.listItems <= MaximumListItems && measure.cells <= MaximumTableCells &&
-         measure.places <= MaximumTableSlots && measure.lineBreaks <= MaximumLineBreaks &&
-         measure.fragments <= MaximumFragments && measure.formats <= MaximumFormats && measure.fonts <= MaximumFonts;
+  return measure.complete && std::all_of(std::begin(Budgets), std::end(Budgets), [&measure](const Budget &budget) {
+           return budget.count(measure) <= budget.maximum;
+         });
+}
+
+namespace {
+
+// --- a body drawn only in its own place ---------------------------------------------------------
+
+// Sets each of the lengths of the format among properties that is below nothing to nothing;
+// whether any was.
+bool noneBelowNothing(QTextFormat &format, std::initializer_list<int> properties) {
+  bool changed = false;
+  for (const int property : properties) {
+    if (format.hasProperty(property) && format.doubleProperty(property) < 0) {
+      format.setProperty(property, 0.0);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+// How far the text of each character format reaches above and below its line's baseline: its
+// font's ascent with the leading, and its descent; read once for each format.
+class TextReach {
+public:
+  explicit TextReach(const QTextDocument &document) : m_font(document.defaultFont()) {}
+
+  // Whether a line of the block as tall as height (px) holds its text: the layout sets a fixed
+  // line's baseline at four fifths of its height, and draws its text from there up by the
+  // tallest ascent and leading of the line's fonts and down by their deepest descent. A picture
+  // stands on the baseline as tall as it is drawn: a fixed line is never taken to hold one.
+  bool fixedLineHolds(const QTextBlock &block, double height) {
+    double above = 0;
+    double below = 0;
+    const auto take = [&](int index, const QTextCharFormat &format) {
+      const Reach &reach = of(index, format);
+      above = std::max(above, reach.above);
+      below = std::max(below, reach.below);
+      return !reach.picture;
+    };
+    take(block.charFormatIndex(), block.charFormat());
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!take(fragment.charFormatIndex(), fragment.charFormat()))
+        return false;
+    }
+    return height * 4 / 5 >= above && height / 5 >= below;
+  }
+
+private:
+  struct Reach {
+    double above = 0;
+    double below = 0;
+    bool picture = false;
+  };
+
+  const Reach &of(int index, const QTextCharFormat &format) {
+    auto found = m_reach.find(index);
+    if (found != m_reach.end())
+      return *found;
+    Reach reach;
+    reach.picture = format.isImageFormat();
+    const QFontMetricsF metrics(format.font().resolve(m_font));
+    reach.above = metrics.ascent() + std::max(0.0, metrics.leading());
+    reach.below = metrics.descent();
+    return *m_reach.insert(index, reach);
+  }
+
+  const QFont m_font;
+  QHash<int, Reach> m_reach;
+};
+
+// The block's format with every value that would draw it outside its place bounded; whether any
+// was. The layout itself keeps a block's text within its side margins and indent (of the block and
+// of its list), whatever they are, but not its first line's indent.
+bool placeBlock(const QTextBlock &block, QTextBlockFormat &format, TextReach &reach) {
+  bool changed =
+      noneBelowNothing(format, {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::TextIndent});
+  const double height = format.lineHeight();
+  switch (format.lineHeightType()) {
+  case QTextBlockFormat::ProportionalHeight:
+    if (!(height >= 100)) {
+      format.setLineHeight(100, QTextBlockFormat::ProportionalHeight);
+      changed = true;
+    }
+    break;
+  case QTextBlockFormat::LineDistanceHeight:
+    if (!(height >= 0)) {
+      format.setLineHeight(0, QTextBlockFormat::LineDistanceHeight);
+      changed = true;
+    }
+    break;
+  case QTextBlockFormat::FixedHeight:
+    if (!reach.fixedLineHolds(block, height)) {
+      format.setLineHeight(height, QTextBlockFormat::MinimumHeight);
+      changed = true;
+    }
+    break;
+  default:
+    break;
+  }
+  return changed;
+}
+
+// The spacing of letters and words a character format needs to draw each character after the
+// one before it (set into spacing); whether it needs any.
+bool spacingInPlace(const QTextCharFormat &format, QTextCharFormat &spacing) {
+  bool needed = false;
+  if (format.hasProperty(QTextFormat::FontLetterSpacing)) {
+    const double letters = format.fontLetterSpacing();
+    if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing && letters < 0) {
+      spacing.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+      spacing.setFontLetterSpacing(0);
+      needed = true;
+    } else if (format.fontLetterSpacingType() == QFont::PercentageSpacing && letters > 0 && letters < 100) {
+      spacing.setFontLetterSpacingType(QFont::PercentageSpacing);
+      spacing.setFontLetterSpacing(100);
+      needed = true;
+    }
+  }
+  if (format.hasProperty(QTextFormat::FontWordSpacing) && format.fontWordSpacing() < 0) {
+    spacing.setFontWordSpacing(0);
+    needed = true;
+  }
+  return needed;
+}
+
+// The frame (the root frame, a table, a float) and every frame in it, each format bounded;
+// whether any was.
+bool placeFrames(QTextFrame *frame) {
+  bool changed = false;
+  QTextFrameFormat format = frame->frameFormat();
+  if (noneBelowNothing(format,
+                       {QTextFormat::FrameBorder, QTextFormat::FramePadding, QTextFormat::FrameMargin,
+                        QTextFormat::FrameTopMargin, QTextFormat::FrameBottomMargin, QTextFormat::FrameLeftMargin,
+                        QTextFormat::FrameRightMargin, QTextFormat::TableCellSpacing, QTextFormat::TableCellPadding})) {
+    frame->setFrameFormat(format);
+    changed = true;
+  }
+  if (auto *table = qobject_cast<QTextTable *>(frame)) {
+    for (int row = 0; row < table->rows(); ++row) {
+      for (int column = 0; column < table->columns(); ++column) {
+        QTextTableCell cell = table->cellAt(row, column);
+        if (!cell.isValid() || cell.row() != row || cell.column() != column)
+          continue;
+        QTextCharFormat cellFormat = cell.format();
+        if (noneBelowNothing(cellFormat, {QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding,
+                                          QTextFormat::TableCellLeftPadding, QTextFormat::TableCellRightPadding,
+                                          QTextFormat::TableCellTopBorder, QTextFormat::TableCellBottomBorder,
+                                          QTextFormat::TableCellLeftBorder, QTextFormat::TableCellRightBorder})) {
+          cell.setFormat(cellFormat);
+          changed = true;
+        }
+      }
+    }
+  }
+  for (QTextFrame *child : frame->childFrames())
+    changed = placeFrames(child) || changed;
+  return changed;
+}
+
+}  // namespace
+
+bool keepInPlace(QTextDocument &document) {
+  const bool undo = document.isUndoRedoEnabled();
+  const bool modified = document.isModified();
+  document.setUndoRedoEnabled(false);
+  // One edit: the document tells what changed once, not once for each change.
+  QTextCursor edit(&document);
+  edit.beginEditBlock();
+  bool changed = placeFrames(document.rootFrame());
+  TextReach reach(document);
+  // The runs of text whose spacing is to be bounded: changed once the blocks are read, as a
+  // change of a character format splits and joins the runs.
+  std::vector<std::pair<int, int>> spaced;  // (position, length)
+  QHash<int, bool> spacingNeeded;           // of each character format (by its index)
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextBlockFormat format = block.blockFormat();
+    if (placeBlock(block, format, reach)) {
+      QTextCursor(block).setBlockFormat(format);
+      changed = true;
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      auto needed = spacingNeeded.find(fragment.charFormatIndex());
+      if (needed == spacingNeeded.end()) {
+        QTextCharFormat spacing;
+        needed = spacingNeeded.insert(fragment.charFormatIndex(), spacingInPlace(fragment.charFormat(), spacing));
+      }
+      if (*needed)
+        spaced.emplace_back(fragment.position(), fragment.length());
+    }
+  }
+  for (const auto &[position, length] : spaced) {
+    QTextCursor run(&document);
+    run.setPosition(position);
+    run.setPosition(position + length, QTextCursor::KeepAnchor);
+    QTextCharFormat spacing;
+    spacingInPlace(run.charFormat(), spacing);
+    run.mergeCharFormat(spacing);
+    changed = true;
+  }
+  edit.endEditBlock();
+  document.setUndoRedoEnabled(undo);
+  document.setModified(modified);
+  return changed;
 }
 
 }  // namespace ParsedBody

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "boundedbody.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -46,6 +48,40 @@ struct Measure {
   qint64 fragments = 0;
   qint64 formats = 0;
   qint64 fonts = 0;
+  // The width (px) of the line read so far that does not wrap (the markup pass alone counts it).
+  double lineWidth = 0;
+  // Floats (pictures and tables placed to a side, and the frames of floated pictures), and the
+  // characters of the list items' number prefixes and suffixes (each laid out again for its item).
+  qint64 floats = 0;
+  qint64 markerCharacters = 0;
+};
+
+// The budgets of the whole body (boundedbody.h), each with the count of a Measure it holds. Both
+// guards hold the same table: the markup pass counts into a Measure what it reads from the tags
+// (blocks, list items, cells, places, line breaks, inline elements as runs, the extent and the
+// width of a line that does not wrap), the walk what the toolkit made (the same but the line's
+// width, and formats and fonts besides); a count a guard does not read stays 0. A budget is
+// added or changed here, counted in either guard or both, and pinned in tst_boundedbody by rows
+// at the budget and one past it through each guard alone.
+struct Budget {
+  const char *name;
+  double maximum;
+  double (*count)(const Measure &);
+};
+inline constexpr Budget Budgets[] = {
+    {"extent", BodyBounds::MaximumExtent, [](const Measure &m) { return m.extent; }},
+    {"blocks", BodyBounds::MaximumBlocks, [](const Measure &m) { return double(m.blocks); }},
+    {"list items", BodyBounds::MaximumListItems, [](const Measure &m) { return double(m.listItems); }},
+    {"table cells", BodyBounds::MaximumTableCells, [](const Measure &m) { return double(m.cells); }},
+    {"table places", BodyBounds::MaximumTableSlots, [](const Measure &m) { return double(m.places); }},
+    {"line breaks", BodyBounds::MaximumLineBreaks, [](const Measure &m) { return double(m.lineBreaks); }},
+    {"runs", BodyBounds::MaximumFragments, [](const Measure &m) { return double(m.fragments); }},
+    {"formats", BodyBounds::MaximumFormats, [](const Measure &m) { return double(m.formats); }},
+    {"fonts", BodyBounds::MaximumFonts, [](const Measure &m) { return double(m.fonts); }},
+    {"line width", BodyBounds::MaximumLineWidth, [](const Measure &m) { return m.lineWidth; }},
+    {"floats", BodyBounds::MaximumFloats, [](const Measure &m) { return double(m.floats); }},
+    {"list marker characters", BodyBounds::MaximumMarkerCharacters,
+     [](const Measure &m) { return double(m.markerCharacters); }},
 };
 
 // Walks the document (parsed, not laid out: its layout is never asked for) with the window's
@@ -53,7 +89,24 @@ struct Measure {
 // pictures that name no size (as the layout would). Stops at the first count past its budget.
 Measure measure(const QTextDocument &document, double width, double tallLine = std::numeric_limits<double>::infinity());
 
-// Whether the measure is complete and within every budget of a shown body.
+// Whether the measure is complete and within every budget of a shown body (Budgets).
 bool withinBudgets(const Measure &measure);
+
+// Bounds every value of the parsed document that would draw its text, tables or floats outside
+// their own place (above where the layout puts them, over what comes before or after, or out of
+// the page), so that on a page of several messages no body covers or hides a header line, its own
+// or another's, and its own text stays in sight. Below nothing, these are set to nothing: the
+// margins above and below blocks, the margins of tables and floats, their padding and borders, a
+// table's cell spacing and padding, a cell's own padding and borders, the indent of a block's first
+// line, the spacing of letters and words (a proportional one below 100 %, 100 %). A line height
+// below the height of the text it holds is made that height: a proportional one below 100 % is
+// 100 %, a line distance below nothing nothing, and a fixed one lower than the line's text needs
+// (of its fonts, the layout sets the text's baseline at four fifths of a fixed line: the ascent
+// and leading need a fifth more, the descent five times its own; a picture in it needs more than
+// any) is a minimum of the same height, so that the line is as tall as its text at least.
+// Everything else, and all of the text, stays as it is. Returns whether anything was changed. Laid
+// out or not, the document is changed as a document no window edits: without undo, its modified
+// state kept.
+bool keepInPlace(QTextDocument &document);
 
 }  // namespace ParsedBody

@@ -9,12 +9,15 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,7 @@ struct Script {
   std::deque<std::pair<QString, bool>> texts;
   std::deque<std::pair<int, bool>> integers;
   std::deque<std::function<int(QDialog &)>> dialogs;
+  std::deque<int> progressCancels;
   QList<Prompter::Prompt> prompts;
 };
 
@@ -330,6 +334,45 @@ int Prompter::exec(QDialog &dialog) {
   return QDialog::Rejected;
 }
 
+bool Prompter::progress(QWidget *parent, const QString &title, const std::function<bool(QProgressDialog &)> &step) {
+  QProgressDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  if (script().scripted) {
+    // Never shown: neither by its own timer nor by a value set.
+    dialog.setMinimumDuration(std::numeric_limits<int>::max());
+    int cancelAfter = -1;
+    takeNext(script().progressCancels, &cancelAfter);
+    for (int steps = 0;; ++steps) {
+      if (steps == cancelAfter)
+        return false;
+      if (!step(dialog))
+        return true;
+    }
+  }
+  dialog.setMinimumDuration(0);
+  dialog.setWindowModality(Qt::WindowModal);
+  bool ended = false;
+  // One step each time the dialog's loop has nothing else to do.
+  QTimer steps;
+  steps.setInterval(0);
+  QObject::connect(&steps, &QTimer::timeout, &dialog, [&] {
+    if (ended || dialog.wasCanceled() || !dialog.isVisible())
+      return;
+    if (!step(dialog)) {
+      ended = true;
+      steps.stop();
+      dialog.accept();
+    }
+  });
+  QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, &QDialog::reject);
+  QObject::connect(&dialog, &QDialog::finished, &steps, &QTimer::stop);
+  steps.start();
+  execNoted(dialog);
+  return ended;
+}
+
 QString Prompter::openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                const QString &filter) {
   if (!script().scripted)
@@ -411,6 +454,8 @@ void Prompter::setNextText(const QString &text, bool ok) { script().texts.emplac
 void Prompter::setNextInteger(int value, bool ok) { script().integers.emplace_back(value, ok); }
 
 void Prompter::setNextDialog(std::function<int(QDialog &)> answer) { script().dialogs.push_back(std::move(answer)); }
+
+void Prompter::setNextProgressCancel(int steps) { script().progressCancels.push_back(steps); }
 
 QList<Prompter::Prompt> Prompter::prompts() { return script().prompts; }
 

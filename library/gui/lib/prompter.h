@@ -10,6 +10,7 @@
 class QDialog;
 class QEvent;
 class QObject;
+class QProgressDialog;
 class QWidget;
 
 // The one way by which the program asks the user something modally: message boxes, file
@@ -93,6 +94,14 @@ public:
   static int integer(QWidget *parent, const QString &title, const QString &label, int value = 0,
                      int minimum = -2147483647, int maximum = 2147483647, int step = 1, bool *ok = nullptr);
 
+  // Long work under a modal progress dialog with Cancel, titled title: step is called again and
+  // again from the dialog's loop (so that the windows stay painted and Cancel is heard between
+  // two steps), sets the dialog's label, range and value as the work goes, and returns false once
+  // the work has ended. True when it ended; false when it was cancelled (Cancel, Escape, or the
+  // window's nested loops ended), step then called no more. Scripted: nothing is shown or
+  // recorded (it asks nothing), and the steps run to the end but where a cancel is queued.
+  static bool progress(QWidget *parent, const QString &title, const std::function<bool(QProgressDialog &)> &step);
+
   // The question before a window with unsaved changes closes (Save, Discard, Cancel; Save the
   // default), titled with the application name; its text, which names the record, is shown
   // plain. True when the window may close: Discard, or Save after which unsaved() is false
@@ -154,5 +163,7 @@ public:
   static void setNextInteger(int value, bool ok = true);
   // Runs in place of the next dialog's exec: may set the dialog's fields, returns the result.
   static void setNextDialog(std::function<int(QDialog &)> answer);
+  // The next progress dialog is cancelled after this many steps.
+  static void setNextProgressCancel(int steps);
   static QList<Prompt> prompts();
 };

@@ -1,22 +1,17 @@
 #pragma once
 
-#include "gui/bus/icomponent.h"
-
 #include <QListWidget>
 #include <QTreeView>
 #include <QTreeWidget>
 
-#include <string>
-
 // The panes of the browser windows: a side pane of containers beside a main pane of their
-// contents. Each pane base joins an item-view widget with the bus interface; the role bases
-// add nothing but their names.
+// contents. Each pane base is an item-view widget that knows the browser window that created
+// it; the role bases add nothing but their names. A pane takes no part in the bus: its browser
+// window sends the requests and takes the replies.
 
-// A pane over a QListWidget: the widget joined with the bus interface. A pane ignores every
-// event, reply and request given to it; no part of the program attaches a pane to the bus.
-class AbstractPaneListWidget : public QListWidget, public IComponent {
+// A pane over a QListWidget.
+class AbstractPaneListWidget : public QListWidget {
   Q_OBJECT
-  Q_INTERFACES(IComponent)
 
 public:
   explicit AbstractPaneListWidget(QWidget *parent = nullptr);
@@ -25,33 +20,13 @@ public:
   // The browser window that created the pane (not owned).
   QWidget *ownerWindow() const { return m_ownerWindow; }
 
-signals:
-  void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
-                    const std::string &event = std::string());
-  void deliverReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string());
-  void deliverRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                      const std::string &request = std::string());
-
-protected slots:
-  void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
-                    const std::string &event = std::string()) override;
-  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
-  void receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                      const std::string &request = std::string()) override;
-
 protected:
   QWidget *m_ownerWindow;
 };
 
-// A pane over a QTreeView: the widget joined with the bus interface. A pane ignores every
-// event, reply and request given to it; no part of the program attaches a pane to the bus.
-class AbstractPaneTreeView : public QTreeView, public IComponent {
+// A pane over a QTreeView.
+class AbstractPaneTreeView : public QTreeView {
   Q_OBJECT
-  Q_INTERFACES(IComponent)
 
 public:
   explicit AbstractPaneTreeView(QWidget *parent = nullptr);
@@ -60,33 +35,13 @@ public:
   // The browser window that created the pane (not owned).
   QWidget *ownerWindow() const { return m_ownerWindow; }
 
-signals:
-  void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
-                    const std::string &event = std::string());
-  void deliverReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string());
-  void deliverRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                      const std::string &request = std::string());
-
-protected slots:
-  void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
-                    const std::string &event = std::string()) override;
-  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
-  void receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                      const std::string &request = std::string()) override;
-
 protected:
   QWidget *m_ownerWindow;
 };
 
-// A pane over a QTreeWidget: the widget joined with the bus interface. A pane ignores every
-// event, reply and request given to it; no part of the program attaches a pane to the bus.
-class AbstractPaneTreeWidget : public QTreeWidget, public IComponent {
+// A pane over a QTreeWidget.
+class AbstractPaneTreeWidget : public QTreeWidget {
   Q_OBJECT
-  Q_INTERFACES(IComponent)
 
 public:
   explicit AbstractPaneTreeWidget(QWidget *parent = nullptr);
@@ -94,24 +49,6 @@ public:
 
   // The browser window that created the pane (not owned).
   QWidget *ownerWindow() const { return m_ownerWindow; }
-
-signals:
-  void deliverEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
-                    const std::string &event = std::string());
-  void deliverReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string());
-  void deliverRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                      const std::string &request = std::string());
-
-protected slots:
-  void receiveEvent(common::Evcode majorEvcode, common::Evcode minorEvcode = common::NoEv,
-                    const std::string &event = std::string()) override;
-  void receiveReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                    const std::string &request = std::string(), common::Ercode majorErcode = common::NoEr,
-                    common::Ercode minorErcode = common::NoEr, const std::string &reply = std::string()) override;
-  void receiveRequest(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,
-                      const std::string &request = std::string()) override;
 
 protected:
   QWidget *m_ownerWindow;

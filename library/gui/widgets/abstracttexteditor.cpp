@@ -269,7 +269,7 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData *source) {
   if (const QMimeData *own = ownSelection(source)) {
     // Text moved or copied inside the same text neither leaves nor comes in.
     if (isEditable())
-      AbstractTextReader::insertFromMimeData(own);
+      insertUnmarked(own);
     return;
   }
   if (!mayPaste())
@@ -278,8 +278,23 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData *source) {
   const QString text = source->text();
   if (text.isEmpty())
     return;
-  AbstractTextReader::insertFromMimeData(source);
+  insertUnmarked(source);
   emit pasteBytesFromClipboard(static_cast<uint>(text.size()));
+}
+
+void AbstractTextEditor::insertUnmarked(const QMimeData *source) {
+  // The toolkit gives text pasted as text the format at the cursor once the selection is gone,
+  // whatever it is: beside a mark or in joined lines, it is given that format without them.
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.removeSelectedText();
+  const QTextCharFormat format = cursor.charFormat();
+  if (BoundMarks::isMarked(format) || BoundMarks::holdsSigns(format)) {
+    cursor.setCharFormat(BoundMarks::unmarked(format));
+    setTextCursor(cursor);
+  }
+  AbstractTextReader::insertFromMimeData(source);
+  cursor.endEditBlock();
 }
 
 void AbstractTextEditor::contextMenuEvent(QContextMenuEvent *event) {
@@ -302,7 +317,7 @@ void AbstractTextEditor::emitCursorPosition() { emit cursorPositionChanged(textC
 void AbstractTextEditor::keepMarksToThemselves(const QTextCharFormat &format) {
   // With a selection the format would be given to the selected text: typing over it takes the
   // format at the cursor, and the outputs take a mark's name off any such text.
-  if (BoundMarks::isMarked(format) && !textCursor().hasSelection())
+  if ((BoundMarks::isMarked(format) || BoundMarks::holdsSigns(format)) && !textCursor().hasSelection())
     setCurrentCharFormat(BoundMarks::unmarked(format));
 }
 

@@ -95,8 +95,9 @@ protected:
 
 private slots:
   void emitCursorPosition();
-  // Next to a mark of the bounds (BoundMarks) the text typed next takes the mark's format
-  // without its name, so that it is never taken for a mark.
+  // Next to a mark of the bounds, or in joined lines (BoundMarks), the text typed next takes the
+  // format there without the mark's name or the joined lines' signs, so that it is never taken
+  // for a mark or a sign.
   void keepMarksToThemselves(const QTextCharFormat &format);
 
 private:
@@ -105,6 +106,9 @@ private:
   void mergeFormatOnWordOrSelection(const QTextCharFormat &format);
   void insertTextList(QTextListFormat::Style style);
   void formatTextList(QTextListFormat::Style style);
+  // Inserts the data in place of the selection, as the toolkit does, but never in the format of
+  // a mark or of joined lines (BoundMarks), which the toolkit would give text pasted beside them.
+  void insertUnmarked(const QMimeData *source);
   // The content of this widget's own selection of the text it shows (a move or a copy inside
   // it), or null for data from anywhere else.
   const QMimeData *ownSelection(const QMimeData *source) const;

@@ -169,6 +169,19 @@ AbstractTextEditorView::~AbstractTextEditorView() {
 
 // --- menus ---------------------------------------------------------------------------------
 
+void AbstractTextEditorView::setupMenusAndToolBars() {
+  setupFileMenu();
+  setupEditMenu();
+  setupViewMenu();
+  setupTableMenu();
+  setupInsertMenu();
+  setupFormatMenu();
+  setupToolsMenu();
+  createToolBars();
+  createFormattingToolBar();
+  createIconToolBar();
+}
+
 void AbstractTextEditorView::setupFileMenu() {
   m_saveAction->setIconVisibleInMenu(true);
   m_printAction->setIconVisibleInMenu(true);
@@ -701,14 +714,15 @@ void AbstractTextEditorView::iconMemoryToolButtonTriggered(QAction *action) {
 
 // --- a simplified body ---------------------------------------------------------------------------
 
-void AbstractTextEditorView::setBodySimplified(bool simplified) {
+void AbstractTextEditorView::setBodySimplified(bool simplified, bool picturesLeftOut) {
   m_bodySimplified = simplified;
+  m_bodyPicturesLeftOut = simplified && picturesLeftOut;
   if (simplified && m_bodyNotice == nullptr) {
     m_bodyNotice = new SimplifiedBodyNotice(this);
     statusBar()->addPermanentWidget(m_bodyNotice);
   }
   if (m_bodyNotice != nullptr)
-    m_bodyNotice->setSimplified(simplified, SimplifiedBodyNotice::Body);
+    m_bodyNotice->setSimplified(simplified, SimplifiedBodyNotice::Body, m_bodyPicturesLeftOut);
 }
 
 bool AbstractTextEditorView::saveSimplifiedBody() {

@@ -22,15 +22,16 @@ class QToolButton;
 // spelling; the Insert, Format and Table menus; the formatting tool bar with its font-family,
 // font-size and colour boxes; and the icon tool bar of the icon library. It mirrors the format
 // under the editor's cursor in those controls. It holds no editing widget: the window template
-// creates the widget and wires the actions to it, and the most-derived window calls the setup
-// operations once from its constructor, in the order File, Edit, View, Table, Insert, Format,
-// Tools, createToolBars, createFormattingToolBar, createIconToolBar.
+// creates the widget and wires the actions to it, and the most-derived window calls
+// setupMenusAndToolBars once from its constructor.
 class AbstractTextEditorView : public AbstractMainWindow {
   Q_OBJECT
 
 public:
   // Whether the body the editor shows is simplified (setBodySimplified).
   bool isBodySimplified() const { return m_bodySimplified; }
+  // Whether it is a body of pictures alone, shown without them (BoundedBody::picturesLeftOut).
+  bool isBodyPicturesLeftOut() const { return m_bodyPicturesLeftOut; }
 
   explicit AbstractTextEditorView(QWidget *parent = nullptr);
   ~AbstractTextEditorView() override;
@@ -63,6 +64,11 @@ protected slots:
   void toolbars(bool checked);
 
 protected:
+  // Runs the setup operations below once, in their order: the File, Edit, View, Table,
+  // Insert, Format and Tools menus, then createToolBars, createFormattingToolBar and
+  // createIconToolBar. The most-derived window calls it from its constructor, after its own
+  // window set-up, so that its overrides run.
+  void setupMenusAndToolBars();
   // Setup operations: each override calls the base first.
   virtual void setupFileMenu();
   virtual void setupEditMenu();
@@ -91,7 +97,7 @@ protected:
   // was changed to show it, so that saving it would store a simpler body than the server holds.
   // While it is, the window's notice says so (in the status bar, unless the window gave its
   // own to setSimplifiedNotice), and saveSimplifiedBody asks before each save.
-  void setBodySimplified(bool simplified);
+  void setBodySimplified(bool simplified, bool picturesLeftOut = false);
   void setSimplifiedNotice(SimplifiedBodyNotice *notice) { m_bodyNotice = notice; }
   // Whether the body may be saved: it is not simplified, or the user agrees to store the
   // simplified form.
@@ -187,4 +193,5 @@ protected:
   // The notice of a simplified body; null until one is shown or given.
   SimplifiedBodyNotice *m_bodyNotice = nullptr;
   bool m_bodySimplified = false;
+  bool m_bodyPicturesLeftOut = false;
 };

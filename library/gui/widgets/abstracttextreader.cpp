@@ -11,12 +11,14 @@
 #include <ace/Log_Msg.h>
 
 #include <QAction>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,11 +44,14 @@ uint plainTextLength(const QTextDocument *document) {
 
 // Writes the file whole or not at all: true when every byte reached it. A failed export is
 // told to the user, titled as the export, and nothing is reported to be audited.
+// cancelled: set by write when the user ended the writing, which is then no failure.
 bool exported(QWidget *parent, const QString &title, const QString &fileName,
-              const std::function<void(QSaveFile &)> &write) {
+              const std::function<void(QSaveFile &)> &write, const bool &cancelled = false) {
   QSaveFile file(fileName);
   if (file.open(QIODevice::WriteOnly)) {
     write(file);
+    if (cancelled)
+      return false;
     if (file.commit())
       return true;
   }
@@ -78,25 +83,30 @@ void AbstractTextReader::exportToTextFile(QString pathName) {
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::exportToPdfFile(QString pathName) {
   // The pages of a high-resolution PDF printer with its defaults, written through a device
-  // that tells whether every byte arrived. A body too long to print is told before a file name
-  // is asked for.
+  // that tells whether every byte arrived. The body is laid out on them first: one the layout
+  // cannot hold is told before a file name is asked for, and the file is written only then.
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  if (boundPrintedBody(*document(), printer).tooLong) {
-    tellTooLong(tr("ExportToPdfFile"));
+  const QString title = tr("ExportToPdfFile");
+  BodyPrinting printing(*document(), printer);
+  if (runPrinting(printing, title, true) != PrintOutcome::Printed)
     return;
-  }
-  const QString fileName =
-      Prompter::saveFileName(this, tr("ExportToPdfFile"), pathName, QStringLiteral("PDF Files (*.pdf)"));
+  const QString fileName = Prompter::saveFileName(this, title, pathName, QStringLiteral("PDF Files (*.pdf)"));
   if (fileName.isEmpty())
     return;
-  const auto write = [this, &printer](QSaveFile &file) {
+  bool cancelled = false;
+  const auto write = [this, &printer, &printing, &title, &cancelled](QSaveFile &file) {
     QPdfWriter pdf(&file);
     pdf.setResolution(printer.resolution());
     pdf.setPageLayout(printer.pageLayout());
-    printDocument(pdf, false);
+    printing.printOn(pdf);
+    // Cancelled, the file is never written: what was painted is discarded.
+    cancelled = runPrinting(printing, title, false) != PrintOutcome::Printed;
+    printing.close();
+    if (cancelled)
+      file.cancelWriting();
   };
-  if (exported(this, tr("ExportToPdfFile"), fileName, write))
+  if (exported(this, title, fileName, write, cancelled))
     emit exportBytesToPdfFile(plainTextLength(document()));
 }
 
@@ -139,27 +149,55 @@ void AbstractTextReader::print(QString) {
   if (target == PrintTarget::None)
     return;
   // Prints only the selection when the user chose that range; the report is the whole text.
-  if (!printDocument(printer, printer.printRange() == QPrinter::Selection)) {
-    tellTooLong(tr("PrintDialog"));
-    return;
+  if (printDocument(printer, printer.printRange() == QPrinter::Selection, tr("PrintDialog")) == PrintOutcome::Printed)
+    reportPrinted(target);
+}
+
+// The preview paints as it opens, in one go: a dialog of its own would stand before it.
+void AbstractTextReader::printPreview(QPrinter *printer) { printBoundedBody(*document(), *printer); }
+
+AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(BodyPrinting &printing, const QString &title,
+                                                                 bool layoutOnly) {
+  const auto step = [&printing, layoutOnly](QProgressDialog &dialog) {
+    const BodyPrinting::Stage stage = printing.step();
+    if (stage == BodyPrinting::Stage::LayingOut) {
+      dialog.setLabelText(tr("PrintLayingOut"));
+      dialog.setRange(0, 1000);
+      dialog.setValue(static_cast<int>(printing.laidOut() * 1000));
+      return true;
+    }
+    if (stage != BodyPrinting::Stage::Printing || layoutOnly)
+      return false;
+    if (printing.printedPages() <= 1)
+      dialog.setLabelText(tr("PrintingPages"));
+    dialog.setRange(0, printing.pages());
+    dialog.setValue(printing.printedPages());
+    return true;
+  };
+  if (!Prompter::progress(this, title, step))
+    return PrintOutcome::Cancelled;
+  switch (printing.stage()) {
+  case BodyPrinting::Stage::Printing:
+    return layoutOnly ? PrintOutcome::Printed : PrintOutcome::Cancelled;
+  case BodyPrinting::Stage::Printed:
+    return PrintOutcome::Printed;
+  case BodyPrinting::Stage::PastTheRange:
+    Prompter::warning(this, title, tr("PrintTooLongWarning").arg(printing.mostPages()));
+    return PrintOutcome::Refused;
+  default:
+    return PrintOutcome::Cancelled;
   }
-  reportPrinted(target);
 }
 
-void AbstractTextReader::tellTooLong(const QString &title) {
-  Prompter::warning(this, title, tr("PrintTooLongWarning").arg(BodyBounds::MaximumPrintedPages));
-}
-
-void AbstractTextReader::printPreview(QPrinter *printer) { printDocument(*printer, false); }
-
-bool AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selectionOnly) {
+AbstractTextReader::PrintOutcome AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selectionOnly,
+                                                                   const QString &title) {
   const QTextDocument *printed = document();
   // A selection is printed as a document of its own, as the toolkit prints it.
   std::unique_ptr<QTextDocument> selection;
   if (selectionOnly) {
     const QTextCursor cursor = textCursor();
     if (!cursor.hasSelection())
-      return true;
+      return PrintOutcome::Printed;
     selection = std::make_unique<QTextDocument>(document());
     selection->setMetaInformation(QTextDocument::DocumentTitle,
                                   document()->metaInformation(QTextDocument::DocumentTitle));
@@ -170,17 +208,33 @@ bool AbstractTextReader::printDocument(QPagedPaintDevice &device, bool selection
     printed = selection.get();
   }
   // Walked at the page's width: past the budgets of a shown body (or with a table cell many
-  // pages tall) the plain form of its text is printed, and what would take more pages than a
-  // printing may is not printed at all.
-  return printBoundedBody(*printed, device);
+  // pages tall) the plain form of its text is printed; laid out and printed page by page.
+  BodyPrinting printing(*printed, device);
+  const PrintOutcome outcome = runPrinting(printing, title, false);
+  if (outcome == PrintOutcome::Cancelled) {
+    // What a printer took of the pages so far is not printed; a file it wrote is taken away.
+    if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
+      printer->abort();
+      if (!printer->outputFileName().isEmpty() && printing.printedPages() > 0)
+        QFile::remove(printer->outputFileName());
+    }
+  }
+  return outcome;
 }
 
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
-  if (boundPrintedBody(*document(), printer).tooLong) {
-    tellTooLong(tr("PrintDialog"));
-    return;
+  {
+    // A body the layout cannot hold is told before the preview opens.
+    BodyPrinting printing(*document(), printer);
+    BodyPrinting::Stage stage = printing.stage();
+    while (stage == BodyPrinting::Stage::LayingOut)
+      stage = printing.step();
+    if (stage == BodyPrinting::Stage::PastTheRange) {
+      Prompter::warning(this, tr("PrintDialog"), tr("PrintTooLongWarning").arg(printing.mostPages()));
+      return;
+    }
   }
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
@@ -192,9 +246,8 @@ void AbstractTextReader::printPreview(QString) {
     target = choosePrinter(printer, &dialog, false);
     if (target == PrintTarget::None)
       return;
-    if (!printDocument(printer, false)) {
+    if (printDocument(printer, false, tr("PrintDialog")) != PrintOutcome::Printed) {
       target = PrintTarget::None;
-      tellTooLong(tr("PrintDialog"));
       return;
     }
     dialog.accept();

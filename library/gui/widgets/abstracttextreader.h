@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+class BodyPrinting;
 class QAction;
 class QFocusEvent;
 class QKeyEvent;
@@ -100,13 +101,16 @@ private:
   // a file chosen anyway is refused with a message. None when nothing is to be printed.
   PrintTarget choosePrinter(QPrinter &printer, QWidget *parent, bool offerSelection);
   void reportPrinted(PrintTarget target);
+  enum class PrintOutcome { Printed, Cancelled, Refused };
   // Prints the document, or only its selection, without the bounds' marks (BoundMarks), and
-  // through the bounds of a printed body (boundPrintedBody): where they change what would be
+  // through the bounds of a printed body (BodyPrinting): where they change what would be
   // printed, its plain form is printed instead, so that no body holds the printing for good.
-  // False, printing nothing, when it would take more than MaximumPrintedPages pages.
-  bool printDocument(QPagedPaintDevice &device, bool selectionOnly);
-  // Tells the user that the body is too long to print, in a box of the title.
-  void tellTooLong(const QString &title);
+  // Page by page under a progress dialog of the title, with Cancel (a printer's job then
+  // aborted, a file it wrote taken away); refused, with a message, when its layout would not hold.
+  PrintOutcome printDocument(QPagedPaintDevice &device, bool selectionOnly, const QString &title);
+  // Runs the printing's steps under a progress dialog of the title: only the layout, or the
+  // layout and the pages. Printed when done; a layout past the toolkit's range is told.
+  PrintOutcome runPrinting(BodyPrinting &printing, const QString &title, bool layoutOnly);
   bool selectionHasMarks() const;
 
   QPointer<QAction> m_exportToPdfAction;

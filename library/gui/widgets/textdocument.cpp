@@ -1,5 +1,7 @@
 #include "textdocument.h"
 
+#include "gui/lib/layouttrial.h"
+
 #include <QFont>
 #include <QPointer>
 #include <QTextEdit>
@@ -7,6 +9,10 @@
 TextDocument::TextDocument(QObject *parent, Pictures pictures)
     : QTextDocument(parent), m_unread(pictures == Pictures::Unread) {
   setDefaultFont(defaultFont());
+  // A document that shows a body is laid out in the worker first: it starts now, while the body
+  // is on its way.
+  if (!m_unread)
+    LayoutTrial::prepare();
   connect(this, &QTextDocument::contentsChange, this,
           [this](int position, int, int added) { m_pictures.contentsChanged(*this, position, added); });
 }

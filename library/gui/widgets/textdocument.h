@@ -22,6 +22,8 @@ public:
   ~TextDocument() override;
 
   static QFont defaultFont();
+  // Whether the document reads its pictures (Pictures::Read): a document that will be shown.
+  bool readsPictures() const { return !m_unread; }
 
 protected:
   QVariant loadResource(int type, const QUrl &name) override;

@@ -1,9 +1,18 @@
 // The tree item and the tree model under the key and message models.
 #include "model/abstractitemmodel.h"
+#include "model/documentkeyitemmodel.h"
+#include "model/documentkeysitemmodel.h"
+#include "model/folderkeyitemmodel.h"
+#include "model/folderkeysitemmodel.h"
+#include "model/messageitemmodel.h"
 #include "model/treeitem.h"
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QHash>
 #include <QSignalSpy>
+#include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -37,6 +46,57 @@ public:
   }
 };
 
+// The committed English catalogue, read from its source, as the catalogue test (catalogue_keys)
+// checks a model's keys: under the context lupdate files them in, the model's class name for
+// what its code marks with QT_TR_NOOP. The QObject context is left out: the catalogue holds
+// some of the same words there, for the code's own QObject::tr lookups, and a model's title
+// found there would pass unchecked. Each text comes back in brackets, so that a title looked
+// up anywhere else shows bare.
+class MarkedCatalogue : public QTranslator {
+public:
+  explicit MarkedCatalogue(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+      return;
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+      if (xml.readNext() != QXmlStreamReader::StartElement)
+        continue;
+      if (xml.name() == QLatin1String("name"))
+        context = xml.readElementText();
+      else if (xml.name() == QLatin1String("source"))
+        source = xml.readElementText();
+      else if (xml.name() == QLatin1String("translation") && context != QLatin1String("QObject"))
+        m_texts.insert(context + QLatin1Char('/') + source, xml.readElementText());
+    }
+  }
+
+  bool isEmpty() const override { return m_texts.isEmpty(); }
+  QString translate(const char *context, const char *sourceText, const char *, int) const override {
+    const auto found = m_texts.constFind(QLatin1String(context) + QLatin1Char('/') + QLatin1String(sourceText));
+    return found == m_texts.constEnd() || found->isEmpty() ? QString() : QStringLiteral("[%1]").arg(*found);
+  }
+
+private:
+  QHash<QString, QString> m_texts;
+};
+
+std::unique_ptr<AbstractItemModel> makeModel(const QByteArray &name) {
+  if (name == "DocumentKeyItemModel")
+    return std::make_unique<DocumentKeyItemModel>();
+  if (name == "DocumentKeysItemModel")
+    return std::make_unique<DocumentKeysItemModel>();
+  if (name == "FolderKeyItemModel")
+    return std::make_unique<FolderKeyItemModel>();
+  if (name == "FolderKeysItemModel")
+    return std::make_unique<FolderKeysItemModel>();
+  if (name == "MessageItemModel")
+    return std::make_unique<MessageItemModel>();
+  return nullptr;
+}
+
 }  // namespace
 
 class TestAbstractItemModel : public QObject {
@@ -47,6 +107,8 @@ private slots:
   void treeItemChildren();
   void treeItemColumns();
   void header();
+  void headerTitlesComeFromTheCatalogue_data();
+  void headerTitlesComeFromTheCatalogue();
   void indexes();
   void setDataAndFlags();
   void insertRows_data();
@@ -144,6 +206,33 @@ void TestAbstractItemModel::header() {
   QVERIFY(!model.headerData(0, Qt::Vertical).isValid());
   QVERIFY(!model.headerData(3, Qt::Horizontal).isValid());
   QCOMPARE(int(model.flags(QModelIndex())), 0);
+}
+
+void TestAbstractItemModel::headerTitlesComeFromTheCatalogue_data() {
+  QTest::addColumn<QByteArray>("model");
+  for (const char *name : {"DocumentKeyItemModel", "DocumentKeysItemModel", "FolderKeyItemModel", "FolderKeysItemModel",
+                           "MessageItemModel"})
+    QTest::newRow(name) << QByteArray(name);
+}
+
+// Each model's header titles are looked up where the catalogue holds their keys: under the
+// model's own context, or KeyModelSupport's for the status, month and weekday columns.
+void TestAbstractItemModel::headerTitlesComeFromTheCatalogue() {
+  QFETCH(QByteArray, model);
+  MarkedCatalogue catalogue(QStringLiteral(CLIENT_CATALOGUE));
+  QVERIFY(!catalogue.isEmpty());
+  QCoreApplication::installTranslator(&catalogue);
+  const std::unique_ptr<AbstractItemModel> made = makeModel(model);
+  QCoreApplication::removeTranslator(&catalogue);
+  QVERIFY(made != nullptr);
+  QVERIFY(made->columnCount() > 0);
+  QStringList bare;
+  for (int section = 0; section < made->columnCount(); ++section) {
+    const QString title = made->headerData(section, Qt::Horizontal).toString();
+    if (title.size() < 3 || !title.startsWith(QLatin1Char('[')) || !title.endsWith(QLatin1Char(']')))
+      bare << title;
+  }
+  QVERIFY2(bare.isEmpty(), qPrintable(QStringLiteral("not from the catalogue: ") + bare.join(QStringLiteral(", "))));
 }
 
 void TestAbstractItemModel::indexes() {
