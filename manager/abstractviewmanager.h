@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -61,12 +62,19 @@ protected:
     return !open.isEmpty();
   }
 
-  // Asks every open window of a class that matches to close.
+  // Asks every open window of a class that matches to close. A close may ask whether to save,
+  // and the others may close and go while it waits (their sessions end): each is held guarded,
+  // and one gone meanwhile is passed over.
   template <class View, class Predicate>
   static void closeViews(Predicate matches) {
-    const QList<View *> open = findViews<View>(matches);
-    for (View *view : open) {
-      view->close();
+    QList<QPointer<View>> open;
+    for (View *view : findViews<View>(matches)) {
+      open.append(view);
+    }
+    for (const QPointer<View> &view : qAsConst(open)) {
+      if (!view.isNull()) {
+        view->close();
+      }
     }
   }
 

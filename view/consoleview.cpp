@@ -304,10 +304,15 @@ void ConsoleView::processAuthenticateUserReply(common::Opcode majorOpcode, commo
 
 bool ConsoleView::logOff() {
   bool othersOpen = false;
-  const QList<QWidget *> windows = QApplication::topLevelWidgets();
-  for (QWidget *window : windows) {
+  // A close may ask whether to save, and other windows may close and go while it waits (their
+  // sessions end): each is held guarded, and one gone meanwhile is passed over.
+  QList<QPointer<QWidget>> windows;
+  for (QWidget *window : QApplication::topLevelWidgets())
+    windows << window;
+  for (const QPointer<QWidget> &guarded : qAsConst(windows)) {
+    QWidget *const window = guarded.data();
     // A window already closed and waiting for its deletion is no longer open.
-    if (window == this || !window->isVisible())
+    if (window == nullptr || window == this || !window->isVisible())
       continue;
     switch (classify(window)) {
     case OpenWindow::Editing:

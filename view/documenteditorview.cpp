@@ -381,7 +381,7 @@ void DocumentEditorView::applyActionPermissions(const DocumentKeyReader &granted
 }
 
 void DocumentEditorView::options() {
-  DocumentEditorOptionsDialog dialog;
+  DocumentEditorOptionsDialog dialog(this);
   if (Prompter::exec(dialog) != QDialog::Accepted)
     return;
   if (Prompter::question(this, windowTitle(), tr("ApplyUpdatedOptions?"), QMessageBox::Yes | QMessageBox::No,

@@ -44,14 +44,16 @@ void SessionDuration::tick() {
   if (left / MicrosecondsPerHour <= 0 && (left / MicrosecondsPerMinute) % 60 <= 0) {
     // Set first: the window's close may ask a question, and the clock keeps ticking meanwhile.
     m_ended = true;
-    // A window already inside its own close (the user's Close asking whether to save) is not
-    // closed again from here and stays on the screen: its question is ended, and the close
-    // under way goes on as the session's end. The window, and this countdown with it, may be
-    // gone once its close has returned.
+    // Nothing of the window's stays on the screen once its session is over, not even while a
+    // question about unsaved work waits: its dialogs (a preview, the spelling dialog, Find), its
+    // menus and its drag end first. A window already inside its own close (the user's Close
+    // asking whether to save) is not closed again from here: its question ends with them, and
+    // the close under way goes on as the session's end. The window, and this countdown with
+    // it, may be gone once its close has returned.
     const QPointer<QMainWindow> window(m_window);
-    window->close();
-    if (!window.isNull() && window->isVisible())
-      Prompter::endNestedLoops(window);
+    Prompter::endNestedLoops(window);
+    if (!window.isNull())
+      window->close();
     return;
   }
   showTimeLeft(left);

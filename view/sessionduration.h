@@ -22,8 +22,9 @@ public:
   void start(std::uint32_t seconds);
   // No countdown: the label's text is cleared (its colour stays).
   void stop();
-  // One clock tick: shows the time left, or closes the window when under a minute is left;
-  // a close already under way, waiting on a question of the window's, has that question ended.
+  // One clock tick: shows the time left, or, when under a minute is left, ends the window's
+  // dialogs, menus and drag and closes it; a close already under way, waiting on a question of
+  // the window's, has that question ended.
   // Once the session has ended, later ticks do nothing.
   void tick();
   // True from the tick that ended the session on: the window's close must not be refused.

@@ -111,7 +111,7 @@ void UrlDockWidget::loadUrl() {
 }
 
 void UrlDockWidget::addUrl() {
-  AddUrlDialog dialog;
+  AddUrlDialog dialog(this);
   // Until the page is listed, the dialog opens again with what was typed after a failure
   // (the window has said why); Cancel ends it.
   const QPointer<UrlDockWidget> self(this);
@@ -129,7 +129,7 @@ void UrlDockWidget::addUrl() {
 void UrlDockWidget::editUrl() {
   for (QListWidgetItem *item : urlList->selectedItems()) {
     Url url(item->text());
-    QInputDialog dialog;
+    QInputDialog dialog(this);
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(QStringLiteral("%1 [%2]").arg(tr("EditUrlDescription"), url.toString()));
     dialog.setLabelText(tr("UrlDescription"));

@@ -339,7 +339,7 @@ void WebBrowserView::reset() {
 // --- options ---------------------------------------------------------------------------------
 
 void WebBrowserView::options() {
-  WebBrowserOptionsDialog dialog;
+  WebBrowserOptionsDialog dialog(this);
   if (Prompter::exec(dialog) == QDialog::Accepted)
     emit deliverRequest(common::ChangeWebBrowserOptions, common::NoOp, std::string());
 }

@@ -635,7 +635,8 @@ void TestWebBrowserView::optionsRequestChangeOnlyWhenSaved() {
           });
   bool ran = false;
   Prompter::setNextDialog([&](QDialog &dialog) {
-    ran = qobject_cast<WebBrowserOptionsDialog *>(&dialog) != nullptr && dialog.parent() == nullptr;
+    // The window's own dialog, which the window's end would end.
+    ran = qobject_cast<WebBrowserOptionsDialog *>(&dialog) != nullptr && dialog.parentWidget() == window;
     dialog.findChild<QCheckBox *>(QStringLiteral("allowJavaScriptClipboard"))->setChecked(true);
     auto *buttons = dialog.findChild<QDialogButtonBox *>();
     buttons->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Cancel)->click();

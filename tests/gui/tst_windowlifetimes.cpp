@@ -4,7 +4,10 @@
 // from inside it, as the clock tick, the console or a reply would. The window ends the loop (the
 // dialog rejected, the menu closed with nothing chosen, the drag dropping nothing), the code
 // that ran it returns into a window that is still there, and the window is deleted only after
-// that; the unsaved-work question still comes first. The test runs under the program's
+// that; the unsaved-work question still comes first, except at the end of a session, when
+// the window's dialogs and menus leave the screen before it. Every dialog a window opens is
+// its own, so that nothing a dialog would send goes out after the window's end; and what
+// closes several windows passes over those gone meanwhile. The test runs under the program's
 // application object, which notes the events each window's objects are handling. The offscreen
 // platform runs no drag: the drag's cases run again in a process of their own on a virtual X
 // display.
@@ -28,6 +31,7 @@
 #include "view/messagebrowserview.h"
 #include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
+#include "view/urldockwidget.h"
 
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
@@ -37,6 +41,8 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QEventLoop>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -48,10 +54,16 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -93,19 +105,73 @@ struct ManagerClose : AbstractViewManager {
   static void closeWindow(AbstractViewWindow *window) {
     closeViews<AbstractViewWindow>([window](AbstractViewWindow *view) { return view == window; });
   }
+  static void closeEditors() {
+    closeViews<DocumentEditorView>([](DocumentEditorView *) { return true; });
+  }
 };
 
 // A window, a nested loop that code of the window's runs, and the class of the dialog or popup
-// that shows while it runs.
+// that shows while it runs; whether the window asks about unsaved work once its text is edited.
 struct NestedLoop {
   const char *name;
   std::function<AbstractViewWindow *()> makeWindow;
   std::function<void(AbstractViewWindow *)> run;
   const char *shownClass;
   bool hasSession;
+  bool asksBeforeClosing = false;
 };
 
 AbstractViewWindow *editorWindow() { return new DocumentEditorView(keyedDocument()); }
+
+// An editor of the user's own document, which has no session and whose options the user sets.
+AbstractViewWindow *ownEditorWindow() {
+  Document document = keyedDocument();
+  document.set_document_user_id(Me);
+  document.mutable_document_security_descriptor()->set_session_duration(0);
+  return new DocumentEditorView(document);
+}
+
+// An editor window whose memory cannot be read once it is deleted: code that touches the window
+// after its deletion stops the program there, as the sanitizer build would, instead of reading
+// freed memory unnoticed.
+class FencedEditor : public DocumentEditorView {
+public:
+  using DocumentEditorView::DocumentEditorView;
+
+  static void *operator new(std::size_t size) {
+    void *memory = mmap(nullptr, pages(size), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+      throw std::bad_alloc();
+    return memory;
+  }
+  // The pages stay reserved, so that no later allocation is given their addresses.
+  static void operator delete(void *memory, std::size_t size) { mprotect(memory, pages(size), PROT_NONE); }
+
+private:
+  static std::size_t pages(std::size_t size) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (size + page - 1) / page * page;
+  }
+};
+
+UrlDockWidget *urlDockOf(AbstractViewWindow *window) { return window->findChild<UrlDockWidget *>(); }
+
+// A button of the URL attachments dock, clicked.
+std::function<void(AbstractViewWindow *)> clickUrlButton(const char *button) {
+  return [button](AbstractViewWindow *window) {
+    urlDockOf(window)->findChild<QToolButton *>(QLatin1String(button))->click();
+  };
+}
+
+// The editor lists two web pages of the document's, both selected.
+AbstractViewWindow *editorWithWebPages() {
+  AbstractViewWindow *window = editorWindow();
+  UrlListWidget *list = urlDockOf(window)->urlListWidget();
+  list->addUrl(Url(QStringLiteral("https://example.org/one")));
+  list->addUrl(Url(QStringLiteral("https://example.org/two")));
+  list->selectAll();
+  return window;
+}
 
 // A document browser showing what a folder key grants, one document, for two minutes; its
 // listings are answered at once.
@@ -195,18 +261,32 @@ void plainDialog(AbstractViewWindow *window) {
   QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
 }
 
+// A dialog that a slot of the window's makes without a parent and runs through the prompter,
+// as a queued call reaches it.
+void dialogWithoutParent(AbstractViewWindow *window) {
+  QMetaObject::invokeMethod(
+      window,
+      [] {
+        QDialog dialog;
+        Prompter::exec(dialog);
+      },
+      Qt::QueuedConnection);
+  QCoreApplication::sendPostedEvents(window, QEvent::MetaCall);
+}
+
 const std::vector<NestedLoop> &nestedLoops() {
   static const std::vector<NestedLoop> all = {
-      {"Find", editorWindow, trigger("Find"), "FindDialog", true},
-      {"Replace", editorWindow, trigger("Replace"), "ReplaceDialog", true},
-      {"spell check", editorWindow, trigger("CheckSpelling"), "SpellCheckerDialog", true},
-      {"insert table", editorWindow, trigger("InsertTable"), "InsertTableDialog", true},
-      {"print", editorWindow, trigger("Print"), "QPrintDialog", true},
-      {"print preview", editorWindow, trigger("PrintPreview"), "QPrintPreviewDialog", true},
-      {"PDF export's progress", editorWindow, trigger("ExportToPdfFile"), "QProgressDialog", true},
-      {"file chooser", editorWindow, trigger("ExportToTextFile"), "QFileDialog", true},
+      {"Find", editorWindow, trigger("Find"), "FindDialog", true, true},
+      {"Replace", editorWindow, trigger("Replace"), "ReplaceDialog", true, true},
+      {"spell check", editorWindow, trigger("CheckSpelling"), "SpellCheckerDialog", true, true},
+      {"insert table", editorWindow, trigger("InsertTable"), "InsertTableDialog", true, true},
+      {"print", editorWindow, trigger("Print"), "QPrintDialog", true, true},
+      {"print preview", editorWindow, trigger("PrintPreview"), "QPrintPreviewDialog", true, true},
+      {"PDF export's progress", editorWindow, trigger("ExportToPdfFile"), "QProgressDialog", true, true},
+      {"file chooser", editorWindow, trigger("ExportToTextFile"), "QFileDialog", true, true},
       {"message box", editorWindow,
-       [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox", true},
+       [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox", true,
+       true},
       {"user selection", [] { return static_cast<AbstractViewWindow *>(new MessageEditorView(vorn::Message())); },
        [](AbstractViewWindow *window) { static_cast<MessageEditorView *>(window)->addUsersTo(); }, "SelectUsersDialog",
        false},
@@ -220,15 +300,21 @@ const std::vector<NestedLoop> &nestedLoops() {
       {"wizard", [] { return static_cast<AbstractViewWindow *>(new DocumentKeyringView(42, QStringLiteral("Plan"))); },
        [](AbstractViewWindow *window) { static_cast<DocumentKeyringView *>(window)->newKey(); },
        "CreateDocumentKeyWizard", false},
-      {"dialog outside the prompter", editorWindow, plainDialog, "QDialog", true},
+      {"dialog outside the prompter", editorWindow, plainDialog, "QDialog", true, true},
+      {"dialog made without a parent", editorWindow, dialogWithoutParent, "QDialog", true, true},
       {"text context menu", editorWindow,
-       [](AbstractViewWindow *window) { rightClick(textOf(window)->viewport(), QPoint(20, 10)); }, "QMenu", true},
+       [](AbstractViewWindow *window) { rightClick(textOf(window)->viewport(), QPoint(20, 10)); }, "QMenu", true, true},
       {"text menu key", editorWindow, [](AbstractViewWindow *window) { menuKey(window, textOf(window)); }, "QMenu",
-       true},
+       true, true},
       {"list context menu", keyedBrowser, rightClickFirstItem, "QMenu", true},
       {"message context menu", [] { return static_cast<AbstractViewWindow *>(new MessageReaderView(vorn::Message())); },
        [](AbstractViewWindow *window) { rightClick(window->findChild<TextReader *>()->viewport(), QPoint(20, 10)); },
        "QMenu", false},
+      {"add URL", editorWindow, clickUrlButton("AddButton"), "AddUrlDialog", true, true},
+      {"URL description", editorWithWebPages, clickUrlButton("EditButton"), "QInputDialog", true, true},
+      {"editor options", ownEditorWindow,
+       [](AbstractViewWindow *window) { QMetaObject::invokeMethod(window, "options"); }, "DocumentEditorOptionsDialog",
+       false},
   };
   return all;
 }
@@ -299,6 +385,12 @@ private slots:
   void textDragEndsWithTheWindow();
   void sessionEndsWhileASaveClosesTheWindow_data();
   void sessionEndsWhileASaveClosesTheWindow();
+  void windowsGoneUnderACloseQuestion_data();
+  void windowsGoneUnderACloseQuestion();
+  void sessionEndEndsTheDialogsBeforeTheQuestion_data();
+  void sessionEndEndsTheDialogsBeforeTheQuestion();
+  void dialogSendsNothingAfterTheSession_data();
+  void dialogSendsNothingAfterTheSession();
 
 private:
   void close(AbstractViewWindow *window, Closing closing);
@@ -422,19 +514,22 @@ void TestWindowLifetimes::unsavedWorkQuestionComesFirst_data() {
   QTest::addColumn<int>("closing");
   QTest::addColumn<int>("answer");
   QTest::addColumn<bool>("closes");
+  QTest::addColumn<bool>("findUnderQuestion");
 
-  QTest::newRow("session end, discard") << int(Closing::SessionEnd) << int(QMessageBox::Discard) << true;
-  QTest::newRow("log-off, discard") << int(Closing::LogOff) << int(QMessageBox::Discard) << true;
-  QTest::newRow("log-off, cancel") << int(Closing::LogOff) << int(QMessageBox::Cancel) << false;
-  QTest::newRow("manager, discard") << int(Closing::Manager) << int(QMessageBox::Discard) << true;
+  QTest::newRow("session end, discard") << int(Closing::SessionEnd) << int(QMessageBox::Discard) << true << false;
+  QTest::newRow("log-off, discard") << int(Closing::LogOff) << int(QMessageBox::Discard) << true << true;
+  QTest::newRow("log-off, cancel") << int(Closing::LogOff) << int(QMessageBox::Cancel) << false << true;
+  QTest::newRow("manager, discard") << int(Closing::Manager) << int(QMessageBox::Discard) << true << true;
 }
 
 // An edited document with Find open: the question about its changes is asked over the still
-// running Find; only a close that goes ahead ends Find.
+// running Find, and only a close that goes ahead ends Find; but at the end of its session the
+// document leaves the screen first, Find with it, and the question follows.
 void TestWindowLifetimes::unsavedWorkQuestionComesFirst() {
   QFETCH(int, closing);
   QFETCH(int, answer);
   QFETCH(bool, closes);
+  QFETCH(bool, findUnderQuestion);
 
   QPointer<AbstractViewWindow> window = editorWindow();
   window->show();
@@ -442,6 +537,7 @@ void TestWindowLifetimes::unsavedWorkQuestionComesFirst() {
 
   QPointer<QDialog> find;
   bool findRanUnderQuestion = false;
+  bool findEndedBeforeQuestion = false;
   QString question;
   int result = -1;
   QTimer::singleShot(0, this, [&] {
@@ -455,6 +551,7 @@ void TestWindowLifetimes::unsavedWorkQuestionComesFirst() {
         return;
       question = box->text();
       findRanUnderQuestion = !find.isNull() && find->isVisible() && result == -1;
+      findEndedBeforeQuestion = (find.isNull() || !find->isVisible()) && result == int(QDialog::Rejected);
       box->button(QMessageBox::StandardButton(answer))->click();
     });
     close(window, Closing(closing));
@@ -471,7 +568,8 @@ void TestWindowLifetimes::unsavedWorkQuestionComesFirst() {
   QVERIFY(!find.isNull() || result != -1);
   QVERIFY(!m_rescued);
   QCOMPARE(question, QStringLiteral("DoYouWantToSaveChangesYouMadeTo PlanQuestionMark"));
-  QVERIFY(findRanUnderQuestion);
+  QCOMPARE(findRanUnderQuestion, findUnderQuestion);
+  QCOMPARE(findEndedBeforeQuestion, !findUnderQuestion);
   QCOMPARE(result, int(QDialog::Rejected));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCOMPARE(window.isNull(), closes);
@@ -719,6 +817,167 @@ void TestWindowLifetimes::sessionEndsWhileASaveClosesTheWindow() {
   QCOMPARE(Prompter::prompts().size(), 1);
   QCOMPARE(Prompter::prompts().first().buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
   QVERIFY(!window->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+void TestWindowLifetimes::windowsGoneUnderACloseQuestion_data() {
+  QTest::addColumn<int>("closing");
+  QTest::newRow("log-off") << int(Closing::LogOff);
+  QTest::newRow("manager") << int(Closing::Manager);
+}
+
+// Three edited documents, each open through a key with a session, closed together (log-off, or
+// their manager): the first asks whether to save its changes, and while it asks the sessions of
+// the other two end; they ask in their turn and are deleted, with no loop of theirs running,
+// before the first question returns. What closes them goes on past the two without touching
+// them (their memory cannot be read once they are gone).
+void TestWindowLifetimes::windowsGoneUnderACloseQuestion() {
+  QFETCH(int, closing);
+  Prompter::setScripted(true);
+  QList<QPointer<AbstractViewWindow>> windows;
+  for (int each = 0; each < 3; ++each) {
+    windows << new FencedEditor(keyedDocument());
+    windows.last()->show();
+    actionNamed(windows.last(), QStringLiteral("InsertHorizontalRuler"))->trigger();
+  }
+  int goneUnderQuestion = 0;
+  Prompter::setNextAnswer(QMessageBox::Discard, [&] {
+    const QWidget *asking = Prompter::prompts().constLast().window;
+    Clock::setFixedTime(fixedNow() + boost::posix_time::seconds(90));
+    for (const QPointer<AbstractViewWindow> &window : qAsConst(windows))
+      if (!window.isNull() && window.data() != asking)
+        window->receiveEvent(common::ClockTick);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    goneUnderQuestion = int(std::count_if(windows.cbegin(), windows.cend(),
+                                          [](const QPointer<AbstractViewWindow> &window) { return window.isNull(); }));
+  });
+  Prompter::setNextAnswer(QMessageBox::Discard);
+  Prompter::setNextAnswer(QMessageBox::Discard);
+
+  if (Closing(closing) == Closing::LogOff)
+    QVERIFY(!m_console->logOff());
+  else
+    ManagerClose::closeEditors();
+
+  QCOMPARE(goneUnderQuestion, 2);
+  QCOMPARE(Prompter::prompts().size(), 3);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  for (const QPointer<AbstractViewWindow> &window : qAsConst(windows))
+    QVERIFY(window.isNull());
+}
+
+void TestWindowLifetimes::sessionEndEndsTheDialogsBeforeTheQuestion_data() {
+  QTest::addColumn<int>("loop");
+  for (std::size_t index = 0; index < nestedLoops().size(); ++index)
+    if (nestedLoops()[index].hasSession && nestedLoops()[index].asksBeforeClosing)
+      QTest::newRow(nestedLoops()[index].name) << int(index);
+}
+
+// An edited document whose session ends while a dialog or menu of its window is open: the
+// dialog or menu is gone from the screen before the question about the changes is asked (a
+// preview, the spelling dialog or Find would show the document meanwhile, for as long as the
+// question waits), and the window closes after the answer.
+void TestWindowLifetimes::sessionEndEndsTheDialogsBeforeTheQuestion() {
+  QFETCH(int, loop);
+  const NestedLoop &way = nestedLoops()[std::size_t(loop)];
+
+  QPointer<AbstractViewWindow> window = way.makeWindow();
+  window->show();
+  actionNamed(window, QStringLiteral("InsertHorizontalRuler"))->trigger();
+  QPointer<QWidget> shown;
+  QString question;
+  bool shownAtTheQuestion = true;
+  QTimer::singleShot(0, this, [&] {
+    shown = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                         : QApplication::activeModalWidget();
+    if (shown.isNull() || !shown->inherits(way.shownClass))
+      return;
+    QTimer::singleShot(0, this, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr)
+        return;
+      question = box->text();
+      shownAtTheQuestion = !shown.isNull() && shown->isVisible();
+      box->button(QMessageBox::Discard)->click();
+    });
+    close(window, Closing::SessionEnd);
+  });
+  m_rescue.start();
+  way.run(window);
+  m_rescue.stop();
+
+  QVERIFY(!m_rescued);
+  QCOMPARE(question, QStringLiteral("DoYouWantToSaveChangesYouMadeTo PlanQuestionMark"));
+  QVERIFY(!shownAtTheQuestion);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+}
+
+void TestWindowLifetimes::dialogSendsNothingAfterTheSession_data() {
+  QTest::addColumn<int>("loop");
+  QTest::addColumn<int>("write");
+  const auto rowOf = [](const char *name) {
+    for (std::size_t index = 0; index < nestedLoops().size(); ++index)
+      if (qstrcmp(nestedLoops()[index].name, name) == 0)
+        return int(index);
+    qFatal("no nested loop %s", name);
+  };
+  QTest::newRow("add URL") << rowOf("add URL") << int(common::InsertDocumentWebpage);
+  QTest::newRow("URL descriptions") << rowOf("URL description") << int(common::UpdateDocumentWebpage);
+}
+
+// The session of a document ends while the user fills in a dialog of its window about its web
+// pages (a page to add; the descriptions of two pages, one after the other), and the user goes
+// on to fill in and accept whatever dialog is on the screen: nothing reaches the server.
+void TestWindowLifetimes::dialogSendsNothingAfterTheSession() {
+  QFETCH(int, loop);
+  QFETCH(int, write);
+  const NestedLoop &way = nestedLoops()[std::size_t(loop)];
+
+  QPointer<AbstractViewWindow> window = way.makeWindow();
+  window->show();
+  int writes = 0;
+  connect(window, &AbstractViewWindow::deliverRequest, this,
+          [&](common::Opcode major, common::Opcode minor, const std::string &request) {
+            if (major == common::Opcode(write))
+              ++writes;
+            window->receiveReply(major, minor, request, common::NoEr, common::NoEr, std::string());
+          });
+  // The user, after the end: fills in and accepts the dialog on the screen, if one is.
+  int accepted = 0;
+  QTimer user;
+  user.setInterval(0);
+  connect(&user, &QTimer::timeout, this, [&accepted] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible())
+      return;
+    const QList<QLineEdit *> lines = dialog->findChildren<QLineEdit *>();
+    if (!lines.isEmpty())
+      lines.first()->setText(QStringLiteral("https://example.org/after"));
+    if (lines.size() > 1)
+      lines.at(1)->setText(QStringLiteral("After the session"));
+    if (auto *input = qobject_cast<QInputDialog *>(dialog))
+      input->setTextValue(QStringLiteral("After the session"));
+    ++accepted;
+    dialog->accept();
+  });
+  bool dialogShown = false;
+  QTimer::singleShot(0, this, [&] {
+    dialogShown =
+        QApplication::activeModalWidget() != nullptr && QApplication::activeModalWidget()->inherits(way.shownClass);
+    close(window, Closing::SessionEnd);
+    user.start();
+  });
+  m_rescue.start();
+  way.run(window);
+  m_rescue.stop();
+  user.stop();
+
+  QVERIFY(dialogShown);
+  QVERIFY(!m_rescued);
+  QCOMPARE(accepted, 0);
+  QCOMPARE(writes, 0);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(window.isNull());
 }

@@ -150,10 +150,58 @@ public:
   OpenDialogScope &operator=(const OpenDialogScope &) = delete;
 };
 
-// Every exec of the program's dialogs goes through here. A drag in progress (a question may
-// come while one runs, as when the session ends) holds the mouse until it ends: it is ended
-// first, dropping nothing, so that the dialog takes the mouse.
+// The window a widget lies in: its outermost ancestor, so that a dialog, a menu or a floating
+// dock of a window's lies in that window.
+QWidget *outermost(QWidget *widget) {
+  while (widget != nullptr && widget->parentWidget() != nullptr)
+    widget = widget->parentWidget();
+  return widget;
+}
+
+// The window whose code runs now: the window of the innermost event being handled (or dialog
+// running), when that lies in one; null when none does, or when it lies in a menu of no window's
+// (which has closed by the time its action runs).
+QWidget *windowRunningCode() {
+  const std::vector<Running> &running = lifetimes().running;
+  if (running.empty())
+    return nullptr;
+  QObject *object = running.back().object.data();
+  if (object != nullptr && object->isWindowType()) {
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (static_cast<QObject *>(window->windowHandle()) == object)
+        return window;
+    return nullptr;
+  }
+  for (; object != nullptr; object = object->parent()) {
+    if (object->isWidgetType()) {
+      QWidget *window = outermost(static_cast<QWidget *>(object));
+      return window->windowType() == Qt::Popup ? nullptr : window;
+    }
+  }
+  return nullptr;
+}
+
+// Whether a window was shown and has closed since (it waits for its deletion). A menu closes
+// before its action runs: it does not count.
+bool hasClosed(const QWidget *window) {
+  return window != nullptr && window->windowType() != Qt::Popup && window->isHidden() &&
+         window->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+// Every exec of the program's dialogs goes through here. A dialog belongs to the window that
+// opens it, so that the window's end ends it (endNestedLoops) and nothing it would send goes
+// out after that end: one made without a parent becomes a child of the window whose code
+// runs it. A window that has closed opens no dialog any more: one asked for it meanwhile (the
+// next of several, say) ends rejected without showing; its message boxes still tell.
+// A drag in progress (a question may come while one runs, as when the session ends) holds the
+// mouse until it ends: it is ended first, dropping nothing, so that the dialog takes the mouse.
 int execNoted(QDialog &dialog) {
+  if (dialog.parentWidget() == nullptr) {
+    if (QWidget *window = windowRunningCode())
+      dialog.setParent(window, dialog.windowFlags());
+  }
+  if (qobject_cast<QMessageBox *>(&dialog) == nullptr && hasClosed(outermost(dialog.parentWidget())))
+    return QDialog::Rejected;
   QDrag::cancel();
   const OpenDialogScope scope(dialog);
   return dialog.exec();

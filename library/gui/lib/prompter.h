@@ -76,7 +76,11 @@ public:
   // (the standard button clicked). A main text left at Qt::AutoText is shown plain; the caller
   // sets Qt::RichText on the box for catalogue markup.
   static int exec(QMessageBox &box);
-  // Any modal dialog; returns QDialog::Accepted or Rejected (or the dialog's own result).
+  // Any modal dialog; returns QDialog::Accepted or Rejected (or the dialog's own result). The
+  // dialog belongs to the window that opens it: its maker gives it a parent in that window, and
+  // one made without is made a child of the window whose code runs it, so that the window's end
+  // ends it. A window that has closed opens no dialog: one asked for meanwhile returns Rejected
+  // unshown (message boxes, which only tell or ask, still show).
   static int exec(QDialog &dialog);
 
   static QString openFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
