@@ -178,7 +178,8 @@ sleep 2
 xdotool mousemove --window "$messages" 440 112 click 1
 sleep 1
 menu 1                      # Edit > Edit Message
-reader=$(bring_up '^RE: Welcome' "the message reader")
+# A message's window title begins with the isolation mark around its subject: found unanchored.
+reader=$(bring_up 'RE: Welcome' "the message reader")
 capture "$reader" message-reader
 
 capture "$console" console
@@ -397,7 +398,7 @@ for _ in 1 2 3; do
   xdotool search --onlyvisible --name '^Create Message$' >/dev/null || break
   xdotool windowfocus --sync "$dialog" key Return
 done
-opened '^Fitting' message-editor "the message editor" >/dev/null
+opened 'Fitting' message-editor "the message editor" >/dev/null
 
 # The document editor's find and options dialogs.
 xdotool windowfocus --sync "$editor"
@@ -477,7 +478,7 @@ menu 3                      # Tools > Options...
 glance '^Web Browser Options$' web-browser-options "the web browser options"
 
 # The message editor's document selection, and the rename of the message folder Archive.
-composer=$(window '^Fitting' "the message editor")
+composer=$(window 'Fitting' "the message editor")
 xdotool windowraise "$composer"
 xdotool mousemove --window "$composer" 615 52 click 1 # Add Document
 glance '^Select Documents$' select-documents "the select documents dialog"
