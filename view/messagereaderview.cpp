@@ -420,9 +420,16 @@ void MessageReaderView::replyTo() {
 void MessageReaderView::replyToAll() {
   vorn::InsertMessageRequest request = replyRequest(vorn::Message::PARENT_RELATION_REPLY_ALL);
   addRecipient(request, m_message.message_user_id(), MessageUser::TO);
-  // Read afresh; the logged-on user and blind copies stay out.
+  // Read afresh; the logged-on user and blind copies stay out. A read that fails sends nothing:
+  // the reply would reach the sender alone, as if the others were none.
   for (const MessageUser::ufield field : {MessageUser::TO, MessageUser::CC}) {
-    const Users users = selectMessageUsers(m_message, field, true);
+    common::Ercode failure = common::NoEr;
+    const Users users = selectMessageUsers(m_message, field, true, &failure);
+    if (failure != common::NoEr) {
+      Prompter::warning(this, windowTitle(), tr("ReplyToAllRecipientsUnreadWarning").arg(errorCodeText(failure)),
+                        QMessageBox::Ok);
+      return;
+    }
     for (const User &user : users.user())
       addRecipient(request, user.user_id(), MessageUser::CC);
   }

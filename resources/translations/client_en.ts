@@ -2729,6 +2729,10 @@
         <translation>The new message has not been sent: reading your messages before sending it failed: %1.</translation>
     </message>
     <message>
+        <source>ReplyToAllRecipientsUnreadWarning</source>
+        <translation>The reply has not been sent: the recipients of the message could not be read from the server: %1. Reply to All again once the server answers.</translation>
+    </message>
+    <message>
         <source>InsertMessageOutcomeUnknownWarning</source>
         <translation>The new message may have been created: no reply was received from the server, and reading your messages back failed: %1. Trying again looks for the message first and creates it only if the server does not have it.</translation>
     </message>

@@ -180,6 +180,8 @@ private slots:
   void failedSelectsLeaveEmptyLists();
   void replies_data();
   void replies();
+  void replyToAllWithRecipientsUnreadSendsNothing_data();
+  void replyToAllWithRecipientsUnreadSendsNothing();
   void editorOpensOnTheInsertReply_data();
   void editorOpensOnTheInsertReply();
   void lostInsertIsNeverMadeTwice_data();
@@ -222,6 +224,9 @@ private:
   // next reads of them fail.
   std::vector<vorn::Message> m_stored;
   int m_failingReads = 0;
+  // How many of the window's next reads of recipients are answered before every later one gets
+  // no reply; negative: all are answered.
+  int m_userReadsAnswered = -1;
   // How many of the window's next reads of the author's highest message id fail.
   int m_failingBoundReads = 0;
   // Answers the window's bus requests as the executive would, before the emission returns.
@@ -248,6 +253,7 @@ void TestMessageReaderView::init() {
   m_sent.clear();
   m_stored.clear();
   m_failingReads = 0;
+  m_userReadsAnswered = -1;
   m_failingBoundReads = 0;
   m_bus = nullptr;
   // The user select keeps the logged-on user out when the request says so, as the server does.
@@ -258,6 +264,8 @@ void TestMessageReaderView::init() {
       for (const vorn::Message &each : m_chain)
         *chain.add_message() = each;
       reply.body = chain.SerializeAsString();
+    } else if (request.majorOpcode == common::SelectUser && m_userReadsAnswered == 0) {
+      reply.silent = true;
     } else if (request.majorOpcode == common::SelectUser) {
       SelectUserRequest select;
       select.ParseFromString(request.body);
@@ -265,6 +273,8 @@ void TestMessageReaderView::init() {
       const bool cc = last.at(last.size() - 2) == '1';
       const QStringList clauses = list(select.sql_clauses().where_clause());
       const bool excludeMe = clauses.contains(QStringLiteral("user_id <> %1").arg(Me));
+      if (m_userReadsAnswered > 0)
+        --m_userReadsAnswered;
       SelectUserReply users;
       for (const User &each : cc ? m_cc : m_to) {
         if (!(excludeMe && each.user_id() == Me))
@@ -546,6 +556,37 @@ void TestMessageReaderView::replies() {
   // The window is gone once the message was created.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(guard.isNull());
+}
+
+void TestMessageReaderView::replyToAllWithRecipientsUnreadSendsNothing_data() {
+  QTest::addColumn<int>("answered");  // recipient reads answered before the rest get no reply
+  QTest::addColumn<bool>("unreachable");
+  QTest::newRow("To unread") << 0 << false;
+  QTest::newRow("Cc unread") << 1 << false;
+  QTest::newRow("server unreachable") << -1 << true;
+}
+
+// Reply to All reads the recipients afresh: a read that fails sends no reply, which would reach
+// the author alone as if the others were none, and tells why.
+void TestMessageReaderView::replyToAllWithRecipientsUnreadSendsNothing() {
+  QFETCH(int, answered);
+  QFETCH(bool, unreachable);
+  m_to = {user(100003, "Cid", "Carter")};
+  m_cc = {user(100004, "Dee", "Dunn")};
+  m_bus = [](MessageReaderView *sender, const Sent &sent) {
+    sender->receiveReply(sent.major, sent.minor, sent.request, common::NoEr, common::NoEr, std::string());
+  };
+  MessageReaderView *window = newWindow(shownMessage(ViewAndUse | ReplyBits));
+  QVERIFY(Prompter::prompts().isEmpty());
+  m_userReadsAnswered = answered;
+  m_server->setRefuseConnections(unreachable);
+  window->replyToAllButton()->click();
+  m_server->setRefuseConnections(false);
+  QVERIFY(m_sent.empty());
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), 1);
+  QVERIFY2(warnings.constFirst().startsWith(QStringLiteral("ReplyToAllRecipientsUnreadWarning")),
+           qPrintable(warnings.constFirst()));
 }
 
 void TestMessageReaderView::editorOpensOnTheInsertReply_data() {
