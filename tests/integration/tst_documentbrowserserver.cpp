@@ -96,6 +96,20 @@ QStringList listed(const QListWidget &pane) {
   return names;
 }
 
+// Makes a new record in the browser's folder as a user does: "new folder" and "new document"
+// named Lost..., anything else the paste of the item copied before.
+void createItem(QWidget *window, const QString &write) {
+  if (write == "new folder") {
+    nameTheNext(QStringLiteral("LostFolder"), QString());
+    action(window, QStringLiteral("NewFolder"))->trigger();
+  } else if (write == "new document") {
+    nameTheNext(QStringLiteral("LostDocument"), QString());
+    action(window, QStringLiteral("NewDocument"))->trigger();
+  } else {
+    action(window, QStringLiteral("PasteItem"))->trigger();
+  }
+}
+
 }  // namespace
 
 class TestDocumentBrowserServer : public QObject {
@@ -423,14 +437,8 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
     action(window, QStringLiteral("CopyItem"))->trigger();
   }
   const auto act = [&] {
-    if (write == "new folder") {
-      nameTheNext(QStringLiteral("LostFolder"), QString());
-      action(window, QStringLiteral("NewFolder"))->trigger();
-    } else if (write == "new document") {
-      nameTheNext(QStringLiteral("LostDocument"), QString());
-      action(window, QStringLiteral("NewDocument"))->trigger();
-    } else if (write == "paste") {
-      action(window, QStringLiteral("PasteItem"))->trigger();
+    if (write == "new folder" || write == "new document" || write == "paste") {
+      createItem(window, write);
     } else if (write.startsWith(QLatin1String("rename"))) {
       main->setCurrentItem(main->item(write.endsWith(QLatin1String("folder")) ? 0 : 1));
       Prompter::setNextDialog([](QDialog &dialog) {
@@ -556,17 +564,7 @@ void TestDocumentBrowserServer::settledInsertIsForgotten() {
     main->setCurrentItem(main->item(1));
     action(window, QStringLiteral("CopyItem"))->trigger();
   }
-  const auto act = [&] {
-    if (write == "new folder") {
-      nameTheNext(QStringLiteral("LostFolder"), QString());
-      action(window, QStringLiteral("NewFolder"))->trigger();
-    } else if (write == "new document") {
-      nameTheNext(QStringLiteral("LostDocument"), QString());
-      action(window, QStringLiteral("NewDocument"))->trigger();
-    } else {
-      action(window, QStringLiteral("PasteItem"))->trigger();
-    }
-  };
+  const auto act = [&] { createItem(window, write); };
 
   // The highest id is read; the insert is carried out and its reply cut, or held unanswered and
   // never carried out; the read back is cut too.
