@@ -20,7 +20,10 @@
 // thousand rows) are timed beside the plain toolkit doing the same work in the same run (a bare
 // text edit showing the body, the document's own printing to PDF): "met" when the window shows
 // every block and table the toolkit shows (nothing simplified) and exports as many pages as the
-// toolkit prints, within twice the toolkit's time.
+// toolkit prints, within twice the toolkit's time. The window's own making (its menus, tool bars
+// and panes, which the bare text edit has none of) is the same window opened on an empty body in
+// the same run (the "alone" column): what the window spends on the body beyond it is held to
+// twice the toolkit's.
 // Among the bodies are
 // floats and list markers, and an ordinary body whose layout a hook of the tests slows past any
 // deadline: what no count knows is held by the layout's deadline in the worker alone
@@ -64,6 +67,7 @@
 #include <ace/Singleton.h>
 
 #include <algorithm>
+#include <array>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -96,6 +100,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -772,7 +777,7 @@ int tablesOf(const QTextFrame *frame) {
 
 // What a child measures: the body in the window, a plain body of the same size in the window, or
 // the body in the plain toolkit (a bare text edit, and the document's own printing).
-enum class Run { Window, PlainBody, Toolkit };
+enum class Run { Window, PlainBody, Toolkit, EmptyBody };
 
 // The plain toolkit on the body: a text edit of the window's size showing it, laid out whole,
 // painted at its end; and the document printed to a PDF file as the toolkit prints it.
@@ -822,7 +827,7 @@ int child(int caseIndex, Window window, Run mode) {
   // Negative indices name the ordinary bodies opened with the layout trial and without it.
   const Case &shownCase = caseIndex >= 0 ? cases[caseIndex] : ordinaryCases[-caseIndex - 1];
   const Body worst = shownCase.make();
-  const Body body = mode == Run::PlainBody ? plain(worst.html.size()) : worst;
+  const Body body = mode == Run::PlainBody ? plain(worst.html.size()) : mode == Run::EmptyBody ? Body() : worst;
   if (qEnvironmentVariable("BODY_BENCH_TRIALS") == QLatin1String("0"))
     LayoutTrial::Testing::setTrials(false);
   if (mode == Run::Window && QLatin1String(shownCase.name) == QLatin1String("layout slowed by a test hook"))
@@ -1002,9 +1007,11 @@ int main(int argc, char *argv[]) {
   std::printf("Hostile bodies into the windows, opened, shown, laid out whole, painted at their end and exported to "
               "PDF, beside a plain body of the same size (each in a process of its own); ordinary documents beside "
               "the plain toolkit (in the \"plain\" columns)\n");
-  std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  %s\n", "body", "window", "wall (ms)", "plain",
-              "cpu (ms)", "plain", "ratio", "pdf (ms)", "plain", "ratio", "peak(MiB)", "plain", "target");
+  std::printf("%-33s %-15s %9s %9s %8s %8s %6s %6s %8s %8s %6s %9s %7s  %s\n", "body", "window", "wall (ms)", "plain",
+              "cpu (ms)", "plain", "alone", "ratio", "pdf (ms)", "plain", "ratio", "peak(MiB)", "plain", "target");
   bool met = true;
+  // Each window opened on an empty body, once, when an ordinary document is measured.
+  std::array<std::optional<Measure>, 3> alone;
   for (int caseIndex = 0; caseIndex < int(std::size(cases)); ++caseIndex) {
     if (!only.match(QString::fromUtf8(cases[caseIndex].name)).hasMatch())
       continue;
@@ -1014,6 +1021,10 @@ int main(int argc, char *argv[]) {
     for (int window = 0; window < 3; ++window) {
       const Measure worst = measure(program, pictures.path(), caseIndex, window, Run::Window);
       const Measure floor = ordinary ? toolkit : measure(program, pictures.path(), caseIndex, window, Run::PlainBody);
+      if (ordinary && !alone[window])
+        alone[window] = measure(program, pictures.path(), caseIndex, window, Run::EmptyBody);
+      // What the window spent on the body: beyond its own making, for an ordinary document.
+      const double spent = worst.processor - (ordinary ? alone[window]->processor : 0);
       // An ordinary document: shown as the toolkit shows it and exported whole, in at most twice
       // its time (the message reader shows a header block before the body: a block more, and the
       // page it may begin).
@@ -1021,12 +1032,12 @@ int main(int argc, char *argv[]) {
       const bool whole = !ordinary || (floor.finished && !worst.refused && worst.pages >= floor.pages &&
                                        worst.pages <= floor.pages + (reader ? 1 : 0) && worst.tables >= floor.tables &&
                                        worst.blocks >= floor.blocks);
-      const bool rowMet =
-          worst.finished && worst.shown && whole &&
-          (ordinary ? worst.processor <= PlainFactor * floor.processor && worst.pdf <= PlainFactor * floor.pdf
-                    : withinTime(worst.processor, floor, floor.processor) &&
-                          withinTime(worst.pdf, floor, floor.pdf, TargetPdfMilliseconds)) &&
-          worst.mebibytes <= TargetMebibytes;
+      const bool rowMet = worst.finished && worst.shown && whole &&
+                          (ordinary ? alone[window]->finished && spent <= PlainFactor * floor.processor &&
+                                          worst.pdf <= PlainFactor * floor.pdf
+                                    : withinTime(worst.processor, floor, floor.processor) &&
+                                          withinTime(worst.pdf, floor, floor.pdf, TargetPdfMilliseconds)) &&
+                          worst.mebibytes <= TargetMebibytes;
       met = met && rowMet;
       const QString verdict = !worst.finished ? QStringLiteral("not met (crashed or ran over %1 s)").arg(ChildSeconds)
                               : !worst.shown  ? QStringLiteral("not met (the body was not shown or exported)")
@@ -1041,15 +1052,16 @@ int main(int argc, char *argv[]) {
                               : rowMet ? QStringLiteral("met (%1 pages)").arg(worst.pages)
                                        : QStringLiteral("not met");
       const QString refusal = worst.refused ? QStringLiteral(" (export refused: too long to print)") : QString();
-      std::printf("%-33s %-15s %9s %9s %8s %8s %6s %8s %8s %6s %9s %7s  <= %.0f ms (pdf %.0f) or %.0fx, %.0f MiB %s\n",
-                  cases[caseIndex].name, windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
-                  qPrintable(figure(floor, floor.milliseconds, 0)), qPrintable(figure(worst, worst.processor, 0)),
-                  qPrintable(figure(floor, floor.processor, 0)),
-                  qPrintable(ratio(worst, floor, worst.processor, floor.processor)),
-                  qPrintable(figure(worst, worst.pdf, 0)), qPrintable(figure(floor, floor.pdf, 0)),
-                  qPrintable(ratio(worst, floor, worst.pdf, floor.pdf)), qPrintable(figure(worst, worst.mebibytes, 0)),
-                  qPrintable(figure(floor, floor.mebibytes, 0)), TargetMilliseconds, TargetPdfMilliseconds, PlainFactor,
-                  TargetMebibytes, qPrintable(verdict + refusal));
+      std::printf(
+          "%-33s %-15s %9s %9s %8s %8s %6s %6s %8s %8s %6s %9s %7s  <= %.0f ms (pdf %.0f) or %.0fx, %.0f MiB %s\n",
+          cases[caseIndex].name, windowNames[window], qPrintable(figure(worst, worst.milliseconds, 0)),
+          qPrintable(figure(floor, floor.milliseconds, 0)), qPrintable(figure(worst, worst.processor, 0)),
+          qPrintable(figure(floor, floor.processor, 0)),
+          ordinary ? qPrintable(figure(*alone[window], alone[window]->processor, 0)) : "-",
+          qPrintable(ratio(worst, floor, spent, floor.processor)), qPrintable(figure(worst, worst.pdf, 0)),
+          qPrintable(figure(floor, floor.pdf, 0)), qPrintable(ratio(worst, floor, worst.pdf, floor.pdf)),
+          qPrintable(figure(worst, worst.mebibytes, 0)), qPrintable(figure(floor, floor.mebibytes, 0)),
+          TargetMilliseconds, TargetPdfMilliseconds, PlainFactor, TargetMebibytes, qPrintable(verdict + refusal));
       std::fflush(stdout);
     }
   }

@@ -29,11 +29,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QTextDocument>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextList>
 
 #include <memory>
 
@@ -105,6 +108,45 @@ QString closedBodyHtml(const std::string &body) {
   return bounded.simplified ? simplifiedPartMark() + html : html;
 }
 
+// The HTML in the font (its family, size, weight and slant) whatever the document's own.
+QString inFont(const QString &html, const QFont &font) {
+  const QString size = font.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(font.pointSizeF())
+                                             : QStringLiteral("%1px").arg(font.pixelSize());
+  const QString style = QStringLiteral("font-family:'%1'; font-size:%2; font-weight:%3; font-style:%4;")
+                            .arg(QString(font.family()).remove(QLatin1Char('\'')), size)
+                            .arg(font.bold() ? 700 : 400)
+                            .arg(font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"));
+  return QStringLiteral("<span style=\"") + style.toHtmlEscaped() + QStringLiteral("\">") + html +
+         QStringLiteral("</span>");
+}
+
+// Whether the page holds the header lines first as the header read alone makes them, on the
+// frame of a page that has no body: then nothing the body holds (a style sheet, a style of the
+// page, a tag left open) reached beyond its own text.
+bool headerStands(const QTextDocument &page, const QString &header) {
+  TextDocument alone(nullptr, TextDocument::Pictures::Unread);
+  alone.setDefaultFont(page.defaultFont());
+  alone.setHtml(header);
+  if (page.rootFrame()->frameFormat() != alone.rootFrame()->frameFormat())
+    return false;
+  QTextBlock read = page.begin();
+  for (QTextBlock own = alone.begin(); own.isValid(); own = own.next(), read = read.next()) {
+    if (!read.isValid() || read.text() != own.text() || read.blockFormat() != own.blockFormat() ||
+        read.charFormat() != own.charFormat() || read.textList() != nullptr ||
+        page.frameAt(read.position()) != page.rootFrame())
+      return false;
+    QTextBlock::iterator readPart = read.begin();
+    for (QTextBlock::iterator ownPart = own.begin(); !ownPart.atEnd(); ++ownPart, ++readPart) {
+      if (readPart.atEnd() || readPart.fragment().text() != ownPart.fragment().text() ||
+          readPart.fragment().charFormat() != ownPart.fragment().charFormat())
+        return false;
+    }
+    if (!readPart.atEnd())
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 MessageViewer::MessageViewer() : m_reader(new TextReader()), m_simplifiedNotice(new SimplifiedBodyNotice()) {}
@@ -171,7 +213,29 @@ void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAct
 
 void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed) {
   WaitCursor waitCursor;
-  showPage(renderMessageChain(message, copied, textFile, pdfFile, printed).messageHtml);
+  const QString header = isDisplayable(message, copied, textFile, pdfFile, printed) ? headerHtml(message) : QString();
+  const std::vector<vorn::Message> earlier = earlierMessages(message, copied, textFile, pdfFile, printed);
+  if (!header.isEmpty() && earlier.empty() && showAlone(header, message.message_body()))
+    return;
+  showPage(composedPage(message, header, earlier).messageHtml);
+}
+
+bool MessageViewer::showAlone(const QString &header, const std::string &body) {
+  // Read once with its header lines, bounded as the page it makes: the body in the font of the
+  // windows' documents, as a body read on its own is written out in it, the header lines in the
+  // reader's, as on a page of several.
+  const QString lines = inFont(header, m_reader->document()->defaultFont());
+  auto document = std::make_unique<TextDocument>(m_reader);
+  const BoundedBody page = boundPage(lines + decodeHtmlText(body), *document);
+  // A body whose layout did not end in its time is shown in the plain form the page of its body
+  // read on its own would end in too, without trying its layout again.
+  if (!page.laidOutTooSlowly && (page.plain || !headerStands(*document, lines)))
+    return false;
+  // What the toolkit applies to the whole page, but its frame, is the body's own.
+  document->setMetaInformation(QTextDocument::DocumentTitle, QString());
+  showDocument(*m_reader, document.release());
+  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain, page.picturesLeftOut);
+  return true;
 }
 
 void MessageViewer::showRenderedPage(const std::string &html) { showPage(QString::fromStdString(html)); }
@@ -190,35 +254,52 @@ void MessageViewer::showPage(const QString &html) {
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,
                                                    bool pdfFile, bool printed) {
   WaitCursor waitCursor;
-  const QString header = isDisplayable(message, copied, textFile, pdfFile, printed) ? messageHtml(message) : QString();
+  const QString header = isDisplayable(message, copied, textFile, pdfFile, printed) ? headerHtml(message) : QString();
+  return composedPage(message, header, earlierMessages(message, copied, textFile, pdfFile, printed));
+}
 
-  QString chain;
+std::vector<vorn::Message> MessageViewer::earlierMessages(const vorn::Message &message, bool copied, bool textFile,
+                                                          bool pdfFile, bool printed) {
+  std::vector<vorn::Message> earlier;
   SelectMessageChainRequest request;
   request.set_message_id(message.message_parent_id());
   vorn::SelectMessageChainReply reply;
   if (exchangeDirectly(common::SelectMessageChain, common::NoOp, request).parsedInto(&reply)) {
-    for (const vorn::Message &earlier : reply.message()) {
-      if (!isDisplayable(earlier, copied, textFile, pdfFile, printed))
-        continue;
-      if (!chain.isEmpty())
-        chain += QLatin1String("<hr>");
-      chain += messageHtml(earlier);
+    for (const vorn::Message &one : reply.message()) {
+      if (isDisplayable(one, copied, textFile, pdfFile, printed))
+        earlier.push_back(one);
     }
+  }
+  return earlier;
+}
+
+MessageChainHtml MessageViewer::composedPage(const vorn::Message &message, const QString &header,
+                                             const std::vector<vorn::Message> &earlier) {
+  const QString own = header.isEmpty() ? QString() : header + closedBodyHtml(message.message_body());
+  QString chain;
+  for (const vorn::Message &one : earlier) {
+    if (!chain.isEmpty())
+      chain += QLatin1String("<hr>");
+    chain += messageHtml(one);
   }
 
   QString full;
-  if (header.isEmpty())
+  if (own.isEmpty())
     full = chain;
   else if (chain.isEmpty())
-    full = header;
+    full = own;
   else
-    full = header + QLatin1String("<hr>") + chain;
+    full = own + QLatin1String("<hr>") + chain;
   // Each body was bounded on its own; the page that holds them all is bounded where it is shown
   // (showPage), and tells then whether it is simplified as a whole.
   return MessageChainHtml{full, chain, full.contains(simplifiedPartMark()), chain.contains(simplifiedPartMark())};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
+  return headerHtml(message) + closedBodyHtml(message.message_body());
+}
+
+QString MessageViewer::headerHtml(const vorn::Message &message) {
   const std::string from = escaped(formatPersonFullName(
       message.message_user_first_name(), message.message_user_middle_name(), message.message_user_last_name()));
   const std::string created = createdText(message.message_creation_date()).toStdString();
@@ -243,7 +324,7 @@ QString MessageViewer::messageHtml(const vorn::Message &message) {
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
                        "%4%<br><b>To</b>: %5%<br>",
                        from, created, modified, subject, to);
-  return QString::fromUtf8(block.data(), static_cast<int>(block.size())) + closedBodyHtml(message.message_body());
+  return QString::fromUtf8(block.data(), static_cast<int>(block.size()));
 }
 
 bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -60,6 +61,8 @@ public:
   // The block of one message: sender, dates, subject, To and Cc recipients (each name and
   // subject isolated), then the body, read and closed on its own.
   QString messageHtml(const vorn::Message &message);
+  // Its header lines alone.
+  QString headerHtml(const vorn::Message &message);
   // Viewable, and for each flag set, copyable, exportable to text or PDF, printable.
   static bool isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed);
   // The active recipients of the message in the field; excludeSelf leaves out the logged-on
@@ -84,6 +87,19 @@ protected:
 
   TextReader *m_reader;
   SimplifiedBodyNotice *m_simplifiedNotice;
+
+private:
+  // The displayable messages of the message's chain, as the server lists them.
+  std::vector<vorn::Message> earlierMessages(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
+                                             bool printed);
+  // The page of the message's header lines (empty: the message is not displayed) and body,
+  // closed on its own, and the earlier messages.
+  MessageChainHtml composedPage(const vorn::Message &message, const QString &header,
+                                const std::vector<vorn::Message> &earlier);
+  // Shows a message without earlier ones, read at once with its header lines (the body not read
+  // and closed on its own first): false, and nothing shown, when what the body holds reaches the
+  // header lines or the page's frame, or the page is shown in its plain form.
+  bool showAlone(const QString &header, const std::string &body);
 };
 
 // The viewer with a label and four filter boxes, unticked at start, that keep out of the reader

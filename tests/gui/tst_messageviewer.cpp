@@ -109,6 +109,8 @@ private slots:
   void simplifiedBodyOnAPageKeepsItsText();
   void bodyIsDrawnInItsPlace_data();
   void bodyIsDrawnInItsPlace();
+  void messageAloneKeepsItsHeader_data();
+  void messageAloneKeepsItsHeader();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -301,6 +303,9 @@ void TestMessageViewer::chainPartsAreClosed_data() {
   QTest::newRow("tag left open") << QByteArray("<p>Newest<b");
   QTest::newRow("style sheet for what follows")
       << QByteArray("<style>p, b { color: #ffffff; font-size: 1px }</style><p>Newest</p>");
+  QTest::newRow("style sheet for every span and the page")
+      << QByteArray("<style>span, html, body, * { color: #ffffff; font-size: 1px; font-weight: 100 }</style>"
+                    "<p>Newest</p>");
   QTest::newRow("background of the page") << QByteArray("<body bgcolor=\"#000000\"><p>Newest</p></body>");
   QTest::newRow("frame of the page") << QByteArray(
       "<table style=\"-qt-table-type: root; margin-top: 300px\"><tr><td>Newest</td></tr></table>");
@@ -629,13 +634,26 @@ void TestMessageViewer::simplifiedBodyOnAPageKeepsItsText() {
   }
 }
 
+namespace {
+
+// The lines of a page's text that hold any (a body that begins with a table is read after an
+// empty line when it is closed on its own, not when it is read with its header lines).
+QStringList linesOf(const QTextDocument &page) {
+  return BoundMarks::plainText(page).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
 void TestMessageViewer::bodyIsDrawnInItsPlace_data() {
   QTest::addColumn<QByteArray>("body");
   QTest::addColumn<bool>("bounded");  // the page is told simplified
+  QTest::addColumn<int>("earlier");   // messages before the one shown: the body is the newest's, else the earlier's
   QTest::addColumn<bool>("newest");   // the body of the message shown first, else of the earlier one
   for (const drawnplaces::Body &body : drawnplaces::bodies()) {
-    QTest::addRow("%s, the newest", body.name) << body.html << body.bounded << true;
-    QTest::addRow("%s, the earlier", body.name) << body.html << body.bounded << false;
+    QTest::addRow("%s, the newest", body.name) << body.html << body.bounded << 1 << true;
+    QTest::addRow("%s, the earlier", body.name) << body.html << body.bounded << 1 << false;
+    // A message without a chain is read with its header lines in one go.
+    QTest::addRow("%s, alone", body.name) << body.html << body.bounded << 0 << true;
   }
 }
 
@@ -646,15 +664,16 @@ void TestMessageViewer::bodyIsDrawnInItsPlace_data() {
 void TestMessageViewer::bodyIsDrawnInItsPlace() {
   QFETCH(QByteArray, body);
   QFETCH(bool, bounded);
+  QFETCH(int, earlier);
   QFETCH(bool, newest);
   m_cc = {user(100008, "Di", "", "Dunn")};
   vorn::Message own = message(30, 0x1, "Own");
-  vorn::Message earlier = message(29, 0x1, "Earlier");
-  m_chain = {earlier};
+  vorn::Message before = message(29, 0x1, "Earlier");
+  m_chain = earlier > 0 ? std::vector<vorn::Message>{before} : std::vector<vorn::Message>{};
   MessageViewer plain;
   plain.showMessage(own, false, false, false, false);
-  (newest ? own : earlier).set_message_body(body.toStdString());
-  m_chain = {earlier};
+  (newest ? own : before).set_message_body(body.toStdString());
+  m_chain = earlier > 0 ? std::vector<vorn::Message>{before} : std::vector<vorn::Message>{};
   MessageViewer viewer;
   viewer.showMessage(own, false, false, false, false);
 
@@ -663,7 +682,7 @@ void TestMessageViewer::bodyIsDrawnInItsPlace() {
   expected->setTextWidth(600);
   page->setTextWidth(600);
   const std::vector<drawnplaces::DrawnLine> expectedLines = drawnplaces::headerLines(expected);
-  QCOMPARE(expectedLines.size(), std::size_t{12});
+  QCOMPARE(expectedLines.size(), std::size_t(6 * (1 + earlier)));
   QVERIFY2(drawnplaces::headerLinesDrawnAlike(page, expected), qPrintable(page->toPlainText()));
   const std::vector<drawnplaces::Misplaced> misplaced = drawnplaces::misplacedParts(page);
   QVERIFY2(misplaced.empty(), qPrintable(drawnplaces::describe(misplaced)));
@@ -671,7 +690,49 @@ void TestMessageViewer::bodyIsDrawnInItsPlace() {
 
   TextDocument read;
   boundBody(viewer.renderMessageChain(own, false, false, false, false).messageHtml, read);
-  QCOMPARE(BoundMarks::plainText(*page), BoundMarks::plainText(read));
+  QCOMPARE(linesOf(*page), linesOf(read));
+}
+
+void TestMessageViewer::messageAloneKeepsItsHeader_data() { chainPartsAreClosed_data(); }
+
+// A message without a chain is read at once with its header lines: whatever its body leaves open
+// or styles, the header lines show exactly as beside a plain body, on the page's own frame, and
+// the page holds the text the page of its body read and closed on its own holds.
+void TestMessageViewer::messageAloneKeepsItsHeader() {
+  QFETCH(QByteArray, newest);
+  m_chain.clear();
+  m_cc = {user(100008, "Di", "", "Dunn")};
+  vorn::Message own = message(30, 0x1, "Own");
+  MessageViewer plain;
+  plain.showMessage(own, false, false, false, false);
+  own.set_message_body(newest.toStdString());
+  MessageViewer viewer;
+  viewer.showMessage(own, false, false, false, false);
+
+  QTextDocument *expected = plain.reader()->document();
+  QTextDocument *page = viewer.reader()->document();
+  for (const QString &text : {QStringLiteral("From"), QStringLiteral("Subject"), QStringLiteral("Own"),
+                              QStringLiteral("Cc"), QStringLiteral("Dunn")}) {
+    const QTextCursor want = expected->find(text);
+    const QTextCursor got = page->find(text);
+    QVERIFY2(!want.isNull() && !got.isNull(), qPrintable(text + QStringLiteral(": ") + page->toPlainText()));
+    QCOMPARE(got.position(), want.position());
+    // Drawn alike: in the same font, colours and place on the line.
+    const QTextCharFormat gotFormat = got.charFormat();
+    const QTextCharFormat wantFormat = want.charFormat();
+    QCOMPARE(gotFormat.font().resolve(page->defaultFont()).toString(),
+             wantFormat.font().resolve(expected->defaultFont()).toString());
+    QVERIFY2(gotFormat.foreground() == wantFormat.foreground() && gotFormat.background() == wantFormat.background() &&
+                 gotFormat.verticalAlignment() == wantFormat.verticalAlignment(),
+             qPrintable(text));
+    QVERIFY2(got.blockFormat() == want.blockFormat(), qPrintable(text));
+    QVERIFY2(got.currentTable() == nullptr && got.currentList() == nullptr, qPrintable(text));
+  }
+  QVERIFY(page->rootFrame()->frameFormat() == expected->rootFrame()->frameFormat());
+  QVERIFY(page->metaInformation(QTextDocument::DocumentTitle).isEmpty());
+  TextDocument closed;
+  boundBody(viewer.renderMessageChain(own, false, false, false, false).messageHtml, closed);
+  QCOMPARE(linesOf(*page), linesOf(closed));
 }
 
 QTEST_MAIN(TestMessageViewer)

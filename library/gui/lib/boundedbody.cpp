@@ -1574,8 +1574,9 @@ private:
 
   // What the bounds change of the attributes of an element (which holds no text, when
   // holdsNoText), and what the attributes name of its size, as kept.
-  static Changes attributeChanges(const std::vector<Attribute> &attributes, bool holdsNoText, ElementFacts &facts) {
+  Changes attributeChanges(const std::vector<Attribute> &attributes, bool holdsNoText, ElementFacts &facts) {
     Changes changes;
+    bool firstStyle = true;
     for (const Attribute &attribute : attributes) {
       const QString &key = attribute.key;
       const QString &value = attribute.value;
@@ -1593,7 +1594,8 @@ private:
             (namesDataAddress(value) || (style && value.size() >= StyleLimit)))
           replacement = QStringLiteral("\"\"");  // an empty value: the reader drops the attribute
         if (replacement.isEmpty() && style) {
-          const QString bounded = boundedStyle(value, holdsNoText, &facts.style);
+          const QString bounded = boundedAttributeStyle(value, holdsNoText, facts.style, firstStyle);
+          firstStyle = false;
           if (!bounded.isNull())
             replacement = QLatin1Char('"') + bounded.toHtmlEscaped() + QLatin1Char('"');
         }
@@ -1626,6 +1628,25 @@ private:
                             kept.trimmed().compare(QLatin1String("right"), Qt::CaseInsensitive) == 0;
     }
     return changes;
+  }
+
+  // boundedStyle of a style attribute, what it names taken into facts. The first style of an
+  // element is read into facts as they were made (nothing read into them yet): its outcome is
+  // kept for the next element with the same style, as a body the toolkit wrote repeats a few
+  // styles on every paragraph and cell.
+  QString boundedAttributeStyle(const QString &css, bool keepEmptyParagraph, StyleFacts &facts, bool fresh) {
+    if (!fresh || css.size() > KeptStyleLength)
+      return boundedStyle(css, keepEmptyParagraph, &facts);
+    QHash<QString, KeptStyle> &kept = m_keptStyles[keepEmptyParagraph ? 1 : 0];
+    const auto found = kept.constFind(css);
+    if (found != kept.constEnd()) {
+      facts = found->facts;
+      return found->bounded;
+    }
+    const QString bounded = boundedStyle(css, keepEmptyParagraph, &facts);
+    if (kept.size() < KeptStyles)
+      kept.insert(css, {bounded, facts});
+    return bounded;
   }
 
   // What the attributes name of how the reader reads the white space of the element's text, and
@@ -2018,7 +2039,16 @@ private:
   StyleFacts m_sheets;
   QHash<QString, TextSpace> m_sheetSpaces;  // what the style sheets name of white space
   bool m_linesKeptSomewhere = false;        // in elements not known by their names
-  Metrics m_base;                           // of text outside every element
+  // The style attributes bounded so far (boundedAttributeStyle), by whether they may keep an
+  // empty paragraph: as many as KeptStyles of up to KeptStyleLength characters.
+  struct KeptStyle {
+    QString bounded;
+    StyleFacts facts;
+  };
+  static constexpr int KeptStyles = 4096;
+  static constexpr int KeptStyleLength = 1024;
+  std::array<QHash<QString, KeptStyle>, 2> m_keptStyles;
+  Metrics m_base;  // of text outside every element
   // What the budgets count so far, and the grids of the kept tables open.
   // What the markup counts into the budgets of the whole body (ParsedBody::Budgets): the extent,
   // blocks, list items, cells, places, line breaks, the width of the line that does not wrap read
@@ -2378,9 +2408,12 @@ BoundedBody boundBody(const QString &html, QTextDocument &document) {
   if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
     trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
   read(document, marked.html);
-  if (ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth)) && (!trial || trial->ended()))
+  const bool within = ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth));
+  const bool inTime = !within || !trial || trial->ended();
+  if (within && inTime)
     return marked;
-  const BoundedBody plain = plainBody(BoundMarks::plainText(document));
+  BoundedBody plain = plainBody(BoundMarks::plainText(document));
+  plain.laidOutTooSlowly = !inTime;
   read(document, plain.html);
   return plain;
 }

@@ -218,6 +218,8 @@ struct BoundedBody {
   // The body is one of pictures alone (and white space), shown simplified in a form that holds
   // none of them (its plain form): the window says the pictures are left out.
   bool picturesLeftOut = false;
+  // The plain form was taken because the body's layout did not end in its time (LayoutTrial).
+  bool laidOutTooSlowly = false;
 };
 
 // A body as every window shows it. First one linear pass that reads tags as the toolkit's reader

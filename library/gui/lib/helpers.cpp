@@ -114,6 +114,8 @@ BoundedBody decodeHtmlBody(const std::string &bytes, QTextDocument &document) {
 
 QString decodeHtmlBytes(const std::string &bytes) { return decodeHtmlBody(bytes).html; }
 
+QString decodeHtmlText(const std::string &bytes) { return decodedHtml(bytes); }
+
 QString errorCodeText(common::Ercode ercode) {
   const char *key =
       ercode == common::ServiceNoReplyEr          ? QT_TRANSLATE_NOOP("ReplyLogEvent", "ServiceNoReplyErMsg")

@@ -49,6 +49,9 @@ std::pair<QDateTime, QDateTime> dayRangeUtc(const QDate &date);
 BoundedBody decodeHtmlBody(const std::string &bytes);
 BoundedBody decodeHtmlBody(const std::string &bytes, QTextDocument &document);
 QString decodeHtmlBytes(const std::string &bytes);
+// The same bytes decoded alone, not bounded: for a caller that bounds them within a page of its
+// own (boundPage).
+QString decodeHtmlText(const std::string &bytes);
 
 // "Smith, Anna" or "Smith, Anna Maria" (UTF-8 parts); a missing part is left out with its
 // separator ("Smith", "Anna Maria"), so that only a person without any name gives the empty text.

@@ -249,7 +249,8 @@ Trial::Trial(Request request) {
            << qint32(request.extraMillis) << QDir::searchPaths(TrialPicturesPath) << request.html;
   }
   const int thousands = request.html.size() / 1000;
-  m_deadline = request.width > 0 ? ShownMilliseconds + thousands : PrintedMilliseconds + 2 * thousands;
+  m_deadline = request.width > 0 ? ShownMilliseconds + thousands * BuildSlowness
+                                 : PrintedMilliseconds + 2 * thousands * BuildSlowness;
   m_sent = worker.send(bytes);
   m_clock.start();
   m_processorStart = worker.processorMilliseconds();

@@ -17,18 +17,33 @@
 // so that a body pays no process start.
 namespace LayoutTrial {
 
+// How many times slower than a plain build this build runs: the sanitizers' checks make every
+// layout some ten times as long, and the deadlines below grow with it, so that a sanitized build
+// lays out in time what a plain build does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int BuildSlowness = 10;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int BuildSlowness = 10;
+#else
+constexpr int BuildSlowness = 1;
+#endif
+#else
+constexpr int BuildSlowness = 1;
+#endif
+
 // The time a body's layout may take in the worker (its processor time, where the system tells it,
 // so that a machine busy with other work does not cut it short; at most four times as long on the
 // clock): a second, and a millisecond more for each thousand characters of its HTML. Ordinary text
 // lays out at some 0.2 to 0.8 microseconds a character, so that the longest ordinary documents end
 // within it.
-constexpr int ShownMilliseconds = 1000;
+constexpr int ShownMilliseconds = 1000 * BuildSlowness;
 // And to print it on the device's pages (as a PDF file of the same pages): one and a half seconds
 // and two milliseconds for each thousand characters of its HTML, printing being some milliseconds
 // a page.
-constexpr int PrintedMilliseconds = 1500;
+constexpr int PrintedMilliseconds = 1500 * BuildSlowness;
 // The time the worker may take to start before the first body it lays out.
-constexpr int StartMilliseconds = 5000;
+constexpr int StartMilliseconds = 5000 * BuildSlowness;
 
 // What to lay out: a body at a window's width, or printed on pages of a device.
 struct Request {
