@@ -121,6 +121,24 @@ private:
   std::vector<User> m_cc;
 };
 
+namespace {
+
+// A message shown in one viewer with its plain body, and in another with the body given.
+struct ShownBeside {
+  MessageViewer plain;
+  MessageViewer viewer;
+
+  ShownBeside(vorn::Message message, const QByteArray &body) {
+    plain.showMessage(message, false, false, false, false);
+    message.set_message_body(body.toStdString());
+    viewer.showMessage(message, false, false, false, false);
+  }
+  QTextDocument *expected() const { return plain.reader()->document(); }
+  QTextDocument *page() const { return viewer.reader()->document(); }
+};
+
+}  // namespace
+
 void TestMessageViewer::initTestCase() {
   m_home = std::make_unique<TemporaryHome>();
   QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
@@ -323,14 +341,9 @@ void TestMessageViewer::chainPartsAreClosed() {
   const QStringList earlier = {QStringLiteral("Earlier1"), QStringLiteral("Earlier1 body"), QStringLiteral("Earlier2"),
                                QStringLiteral("Earlier2 body")};
   vorn::Message own = message(30, 0x1, "Own");
-  MessageViewer plain;
-  plain.showMessage(own, false, false, false, false);
-  own.set_message_body(newest.toStdString());
-  MessageViewer viewer;
-  viewer.showMessage(own, false, false, false, false);
-
-  QTextDocument *expected = plain.reader()->document();
-  QTextDocument *page = viewer.reader()->document();
+  const ShownBeside shown(own, newest);
+  QTextDocument *expected = shown.expected();
+  QTextDocument *page = shown.page();
   QVERIFY(!page->find(QStringLiteral("Own")).isNull());
   for (const QString &text : earlier) {
     const QTextCursor want = expected->find(text);
@@ -703,14 +716,9 @@ void TestMessageViewer::messageAloneKeepsItsHeader() {
   m_chain.clear();
   m_cc = {user(100008, "Di", "", "Dunn")};
   vorn::Message own = message(30, 0x1, "Own");
-  MessageViewer plain;
-  plain.showMessage(own, false, false, false, false);
-  own.set_message_body(newest.toStdString());
-  MessageViewer viewer;
-  viewer.showMessage(own, false, false, false, false);
-
-  QTextDocument *expected = plain.reader()->document();
-  QTextDocument *page = viewer.reader()->document();
+  const ShownBeside shown(own, newest);
+  QTextDocument *expected = shown.expected();
+  QTextDocument *page = shown.page();
   for (const QString &text : {QStringLiteral("From"), QStringLiteral("Subject"), QStringLiteral("Own"),
                               QStringLiteral("Cc"), QStringLiteral("Dunn")}) {
     const QTextCursor want = expected->find(text);
@@ -730,8 +738,9 @@ void TestMessageViewer::messageAloneKeepsItsHeader() {
   }
   QVERIFY(page->rootFrame()->frameFormat() == expected->rootFrame()->frameFormat());
   QVERIFY(page->metaInformation(QTextDocument::DocumentTitle).isEmpty());
+  own.set_message_body(newest.toStdString());
   TextDocument closed;
-  boundBody(viewer.renderMessageChain(own, false, false, false, false).messageHtml, closed);
+  boundBody(MessageViewer().renderMessageChain(own, false, false, false, false).messageHtml, closed);
   QCOMPARE(linesOf(*page), linesOf(closed));
 }
 
