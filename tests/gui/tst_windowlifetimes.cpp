@@ -361,6 +361,21 @@ void runOnVirtualDisplay(const char *function) {
   QVERIFY2(!output.contains("SKIP"), output.constData());
 }
 
+// Runs act from the event loop after delay ms, and after a layout's progress dialog that comes
+// before the menu or dialog of the class has gone (looked for again every 10 ms, for a second at
+// most).
+void afterShown(QObject *context, const char *className, int delay, std::function<void()> act, int tries = 100) {
+  QTimer::singleShot(delay, context, [context, className, act = std::move(act), tries]() mutable {
+    QWidget *shown = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                                  : QApplication::activeModalWidget();
+    if (tries > 0 && shown != nullptr && shown->inherits("QProgressDialog") && !shown->inherits(className)) {
+      afterShown(context, className, 10, std::move(act), tries - 1);
+      return;
+    }
+    act();
+  });
+}
+
 }  // namespace
 
 class TestWindowLifetimes : public QObject {
@@ -455,11 +470,14 @@ void TestWindowLifetimes::close(AbstractViewWindow *window, Closing closing) {
 void TestWindowLifetimes::windowClosedUnderItsNestedLoop_data() {
   QTest::addColumn<int>("loop");
   QTest::addColumn<int>("closing");
+  QTest::addColumn<bool>("timed");  // the closing comes in a timer's event, as the session's clock ticks
   for (std::size_t index = 0; index < nestedLoops().size(); ++index) {
     for (const ClosingName &closing : Closings) {
       if (closing.closing == Closing::SessionEnd && !nestedLoops()[index].hasSession)
         continue;
-      QTest::addRow("%s x %s", nestedLoops()[index].name, closing.name) << int(index) << int(closing.closing);
+      QTest::addRow("%s x %s", nestedLoops()[index].name, closing.name) << int(index) << int(closing.closing) << false;
+      QTest::addRow("%s x %s, from a timer", nestedLoops()[index].name, closing.name)
+          << int(index) << int(closing.closing) << true;
     }
   }
 }
@@ -467,6 +485,7 @@ void TestWindowLifetimes::windowClosedUnderItsNestedLoop_data() {
 void TestWindowLifetimes::windowClosedUnderItsNestedLoop() {
   QFETCH(int, loop);
   QFETCH(int, closing);
+  QFETCH(bool, timed);
   const NestedLoop &way = nestedLoops()[std::size_t(loop)];
 
   QPointer<AbstractViewWindow> window = way.makeWindow();
@@ -477,7 +496,7 @@ void TestWindowLifetimes::windowClosedUnderItsNestedLoop() {
   bool ended = false;
   int result = -1;
   bool windowThereInside = false;
-  QTimer::singleShot(0, this, [&] {
+  afterShown(this, way.shownClass, timed ? 1 : 0, [&] {
     shown = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
                                                          : QApplication::activeModalWidget();
     if (shown.isNull())
@@ -888,7 +907,7 @@ void TestWindowLifetimes::sessionEndEndsTheDialogsBeforeTheQuestion() {
   QPointer<QWidget> shown;
   QString question;
   bool shownAtTheQuestion = true;
-  QTimer::singleShot(0, this, [&] {
+  afterShown(this, way.shownClass, 0, [&] {
     shown = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
                                                          : QApplication::activeModalWidget();
     if (shown.isNull() || !shown->inherits(way.shownClass))

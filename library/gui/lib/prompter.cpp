@@ -117,6 +117,28 @@ bool isMouseEvent(QEvent::Type type) {
   }
 }
 
+// Deletes a window with itself, when deleted in its turn as deleteLater deletes (once the code
+// that made it has returned to the loop it ran in): the toolkit takes one deferred deletion of an
+// object and drops every later one, and a window's first went to the window while it was busy
+// (AbstractViewWindow::event), which kept it. Still busy by then, the window waits again.
+class WindowDeletion : public QObject {
+public:
+  explicit WindowDeletion(QWidget *window) : m_window(window) {}
+  WindowDeletion(const WindowDeletion &) = delete;
+  WindowDeletion &operator=(const WindowDeletion &) = delete;
+  ~WindowDeletion() override {
+    if (m_window.isNull())
+      return;
+    if (Prompter::isBusy(m_window))
+      Prompter::deleteWhenIdle(m_window);
+    else
+      delete m_window.data();
+  }
+
+private:
+  QPointer<QWidget> m_window;
+};
+
 // Deletes the waiting windows of which nothing runs any longer.
 void deleteIdleWindows() {
   std::vector<QPointer<QWidget>> &waiting = lifetimes().windowsToDelete;
@@ -134,7 +156,7 @@ void deleteIdleWindows() {
   }
   waiting.swap(still);
   for (QWidget *window : ready)
-    window->deleteLater();
+    (new WindowDeletion(window))->deleteLater();
 }
 
 // Keeps a dialog on the list of what runs while its exec runs, also when an exception leaves

@@ -132,7 +132,7 @@ public:
   // dialogs and those run here from it (rejected, the innermost first). Each exec returns as
   // the nested loops unwind.
   static void endNestedLoops(const QWidget *window);
-  // Deletes window (deleteLater) once it is no longer busy; at once when it is not.
+  // Deletes window as deleteLater would once it is no longer busy; at once when it is not.
   static void deleteWhenIdle(QWidget *window);
 
   // Notes an event while its receiver handles it in the application's thread; the application
