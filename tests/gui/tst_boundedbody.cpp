@@ -1628,6 +1628,8 @@ void TestBoundedBody::printingPastItsPages_data() {
     QTest::addRow("%s, 3,000 page breaks", way) << way << repeated(pageBreak, 3000) << -1 << false;
     QTest::addRow("%s, cancelled", way) << way << repeated(line, 2000) << 3 << false;
   }
+  // The preview lays the body out under a progress of its own before it opens.
+  QTest::addRow("preview, cancelled before it opens") << "preview" << repeated(line, 2000) << 0 << false;
   // Long bodies print whole, as many pages as the toolkit's own printing makes of them.
   for (const char *way : {"export", "print"}) {
     QTest::addRow("%s, 20,000 paragraphs", way) << way << repeated(line, BodyBounds::MaximumBlocks) << -1 << true;
@@ -1683,10 +1685,14 @@ void TestBoundedBody::printingPastItsPages() {
       reader.print(QString());
     } else {
       // The user presses the preview's Print and prints into a file: the layout is tried before
-      // the preview opens (not shown here, it paints nothing), and Print prints.
+      // the preview opens (not shown here, it paints nothing), under its progress (cancelled at
+      // once when cancelAfter is 0), and Print prints under its own.
+      Prompter::setNextProgressCancel(cancelAfter == 0 ? 0 : -1);
       Prompter::setNextProgressCancel(cancelAfter);
+      bool opened = false;
       Prompter::setNextDialog([&](QDialog &dialog) {
         auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+        opened = true;
         if (preview == nullptr)
           return int(QDialog::Rejected);
         Prompter::setNextDialog(toFile);
@@ -1696,6 +1702,9 @@ void TestBoundedBody::printingPastItsPages() {
         return preview->result();
       });
       reader.printPreview(QString());
+      // No preview opens for a body refused or a layout cancelled.
+      const bool refused = !printed && cancelAfter < 0;
+      QCOMPARE(opened, cancelAfter != 0 && !refused);
     }
   }
   const QList<Prompter::Prompt> prompts = Prompter::prompts();

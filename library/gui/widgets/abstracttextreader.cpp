@@ -226,15 +226,11 @@ AbstractTextReader::PrintOutcome AbstractTextReader::printDocument(QPagedPaintDe
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
   {
-    // A body the layout cannot hold is told before the preview opens.
+    // The body is laid out before the preview opens, under a progress dialog with Cancel: one the
+    // layout cannot hold is told there, and a cancelled one opens no preview.
     BodyPrinting printing(*document(), printer);
-    BodyPrinting::Stage stage = printing.stage();
-    while (stage == BodyPrinting::Stage::LayingOut)
-      stage = printing.step();
-    if (stage == BodyPrinting::Stage::PastTheRange) {
-      Prompter::warning(this, tr("PrintDialog"), tr("PrintTooLongWarning").arg(printing.mostPages()));
+    if (runPrinting(printing, tr("PrintDialog"), true) != PrintOutcome::Printed)
       return;
-    }
   }
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
