@@ -682,6 +682,14 @@ const Case cases[] = {
     // markers, each laid out again for its item.
     {"floats 1,990, 150,000 words", [] { return floatsThenWords(990, 1000); }},
     {"floats 100 + 100, 150,000 words", [] { return floatsThenWords(100, 100); }},
+    // The same on a background of the page's: the message reader reads it with its header lines
+    // first, finds the background reaching them, and reads the body on its own.
+    {"floats 100 + 100, 150,000 words, page background",
+     [] {
+       Body body = floatsThenWords(100, 100);
+       body.html = "<body bgcolor=\"#ffffff\">" + body.html + "</body>";
+       return body;
+     }},
     {"floated pictures 1,000",
      [] {
        return repeatedUnits("<p>", "<img align=\"left\" width=\"8\" height=\"8\"> w", QStringLiteral("w"), 1000,

@@ -226,15 +226,19 @@ bool MessageViewer::showAlone(const QString &header, const std::string &body) {
   // reader's, as on a page of several.
   const QString lines = inFont(header, m_reader->document()->defaultFont());
   auto document = std::make_unique<TextDocument>(m_reader);
-  const BoundedBody page = boundPage(lines + decodeHtmlText(body), *document);
+  // Held to its header lines as soon as it is read: a page refused there is neither walked nor
+  // waited for, so that a body that reaches them costs little more than the way of a chain page.
+  const std::optional<BoundedBody> page =
+      boundPage(lines + decodeHtmlText(body), *document,
+                [&lines](const QTextDocument &read) { return headerStands(read, lines); });
   // A body whose layout did not end in its time is shown in the plain form the page of its body
   // read on its own would end in too, without trying its layout again.
-  if (!page.laidOutTooSlowly && (page.plain || !headerStands(*document, lines)))
+  if (!page || (page->plain && !page->laidOutTooSlowly))
     return false;
   // What the toolkit applies to the whole page, but its frame, is the body's own.
   document->setMetaInformation(QTextDocument::DocumentTitle, QString());
   showDocument(*m_reader, document.release());
-  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain, page.picturesLeftOut);
+  m_simplifiedNotice->setSimplified(page->simplified, SimplifiedBodyNotice::Chain, page->picturesLeftOut);
   return true;
 }
 

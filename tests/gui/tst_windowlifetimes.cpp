@@ -361,14 +361,14 @@ void runOnVirtualDisplay(const char *function) {
   QVERIFY2(!output.contains("SKIP"), output.constData());
 }
 
-// Runs act from the event loop after delay ms, and after a layout's progress dialog that comes
-// before the menu or dialog of the class has gone (looked for again every 10 ms, for a second at
-// most).
+// Runs act from the event loop after delay ms, once the menu or dialog of the class is shown (a
+// layout's progress dialog may come first, and go before it shows: looked for again every 10 ms,
+// for a second at most).
 void afterShown(QObject *context, const char *className, int delay, std::function<void()> act, int tries = 100) {
   QTimer::singleShot(delay, context, [context, className, act = std::move(act), tries]() mutable {
     QWidget *shown = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
                                                                   : QApplication::activeModalWidget();
-    if (tries > 0 && shown != nullptr && shown->inherits("QProgressDialog") && !shown->inherits(className)) {
+    if (tries > 0 && (shown == nullptr || !shown->inherits(className))) {
       afterShown(context, className, 10, std::move(act), tries - 1);
       return;
     }

@@ -2398,7 +2398,12 @@ const QString &simplifiedPartMark() {
   return mark;
 }
 
-BoundedBody boundBody(const QString &html, QTextDocument &document) {
+namespace {
+
+// boundBody, the body as the toolkit read it first held to keep (when given): nothing when keep
+// refuses it, neither walked nor its layout waited for (which is then given up).
+std::optional<BoundedBody> boundRead(const QString &html, QTextDocument &document,
+                                     const std::function<bool(const QTextDocument &)> &keep) {
   const BoundedBody marked = bound(html);
   // The body is laid out in the worker while it is read and walked here; a plain form, whose cost
   // its text alone bounds, needs no trial, nor a document that is only written out again (a part
@@ -2408,6 +2413,8 @@ BoundedBody boundBody(const QString &html, QTextDocument &document) {
   if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
     trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
   read(document, marked.html);
+  if (keep && !keep(document))
+    return std::nullopt;
   const bool within = ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth));
   const bool inTime = !within || !trial || trial->ended();
   if (within && inTime)
@@ -2418,6 +2425,10 @@ BoundedBody boundBody(const QString &html, QTextDocument &document) {
   return plain;
 }
 
+}  // namespace
+
+BoundedBody boundBody(const QString &html, QTextDocument &document) { return *boundRead(html, document, {}); }
+
 BoundedBody boundBody(const QString &html) {
   TextDocument document;
   return boundBody(html, document);
@@ -2425,12 +2436,15 @@ BoundedBody boundBody(const QString &html) {
 
 QString boundedBodyHtml(const QString &html) { return boundBody(html).html; }
 
-BoundedBody boundPage(const QString &html, QTextDocument &document) {
-  BoundedBody page = boundBody(html, document);
-  if (ParsedBody::keepInPlace(document))
-    page.simplified = true;
+std::optional<BoundedBody> boundPage(const QString &html, QTextDocument &document,
+                                     const std::function<bool(const QTextDocument &)> &keep) {
+  std::optional<BoundedBody> page = boundRead(html, document, keep);
+  if (page && ParsedBody::keepInPlace(document))
+    page->simplified = true;
   return page;
 }
+
+BoundedBody boundPage(const QString &html, QTextDocument &document) { return *boundPage(html, document, {}); }
 
 // The resolution the toolkit takes a document's pixels in when it prints one (a document not laid
 // out in pages has the screen's pixels, its margins of 2 cm counted in them).

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -260,6 +262,10 @@ BoundedBody boundBody(const QString &html);
 // shown is not the bodies as they came. html is what the toolkit read, before those bounds; the
 // page's text is the same with them as without.
 BoundedBody boundPage(const QString &html, QTextDocument &document);
+// The same, the page held to keep as the toolkit first read it (before it is walked or its layout
+// waited for): nothing when keep refuses it, and the layout tried for it is then given up.
+std::optional<BoundedBody> boundPage(const QString &html, QTextDocument &document,
+                                     const std::function<bool(const QTextDocument &)> &keep);
 
 // The plain form of a whole body from its text (a document's toPlainText or toRawText, or any
 // text: paragraphs ended by U+2029 or a line feed, lines by U+2028, a table's cells and ends by
