@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <vector>
 
@@ -76,6 +78,28 @@ inline std::vector<Body> bodies() {
   std::vector<Body> all = runs();
   all.push_back(paragraph());
   return all;
+}
+
+// 3,000 lines, each holding the characters that stand for a simplified body's signs (a pilcrow, a
+// tab, a right arrow), under margins that have the body shown simplified, its lines joined; the
+// text as the plain text of its lines (each ending in a line feed) into text, when given.
+inline QString joinedLines(QString *text = nullptr) {
+  QString body = QStringLiteral("<style>*{margin:1000px} p{white-space:pre-wrap}</style>");
+  for (int line = 0; line < 3000; ++line) {
+    body += QStringLiteral("<p>line %1 \u00b6\t\u2192 end</p>").arg(line);
+    if (text != nullptr)
+      *text += QStringLiteral("line %1 \u00b6\t\u2192 end\n").arg(line);
+  }
+  return body;
+}
+
+// Where line 2500 of joinedLines ends in a document that shows it simplified: at the sign of its
+// line end; null when the line is not there.
+inline QTextCursor endOfLine2500(const QTextDocument &document) {
+  QTextCursor cursor = document.find(QStringLiteral("line 2500 "));
+  if (!cursor.isNull())
+    cursor.setPosition(cursor.selectionEnd() + 7);
+  return cursor;
 }
 
 }  // namespace longrunbodies

@@ -1060,12 +1060,8 @@ void TestDocumentEditorView::charactersOfSignsSavedAsTheyCameIn_data() {
 void TestDocumentEditorView::charactersOfSignsSavedAsTheyCameIn() {
   QFETCH(bool, typed);
   QFETCH(QString, characters);
-  QString body = QStringLiteral("<style>*{margin:1000px} p{white-space:pre-wrap}</style>");
   QString text;
-  for (int line = 0; line < 3000; ++line) {
-    body += QStringLiteral("<p>line %1 \u00b6\t\u2192 end</p>").arg(line);
-    text += QStringLiteral("line %1 \u00b6\t\u2192 end\n").arg(line);
-  }
+  const QString body = longrunbodies::joinedLines(&text);
   text.chop(1);
   Document document = makeDocument(Me, All);
   document.set_document_body(body.toStdString());
@@ -1073,9 +1069,8 @@ void TestDocumentEditorView::charactersOfSignsSavedAsTheyCameIn() {
   QVERIFY(window->isBodySimplified());
   DocumentEditor *editor = window->editorWidget();
   const QString line = QStringLiteral("line 2500 ");
-  QTextCursor cursor = editor->document()->find(line);
+  QTextCursor cursor = longrunbodies::endOfLine2500(*editor->document());
   QVERIFY(!cursor.isNull());
-  cursor.setPosition(cursor.selectionEnd() + 7);
   QCOMPARE(editor->document()->characterAt(cursor.position()), QChar(0x21b5));
   editor->setTextCursor(cursor);
   if (typed) {

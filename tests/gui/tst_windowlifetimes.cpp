@@ -361,6 +361,18 @@ void runOnVirtualDisplay(const char *function) {
   QVERIFY2(!output.contains("SKIP"), output.constData());
 }
 
+// On the event loop's next pass, answers the question then shown (a message box) with Discard,
+// once seen has noted what the test looks for in it.
+void discardNextQuestion(QObject *context, std::function<void(QMessageBox &)> seen) {
+  QTimer::singleShot(0, context, [seen = std::move(seen)] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr)
+      return;
+    seen(*box);
+    box->button(QMessageBox::Discard)->click();
+  });
+}
+
 // Runs act from the event loop after delay ms, once the menu or dialog of the class is shown (a
 // layout's progress dialog may come first, and go before it shows: looked for again every 10 ms,
 // for a second at most).
@@ -616,13 +628,7 @@ void TestWindowLifetimes::unsavedWorkQuestionUnderAContextMenu() {
     menuShown = qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr;
     if (!menuShown)
       return;
-    QTimer::singleShot(0, this, [&] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (box == nullptr)
-        return;
-      question = box->text();
-      box->button(QMessageBox::Discard)->click();
-    });
+    discardNextQuestion(this, [&](QMessageBox &box) { question = box.text(); });
     close(window, Closing(closing));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     windowThereInside = !window.isNull() && !window->isVisible();
@@ -682,13 +688,7 @@ void TestWindowLifetimes::sessionEndsUnderTheCloseQuestion() {
     if (question == nullptr)
       return;
     connect(question, &QDialog::finished, this, [&firstResult](int code) { firstResult = code; });
-    QTimer::singleShot(0, this, [&] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (box == nullptr)
-        return;
-      secondButtons = box->standardButtons();
-      box->button(QMessageBox::Discard)->click();
-    });
+    discardNextQuestion(this, [&](QMessageBox &box) { secondButtons = box.standardButtons(); });
     close(window, Closing::SessionEnd);
   });
   m_rescue.start();
@@ -912,13 +912,9 @@ void TestWindowLifetimes::sessionEndEndsTheDialogsBeforeTheQuestion() {
                                                          : QApplication::activeModalWidget();
     if (shown.isNull() || !shown->inherits(way.shownClass))
       return;
-    QTimer::singleShot(0, this, [&] {
-      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (box == nullptr)
-        return;
-      question = box->text();
+    discardNextQuestion(this, [&](QMessageBox &box) {
+      question = box.text();
       shownAtTheQuestion = !shown.isNull() && shown->isVisible();
-      box->button(QMessageBox::Discard)->click();
     });
     close(window, Closing::SessionEnd);
   });

@@ -133,6 +133,8 @@ private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
   // Adds a user and returns the id; the name and password go to the pointers.
   quint32 addUser(QString *name, QString *password);
+  // Adds a user with a folder and a document at home; the folder's id, 0 when either failed.
+  quint32 addUserWithFolderAndDocument(QString *name, QString *password, quint32 *user);
   void logOn(const QString &name, const QString &password);
   DocumentBrowserView *openBrowser();
   void click(DocumentBrowserView *window, const QString &text);
@@ -179,6 +181,19 @@ quint32 TestDocumentBrowserServer::addUser(QString *name, QString *password) {
   if (!answer.startsWith(QLatin1String("ok ")))
     qWarning("%s", qPrintable(answer));
   return answer.mid(3).toUInt();
+}
+
+quint32 TestDocumentBrowserServer::addUserWithFolderAndDocument(QString *name, QString *password, quint32 *user) {
+  *user = addUser(name, password);
+  if (*user == 0)
+    return 0;
+  const QString folders = control(QStringLiteral("folders %1 0 1").arg(*user));
+  if (!folders.startsWith(QLatin1String("ok ")) ||
+      !control(QStringLiteral("documents %1 0 1").arg(*user)).startsWith(QLatin1String("ok "))) {
+    qWarning("%s", qPrintable(folders));
+    return 0;
+  }
+  return folders.split(QLatin1Char(' ')).value(1).toUInt();
 }
 
 void TestDocumentBrowserServer::logOn(const QString &name, const QString &password) {
@@ -388,12 +403,9 @@ void TestDocumentBrowserServer::lostAndRefusedWrites() {
   QFETCH(QString, named);
 
   QString name, password;
-  const quint32 me = addUser(&name, &password);
-  QVERIFY(me != 0);
-  const QString folderRange = control(QStringLiteral("folders %1 0 1").arg(me));
-  QVERIFY2(folderRange.startsWith(QLatin1String("ok ")), qPrintable(folderRange));
-  QVERIFY(control(QStringLiteral("documents %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
-  const std::uint32_t folderId = folderRange.split(QLatin1Char(' ')).value(1).toUInt();
+  quint32 me = 0;
+  const std::uint32_t folderId = addUserWithFolderAndDocument(&name, &password, &me);
+  QVERIFY(folderId != 0);
   logOn(name, password);
   DocumentBrowserView *window = openBrowser();
   QVERIFY(window != nullptr);
@@ -550,10 +562,8 @@ void TestDocumentBrowserServer::settledInsertIsForgotten() {
   QFETCH(QStringList, after);
 
   QString name, password;
-  const quint32 me = addUser(&name, &password);
-  QVERIFY(me != 0);
-  QVERIFY(control(QStringLiteral("folders %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
-  QVERIFY(control(QStringLiteral("documents %1 0 1").arg(me)).startsWith(QLatin1String("ok ")));
+  quint32 me = 0;
+  QVERIFY(addUserWithFolderAndDocument(&name, &password, &me) != 0);
   logOn(name, password);
   DocumentBrowserView *window = openBrowser();
   QVERIFY(window != nullptr);

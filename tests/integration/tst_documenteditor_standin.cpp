@@ -15,6 +15,7 @@
 #include "view/documentbrowserview.h"
 #include "view/documenteditorview.h"
 #include "gui/bus/eventcodes.h"
+#include "tests/gui/longrunbodies.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/textdocument.h"
@@ -464,10 +465,7 @@ void TestDocumentEditorStandIn::charactersOfSignsStoredAsTyped() {
   DocumentEditorView *window = openNewDocument(QStringLiteral("Lines"));
   QVERIFY(window != nullptr);
   const std::uint32_t id = documentId(QStringLiteral("Lines"));
-  QString body = QStringLiteral("<style>p { margin: 1000px; white-space: pre-wrap }</style>");
-  for (int line = 0; line < 3000; ++line)
-    body += QStringLiteral("<p>line %1 \u00b6\t\u2192 end</p>").arg(line);
-  editorOf(window)->document()->setHtml(body);
+  editorOf(window)->document()->setHtml(longrunbodies::joinedLines());
   save(window);
   const QString first = storedBody(id);
   QVERIFY(first.contains(QStringLiteral("line 2999 \u00b6\t\u2192 end")));
@@ -482,9 +480,8 @@ void TestDocumentEditorStandIn::charactersOfSignsStoredAsTyped() {
   QVERIFY(window->isBodySimplified());
   DocumentEditor *editor = editorOf(window);
   const QString line = QStringLiteral("line 2500 ");
-  QTextCursor cursor = editor->document()->find(line);
+  QTextCursor cursor = longrunbodies::endOfLine2500(*editor->document());
   QVERIFY(!cursor.isNull());
-  cursor.setPosition(cursor.selectionEnd() + 7);
   QCOMPARE(editor->document()->characterAt(cursor.position()), QChar(0x21b5));
   editor->setTextCursor(cursor);
   const QString typed = QStringLiteral(" TYPED-A\u21b5B-\u00b6-C\u21e5D\u2192 END");
