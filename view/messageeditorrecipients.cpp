@@ -127,7 +127,49 @@ void MessageEditorView::addressLineEditTextChanged(const QString &) {
                            !m_ccLineEdit->text().isEmpty() || !m_bccLineEdit->text().isEmpty());
 }
 
-void MessageEditorView::recipientLinesRead() {
+void MessageEditorView::addUsersTo() { addUsers(MessageUser::TO); }
+
+void MessageEditorView::addUsersCc() { addUsers(MessageUser::CC); }
+
+void MessageEditorView::addUsersBcc() { addUsers(MessageUser::BCC); }
+
+QLineEdit *MessageEditorView::recipientLine(MessageUser::ufield field) const {
+  return field == MessageUser::TO ? m_toLineEdit : field == MessageUser::CC ? m_ccLineEdit : m_bccLineEdit;
+}
+
+common::Ercode MessageEditorView::readRecipients(std::array<Users, 3> *recipients) {
+  for (std::size_t index = 0; index < recipients->size(); ++index) {
+    common::Ercode failure = common::NoEr;
+    (*recipients)[index] = selectMessageUsers(m_message, MessageUser::ufield(index), false, &failure);
+    if (failure != common::NoEr)
+      return failure;
+  }
+  return common::NoEr;
+}
+
+void MessageEditorView::showRecipients(MessageUser::ufield field, Users users) {
+  // One order whatever the server or the dialog gave: by the name shown, then by id.
+  std::vector<std::pair<QString, User *>> named;
+  named.reserve(std::size_t(users.user_size()));
+  for (User &user : *users.mutable_user())
+    named.emplace_back(formatPersonName(user.user_first_name(), user.user_middle_name(), user.user_last_name()), &user);
+  std::sort(named.begin(), named.end(), [](const auto &a, const auto &b) {
+    const int order = a.first.localeAwareCompare(b.first);
+    return order != 0 ? order < 0 : a.second->user_id() < b.second->user_id();
+  });
+  Users sorted;
+  std::set<std::uint32_t> &shown = m_shownRecipients[std::size_t(field)];
+  shown.clear();
+  for (const auto &each : named) {
+    shown.insert(each.second->user_id());
+    sorted.add_user()->Swap(each.second);
+  }
+  recipientLine(field)->setText(formatUserNames(sorted));
+}
+
+void MessageEditorView::showRecipientLines(std::array<Users, 3> recipients) {
+  for (std::size_t index = 0; index < recipients.size(); ++index)
+    showRecipients(MessageUser::ufield(index), std::move(recipients[index]));
   if (m_recipientsUnread == common::NoEr)
     return;
   m_recipientsUnread = common::NoEr;
@@ -136,49 +178,31 @@ void MessageEditorView::recipientLinesRead() {
   addressLineEditTextChanged(QString());
 }
 
-void MessageEditorView::addUsersTo() { addUsers(MessageUser::TO, m_toLineEdit); }
-
-void MessageEditorView::addUsersCc() { addUsers(MessageUser::CC, m_ccLineEdit); }
-
-void MessageEditorView::addUsersBcc() { addUsers(MessageUser::BCC, m_bccLineEdit); }
-
-void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
-  const std::array<MessageUser::ufield, 3> fields = {MessageUser::TO, MessageUser::CC, MessageUser::BCC};
-  // The first choice starts from the recipients read on opening; every later one reads them
-  // afresh. A read that fails offers nothing: the dialog would start from recipients that are
-  // not the server's, and the choice would add again those who are there.
+void MessageEditorView::addUsers(MessageUser::ufield field) {
+  // The choice starts from the recipients the server holds now, which the lines then show:
+  // another window may have changed them since the lines were read. A read that fails offers
+  // nothing: the dialog would start from recipients that are not the server's, and the choice
+  // would add again those who are there or take back a change made elsewhere.
+  const QPointer<MessageEditorView> self(this);
   std::array<Users, 3> current;
-  if (m_openingRecipients) {
-    current = std::move(*m_openingRecipients);
-    m_openingRecipients.reset();
-  } else {
-    for (std::size_t index = 0; index < fields.size(); ++index) {
-      common::Ercode failure = common::NoEr;
-      current[index] = selectMessageUsers(m_message, fields[index], false, &failure);
-      if (failure != common::NoEr) {
-        Prompter::warning(this, windowTitle(), tr("RecipientsUnreadWarning").arg(errorCodeText(failure)),
-                          QMessageBox::Ok);
-        return;
-      }
-    }
-    // Lines unread on opening show what this read found.
-    if (m_recipientsUnread != common::NoEr) {
-      m_toLineEdit->setText(formatUserNames(current[0]));
-      m_ccLineEdit->setText(formatUserNames(current[1]));
-      m_bccLineEdit->setText(formatUserNames(current[2]));
-      recipientLinesRead();
-    }
+  const common::Ercode failure = readRecipients(&current);
+  if (self.isNull())
+    return;
+  if (failure != common::NoEr) {
+    Prompter::warning(this, windowTitle(), tr("RecipientsUnreadWarning").arg(errorCodeText(failure)), QMessageBox::Ok);
+    return;
   }
   // The field's recipients as the server held them before the choice.
   const Users before = current[std::size_t(field)];
+  showRecipientLines(current);
 
   SelectUsersDialog dialog(this);
   dialog.setUserId(registry()->userId(), true);
   // The dialog takes the field's users over; what the choice changed is told against before.
-  for (std::size_t index = 0; index < fields.size(); ++index) {
+  for (std::size_t index = 0; index < current.size(); ++index) {
     // A user stands in one field at most: those of the other fields are not offered.
-    if (fields[index] == field) {
-      dialog.addSelectedUsers(std::move(current[index]));
+    if (index == std::size_t(field)) {
+      dialog.addSelectedUsers(before);
       continue;
     }
     for (const User &user : current[index].user())
@@ -188,29 +212,28 @@ void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
   if (Prompter::exec(dialog) != QDialog::Accepted)
     return;
 
-  const Users chosen = dialog.selectedUsers();
+  Users chosen = dialog.selectedUsers();
   const RecipientChanges changes = recipientChanges(chosen, before);
   std::vector<RowWrite> writes;
   if (!insertMessageUsers(changes.added, field, &writes) || !deleteMessageUsers(changes.removed, &writes))
     return;
   if (std::all_of(writes.begin(), writes.end(), [](const RowWrite &each) { return each.failure == common::NoEr; })) {
-    names->setText(formatUserNames(chosen));
+    showRecipients(field, std::move(chosen));
     return;
   }
-  // Not every change came out as chosen: the line shows what the server holds now.
-  const QPointer<MessageEditorView> self(this);
-  common::Ercode readFailure = common::NoEr;
-  const Users held = selectMessageUsers(m_message, field, false, &readFailure);
+  // Not every change came out as chosen: the lines show what the server holds now.
+  std::array<Users, 3> held;
+  const common::Ercode readFailure = readRecipients(&held);
   if (self.isNull())
     return;
   std::optional<std::set<std::uint32_t>> heldIds;
   if (readFailure == common::NoEr) {
     heldIds.emplace();
-    for (const User &user : held.user())
+    for (const User &user : held[std::size_t(field)].user())
       heldIds->insert(user.user_id());
-    names->setText(formatUserNames(held));
+    showRecipientLines(std::move(held));
   } else {
-    // Unread: the line shows the recipients last confirmed, the changes still unknown left out.
+    // Unread, the line shows the recipients last confirmed, the changes still unknown left out.
     const auto confirmed = [&writes](std::uint32_t id, bool adds) {
       return std::any_of(writes.begin(), writes.end(), [id, adds](const RowWrite &each) {
         return each.id == id && each.adds == adds && each.failure == common::NoEr;
@@ -223,7 +246,7 @@ void MessageEditorView::addUsers(MessageUser::ufield field, QLineEdit *names) {
     for (const User &user : changes.added.user())
       if (confirmed(user.user_id(), true))
         *shown.add_user() = user;
-    names->setText(formatUserNames(shown));
+    showRecipients(field, std::move(shown));
   }
   tellRowWrites(RowKind::Recipient, writes, heldIds, readFailure);
 }
@@ -267,29 +290,26 @@ bool MessageEditorView::deleteMessageUsers(const Users &users, std::vector<RowWr
 
 bool MessageEditorView::recipientsConfirmedForSending() {
   const QPointer<MessageEditorView> self(this);
-  const std::array<std::pair<MessageUser::ufield, QLineEdit *>, 3> lines = {
-      {{MessageUser::TO, m_toLineEdit}, {MessageUser::CC, m_ccLineEdit}, {MessageUser::BCC, m_bccLineEdit}}};
-  std::array<QString, 3> held;
-  int recipients = 0;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    common::Ercode failure = common::NoEr;
-    const Users users = selectMessageUsers(m_message, lines[index].first, false, &failure);
-    if (self.isNull())
-      return false;
-    if (failure != common::NoEr) {
-      Prompter::warning(this, windowTitle(), tr("SendRecipientsUnreadWarning").arg(errorCodeText(failure)),
-                        QMessageBox::Ok);
-      return false;
-    }
-    held[index] = formatUserNames(users);
-    recipients += users.user_size();
+  std::array<Users, 3> held;
+  const common::Ercode failure = readRecipients(&held);
+  if (self.isNull())
+    return false;
+  if (failure != common::NoEr) {
+    Prompter::warning(this, windowTitle(), tr("SendRecipientsUnreadWarning").arg(errorCodeText(failure)),
+                      QMessageBox::Ok);
+    return false;
   }
+  // The recipients as sets of ids: neither the server's order nor the line's matters.
   bool same = true;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    same = same && lines[index].second->text() == held[index];
-    lines[index].second->setText(held[index]);
+  int recipients = 0;
+  for (std::size_t index = 0; index < held.size(); ++index) {
+    std::set<std::uint32_t> ids;
+    for (const User &user : held[index].user())
+      ids.insert(user.user_id());
+    same = same && ids == m_shownRecipients[index];
+    recipients += held[index].user_size();
   }
-  recipientLinesRead();
+  showRecipientLines(std::move(held));
   if (recipients == 0) {
     Prompter::warning(this, windowTitle(), tr("SendWithoutRecipientsWarning"), QMessageBox::Ok);
     return false;
@@ -318,7 +338,8 @@ common::Ercode MessageEditorView::sendRowWrite(common::Opcode majorOpcode,
 void MessageEditorView::tellRowWrites(RowKind kind, const std::vector<RowWrite> &writes,
                                       const std::optional<std::set<std::uint32_t>> &held, common::Ercode readFailure) {
   const bool recipient = kind == RowKind::Recipient;
-  // Per kind and direction: not carried out (with the reason), and perhaps carried out.
+  // Per kind and direction: not carried out (with the reason), perhaps carried out, and made
+  // already by another window.
   const auto notDone = [recipient](bool adds) {
     return recipient ? (adds ? tr("RecipientNotAdded") : tr("RecipientNotRemoved"))
                      : (adds ? tr("DocumentNotAttached") : tr("DocumentNotDetached"));
@@ -327,21 +348,37 @@ void MessageEditorView::tellRowWrites(RowKind kind, const std::vector<RowWrite> 
     return recipient ? (adds ? tr("RecipientMayBeAdded") : tr("RecipientMayBeRemoved"))
                      : (adds ? tr("DocumentMayBeAttached") : tr("DocumentMayBeDetached"));
   };
+  const auto doneAlready = [recipient](bool adds) {
+    return recipient ? (adds ? tr("RecipientAddedAlready") : tr("RecipientRemovedAlready"))
+                     : (adds ? tr("DocumentAttachedAlready") : tr("DocumentDetachedAlready"));
+  };
   QStringList lines;
   bool anyLost = false;
   bool anyUnknown = false;
+  // Whether every write told came out as chosen all the same, made by another window.
+  bool allAsChosen = true;
   for (const RowWrite &each : writes) {
     if (each.failure == common::NoEr)
       continue;
+    const bool heldAsChosen = held && (held->count(each.id) != 0) == each.adds;
     if (each.failure != common::ServiceOutcomeUnknownEr) {
-      lines << notDone(each.adds).arg(each.name, errorCodeText(each.failure));
+      // A refusal of what the server holds already (a duplicate, a row gone) is no failure of
+      // the choice.
+      if (heldAsChosen) {
+        lines << doneAlready(each.adds).arg(each.name);
+      } else {
+        allAsChosen = false;
+        lines << notDone(each.adds).arg(each.name, errorCodeText(each.failure));
+      }
       continue;
     }
     anyLost = true;
     if (!held) {
       anyUnknown = true;
+      allAsChosen = false;
       lines << mayBeDone(each.adds).arg(each.name);
-    } else if ((held->count(each.id) != 0) != each.adds) {
+    } else if (!heldAsChosen) {
+      allAsChosen = false;
       lines << notDone(each.adds).arg(each.name, tr("ReplyLostNotDoneReason"));
     }
   }
@@ -354,13 +391,14 @@ void MessageEditorView::tellRowWrites(RowKind kind, const std::vector<RowWrite> 
   }
   // Unread, the line or list shows what was last confirmed.
   const QString heading =
-      held ? (recipient ? tr("RecipientsNotChangedWarning") : tr("DocumentsNotChangedWarning"))
-           : (recipient ? tr("RecipientsNotChangedUnreadWarning") : tr("DocumentsNotChangedUnreadWarning"))
-                 .arg(errorCodeText(readFailure));
+      allAsChosen ? (recipient ? tr("RecipientsChangedAlreadyInformation") : tr("DocumentsChangedAlreadyInformation"))
+      : held      ? (recipient ? tr("RecipientsNotChangedWarning") : tr("DocumentsNotChangedWarning"))
+                  : (recipient ? tr("RecipientsNotChangedUnreadWarning") : tr("DocumentsNotChangedUnreadWarning"))
+                   .arg(errorCodeText(readFailure));
   KeyOutcomes::tell(this, windowTitle(), heading, lines,
                     anyUnknown ? (recipient ? tr("RecipientsMayBeChangedAdvice") : tr("DocumentsMayBeChangedAdvice"))
                                : QString(),
-                    false);
+                    allAsChosen);
 }
 
 // --- attached documents ---------------------------------------------------------------------
@@ -377,9 +415,11 @@ common::Ercode MessageEditorView::listAttachedDocuments() {
   SelectDocumentReply reply;
   const common::Ercode failure =
       checkedSelect(common::SelectDocument, selectAttachedDocuments(m_message.message_id()), &reply);
-  if (failure != common::NoEr)
+  if (failure != common::NoEr) {
+    m_attachmentsUnsettled = true;
     return failure;
-  m_attachmentsUnread = false;
+  }
+  m_attachmentsUnsettled = false;
   m_documentList->clear();
   RecordPool pool;
   SortedInserter inserter(m_documentList);
@@ -388,9 +428,7 @@ common::Ercode MessageEditorView::listAttachedDocuments() {
   return common::NoEr;
 }
 
-bool MessageEditorView::attachmentsRead(const QString &title) {
-  if (!m_attachmentsUnread)
-    return true;
+bool MessageEditorView::rereadAttachments(const QString &title) {
   const QPointer<MessageEditorView> self(this);
   const common::Ercode failure = listAttachedDocuments();
   if (self.isNull())
@@ -402,8 +440,10 @@ bool MessageEditorView::attachmentsRead(const QString &title) {
 }
 
 void MessageEditorView::attachDocument() {
-  // The dialog leaves out the documents attached already: never from a list that was not read.
-  if (!attachmentsRead(windowTitle()))
+  // The dialog leaves out the documents the server holds as attached now, never those of a
+  // list that may be out of date: an attachment whose outcome was unknown, or another window,
+  // may have attached one since, and it is not sent again.
+  if (!rereadAttachments(windowTitle()))
     return;
   SelectDocumentsDialog dialog(this);
   dialog.setUserId(registry()->userId());
@@ -459,7 +499,8 @@ void MessageEditorView::detachDocument() {
 void MessageEditorView::settleDocumentWrites(const std::vector<RowWrite> &writes) {
   if (std::all_of(writes.begin(), writes.end(), [](const RowWrite &each) { return each.failure == common::NoEr; }))
     return;
-  // The list shows what the server holds now; unread, it keeps what was confirmed.
+  // The list shows what the server holds now; unread, it keeps what was confirmed, and the
+  // check of the keys reads it again before it asks about any document.
   const QPointer<MessageEditorView> self(this);
   const common::Ercode readFailure = listAttachedDocuments();
   if (self.isNull())
@@ -485,8 +526,11 @@ void MessageEditorView::openDocument(QListWidgetItem *item) {
 void MessageEditorView::verifyDocumentKeys() { verifyDocumentKeys(0); }
 
 void MessageEditorView::verifyDocumentKeys(int confirmation) {
-  // An empty list that was not read is not a message without attachments.
-  if (!attachmentsRead(tr("AllDocumentKeysVerifiedWindowTitle")) || m_documentList->count() == 0)
+  // The question names only documents the server holds as attached: a list that was not read,
+  // or whose change could not be read back, is read again first. An empty list that was not
+  // read is not a message without attachments.
+  if ((m_attachmentsUnsettled && !rereadAttachments(tr("AllDocumentKeysVerifiedWindowTitle"))) ||
+      m_documentList->count() == 0)
     return;
   std::vector<Document> documents;
   documents.reserve(std::size_t(m_documentList->count()));

@@ -133,7 +133,6 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   // A list that could not be read is no list of no documents: the window says so once it is
   // shown, and the list is read again before anything is decided on it.
   const common::Ercode attachmentsFailure = listAttachedDocuments();
-  m_attachmentsUnread = attachmentsFailure != common::NoEr;
   tellOpeningReads(m_recipientsUnread, attachmentsFailure);
 
   if (m_message.has_message_parent_chain_cache()) {
@@ -170,23 +169,17 @@ void MessageEditorView::setupWindow() {
   setCentralWidget(central);
   statusBar()->addWidget(m_simplifiedNotice, 1);
 
-  // A line whose read failed says so rather than show no names, and the first choice of
-  // recipients reads them all again. A transport failure ends the reads.
-  std::array<Users, 3> &recipients = m_openingRecipients.emplace();
-  const std::array<QLineEdit *, 3> recipientLines = {m_toLineEdit, m_ccLineEdit, m_bccLineEdit};
-  common::Ercode recipientsFailure = common::NoEr;
-  for (std::size_t index = 0; index < recipientLines.size(); ++index) {
-    if (recipientsFailure == common::NoEr)
-      recipients[index] = selectMessageUsers(m_message, MessageUser::ufield(index), false, &recipientsFailure);
-    if (recipientsFailure == common::NoEr)
-      recipientLines[index]->setText(formatUserNames(recipients[index]));
+  // A line whose read failed says so rather than show no names, and shows none: Send and the
+  // next choice read them all again. A failure ends the reads.
+  std::array<Users, 3> recipients;
+  m_recipientsUnread = readRecipients(&recipients);
+  for (std::size_t index = 0; index < recipients.size(); ++index) {
+    if (m_recipientsUnread == common::NoEr)
+      showRecipients(MessageUser::ufield(index), std::move(recipients[index]));
     else
-      recipientLines[index]->setPlaceholderText(
-          QObject::tr("MessageRecipientsNotRead").arg(errorCodeText(recipientsFailure)));
+      recipientLine(MessageUser::ufield(index))
+          ->setPlaceholderText(QObject::tr("MessageRecipientsNotRead").arg(errorCodeText(m_recipientsUnread)));
   }
-  if (recipientsFailure != common::NoEr)
-    m_openingRecipients.reset();
-  m_recipientsUnread = recipientsFailure;
 
   for (QLineEdit *line : {m_toLineEdit, m_ccLineEdit, m_bccLineEdit, m_subjectLineEdit})
     line->setReadOnly(true);

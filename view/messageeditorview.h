@@ -166,13 +166,24 @@ private:
   };
   enum class RowKind { Recipient, Document };
 
-  // Recipients: the dialog for one field, the requests for what changed and the field's line
-  // of names, which shows what the server holds once a request failed or lost its reply.
-  void addUsers(MessageUser::ufield field, QLineEdit *names);
+  // Recipients: the dialog for one field, which starts from the recipients the server holds
+  // when it opens, the requests for what changed, and the lines, which show what the server
+  // holds once a request failed or lost its reply.
+  void addUsers(MessageUser::ufield field);
   // Each sends one request per user, the window's own, and appends its outcome to writes; false
   // when the window went meanwhile.
   bool insertMessageUsers(const Users &users, MessageUser::ufield field, std::vector<RowWrite> *writes);
   bool deleteMessageUsers(const Users &users, std::vector<RowWrite> *writes);
+  // Reads the To, Cc and Bcc recipients from the server, in that order: NoEr, or the code of the
+  // first read that failed, which ends the reads.
+  common::Ercode readRecipients(std::array<Users, 3> *recipients);
+  // The line of one field.
+  QLineEdit *recipientLine(MessageUser::ufield field) const;
+  // The line of the field shows the users by name, whatever order they came in, and the window
+  // notes their ids as the ones the line shows.
+  void showRecipients(MessageUser::ufield field, Users users);
+  // The three lines show the recipients read, and none says it is unread.
+  void showRecipientLines(std::array<Users, 3> recipients);
   // Reads the three recipient lines from the server before the window closes to send: false,
   // after saying why, when the server holds no recipient, holds others than the lines show, or
   // cannot be read.
@@ -180,23 +191,23 @@ private:
   // Tells in one box the reads made on opening that failed (NoEr: read), once the window is
   // shown.
   void tellOpeningReads(common::Ercode recipientsFailure, common::Ercode attachmentsFailure);
-  // The three recipient lines have been read and show what was read: no line says it is unread.
-  void recipientLinesRead();
   // Fills the document list from the server: NoEr, or the code of the failed read, which
-  // leaves the list as it was.
+  // leaves the list as it was and marks it unsettled.
   common::Ercode listAttachedDocuments();
-  // Reads the list again when it was not read (telling a failure under title): false when it
-  // still is not, or the window went meanwhile.
-  bool attachmentsRead(const QString &title);
+  // Reads the list again from the server, telling a failure under title: false when it could not
+  // be read, or the window went meanwhile.
+  bool rereadAttachments(const QString &title);
   // Attachments whose insert or delete failed: the list is read again from the server and the
-  // failures are told.
+  // failures are told; a list that could not be read back stays marked as unsettled.
   void settleDocumentWrites(const std::vector<RowWrite> &writes);
   // Sends one row write of the window's own and gives its outcome (RowWrite::failure). The
   // window may be gone when it returns.
   common::Ercode sendRowWrite(common::Opcode majorOpcode, const google::protobuf::MessageLite &request);
   // Tells in one box the writes of one choice that did not come out as chosen. held: the ids
   // the server holds, as read since the writes (nothing when that read failed with
-  // readFailure); it settles the writes whose replies were lost.
+  // readFailure); it settles the writes whose replies were lost, and a refused one that the
+  // server holds as chosen all the same (another window made the change) is told as made
+  // already.
   void tellRowWrites(RowKind kind, const std::vector<RowWrite> &writes,
                      const std::optional<std::set<std::uint32_t>> &held, common::Ercode readFailure);
   void addDocumentItem(Document &document, RecordPool *pool, SortedInserter &inserter);
@@ -225,15 +236,16 @@ private:
   QString m_unsavedSubject;
   // The message is gone from the server after a Discard whose reply was lost.
   bool m_discarded = false;
-  // The To, Cc and Bcc recipients as the window read them on opening, until the first choice
-  // of recipients uses them: the line shows them, so the dialog starts from the same users.
-  std::optional<std::array<Users, 3>> m_openingRecipients;
+  // The ids of the users each recipient line shows (To, Cc, Bcc): Send compares them with the
+  // recipients the server holds, as sets.
+  std::array<std::set<std::uint32_t>, 3> m_shownRecipients;
   // Why the recipient lines could not all be read (NoEr once they show what was read): an
   // unread line shows no names, and Send and the next choice read them all again.
   common::Ercode m_recipientsUnread = common::NoEr;
-  // The attached documents could not be read: the list shows none, and attaching and verifying
-  // the keys read it again first.
-  bool m_attachmentsUnread = false;
+  // The list of attached documents may not show what the server holds: its read failed, or a
+  // change whose reply was lost could not be read back. The check of the keys reads it again
+  // first.
+  bool m_attachmentsUnsettled = false;
   QMenu *m_attachMenu;
   QAction *m_attachDocumentAction;
   QAction *m_verifyDocumentKeysAction;

@@ -2643,6 +2643,30 @@
         <translation>&quot;%1&quot; may have been detached.</translation>
     </message>
     <message>
+        <source>RecipientAddedAlready</source>
+        <translation>%1 is a recipient already.</translation>
+    </message>
+    <message>
+        <source>RecipientRemovedAlready</source>
+        <translation>%1 had been removed already.</translation>
+    </message>
+    <message>
+        <source>DocumentAttachedAlready</source>
+        <translation>&quot;%1&quot; is attached already.</translation>
+    </message>
+    <message>
+        <source>DocumentDetachedAlready</source>
+        <translation>&quot;%1&quot; had been detached already.</translation>
+    </message>
+    <message>
+        <source>RecipientsChangedAlreadyInformation</source>
+        <translation>The server holds the recipients as chosen; some of the changes had been made already, and the lines show them:</translation>
+    </message>
+    <message>
+        <source>DocumentsChangedAlreadyInformation</source>
+        <translation>The server holds the attached documents as chosen; some of the changes had been made already, and the list shows them:</translation>
+    </message>
+    <message>
         <source>ReplyLostNotDoneReason</source>
         <translation>no reply was received from the server, and reading it back shows the change was not made</translation>
     </message>
@@ -2676,7 +2700,7 @@
     </message>
     <message>
         <source>DocumentsMayBeChangedAdvice</source>
-        <translation>A change that may have been made is not sent again: reopening the message shows the documents the server holds.</translation>
+        <translation>A change that may have been made is not sent again: attaching documents and verifying their keys read the documents the server holds first.</translation>
     </message>
     <message>
         <source>DocumentKeysUnreadWarning</source>

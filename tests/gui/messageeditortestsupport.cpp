@@ -44,12 +44,14 @@ QString nameOf(std::uint32_t id) {
                                       QString::fromStdString(u.user_first_name()));
 }
 
-QString namesOf(std::initializer_list<std::uint32_t> ids) {
+QString namesOf(const QList<uint> &ids) {
   QStringList names;
-  for (const std::uint32_t id : ids)
+  for (const uint id : ids)
     names << (ids.size() > 1 ? QChar(0x2068) + nameOf(id) + QChar(0x2069) : nameOf(id));
   return names.join(QStringLiteral("; "));
 }
+
+QString namesOf(std::initializer_list<std::uint32_t> ids) { return namesOf(QList<uint>(ids.begin(), ids.end())); }
 
 Document document(std::uint32_t id, const char *name) {
   Document d;
@@ -140,7 +142,12 @@ void MessageEditorTest::init() {
       const auto &clauses = select.sql_clauses().where_clause();
       SelectUserReply users;
       const bool lacking = clauses.size() == 1 && clauses.Get(0).find("NOT IN") != std::string::npos;
-      if (failed(lacking ? m_lackingReads : m_recipientReads))
+      // The field of a read of recipients: the digit that ends its last clause.
+      const int field = lacking || clauses.empty() ? -1 : clauses.Get(clauses.size() - 1).rbegin()[1] - '0';
+      if (failed(lacking                                                                          ? m_lackingReads
+                 : m_recipientReads == QLatin1String("lost after To") && field == MessageUser::TO ? QString()
+                 : m_recipientReads == QLatin1String("lost after To") ? QStringLiteral("lost")
+                                                                      : m_recipientReads))
         break;
       if (lacking) {
         const std::uint32_t documentId = idAfter(clauses.Get(0), "document_key_document_id");
@@ -150,9 +157,8 @@ void MessageEditorTest::init() {
                            [&each](const DocumentKey &key) { return key.document_key_user_id() == each.user_id(); }))
             *users.add_user() = each;
         }
-      } else if (!clauses.empty()) {
-        const std::string &last = clauses.Get(clauses.size() - 1);
-        for (const User &each : m_recipients[last.at(last.size() - 2) - '0'])
+      } else if (field >= 0) {
+        for (const User &each : m_recipients[field])
           *users.add_user() = each;
       }
       reply.body = users.SerializeAsString();
@@ -247,7 +253,8 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
     if ((major == common::InsertMessageDocument && id == m_refusedAttachment) ||
         (major == common::DeleteMessageDocument && m_refuseDetach))
       outcome = QStringLiteral("refused");
-    if (outcome == QLatin1String("made") || outcome == QLatin1String("lost after made")) {
+    if (outcome == QLatin1String("made") || outcome.endsWith(QLatin1String("after made")) ||
+        outcome.endsWith(QLatin1String("made elsewhere"))) {
       const auto sameUser = [id](const User &each) { return each.user_id() == id; };
       const auto sameDocument = [id](const Document &each) { return each.document_id() == id; };
       switch (major) {
@@ -266,10 +273,12 @@ void MessageEditorTest::deliver(common::Opcode major, common::Opcode minor, cons
         break;
       }
     }
-    if (outcome == QLatin1String("refused"))
+    if (outcome.startsWith(QLatin1String("refused")))
       majorEr = common::DatabaseEr;
     else if (outcome.startsWith(QLatin1String("lost")))
       majorEr = common::ServiceOutcomeUnknownEr;
+    else if (outcome.startsWith(QLatin1String("unanswered")))
+      return;  // no reply reaches any window
     break;
   }
   case common::SelectDocument:

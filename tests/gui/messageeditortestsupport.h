@@ -39,6 +39,7 @@ User user(std::uint32_t id);
 // "Last, First" as the recipient lines show a user.
 QString nameOf(std::uint32_t id);
 // The names as a recipient line shows them: joined by "; ", each isolated when there are several.
+QString namesOf(const QList<uint> &ids);
 QString namesOf(std::initializer_list<std::uint32_t> ids);
 Document document(std::uint32_t id, const char *name);
 vorn::Message ownMessage(std::uint32_t parentId = 0, const char *body = "<p>Hello</p>");
@@ -116,12 +117,16 @@ protected:
   std::uint32_t m_refusedAttachment = 0;  // 0: every attachment is inserted
   // How the server answers the insert or delete of a recipient (by user id) or of an attached
   // document (by document id): "made" (the default: the rows above follow it), "refused",
-  // "lost after made" (the rows follow it, the reply does not come back) or "lost, not made".
+  // "refused, made elsewhere" (another window made the same change first: the rows follow it,
+  // and this one is refused as a duplicate or a row gone), "lost after made" (the rows follow
+  // it, the reply does not come back), "lost, not made", or "unanswered after made" (the rows
+  // follow it, and no reply at all, not even a failed one, reaches the windows).
   std::map<std::uint32_t, QString> m_rowWrites;
   // The documents the server knows, by id, for the attachments it makes.
   std::map<std::uint32_t, Document> m_library;
   // How the server answers the reads of recipients, of the recipients lacking a key and of the
-  // attached documents: "" answered, "lost" (no reply) or "refused".
+  // attached documents: "" answered, "lost" (no reply) or "refused"; the reads of recipients
+  // also "lost after To" (the To recipients answered, the others lost).
   QString m_recipientReads;
   QString m_lackingReads;
   QString m_attachmentReads;

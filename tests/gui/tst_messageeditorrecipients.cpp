@@ -82,6 +82,24 @@ DocumentKey viewingKey(std::uint32_t documentId, std::uint32_t holder, const cha
   return key;
 }
 
+// What the window told in boxes: nothing ("none"), or one box of the kind ("warning",
+// "information") with the line among its lines.
+void verifyBox(const QString &box, const QString &line) {
+  QStringList boxes;
+  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
+    if (prompt.kind == Prompter::Kind::Warning || prompt.kind == Prompter::Kind::Information)
+      boxes << prompt.text;
+  }
+  if (box == QLatin1String("none")) {
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('|'))));
+    return;
+  }
+  QCOMPARE(boxes.size(), 1);
+  QCOMPARE(Prompter::prompts().last().kind,
+           box == QLatin1String("information") ? Prompter::Kind::Information : Prompter::Kind::Warning);
+  QVERIFY2(boxes.first().split(QLatin1Char('\n')).contains(line), qPrintable(boxes.first()));
+}
+
 }  // namespace
 
 class TestMessageEditorRecipients : public MessageEditorTest {
@@ -92,7 +110,7 @@ private slots:
   void recipientChanges();
   void addUsers_data();
   void addUsers();
-  void laterChoicesReadRecipientsAfresh();
+  void choicesStartFromTheServersRecipients();
   void recipientWritesFollowTheServer_data();
   void recipientWritesFollowTheServer();
   void attachmentWritesFollowTheServer_data();
@@ -155,35 +173,46 @@ void TestMessageEditorRecipients::recipientChanges() {
 }
 
 void TestMessageEditorRecipients::addUsers_data() {
+  QTest::addColumn<QString>("reads");  // how the choice's read of the recipients ends: "" answered, "lost", "refused"
   QTest::addColumn<bool>("accepted");
   QTest::addColumn<QList<uint>>("chosen");  // in the dialog's order
   QTest::addColumn<QList<uint>>("inserted");
   QTest::addColumn<QList<uint>>("deleted");
   QTest::addColumn<QString>("line");
   QTest::addColumn<bool>("sendEnabled");
-  // The server's order on opening; the dialog lists its chosen users by name.
-  const QString current = namesOf({Carol, Bob});
-  const QString kept = namesOf({Bob, Carol});
-  QTest::newRow("rejected") << false << QList<uint>{} << QList<uint>{} << QList<uint>{} << current << true;
-  QTest::newRow("current users kept") << true << QList<uint>{Carol, Bob} << QList<uint>{} << QList<uint>{} << kept
-                                      << true;
-  QTest::newRow("all removed") << true << QList<uint>{} << QList<uint>{} << QList<uint>{Bob, Carol} << QString()
-                               << false;
-  QTest::newRow("inserts before deletes") << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve}
-                                          << QList<uint>{Bob} << namesOf({Carol, Dan, Eve}) << true;
+  QTest::addColumn<QString>("told");  // the start of the warning; empty: none
+  // The server lists recipients in its own order; the line shows them by name.
+  const QString current = namesOf({Bob, Carol});
+  QTest::newRow("rejected") << "" << false << QList<uint>{} << QList<uint>{} << QList<uint>{} << current << true
+                            << QString();
+  QTest::newRow("current users kept") << "" << true << QList<uint>{Carol, Bob} << QList<uint>{} << QList<uint>{}
+                                      << current << true << QString();
+  QTest::newRow("all removed") << "" << true << QList<uint>{} << QList<uint>{} << QList<uint>{Bob, Carol} << QString()
+                               << false << QString();
+  QTest::newRow("inserts before deletes") << "" << true << QList<uint>{Eve, Carol, Dan} << QList<uint>{Dan, Eve}
+                                          << QList<uint>{Bob} << namesOf({Carol, Dan, Eve}) << true << QString();
+  // The dialog would start from recipients that are not the server's: it does not open.
+  const QString unread = QStringLiteral("The recipients could not be read from the server: ");
+  QTest::newRow("read lost") << "lost" << true << QList<uint>{Eve} << QList<uint>{} << QList<uint>{} << current << true
+                             << unread;
+  QTest::newRow("read refused") << "refused" << true << QList<uint>{} << QList<uint>{} << QList<uint>{} << current
+                                << true << unread;
 }
 
 void TestMessageEditorRecipients::addUsers() {
+  QFETCH(QString, reads);
   QFETCH(bool, accepted);
   QFETCH(QList<uint>, chosen);
   QFETCH(QList<uint>, inserted);
   QFETCH(QList<uint>, deleted);
   QFETCH(QString, line);
   QFETCH(bool, sendEnabled);
-  // The server lists recipients in its own order, not by id.
+  QFETCH(QString, told);
+  // The server lists recipients in its own order, not by name.
   m_recipients[MessageUser::TO] = {user(Carol), user(Bob)};
   MessageEditorView *window = open(ownMessage());
-  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), namesOf({Carol, Bob}));
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), namesOf({Bob, Carol}));
+  m_recipientReads = reads;
 
   bool ran = false;
   QList<uint> preselected;
@@ -201,9 +230,11 @@ void TestMessageEditorRecipients::addUsers() {
     return int(accepted ? QDialog::Accepted : QDialog::Rejected);
   });
   child<QPushButton>(window, "toButton")->click();
-  QVERIFY(ran);
-  std::sort(preselected.begin(), preselected.end());
-  QCOMPARE(preselected, (QList<uint>{Bob, Carol}));
+  QCOMPARE(ran, reads.isEmpty());
+  if (ran) {
+    std::sort(preselected.begin(), preselected.end());
+    QCOMPARE(preselected, (QList<uint>{Bob, Carol}));
+  }
 
   // Inserts first, each in ascending id; kept users cause no request.
   QList<uint> insertedIds;
@@ -231,50 +262,69 @@ void TestMessageEditorRecipients::addUsers() {
   QCOMPARE(deletedIds, deleted);
   QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), line);
   QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), sendEnabled);
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), told.isEmpty() ? 0 : 1);
+  if (!told.isEmpty())
+    QVERIFY2(warnings.first().startsWith(told), qPrintable(warnings.first()));
 }
 
-// The first choice starts from the recipients the window read on opening (which its lines
-// show) without reading them again; every later choice reads what the server holds then.
-void TestMessageEditorRecipients::laterChoicesReadRecipientsAfresh() {
-  m_recipients[MessageUser::TO] = {user(Carol), user(Bob)};
-  m_recipients[MessageUser::CC] = {user(Dan)};
+// Every choice starts from the recipients the server holds when it opens, which the lines then
+// show, so that a change another window made is neither undone nor sent again: the choice
+// writes only what differs from the server's.
+void TestMessageEditorRecipients::choicesStartFromTheServersRecipients() {
+  m_recipients[MessageUser::TO] = {user(Carol), user(Dan)};
+  m_recipients[MessageUser::CC] = {user(Bob)};
   MessageEditorView *window = open(ownMessage());
   const int opening = directCount(common::SelectUser);
   QCOMPARE(opening, 3);
+  auto *to = child<QLineEdit>(window, "toLineEdit");
+  QCOMPARE(to->text(), namesOf({Carol, Dan}));
 
   QList<QList<uint>> preselected;
-  const std::function<int(QDialog &)> answer = [&](QDialog &dialog) {
-    auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
-    QList<uint> ids;
-    const Users chosen = select != nullptr ? select->selectedUsers() : Users();
-    for (const User &each : chosen.user())
-      ids << each.user_id();
-    std::sort(ids.begin(), ids.end());
-    preselected << ids;
-    return int(QDialog::Rejected);
-  };
-  const auto choose = [&](const char *button) {
-    Prompter::setNextDialog(answer);
+  const auto choose = [&](const char *button, const QList<uint> &chosen) {
+    Prompter::setNextDialog([&preselected, chosen](QDialog &dialog) {
+      auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
+      if (select == nullptr)
+        return int(QDialog::Rejected);
+      QList<uint> ids;
+      const Users before = select->selectedUsers();
+      for (const User &each : before.user())
+        ids << each.user_id();
+      std::sort(ids.begin(), ids.end());
+      preselected << ids;
+      qDeleteAll(select->widget()->selectedUserItems());
+      for (uint id : chosen)
+        select->addSelectedUser(user(id));
+      return int(QDialog::Accepted);
+    });
     child<QPushButton>(window, button)->click();
   };
-  choose("toButton");
-  QCOMPARE(preselected, (QList<QList<uint>>{{Bob, Carol}}));
-  QCOMPARE(directCount(common::SelectUser), opening);
-
-  // Meanwhile the server's recipients changed: the next choice starts from them.
-  m_recipients[MessageUser::TO] = {user(Eve)};
+  // Another window adds Eve and removes Dan, and moves Bob from Cc to Bcc.
+  m_recipients[MessageUser::TO] = {user(Carol), user(Eve)};
   m_recipients[MessageUser::CC] = {};
-  choose("toButton");
-  QCOMPARE(preselected, (QList<QList<uint>>{{Bob, Carol}, {Eve}}));
+  m_recipients[MessageUser::BCC] = {user(Bob)};
+  choose("toButton", {Carol, Eve});
+  QCOMPARE(preselected, (QList<QList<uint>>{{Carol, Eve}}));
   QCOMPARE(directCount(common::SelectUser), opening + 3);
-  choose("ccButton");
-  QCOMPARE(preselected, (QList<QList<uint>>{{Bob, Carol}, {Eve}, {}}));
-  QCOMPARE(directCount(common::SelectUser), opening + 6);
+  QVERIFY(m_sent.empty());
+  QCOMPARE(to->text(), namesOf({Carol, Eve}));
+  QCOMPARE(child<QLineEdit>(window, "ccLineEdit")->text(), QString());
+  QCOMPARE(child<QLineEdit>(window, "bccLineEdit")->text(), nameOf(Bob));
+
+  // Dan chosen again: his insert alone.
+  choose("toButton", {Carol, Dan, Eve});
+  QCOMPARE(preselected.last(), (QList<uint>{Carol, Eve}));
+  QCOMPARE(int(m_sent.size()), 1);
+  QCOMPARE(parsed<InsertMessageUserRequest>(m_sent.front().request).message_user().message_user_user_id(), Dan);
+  QCOMPARE(to->text(), namesOf({Carol, Dan, Eve}));
+  QVERIFY(Prompter::prompts().size() == 2);
+  QVERIFY(warningTexts().isEmpty());
 }
 
 // A choice whose insert or delete is refused, or loses its reply: the line shows what the
 // server holds, read back, and one box names the recipients not added or not removed; a lost
-// reply is never told as a refusal, and a change the read shows made is not told at all.
+// reply is never told as a refusal, a change the read shows made is not told at all, and one
+// refused because another window made it first is told as made already.
 void TestMessageEditorRecipients::recipientWritesFollowTheServer_data() {
   QTest::addColumn<QList<uint>>("current");  // the To recipients on opening
   QTest::addColumn<QList<uint>>("chosen");
@@ -282,37 +332,51 @@ void TestMessageEditorRecipients::recipientWritesFollowTheServer_data() {
   QTest::addColumn<QString>("outcome");    // as the fixture's m_rowWrites
   QTest::addColumn<QString>("reads");      // the read back: "" answered, "lost"
   QTest::addColumn<QList<uint>>("shown");  // the line afterwards
-  QTest::addColumn<QString>("told");       // a line of the box; empty: no box
+  QTest::addColumn<QString>("box");        // "none", "warning" or "information"
+  QTest::addColumn<QString>("told");       // a line of the box
   const QString bob = nameOf(Bob);
   QTest::newRow("added, reply lost after it was made")
       << QList<uint>{} << QList<uint>{Bob} << uint(Bob) << "lost after made"
-      << "" << QList<uint>{Bob} << QString();
+      << "" << QList<uint>{Bob} << "none" << QString();
+  // No reply at all, not even a failed one, is a lost reply too: read back, never a refusal.
+  QTest::newRow("added, no reply at all after it was made")
+      << QList<uint>{} << QList<uint>{Bob} << uint(Bob) << "unanswered after made"
+      << "" << QList<uint>{Bob} << "none" << QString();
   // A stall: the server never acted, the client gave up waiting.
   QTest::newRow("added, reply lost and not made")
       << QList<uint>{} << QList<uint>{Bob} << uint(Bob) << "lost, not made"
-      << "" << QList<uint>{}
+      << "" << QList<uint>{} << "warning"
       << bob + QStringLiteral(" has not been added: no reply was received from the server, and reading it back shows "
                               "the change was not made.");
   QTest::newRow("added, refused") << QList<uint>{} << QList<uint>{Bob, Carol} << uint(Bob) << "refused"
-                                  << "" << QList<uint>{Carol}
+                                  << "" << QList<uint>{Carol} << "warning"
                                   << bob + QStringLiteral(" has not been added: database error.");
+  QTest::newRow("added, refused as added elsewhere")
+      << QList<uint>{} << QList<uint>{Bob, Carol} << uint(Bob) << "refused, made elsewhere"
+      << "" << QList<uint>{Bob, Carol} << "information" << bob + QStringLiteral(" is a recipient already.");
   QTest::newRow("added, reply and read back lost")
       << QList<uint>{} << QList<uint>{Bob, Carol} << uint(Bob) << "lost after made"
-      << "lost" << QList<uint>{Carol} << bob + QStringLiteral(" may have been added.");
+      << "lost" << QList<uint>{Carol} << "warning" << bob + QStringLiteral(" may have been added.");
+  QTest::newRow("added, no reply at all, read back lost")
+      << QList<uint>{} << QList<uint>{Bob} << uint(Bob) << "unanswered after made"
+      << "lost" << QList<uint>{} << "warning" << bob + QStringLiteral(" may have been added.");
   QTest::newRow("removed, reply lost after it was made")
       << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "lost after made"
-      << "" << QList<uint>{Carol} << QString();
+      << "" << QList<uint>{Carol} << "none" << QString();
   QTest::newRow("removed, reply lost and not made")
       << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "lost, not made"
-      << "" << QList<uint>{Bob, Carol}
+      << "" << QList<uint>{Bob, Carol} << "warning"
       << bob + QStringLiteral(" has not been removed: no reply was received from the server, and reading it back "
                               "shows the change was not made.");
   QTest::newRow("removed, refused") << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "refused"
-                                    << "" << QList<uint>{Bob, Carol}
+                                    << "" << QList<uint>{Bob, Carol} << "warning"
                                     << bob + QStringLiteral(" has not been removed: database error.");
+  QTest::newRow("removed, refused as removed elsewhere")
+      << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "refused, made elsewhere"
+      << "" << QList<uint>{Carol} << "information" << bob + QStringLiteral(" had been removed already.");
   QTest::newRow("removed, reply and read back lost")
       << QList<uint>{Bob, Carol} << QList<uint>{Carol} << uint(Bob) << "lost after made"
-      << "lost" << QList<uint>{Bob, Carol} << bob + QStringLiteral(" may have been removed.");
+      << "lost" << QList<uint>{Bob, Carol} << "warning" << bob + QStringLiteral(" may have been removed.");
 }
 
 void TestMessageEditorRecipients::recipientWritesFollowTheServer() {
@@ -322,12 +386,12 @@ void TestMessageEditorRecipients::recipientWritesFollowTheServer() {
   QFETCH(QString, outcome);
   QFETCH(QString, reads);
   QFETCH(QList<uint>, shown);
+  QFETCH(QString, box);
   QFETCH(QString, told);
   for (uint id : current)
     m_recipients[MessageUser::TO].push_back(user(id));
   m_rowWrites[faulted] = outcome;
   MessageEditorView *window = open(ownMessage());
-  m_recipientReads = reads;
   Prompter::setNextDialog([&](QDialog &dialog) {
     auto *select = qobject_cast<SelectUsersDialog *>(&dialog);
     if (select == nullptr)
@@ -335,59 +399,68 @@ void TestMessageEditorRecipients::recipientWritesFollowTheServer() {
     qDeleteAll(select->widget()->selectedUserItems());
     for (uint id : chosen)
       select->addSelectedUser(user(id));
+    // The reads after the choice's own meet the fault.
+    m_recipientReads = reads;
     return int(QDialog::Accepted);
   });
   child<QPushButton>(window, "toButton")->click();
 
-  QString line;
-  for (uint id : shown)
-    line += (line.isEmpty() ? QString() : QStringLiteral("; ")) +
-            (shown.size() > 1 ? QChar(0x2068) + nameOf(id) + QChar(0x2069) : nameOf(id));
-  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), line);
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), namesOf(shown));
   QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), !shown.isEmpty());
-  const QStringList warnings = warningTexts();
-  if (told.isEmpty()) {
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('|'))));
+  verifyBox(box, told);
+  if (QTest::currentTestFailed() || box == QLatin1String("none"))
     return;
-  }
-  QCOMPARE(warnings.size(), 1);
-  QVERIFY2(warnings.first().split(QLatin1Char('\n')).contains(told), qPrintable(warnings.first()));
   // Read back lost: the box says the line shows what was last confirmed.
-  QCOMPARE(warnings.first().contains(QStringLiteral("could not be read back")), reads == QLatin1String("lost"));
+  QCOMPARE(Prompter::prompts().last().text.contains(QStringLiteral("could not be read back")),
+           reads == QLatin1String("lost"));
 }
 
 // Attaching and detaching, refused or with the reply lost: the list shows what the server
-// holds, read back, and the documents not attached or not detached are named.
+// holds, read back, and the documents not attached or not detached are named; one refused
+// because another window made the change first is told as made already. The check of the
+// keys that follows asks about the documents the server holds, whatever the list showed.
 void TestMessageEditorRecipients::attachmentWritesFollowTheServer_data() {
   QTest::addColumn<bool>("attach");      // attach Gamma and Beta; else detach Zeta
   QTest::addColumn<QString>("outcome");  // of Gamma's insert, or of Zeta's delete
   QTest::addColumn<QString>("reads");    // the read back: "" answered, "lost"
   QTest::addColumn<QStringList>("listed");
-  QTest::addColumn<QString>("told");  // a line of the box; empty: no box
+  QTest::addColumn<QString>("box");   // "none", "warning" or "information"
+  QTest::addColumn<QString>("told");  // a line of the box
   const QString notMade = QStringLiteral("no reply was received from the server, and reading it back shows the change "
                                          "was not made.");
-  QTest::newRow("attached, reply lost after it was made") << true << "lost after made"
-                                                          << "" << QStringList{"Beta", "Gamma", "Zeta"} << QString();
-  QTest::newRow("attached, reply lost and not made")
-      << true << "lost, not made"
-      << "" << QStringList{"Beta", "Zeta"} << QStringLiteral("\"Gamma\" has not been attached: ") + notMade;
+  QTest::newRow("attached, reply lost after it was made")
+      << true << "lost after made"
+      << "" << QStringList{"Beta", "Gamma", "Zeta"} << "none" << QString();
+  QTest::newRow("attached, no reply at all after it was made")
+      << true << "unanswered after made"
+      << "" << QStringList{"Beta", "Gamma", "Zeta"} << "none" << QString();
+  QTest::newRow("attached, reply lost and not made") << true << "lost, not made"
+                                                     << "" << QStringList{"Beta", "Zeta"} << "warning"
+                                                     << QStringLiteral("\"Gamma\" has not been attached: ") + notMade;
   QTest::newRow("attached, refused") << true << "refused"
-                                     << "" << QStringList{"Beta", "Zeta"}
+                                     << "" << QStringList{"Beta", "Zeta"} << "warning"
                                      << QStringLiteral("\"Gamma\" has not been attached: database error.");
+  QTest::newRow("attached, refused as attached elsewhere")
+      << true << "refused, made elsewhere"
+      << "" << QStringList{"Beta", "Gamma", "Zeta"} << "information"
+      << QStringLiteral("\"Gamma\" is attached already.");
   QTest::newRow("attached, reply and read back lost")
       << true << "lost after made"
-      << "lost" << QStringList{"Beta", "Zeta"} << QStringLiteral("\"Gamma\" may have been attached.");
+      << "lost" << QStringList{"Beta", "Zeta"} << "warning" << QStringLiteral("\"Gamma\" may have been attached.");
   QTest::newRow("detached, reply lost after it was made") << false << "lost after made"
-                                                          << "" << QStringList{"Alpha"} << QString();
-  QTest::newRow("detached, reply lost and not made")
-      << false << "lost, not made"
-      << "" << QStringList{"Alpha", "Zeta"} << QStringLiteral("\"Zeta\" has not been detached: ") + notMade;
+                                                          << "" << QStringList{"Alpha"} << "none" << QString();
+  QTest::newRow("detached, reply lost and not made") << false << "lost, not made"
+                                                     << "" << QStringList{"Alpha", "Zeta"} << "warning"
+                                                     << QStringLiteral("\"Zeta\" has not been detached: ") + notMade;
   QTest::newRow("detached, refused") << false << "refused"
-                                     << "" << QStringList{"Alpha", "Zeta"}
+                                     << "" << QStringList{"Alpha", "Zeta"} << "warning"
                                      << QStringLiteral("\"Zeta\" has not been detached: database error.");
+  QTest::newRow("detached, refused as detached elsewhere")
+      << false << "refused, made elsewhere"
+      << "" << QStringList{"Alpha"} << "information" << QStringLiteral("\"Zeta\" had been detached already.");
   QTest::newRow("detached, reply and read back lost")
       << false << "lost after made"
-      << "lost" << QStringList{"Alpha", "Zeta"} << QStringLiteral("\"Zeta\" may have been detached.");
+      << "lost" << QStringList{"Alpha", "Zeta"} << "warning" << QStringLiteral("\"Zeta\" may have been detached.");
 }
 
 void TestMessageEditorRecipients::attachmentWritesFollowTheServer() {
@@ -395,12 +468,12 @@ void TestMessageEditorRecipients::attachmentWritesFollowTheServer() {
   QFETCH(QString, outcome);
   QFETCH(QString, reads);
   QFETCH(QStringList, listed);
+  QFETCH(QString, box);
   QFETCH(QString, told);
   m_attached = attach ? std::vector<Document>{document(7, "Zeta")}
                       : std::vector<Document>{document(7, "Zeta"), document(8, "Alpha")};
   m_rowWrites[attach ? 10 : 7] = outcome;
   MessageEditorView *window = open(ownMessage());
-  m_attachmentReads = reads;
   auto *list = child<QListWidget>(window, "documentList");
   if (attach) {
     Prompter::setNextDialog([&](QDialog &dialog) {
@@ -412,21 +485,36 @@ void TestMessageEditorRecipients::attachmentWritesFollowTheServer() {
         item->setData(DocumentDataRole, QVariant::fromValue(each));
         chosen->addItem(item);
       }
+      m_attachmentReads = reads;
       return int(QDialog::Accepted);
     });
     child<QToolButton>(window, "addDocumentButton")->click();
   } else {
+    m_attachmentReads = reads;
     list->item(1)->setSelected(true);
     child<QToolButton>(window, "removeDocumentButton")->click();
   }
   QCOMPARE(texts(list), listed);
-  const QStringList warnings = warningTexts();
-  if (told.isEmpty()) {
-    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('|'))));
+  verifyBox(box, told);
+  if (QTest::currentTestFailed())
     return;
-  }
-  QCOMPARE(warnings.size(), 1);
-  QVERIFY2(warnings.first().split(QLatin1Char('\n')).contains(told), qPrintable(warnings.first()));
+
+  // The server answers again, and every recipient lacks a key: the check asks about each
+  // document the server holds as attached, none other.
+  m_attachmentReads.clear();
+  for (const auto &[id, each] : m_library)
+    m_lacking[id] = {user(Bob)};
+  const int before = Prompter::prompts().size();
+  child<QToolButton>(window, "verifyDocumentsButton")->click();
+  QStringList asked;
+  for (int index = before; index < Prompter::prompts().size(); ++index)
+    asked << Prompter::prompts().at(index).informative;
+  QStringList held;
+  for (const Document &each : m_attached)
+    held << QString::fromStdString(each.document_name());
+  std::sort(held.begin(), held.end());
+  QCOMPARE(asked, held);
+  QCOMPARE(texts(list), held);
 }
 
 void TestMessageEditorRecipients::attachedDocuments_data() {
@@ -1024,6 +1112,10 @@ void TestMessageEditorRecipients::failedOpeningReadsAreTold_data() {
                                    << "" << QStringList{recipients};
   QTest::newRow("recipients refused") << "refused"
                                       << "" << QStringList{recipients};
+  // The To line was read, the others not: no line shows what was read before the failure, and
+  // Send goes on no guess that the others hold nobody.
+  QTest::newRow("recipients lost after To") << "lost after To"
+                                            << "" << QStringList{recipients};
   QTest::newRow("attachments lost") << ""
                                     << "lost" << QStringList{documents};
   QTest::newRow("attachments refused") << ""

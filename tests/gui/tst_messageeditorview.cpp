@@ -36,6 +36,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace messagetest;
 
 namespace {
@@ -634,38 +636,48 @@ void TestMessageEditorView::send() {
 
 // Send reads the recipients the server holds before the window closes: a message with no
 // recipient row, or others than the lines show, is not sent without a word, nor is one whose
-// recipients cannot be read; the lines then show the server's.
+// recipients cannot be read; the lines then show the server's. The recipients are compared as
+// sets: the order the server lists them in is no change.
 void TestMessageEditorView::sendConfirmsRecipients_data() {
-  QTest::addColumn<QList<uint>>("held");  // the To recipients the server holds at Send
-  QTest::addColumn<QString>("reads");     // "" answered, "lost", "refused"
+  QTest::addColumn<QList<uint>>("opening");  // the To recipients on opening, in the server's order
+  QTest::addColumn<QList<uint>>("held");     // the To recipients the server holds at Send, in its order
+  QTest::addColumn<QString>("reads");        // "" answered, "lost", "refused"
   QTest::addColumn<bool>("closed");
   QTest::addColumn<QString>("told");  // the start of the warning; empty: none
-  QTest::newRow("as shown") << QList<uint>{Bob} << "" << true << QString();
-  QTest::newRow("no recipient row") << QList<uint>{} << "" << false
+  QTest::newRow("as shown") << QList<uint>{Bob} << QList<uint>{Bob} << "" << true << QString();
+  QTest::newRow("as shown, listed in another order")
+      << QList<uint>{Carol, Bob} << QList<uint>{Bob, Carol} << "" << true << QString();
+  QTest::newRow("no recipient row") << QList<uint>{Bob} << QList<uint>{} << "" << false
                                     << QStringLiteral("The message has been saved but not sent: the server holds no "
                                                       "recipient");
-  QTest::newRow("other recipients") << QList<uint>{Carol} << "" << false
+  QTest::newRow("other recipients") << QList<uint>{Bob} << QList<uint>{Carol} << "" << false
                                     << QStringLiteral("The message has been saved but not sent: the server holds "
                                                       "other recipients");
-  QTest::newRow("recipients unread") << QList<uint>{Bob} << "lost" << false
+  QTest::newRow("one more recipient") << QList<uint>{Carol, Bob} << QList<uint>{Bob, Dan, Carol} << "" << false
+                                      << QStringLiteral("The message has been saved but not sent: the server holds "
+                                                        "other recipients");
+  QTest::newRow("recipients unread") << QList<uint>{Bob} << QList<uint>{Bob} << "lost" << false
                                      << QStringLiteral("The message has been saved but not sent: its recipients could "
                                                        "not be read");
-  QTest::newRow("recipients read refused") << QList<uint>{Bob} << "refused" << false
+  QTest::newRow("recipients read refused") << QList<uint>{Bob} << QList<uint>{Bob} << "refused" << false
                                            << QStringLiteral("The message has been saved but not sent: its "
                                                              "recipients could not be read");
 }
 
 void TestMessageEditorView::sendConfirmsRecipients() {
+  QFETCH(QList<uint>, opening);
   QFETCH(QList<uint>, held);
   QFETCH(QString, reads);
   QFETCH(bool, closed);
   QFETCH(QString, told);
-  m_recipients[MessageUser::TO] = {user(Bob)};
+  const auto hold = [this](const QList<uint> &ids) {
+    m_recipients[MessageUser::TO].clear();
+    for (uint id : ids)
+      m_recipients[MessageUser::TO].push_back(user(id));
+  };
+  hold(opening);
   QPointer<MessageEditorView> window = open(ownMessage());
-  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), nameOf(Bob));
-  m_recipients[MessageUser::TO].clear();
-  for (uint id : held)
-    m_recipients[MessageUser::TO].push_back(user(id));
+  hold(held);
   m_recipientReads = reads;
   child<QPushButton>(window, "sendButton")->click();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -676,7 +688,10 @@ void TestMessageEditorView::sendConfirmsRecipients() {
     return;
   QVERIFY2(warnings.first().startsWith(told), qPrintable(warnings.first()));
   if (reads.isEmpty()) {
-    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), held.isEmpty() ? QString() : nameOf(held.first()));
+    // By name, whatever the server's order (the users' ids sort as their names).
+    QList<uint> byName = held;
+    std::sort(byName.begin(), byName.end());
+    QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), namesOf(byName));
     QCOMPARE(child<QPushButton>(window, "sendButton")->isEnabled(), !held.isEmpty());
   }
 }

@@ -35,10 +35,12 @@
 #include "tests/testsupport/standinserver.h"
 #include "gui/widgets/textreader.h"
 
+#include "deletemessageuserrequest.pb.h"
 #include "insertfolderreply.pb.h"
 #include "insertfolderrequest.pb.h"
 #include "insertmessagereply.pb.h"
 #include "insertmessagerequest.pb.h"
+#include "insertmessageuserrequest.pb.h"
 #include "openmessagerequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
 #include "selectdocumentreply.pb.h"
@@ -205,6 +207,10 @@ private slots:
   void stalledSecondReplyIsNotTheFirst();
   void rowWritesUnderFaults_data();
   void rowWritesUnderFaults();
+  void firstSendGoesWhateverTheOrder();
+  void choiceStartsFromTheServersRecipients();
+  void unsettledAttachmentsAreReadFirst_data();
+  void unsettledAttachmentsAreReadFirst();
 
 private:
   Person addPerson(const QString &last, const QString &first);
@@ -221,6 +227,10 @@ private:
   quint32 draftReportToTheCast(bool attached, quint32 *report);
   // Answers the next recipient dialog with the users, and clicks the field's button.
   QList<quint32> chooseRecipients(MessageEditorView *window, const char *button, const QList<Person> &chosen);
+  // Clicks the window's attach button and answers the dialog from the one folder it lists: the
+  // documents it offers there, the first of them attached when take is set (else the dialog is
+  // cancelled).
+  QStringList attachFromTheFolder(MessageEditorView *window, bool take);
 
   std::unique_ptr<TemporaryHome> m_home;
   QTemporaryDir m_files;
@@ -363,6 +373,27 @@ QList<quint32> TestMessageWindowsStandin::chooseRecipients(MessageEditorView *wi
   if (!ran)
     qWarning("the recipient dialog did not open");
   return preselected;
+}
+
+QStringList TestMessageWindowsStandin::attachFromTheFolder(MessageEditorView *window, bool take) {
+  QStringList offered;
+  Prompter::setNextDialog([&offered, take](QDialog &dialog) {
+    auto *folders = dialog.findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
+    auto *candidates = dialog.findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"));
+    if (qobject_cast<SelectDocumentsDialog *>(&dialog) == nullptr || folders == nullptr || candidates == nullptr ||
+        folders->count() != 1)
+      return int(QDialog::Rejected);
+    folders->item(0)->setSelected(true);
+    child<QPushButton>(&dialog, "includeButton")->click();
+    offered = texts(candidates);
+    if (!take || candidates->count() == 0)
+      return int(QDialog::Rejected);
+    candidates->item(0)->setSelected(true);
+    child<QPushButton>(&dialog, "addButton")->click();
+    return int(QDialog::Accepted);
+  });
+  child<QToolButton>(window, "addDocumentButton")->click();
+  return offered;
 }
 
 // --- the reader window ----------------------------------------------------------------------
@@ -595,25 +626,7 @@ void TestMessageWindowsStandin::attachedDocumentsAndLackingKeys() {
   QCOMPARE(list->count(), 0);
 
   // Chosen from the user's folder as the dialog lists it from the server.
-  bool chosen = false;
-  Prompter::setNextDialog([&](QDialog &dialog) {
-    if (qobject_cast<SelectDocumentsDialog *>(&dialog) == nullptr)
-      return int(QDialog::Rejected);
-    auto *folders = dialog.findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
-    auto *offered = dialog.findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"));
-    if (folders == nullptr || offered == nullptr || texts(folders) != QStringList{QStringLiteral("Mine")})
-      return int(QDialog::Rejected);
-    folders->item(0)->setSelected(true);
-    child<QPushButton>(&dialog, "includeButton")->click();
-    if (texts(offered) != QStringList{QStringLiteral("Report")})
-      return int(QDialog::Rejected);
-    offered->item(0)->setSelected(true);
-    child<QPushButton>(&dialog, "addButton")->click();
-    chosen = true;
-    return int(QDialog::Accepted);
-  });
-  child<QToolButton>(window, "addDocumentButton")->click();
-  QVERIFY(chosen);
+  QCOMPARE(attachFromTheFolder(window, true), QStringList{QStringLiteral("Report")});
   QCOMPARE(texts(list), QStringList{QStringLiteral("Report")});
   QCOMPARE(attachmentsOf(draft), QList<quint32>{report});
 
@@ -1018,20 +1031,7 @@ void TestMessageWindowsStandin::rowWritesUnderFaults() {
   } else if (change == QLatin1String("remove")) {
     chooseRecipients(window, "toButton", {m_author});
   } else if (change == QLatin1String("attach")) {
-    Prompter::setNextDialog([&](QDialog &dialog) {
-      auto *folders = dialog.findChild<QListWidget *>(QStringLiteral("foldersListWidget"));
-      auto *offered = dialog.findChild<QListWidget *>(QStringLiteral("unselectedDocumentsListWidget"));
-      if (folders == nullptr || offered == nullptr || folders->count() != 1)
-        return int(QDialog::Rejected);
-      folders->item(0)->setSelected(true);
-      child<QPushButton>(&dialog, "includeButton")->click();
-      if (offered->count() != 1)
-        return int(QDialog::Rejected);
-      offered->item(0)->setSelected(true);
-      child<QPushButton>(&dialog, "addButton")->click();
-      return int(QDialog::Accepted);
-    });
-    child<QToolButton>(window, "addDocumentButton")->click();
+    QCOMPARE(attachFromTheFolder(window, true), QStringList{QStringLiteral("Report")});
   } else {
     list->item(0)->setSelected(true);
     child<QToolButton>(window, "removeDocumentButton")->click();
@@ -1058,6 +1058,138 @@ void TestMessageWindowsStandin::rowWritesUnderFaults() {
   if (!made)
     QVERIFY2(warnings.first().contains(QStringLiteral("reading it back shows the change was not made")),
              qPrintable(warnings.first()));
+}
+
+// --- ordinary work --------------------------------------------------------------------------
+
+// Recipients whose ids sort the other way from their names, chosen in one go: the first Send
+// goes, whatever order the server lists them in.
+void TestMessageWindowsStandin::firstSendGoesWhateverTheOrder() {
+  meetTheCast();
+  const Person dave = addPerson(QStringLiteral("Aardvark"), QStringLiteral("Dave"));
+  QVERIFY(dave.id > m_copied.id);
+  logOn(m_reader);
+  const quint32 draft = insertMessage("Plans", "<p>Soon</p>", 0x307u, {}, {});
+  QVERIFY(draft != 0);
+  QPointer<MessageEditorView> window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  chooseRecipients(window, "toButton", {m_copied, dave});
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::TO)), (QList<quint32>{m_copied.id, dave.id}));
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), QChar(0x2068) + dave.shown() + QChar(0x2069) +
+                                                               QStringLiteral("; ") + QChar(0x2068) + m_copied.shown() +
+                                                               QChar(0x2069));
+
+  child<QPushButton>(window, "sendButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull() || !window->isVisible());
+  QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('|'))));
+}
+
+// Another window adds a recipient and removes one while the editor is open: the next choice
+// offers the server's recipients, writes only what the user changed, and tells nothing as an
+// error.
+void TestMessageWindowsStandin::choiceStartsFromTheServersRecipients() {
+  meetTheCast();
+  const Person dave = addPerson(QStringLiteral("Aardvark"), QStringLiteral("Dave"));
+  logOn(m_reader);
+  const quint32 draft =
+      insertMessage("Plans", "<p>Soon</p>", 0x307u, {{m_author, MessageUser::TO}, {m_copied, MessageUser::TO}}, {});
+  QVERIFY(draft != 0);
+  MessageEditorView *window = openOwn(draft);
+  QVERIFY(window != nullptr);
+
+  InsertMessageUserRequest added;
+  added.mutable_message_user()->set_message_user_message_id(draft);
+  added.mutable_message_user()->set_message_user_user_id(m_blind.id);
+  added.mutable_message_user()->set_message_user_message_folder_id(0);
+  added.mutable_message_user()->set_message_user_field(MessageUser::TO);
+  m_bus->send(common::InsertMessageUser, added.SerializeAsString());
+  DeleteMessageUserRequest removed;
+  removed.mutable_message_user()->set_message_user_message_id(draft);
+  removed.mutable_message_user()->set_message_user_user_id(m_copied.id);
+  m_bus->send(common::DeleteMessageUser, removed.SerializeAsString());
+
+  // OK without a change: the server's recipients, offered and shown, nothing undone.
+  QCOMPARE(chooseRecipients(window, "toButton", {m_author, m_blind}), (QList<quint32>{m_author.id, m_blind.id}));
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::TO)), (QList<quint32>{m_author.id, m_blind.id}));
+  QCOMPARE(child<QLineEdit>(window, "toLineEdit")->text(), QChar(0x2068) + m_author.shown() + QChar(0x2069) +
+                                                               QStringLiteral("; ") + QChar(0x2068) + m_blind.shown() +
+                                                               QChar(0x2069));
+  // Dave added: his row alone.
+  chooseRecipients(window, "toButton", {m_author, m_blind, dave});
+  QCOMPARE(ids(recipientsOf(draft, MessageUser::TO)), (QList<quint32>{m_author.id, m_blind.id, dave.id}));
+  QVERIFY2(warningTexts().isEmpty(), qPrintable(warningTexts().join(QLatin1Char('|'))));
+}
+
+void TestMessageWindowsStandin::unsettledAttachmentsAreReadFirst_data() {
+  QTest::addColumn<bool>("attach");            // attach the report, then attach again; else detach it and Send
+  QTest::addColumn<bool>("readAtCloseFails");  // the read of the list when the window closes is cut too
+  QTest::newRow("attached, then attached again") << true << false;
+  QTest::newRow("detached, list read again at close") << false << false;
+  QTest::newRow("detached, list read at close cut as well") << false << true;
+}
+
+// An attach or a detach whose reply and read back are both cut "may have been" made, and the list
+// shows what was last confirmed. The next attach reads the server's list first and does not offer
+// the document again, so it is not sent twice. Send closes the window, and the check of the keys
+// reads the list first: it asks about no document the server does not hold as attached, nor on a
+// guess when it cannot read it.
+void TestMessageWindowsStandin::unsettledAttachmentsAreReadFirst() {
+  QFETCH(bool, attach);
+  QFETCH(bool, readAtCloseFails);
+  quint32 report = 0;
+  const quint32 draft = draftReportToTheCast(!attach, &report);
+  QVERIFY(draft != 0);
+  QPointer<MessageEditorView> window = openOwn(draft);
+  QVERIFY(window != nullptr);
+  auto *list = child<QListWidget>(window, "documentList");
+  const QStringList reportOnly{QStringLiteral("Report")};
+
+  const QString cut = QStringLiteral("close-after-header");
+  auto *exchange = new FaultBefore(m_ready, attach ? common::InsertMessageDocument : common::DeleteMessageDocument,
+                                   QStringList{cut, cut});
+  m_app->serverComponent()->setExchange(std::unique_ptr<ServerExchange>(exchange));
+  if (attach) {
+    QCOMPARE(attachFromTheFolder(window, true), reportOnly);
+  } else {
+    list->item(0)->setSelected(true);
+    child<QToolButton>(window, "removeDocumentButton")->click();
+  }
+  QVERIFY(exchange->queued());
+  m_app->serverComponent()->setExchange(nullptr);
+  QCOMPARE(attachmentsOf(draft), attach ? QList<quint32>{report} : QList<quint32>{});
+  QCOMPARE(texts(list), attach ? QStringList{} : reportOnly);
+  QCOMPARE(warningTexts().size(), 1);
+  QVERIFY2(warningTexts().first().contains(attach ? QStringLiteral("\"Report\" may have been attached.")
+                                                  : QStringLiteral("\"Report\" may have been detached.")),
+           qPrintable(warningTexts().first()));
+
+  if (attach) {
+    // Attaching again: the list is read first and shows the document; the dialog offers it no
+    // more.
+    QCOMPARE(attachFromTheFolder(window, false), QStringList{});
+    QCOMPARE(texts(list), reportOnly);
+    QCOMPARE(attachmentsOf(draft), QList<quint32>{report});
+    QCOMPARE(warningTexts().size(), 1);
+    return;
+  }
+  // Send reads the three recipient lines, then the check of the keys reads the list.
+  if (readAtCloseFails)
+    for (const QString &fault : {QStringLiteral("none"), QStringLiteral("none"), QStringLiteral("none"), cut})
+      QCOMPARE(standin::control(m_ready, QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+  Prompter::setNextAnswer(QMessageBox::Yes);
+  child<QPushButton>(window, "sendButton")->click();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull() || !window->isVisible());
+  for (const Prompter::Prompt &prompt : Prompter::prompts())
+    QVERIFY2(prompt.title != QLatin1String("Create Document Keys"), qPrintable(prompt.informative));
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), readAtCloseFails ? 2 : 1);
+  if (readAtCloseFails)
+    QVERIFY2(warnings.last().startsWith(QStringLiteral("The attached documents could not be read from the server")),
+             qPrintable(warnings.last()));
+  // No key was made for the document the message no longer carries.
+  QCOMPARE(lackingKeys(draft, report).user_size(), 3);
 }
 
 QTEST_MAIN(TestMessageWindowsStandin)
