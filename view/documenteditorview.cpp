@@ -463,9 +463,11 @@ void DocumentEditorView::setupFailureTable() {
       // At the end of the session the window closes all the same: the edits are gone.
       failure.warning = QT_TR_NOOP("SaveDocumentAtSessionEndFailedWarning");
   };
-  const auto settleWebpageChange = [this](const Failure &failure) {
+  const auto settleWebpageChange = [this](Failure &failure) {
     if (failure.outcomeUnknown())
       settleLostWebpageChange(failure.majorOpcode, failure.request);
+    else if (failure.majorOpcode == common::InsertDocumentWebpage && settleRefusedWebpage(failure.request))
+      failure.warning = nullptr;
   };
   setFailureTable(
       staticMetaObject,
@@ -718,6 +720,26 @@ void DocumentEditorView::settleLostWebpageChange(common::Opcode majorOpcode, con
     Prompter::warning(this, windowTitle(), tr(failed).arg(tr("ReplyLostWebpageNotStoredReason")), QMessageBox::Ok);
 }
 
+bool DocumentEditorView::settleRefusedWebpage(const std::string &request) {
+  // The refusal names no reason that tells a page the server holds already: the list does.
+  InsertDocumentWebpageRequest sent;
+  if (!sent.ParseFromString(request) || rereadUrlList() != common::NoEr)
+    return false;
+  const Url url(QString::fromStdString(sent.document_webpage().document_webpage_url()));
+  if (!isUrlListed(url))
+    return false;
+  tellUrlAttachedAlready(url);
+  return true;
+}
+
+bool DocumentEditorView::isUrlListed(const Url &url) const {
+  return !urlDock->urlListWidget()->findItems(url.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty();
+}
+
+void DocumentEditorView::tellUrlAttachedAlready(const Url &url) {
+  Prompter::information(this, windowTitle(), tr("UrlAttachedAlready").arg(url.toString()), QMessageBox::Ok);
+}
+
 void DocumentEditorView::loadUrl(const Url &url) {
   if (url.isSecure())
     emit deliverRequest(common::OpenUrl, common::NoOp, url.toStdString());
@@ -726,11 +748,12 @@ void DocumentEditorView::loadUrl(const Url &url) {
 void DocumentEditorView::newUrl(const Url &url) {
   if (!url.isSecure())
     return;
-  // An earlier change may have landed unseen: the server's list first, and a page it has
-  // already is not sent again.
-  if (webpagesUncertain && rereadUrlList() == common::NoEr &&
-      !urlDock->urlListWidget()->findItems(url.toString(), Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
+  // A page the server has already is not sent again; an earlier change may have landed unseen,
+  // so an uncertain list is read again first.
+  if ((!webpagesUncertain || rereadUrlList() == common::NoEr) && isUrlListed(url)) {
+    tellUrlAttachedAlready(url);
     return;
+  }
   InsertDocumentWebpageRequest request;
   *request.mutable_document_webpage() = webpageRow(documentRecord.document_id(), url, true);
   // Listed once the server has it.

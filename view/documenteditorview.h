@@ -145,6 +145,12 @@ private:
   // A web-page change of this window's own whose reply was lost: the list is read again and
   // the window says what the server holds.
   void settleLostWebpageChange(common::Opcode majorOpcode, const std::string &request);
+  // A web page refused as new: true, after saying so, when the list read again shows it
+  // attached already (another window attached it); the list then shows it.
+  bool settleRefusedWebpage(const std::string &request);
+  // Whether the list shows the page.
+  bool isUrlListed(const Url &url) const;
+  void tellUrlAttachedAlready(const Url &url);
   void setupRevisionDock();
   void fillRevisionList(const SelectDocumentReply &reply);
 

@@ -1328,6 +1328,10 @@
         <translation>The document contains %1 excess characters.&lt;br /&gt;Please delete at least %1 characters.</translation>
     </message>
     <message>
+        <source>UrlAttachedAlready</source>
+        <translation>The web page %1 is attached to the document already.</translation>
+    </message>
+    <message>
         <source>InsertUrlFailedWarning</source>
         <translation>The web page has not been attached: %1.</translation>
     </message>

@@ -135,7 +135,8 @@ void TestDocumentEditorWebPages::webPageRequests() {
   UrlDockWidget *dock = window->urlDock();
   QListWidget *list = dock->urlListWidget();
 
-  // Adding through the dialog: an insert and one item, twice the same address gives one item.
+  // Adding through the dialog: an insert and one item; the same address again is listed
+  // already, and is not sent again.
   for (int round = 0; round < 2; ++round) {
     Prompter::setNextDialog([](QDialog &dialog) {
       const QList<QLineEdit *> lines = dialog.findChildren<QLineEdit *>();
@@ -145,8 +146,12 @@ void TestDocumentEditorWebPages::webPageRequests() {
     });
     window->urlButton("AddButton")->click();
   }
-  QCOMPARE(m_sent.size(), std::size_t(2));
+  QCOMPARE(m_sent.size(), std::size_t(1));
   QCOMPARE(list->count(), 1);
+  QCOMPARE(Prompter::prompts().size(), 3);
+  QCOMPARE(Prompter::prompts().last().kind, Prompter::Kind::Information);
+  QCOMPARE(Prompter::prompts().last().text,
+           QStringLiteral("The web page https://example.org/page is attached to the document already."));
   InsertDocumentWebpageRequest insert;
   QCOMPARE(m_sent[0].major, common::InsertDocumentWebpage);
   QVERIFY(insert.ParseFromString(m_sent[0].request));
@@ -182,8 +187,7 @@ void TestDocumentEditorWebPages::webPageRequests() {
     QVERIFY(remove.ParseFromString(sent.request));
     QCOMPARE(remove.document_webpage().document_webpage_document_id(), DocumentId);
   }
-  for (const Prompter::Prompt &prompt : Prompter::prompts())
-    QCOMPARE(prompt.kind, Prompter::Kind::Dialog);
+  QCOMPARE(Prompter::prompts().size(), 3);
 }
 
 void TestDocumentEditorWebPages::webPageDrops_data() {
@@ -279,24 +283,63 @@ void TestDocumentEditorWebPages::editDescription() {
 
 void TestDocumentEditorWebPages::webPageRefusals_data() {
   QTest::addColumn<QString>("change");
+  QTest::addColumn<QString>("address");  // the address added or dropped
+  QTest::addColumn<bool>("elsewhere");   // another window attached that address first
+  QTest::addColumn<int>("sent");
+  QTest::addColumn<QStringList>("listed");
   QTest::addColumn<QString>("warning");
+  QTest::addColumn<QString>("information");
 
-  QTest::newRow("adding") << "add"
-                          << "The web page has not been attached: database execute statement error.";
-  QTest::newRow("dropping") << "drop"
-                            << "The web page has not been attached: database execute statement error.";
-  QTest::newRow("editing") << "edit"
-                           << "The web page's description has not been changed: database execute statement error.";
-  QTest::newRow("removing") << "remove"
-                            << "The web page has not been removed: database execute statement error.";
+  const QString page = QStringLiteral("https://example.org/page");
+  const QString added = QStringLiteral("https://example.org/new");
+  const QString refused = QStringLiteral("The web page has not been attached: database execute statement error.");
+  QTest::newRow("adding") << "add" << added << false << 1 << QStringList{page} << refused << QString();
+  QTest::newRow("dropping") << "drop" << added << false << 1 << QStringList{page} << refused << QString();
+  QTest::newRow("editing") << "edit" << QString() << false << 1 << QStringList{page}
+                           << "The web page's description has not been changed: database execute statement error."
+                           << QString();
+  QTest::newRow("removing") << "remove" << QString() << false << 1 << QStringList{page}
+                            << "The web page has not been removed: database execute statement error." << QString();
+  // A page the list shows is not sent again; one that another window attached is refused, and
+  // the list read back shows it: neither is told as an error.
+  const QString already = QStringLiteral("The web page %1 is attached to the document already.");
+  QTest::newRow("adding a page listed") << "add" << page << false << 0 << QStringList{page} << QString()
+                                        << already.arg(page);
+  QTest::newRow("dropping a page listed")
+      << "drop" << page << false << 0 << QStringList{page} << QString() << already.arg(page);
+  QTest::newRow("adding a page attached elsewhere")
+      << "add" << added << true << 1 << QStringList{added, page} << QString() << already.arg(added);
 }
 
 // The list shows what the server holds: a refused change leaves it as it was and says why.
 void TestDocumentEditorWebPages::webPageRefusals() {
   QFETCH(QString, change);
+  QFETCH(QString, address);
+  QFETCH(bool, elsewhere);
+  QFETCH(int, sent);
+  QFETCH(QStringList, listed);
   QFETCH(QString, warning);
+  QFETCH(QString, information);
 
   m_webpageErcode = common::DatabaseExecuteStatementEr;
+  // What the server holds when the list is read back.
+  m_server->setHandler([&](const DirectServer::Request &request) {
+    DirectServer::Reply reply;
+    if (request.majorOpcode != common::SelectDocumentWebpage)
+      return reply;
+    SelectDocumentWebpageReply held;
+    const auto add = [&held](const QString &url, const char *description) {
+      DocumentWebpage *row = held.add_document_webpage();
+      row->set_document_webpage_document_id(DocumentId);
+      row->set_document_webpage_url(url.toStdString());
+      row->set_document_webpage_description(description);
+    };
+    add(QStringLiteral("https://example.org/page"), "Old");
+    if (elsewhere)
+      add(address, "Theirs");
+    held.SerializeToString(&reply.body);
+    return reply;
+  });
   EditorWindow *window = newWindow(makeDocument(Me, All));
   UrlDockWidget *dock = window->urlDock();
   Url page(QStringLiteral("https://example.org/page"));
@@ -308,16 +351,16 @@ void TestDocumentEditorWebPages::webPageRefusals() {
   const QString labelBefore = label->text();
 
   if (change == QLatin1String("add")) {
-    Prompter::setNextDialog([](QDialog &dialog) {
+    Prompter::setNextDialog([&address](QDialog &dialog) {
       const QList<QLineEdit *> lines = dialog.findChildren<QLineEdit *>();
-      lines.at(0)->setText(QStringLiteral("https://example.org/new"));
+      lines.at(0)->setText(address);
       lines.at(1)->setText(QStringLiteral("New"));
       return int(QDialog::Accepted);
     });
     window->urlButton("AddButton")->click();
   } else if (change == QLatin1String("drop")) {
     QMimeData data;
-    data.setUrls({QUrl(QStringLiteral("https://example.org/new"))});
+    data.setUrls({QUrl(address)});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(dock, &enter);
     QVERIFY(enter.isAccepted());
@@ -333,11 +376,17 @@ void TestDocumentEditorWebPages::webPageRefusals() {
     window->urlButton("RemoveButton")->click();
   }
 
-  QCOMPARE(m_sent.size(), std::size_t{1});
-  QCOMPARE(texts(list), QStringList(QStringLiteral("https://example.org/page")));
-  QCOMPARE(list->item(0)->statusTip(), QStringLiteral("Old"));
+  QCOMPARE(int(m_sent.size()), sent);
+  QCOMPARE(texts(list), listed);
+  QCOMPARE(list->item(list->count() - 1)->statusTip(), QStringLiteral("Old"));
   QCOMPARE(label->text(), labelBefore);
-  QCOMPARE(warningTexts(), QStringList(warning));
+  QCOMPARE(warningTexts(), warning.isEmpty() ? QStringList() : QStringList(warning));
+  QStringList told;
+  for (const Prompter::Prompt &prompt : Prompter::prompts()) {
+    if (prompt.kind == Prompter::Kind::Information)
+      told << prompt.text;
+  }
+  QCOMPARE(told, information.isEmpty() ? QStringList() : QStringList(information));
 }
 
 void TestDocumentEditorWebPages::webPageLostReplies_data() {

@@ -26,6 +26,7 @@
 #include "view/urldockwidget.h"
 
 #include "deletedocumentrequest.pb.h"
+#include "insertdocumentwebpagerequest.pb.h"
 #include "selectdocumentreply.pb.h"
 #include "selectdocumentrequest.pb.h"
 #include "selectdocumentwebpagereply.pb.h"
@@ -624,6 +625,8 @@ void TestDocumentEditorStandIn::closingWhileShowingARevision() {
 void TestDocumentEditorStandIn::webPages() {
   DocumentEditorView *window = openNewDocument(QStringLiteral("Links"));
   QVERIFY(window != nullptr);
+  // The boxes in the catalogue's words.
+  QCoreApplication::installTranslator(&m_translator);
   const std::uint32_t id = documentId(QStringLiteral("Links"));
   auto *dock = window->findChild<UrlDockWidget *>();
   QListWidget *list = dock->urlListWidget();
@@ -655,14 +658,38 @@ void TestDocumentEditorStandIn::webPages() {
   QMap<QString, QString> expected{{guide, QStringLiteral("The guide")}, {page, QStringLiteral("A page")}};
   QCOMPARE(storedPages(id), expected);
 
-  // The same address again: the server refuses it and keeps the first description; the
-  // window says so, and its list keeps what the server holds.
+  // The same address again: listed already, it is not sent; the server keeps the first
+  // description, and the window says the page is attached already, not that anything failed.
+  const std::size_t replies = m_probe->replies.size();
   add(guide, QStringLiteral("Twice"));
-  QCOMPARE(m_probe->lastErcode(common::InsertDocumentWebpage), common::DatabaseEr);
+  QCOMPARE(m_probe->replies.size(), replies);
   QCOMPARE(storedPages(id), expected);
-  QCOMPARE(warningTexts().size(), 1);
+  QVERIFY(warningTexts().isEmpty());
+  const QString already = QStringLiteral("The web page %1 is attached to the document already.");
+  QCOMPARE(Prompter::prompts().last().text, already.arg(guide));
   QCOMPARE(texts(list), (QStringList{guide, page}));
   QCOMPARE(list->item(0)->statusTip(), QStringLiteral("The guide"));
+
+  // Another window attaches a page this list does not show yet: adding it here is refused as a
+  // duplicate, told as attached already, and the list then shows it.
+  const QString notes = QStringLiteral("https://docs.example.org/notes");
+  InsertDocumentWebpageRequest elsewhere;
+  elsewhere.mutable_document_webpage()->set_document_webpage_document_id(id);
+  elsewhere.mutable_document_webpage()->set_document_webpage_url(notes.toStdString());
+  elsewhere.mutable_document_webpage()->set_document_webpage_description("Theirs");
+  QVERIFY(direct(common::InsertDocumentWebpage, elsewhere, nullptr));
+  expected.insert(notes, QStringLiteral("Theirs"));
+  add(notes, QStringLiteral("Mine"));
+  QCOMPARE(m_probe->lastErcode(common::InsertDocumentWebpage), common::DatabaseEr);
+  QCOMPARE(storedPages(id), expected);
+  QVERIFY(warningTexts().isEmpty());
+  QCOMPARE(Prompter::prompts().last().text, already.arg(notes));
+  QCOMPARE(texts(list), (QStringList{guide, notes, page}));
+  expected.remove(notes);
+  list->clearSelection();
+  list->item(1)->setSelected(true);
+  urlButton(window, "RemoveButton")->click();
+  QCOMPARE(storedPages(id), expected);
 
   // Listed again from the server, with the descriptions as status tips.
   showDock();
