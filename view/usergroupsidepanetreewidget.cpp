@@ -4,6 +4,7 @@
 #include "gui/dialog/grouprecordmetatypes.h"
 #include "model/itemdatarole.h"
 #include "model/itemtype.h"
+#include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "recorditemindex.h"
 #include "model/recordmetatypes.h"
@@ -14,6 +15,7 @@
 #include "selectusergroupreply.pb.h"
 
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidgetItem>
 
 #include <ace/Null_Mutex.h>
@@ -52,10 +54,16 @@ UserGroupSidePaneTreeWidget::~UserGroupSidePaneTreeWidget() = default;
 void UserGroupSidePaneTreeWidget::loadUserGroups() {
   const std::uint32_t userId = registry()->userId();
   SelectUserGroupReply reply;
-  if (!directSelect(common::SelectUserGroup, selectOwnedUserGroups(userId), &reply))
+  const common::Ercode failure = checkedSelect(common::SelectUserGroup, selectOwnedUserGroups(userId), &reply);
+  if (failure == common::NoEr) {
+    for (const UserGroup &userGroup : reply.user_group())
+      addTopLevelItem(makeUserGroupItem(userGroup));
     return;
-  for (const UserGroup &userGroup : reply.user_group())
-    addTopLevelItem(makeUserGroupItem(userGroup));
+  }
+  // An empty pane is no answer that the user owns no group: the window says so once it is shown.
+  QTimer::singleShot(0, this, [this, text = tr("UserGroupsNotListedWarning").arg(errorCodeText(failure))] {
+    Prompter::warning(window(), window()->windowTitle(), text, QMessageBox::Ok);
+  });
 }
 
 QTreeWidgetItem *UserGroupSidePaneTreeWidget::selectedItem() const {

@@ -11,7 +11,8 @@ class QTreeWidgetItem;
 class UserGroupBrowserView;
 
 // The side pane of the user-group browser: a flat tree of the user groups the logged-on user
-// owns, loaded from the server once, when the pane is built. Each item keeps its group's
+// owns, loaded from the server once, when the pane is built; a listing that fails is told over
+// the window once it is shown. Each item keeps its group's
 // record; selections become mode numbers and signals to the window, and the window's add,
 // remove and update signals change the items.
 class TreeRecordIndex;

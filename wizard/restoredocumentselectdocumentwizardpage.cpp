@@ -1,6 +1,7 @@
 #include "restoredocumentselectdocumentwizardpage.h"
 
 #include "gui/lib/clocktime.h"
+#include "gui/dialog/directselect.h"
 #include "gui/dialog/documentrevisiondialog.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
@@ -319,19 +320,22 @@ void RestoreDocumentSelectDocumentWizardPage::selectDocumentRevisions(std::uint3
   const SelectDocumentRequest request = RevisionRequests::selectRevisionEnds(registry()->userId(), documentId);
 
   WaitCursor waitCursor;
-  const DirectExchangeResult result = exchangeDirectly(common::SelectDocument, common::ListRevisions, request);
-  if (!result.answered)
+  SelectDocumentReply reply;
+  const common::Ercode failure = checkedSelect(common::SelectDocument, common::ListRevisions, request, &reply);
+  if (failure != common::NoEr) {
+    // An empty list would say the document has no revision to restore: the list says why it
+    // shows none, in a line that cannot be chosen, and choosing the document reads it again.
+    auto *item = new QListWidgetItem(tr("RevisionsNotListed").arg(errorCodeText(failure)), list);
+    item->setFlags(Qt::NoItemFlags);
     return;
-  addDocumentRevisionItems(result.reply, list);
+  }
+  addDocumentRevisionItems(reply, list);
   if (list->count() > 0)
     list->setCurrentRow(0);
 }
 
-void RestoreDocumentSelectDocumentWizardPage::addDocumentRevisionItems(const std::string &replyBytes,
+void RestoreDocumentSelectDocumentWizardPage::addDocumentRevisionItems(const SelectDocumentReply &reply,
                                                                        QListWidget *list) {
-  SelectDocumentReply reply;
-  if (!reply.ParseFromString(replyBytes))
-    return;
   const SqlDateTimeReader dates;
   const QIcon icon = sharedIcon(QLatin1String(RestoredRevisionIcon));
   for (const Document &revision : reply.document()) {

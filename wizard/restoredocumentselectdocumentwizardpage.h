@@ -59,9 +59,10 @@ private:
   common::Ercode addDeletedDocumentRows(const SelectDocumentReply &reply, QTableWidget *table);
   // Lists the revisions of the row's document unless the list already shows them.
   void listRevisionsOf(QTableWidgetItem *tableWidgetItem);
-  // Lists the revisions of the document, newest first, and makes the newest current.
+  // Lists the revisions of the document, newest first, and makes the newest current; a listing
+  // that fails is told by a line in the list that cannot be chosen.
   void selectDocumentRevisions(std::uint32_t documentId, QListWidget *list);
-  void addDocumentRevisionItems(const std::string &reply, QListWidget *list);
+  void addDocumentRevisionItems(const SelectDocumentReply &reply, QListWidget *list);
   // The first selected row's item and revision, when both exist, carry their data and belong
   // to one document.
   bool selectedItems(QTableWidgetItem **document, QListWidgetItem **revision) const;

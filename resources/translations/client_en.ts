@@ -4931,6 +4931,10 @@
 <context>
     <name>RestoreDocumentSelectDocumentWizardPage</name>
     <message>
+        <source>RevisionsNotListed</source>
+        <translation>The revisions could not be listed: %1. Choose the document again to try again.</translation>
+    </message>
+    <message>
         <source>DeletedDocumentsNotListedWarning</source>
         <translation>The deleted documents could not be listed: %1. Change the dates to try again.</translation>
     </message>
@@ -5099,6 +5103,14 @@
 </context>
 <context>
     <name>SelectUsersWidget</name>
+    <message>
+        <source>HomeGroupsNotListedWarning</source>
+        <translation>The home groups could not be listed: %1. Choose Home Groups again to try again.</translation>
+    </message>
+    <message>
+        <source>UserGroupsNotListedWarning</source>
+        <translation>Your user groups could not be listed: %1. Choose My Groups again to try again.</translation>
+    </message>
     <message>
         <source>IncludeGroupFailedWarning</source>
         <translation>The users of a group could not be fetched: %1. The group stays in the list.</translation>
@@ -5385,6 +5397,10 @@
 </context>
 <context>
     <name>UserGroupSidePaneTreeWidget</name>
+    <message>
+        <source>UserGroupsNotListedWarning</source>
+        <translation>Your user groups could not be listed: %1. Close this window and open it again to try again.</translation>
+    </message>
     <message>
         <source>DeleteUserGroupConfirmation</source>
         <translation>Are you sure you want to delete this user group?</translation>

@@ -349,22 +349,29 @@ void TestRestoreDocumentWizard::failedReadsSayWhy_data() {
   QTest::addColumn<bool>("listingFails");    // the select of the deleted documents
   QTest::addColumn<bool>("placesFail");      // the one look-up of their places
   QTest::addColumn<QList<int>>("rowsFail");  // the documents whose own look-up fails too
+  QTest::addColumn<QString>("revisions");    // how the listing of a document's revisions ends: "", "lost", "refused"
   QTest::addColumn<QStringList>("names");    // listed, newest deletion first
   QTest::addColumn<int>("requests");
   QTest::addColumn<QString>("warning");
 
-  QTest::newRow("all read") << false << false << QList<int>() << QStringList{"Plan", "Notes"} << 2 << QString();
-  QTest::newRow("listing lost") << true << false << QList<int>() << QStringList() << 1
+  QTest::newRow("all read") << false << false << QList<int>() << "" << QStringList{"Plan", "Notes"} << 2 << QString();
+  QTest::newRow("listing lost") << true << false << QList<int>() << "" << QStringList() << 1
                                 << "The deleted documents could not be listed: no reply was received from the "
                                    "server. Change the dates to try again.";
   // The one look-up fails: each document is looked up on its own, and all are listed.
   QTest::newRow("places lost, each read alone")
-      << false << true << QList<int>() << QStringList{"Plan", "Notes"} << 4 << QString();
+      << false << true << QList<int>() << "" << QStringList{"Plan", "Notes"} << 4 << QString();
   // Only the row whose own look-up fails stays without a name.
   QTest::newRow("places and one row lost")
-      << false << true << QList<int>{12} << QStringList{"Plan", QString()} << 4
+      << false << true << QList<int>{12} << "" << QStringList{"Plan", QString()} << 4
       << "Some deleted documents could not be looked up: no reply was received from the server. Their rows show no "
          "name and cannot be chosen; change the dates to try again.";
+  // The revisions of the document chosen: the list says why it shows none, as an empty list
+  // would say there is none to restore.
+  QTest::newRow("revisions lost") << false << false << QList<int>() << "lost" << QStringList{"Plan", "Notes"} << 2
+                                  << QString();
+  QTest::newRow("revisions refused") << false << false << QList<int>() << "refused" << QStringList{"Plan", "Notes"} << 2
+                                     << QString();
 }
 
 // A failed read is never shown as an empty or shorter list in silence.
@@ -372,6 +379,7 @@ void TestRestoreDocumentWizard::failedReadsSayWhy() {
   QFETCH(bool, listingFails);
   QFETCH(bool, placesFail);
   QFETCH(QList<int>, rowsFail);
+  QFETCH(QString, revisions);
   QFETCH(QStringList, names);
   QFETCH(int, requests);
   QFETCH(QString, warning);
@@ -385,6 +393,12 @@ void TestRestoreDocumentWizard::failedReadsSayWhy() {
     lost.silent = true;
     if (listingFails && select.sql_clauses().group_by_clause_size() > 0)
       return lost;
+    if (request.minorOpcode == common::ListRevisions && select.sql_clauses().group_by_clause_size() == 0 &&
+        !revisions.isEmpty()) {
+      DirectServer::Reply refused;
+      refused.majorErcode = int(common::DatabaseEr);
+      return revisions == QLatin1String("lost") ? lost : refused;
+    }
     if (select.table_name(0) == "vorn_document_history" && where.find("document_id IN (") != std::string::npos) {
       if (placesFail && where.find(", ") != std::string::npos)
         return lost;
@@ -401,6 +415,21 @@ void TestRestoreDocumentWizard::failedReadsSayWhy() {
     shown << documents->item(row, 0)->text();
   QCOMPARE(shown, names);
   QCOMPARE(int(m_server->requests().size()), requests);
+  if (names.contains(QStringLiteral("Plan"))) {
+    clickDocument(*wizard, QStringLiteral("Plan"));
+    QListWidget *list = this->revisions(*wizard);
+    QCOMPARE(list->count(), revisions.isEmpty() ? 2 : 1);
+    if (!revisions.isEmpty()) {
+      const QString reason = revisions == QLatin1String("lost")
+                                 ? QStringLiteral("no reply was received from the server")
+                                 : QStringLiteral("database error");
+      QCOMPARE(
+          list->item(0)->text(),
+          QStringLiteral("The revisions could not be listed: %1. Choose the document again to try again.").arg(reason));
+      QCOMPARE(list->item(0)->flags(), Qt::NoItemFlags);
+    }
+    QCOMPARE(wizard->button(QWizard::NextButton)->isEnabled(), revisions.isEmpty());
+  }
   QStringList warnings;
   for (const Prompter::Prompt &prompt : Prompter::prompts())
     if (prompt.kind == Prompter::Kind::Warning)

@@ -75,6 +75,7 @@ struct DirectoryServer {
   std::map<std::uint32_t, std::vector<User>> userGroupMembers;
   bool garbled = false;
   std::uint32_t refusedGroup = 0;  // its member select is refused with a database error
+  bool refusedListings = false;    // the listings of groups are refused with a database error
   std::vector<SelectGroupRequest> groupSelects;
   std::vector<SelectUserGroupRequest> userGroupSelects;
   std::vector<SelectUserRequest> userSelects;
@@ -94,6 +95,8 @@ struct DirectoryServer {
             *rows.add_group() = group;
         }
         body = rows.SerializeAsString();
+        if (refusedListings)
+          reply.majorErcode = common::DatabaseEr;
       } else if (request.majorOpcode == common::SelectUserGroup) {
         SelectUserGroupRequest select;
         select.ParseFromString(request.body);
@@ -105,6 +108,8 @@ struct DirectoryServer {
             *rows.add_user_group() = group;
         }
         body = rows.SerializeAsString();
+        if (refusedListings)
+          reply.majorErcode = common::DatabaseEr;
       } else if (request.majorOpcode == common::SelectUser) {
         SelectUserRequest select;
         select.ParseFromString(request.body);
@@ -550,28 +555,55 @@ void TestSelectUsers::manyPreselectedUsersAsOneByOne() {
 }
 
 void TestSelectUsers::failedListings_data() {
-  QTest::addColumn<bool>("refused");
-  QTest::newRow("no exchange") << true;
-  QTest::newRow("reply does not parse") << false;
+  QTest::addColumn<bool>("home");        // the home groups on opening; else My Groups chosen
+  QTest::addColumn<QString>("failure");  // "unreachable", "garbled" or "refused"
+  QTest::addColumn<QString>("told");
+  const QString home =
+      QStringLiteral("The home groups could not be listed: %1. Choose Home Groups again to try again.");
+  const QString mine = QStringLiteral("Your user groups could not be listed: %1. Choose My Groups again to try again.");
+  QTest::newRow("home groups, no exchange")
+      << true << "unreachable" << home.arg("no reply was received from the server");
+  QTest::newRow("home groups, refused") << true << "refused" << home.arg("database error");
+  QTest::newRow("home groups, reply does not parse") << true << "garbled" << home.arg("proto parse from string error");
+  QTest::newRow("my groups, no exchange")
+      << false << "unreachable" << mine.arg("no reply was received from the server");
+  QTest::newRow("my groups, refused") << false << "refused" << mine.arg("database error");
+  QTest::newRow("my groups, reply does not parse") << false << "garbled" << mine.arg("proto parse from string error");
 }
 
+// A listing of groups that fails shows none, and says so over the window once it is shown: an
+// empty list alone would say that there are no groups to choose from.
 void TestSelectUsers::failedListings() {
-  QFETCH(bool, refused);
+  QFETCH(bool, home);
+  QFETCH(QString, failure);
+  QFETCH(QString, told);
   m_widget->setUserId(Me, true);
   m_widget->init();
   child<QPushButton>("includeAllButton")->click();
   selectAll(groups(), {});
   QVERIFY(candidates()->count() > 0);
-  m_server->setRefuseConnections(refused);
-  m_directory.garbled = !refused;
+  m_host->setWindowTitle(QStringLiteral("Host"));
+  m_server->setRefuseConnections(failure == QLatin1String("unreachable"));
+  m_directory.garbled = failure == QLatin1String("garbled");
+  m_directory.refusedListings = failure == QLatin1String("refused");
 
   QSignalSpy spy(m_widget, &SelectUsersWidget::setMode);
-  child<QRadioButton>("userGroupsButton")->click();
+  if (home)
+    m_widget->init();
+  else
+    child<QRadioButton>("userGroupsButton")->click();
   QCOMPARE(groups()->count(), 0);
   QCOMPARE(candidates()->count(), 0);
-  QCOMPARE(modes(spy).last(), 2);
-  QVERIFY(child<QRadioButton>("userGroupsButton")->isChecked());
+  QCOMPARE(modes(spy).last(), home ? 1 : 2);
+  QVERIFY(child<QRadioButton>(home ? "homeGroupsButton" : "userGroupsButton")->isChecked());
   QVERIFY(QApplication::overrideCursor() == nullptr);
+  QCoreApplication::processEvents();
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts[0].kind, Prompter::Kind::Warning);
+  QCOMPARE(prompts[0].title, QStringLiteral("Host"));
+  QCOMPARE(prompts[0].window, static_cast<const QWidget *>(m_host.get()));
+  QCOMPARE(prompts[0].text, told);
 }
 
 void TestSelectUsers::failedInclude_data() {

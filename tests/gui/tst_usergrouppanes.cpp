@@ -20,7 +20,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
@@ -114,12 +113,17 @@ private:
   UserGroupBrowserView *open();
 
   std::unique_ptr<TemporaryHome> m_home;
+  QTranslator m_translator;
   PaneServer m_directory;
   std::unique_ptr<DirectServer> m_server;
   QPointer<UserGroupBrowserView> m_window;
 };
 
-void TestUserGroupPanes::initTestCase() { m_home = std::make_unique<TemporaryHome>(); }
+void TestUserGroupPanes::initTestCase() {
+  m_home = std::make_unique<TemporaryHome>();
+  QVERIFY(m_translator.load(QStringLiteral(":translations/client_en.qm")));
+  QCoreApplication::installTranslator(&m_translator);
+}
 
 void TestUserGroupPanes::init() {
   TemporaryHome::clearSettings();
@@ -173,19 +177,41 @@ void TestUserGroupPanes::load() {
 }
 
 void TestUserGroupPanes::failedLoad_data() {
-  QTest::addColumn<bool>("refused");
-  QTest::newRow("no exchange") << true;
-  QTest::newRow("reply does not parse") << false;
+  QTest::addColumn<QString>("failure");  // "no exchange", "garbled" or "refused"
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("no exchange") << "no exchange"
+                               << "no reply was received from the server";
+  QTest::newRow("reply does not parse") << "garbled"
+                                        << "proto parse from string error";
+  QTest::newRow("refused") << "refused"
+                           << "database error";
 }
 
+// A load that fails shows no group, and says so once the window is shown: an empty pane alone
+// would say that the user owns no group.
 void TestUserGroupPanes::failedLoad() {
-  QFETCH(bool, refused);
-  m_server->setRefuseConnections(refused);
-  m_directory.garbled = !refused;
+  QFETCH(QString, failure);
+  QFETCH(QString, reason);
+  m_server->setRefuseConnections(failure == QLatin1String("no exchange"));
+  m_directory.garbled = failure == QLatin1String("garbled");
+  if (failure == QLatin1String("refused"))
+    m_server->setHandler([](const DirectServer::Request &) {
+      DirectServer::Reply reply;
+      reply.majorErcode = int(common::DatabaseEr);
+      return reply;
+    });
   UserGroupBrowserView *window = open();
   QCOMPARE(window->sidePane()->topLevelItemCount(), 0);
   QVERIFY(QApplication::overrideCursor() == nullptr);
   QVERIFY(Prompter::prompts().isEmpty());
+  QCoreApplication::processEvents();
+  const QList<Prompter::Prompt> prompts = Prompter::prompts();
+  QCOMPARE(prompts.size(), 1);
+  QCOMPARE(prompts.first().kind, Prompter::Kind::Warning);
+  QCOMPARE(prompts.first().window, static_cast<const QWidget *>(window));
+  QCOMPARE(prompts.first().title, window->windowTitle());
+  QVERIFY2(prompts.first().text.startsWith(QStringLiteral("Your user groups could not be listed: %1.").arg(reason)),
+           qPrintable(prompts.first().text));
 }
 
 void TestUserGroupPanes::panesAndLayout() {
@@ -343,9 +369,6 @@ void TestUserGroupPanes::namesShownAsTyped_data() {
 
 void TestUserGroupPanes::namesShownAsTyped() {
   QFETCH(bool, member);
-  QTranslator translator;
-  QVERIFY(translator.load(QStringLiteral(":translations/client_en.qm")));
-  QCoreApplication::installTranslator(&translator);
   const std::string hostile = HostileText.toStdString();
   m_directory.groups[0] = userGroup(11, hostile.c_str());
   UserGroupBrowserView *window = open();
@@ -356,7 +379,6 @@ void TestUserGroupPanes::namesShownAsTyped() {
                                       Q_ARG(User, user(100002, hostile.c_str(), "Chen"))));
   else
     QVERIFY(QMetaObject::invokeMethod(side, "deleteUserGroup"));
-  QCoreApplication::removeTranslator(&translator);
 
   QCOMPARE(Prompter::prompts().size(), 1);
   const Prompter::Prompt asked = Prompter::prompts().first();
@@ -388,10 +410,6 @@ void TestUserGroupPanes::refusedChangesAreTold() {
   QFETCH(QString, action);
   QFETCH(int, ercode);
   QFETCH(QString, text);
-  QTranslator english;
-  QVERIFY(english.load(QStringLiteral(":translations/client_en.qm")));
-  QCoreApplication::installTranslator(&english);
-  const auto removeEnglish = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
 
   UserGroupBrowserView *window = open();
   std::vector<std::string> sent;

@@ -70,6 +70,8 @@ private slots:
   void restoreAnOlderRevisionIntoAChosenFolder();
   void restoreWhoseReplyIsLost_data();
   void restoreWhoseReplyIsLost();
+  void unlistedRevisionsAreTold_data();
+  void unlistedRevisionsAreTold();
   void sameNameIsRefused();
   void resetPassword();
 
@@ -383,6 +385,49 @@ void TestAdminActions::restoreWhoseReplyIsLost() {
                                                            : QStringLiteral("Warning: ")) +
                    prompt.text;
   QCOMPARE(shown, QStringList(said));
+}
+
+void TestAdminActions::unlistedRevisionsAreTold_data() {
+  QTest::addColumn<QString>("fault");  // what the listing of the revisions meets
+  QTest::newRow("reply cut") << "close-after-header";
+  QTest::newRow("reply that cannot be opened") << "wrong-tag";
+}
+
+// The revisions of a deleted document whose listing fails: the list says why it shows none, and
+// nothing can be restored from it; choosing the document again lists them.
+void TestAdminActions::unlistedRevisionsAreTold() {
+  QFETCH(QString, fault);
+  addUserAndLogOn();
+  const std::uint32_t alpha = insertDocument(0, "Alpha", "<p>Alpha one</p>");
+  updateBody(alpha, "<p>Alpha two</p>");
+  deleteDocument(alpha);
+  passTime();
+
+  QStringList unlisted;
+  bool chosenWithout = true;
+  int listedAgain = 0;
+  runRestoreWizard([&](QWizard &wizard) {
+    wizard.next();
+    // A click makes the row current and clicks it: both list the revisions, and both meet the
+    // fault.
+    for (int each = 0; each < 2; ++each)
+      if (standin::control(m_ready, QStringLiteral("fault ") + fault) != QLatin1String("ok"))
+        return false;
+    if (!clickRow(wizard, QStringLiteral("Alpha")))
+      return false;
+    QListWidget *list = revisionList(wizard);
+    unlisted = texts(list);
+    chosenWithout = wizard.currentPage()->isComplete();
+    if (!clickRow(wizard, QStringLiteral("Alpha")))
+      return false;
+    listedAgain = list->count();
+    return false;
+  });
+  QCOMPARE(unlisted.size(), 1);
+  QVERIFY2(unlisted.first().startsWith(QStringLiteral("The revisions could not be listed: ")),
+           qPrintable(unlisted.first()));
+  QVERIFY(!chosenWithout);
+  QCOMPARE(listedAgain, 2);
 }
 
 void TestAdminActions::restoreAnOlderRevisionIntoAChosenFolder() {

@@ -101,6 +101,8 @@ private slots:
   void lostChanges();
   void editKeepsAnotherWindowsChange_data();
   void editKeepsAnotherWindowsChange();
+  void failedListingsAreTold_data();
+  void failedListingsAreTold();
 
 private:
   QString control(const QString &command) { return standin::control(m_ready, command); }
@@ -868,6 +870,69 @@ void TestUserGroupBrowser::editKeepsAnotherWindowsChange() {
     QCOMPARE(stored, (QStringList{otherName, QStringLiteral("here")}));
   else
     QCOMPARE(stored, (QStringList{editedName, QStringLiteral("elsewhere")}));
+}
+
+void TestUserGroupBrowser::failedListingsAreTold_data() {
+  QTest::addColumn<QString>("listing");  // "groups of the browser", "home groups", "my groups"
+  QTest::addColumn<QString>("fault");    // what the listing's reply meets
+  QTest::addColumn<QString>("told");     // the start of the warning
+  for (const char *fault : {"close-after-header", "wrong-tag"}) {
+    QTest::addRow("groups of the browser, %s", fault)
+        << "groups of the browser" << fault << "Your user groups could not be listed: ";
+    QTest::addRow("home groups of Select Users, %s", fault)
+        << "home groups" << fault << "The home groups could not be listed: ";
+    QTest::addRow("my groups of Select Users, %s", fault)
+        << "my groups" << fault << "Your user groups could not be listed: ";
+  }
+}
+
+// A listing whose reply is cut or cannot be opened shows no group and says why, over its
+// window once it is shown; an empty list alone would say there is no group.
+void TestUserGroupBrowser::failedListingsAreTold() {
+  QFETCH(QString, listing);
+  QFETCH(QString, fault);
+  QFETCH(QString, told);
+  const QString name = QStringLiteral("Listed %1 %2").arg(m_homeGroup).arg(QDateTime::currentMSecsSinceEpoch());
+  QVERIFY(insertGroup(name, QString()) != 0);
+  const QWidget *over = nullptr;  // the window the box must stand over
+  int listed = -1;
+  if (listing == QLatin1String("groups of the browser")) {
+    QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+    UserGroupBrowserView *window = openBrowser();
+    QVERIFY(window != nullptr);
+    over = window;
+    listed = window->sidePane()->topLevelItemCount();
+    QCoreApplication::processEvents();
+  } else {
+    UserGroupBrowserView *window = openBrowser();
+    QVERIFY(selectGroup(window, name) >= 0);
+    const bool home = listing == QLatin1String("home groups");
+    // The members of the group are read first, then the home groups.
+    if (home) {
+      QCOMPARE(control(QStringLiteral("fault none")), QStringLiteral("ok"));
+      QCOMPARE(control(QStringLiteral("fault ") + fault), QStringLiteral("ok"));
+    }
+    Prompter::setNextDialog([&](QDialog &dialog) {
+      over = &dialog;
+      auto *groups = dialog.findChild<QListWidget *>(QStringLiteral("userGroupsListWidget"));
+      if (!home) {
+        if (control(QStringLiteral("fault ") + fault) != QLatin1String("ok"))
+          return int(QDialog::Rejected);
+        dialog.findChild<QRadioButton *>(QStringLiteral("userGroupsButton"))->click();
+      }
+      listed = groups->count();
+      // The box comes once the dialog is shown.
+      QCoreApplication::processEvents();
+      return int(QDialog::Rejected);
+    });
+    action(window, QStringLiteral("Add one or more users to the selected group"))->trigger();
+  }
+  QCOMPARE(listed, 0);
+  const QStringList warnings = warningTexts();
+  QCOMPARE(warnings.size(), 1);
+  QVERIFY2(warnings.first().startsWith(told), qPrintable(warnings.first()));
+  QVERIFY(over != nullptr);
+  QCOMPARE(Prompter::prompts().last().window, over);
 }
 
 QTEST_MAIN(TestUserGroupBrowser)

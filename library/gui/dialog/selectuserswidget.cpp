@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <ace/Log_Msg.h>
@@ -275,12 +276,15 @@ void SelectUsersWidget::selectHomeGroups(bool checked) {
   // Ids up to 99999 belong to the system's own accounts, which hold no home groups.
   if (m_userId > 99999) {
     SelectGroupReply reply;
-    if (directSelect(common::SelectGroup, selectHomeGroupsOfKeyHolder(m_userId, m_excludedHomeGroupIds), &reply)) {
+    const common::Ercode failure =
+        checkedSelect(common::SelectGroup, selectHomeGroupsOfKeyHolder(m_userId, m_excludedHomeGroupIds), &reply);
+    if (failure == common::NoEr) {
       for (const Group &group : reply.group())
         m_userGroupsListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/users.png"),
                                                    QString::fromStdString(group.group_name()), GroupItemType,
                                                    GroupDataRole, group));
     }
+    tellUnlistedGroups(failure, QT_TR_NOOP("HomeGroupsNotListedWarning"));
   }
   emit setMode(1);
 }
@@ -292,14 +296,27 @@ void SelectUsersWidget::selectUserGroups(bool checked) {
   m_unselectedUsersListWidget->clear();
   if (m_userId > 99999) {
     SelectUserGroupReply reply;
-    if (directSelect(common::SelectUserGroup, selectOwnedUserGroupsExcept(m_userId, m_excludedUserGroupIds), &reply)) {
+    const common::Ercode failure =
+        checkedSelect(common::SelectUserGroup, selectOwnedUserGroupsExcept(m_userId, m_excludedUserGroupIds), &reply);
+    if (failure == common::NoEr) {
       for (const UserGroup &userGroup : reply.user_group())
         m_userGroupsListWidget->addItem(recordItem(QStringLiteral(":icons/32x32/users_star.png"),
                                                    QString::fromStdString(userGroup.user_group_name()),
                                                    UserGroupItemType, UserGroupDataRole, userGroup));
     }
+    tellUnlistedGroups(failure, QT_TR_NOOP("UserGroupsNotListedWarning"));
   }
   emit setMode(2);
+}
+
+void SelectUsersWidget::tellUnlistedGroups(common::Ercode failure, const char *warning) {
+  if (failure == common::NoEr)
+    return;
+  // The dialog or page may not be shown yet (the groups are listed before it opens): the box
+  // stands over it once it is.
+  QTimer::singleShot(0, this, [this, text = tr(warning).arg(errorCodeText(failure))] {
+    Prompter::warning(this, window()->windowTitle(), text, QMessageBox::Ok);
+  });
 }
 
 void SelectUsersWidget::userGroupsListWidgetItemSelectionChanged() {

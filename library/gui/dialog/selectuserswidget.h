@@ -84,6 +84,9 @@ private:
   common::Ercode includeHomeGroup(const Group &group);
   common::Ercode includeUserGroup(const UserGroup &userGroup);
   common::Ercode includeMembers(const SelectUserRequest &request);
+  // A listing of groups that failed (NoEr: listed) is told, under the warning's key, never
+  // shown as no groups.
+  void tellUnlistedGroups(common::Ercode failure, const char *warning);
   bool isSelectedUser(const User &user) const;
   bool isUnselectedUser(const User &user) const;
 
