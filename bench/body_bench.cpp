@@ -27,7 +27,7 @@
 // Among the bodies are
 // floats and list markers, and an ordinary body whose layout a hook of the tests slows past any
 // deadline: what no count knows is held by the layout's deadline in the worker alone
-// (gui/lib/layouttrial.h). Every child has the worker up before it times, as a session has it
+// (gui/body/layouttrial.h). Every child has the worker up before it times, as a session has it
 // once its first window opened.
 //
 // A second table opens ordinary bodies (a message, documents of 100 KiB and 1 MiB) with the
@@ -44,9 +44,9 @@
 #include "view/documenteditorview.h"
 #include "view/messageeditorview.h"
 #include "view/messagereaderview.h"
-#include "gui/lib/boundedbody.h"
-#include "gui/lib/boundmarks.h"
-#include "gui/lib/layouttrial.h"
+#include "gui/body/boundedbody.h"
+#include "gui/body/boundmarks.h"
+#include "gui/body/layouttrial.h"
 #include "gui/widgets/bodypictures.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"

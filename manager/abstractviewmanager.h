@@ -14,6 +14,11 @@
 #include <cstdint>
 #include <string>
 
+// Whether both error codes of a reply say success.
+inline bool isSuccess(common::Ercode majorErcode, common::Ercode minorErcode) {
+  return majorErcode == common::NoEr && minorErcode == common::NoEr;
+}
+
 // Opens the view windows of one kind: creates them, attaches them to the executive connector,
 // finds, raises and closes them. A manager keeps no list of its windows; it finds them among
 // the application's top-level windows.
@@ -108,6 +113,38 @@ protected:
     closeViews<View>(showsMessage<View>(deleteRequest.message().message_id()));
   }
 
+  // One window per keyring, the rule of the document and folder keyring managers (Traits: the
+  // keyring's kind of key, as KeyringWindow reads it). For a successful select of a record's keys
+  // sent to open its keyring: raise the window open for the record, which keeps its own rows, or
+  // else create one with the reply's keys and show it. A failed or unreadable reply opens nothing:
+  // the window that asked tells it.
+  template <class View, class Traits>
+  void openKeyringView(common::Opcode majorOpcode, common::Opcode minorOpcode, const std::string &request,
+                       common::Ercode majorErcode, common::Ercode minorErcode, const std::string &reply) const {
+    if (majorOpcode != Traits::SelectOpcode || minorOpcode != Traits::OpenKeyringOpcode ||
+        !isSuccess(majorErcode, minorErcode)) {
+      return;
+    }
+    typename Traits::SelectRequest select;
+    if (!select.ParseFromString(request)) {
+      return;
+    }
+    const std::uint32_t id = Traits::keyringId(select);
+    const QList<View *> open = findViews<View>([id](View *view) { return view->id() == id; });
+    if (!open.isEmpty()) {
+      raiseView(open.first());
+      return;
+    }
+    typename Traits::SelectReply selectReply;
+    if (!selectReply.ParseFromString(reply)) {
+      return;
+    }
+    auto *view = new View(id, QString::fromStdString(Traits::keyringName(select)));
+    view->addKeyItems(Traits::keysOf(selectReply));
+    attachView(view);
+    view->show();
+  }
+
   AbstractApplicationComponentBase *application() const { return m_application; }
 
 private:
@@ -119,8 +156,3 @@ private:
 
   AbstractApplicationComponentBase *m_application;
 };
-
-// Whether both error codes of a reply say success.
-inline bool isSuccess(common::Ercode majorErcode, common::Ercode minorErcode) {
-  return majorErcode == common::NoEr && minorErcode == common::NoEr;
-}

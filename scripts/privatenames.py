@@ -16,29 +16,32 @@ after it in its batch.
 2. A file with a using-directive at namespace scope ("using namespace Bits;", in any namespace,
    an anonymous one too) compiles alone, so that the directive reaches no other file: CMake
    keeps it out of the batches, asking this script which files have one.
-3. No name means one thing in one file of a batch and another in another: every name a file
+3. No name means one thing in one file of a layer and another in another: every name a file
    sees at namespace scope (those it declares, private or not, and those of the project headers
    it includes: functions and their overloads, types, variables, using-declarations) is held
-   against every such name of the other files of its batch. A helper "isolatedText(QString &&)"
-   private to one file would otherwise be picked by the calls of the public "isolatedText" in
-   a file after it. Two files may see one name with different meanings only where each is the
-   same entity (a using-declaration of a function its namespace declares; the declarations of
-   one public function from a shared header) or the names stand in different namespaces and
-   neither is private. Member functions are not at namespace scope, and operators are found
-   through their operands' types: neither counts.
+   against every such name of every other file of its layer, whatever batch either compiles in.
+   A helper "isolatedText(QString &&)" private to one file would otherwise be picked by the
+   calls of the public "isolatedText" in a file after it, as soon as the batches put the two
+   together: adding or removing a file moves the boundaries of every batch after it, so the
+   rule is kept over the whole layer, as rule 1 is. Two files may see one name with different
+   meanings only where each is the same entity (a using-declaration of a function its
+   namespace declares; the declarations of one public function from a shared header) or the
+   names stand in different namespaces and neither is private. Member functions are not at
+   namespace scope, and operators are found through their operands' types: neither counts.
 
 Comments, string literals and preprocessor lines are read as nothing; the bodies of functions
 and classes are skipped whole, however they are laid out.
 
-  privatenames.py [ROOT]                checks rule 1 over the layers under ROOT (default: this
-                                        tree); exit 1 on a clash
+  privatenames.py [ROOT]                checks rules 1 and 3 over the layers under ROOT (default:
+                                        this tree); exit 1 on a clash
   privatenames.py --alone FILE...       prints those of the files that must compile alone, one a
                                         line (CMake's configure step asks this)
-  privatenames.py --batches ROOT UNITY-FOLDER...
-                                        checks rule 1 over ROOT, and rules 2 and 3 over each
-                                        batch in the folders (CMake's Unity/ folders of the
-                                        layer targets); exit 1 on any (a build step before the
-                                        layers compile)
+  privatenames.py --batches ROOT [UNITY-FOLDER...]
+                                        checks rules 1 and 3 over the layers under ROOT, and
+                                        rule 2 over each batch in the folders (CMake's Unity/
+                                        folders of the layer targets; none where the files
+                                        compile alone); exit 1 on any (the build step that runs
+                                        in every build folder before the layers compile)
 """
 
 import glob
@@ -321,21 +324,25 @@ def using_directives(text):
     return scan(text)[1]
 
 
+def layer_files(root, layer):
+    """The source files of a layer, in the order of their paths."""
+    found = []
+    for directory, _, files in sorted(os.walk(os.path.join(root, layer))):
+        found.extend(os.path.join(directory, name) for name in sorted(files)
+                     if name.endswith(".cpp"))
+    return found
+
+
 def clashes(root, layers=LAYERS):
     """(layer, name, files) for each private name that two files or more of a layer give, but
     for a name that each of them brings in from the same place."""
     found = []
     for layer in layers:
         owners = defaultdict(dict)
-        folder = os.path.join(root, layer)
-        for directory, _, files in sorted(os.walk(folder)):
-            for name in sorted(files):
-                if name.endswith(".cpp"):
-                    path = os.path.join(directory, name)
-                    with open(path, encoding="utf-8") as source:
-                        for private, meaning, _ in scan(source.read())[0]:
-                            owners[private].setdefault(os.path.relpath(path, root),
-                                                       set()).add(meaning)
+        for path in layer_files(root, layer):
+            with open(path, encoding="utf-8") as source:
+                for private, meaning, _ in scan(source.read())[0]:
+                    owners[private].setdefault(os.path.relpath(path, root), set()).add(meaning)
         for private, files in sorted(owners.items()):
             meanings = set().union(*files.values())
             if len(files) > 1 and (len(meanings) > 1 or None in meanings):
@@ -481,30 +488,28 @@ def harmless(meaning, others):
     return True
 
 
+def differ(mine, theirs):
+    """Whether two files that see one name, the one with the meanings mine and the other with
+    theirs, would mean another thing by it compiled together."""
+    return not (all(harmless(meaning, theirs) for meaning in mine - theirs) and
+                all(harmless(meaning, mine) for meaning in theirs - mine))
+
+
 def namesakes(tree, paths):
-    """(name, path, path) for each name that two of the files (a batch) see with meanings that
-    differ: compiled together, either file would see the other's meanings too."""
+    """(name, path, path) for each name that two of the files see with meanings that differ:
+    compiled together, either file would see the other's meanings too. The files of one layer
+    are held against each other all at once: files that see a name alike are read as one."""
     found = []
-    for index, first in enumerate(paths):
-        for second in paths[index + 1:]:
-            one, other = tree.seen(first), tree.seen(second)
-            for name in sorted(set(one) & set(other)):
-                mine, theirs = set(one[name]), set(other[name])
-                if all(harmless(meaning, theirs) for meaning in mine - theirs) and \
-                        all(harmless(meaning, mine) for meaning in theirs - mine):
-                    continue
-                found.append((name, first, second))
-    return found
-
-
-def batches(folders):
-    """(batch, [path of each file it holds]) for each batch in the folders."""
-    found = []
-    for folder in folders:
-        for batch in sorted(glob.glob(os.path.join(folder, "unity_*.cxx"))):
-            with open(batch, encoding="utf-8") as unity:
-                found.append((batch, [path for path in BATCH_INCLUDE.findall(unity.read())
-                                      if os.path.isfile(path)]))
+    alike = defaultdict(dict)  # name: {the meanings a file sees of it: the first such file}
+    for path in paths:
+        for name, meanings in tree.seen(path).items():
+            alike[name].setdefault(frozenset(meanings), path)
+    for name, files in sorted(alike.items()):
+        views = list(files)
+        for index, mine in enumerate(views):
+            for theirs in views[index + 1:]:
+                if differ(mine, theirs):
+                    found.append((name, files[mine], files[theirs]))
     return found
 
 
@@ -518,15 +523,18 @@ def described(meaning):
     return meaning[1]
 
 
-def check_namesakes(root, folders):
+def check_namesakes(root, layers=LAYERS, told=()):
+    """Rule 3 over the layers under root, but for the (layer, name) pairs told already."""
     tree = Tree(root)
     found = []
-    for batch, paths in batches(folders):
-        for name, first, second in namesakes(tree, paths):
-            found.append((batch, name, first, second))
-            print("privatenames: '%s' means one thing in %s and another in %s, which compile "
-                  "together in the batch %s:"
-                  % (name, tree.relative(first), tree.relative(second), batch))
+    for layer in layers:
+        for name, first, second in namesakes(tree, layer_files(root, layer)):
+            if (layer, name) in told:
+                continue
+            found.append((name, first, second))
+            print("privatenames: '%s' means one thing in %s and another in %s, two files of %s, "
+                  "which any batch may put together:"
+                  % (name, tree.relative(first), tree.relative(second), layer))
             for path in (first, second):
                 for meaning, where in sorted(tree.seen(path)[name].items(), key=lambda x: x[1]):
                     print("privatenames:   %s sees %s: %s" % (tree.relative(path), where,
@@ -535,11 +543,11 @@ def check_namesakes(root, folders):
         print("privatenames: give the file's own one a name of its own, or share one "
               "declaration in a header")
         return 1
+    print("privatenames: no name means one thing in one file of a layer and another in another")
     return 0
 
 
-def check_clashes(root):
-    found = clashes(root)
+def check_clashes(found):
     for layer, name, paths in found:
         print("privatenames: %s: '%s' is private to %d files: %s"
               % (layer, name, len(paths), ", ".join(paths)))
@@ -548,6 +556,14 @@ def check_clashes(root):
         return 1
     print("privatenames: every private name of a layer belongs to one file")
     return 0
+
+
+def check_layers(root):
+    """Rules 1 and 3 over the layers under root: 1 on a clash. A name private to two files is
+    told once, by rule 1."""
+    found = clashes(root)
+    return max(check_clashes(found),
+               check_namesakes(root, told={(layer, name) for layer, name, _ in found}))
 
 
 def check_batches(folders):
@@ -569,8 +585,8 @@ def main(argv):
             print(path)
         return 0
     if len(argv) > 2 and argv[1] == "--batches":
-        return max(check_clashes(argv[2]), check_batches(argv[3:]), check_namesakes(argv[2], argv[3:]))
-    return check_clashes(argv[1] if len(argv) > 1 else os.path.join(here, ".."))
+        return max(check_layers(argv[2]), check_batches(argv[3:]))
+    return check_layers(argv[1] if len(argv) > 1 else os.path.join(here, ".."))
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "model/itemtype.h"
 #include "documentopening.h"
 #include "keyopening.h"
+#include "listitemrecords.h"
 #include "core/keyrequests.h"
 #include "gui/lib/prompter.h"
 #include "network/registry.h"
@@ -61,8 +62,6 @@
 #include "dialog/createfolderdialog.h"
 
 namespace {
-
-const char *const DocumentMimeType = "vorn/proto/Document";
 
 template <class Record>
 bool parse(Record &record, const std::string &bytes) {
@@ -347,7 +346,7 @@ std::vector<FolderKey> DocumentBrowserView::shortcutFolderKeys() const {
 
 bool DocumentBrowserView::clipboardHoldsDocument() {
   const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  return data != nullptr && data->hasFormat(QLatin1String(DocumentMimeType));
+  return data != nullptr && data->hasFormat(QLatin1String(ListItemRecords::DocumentMimeType));
 }
 
 void DocumentBrowserView::setActionStates(std::initializer_list<std::pair<QAction *, bool>> states) {
@@ -773,15 +772,16 @@ void DocumentBrowserView::deleteDocument(const Document &document) {
 
 void DocumentBrowserView::copyDocument(const Document &document) {
   auto *data = new QMimeData;
-  data->setData(QLatin1String(DocumentMimeType), QByteArray::fromStdString(document.SerializeAsString()));
+  data->setData(QLatin1String(ListItemRecords::DocumentMimeType),
+                QByteArray::fromStdString(document.SerializeAsString()));
   QApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
 
 void DocumentBrowserView::pasteItem() {
   const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-  if (data == nullptr || !data->hasFormat(QLatin1String(DocumentMimeType)))
+  if (data == nullptr || !data->hasFormat(QLatin1String(ListItemRecords::DocumentMimeType)))
     return;
-  const QByteArray bytes = data->data(QLatin1String(DocumentMimeType));
+  const QByteArray bytes = data->data(QLatin1String(ListItemRecords::DocumentMimeType));
   Document copied;
   if (!copied.ParseFromArray(bytes.constData(), bytes.size())) {
     ACE_ERROR((LM_ERROR, ACE_TEXT("%N:%l: document.ParseFromString() error \n")));

@@ -45,13 +45,6 @@ public:
   static constexpr int MaximumBodySize = 0x800000;
 
 signals:
-  void exportToTextFile(QString pathName);
-  void exportToPdfFile(QString pathName);
-  void print(QString fileName);
-  void printPreview(QString fileName);
-  void cutToClipboard();
-  void copyToClipboard();
-  void pasteFromClipboard();
   void addUrl(Url url);
 
 public slots:

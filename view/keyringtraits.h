@@ -20,7 +20,9 @@
 #include "insertdocumentkeyrequest.pb.h"
 #include "insertfolderkeyrequest.pb.h"
 #include "selectdocumentkeyreply.pb.h"
+#include "selectdocumentkeyrequest.pb.h"
 #include "selectfolderkeyreply.pb.h"
+#include "selectfolderkeyrequest.pb.h"
 #include "updatedocumentkeyrequest.pb.h"
 #include "updatefolderkeyrequest.pb.h"
 
@@ -32,7 +34,8 @@
 // writer, the key requests and their opcodes, the item model and tree that show the rows, and
 // how a key is read from a row (read: a copy as a save sends it; keyOf: the row's own) and given to one
 // (fill, shared with the caller until the row changes it), and the select of the whole keyring
-// with its reply (selectKeyring, keysOf); see KeyringRows and KeyringWindow.
+// with its reply (selectKeyring, keysOf) and the record it names (keyringId, keyringName; sent
+// with OpenKeyringOpcode, it opens the keyring's window); see KeyringRows and KeyringWindow.
 
 struct DocumentKeyringTraits {
   using Key = DocumentKey;
@@ -48,6 +51,8 @@ struct DocumentKeyringTraits {
   static constexpr common::Opcode UpdateOpcode = common::UpdateDocumentKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteDocumentKey;
   static constexpr common::Opcode SelectOpcode = common::SelectDocumentKey;
+  static constexpr common::Opcode OpenKeyringOpcode = common::OpenDocumentKeyring;
+  using SelectRequest = SelectDocumentKeyRequest;
 
   static SelectDocumentKeyRequest selectKeyring(std::uint32_t documentId, const std::string &documentName) {
     Document document;
@@ -56,6 +61,8 @@ struct DocumentKeyringTraits {
     return selectDocumentKeyring(document);
   }
   static const auto &keysOf(const SelectReply &reply) { return reply.document_key(); }
+  static std::uint32_t keyringId(const SelectRequest &select) { return select.document_id(); }
+  static const std::string &keyringName(const SelectRequest &select) { return select.document_name(); }
 
   static std::uint32_t userId(const Key &key) { return key.document_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.document_key_document_id(); }
@@ -103,6 +110,8 @@ struct FolderKeyringTraits {
   static constexpr common::Opcode UpdateOpcode = common::UpdateFolderKey;
   static constexpr common::Opcode DeleteOpcode = common::DeleteFolderKey;
   static constexpr common::Opcode SelectOpcode = common::SelectFolderKey;
+  static constexpr common::Opcode OpenKeyringOpcode = common::OpenFolderKeyring;
+  using SelectRequest = SelectFolderKeyRequest;
 
   static SelectFolderKeyRequest selectKeyring(std::uint32_t folderId, const std::string &folderName) {
     Folder folder;
@@ -111,6 +120,8 @@ struct FolderKeyringTraits {
     return selectFolderKeyring(folder);
   }
   static const auto &keysOf(const SelectReply &reply) { return reply.folder_key(); }
+  static std::uint32_t keyringId(const SelectRequest &select) { return select.folder_id(); }
+  static const std::string &keyringName(const SelectRequest &select) { return select.folder_name(); }
 
   static std::uint32_t userId(const Key &key) { return key.folder_key_user_id(); }
   static std::uint32_t recordId(const Key &key) { return key.folder_key_folder_id(); }

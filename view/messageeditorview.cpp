@@ -1,8 +1,8 @@
 #include "messageeditorview.h"
 
 #include "gui/dialog/directselect.h"
-#include "gui/lib/boundedbody.h"
-#include "gui/lib/boundmarks.h"
+#include "gui/body/bodybounds.h"
+#include "gui/body/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/isolatedtext.h"
 #include "listitemrecords.h"

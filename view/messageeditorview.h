@@ -63,16 +63,6 @@ public:
   // Bodies above this many UTF-8 bytes are not saved.
   static constexpr int MaximumBodyBytes = 0x800000;
 
-signals:
-  // Routed to the pane that has the focus.
-  void exportToTextFile(QString pathName);
-  void exportToPdfFile(QString pathName);
-  void print(QString fileName);
-  void printPreview(QString fileName);
-  void cutToClipboard();
-  void copyToClipboard();
-  void pasteFromClipboard();
-
 public slots:
   // Detached documents and message updates.
   void processReply(common::Opcode majorOpcode, common::Opcode minorOpcode = common::NoOp,

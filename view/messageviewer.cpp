@@ -1,7 +1,7 @@
 #include "messageviewer.h"
 
-#include "gui/lib/boundedbody.h"
-#include "gui/lib/boundmarks.h"
+#include "gui/body/boundedbody.h"
+#include "gui/body/boundmarks.h"
 #include "gui/lib/directexchange.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/isolatedtext.h"

@@ -445,20 +445,5 @@ bool RestoreDocumentSelectDocumentWizardPage::validatePage() {
   if (m_selectedFolderRadioButton->isChecked())
     return true;
 
-  const std::uint32_t folderId = document->data(DocumentFolderIdRole).toUInt();
-  if (folderHasDocumentNamed(folderId, name)) {
-    Prompter::warning(
-        this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
-        QCoreApplication::translate("RestoreDocumentWizard", "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
-        QMessageBox::Ok);
-    return false;
-  }
-  if (folderId == 0)
-    return true;
-  const Folder folder = findFolder(folderId);
-  if (folder.folder_id() == 0)
-    return false;
-  restore->setProperty("documentFolderId", uint(folder.folder_id()));
-  restore->setProperty("documentFolderName", QString::fromStdString(folder.folder_name()));
-  return true;
+  return takeTargetFolder(this, restore, document->data(DocumentFolderIdRole).toUInt(), name);
 }

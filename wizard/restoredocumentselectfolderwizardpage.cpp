@@ -3,7 +3,6 @@
 #include "core/documentrequests.h"
 #include "gui/lib/helpers.h"
 #include "model/itemdatarole.h"
-#include "gui/lib/prompter.h"
 #include "gui/lib/sharedicon.h"
 #include "model/recordmetatypes.h"
 #include "network/registry.h"
@@ -155,19 +154,5 @@ bool RestoreDocumentSelectFolderWizardPage::validatePage() {
       return false;
     folderId = value.value<Folder>().folder_id();
   }
-  if (folderHasDocumentNamed(folderId, restore->property("documentName").toString())) {
-    Prompter::warning(
-        this, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
-        QCoreApplication::translate("RestoreDocumentWizard", "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
-        QMessageBox::Ok);
-    return false;
-  }
-  if (folderId == 0)
-    return true;
-  const Folder folder = findFolder(folderId);
-  if (folder.folder_id() == 0)
-    return false;
-  restore->setProperty("documentFolderId", uint(folder.folder_id()));
-  restore->setProperty("documentFolderName", QString::fromStdString(folder.folder_name()));
-  return true;
+  return takeTargetFolder(this, restore, folderId, restore->property("documentName").toString());
 }

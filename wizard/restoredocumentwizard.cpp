@@ -2,6 +2,7 @@
 
 #include "core/documentrequests.h"
 #include "gui/lib/helpers.h"
+#include "gui/lib/prompter.h"
 #include "gui/lib/sqldatetimereader.h"
 #include "network/registry.h"
 #include "restoredocumentselectdocumentwizardpage.h"
@@ -105,6 +106,24 @@ bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName)
   SelectDocumentReply reply;
   // One record or more: the name is taken, so no second document of it can be restored there.
   return result.answered && reply.ParseFromString(result.reply) && reply.document_size() > 0;
+}
+
+bool takeTargetFolder(QWizardPage *page, QWizard *restore, std::uint32_t folderId, const QString &documentName) {
+  if (folderHasDocumentNamed(folderId, documentName)) {
+    Prompter::warning(
+        page, QCoreApplication::translate("QWizardPage", "RestoreDocumentSelectFolderWizardPageTitle"),
+        QCoreApplication::translate("RestoreDocumentWizard", "FolderIsParentOfDocumentWithNameOfDocumentToBeRestored"),
+        QMessageBox::Ok);
+    return false;
+  }
+  if (folderId == 0)
+    return true;
+  const Folder folder = findFolder(folderId);
+  if (folder.folder_id() == 0)
+    return false;
+  restore->setProperty("documentFolderId", uint(folder.folder_id()));
+  restore->setProperty("documentFolderName", QString::fromStdString(folder.folder_name()));
+  return true;
 }
 
 QString localDateTimeText(const std::string &serverDateTime) {

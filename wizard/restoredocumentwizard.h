@@ -67,6 +67,12 @@ Folder findFolder(std::uint32_t folderId);
 // documents of that name; a failed select answers false.
 bool folderHasDocumentNamed(std::uint32_t folderId, const QString &documentName);
 
+// Takes the user's folder of that id (0: the top level) as the one that receives the document
+// named documentName: into the restore wizard's documentFolderId and documentFolderName (left 0
+// and empty for the top level). False, and the user told over the page, where the folder already
+// holds a document of that name; false where the folder is not found.
+bool takeTargetFolder(QWizardPage *page, QWizard *restore, std::uint32_t folderId, const QString &documentName);
+
 // A server date-time text (UTC) as local time in the "QDateTimeFormat"; empty when the text
 // does not parse. A list reads its rows with one reader (the time zone looked up once).
 QString localDateTimeText(const std::string &serverDateTime);

@@ -20,8 +20,9 @@
 // beside a wide cell, links, line breaks) take this target most of its second, as they take the
 // windows, where body_bench measures them against a plain body of their size.
 
-#include "gui/lib/boundedbody.h"
-#include "gui/lib/boundmarks.h"
+#include "gui/body/bodyprinting.h"
+#include "gui/body/boundedbody.h"
+#include "gui/body/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/widgets/textdocument.h"
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// Bodies whose text runs past the word or paragraph bounds of the windows (boundedbody.h), so
+// Bodies whose text runs past the word or paragraph bounds of the windows (bodybounds.h), so
 // that every window shows them with the bounds' marks in them; each sits between two short
 // paragraphs, the last a word to edit. What leaves a window (saved, copied, exported, printed)
 // must be each body as it came.

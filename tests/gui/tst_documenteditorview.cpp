@@ -8,7 +8,7 @@
 #include "longrunbodies.h"
 
 #include "core/clock.h"
-#include "gui/lib/boundedbody.h"
+#include "gui/body/bodybounds.h"
 #include "gui/lib/prompter.h"
 #include "gui/lib/settings.h"
 #include "gui/lib/sqldatetimereader.h"

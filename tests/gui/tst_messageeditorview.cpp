@@ -8,7 +8,7 @@
 #include "writtenorder.h"
 
 #include "core/cannedrequests.h"
-#include "gui/lib/boundedbody.h"
+#include "gui/body/bodybounds.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/simplifiedbodynotice.h"

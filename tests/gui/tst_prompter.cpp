@@ -178,6 +178,19 @@ void TestPrompter::unscriptedDialogsGiveWhatWasEntered_data() {
     dialog->accept();
   };
   const Answering cancelled = [](QDialog *dialog) { dialog->reject(); };
+  // A failure told over a window that has just closed (a reply that came after the close): the
+  // window opens no dialog any more, but its message boxes still tell.
+  const Entering failureOverClosedWindow = [](bool *ok) {
+    QWidget window;
+    window.show();
+    window.close();
+    *ok = Prompter::warning(&window, QStringLiteral("Save"), QStringLiteral("The document was not saved.")) ==
+          QMessageBox::Ok;
+    return QString();
+  };
+  const Answering acknowledged = [](QDialog *dialog) {
+    qobject_cast<QMessageBox *>(dialog)->button(QMessageBox::Ok)->click();
+  };
 
   QTest::newRow("text") << text << typed(QStringLiteral("Projects")) << "Projects" << true;
   QTest::newRow("text, cancelled") << text << cancelled << QString() << false;
@@ -186,15 +199,20 @@ void TestPrompter::unscriptedDialogsGiveWhatWasEntered_data() {
   QTest::newRow("integer, cancelled") << integer << cancelled << "50" << false;
   QTest::newRow("file name") << saveName << chosen << report << true;
   QTest::newRow("file name, cancelled") << saveName << cancelled << QString() << false;
+  QTest::newRow("failure box over a window that has just closed")
+      << failureOverClosedWindow << acknowledged << QString() << true;
 }
 
 // The input dialogs and file choosers the prompter runs itself give what the toolkit's own
-// functions would: the value entered when accepted, the empty text or the given value when not.
+// functions would: the value entered when accepted, the empty text or the given value when not;
+// a message box shows and gives the button clicked.
 void TestPrompter::unscriptedDialogsGiveWhatWasEntered() {
   QFETCH(Entering, enter);
   QFETCH(Answering, answer);
   bool answered = false;
-  QTimer::singleShot(0, [&] {
+  // Gone with the row: a dialog that never showed leaves no answer behind for the next.
+  QObject row;
+  QTimer::singleShot(0, &row, [&] {
     auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
     if (dialog == nullptr)
       return;

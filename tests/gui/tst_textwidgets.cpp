@@ -3,7 +3,7 @@
 #include "gui/widgets/abstracttextreader.h"
 #include "longrunbodies.h"
 #include "tests/testsupport/guitestsupport.h"
-#include "gui/lib/boundmarks.h"
+#include "gui/body/boundmarks.h"
 #include "gui/lib/helpers.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"

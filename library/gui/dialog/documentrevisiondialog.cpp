@@ -1,7 +1,7 @@
 #include "documentrevisiondialog.h"
 #include "gui/lib/freedmemory.h"
 
-#include "gui/lib/boundedbody.h"
+#include "gui/body/boundedbody.h"
 #include "gui/lib/helpers.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"

@@ -1,6 +1,6 @@
 #include "helpers.h"
 
-#include "gui/lib/boundedbody.h"
+#include "gui/body/boundedbody.h"
 #include "gui/log/logevent.h"
 
 #include <QCoreApplication>

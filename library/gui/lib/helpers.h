@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boundedbody.h"
+#include "gui/body/boundedbody.h"
 #include "network/buscodes.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "abstracttexteditor.h"
 
 #include "abstracttexteditorview.h"
-#include "gui/lib/boundmarks.h"
+#include "gui/body/boundmarks.h"
 #include "selectionmimedata.h"
 
 #include <QAction>

@@ -51,6 +51,15 @@ signals:
   void setAlignment(Qt::Alignment alignment);
   // The resource path of an icon to insert.
   void insertIcon(QString iconPath);
+  // The window's export, print and clipboard commands, each once the window has allowed it: to
+  // the pane that does the work (TextPaneWiring), which reports the amount back for the audit.
+  void exportToTextFile(QString pathName);
+  void exportToPdfFile(QString pathName);
+  void print(QString fileName);
+  void printPreview(QString fileName);
+  void cutToClipboard();
+  void copyToClipboard();
+  void pasteFromClipboard();
 
 protected slots:
   void formatAlignment(QAction *action);

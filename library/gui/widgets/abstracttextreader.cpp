@@ -1,8 +1,8 @@
 #include "abstracttextreader.h"
 
 #include "bodypictures.h"
-#include "gui/lib/boundmarks.h"
-#include "gui/lib/boundedbody.h"
+#include "gui/body/boundmarks.h"
+#include "gui/body/bodyprinting.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"

@@ -38,17 +38,17 @@ bool nameWalk = false;
 std::function<void()> beforeResolve;
 
 // A file descriptor closed when it goes.
-class Descriptor {
+class ClosingDescriptor {
 public:
-  explicit Descriptor(int fd = -1) : m_fd(fd) {}
-  Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-  Descriptor &operator=(Descriptor &&other) noexcept {
+  explicit ClosingDescriptor(int fd = -1) : m_fd(fd) {}
+  ClosingDescriptor(ClosingDescriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+  ClosingDescriptor &operator=(ClosingDescriptor &&other) noexcept {
     std::swap(m_fd, other.m_fd);
     return *this;
   }
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-  ~Descriptor() {
+  ClosingDescriptor(const ClosingDescriptor &) = delete;
+  ClosingDescriptor &operator=(const ClosingDescriptor &) = delete;
+  ~ClosingDescriptor() {
     if (m_fd >= 0)
       ::close(m_fd);
   }
@@ -65,7 +65,7 @@ enum class Found { Nothing, Refused, Picture };
 // Opens a directory beneath root, following no symbolic link at any level (nor "..", which a
 // clean relative name no longer holds). On failure *error is the reason: ENOENT when a
 // directory on the way is not there.
-Descriptor openDirectoryBeneath(int root, const QByteArray &directory, int *error) {
+ClosingDescriptor openDirectoryBeneath(int root, const QByteArray &directory, int *error) {
   constexpr int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
   if (!directory.isEmpty() && !nameWalk) {
     open_how how = {};
@@ -75,16 +75,16 @@ Descriptor openDirectoryBeneath(int root, const QByteArray &directory, int *erro
     *error = errno;
     // Kernels before 5.6 lack the call; some container filters answer EPERM for it.
     if (fd >= 0 || (*error != ENOSYS && *error != EPERM))
-      return Descriptor(static_cast<int>(fd));
+      return ClosingDescriptor(static_cast<int>(fd));
   }
   // One name at a time, each opened beneath the one before and refused when it is a link.
-  Descriptor current(::openat(root, ".", flags));
+  ClosingDescriptor current(::openat(root, ".", flags));
   *error = errno;
   if (!directory.isEmpty()) {
     for (const QByteArray &part : directory.split('/')) {
       if (!current.isValid())
         break;
-      Descriptor next(::openat(current.get(), part.constData(), flags));
+      ClosingDescriptor next(::openat(current.get(), part.constData(), flags));
       *error = errno;
       current = std::move(next);
     }
@@ -101,7 +101,7 @@ Found readBeneath(int root, const QString &name, QByteArray *bytes) {
   const int slash = local.lastIndexOf('/');
   const QByteArray leaf = local.mid(slash + 1);
   int error = 0;
-  const Descriptor directory = openDirectoryBeneath(root, slash < 0 ? QByteArray() : local.left(slash), &error);
+  const ClosingDescriptor directory = openDirectoryBeneath(root, slash < 0 ? QByteArray() : local.left(slash), &error);
   if (!directory.isValid())
     return error == ENOENT ? Found::Nothing : Found::Refused;
 
@@ -111,7 +111,7 @@ Found readBeneath(int root, const QString &name, QByteArray *bytes) {
   if (!S_ISREG(seen.st_mode) || seen.st_size > MaximumPictureBytes)
     return Found::Refused;
 
-  const Descriptor file(
+  const ClosingDescriptor file(
       ::openat(directory.get(), leaf.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   struct stat opened = {};
   if (!file.isValid() || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
@@ -138,7 +138,7 @@ QByteArray pictureBytes(const QString &name) {
   ++lookupCount;
   for (const QString &directory : QDir::searchPaths(PicturesPrefix)) {
     // The directory itself is the user's choice and may be reached through a link.
-    const Descriptor root(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const ClosingDescriptor root(::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root.isValid())
       continue;
     if (beforeResolve)

@@ -1,6 +1,6 @@
 #include "textdocument.h"
 
-#include "gui/lib/layouttrial.h"
+#include "gui/body/layouttrial.h"
 
 #include <QFont>
 #include <QPointer>

@@ -38,7 +38,7 @@ struct JoinedSigns {
 
 // The HTML that begins a paragraph of joined lines: a paragraph whose line ends and tabs are each
 // shown as a sign (the plain form of a simplified body shows its lines so past a number of them,
-// where a line's end or a run of tabs would each cost the layout a line, see boundedbody.h); the
+// where a line's end or a run of tabs would each cost the layout a line, see bodybounds.h); the
 // mark itself is a zero width space, as a break is. Once the toolkit has read the HTML,
 // markJoinedLines gives the text after the mark the format of joined lines (holdsSigns), and only
 // in text of that format is a sign a sign: every output but printing makes each such sign the
@@ -61,6 +61,9 @@ bool namesMark(const QString &html);
 // receives is taken for a sign, wherever it stands; the editor also keeps the format of joined
 // lines from the text pasted beside them, which the toolkit would give it.
 void markJoinedLines(QTextDocument &document);
+// Reads the HTML of a bounded body into the document (setHtml), the text of its joined lines, if
+// any, marked as theirs (markJoinedLines).
+void setHtml(QTextDocument &document, const QString &html);
 // Whether the format carries the signs of joined lines: that of their text, or of text typed
 // beside it that kept them (without the object type, so that its characters are no signs).
 bool holdsSigns(const QTextCharFormat &format);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "boundedbody.h"
+#include "bodybounds.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -10,7 +10,7 @@
 class QTextDocument;
 
 // What the toolkit made of a body: its parsed document, every style sheet, attribute and unit
-// resolved, walked without laying it out. The budgets of the whole body (boundedbody.h) are held
+// resolved, walked without laying it out. The budgets of the whole body (bodybounds.h) are held
 // against what the walk finds, not against a list of markup constructs: whatever spelling made a
 // margin, a block, a narrow column or a font, the document holds it resolved.
 namespace ParsedBody {
@@ -56,7 +56,7 @@ struct Measure {
   qint64 markerCharacters = 0;
 };
 
-// The budgets of the whole body (boundedbody.h), each with the count of a Measure it holds. Both
+// The budgets of the whole body (bodybounds.h), each with the count of a Measure it holds. Both
 // guards hold the same table: the markup pass counts into a Measure what it reads from the tags
 // (blocks, list items, cells, places, line breaks, inline elements as runs, the extent and the
 // width of a line that does not wrap), the walk what the toolkit made (the same but the line's

@@ -1,6 +1,6 @@
 #include "layouttrial.h"
 
-#include "boundedbody.h"
+#include "bodyprinting.h"
 #include "gui/widgets/textdocument.h"
 
 #include <QAbstractTextDocumentLayout>

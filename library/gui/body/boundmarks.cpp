@@ -466,6 +466,12 @@ void markJoinedLines(QTextDocument &document) {
   document.setModified(modified);
 }
 
+void setHtml(QTextDocument &document, const QString &html) {
+  document.setHtml(html);
+  if (namesMark(html))
+    markJoinedLines(document);
+}
+
 bool namesMark(const QString &html) { return html.contains(namePrefix()); }
 
 QTextCharFormat unmarked(QTextCharFormat format) {

@@ -1,6 +1,6 @@
 #include "parsedbody.h"
 
-#include "boundedbody.h"
+#include "bodybounds.h"
 #include "boundmarks.h"
 
 #include <QFont>

@@ -2,13 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-#include <memory>
-#include <optional>
-
-class QPagedPaintDevice;
-class QTextDocument;
-
 // The bounds every window applies to a body, before the toolkit reads it and after. A body (of a
 // document, a message, a chain of messages, a revision) is written by another user, so it is
 // outside input to whoever opens it; the toolkit's HTML reader and layout recurse per nesting
@@ -224,135 +217,11 @@ struct BoundedBody {
   bool laidOutTooSlowly = false;
 };
 
-// A body as every window shows it. First one linear pass that reads tags as the toolkit's reader
-// does: inline elements nested past MaximumDepth, and tables past MaximumTableDepth, lose their
-// tags (with the tags of what they hold), their text staying where it was; runs of text longer
-// than MaximumWordLength without a break get a zero width space, and paragraphs longer than
-// MaximumParagraphLength (pictures counted in) are split, both as marks that the outputs take out
-// again (boundmarks.h), never before a character of white space; pictures past MaximumPictures
-// lose their tags; cell spans, widths, heights, cell padding and spacing and borders out of
-// bounds are set to the bound (a column span to what is left of its row's columns), and so are
-// the sizes a style attribute or a style sheet names; an attribute whose value is a data:
-// address, and a style attribute or style sheet naming one, lose their value; a style that would
-// hide the text it styles (-qt-paragraph-type: empty, anywhere but on an element holding at most
-// a line break) loses that declaration. Where an element that lost its tags would have begun a
-// paragraph, or a table's cell, the text goes on on a new line (a line break). Where the markup
-// would pass a budget for the whole body, or nests a block past MaximumDepth, the body is shown in
-// its plain form: plainBody of its text as the toolkit's reader makes it, read from every element
-// however deep. Then the toolkit reads what the pass let through into document (which must not be
-// laid out yet: a new TextDocument, or one no window shows), and the document is walked
-// (parsedbody.h), while the worker lays what the pass let through out (layouttrial.h; not for a
-// TextDocument that reads no pictures, which is only written out again); past a budget for the
-// whole body, or where that layout did not end in its time, the document is given the plain form
-// of its own text instead (plainBody of its text without the marks). simplified is set whenever the body
-// shown is not the body as it came; everything else is kept as it is, so a body within the bounds
-// comes back unchanged (the same text) and document holds it as setHtml would have read it, the
-// text of its joined lines, if any, marked as theirs (BoundMarks::markJoinedLines). Applying it
-// twice changes nothing more.
-BoundedBody boundBody(const QString &html, QTextDocument &document);
-
-// The same, read into a document of the windows' kind (TextDocument) that the caller does not
-// get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
-BoundedBody boundBody(const QString &html);
-
-// A page that joins messages' header blocks and bodies in one text, read into document as
-// boundBody reads a body, and then drawn only in its own places: every value of it that would
-// draw a body over a header line, its own message's or another's, or out of sight is bounded
-// (ParsedBody::keepInPlace). Where that changed anything, the page is told simplified: the form
-// shown is not the bodies as they came. html is what the toolkit read, before those bounds; the
-// page's text is the same with them as without.
-BoundedBody boundPage(const QString &html, QTextDocument &document);
-// The same, the page held to keep as the toolkit first read it (before it is walked or its layout
-// waited for): nothing when keep refuses it, and the layout tried for it is then given up.
-std::optional<BoundedBody> boundPage(const QString &html, QTextDocument &document,
-                                     const std::function<bool(const QTextDocument &)> &keep);
-
-// The plain form of a whole body from its text (a document's toPlainText or toRawText, or any
-// text: paragraphs ended by U+2029 or a line feed, lines by U+2028, a table's cells and ends by
-// U+FDD0 and U+FDD1, a picture U+FFFC): every character of it but pictures, white space as it stands, and
-// every line's end a paragraph's; the first MaximumPlainLines lines as paragraphs and the rest as
-// joined lines (boundmarks.h). It holds within the bounds of each element (their marks are put
-// in) and is told simplified; the outputs give the text as it came (the ends of joined lines as
-// line breaks), but printing, which prints joined lines as they are shown, once boundBody has read
-// it into a document (whose signs are then marked as signs). It begins with simplifiedPartMark(),
-// and where the text is of pictures alone, tells picturesLeftOut (as does boundBody of a page
-// joining it with others).
-BoundedBody plainBody(const QString &text);
-
-// The HTML of boundBody.
-QString boundedBodyHtml(const QString &html);
-
 // The comment that goes before a body bounded on its own and shown simplified when a page joins
 // it with others, and before the plain form of a body: boundBody tells such a page or form
 // simplified too, and changes nothing else for it.
 const QString &simplifiedPartMark();
 
-// What a document (a body as it stands in a window, or a part of it) is printed or exported to a
-// PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
-// side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
-// with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
-// worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
-// (simplified holds it, a document of the windows' kind). A body that is only long prints as it
-// is: how many pages it takes is what the layout makes of it (BodyPrinting).
-struct PrintedBody {
-  std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
-};
-PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device);
-
-// Prints a document on the device as the windows print it, in steps a window runs one at a time
-// (between them it stays painted and may cancel): the document as it stands, or its plain form
-// where the bounds of a printed body ask for it (boundPrintedBody), without the bounds' marks
-// (BoundMarks::printableCopy); on the device's pages as the toolkit prints a document (a copy laid
-// out at the page's size, 2 cm of margin, the page's number under it; of a printer, the pages of
-// its range). First the copy is laid out, a few blocks a step, then each step prints a page. The
-// toolkit lays a document out in fixed point of 2^31 / 64 device units (some 2,400 pages at 1,200
-// dots an inch) and past that silently loses pages: a document whose layout reaches the range is
-// not printed at all (nothing is written to the device), and the user is to be told, with
-// mostPages. The device is opened for painting only once the layout is whole.
-class BodyPrinting {
-public:
-  enum class Stage {
-    LayingOut,     // the copy laid out up to laidOut()
-    Printing,      // printedPages() of pages() printed
-    Printed,       // every page printed, the device closed
-    PastTheRange,  // the layout reached the toolkit's range: nothing printed
-    Failed         // the device could not be painted on, or refused a new page
-  };
-  BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device);
-  ~BodyPrinting();
-  BodyPrinting(const BodyPrinting &) = delete;
-  BodyPrinting &operator=(const BodyPrinting &) = delete;
-
-  // Does the next step (some tens of milliseconds of layout, or one page) and returns the stage
-  // after it; a stage past Printing does nothing more.
-  Stage step();
-  Stage stage() const;
-  // The pages are painted on device instead, of the same size and resolution as the device laid
-  // out for (a file opened only once the layout is known to fit); before the first page.
-  void printOn(QPagedPaintDevice &device);
-  // Ends the painting on the device where pages were begun and not all printed (cancelled): the
-  // caller discards what was written. The destructor does it too.
-  void close();
-  // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
-  // printed, and the most pages of the device's size that the layout's range holds.
-  double laidOut() const;
-  int pages() const;
-  int printedPages() const;
-  int mostPages() const;
-
-private:
-  struct State;
-  std::unique_ptr<State> m_state;
-};
-
-// Prints the document on the device in one go (BodyPrinting's steps one after the other). False,
-// printing nothing, when its layout reaches the toolkit's range.
-bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device);
-
-// The markup pass of boundBody alone (the body is not read by the toolkit nor walked): the bounds
-// of each element, and the plain form where the markup passes a budget of the whole body.
-BoundedBody boundMarkup(const QString &html);
-
-// A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
-// with an ellipsis after it when longer, otherwise unchanged.
-QString boundedHeaderText(const QString &text);
+// The comment that goes after simplifiedPartMark() in the plain form of a body of pictures alone
+// (BoundedBody::picturesLeftOut).
+const QString &picturesLeftOutMark();

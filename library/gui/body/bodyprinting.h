@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+
+class QPagedPaintDevice;
+class QTextDocument;
+
+// What a document (a body as it stands in a window, or a part of it) is printed or exported to a
+// PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
+// side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
+// with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
+// worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
+// (simplified holds it, a document of the windows' kind). A body that is only long prints as it
+// is: how many pages it takes is what the layout makes of it (BodyPrinting).
+struct PrintedBody {
+  std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
+};
+PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device);
+
+// Prints a document on the device as the windows print it, in steps a window runs one at a time
+// (between them it stays painted and may cancel): the document as it stands, or its plain form
+// where the bounds of a printed body ask for it (boundPrintedBody), without the bounds' marks
+// (BoundMarks::printableCopy); on the device's pages as the toolkit prints a document (a copy laid
+// out at the page's size, 2 cm of margin, the page's number under it; of a printer, the pages of
+// its range). First the copy is laid out, a few blocks a step, then each step prints a page. The
+// toolkit lays a document out in fixed point of 2^31 / 64 device units (some 2,400 pages at 1,200
+// dots an inch) and past that silently loses pages: a document whose layout reaches the range is
+// not printed at all (nothing is written to the device), and the user is to be told, with
+// mostPages. The device is opened for painting only once the layout is whole.
+class BodyPrinting {
+public:
+  enum class Stage {
+    LayingOut,     // the copy laid out up to laidOut()
+    Printing,      // printedPages() of pages() printed
+    Printed,       // every page printed, the device closed
+    PastTheRange,  // the layout reached the toolkit's range: nothing printed
+    Failed         // the device could not be painted on, or refused a new page
+  };
+  BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device);
+  ~BodyPrinting();
+  BodyPrinting(const BodyPrinting &) = delete;
+  BodyPrinting &operator=(const BodyPrinting &) = delete;
+
+  // Does the next step (some tens of milliseconds of layout, or one page) and returns the stage
+  // after it; a stage past Printing does nothing more.
+  Stage step();
+  Stage stage() const;
+  // The pages are painted on device instead, of the same size and resolution as the device laid
+  // out for (a file opened only once the layout is known to fit); before the first page.
+  void printOn(QPagedPaintDevice &device);
+  // Ends the painting on the device where pages were begun and not all printed (cancelled): the
+  // caller discards what was written. The destructor does it too.
+  void close();
+  // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
+  // printed, and the most pages of the device's size that the layout's range holds.
+  double laidOut() const;
+  int pages() const;
+  int printedPages() const;
+  int mostPages() const;
+
+private:
+  struct State;
+  std::unique_ptr<State> m_state;
+};
+
+// Prints the document on the device in one go (BodyPrinting's steps one after the other). False,
+// printing nothing, when its layout reaches the toolkit's range.
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device);
