@@ -17,6 +17,7 @@
 #include "network/serverrequest.h"
 #include "sessionduration.h"
 #include "gui/lib/settings.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textpanewiring.h"
@@ -130,13 +131,18 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   setupWindow();
   setupMenusAndToolBars();
 
-  // The body is read into its document before the editor lays it out, once.
-  const BoundedBody body = decodeHtmlBody(documentRecord.document_body(), *bodyDocument);
-  showDocument(*editor, bodyDocument);
+  // The body is read into its document once the layout worker has read it, and laid out as far as
+  // the worker has.
   statusBar()->addWidget(m_simplifiedNotice, 1);
   setSimplifiedNotice(m_simplifiedNotice);
-  bodyDocument->setModified(false);
-  setBodySimplified(body.simplified, body.picturesLeftOut);
+  BodyShowing *showing = BodyShowing::show(*editor, *bodyDocument, decodeHtmlText(documentRecord.document_body()));
+  const auto shown = [this, showing] {
+    bodyDocument->setModified(false);
+    setBodySimplified(showing->body().simplified, showing->body().picturesLeftOut);
+  };
+  connect(showing, &BodyShowing::shown, this, shown);
+  if (showing->isShown())
+    shown();
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 
@@ -519,7 +525,9 @@ void DocumentEditorView::settleLostSave(common::Opcode minorOpcode, const std::s
 void DocumentEditorView::saveDocument() { saveDocument(common::NoOp); }
 
 void DocumentEditorView::saveDocument(common::Opcode minorOpcode) {
-  if (!m_saveAction->isEnabled() || !editor->document()->isModified() || !saveSimplifiedBody())
+  // A body not read yet holds nothing to save.
+  if (!m_saveAction->isEnabled() || !editor->document()->isModified() || BodyShowing::pending(*editor) ||
+      !saveSimplifiedBody())
     return;
   // The body as the user edited it, without the marks the bounds put in for the layout.
   const QByteArray body = BoundMarks::html(*editor->document()).toUtf8();
@@ -854,10 +862,15 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
     // Read once, into a document of its own before the editor lays it out; it takes the place of
     // the revision shown before.
     auto *read = new TextDocument(this);
-    const BoundedBody revision = decodeHtmlBody(reply.document(0).document_body(), *read);
-    read->setModified(false);
-    showDocument(*editor, read);
+    BodyShowing *showing = BodyShowing::show(*editor, *read, decodeHtmlText(reply.document(0).document_body()));
     delete std::exchange(revisionDocument, read);
-    m_simplifiedNotice->setSimplified(revision.simplified, SimplifiedBodyNotice::Body, revision.picturesLeftOut);
+    const auto shown = [this, read, showing] {
+      read->setModified(false);
+      m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Body,
+                                        showing->body().picturesLeftOut);
+    };
+    connect(showing, &BodyShowing::shown, this, shown);
+    if (showing->isShown())
+      shown();
   }
 }

@@ -13,6 +13,7 @@
 #include "network/serverrequest.h"
 #include "gui/lib/settings.h"
 #include "gui/lib/sharedicon.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textpanewiring.h"
@@ -120,12 +121,17 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupMenusAndToolBars();
   setupAddresseeToolBar();
 
+  // The body is read once the layout worker has read it, and laid out as far as the worker has.
   auto *document = new TextDocument(this);
-  const BoundedBody body = decodeHtmlBody(m_message.message_body(), *document);
-  document->setModified(false);
   setSimplifiedNotice(m_simplifiedNotice);
-  setBodySimplified(body.simplified, body.picturesLeftOut);
-  showDocument(*editor, document);
+  BodyShowing *showing = BodyShowing::show(*editor, *document, decodeHtmlText(m_message.message_body()));
+  const auto shown = [this, document, showing] {
+    document->setModified(false);
+    setBodySimplified(showing->body().simplified, showing->body().picturesLeftOut);
+  };
+  connect(showing, &BodyShowing::shown, this, shown);
+  if (showing->isShown())
+    shown();
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
   modificationChanged(false);
@@ -378,7 +384,8 @@ void MessageEditorView::editSubject() {
 }
 
 void MessageEditorView::saveMessage() {
-  if (!isModified() || !saveSimplifiedBody())
+  // A body not read yet holds nothing to save.
+  if (!isModified() || BodyShowing::pending(*editor) || !saveSimplifiedBody())
     return;
   const std::string bytes = bodyBytes();
   if (bytes.size() > std::size_t{MaximumBodyBytes}) {

@@ -9,6 +9,7 @@
 #include "core/messagerequests.h"
 #include "network/registry.h"
 #include "core/securitydescriptorbits.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
@@ -215,44 +216,71 @@ void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool 
   WaitCursor waitCursor;
   const QString header = isDisplayable(message, copied, textFile, pdfFile, printed) ? headerHtml(message) : QString();
   const std::vector<vorn::Message> earlier = earlierMessages(message, copied, textFile, pdfFile, printed);
-  if (!header.isEmpty() && earlier.empty() && showAlone(header, message.message_body()))
+  if (!header.isEmpty() && earlier.empty()) {
+    showAlone(header, message);
     return;
+  }
   showPage(composedPage(message, header, earlier).messageHtml);
 }
 
-bool MessageViewer::showAlone(const QString &header, const std::string &body) {
+void MessageViewer::showAlone(const QString &header, const vorn::Message &message) {
   // Read once with its header lines, bounded as the page it makes: the body in the font of the
   // windows' documents, as a body read on its own is written out in it, the header lines in the
   // reader's, as on a page of several.
-  const QString lines = inFont(header, m_reader->document()->defaultFont());
-  auto document = std::make_unique<TextDocument>(m_reader);
+  const QString lines = inFont(header, readerFont());
+  auto *document = new TextDocument(m_reader);
   // Held to its header lines as soon as it is read: a page refused there is neither walked nor
-  // waited for, so that a body that reaches them costs little more than the way of a chain page.
-  const std::optional<BoundedBody> page =
-      boundPage(lines + decodeHtmlText(body), *document,
-                [&lines](const QTextDocument &read) { return headerStands(read, lines); });
-  // A body whose layout did not end in its time is shown in the plain form the page of its body
-  // read on its own would end in too, without trying its layout again.
-  if (!page || (page->plain && !page->laidOutTooSlowly))
-    return false;
-  // What the toolkit applies to the whole page, but its frame, is the body's own.
-  document->setMetaInformation(QTextDocument::DocumentTitle, QString());
-  showDocument(*m_reader, document.release());
-  m_simplifiedNotice->setSimplified(page->simplified, SimplifiedBodyNotice::Chain, page->picturesLeftOut);
-  return true;
+  // laid out, and takes the way of a chain page, as does one past a budget (whose body's own plain
+  // form keeps the header lines as they are). A body whose layout did not end in its time is shown
+  // in the plain form the page of its body read on its own would end in too, without trying its
+  // layout again.
+  BodyShowing::Options options;
+  options.page = true;
+  options.refusePlain = true;
+  options.keep = [lines](const QTextDocument &read) { return headerStands(read, lines); };
+  BodyShowing *showing =
+      BodyShowing::show(*m_reader, *document, lines + decodeHtmlText(message.message_body()), options);
+  QObject::connect(showing, &BodyShowing::refused, m_reader,
+                   [this, message, header] { showPage(composedPage(message, header, {}).messageHtml); });
+  const auto shown = [this, document, showing] {
+    // What the toolkit applies to the whole page, but its frame, is the body's own.
+    document->setMetaInformation(QTextDocument::DocumentTitle, QString());
+    m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Chain,
+                                      showing->body().picturesLeftOut);
+  };
+  QObject::connect(showing, &BodyShowing::shown, m_reader, shown);
+  if (showing->isShown())
+    shown();
+  else if (showing->isRefused())
+    showPage(composedPage(message, header, {}).messageHtml);
+}
+
+QFont MessageViewer::readerFont() {
+  // The font of the document the reader was made with: each page shown since is a document of its
+  // own.
+  if (!m_readerFont)
+    m_readerFont = m_reader->document()->defaultFont();
+  return *m_readerFont;
 }
 
 void MessageViewer::showRenderedPage(const std::string &html) { showPage(QString::fromStdString(html)); }
 
 void MessageViewer::showPage(const QString &html) {
-  // Bounded as it is read into a document of its own before the reader lays it out; that document
-  // is the one the reader shows, so that the page is read, and its pictures decoded, once. Each
-  // body is drawn in its own place on it, below its header lines and above the next message's.
+  // Read into a document of its own that the reader then shows, once the layout worker has read
+  // it, so that the page is read, and its pictures decoded, once. Each body is drawn in its own
+  // place on it, below its header lines and above the next message's.
   auto *document = new TextDocument(m_reader);
-  document->setDefaultFont(m_reader->document()->defaultFont());
-  const BoundedBody page = boundPage(html, *document);
-  showDocument(*m_reader, document);
-  m_simplifiedNotice->setSimplified(page.simplified, SimplifiedBodyNotice::Chain, page.picturesLeftOut);
+  document->setDefaultFont(readerFont());
+  BodyShowing::Options options;
+  options.page = true;
+  BodyShowing *showing = BodyShowing::show(*m_reader, *document, html, options);
+  const auto shown = [this, showing] {
+    m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Chain,
+                                      showing->body().picturesLeftOut);
+  };
+  QObject::connect(showing, &BodyShowing::shown, m_reader, shown);
+  if (showing->isShown())
+    shown();
 }
 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,

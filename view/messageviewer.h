@@ -5,9 +5,11 @@
 #include "message.pb.h"
 #include "messageuser.pb.h"
 
+#include <QFont>
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,10 @@ protected:
   SimplifiedBodyNotice *m_simplifiedNotice;
 
 private:
+  // The header lines' font: the reader's first document's.
+  QFont readerFont();
+  std::optional<QFont> m_readerFont;
+
   // The displayable messages of the message's chain, as the server lists them.
   std::vector<vorn::Message> earlierMessages(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
                                              bool printed);
@@ -97,9 +103,9 @@ private:
   MessageChainHtml composedPage(const vorn::Message &message, const QString &header,
                                 const std::vector<vorn::Message> &earlier);
   // Shows a message without earlier ones, read at once with its header lines (the body not read
-  // and closed on its own first): false, and nothing shown, when what the body holds reaches the
-  // header lines or the page's frame, or the page is shown in its plain form.
-  bool showAlone(const QString &header, const std::string &body);
+  // and closed on its own first); where what the body holds reaches the header lines or the page's
+  // frame, or the page passes a budget, the page of the message as a chain of one instead.
+  void showAlone(const QString &header, const vorn::Message &message);
 };
 
 // The viewer with a label and four filter boxes, unticked at start, that keep out of the reader

@@ -395,6 +395,7 @@ void TestMessageReaderView::headerTextsKeepTheirOrder() {
   const QString others = window->replyToAllLineEdit()->text();
   QVERIFY2(inWrittenOrder(others, QStringLiteral("Evans, Eve")), qPrintable(others));
   QVERIFY2(inWrittenOrder(others, QStringLiteral("Dunn, Dee")), qPrintable(others));
+  QVERIFY(bodyLaidOut(window->reader()));
   QTextDocument *page = window->reader()->document();
   for (const char *line : {"Created: 2026-01-02 03:04:05", "Modified:", "Subject:", "To:", "Evans, Eve", "Cc:"})
     QVERIFY2(inWrittenOrder(page, QString::fromUtf8(line)), line);

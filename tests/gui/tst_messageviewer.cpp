@@ -690,6 +690,8 @@ void TestMessageViewer::bodyIsDrawnInItsPlace() {
   MessageViewer viewer;
   viewer.showMessage(own, false, false, false, false);
 
+  QVERIFY(bodyLaidOut(plain.reader()));
+  QVERIFY(bodyLaidOut(viewer.reader()));
   QTextDocument *expected = plain.reader()->document();
   QTextDocument *page = viewer.reader()->document();
   expected->setTextWidth(600);

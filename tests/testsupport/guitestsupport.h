@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/lib/prompter.h"
+#include "gui/body/bodyshowing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -74,6 +77,24 @@ void deleteTopLevelWindows(const QWidget *kept = nullptr) {
 
 // The texts of a list's items, of a tree's top-level items (first column), or of a combo
 // box's items, in order.
+// Shows the pane's window (the pane itself when it has none) and waits until the pane has laid out
+// the body it shows, as a user sees it: a pane lays a body out only once its window has its size
+// (BodyShowing). False when it has not within ten seconds.
+inline bool bodyLaidOut(QTextEdit *pane) {
+  QWidget *window = pane->window();
+  if (!window->isVisible()) {
+    if (window == pane)
+      pane->resize(640, 480);
+    window->show();
+  }
+  return QTest::qWaitFor(
+      [pane] {
+        const BodyShowing *showing = BodyShowing::of(*pane);
+        return showing == nullptr || showing->isLaidOut();
+      },
+      10000);
+}
+
 inline QStringList texts(const QListWidget *list) {
   QStringList out;
   for (int row = 0; row < list->count(); ++row)

@@ -87,6 +87,10 @@ constexpr int MaximumLineHeight = 1000;
 // overflowed it and held the layout for good.
 constexpr int MaximumStyleSpacing = 1000;
 
+// The width (px) a body is walked at against the budgets of the whole body: a window's ordinary
+// width; the height of text narrower than half of it counts (ParsedBody::Measure::extent).
+constexpr double WalkWidth = 640;
+
 // Characters of a name or subject shown in a message's header block; a longer one is cut and
 // ends in an ellipsis.
 constexpr int MaximumHeaderLength = 1024;

@@ -3,7 +3,6 @@
 #include "bodybounds.h"
 #include "boundmarks.h"
 #include "gui/widgets/textdocument.h"
-#include "layouttrial.h"
 #include "parsedbody.h"
 #include "plainform.h"
 
@@ -35,33 +34,7 @@ std::unique_ptr<QTextDocument> plainDocument(const QTextDocument &document) {
   return plain;
 }
 
-// Whether the document prints on the device's pages within its time in the worker. The verdict of
-// the last document and device is kept: the windows ask before they print, and again as they do.
-bool printsInTime(const QTextDocument &document, const QPagedPaintDevice &device) {
-  struct Verdict {
-    const QTextDocument *document = nullptr;
-    int revision = -1;
-    int characters = -1;
-    QSize page;
-    int resolution = 0;
-    bool ended = true;
-  };
-  static Verdict last;
-  const QSize page(device.width(), device.height());
-  if (last.document == &document && last.revision == document.revision() &&
-      last.characters == document.characterCount() && last.page == page && last.resolution == device.logicalDpiY())
-    return last.ended;
-  LayoutTrial::Trial trial({document.toHtml(), document.defaultFont(), 0, QSizeF(page), device.logicalDpiY(), 0});
-  last = {&document, document.revision(), document.characterCount(), page, device.logicalDpiY(), trial.ended()};
-  return last.ended;
-}
-
 }  // namespace
-
-// The resolution the toolkit takes a document's pixels in when it prints one (a document not laid
-// out in pages has the screen's pixels, its margins of 2 cm counted in them).
-Q_GUI_EXPORT int qt_defaultDpiX();
-Q_GUI_EXPORT int qt_defaultDpiY();
 
 PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDevice &device) {
   // The printable part of the page in the document's pixels (the screen's): every size is scaled
@@ -78,8 +51,6 @@ PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDev
     printed.simplified = plainDocument(document);
   // A body within the counts is printed in the worker first: one whose printing does not end in
   // its time is printed in its plain form, whatever made it slow.
-  else if (!printsInTime(document, device))
-    printed.simplified = plainDocument(document);
   return printed;
 }
 
@@ -188,10 +159,10 @@ struct BodyPrinting::State {
   }
 };
 
-BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device)
+BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device, bool plain)
     : m_state(std::make_unique<State>(device)) {
   State &state = *m_state;
-  state.plain = boundPrintedBody(document, device).simplified;
+  state.plain = plain ? plainDocument(document) : boundPrintedBody(document, device).simplified;
   const QTextDocument &printed = state.plain ? *state.plain : document;
   // The bounds' marks stay places to break the lines, and never reach the page as text.
   state.copy = BoundMarks::printableCopy(printed);
@@ -257,6 +228,7 @@ void BodyPrinting::printOn(QPagedPaintDevice &device) {
     m_state->device = &device;
 }
 double BodyPrinting::laidOut() const { return m_state->laidOut; }
+bool BodyPrinting::printedPlain() const { return m_state->plain != nullptr; }
 int BodyPrinting::pages() const {
   return m_state->stage == Stage::LayingOut ? 0 : std::max(0, m_state->lastPage - m_state->firstPage + 1);
 }

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <QtGui/qtguiglobal.h>
+
 #include <memory>
+
+// The resolution the toolkit takes a document's pixels in when it prints one (a document not laid
+// out in pages has the screen's pixels, its margins of 2 cm counted in them), and lays fonts out at.
+Q_GUI_EXPORT int qt_defaultDpiX();
+Q_GUI_EXPORT int qt_defaultDpiY();
 
 class QPagedPaintDevice;
 class QTextDocument;
@@ -8,9 +15,10 @@ class QTextDocument;
 // What a document (a body as it stands in a window, or a part of it) is printed or exported to a
 // PDF file as on the device's pages (as the toolkit prints a document: 2 cm of margin on every
 // side): walked at the page's width, as boundBody walks a body; past a budget of a shown body, or
-// with a cell of an outermost table taller than MaximumCellHeight, or where printing it in the
-// worker (layouttrial.h) does not end in its time, the plain form of its text is printed instead
-// (simplified holds it, a document of the windows' kind). A body that is only long prints as it
+// with a cell of an outermost table taller than MaximumCellHeight, the plain form of its text is
+// printed instead (simplified holds it, a document of the windows' kind). The windows print in the
+// layout worker (layouttrial.h), which prints the plain form where the printing does not end in its
+// time. A body that is only long prints as it
 // is: how many pages it takes is what the layout makes of it (BodyPrinting).
 struct PrintedBody {
   std::unique_ptr<QTextDocument> simplified;  // null: the document as it is
@@ -36,7 +44,9 @@ public:
     PastTheRange,  // the layout reached the toolkit's range: nothing printed
     Failed         // the device could not be painted on, or refused a new page
   };
-  BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device);
+  // plain: the plain form of the document's text is printed, whatever the bounds ask for (its
+  // printing did not end in its time).
+  BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device, bool plain = false);
   ~BodyPrinting();
   BodyPrinting(const BodyPrinting &) = delete;
   BodyPrinting &operator=(const BodyPrinting &) = delete;
@@ -54,6 +64,8 @@ public:
   // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
   // printed, and the most pages of the device's size that the layout's range holds.
   double laidOut() const;
+  // Whether the plain form of the document is printed.
+  bool printedPlain() const;
   int pages() const;
   int printedPages() const;
   int mostPages() const;

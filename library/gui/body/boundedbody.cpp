@@ -9,6 +9,8 @@
 
 #include <QTextDocument>
 
+#include <memory>
+
 namespace {
 
 using namespace BodyMarkup;
@@ -25,22 +27,35 @@ BoundedBody bound(const QString &html) {
 }
 
 // boundBody, the body as the toolkit read it first held to keep (when given): nothing when keep
-// refuses it, neither walked nor its layout waited for (which is then given up).
+// refuses it, neither walked nor its layout waited for (which is then given up). The body is read
+// here once the worker has read it in time, and its layout waited for (blocking: the windows show
+// bodies through BodyShowing, which never waits).
 std::optional<BoundedBody> boundRead(const QString &html, QTextDocument &document,
                                      const std::function<bool(const QTextDocument &)> &keep) {
   const BoundedBody marked = bound(html);
-  // The body is laid out in the worker while it is read and walked here; a plain form, whose cost
-  // its text alone bounds, needs no trial, nor a document that is only written out again (a part
-  // of a page, which is tried as a whole).
-  std::optional<LayoutTrial::Trial> trial;
+  // A plain form, whose cost its text alone bounds, needs no trial, nor a document that is only
+  // written out again (a part of a page, which is tried as a whole).
+  std::unique_ptr<LayoutTrial::Trial> trial;
   const auto *ownKind = qobject_cast<const TextDocument *>(&document);
   if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
-    trial.emplace(LayoutTrial::Request{marked.html, document.defaultFont(), ReferenceWidth, QSizeF(), 0, 0});
+    trial = LayoutTrial::Trial::shown({marked.html, document.defaultFont(), ReferenceWidth, 0, 0, 0});
+  using Stage = LayoutTrial::Trial::Stage;
+  if (trial) {
+    trial->waitPast(Stage::Reading);
+    if (trial->stage() == Stage::Slow) {
+      BoundedBody plain = plainMarkupBody(html);
+      plain.laidOutTooSlowly = true;
+      BoundMarks::setHtml(document, plain.html);
+      return plain;
+    }
+  }
   BoundMarks::setHtml(document, marked.html);
   if (keep && !keep(document))
     return std::nullopt;
   const bool within = ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth));
-  const bool inTime = !within || !trial || trial->ended();
+  if (within && trial)
+    trial->waitPast(Stage::LaidOut);
+  const bool inTime = !within || !trial || trial->stage() != Stage::Slow;
   if (within && inTime)
     return marked;
   BoundedBody plain = plainBody(BoundMarks::plainText(document));
@@ -71,6 +86,13 @@ std::optional<BoundedBody> boundPage(const QString &html, QTextDocument &documen
 BoundedBody boundPage(const QString &html, QTextDocument &document) { return *boundPage(html, document, {}); }
 
 BoundedBody boundMarkup(const QString &html) { return bound(html); }
+
+BoundedBody plainMarkupBody(const QString &html) {
+  QHash<QString, TextSpace> sheetSpaces;
+  if (maySheet(html))
+    BodyPass::readSheets(html, sheetSpaces);
+  return plainBody(BodyPass::readText(html, sheetSpaces));
+}
 
 QString boundedHeaderText(const QString &text) {
   if (text.size() <= BodyBounds::MaximumHeaderLength)

@@ -52,6 +52,10 @@ BoundedBody boundPage(const QString &html, QTextDocument &document);
 std::optional<BoundedBody> boundPage(const QString &html, QTextDocument &document,
                                      const std::function<bool(const QTextDocument &)> &keep);
 
+// The plain form of a body from its markup alone (the text the toolkit's reader would make of it,
+// read by the markup pass): for a body that was not read, its reading given up as slow.
+BoundedBody plainMarkupBody(const QString &html);
+
 // The HTML of boundBody.
 QString boundedBodyHtml(const QString &html);
 

@@ -1,28 +1,41 @@
 #include "layouttrial.h"
 
 #include "bodyprinting.h"
+#include "boundmarks.h"
+#include "parsedbody.h"
+#include "plainform.h"
 #include "gui/widgets/textdocument.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMarginsF>
-#include <QPageSize>
+#include <QImage>
 #include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTextBlock>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <csignal>
+#include <deque>
+#include <functional>
+#include <optional>
 
 #ifdef Q_OS_LINUX
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -30,77 +43,724 @@ namespace LayoutTrial {
 
 namespace {
 
-constexpr char ReadySign = 'R';
+// What the program asks of the worker, and what the worker tells; each a frame of a 32-bit length
+// (big-endian) and a data stream.
+enum class Ask : quint8 { Show = 1, Print, PrintTo, Cancel };
+enum class Tell : quint8 {
+  Ready = 1,
+  Started,
+  Read,
+  Measured,
+  Progress,
+  LaidOut,
+  Narrowest,
+  PrintProgress,
+  PrintLaidOut,
+  Printed,
+  Left
+};
+constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_15;
 const QString TrialPicturesPath = QStringLiteral("pictures");
+// The worker tells how far it has come at most this often (ms), and looks for a cancellation then.
+constexpr int ProgressMilliseconds = 10;
 
 bool g_inWorker = false;
 bool g_trials = true;
 int g_slowLayout = 0;
+int g_slowRead = 0;
 int g_endedWorkers = 0;
+QString g_workerPath;
 
-// The worker of this process, driven from the thread of the application object: started when the
-// first document of the windows is made, ended at a deadline and started again at once, so that
-// the next body finds it ready.
-class TrialWorker {
+QByteArray frame(const QByteArray &payload) {
+  QByteArray bytes(4, Qt::Uninitialized);
+  qToBigEndian(quint32(payload.size()), bytes.data());
+  return bytes + payload;
+}
+
+// Works the processor for milliseconds, as a slow read or layout would.
+void busy(int milliseconds) {
+  QElapsedTimer slow;
+  slow.start();
+  while (slow.elapsed() < milliseconds) {
+  }
+}
+
+// --- the worker ----------------------------------------------------------------------------------
+
+// The processor time (ms) this process has had.
+qint64 ownProcessorMilliseconds() {
+#ifdef Q_OS_LINUX
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#else
+  return 0;
+#endif
+}
+
+// Holds the worker to the processor time a step may take, twice its deadline and a second more,
+// whatever the program does meanwhile: past it the system ends the worker (SIGXCPU).
+void limitProcessorTime(int deadlineMilliseconds) {
+#ifdef Q_OS_LINUX
+  rlimit limit{};
+  getrlimit(RLIMIT_CPU, &limit);
+  const rlim_t seconds = rlim_t(ownProcessorMilliseconds() / 1000 + 2 * deadlineMilliseconds / 1000 + 2);
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? seconds : std::min(seconds, limit.rlim_max);
+  setrlimit(RLIMIT_CPU, &limit);
+#else
+  Q_UNUSED(deadlineMilliseconds)
+#endif
+}
+
+// The worker ends with the program however it ends, and keeps the bodies it holds as the program
+// keeps its secrets: no core dump, and no other process of the user may attach to it.
+void holdWorker() {
+#ifdef Q_OS_LINUX
+  const pid_t parent = pid_t(qEnvironmentVariableIntValue("QUORVANE_LAYOUT_PARENT"));
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The program may have ended before the signal was asked for.
+  if (parent > 0 && getppid() != parent)
+    _exit(0);
+  prctl(PR_SET_DUMPABLE, 0);
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+#endif
+}
+
+class Server {
 public:
-  static TrialWorker &instance() {
-    static TrialWorker worker;
-    return worker;
-  }
-
-  // Starts a worker unless one runs, without waiting for it.
-  void prepare() {
-    if (!usable())
-      return;
-    if (m_process != nullptr && m_process->state() == QProcess::NotRunning)
-      discard();
-    if (m_process == nullptr)
-      start();
-  }
-
-  quint32 nextId() { return ++m_lastId; }
-
-  // Sends the request to a ready worker: false when there is none.
-  bool send(const QByteArray &request) {
-    prepare();
-    if (m_process == nullptr || !waitReady())
-      return false;
-    QByteArray size(4, Qt::Uninitialized);
-    qToBigEndian(quint32(request.size()), size.data());
-    m_process->write(size);
-    m_process->write(request);
-    // The pipe holds a part of it: the rest goes while the worker reads.
-    while (m_process->bytesToWrite() > 0 && m_process->waitForBytesWritten(StartMilliseconds)) {
+  int run() {
+    holdWorker();
+    tell(Tell::Ready, 0);
+    for (;;) {
+      QByteArray request;
+      if (!nextRequest(request))
+        return 0;
+      if (!handle(request))
+        return 1;
     }
-    // A worker that did not take the whole request would read the next one wrong.
-    if (m_process->bytesToWrite() == 0)
+  }
+
+private:
+  // --- standard input, read with the system's calls so that a request waiting there is seen
+  bool readSome(bool block) {
+#ifdef Q_OS_LINUX
+    if (!block) {
+      pollfd input{0, POLLIN, 0};
+      if (poll(&input, 1, 0) <= 0)
+        return true;
+    }
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = ::read(0, buffer, sizeof buffer);
+      if (got > 0) {
+        m_input.append(buffer, int(got));
+        return true;
+      }
+      if (got < 0 && errno == EINTR)
+        continue;
+      m_closed = true;
+      return false;
+    }
+#else
+    Q_UNUSED(block)
+    return false;
+#endif
+  }
+
+  // Takes a whole frame from what was read; false when none is whole yet.
+  bool takeFrame(QByteArray &payload) {
+    if (m_input.size() < 4)
+      return false;
+    const quint32 size = qFromBigEndian<quint32>(m_input.constData());
+    if (quint32(m_input.size() - 4) < size)
+      return false;
+    payload = m_input.mid(4, int(size));
+    m_input.remove(0, int(size) + 4);
+    return true;
+  }
+
+  bool nextRequest(QByteArray &request) {
+    if (!m_waiting.empty()) {
+      request = m_waiting.front();
+      m_waiting.pop_front();
       return true;
-    end();
+    }
+    while (!takeFrame(request)) {
+      if (m_closed || !readSome(true))
+        return false;
+    }
+    return true;
+  }
+
+  // Reads what the program has sent meanwhile, without waiting: true when it gave the request id
+  // up. Other requests wait their turn, and one given up before its turn is left.
+  bool givenUp(quint32 id) {
+    if (m_closed)
+      return true;
+    readSome(false);
+    bool up = false;
+    QByteArray payload;
+    while (takeFrame(payload)) {
+      QDataStream stream(payload);
+      stream.setVersion(StreamVersion);
+      quint8 ask = 0;
+      quint32 asked = 0;
+      stream >> ask >> asked;
+      if (Ask(ask) != Ask::Cancel) {
+        m_waiting.push_back(payload);
+        continue;
+      }
+      if (asked == id) {
+        up = true;
+        tell(Tell::Left, id);
+        continue;
+      }
+      const auto waiting = std::find_if(m_waiting.begin(), m_waiting.end(), [asked](const QByteArray &other) {
+        return qFromBigEndian<quint32>(other.constData() + 1) == asked;
+      });
+      if (waiting != m_waiting.end())
+        m_waiting.erase(waiting);
+      if (m_printId == asked)
+        dropPrint();
+      tell(Tell::Left, asked);
+    }
+    return up;
+  }
+
+  template <typename... Values>
+  void tell(Tell what, quint32 id, const Values &...values) {
+    QByteArray payload;
+    {
+      QDataStream stream(&payload, QIODevice::WriteOnly);
+      stream.setVersion(StreamVersion);
+      stream << quint8(what) << id;
+      ((stream << values), ...);
+    }
+    const QByteArray bytes = frame(payload);
+#ifdef Q_OS_LINUX
+    for (int written = 0; written < bytes.size();) {
+      const ssize_t put = ::write(1, bytes.constData() + written, std::size_t(bytes.size() - written));
+      if (put < 0 && errno == EINTR)
+        continue;
+      if (put <= 0)
+        _exit(0);  // the program has gone
+      written += int(put);
+    }
+#endif
+  }
+
+  bool handle(const QByteArray &request) {
+    QDataStream stream(request);
+    stream.setVersion(StreamVersion);
+    quint8 ask = 0;
+    quint32 id = 0;
+    stream >> ask >> id;
+    switch (Ask(ask)) {
+    case Ask::Show:
+      return show(id, stream);
+    case Ask::Print:
+      return print(id, stream);
+    case Ask::PrintTo:
+      return printTo(id, stream);
+    case Ask::Cancel:
+      // Given up after it was done: nothing runs for it.
+      return true;
+    }
     return false;
   }
 
-  // Whether the answer to the request id arrives before the clock reads deadline (ms).
-  bool waitFor(quint32 id, const QElapsedTimer &clock, qint64 deadline) {
-    if (m_process == nullptr)
+  // Reads the HTML into the document as the windows read a body, after the pictures' folders.
+  void read(QTextDocument &document, const QString &html, const QFont &font, int slow) {
+    busy(slow);
+    document.setDefaultFont(font);
+    document.setHtml(html);
+  }
+
+  // Lays the document out at the width, block after block, telling how far it came when progress:
+  // false when the program gave the request up meanwhile.
+  bool layOut(quint32 id, QTextDocument &document, double width, bool progress) {
+    document.setTextWidth(width);
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    QElapsedTimer since;
+    since.start();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+      // Asking for a block's place lays the document out up to its end.
+      const QRectF place = layout->blockBoundingRect(block);
+      if (since.elapsed() >= ProgressMilliseconds) {
+        if (givenUp(id))
+          return false;
+        // The layout at the narrowest width gives way to the next body, which is waited for.
+        if (!progress && !m_waiting.empty()) {
+          tell(Tell::Narrowest, id, false);
+          return false;
+        }
+        if (progress)
+          tell(Tell::Progress, id, qint32(block.position() + block.length()), place.bottom());
+        since.restart();
+      }
+    }
+    return true;
+  }
+
+  bool show(quint32 id, QDataStream &stream) {
+    QFont font;
+    double width = 0;
+    double narrowest = 0;
+    qint32 dpi = 0;
+    double walkWidth = 0;
+    qint32 deadline = 0;
+    qint32 slowRead = 0;
+    qint32 slowLayout = 0;
+    QStringList pictures;
+    QString html;
+    stream >> font >> width >> narrowest >> dpi >> walkWidth >> deadline >> slowRead >> slowLayout >> pictures >> html;
+    if (stream.status() != QDataStream::Ok)
       return false;
-    for (;;) {
-      m_read += m_process->readAllStandardOutput();
-      while (m_read.size() >= 4) {
-        const quint32 answered = qFromBigEndian<quint32>(m_read.constData());
-        m_read.remove(0, 4);
-        if (answered == id)
+    tell(Tell::Started, id);
+    limitProcessorTime(deadline);
+    QDir::setSearchPaths(TrialPicturesPath, pictures);
+    TextDocument document;
+    read(document, html, font, slowRead);
+    if (givenUp(id))
+      return true;
+    tell(Tell::Read, id);
+    if (walkWidth > 0) {
+      const bool within = ParsedBody::withinBudgets(ParsedBody::measure(document, walkWidth));
+      tell(Tell::Measured, id, within);
+      if (!within)
+        return true;
+    }
+    // The window's resolution where it is not this process's own: the layout takes its fonts' sizes
+    // from the device it lays out for.
+    QImage device(1, 1, QImage::Format_ARGB32);
+    if (dpi > 0 && dpi != qt_defaultDpiY()) {
+      device.setDotsPerMeterX(qRound(dpi / 0.0254));
+      device.setDotsPerMeterY(qRound(dpi / 0.0254));
+      document.documentLayout()->setPaintDevice(&device);
+    }
+    busy(slowLayout);
+    if (!layOut(id, document, width, true))
+      return true;
+    tell(Tell::LaidOut, id, qint32(document.characterCount()), document.documentLayout()->documentSize().height());
+    if (narrowest <= 0 || narrowest >= width) {
+      tell(Tell::Narrowest, id, true);
+      return true;
+    }
+    tell(Tell::Started, id);
+    limitProcessorTime(deadline);
+    busy(slowLayout);
+    if (layOut(id, document, narrowest, false))
+      tell(Tell::Narrowest, id, true);
+    return true;
+  }
+
+  void dropPrint() {
+    m_printing.reset();
+    m_printer.reset();
+    m_printDocument.reset();
+    m_printId = 0;
+  }
+
+  bool print(quint32 id, QDataStream &stream) {
+    QFont font;
+    QPageSize::PageSizeId pageId = QPageSize::A4;
+    QSizeF pagePoints;
+    qint32 orientation = 0;
+    QMarginsF margins;
+    qint32 resolution = 0;
+    qint32 fromPage = 0;
+    qint32 toPage = 0;
+    bool plain = false;
+    qint32 deadline = 0;
+    qint32 slowLayout = 0;
+    QStringList pictures;
+    QString html;
+    qint32 pageIdValue = 0;
+    stream >> font >> pageIdValue >> pagePoints >> orientation >> margins >> resolution >> fromPage >> toPage >>
+        plain >> deadline >> slowLayout >> pictures >> html;
+    if (stream.status() != QDataStream::Ok)
+      return false;
+    pageId = QPageSize::PageSizeId(pageIdValue);
+    dropPrint();
+    tell(Tell::Started, id);
+    limitProcessorTime(deadline);
+    QDir::setSearchPaths(TrialPicturesPath, pictures);
+    m_printDocument = std::make_unique<TextDocument>();
+    read(*m_printDocument, html, font, 0);
+    if (plain) {
+      auto shown = std::make_unique<TextDocument>();
+      const BoundedBody form = plainBody(BoundMarks::plainText(*m_printDocument));
+      read(*shown, form.html, font, 0);
+      m_printDocument = std::move(shown);
+    }
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setResolution(resolution);
+    const QPageSize page = pageId == QPageSize::Custom ? QPageSize(pagePoints, QPageSize::Point) : QPageSize(pageId);
+    m_printer->setPageLayout(QPageLayout(page, QPageLayout::Orientation(orientation), margins, QPageLayout::Point));
+    if (fromPage != 0 || toPage != 0)
+      m_printer->setFromTo(fromPage, toPage);
+    busy(slowLayout);
+    m_printing = std::make_unique<BodyPrinting>(*m_printDocument, *m_printer);
+    m_printId = id;
+    QElapsedTimer since;
+    since.start();
+    BodyPrinting::Stage stage = m_printing->stage();
+    while (stage == BodyPrinting::Stage::LayingOut) {
+      stage = m_printing->step();
+      if (since.elapsed() >= ProgressMilliseconds) {
+        if (givenUp(id)) {
+          dropPrint();
           return true;
+        }
+        tell(Tell::PrintProgress, id, m_printing->laidOut(), qint32(0));
+        since.restart();
       }
-      // Past the deadline the pipe is read once more: the answer may have come while this
-      // process was busy with its own reading of the body.
-      const qint64 left = std::max<qint64>(0, deadline - clock.elapsed());
-      if (!m_process->waitForReadyRead(int(left))) {
-        m_read += m_process->readAllStandardOutput();
-        for (int at = 0; at + 4 <= m_read.size(); at += 4)
-          if (qFromBigEndian<quint32>(m_read.constData() + at) == id)
-            return true;
-        return false;
+    }
+    using PrintLayout = Trial::PrintLayout;
+    const PrintLayout outcome = stage == BodyPrinting::Stage::Printing       ? PrintLayout::Printable
+                                : stage == BodyPrinting::Stage::PastTheRange ? PrintLayout::PastTheRange
+                                                                             : PrintLayout::Failed;
+    tell(Tell::PrintLaidOut, id, qint32(outcome), qint32(m_printing->pages()), qint32(m_printing->mostPages()),
+         m_printing->printedPlain());
+    if (outcome != PrintLayout::Printable)
+      dropPrint();
+    return true;
+  }
+
+  bool printTo(quint32 id, QDataStream &stream) {
+    PrintTarget target;
+    qint32 deadline = 0;
+    stream >> target.pdfPath >> target.printerName >> target.outputFileName >> target.documentName >> target.copies >>
+        target.collate >> target.duplex >> target.colorMode >> deadline;
+    if (stream.status() != QDataStream::Ok)
+      return false;
+    if (m_printId != id || !m_printing) {
+      tell(Tell::Printed, id, false);
+      return true;
+    }
+    tell(Tell::Started, id);
+    limitProcessorTime(deadline);
+    QFile file(target.pdfPath);
+    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPrinter> printer;
+    if (!target.pdfPath.isEmpty()) {
+      if (!file.open(QIODevice::WriteOnly)) {
+        tell(Tell::Printed, id, false);
+        dropPrint();
+        return true;
       }
+      pdf = std::make_unique<QPdfWriter>(&file);
+      pdf->setResolution(m_printer->resolution());
+      pdf->setPageLayout(m_printer->pageLayout());
+      pdf->setTitle(target.documentName);
+      m_printing->printOn(*pdf);
+    } else {
+      printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      if (target.outputFileName.isEmpty()) {
+        printer->setOutputFormat(QPrinter::NativeFormat);
+        printer->setPrinterName(target.printerName);
+      } else {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(target.outputFileName);
+      }
+      printer->setResolution(m_printer->resolution());
+      printer->setPageLayout(m_printer->pageLayout());
+      printer->setDocName(target.documentName);
+      printer->setCopyCount(target.copies);
+      printer->setCollateCopies(target.collate);
+      printer->setDuplex(QPrinter::DuplexMode(target.duplex));
+      printer->setColorMode(QPrinter::ColorMode(target.colorMode));
+      m_printing->printOn(*printer);
+    }
+    QElapsedTimer since;
+    since.start();
+    BodyPrinting::Stage stage = m_printing->stage();
+    while (stage == BodyPrinting::Stage::Printing) {
+      stage = m_printing->step();
+      if (since.elapsed() >= ProgressMilliseconds || stage != BodyPrinting::Stage::Printing) {
+        if (givenUp(id)) {
+          m_printing->close();
+          if (printer)
+            printer->abort();
+          dropPrint();
+          return true;
+        }
+        tell(Tell::PrintProgress, id, 1.0, qint32(m_printing->printedPages()));
+        since.restart();
+      }
+    }
+    m_printing->close();
+    pdf.reset();
+    file.close();
+    tell(Tell::Printed, id, stage == BodyPrinting::Stage::Printed && file.error() == QFileDevice::NoError);
+    dropPrint();
+    return true;
+  }
+
+  QByteArray m_input;
+  bool m_closed = false;
+  std::deque<QByteArray> m_waiting;
+  // The print laid out and waiting for its target.
+  quint32 m_printId = 0;
+  std::unique_ptr<QTextDocument> m_printDocument;
+  std::unique_ptr<QPrinter> m_printer;
+  std::unique_ptr<BodyPrinting> m_printing;
+};
+
+}  // namespace
+
+// --- the program's side --------------------------------------------------------------------------
+
+// The worker of this process, driven from the thread of the application object: started when the
+// first document of the windows is made, ended at a deadline and started again at once, so that
+// the next body finds it ready. Its answers arrive through the event loop (or while a window waits
+// a moment for them); what it was sent is kept until answered, and sent again to a new worker when
+// the one it went to ended for another's sake.
+class Worker : public QObject {
+public:
+  // The worker of the application object; null without one.
+  static Worker *instance() {
+    static QPointer<Worker> worker;
+    if (worker.isNull() && QCoreApplication::instance() != nullptr)
+      worker = new Worker(QCoreApplication::instance());
+    return worker.data();
+  }
+
+  bool usable() const {
+    return g_trials && !g_inWorker && QCoreApplication::instance() != nullptr &&
+           QThread::currentThread() == QCoreApplication::instance()->thread() && !workerPath().isEmpty() &&
+           !(m_failedStart.isValid() && m_failedStart.elapsed() < 60000);
+  }
+
+  void prepare() {
+    if (usable() && m_process == nullptr)
+      start();
+  }
+
+  qint64 processId() const { return m_process != nullptr ? m_process->processId() : 0; }
+
+  void forgetFailedStart() { m_failedStart.invalidate(); }
+
+  // Sends the request for the trial; the trial is told NoWorker when there is none.
+  void send(Trial *trial, const QByteArray &request, bool walked = false) {
+    prepare();
+    Sent sent;
+    sent.trial = trial;
+    sent.id = trial->m_id;
+    sent.deadline = trial->m_deadline;
+    sent.walked = walked;
+    sent.requests.push_back(request);
+    m_sent.push_back(sent);
+    if (m_process == nullptr) {
+      noWorker();
+      return;
+    }
+    m_process->write(frame(request));
+    watch();
+  }
+
+  // A further request of a trial already sent (a print's target).
+  void sendMore(Trial *trial, const QByteArray &request) {
+    Sent *sent = find(trial->m_id);
+    if (sent == nullptr || m_process == nullptr) {
+      trial->m_stage = Trial::Stage::Slow;
+      told(trial);
+      return;
+    }
+    sent->requests.push_back(request);
+    sent->parked = false;
+    m_process->write(frame(request));
+    watch();
+  }
+
+  // The trial has gone: the worker leaves its work at once where it can.
+  void cancel(quint32 id) {
+    Sent *sent = find(id);
+    if (sent == nullptr)
+      return;
+    sent->trial = nullptr;
+    sent->cancelled = true;
+    if (m_process == nullptr) {
+      forget(id);
+      return;
+    }
+    QByteArray request;
+    {
+      QDataStream stream(&request, QIODevice::WriteOnly);
+      stream.setVersion(StreamVersion);
+      stream << quint8(Ask::Cancel) << id;
+    }
+    m_process->write(frame(request));
+    watch();
+  }
+
+  // Handles the worker's answers, blocking, until done() or for milliseconds (negative: with no
+  // limit but the trials' own).
+  void pump(int milliseconds, const std::function<bool()> &done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (m_process == nullptr)
+        return;
+      const qint64 left = milliseconds < 0 ? 25 : std::min<qint64>(25, milliseconds - clock.elapsed());
+      if (left <= 0)
+        return;
+      if (m_process->waitForReadyRead(int(left)))
+        output();
+      else if (m_process != nullptr && m_process->state() == QProcess::NotRunning)
+        ended();
+      check();
+    }
+  }
+
+private:
+  struct Sent {
+    QPointer<Trial> trial;
+    quint32 id = 0;
+    std::vector<QByteArray> requests;  // what was sent for it, to send again to a new worker
+    bool started = false;              // the worker works on it now
+    bool parked = false;               // a print laid out, waiting for its target
+    bool cancelled = false;
+    bool walked = false;  // the worker tells its walk of the body
+    int deadline = 0;     // ms of processor time for each step
+    qint64 processorStart = 0;
+    QElapsedTimer clock;
+  };
+
+  explicit Worker(QObject *parent) : QObject(parent) {
+    m_watch.setInterval(25);
+    connect(&m_watch, &QTimer::timeout, this, &Worker::check);
+    m_startWatch.setSingleShot(true);
+    connect(&m_startWatch, &QTimer::timeout, this, &Worker::check);
+  }
+  ~Worker() override { stop(); }
+
+  // The trial has news.
+  static void told(Trial *trial) {
+    ++trial->m_answers;
+    emit trial->changed();
+  }
+
+  Sent *find(quint32 id) {
+    const auto at = std::find_if(m_sent.begin(), m_sent.end(), [id](const Sent &sent) { return sent.id == id; });
+    return at == m_sent.end() ? nullptr : &*at;
+  }
+  void forget(quint32 id) {
+    m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(), [id](const Sent &sent) { return sent.id == id; }),
+                 m_sent.end());
+  }
+
+  void watch() {
+    if (!m_watch.isActive())
+      m_watch.start();
+  }
+
+  void start() {
+    const QString path = workerPath();
+    if (path.isEmpty()) {
+      if (!m_missingTold)
+        qWarning("The body layout worker is missing: bodies are held by the counts of their bounds alone");
+      m_missingTold = true;
+      return;
+    }
+    m_process = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUORVANE_LAYOUT_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    m_process->setProcessEnvironment(environment);
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &Worker::output);
+    connect(m_process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, &Worker::ended);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+      if (error == QProcess::FailedToStart)
+        ended();
+    });
+    m_ready = false;
+    m_read.clear();
+    m_lastProcessor = -1;
+    m_process->start(path, QStringList());
+    m_started.start();
+    m_startWatch.start(StartMilliseconds);
+  }
+
+  // Ends the worker at once (no answer of it is handled after this).
+  void stop() {
+    if (m_process == nullptr)
+      return;
+    QProcess *process = m_process;
+    m_process = nullptr;
+    process->disconnect(this);
+    process->kill();
+    process->waitForFinished(1000);
+    // It may be telling that it finished right now.
+    process->deleteLater();
+    m_startWatch.stop();
+  }
+
+  // The worker failed to start, or ended.
+  void ended() {
+    if (m_process == nullptr)
+      return;
+    const bool wasReady = m_ready;
+    stop();
+    if (!wasReady) {
+      m_failedStart.start();
+      qWarning("The body layout worker did not start: bodies are held by the counts of their bounds alone");
+      noWorker();
+      return;
+    }
+    // It ended on the work it was doing: the toolkit fails on that body, which is given up.
+    giveUpWorking(false);
+  }
+
+  void noWorker() {
+    std::vector<QPointer<Trial>> trials;
+    for (const Sent &sent : m_sent)
+      trials.push_back(sent.trial);
+    m_sent.clear();
+    for (const QPointer<Trial> &trial : trials) {
+      if (trial.isNull())
+        continue;
+      trial->m_stage = Trial::Stage::NoWorker;
+      told(trial);
+    }
+  }
+
+  // The work the worker does now is given up: the worker ended (when it still runs), a new one
+  // started, and what the others were sent is sent to it again.
+  void giveUpWorking(bool end) {
+    if (end) {
+      ++g_endedWorkers;
+      stop();
+    }
+    QPointer<Trial> slow;
+    const auto working = std::find_if(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.started; });
+    if (working != m_sent.end()) {
+      slow = working->trial;
+      m_sent.erase(working);
+    }
+    m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.cancelled; }),
+                 m_sent.end());
+    if (!m_sent.empty() || usable())
+      start();
+    if (m_process == nullptr) {
+      noWorker();
+    }
+    for (Sent &sent : m_sent) {
+      sent.started = false;
+      sent.parked = false;
+      for (const QByteArray &request : sent.requests)
+        m_process->write(frame(request));
+    }
+    if (!slow.isNull()) {
+      // Laid out in time at its width, the body is slow only at the narrowest width.
+      if (slow->m_stage == Trial::Stage::LaidOut)
+        slow->m_narrowest = Trial::Narrowest::Slow;
+      else
+        slow->m_stage = Trial::Stage::Slow;
+      told(slow);
     }
   }
 
@@ -124,196 +784,325 @@ public:
 #endif
   }
 
-  // Ends the worker (its layout went past the deadline, or was given up) and starts the next.
-  void end() {
-    if (m_process == nullptr)
-      return;
-    ++g_endedWorkers;
-    m_process->kill();
-    m_process->waitForFinished(StartMilliseconds);
-    discard();
-    start();
-  }
-
-private:
-  // Trials run where the windows run: in the thread of the application object, never in the
-  // worker itself.
-  static bool usable() {
-    return g_trials && !g_inWorker && QCoreApplication::instance() != nullptr &&
-           QThread::currentThread() == QCoreApplication::instance()->thread();
-  }
-
-  void start() {
-    const QString path = workerPath();
-    if (path.isEmpty()) {
-      if (!m_missingTold)
-        qWarning("The body layout worker is missing: bodies are held by the counts of their bounds alone");
-      m_missingTold = true;
-      return;
-    }
-    m_process = new QProcess(QCoreApplication::instance());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    m_process->setProcessEnvironment(environment);
-    m_process->setStandardErrorFile(QProcess::nullDevice());
-    // Ended with the program: the application object deletes it after this.
-    QObject::connect(QCoreApplication::instance(), &QObject::destroyed, m_process, [process = m_process.data()] {
-      process->kill();
-      process->waitForFinished(StartMilliseconds);
-    });
-    m_process->start(path, QStringList());
-    m_ready = false;
-    m_read.clear();
-  }
-
-  void discard() {
-    delete m_process;
-    m_process = nullptr;
-    m_ready = false;
-    m_read.clear();
-  }
-
-  // Waits for the worker to say it is ready: a worker that does not within StartMilliseconds is
-  // ended, and the body is held by the counts alone.
-  bool waitReady() {
-    if (m_ready)
+  // Whether the work the worker does now is past its deadline: of processor time where the system
+  // tells it, of the clock otherwise and on a machine too busy to give it any.
+  bool pastDeadline(const Sent &sent) const {
+    const int deadline = sent.deadline;
+    const qint64 processor = processorMilliseconds();
+    if (processor >= 0 && processor - sent.processorStart > deadline)
       return true;
-    QElapsedTimer clock;
-    clock.start();
-    while (m_read.isEmpty()) {
-      const qint64 left = StartMilliseconds - clock.elapsed();
-      if (left <= 0 || !m_process->waitForReadyRead(int(left))) {
-        qWarning("The body layout worker did not start");
-        m_process->kill();
-        m_process->waitForFinished(StartMilliseconds);
-        discard();
-        return false;
-      }
-      m_read += m_process->readAllStandardOutput();
-    }
-    m_ready = m_read.at(0) == ReadySign;
-    m_read.remove(0, 1);
-    return m_ready;
+    return sent.clock.elapsed() > qint64(ClockFactor) * deadline;
   }
 
-  QPointer<QProcess> m_process;
+  // Runs every few milliseconds while the worker has work, and as answers come: gives up the
+  // work past its deadline, or of a worker that has stopped, and a worker that does not start.
+  void check() {
+    if (m_process == nullptr) {
+      m_watch.stop();
+      return;
+    }
+    if (!m_ready) {
+      if (m_started.elapsed() > StartMilliseconds) {
+        m_process->kill();
+        ended();
+      }
+      return;
+    }
+    const auto working = std::find_if(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.started; });
+    if (working == m_sent.end()) {
+      if (std::all_of(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.parked; }))
+        m_watch.stop();
+      return;
+    }
+    const qint64 processor = processorMilliseconds();
+    if (processor != m_lastProcessor) {
+      m_lastProcessor = processor;
+      m_processorMoved.start();
+    }
+    if (pastDeadline(*working) || m_processorMoved.elapsed() > StalledMilliseconds)
+      giveUpWorking(true);
+  }
+
+  // Reads what the worker told and hands each answer to its trial.
+  void output() {
+    if (m_process == nullptr || m_reading)
+      return;
+    m_reading = true;
+    m_read += m_process->readAllStandardOutput();
+    while (m_read.size() >= 4 && m_process != nullptr) {
+      const quint32 size = qFromBigEndian<quint32>(m_read.constData());
+      if (quint32(m_read.size() - 4) < size)
+        break;
+      const QByteArray payload = m_read.mid(4, int(size));
+      m_read.remove(0, int(size) + 4);
+      answer(payload);
+    }
+    m_reading = false;
+  }
+
+  void answer(const QByteArray &payload) {
+    QDataStream stream(payload);
+    stream.setVersion(StreamVersion);
+    quint8 what = 0;
+    quint32 id = 0;
+    stream >> what >> id;
+    const Tell told = Tell(what);
+    if (told == Tell::Ready) {
+      m_ready = true;
+      m_startWatch.stop();
+      m_processorMoved.start();
+      return;
+    }
+    Sent *sent = find(id);
+    if (sent == nullptr)
+      return;
+    if (told == Tell::Started) {
+      sent->started = true;
+      sent->processorStart = std::max<qint64>(0, processorMilliseconds());
+      sent->clock.start();
+      m_processorMoved.start();
+      watch();
+      return;
+    }
+    // An answer that comes after the deadline is past it: the worker's time told it.
+    if (sent->started && pastDeadline(*sent)) {
+      giveUpWorking(true);
+      return;
+    }
+    if (told == Tell::Left || sent->trial.isNull()) {
+      if (told == Tell::Left || finalAnswer(told, stream))
+        forget(id);
+      return;
+    }
+    QPointer<Trial> trial = sent->trial;
+    bool final = false;
+    switch (told) {
+    case Tell::Read:
+      trial->m_stage = Trial::Stage::Read;
+      trial->m_measured = !sent->walked;
+      break;
+    case Tell::Measured:
+      stream >> trial->m_within;
+      trial->m_measured = true;
+      final = !trial->m_within;
+      break;
+    case Tell::Progress: {
+      qint32 position = 0;
+      stream >> position >> trial->m_laidOutHeight;
+      trial->m_laidOutTo = std::max(trial->m_laidOutTo, int(position));
+      trial->m_stage = Trial::Stage::LayingOut;
+      break;
+    }
+    case Tell::LaidOut: {
+      qint32 position = 0;
+      stream >> position >> trial->m_laidOutHeight;
+      trial->m_laidOutTo = position;
+      trial->m_stage = Trial::Stage::LaidOut;
+      // The layout at the narrowest width is timed from its own start.
+      sent->started = false;
+      break;
+    }
+    case Tell::Narrowest: {
+      bool inTime = false;
+      stream >> inTime;
+      trial->m_narrowest = inTime ? Trial::Narrowest::InTime : Trial::Narrowest::Slow;
+      final = true;
+      break;
+    }
+    case Tell::PrintProgress: {
+      qint32 printed = 0;
+      stream >> trial->m_printLaidOut >> printed;
+      trial->m_printedPages = printed;
+      trial->m_stage = Trial::Stage::Printing;
+      break;
+    }
+    case Tell::PrintLaidOut: {
+      qint32 outcome = 0;
+      qint32 pages = 0;
+      qint32 most = 0;
+      stream >> outcome >> pages >> most >> trial->m_printedPlain;
+      trial->m_printLayout = Trial::PrintLayout(outcome);
+      trial->m_pages = pages;
+      trial->m_mostPages = most;
+      trial->m_printLaidOut = 1;
+      trial->m_stage = Trial::Stage::Printing;
+      final = trial->m_printLayout != Trial::PrintLayout::Printable;
+      sent->started = false;
+      sent->parked = !final;
+      break;
+    }
+    case Tell::Printed: {
+      bool printed = false;
+      stream >> printed;
+      trial->m_stage = printed ? Trial::Stage::Printed : Trial::Stage::Slow;
+      final = true;
+      break;
+    }
+    default:
+      break;
+    }
+    if (final)
+      forget(id);
+    if (!trial.isNull())
+      Worker::told(trial);
+  }
+
+  // Whether the answer ends the work of a request nobody waits for any more.
+  static bool finalAnswer(Tell told, QDataStream &stream) {
+    switch (told) {
+    case Tell::Narrowest:
+    case Tell::Printed:
+      return true;
+    case Tell::Measured: {
+      bool within = true;
+      stream >> within;
+      return !within;
+    }
+    case Tell::PrintLaidOut: {
+      qint32 outcome = 0;
+      stream >> outcome;
+      return true;  // its print is dropped with the cancellation the worker reads next
+    }
+    default:
+      return false;
+    }
+  }
+
+  QProcess *m_process = nullptr;
   bool m_ready = false;
+  bool m_reading = false;
   bool m_missingTold = false;
   QByteArray m_read;
+  std::vector<Sent> m_sent;
+  QTimer m_watch;
+  QTimer m_startWatch;
+  QElapsedTimer m_started;
+  QElapsedTimer m_failedStart;
+  QElapsedTimer m_processorMoved;
+  qint64 m_lastProcessor = -1;
   quint32 m_lastId = 0;
+
+  friend class Trial;
 };
 
-bool readWorkerInput(char *data, std::size_t size) { return std::fread(data, 1, size, stdin) == size; }
+namespace {
 
-void answerRequest(quint32 id) {
-  char bytes[4];
-  qToBigEndian(id, bytes);
-  std::fwrite(bytes, 1, sizeof bytes, stdout);
-  std::fflush(stdout);
-}
-
-// Lays the request out as a window shows it, or prints it as the windows print it.
-void layOutRequest(const Request &request) {
-  // A test's slow layout works the processor as a slow layout does.
-  QElapsedTimer slow;
-  slow.start();
-  while (slow.elapsed() < request.extraMillis) {
-  }
-  TextDocument document;
-  document.setDefaultFont(request.font);
-  document.setHtml(request.html);
-  if (request.width > 0) {
-    document.setTextWidth(request.width);
-    document.documentLayout()->documentSize();
-    return;
-  }
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&pdf);
-  writer.setResolution(std::max(1, request.resolution));
-  writer.setPageMargins(QMarginsF());
-  writer.setPageSize(QPageSize(request.page * 72.0 / std::max(1, request.resolution), QPageSize::Point));
-  printBoundedBody(document, writer);
+quint32 nextId() {
+  static quint32 last = 0;
+  return ++last;
 }
 
 }  // namespace
 
-Trial::Trial(Request request) {
-  request.extraMillis = g_slowLayout;
-  TrialWorker &worker = TrialWorker::instance();
-  m_id = worker.nextId();
+int shownDeadline(int htmlCharacters) { return ShownMilliseconds + htmlCharacters / 1000 * BuildSlowness; }
+int printedDeadline(int htmlCharacters) { return PrintedMilliseconds + 2 * (htmlCharacters / 1000) * BuildSlowness; }
+
+Trial::~Trial() {
+  Worker *worker = Worker::instance();
+  if (worker != nullptr && m_stage != Stage::NoWorker && m_stage != Stage::Slow && m_stage != Stage::Printed)
+    worker->cancel(m_id);
+}
+
+std::unique_ptr<Trial> Trial::shown(const Shown &request) {
+  Worker *worker = Worker::instance();
+  if (worker == nullptr || !worker->usable())
+    return nullptr;
+  std::unique_ptr<Trial> trial(new Trial);
+  trial->m_id = nextId();
+  trial->m_deadline = shownDeadline(request.html.size());
   QByteArray bytes;
   {
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << m_id << request.font << request.width << request.page << qint32(request.resolution)
-           << qint32(request.extraMillis) << QDir::searchPaths(TrialPicturesPath) << request.html;
+    stream.setVersion(StreamVersion);
+    stream << quint8(Ask::Show) << trial->m_id << request.font << request.width << request.narrowest
+           << qint32(request.dpi) << request.walkWidth << qint32(trial->m_deadline) << qint32(g_slowRead)
+           << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << request.html;
   }
-  const int thousands = request.html.size() / 1000;
-  m_deadline = request.width > 0 ? ShownMilliseconds + thousands * BuildSlowness
-                                 : PrintedMilliseconds + 2 * thousands * BuildSlowness;
-  m_sent = worker.send(bytes);
-  m_clock.start();
-  m_processorStart = worker.processorMilliseconds();
+  worker->send(trial.get(), bytes, request.walkWidth > 0);
+  return trial;
 }
 
-Trial::~Trial() {
-  // A trial given up before its answer leaves no layout running for it.
-  if (m_sent && !m_done && !TrialWorker::instance().waitFor(m_id, m_clock, 0))
-    TrialWorker::instance().end();
-}
-
-bool Trial::ended() {
-  if (!m_sent || m_done)
-    return m_ended;
-  m_done = true;
-  TrialWorker &worker = TrialWorker::instance();
-  qint64 wait = m_deadline;
-  for (;;) {
-    m_ended = worker.waitFor(m_id, m_clock, wait);
-    // The deadline is of the worker's processor time where the system tells it: a worker that had
-    // less of it (the machine busy with other work) is waited for on, up to four times the
-    // deadline on the clock.
-    const qint64 used = m_processorStart < 0 ? -1 : worker.processorMilliseconds() - m_processorStart;
-    if (m_ended || used < 0 || used >= m_deadline || m_clock.elapsed() >= 4 * m_deadline)
-      break;
-    wait = m_clock.elapsed() + m_deadline - used;
+std::unique_ptr<Trial> Trial::printed(const Printed &request) {
+  Worker *worker = Worker::instance();
+  if (worker == nullptr || !worker->usable())
+    return nullptr;
+  std::unique_ptr<Trial> trial(new Trial);
+  trial->m_id = nextId();
+  trial->m_deadline = printedDeadline(request.html.size());
+  const QPageSize page = request.pageLayout.pageSize();
+  QByteArray bytes;
+  {
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(StreamVersion);
+    stream << quint8(Ask::Print) << trial->m_id << request.font << qint32(page.id()) << page.size(QPageSize::Point)
+           << qint32(request.pageLayout.orientation()) << request.pageLayout.margins(QPageLayout::Point)
+           << qint32(request.resolution) << qint32(request.fromPage) << qint32(request.toPage) << request.plain
+           << qint32(trial->m_deadline) << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << request.html;
   }
-  if (!m_ended)
-    TrialWorker::instance().end();
-  return m_ended;
+  trial->m_stage = Stage::Printing;
+  worker->send(trial.get(), bytes);
+  return trial;
 }
 
-void prepare() { TrialWorker::instance().prepare(); }
+void Trial::printTo(const PrintTarget &target) {
+  QByteArray bytes;
+  {
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(StreamVersion);
+    stream << quint8(Ask::PrintTo) << m_id << target.pdfPath << target.printerName << target.outputFileName
+           << target.documentName << target.copies << target.collate << target.duplex << target.colorMode
+           << qint32(m_deadline);
+  }
+  if (Worker *worker = Worker::instance())
+    worker->sendMore(this, bytes);
+}
+
+void Trial::waitAtMost(int milliseconds) {
+  Worker *worker = Worker::instance();
+  if (worker == nullptr)
+    return;
+  const int answers = m_answers;
+  worker->pump(milliseconds, [&] { return m_answers != answers; });
+}
+
+void Trial::waitPast(Stage stage) {
+  Worker *worker = Worker::instance();
+  if (worker == nullptr)
+    return;
+  worker->pump(-1, [this, stage] {
+    switch (m_stage) {
+    case Stage::Slow:
+    case Stage::NoWorker:
+    case Stage::Printed:
+      return true;
+    case Stage::LaidOut:
+      return stage != Stage::LaidOut || m_narrowest != Narrowest::Pending;
+    case Stage::Printing:
+      return stage == Stage::Printing ? m_printLayout != PrintLayout::Pending : false;
+    default:
+      return int(m_stage) > int(stage) || (m_stage == Stage::Read && !m_within);
+    }
+  });
+}
+
+void prepare() {
+  if (Worker *worker = Worker::instance())
+    worker->prepare();
+}
+
+bool available() {
+  const Worker *worker = Worker::instance();
+  return worker != nullptr && worker->usable();
+}
 
 int serveRequests() {
   g_inWorker = true;
-  std::fputc(ReadySign, stdout);
-  std::fflush(stdout);
-  for (;;) {
-    char size[4];
-    if (!readWorkerInput(size, sizeof size))
-      return 0;
-    QByteArray bytes(static_cast<int>(qFromBigEndian<quint32>(size)), Qt::Uninitialized);
-    if (!readWorkerInput(bytes.data(), static_cast<std::size_t>(bytes.size())))
-      return 0;
-    QDataStream stream(bytes);
-    quint32 id = 0;
-    Request request;
-    qint32 resolution = 0;
-    qint32 extra = 0;
-    QStringList pictures;
-    stream >> id >> request.font >> request.width >> request.page >> resolution >> extra >> pictures >> request.html;
-    if (stream.status() != QDataStream::Ok)
-      return 1;
-    request.resolution = resolution;
-    request.extraMillis = extra;
-    QDir::setSearchPaths(TrialPicturesPath, pictures);
-    layOutRequest(request);
-    answerRequest(id);
-  }
+  return Server().run();
 }
 
 QString workerPath() {
+  if (!g_workerPath.isNull())
+    return g_workerPath;
   static const QString path = [] {
     const QString name = QStringLiteral("QuorvaneBodyLayout");
     const QFileInfo beside(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
@@ -331,8 +1120,18 @@ QString workerPath() {
 
 namespace Testing {
 void setSlowLayout(int milliseconds) { g_slowLayout = milliseconds; }
+void setSlowRead(int milliseconds) { g_slowRead = milliseconds; }
 int endedWorkers() { return g_endedWorkers; }
 void setTrials(bool on) { g_trials = on; }
+qint64 workerProcessId() {
+  const Worker *worker = Worker::instance();
+  return worker != nullptr ? worker->processId() : 0;
+}
+void setWorkerPath(const QString &path) { g_workerPath = path; }
+void forgetFailedStart() {
+  if (Worker *worker = Worker::instance())
+    worker->forgetFailedStart();
+}
 }  // namespace Testing
 
 }  // namespace LayoutTrial

@@ -19,9 +19,9 @@ constexpr double NormalFont = 16;     // the font size (px) of text that names n
 constexpr double LargeFont = 40;      // of a heading, <big> or <font size>: the largest they give
 constexpr double LineSpacing = 1.25;  // a line's height, in font sizes
 constexpr double NormalLine = NormalFont * LineSpacing;
-constexpr double CharacterWidth = 0.6;  // a character's advance, in font sizes, on the average
-constexpr double ReferenceWidth = 640;  // the width (px) text is laid out at
-constexpr double OrdinarySpacing = 48;  // margins, padding and borders above and below a block
+constexpr double CharacterWidth = 0.6;                    // a character's advance, in font sizes, on the average
+constexpr double ReferenceWidth = BodyBounds::WalkWidth;  // the width (px) text is laid out at
+constexpr double OrdinarySpacing = 48;                    // margins, padding and borders above and below a block
 // A picture that names no size shows at its own: the program's icons and the missing picture are
 // small, a picture of the reader's own directories may be larger (as the reader chose it).
 constexpr double PictureHeight = 100;

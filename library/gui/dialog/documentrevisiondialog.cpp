@@ -3,6 +3,7 @@
 
 #include "gui/body/boundedbody.h"
 #include "gui/lib/helpers.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 
@@ -38,9 +39,14 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   // A revision's body comes from the server: it is bounded as every body is, and its pictures
   // follow the body rule.
   auto *document = new TextDocument(m_textEdit);
-  const BoundedBody bounded = boundBody(m_body, *document);
-  showDocument(*m_textEdit, document);
-  m_simplifiedNotice->setSimplified(bounded.simplified, SimplifiedBodyNotice::Body, bounded.picturesLeftOut);
+  BodyShowing *showing = BodyShowing::show(*m_textEdit, *document, m_body);
+  const auto shown = [this, showing] {
+    m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Body,
+                                      showing->body().picturesLeftOut);
+  };
+  connect(showing, &BodyShowing::shown, this, shown);
+  if (showing->isShown())
+    shown();
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 

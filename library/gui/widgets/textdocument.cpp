@@ -32,7 +32,10 @@ void showDocument(QTextEdit &view, QTextDocument *document) {
   document->setPageSize(QSizeF(0, 0));
   view.setDocument(document);
   // The toolkit deletes only a document its own control made: one the view owns goes here, so
-  // that a view shown one body after another holds one.
-  if (previous != nullptr && previous != document && previous->parent() == &view)
-    delete previous;
+  // that a view shown one body after another holds one. It goes once the event being handled is
+  // done: what showed it may be telling of it now.
+  if (previous != nullptr && previous != document && previous->parent() == &view) {
+    previous->setParent(nullptr);
+    previous->deleteLater();
+  }
 }

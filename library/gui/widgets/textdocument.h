@@ -34,8 +34,9 @@ private:
 };
 
 // Gives the view a document read while no view showed it (as boundBody reads a body): the page
-// has no size until the view gives it its width, so that the layout the view makes for the
-// document lays nothing out before. Made at the document's own unbounded width, it would lay the
-// first part of the body out once more, a quarter of a second for a long one. The document the
-// view showed before is deleted when the view is its parent.
+// has no size until the view gives it its width. Made at the document's own unbounded width, it
+// would lay the first part of the body out once more, a quarter of a second for a long one (a body
+// a window shows goes through BodyShowing, which holds the layout until the window has its size).
+// The document the view showed before is deleted when the view is its parent, once the event being
+// handled is done.
 void showDocument(QTextEdit &view, QTextDocument *document);

@@ -1,0 +1,426 @@
+#include "bodyshowing.h"
+
+#include "boundmarks.h"
+#include "parsedbody.h"
+#include "plainform.h"
+#include "gui/widgets/textdocument.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Stage = LayoutTrial::Trial::Stage;
+
+// The processor time one step of the pane's layout takes at most, as far as blocks allow.
+constexpr std::chrono::milliseconds PaneStep(20);
+// The characters the toolkit lays out as soon as a pane is given its width.
+constexpr int FirstLayoutStep = 1000;
+// The characters of a plain form (or a body no worker tried) that the pane lays out at once: some
+// tens of milliseconds at most. A longer one is laid out in steps.
+constexpr int UnsteppedCharacters = 65536;
+
+// The layout of a document held: it lays nothing out and draws nothing, so that the pane that
+// shows the document does no work on it until the body has been tried that far.
+class HeldLayout : public QAbstractTextDocumentLayout {
+public:
+  using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+  void draw(QPainter *, const PaintContext &) override {}
+  int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+  int pageCount() const override { return 1; }
+  QSizeF documentSize() const override { return {}; }
+  QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+  QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+  void documentChanged(int, int, int) override {}
+};
+
+// The highest resolution of the screens a window may be on.
+int highestDpi() {
+  int dpi = 0;
+  for (const QScreen *screen : QGuiApplication::screens())
+    dpi = std::max(dpi, qRound(screen->logicalDotsPerInchY()));
+  return dpi;
+}
+
+bool isInput(const QEvent *event) {
+  switch (event->type()) {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonPress:
+  case QEvent::MouseButtonDblClick:
+  case QEvent::MouseButtonRelease:
+  case QEvent::MouseMove:
+  case QEvent::InputMethod:
+    return true;
+  default:
+    return false;
+  }
+}
+
+}  // namespace
+
+int BodyShowing::moment() {
+  static const int milliseconds = [] {
+    bool set = false;
+    const int value = qEnvironmentVariableIntValue("QUORVANE_BODY_MOMENT_MS", &set);
+    return set && value >= 0 ? value : 100;
+  }();
+  return milliseconds;
+}
+
+BodyShowing *BodyShowing::of(const QTextEdit &pane) {
+  const QTextDocument *document = pane.document();
+  return document != nullptr ? document->findChild<BodyShowing *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool BodyShowing::pending(const QTextEdit &pane) {
+  const BodyShowing *showing = of(pane);
+  return showing != nullptr && !showing->isShown() && !showing->isRefused();
+}
+
+BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, const QString &html, Options options) {
+  if (BodyShowing *earlier = document.findChild<BodyShowing *>(QString(), Qt::FindDirectChildrenOnly)) {
+    earlier->stop();
+    delete earlier;
+  }
+  auto *showing = new BodyShowing(pane, document, std::move(options));
+  showing->start(html);
+  return showing;
+}
+
+BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, const QString &html) {
+  return show(pane, document, html, Options());
+}
+
+BodyShowing::BodyShowing(QTextEdit &pane, QTextDocument &document, Options options)
+    : QObject(&document), m_pane(&pane), m_document(&document), m_options(std::move(options)) {
+  m_stepper.setInterval(0);
+  connect(&m_stepper, &QTimer::timeout, this, &BodyShowing::step);
+  // The pane shows the document from the start, held: empty until the body is read, and laid out
+  // only as far as it has been tried; the keys and clicks that would ask for more wait meanwhile.
+  m_document->setDocumentLayout(new HeldLayout(m_document));
+  if (m_pane->document() != m_document)
+    showDocument(*m_pane, m_document);
+  m_pane->installEventFilter(this);
+  m_pane->viewport()->installEventFilter(this);
+}
+
+// Its filters go with it; the document and the pane may be going too.
+BodyShowing::~BodyShowing() = default;
+
+void BodyShowing::stop() {
+  m_stepper.stop();
+  m_trial.reset();
+  // A document whose layout was still going as far as the worker's is held where it stands: the
+  // toolkit's own steps would lay the rest out without a bound.
+  if (m_state == State::Stepping && m_gated)
+    m_document->setDocumentLayout(new HeldLayout(m_document));
+}
+
+void BodyShowing::start(const QString &html) {
+  m_original = html;
+  m_marked = boundMarkup(html);
+  if (m_marked.plain) {
+    showPlainOrRefuse(m_marked);
+    return;
+  }
+  const double width = m_pane->isVisible() ? m_pane->viewport()->width() : m_pane->window()->width();
+  m_trial = LayoutTrial::Trial::shown({m_marked.html, m_document->defaultFont(),
+                                       std::max(LayoutTrial::NarrowestWidth, width), LayoutTrial::NarrowestWidth,
+                                       highestDpi(), BodyBounds::WalkWidth});
+  if (!m_trial) {
+    // No worker: the counts alone hold the body, read and walked here.
+    BoundMarks::setHtml(*m_document, m_marked.html);
+    if (m_options.keep && !m_options.keep(*m_document)) {
+      refuse();
+      return;
+    }
+    if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth))) {
+      showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
+      return;
+    }
+    BoundedBody body = m_marked;
+    if (m_options.page && ParsedBody::keepInPlace(*m_document))
+      body.simplified = true;
+    showHeld(body);
+    return;
+  }
+  connect(m_trial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::advance);
+  // A moment for the worker: a short body is shown before the window goes on.
+  QPointer<BodyShowing> self(this);
+  QElapsedTimer clock;
+  clock.start();
+  const auto settled = [this] {
+    if (!m_trial)
+      return true;
+    switch (m_trial->stage()) {
+    case Stage::LaidOut:
+      return m_trial->narrowest() != LayoutTrial::Trial::Narrowest::Pending;
+    case Stage::Read:
+      return m_trial->measured() && !m_trial->withinBudgets();
+    case Stage::Slow:
+    case Stage::NoWorker:
+      return true;
+    default:
+      return false;
+    }
+  };
+  while (!self.isNull() && !settled() && clock.elapsed() < moment())
+    m_trial->waitAtMost(int(moment() - clock.elapsed()));
+}
+
+void BodyShowing::advance() {
+  if (m_state == State::Refused || !m_trial)
+    return;
+  const Stage stage = m_trial->stage();
+  if (stage == Stage::NoWorker) {
+    // The worker did not start: held by the counts, as with no worker at all.
+    m_trial.release()->deleteLater();
+    if (m_state == State::Reading) {
+      BoundMarks::setHtml(*m_document, m_marked.html);
+      if (m_options.keep && !m_options.keep(*m_document))
+        refuse();
+      else if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth)))
+        showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
+      else
+        showHeld(m_marked);
+    } else if (m_state == State::Held || m_state == State::Stepping) {
+      m_gated = false;
+      if (m_state == State::Held && mayRelease())
+        release();
+    }
+    return;
+  }
+  if (stage == Stage::Slow) {
+    m_trial.release()->deleteLater();
+    BoundedBody plain =
+        m_state == State::Reading ? plainMarkupBody(m_original) : plainBody(BoundMarks::plainText(*m_document));
+    plain.laidOutTooSlowly = true;
+    showPlain(plain);
+    return;
+  }
+  if (m_state == State::Reading) {
+    if (stage == Stage::Waiting || stage == Stage::Reading)
+      return;
+    // Read in time by the worker: read here, once.
+    BoundMarks::setHtml(*m_document, m_marked.html);
+    m_state = State::Read;
+    if (m_options.keep && !m_options.keep(*m_document)) {
+      refuse();
+      return;
+    }
+  }
+  if (m_state == State::Read) {
+    if (!m_trial->measured())
+      return;
+    if (!m_trial->withinBudgets()) {
+      m_trial.release()->deleteLater();
+      showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
+      return;
+    }
+    BoundedBody body = m_marked;
+    if (m_options.page && ParsedBody::keepInPlace(*m_document))
+      body.simplified = true;
+    showHeld(body);
+    return;
+  }
+  if (m_state == State::Held) {
+    if (mayRelease())
+      release();
+    return;
+  }
+  if (m_state == State::Stepping) {
+    if (!m_stepper.isActive())
+      m_stepper.start();
+    return;
+  }
+  if (m_state == State::LaidOut)
+    applyWidth();
+}
+
+void BodyShowing::showHeld(const BoundedBody &body) {
+  m_body = body;
+  m_state = State::Held;
+  QPointer<BodyShowing> self(this);
+  emit shown();
+  if (!self.isNull() && m_state == State::Held && mayRelease())
+    release();
+}
+
+void BodyShowing::refuse() {
+  m_state = State::Refused;
+  if (m_trial)
+    m_trial.release()->deleteLater();
+  emit refused();
+}
+
+void BodyShowing::showPlainOrRefuse(const BoundedBody &plain) {
+  if (m_options.refusePlain)
+    refuse();
+  else
+    showPlain(plain);
+}
+
+void BodyShowing::showPlain(BoundedBody plain) {
+  m_stepper.stop();
+  m_gated = false;
+  if (m_layout != nullptr)
+    m_layout->removeEventFilter(this);
+  m_layout = nullptr;
+  // Read held, so that no layout starts on it before the pane has its size.
+  m_document->setDocumentLayout(new HeldLayout(m_document));
+  BoundMarks::setHtml(*m_document, plain.html);
+  m_body = plain;
+  m_state = State::Held;
+  QPointer<BodyShowing> self(this);
+  emit shown();
+  if (!self.isNull() && m_state == State::Held && mayRelease())
+    release();
+}
+
+bool BodyShowing::mayRelease() const {
+  if (m_pane.isNull() || m_pane->document() != m_document || !m_pane->isVisible() ||
+      m_pane->viewport()->width() <= 0)
+    return false;
+  if (!m_trial)
+    return true;
+  if (m_trial->stage() == Stage::LaidOut)
+    return true;
+  if (m_trial->stage() != Stage::LayingOut)
+    return false;
+  // What the pane lays out first: the toolkit's first step, and its first screen.
+  const int first = std::min(FirstLayoutStep, m_document->characterCount());
+  return m_trial->laidOutTo() >= first &&
+         m_trial->laidOutHeight() >= m_pane->verticalScrollBar()->value() + m_pane->viewport()->height();
+}
+
+void BodyShowing::holdWidth() {
+  m_heldWidth = std::max(LayoutTrial::NarrowestWidth, double(m_pane->viewport()->width()));
+  m_pane->setLineWrapMode(QTextEdit::FixedPixelWidth);
+  m_pane->setLineWrapColumnOrWidth(int(m_heldWidth));
+}
+
+void BodyShowing::release() {
+  // What the pane lays out is bounded already where the worker laid the whole body out in time, or
+  // the body is a plain form short enough to lay out at once: the toolkit then lays it out as it
+  // lays out any text. Otherwise the pane lays it out in steps taken here, each as far as the
+  // worker has come.
+  // What follows resizes the pane's parts, whose events come back here: released once.
+  if (m_state != State::Held)
+    return;
+  m_state = State::Stepping;
+  const bool tried = m_trial && m_trial->stage() == Stage::LaidOut;
+  const bool stepped = !tried && (m_trial || m_document->characterCount() > UnsteppedCharacters);
+  m_gated = m_trial != nullptr;
+  // Until the worker has laid the body out at the narrowest width, the pane keeps this width.
+  if (m_trial || stepped)
+    holdWidth();
+  // The toolkit's own layout, from its first step.
+  m_document->setDocumentLayout(nullptr);
+  m_layout = m_document->documentLayout();
+  m_pane->viewport()->update();
+  if (!stepped) {
+    if (!m_trial)
+      m_narrowest = LayoutTrial::Trial::Narrowest::InTime;
+    finish();
+    return;
+  }
+  // Its own steps are held to those taken here, and so are the keys and clicks that would lay out
+  // more.
+  m_layout->installEventFilter(this);
+  m_next = m_document->begin();
+  m_stepper.start();
+}
+
+void BodyShowing::step() {
+  if (m_layout.isNull() || m_document.isNull() || m_state != State::Stepping) {
+    m_stepper.stop();
+    return;
+  }
+  const bool whole = !m_gated || (m_trial && m_trial->stage() == Stage::LaidOut);
+  const int limit = whole ? std::numeric_limits<int>::max() : m_trial->laidOutTo();
+  const auto deadline = std::chrono::steady_clock::now() + PaneStep;
+  QRectF last;
+  while (m_next.isValid() && m_next.position() + m_next.length() <= limit &&
+         std::chrono::steady_clock::now() < deadline) {
+    // Asking for a block's place lays the document out up to its end.
+    last = m_layout->blockBoundingRect(m_next);
+    m_next = m_next.next();
+  }
+  // The pane's scroll bars follow what is laid out so far.
+  if (last.isValid())
+    emit m_layout->documentSizeChanged(QSizeF(m_document->textWidth(), last.bottom()));
+  if (!m_next.isValid()) {
+    finish();
+    return;
+  }
+  // Beyond the worker: the next of its answers goes on.
+  if (m_next.position() + m_next.length() > limit)
+    m_stepper.stop();
+}
+
+void BodyShowing::finish() {
+  m_stepper.stop();
+  m_state = State::LaidOut;
+  // Nothing is left for the toolkit's own steps.
+  if (!m_layout.isNull())
+    m_layout->removeEventFilter(this);
+  applyWidth();
+  if (m_laidOutTold)
+    return;
+  m_laidOutTold = true;
+  emit laidOut();
+}
+
+void BodyShowing::applyWidth() {
+  using Narrowest = LayoutTrial::Trial::Narrowest;
+  const Narrowest narrowest = m_trial ? m_trial->narrowest() : m_narrowest;
+  if (narrowest == Narrowest::Pending || m_pane.isNull() || m_pane->document() != m_document)
+    return;  // the pane keeps its width until the worker tells
+  m_narrowest = narrowest;
+  if (m_trial)
+    m_trial.release()->deleteLater();
+  // Not laid out in time at the narrowest width: the pane keeps the width it laid the body out at.
+  if (narrowest != Narrowest::InTime)
+    return;
+  // Every width from the narrowest up was tried: the pane follows its own, and wraps at the
+  // narrowest width at least.
+  m_heldWidth = 0;
+  const bool narrow = m_pane->viewport()->width() < LayoutTrial::NarrowestWidth;
+  const QTextEdit::LineWrapMode mode = narrow ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth;
+  if (m_pane->lineWrapMode() != mode)
+    m_pane->setLineWrapMode(mode);
+  if (narrow && m_pane->lineWrapColumnOrWidth() != int(LayoutTrial::NarrowestWidth))
+    m_pane->setLineWrapColumnOrWidth(int(LayoutTrial::NarrowestWidth));
+}
+
+bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == m_layout.data())
+    return event->type() == QEvent::Timer && m_state == State::Stepping;
+  if (watched != m_pane.data() && (m_pane.isNull() || watched != m_pane->viewport()))
+    return false;
+  if (m_state == State::Stepping && m_pane->document() == m_document && isInput(event))
+    return true;
+  if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
+    if (m_state == State::Held && mayRelease())
+      release();
+    // A pane that follows its own width wraps at the narrowest width at least.
+    if (m_state == State::LaidOut && m_narrowest == LayoutTrial::Trial::Narrowest::InTime &&
+        watched != m_pane.data())
+      QMetaObject::invokeMethod(this, &BodyShowing::applyWidth, Qt::QueuedConnection);
+  }
+  return false;
+}

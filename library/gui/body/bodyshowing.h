@@ -1,0 +1,127 @@
+#pragma once
+
+#include "boundedbody.h"
+#include "layouttrial.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class QAbstractTextDocumentLayout;
+class QTextDocument;
+class QTextEdit;
+
+// A body shown in a window's text pane, every step of it bounded where the window takes it,
+// without holding the program. The markup pass bounds each element (boundedbody.h); the body then
+// goes to the layout worker (layouttrial.h), which reads it, walks it against the budgets and lays
+// it out at the pane's width and resolution, and at the narrowest width a pane lays out at. The
+// window reads the body only once the worker has read it in time, and gives the document to the
+// pane at once, held: the pane lays nothing out until the window has its size and the worker has
+// laid out what the pane shows first. Then the pane lays the body out in steps through the event
+// loop, each as far as the worker has laid out in time and no further (the toolkit's own steps,
+// and the keys and clicks that would ask for more, are held meanwhile), and paints its first
+// screen as the toolkit does. Past a budget, or where the worker does not end a step in its time,
+// the plain form of the body's text is shown instead, itself laid out in steps; with no worker the
+// counts alone hold the body. A pane the worker did not lay out in time at the narrowest width
+// keeps the width it laid the body out at; otherwise a pane narrower than the narrowest width
+// wraps the body at that width. The window waits for the worker only for a moment (a tenth of a
+// second, blocking) when the showing starts, so that a short body is shown at once; a longer one is
+// shown when its turn comes, the pane keeping what it showed before meanwhile.
+class BodyShowing : public QObject {
+  Q_OBJECT
+
+public:
+  struct Options {
+    // A page joining header lines and bodies: every body is drawn only in its own place on it
+    // (ParsedBody::keepInPlace), and the page is told simplified where that changed anything.
+    bool page = false;
+    // The body is held to this as soon as the window has read it: refused, nothing is shown
+    // (refused()), and the work on it ends.
+    std::function<bool(const QTextDocument &)> keep = nullptr;
+    // A body past a budget of the whole body is refused (refused()) rather than shown in its plain
+    // form: the caller shows it another way.
+    bool refusePlain = false;
+  };
+
+  // Shows html in the pane, read into document (new, not laid out; the caller's), which the pane
+  // shows from now on, empty until the body is read. The showing is the document's: it ends with
+  // it, or when the document is given another body to show.
+  static BodyShowing *show(QTextEdit &pane, QTextDocument &document, const QString &html, Options options);
+  static BodyShowing *show(QTextEdit &pane, QTextDocument &document, const QString &html);
+  // The showing of the document the pane shows, while it has one.
+  static BodyShowing *of(const QTextEdit &pane);
+  // Whether the pane's body is still being read: its document holds nothing of it yet, so that
+  // nothing may be saved or sent from it.
+  static bool pending(const QTextEdit &pane);
+
+  ~BodyShowing() override;
+
+  // The body (or its plain form) is in the pane; body() tells how it was bounded.
+  bool isShown() const { return m_state >= State::Held && m_state != State::Refused; }
+  // The pane has laid it out whole (in steps, as far as the worker had).
+  bool isLaidOut() const { return m_state == State::LaidOut; }
+  bool isRefused() const { return m_state == State::Refused; }
+  const BoundedBody &body() const { return m_body; }
+
+  // How long (ms) a showing waits for the worker when it starts, blocking: a moment in the program.
+  // The tests' environment may set QUORVANE_BODY_MOMENT_MS, so that a body within its time is shown
+  // before the window's constructor returns whatever the machine's load.
+  static int moment();
+
+signals:
+  // The body, or its plain form, is in the pane (the layout then goes on in steps).
+  void shown();
+  // Options::keep refused the body once read, or it passed a budget with Options::refusePlain: the
+  // pane shows nothing of it, and the work on it ends.
+  void refused();
+  // The pane has laid the body out whole.
+  void laidOut();
+
+private:
+  enum class State { Reading, Read, Held, Stepping, LaidOut, Refused };
+
+  BodyShowing(QTextEdit &pane, QTextDocument &document, Options options);
+  void start(const QString &html);
+  // Ends the work on the body: the document keeps what it holds, its layout held where it stands.
+  void stop();
+  // Takes the next step the worker's answers allow.
+  void advance();
+  // The document read and within its budgets: given to the pane, held.
+  void showHeld(const BoundedBody &body);
+  // The plain form of the body instead (the worker gave up, or a budget was passed).
+  void showPlain(BoundedBody plain);
+  // The plain form of a body past a budget, unless the caller refuses such a body.
+  void showPlainOrRefuse(const BoundedBody &plain);
+  void refuse();
+  // Whether the pane may lay the document out now: it has its size and the worker has laid out what
+  // it shows first.
+  bool mayRelease() const;
+  void release();
+  void step();
+  void finish();
+  // Wraps the body at the width the worker's layout at the narrowest width allows.
+  void applyWidth();
+  void holdWidth();
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+  QPointer<QTextEdit> m_pane;
+  QPointer<QTextDocument> m_document;
+  Options m_options;
+  State m_state = State::Reading;
+  QString m_original;    // the body as it came
+  BoundedBody m_marked;  // what the markup pass let through
+  BoundedBody m_body;    // what is shown
+  std::unique_ptr<LayoutTrial::Trial> m_trial;
+  bool m_gated = false;  // the pane's layout goes only as far as the worker's
+  QPointer<QAbstractTextDocumentLayout> m_layout;
+  QTextBlock m_next;  // the next block the pane lays out
+  int m_stepWidth = -1;
+  double m_heldWidth = 0;  // the width the pane lays out at until the narrowest width is known
+  LayoutTrial::Trial::Narrowest m_narrowest = LayoutTrial::Trial::Narrowest::Pending;
+  bool m_laidOutTold = false;
+  QTimer m_stepper;
+};
