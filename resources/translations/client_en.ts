@@ -567,6 +567,10 @@
         <translation>Printing to a file is an export to PDF, which is not allowed here; nothing was printed.</translation>
     </message>
     <message>
+        <source>PrintFailedWarning</source>
+        <translation>This text could not be printed or exported: neither it nor its plain text could be laid out in time, or the printer or file could not be written.</translation>
+    </message>
+    <message>
         <source>PrintTooLongWarning</source>
         <translation>This text would take more than %1 pages, more than can be laid out at once; it is not printed or exported.</translation>
     </message>

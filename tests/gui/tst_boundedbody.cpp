@@ -1,4 +1,5 @@
 #include "gui/dialog/documentrevisiondialog.h"
+#include "gui/body/workerprinting.h"
 #include "gui/body/bodyprinting.h"
 #include "gui/body/boundedbody.h"
 #include "gui/body/boundmarks.h"
@@ -14,6 +15,7 @@
 #include "longrunbodies.h"
 #include "tests/testsupport/watchdog.h"
 
+#include <QTemporaryDir>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QBuffer>
@@ -2135,7 +2137,7 @@ void TestBoundedBody::bodiesSlowToLayOut_data() {
 // A body whose layout does not end in its time, for whatever reason (here a test's slow layout,
 // which no count of the bounds knows), is shown in its plain form, told simplified, every character
 // kept; the worker laying it out is ended, and the next body is laid out in a new one. Printed,
-// such a body prints in its plain form.
+// such a body prints in its plain form, by the worker too.
 void TestBoundedBody::bodiesSlowToLayOut() {
   QFETCH(QString, html);
   QFETCH(QString, text);
@@ -2147,18 +2149,24 @@ void TestBoundedBody::bodiesSlowToLayOut() {
   LayoutTrial::Testing::setSlowLayout(600000);
   TextDocument document;
   const BoundedBody bounded = boundBody(html, document);
-  QBuffer pdf;
-  pdf.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&pdf);
-  writer.setResolution(1200);
-  const PrintedBody printed = boundPrintedBody(shownWhole, writer);
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("slow.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const std::unique_ptr<WorkerPrinting> printing = WorkerPrinting::start(shownWhole, printer);
+  QVERIFY(printing != nullptr);
+  printing->printToFile(file);
+  BodyPrinting::Stage stage = printing->stage();
+  while (stage == BodyPrinting::Stage::LayingOut || stage == BodyPrinting::Stage::Printing)
+    stage = printing->step();
   LayoutTrial::Testing::setSlowLayout(0);
   QVERIFY(bounded.simplified);
   QVERIFY(bounded.plain);
   QCOMPARE(shownCharacters(bounded.html), text);
   QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
-  QVERIFY(printed.simplified != nullptr);
-  QCOMPARE(shownCharacters(printed.simplified->toHtml()), text);
+  QCOMPARE(stage, BodyPrinting::Stage::Printed);
+  QVERIFY(printing->printedPlain());
+  QVERIFY(QFileInfo(file).size() > 0);
 
   // The next body is laid out in time again, by a worker of its own.
   TextDocument next;

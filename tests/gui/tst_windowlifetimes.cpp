@@ -15,6 +15,7 @@
 #include "documentbrowsertestsupport.h"
 
 #include "core/clock.h"
+#include "gui/body/layouttrial.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstractapplication.h"
 #include "gui/widgets/textreader.h"
@@ -282,7 +283,14 @@ const std::vector<NestedLoop> &nestedLoops() {
       {"insert table", editorWindow, trigger("InsertTable"), "InsertTableDialog", true, true},
       {"print", editorWindow, trigger("Print"), "QPrintDialog", true, true},
       {"print preview", editorWindow, trigger("PrintPreview"), "QPrintPreviewDialog", true, true},
-      {"PDF export's progress", editorWindow, trigger("ExportToPdfFile"), "QProgressDialog", true, true},
+      // Laid out slowly, so that the progress is there however fast the machine.
+      {"PDF export's progress", editorWindow,
+       [](AbstractViewWindow *window) {
+         LayoutTrial::Testing::setSlowLayout(500);
+         actionNamed(window, QStringLiteral("ExportToPdfFile"))->trigger();
+         LayoutTrial::Testing::setSlowLayout(0);
+       },
+       "QProgressDialog", true, true},
       {"file chooser", editorWindow, trigger("ExportToTextFile"), "QFileDialog", true, true},
       {"message box", editorWindow,
        [](AbstractViewWindow *window) { static_cast<DocumentEditorView *>(window)->helpAbout(); }, "QMessageBox", true,

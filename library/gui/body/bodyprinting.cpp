@@ -235,8 +235,10 @@ int BodyPrinting::pages() const {
 int BodyPrinting::printedPages() const { return m_state->page; }
 int BodyPrinting::mostPages() const { return int(LayoutRange / std::max(1.0, m_state->body.height())) - 1; }
 
-bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device) {
-  BodyPrinting printing(document, device);
+PrintSteps::~PrintSteps() = default;
+
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device, bool plain) {
+  BodyPrinting printing(document, device, plain);
   BodyPrinting::Stage stage = printing.stage();
   while (stage == BodyPrinting::Stage::LayingOut || stage == BodyPrinting::Stage::Printing)
     stage = printing.step();

@@ -35,7 +35,8 @@ PrintedBody boundPrintedBody(const QTextDocument &document, const QPagedPaintDev
 // dots an inch) and past that silently loses pages: a document whose layout reaches the range is
 // not printed at all (nothing is written to the device), and the user is to be told, with
 // mostPages. The device is opened for painting only once the layout is whole.
-class BodyPrinting {
+// The steps of a printing, wherever it runs (here, or in the layout worker: workerprinting.h).
+class PrintSteps {
 public:
   enum class Stage {
     LayingOut,     // the copy laid out up to laidOut()
@@ -44,37 +45,49 @@ public:
     PastTheRange,  // the layout reached the toolkit's range: nothing printed
     Failed         // the device could not be painted on, or refused a new page
   };
+  virtual ~PrintSteps();
+  // Does the next step (some tens of milliseconds of layout, or one page) and returns the stage
+  // after it; a stage past Printing does nothing more.
+  virtual Stage step() = 0;
+  virtual Stage stage() const = 0;
+  // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
+  // printed, and the most pages of the device's size that the layout's range holds.
+  virtual double laidOut() const = 0;
+  virtual int pages() const = 0;
+  virtual int printedPages() const = 0;
+  virtual int mostPages() const = 0;
+  // Whether the plain form of the document is printed.
+  virtual bool printedPlain() const = 0;
+};
+
+class BodyPrinting : public PrintSteps {
+public:
   // plain: the plain form of the document's text is printed, whatever the bounds ask for (its
   // printing did not end in its time).
   BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device, bool plain = false);
-  ~BodyPrinting();
+  ~BodyPrinting() override;
   BodyPrinting(const BodyPrinting &) = delete;
   BodyPrinting &operator=(const BodyPrinting &) = delete;
 
-  // Does the next step (some tens of milliseconds of layout, or one page) and returns the stage
-  // after it; a stage past Printing does nothing more.
-  Stage step();
-  Stage stage() const;
+  Stage step() override;
+  Stage stage() const override;
   // The pages are painted on device instead, of the same size and resolution as the device laid
   // out for (a file opened only once the layout is known to fit); before the first page.
   void printOn(QPagedPaintDevice &device);
   // Ends the painting on the device where pages were begun and not all printed (cancelled): the
   // caller discards what was written. The destructor does it too.
   void close();
-  // The share of the copy's text laid out (0 to 1), the pages to print (once laid out) and those
-  // printed, and the most pages of the device's size that the layout's range holds.
-  double laidOut() const;
-  // Whether the plain form of the document is printed.
-  bool printedPlain() const;
-  int pages() const;
-  int printedPages() const;
-  int mostPages() const;
+  double laidOut() const override;
+  bool printedPlain() const override;
+  int pages() const override;
+  int printedPages() const override;
+  int mostPages() const override;
 
 private:
   struct State;
   std::unique_ptr<State> m_state;
 };
 
-// Prints the document on the device in one go (BodyPrinting's steps one after the other). False,
-// printing nothing, when its layout reaches the toolkit's range.
-bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device);
+// Prints the document on the device in one go (BodyPrinting's steps one after the other), its plain
+// form when plain. False, printing nothing, when its layout reaches the toolkit's range.
+bool printBoundedBody(const QTextDocument &document, QPagedPaintDevice &device, bool plain = false);

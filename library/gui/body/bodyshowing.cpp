@@ -138,9 +138,9 @@ void BodyShowing::start(const QString &html) {
     return;
   }
   const double width = m_pane->isVisible() ? m_pane->viewport()->width() : m_pane->window()->width();
-  m_trial = LayoutTrial::Trial::shown({m_marked.html, m_document->defaultFont(),
-                                       std::max(LayoutTrial::NarrowestWidth, width), LayoutTrial::NarrowestWidth,
-                                       highestDpi(), BodyBounds::WalkWidth});
+  m_trial =
+      LayoutTrial::Trial::shown({m_marked.html, m_document->defaultFont(), std::max(LayoutTrial::NarrowestWidth, width),
+                                 LayoutTrial::NarrowestWidth, highestDpi(), BodyBounds::WalkWidth});
   if (!m_trial) {
     // No worker: the counts alone hold the body, read and walked here.
     BoundMarks::setHtml(*m_document, m_marked.html);
@@ -292,8 +292,7 @@ void BodyShowing::showPlain(BoundedBody plain) {
 }
 
 bool BodyShowing::mayRelease() const {
-  if (m_pane.isNull() || m_pane->document() != m_document || !m_pane->isVisible() ||
-      m_pane->viewport()->width() <= 0)
+  if (m_pane.isNull() || m_pane->document() != m_document || !m_pane->isVisible() || m_pane->viewport()->width() <= 0)
     return false;
   if (!m_trial)
     return true;
@@ -418,8 +417,7 @@ bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
     if (m_state == State::Held && mayRelease())
       release();
     // A pane that follows its own width wraps at the narrowest width at least.
-    if (m_state == State::LaidOut && m_narrowest == LayoutTrial::Trial::Narrowest::InTime &&
-        watched != m_pane.data())
+    if (m_state == State::LaidOut && m_narrowest == LayoutTrial::Trial::Narrowest::InTime && watched != m_pane.data())
       QMetaObject::invokeMethod(this, &BodyShowing::applyWidth, Qt::QueuedConnection);
   }
   return false;

@@ -401,7 +401,8 @@ private:
     m_printer->setPageLayout(QPageLayout(page, QPageLayout::Orientation(orientation), margins, QPageLayout::Point));
     if (fromPage != 0 || toPage != 0)
       m_printer->setFromTo(fromPage, toPage);
-    busy(slowLayout);
+    // A test's slow layout stands for a construct of the body, which its plain form has none of.
+    busy(plain ? 0 : slowLayout);
     m_printing = std::make_unique<BodyPrinting>(*m_printDocument, *m_printer);
     m_printId = id;
     QElapsedTimer since;
@@ -934,7 +935,11 @@ private:
     case Tell::Printed: {
       bool printed = false;
       stream >> printed;
-      trial->m_stage = printed ? Trial::Stage::Printed : Trial::Stage::Slow;
+      // Not printed in time ends as the worker does; this one could not print at all.
+      if (printed)
+        trial->m_stage = Trial::Stage::Printed;
+      else
+        trial->m_printLayout = Trial::PrintLayout::Failed;
       final = true;
       break;
     }

@@ -3,6 +3,7 @@
 #include "bodypictures.h"
 #include "gui/body/boundmarks.h"
 #include "gui/body/bodyprinting.h"
+#include "gui/body/workerprinting.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
 #include "selectionmimedata.h"
@@ -22,7 +23,12 @@
 #include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTemporaryFile>
 #include <QTextDocumentFragment>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <functional>
 #include <memory>
@@ -59,6 +65,21 @@ bool exported(QWidget *parent, const QString &title, const QString &fileName,
   return false;
 }
 
+// Puts the file written at partial in the place of name (a file there is replaced whole), with
+// the permissions a new file of the user's gets, or those of the file it replaces: false, with why
+// in failure, when it cannot.
+bool putInPlace(const QString &partial, const QString &name, QString &failure) {
+  const QFileDevice::Permissions permissions =
+      QFile::exists(name)
+          ? QFile::permissions(name)
+          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  QFile::setPermissions(partial, permissions);
+  if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(name).constData()) == 0)
+    return true;
+  failure = QString::fromLocal8Bit(std::strerror(errno));
+  return false;
+}
+
 }  // namespace
 
 void AbstractTextReader::findText() {
@@ -88,6 +109,35 @@ void AbstractTextReader::exportToPdfFile(QString pathName) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   const QString title = tr("ExportToPdfFile");
+  // Laid out and printed by the layout worker where there is one: the window stays painted.
+  if (const std::unique_ptr<WorkerPrinting> inWorker = WorkerPrinting::start(*document(), printer)) {
+    if (runPrinting(*inWorker, title, true) != PrintOutcome::Printed)
+      return;
+    const QString fileName = Prompter::saveFileName(this, title, pathName, QStringLiteral("PDF Files (*.pdf)"));
+    if (fileName.isEmpty())
+      return;
+    // Written beside the file under a name of its own and put in its place once whole: the file is
+    // written whole or not at all.
+    QString partial;
+    {
+      QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+      file.setAutoRemove(false);
+      if (!file.open()) {
+        Prompter::warning(this, title, tr("ExportFailedWarning").arg(file.errorString()));
+        return;
+      }
+      partial = file.fileName();
+    }
+    inWorker->printToFile(partial);
+    const PrintOutcome outcome = runPrinting(*inWorker, title, false);
+    QString failure;
+    if (outcome == PrintOutcome::Printed && !putInPlace(partial, fileName, failure))
+      Prompter::warning(this, title, tr("ExportFailedWarning").arg(failure));
+    else if (outcome == PrintOutcome::Printed)
+      emit exportBytesToPdfFile(plainTextLength(document()));
+    QFile::remove(partial);
+    return;
+  }
   BodyPrinting printing(*document(), printer);
   if (runPrinting(printing, title, true) != PrintOutcome::Printed)
     return;
@@ -153,10 +203,11 @@ void AbstractTextReader::print(QString) {
     reportPrinted(target);
 }
 
-// The preview paints as it opens, in one go: a dialog of its own would stand before it.
-void AbstractTextReader::printPreview(QPrinter *printer) { printBoundedBody(*document(), *printer); }
+// The preview paints as it opens, in one go: a dialog of its own would stand before it. Its layout
+// was done before in time (in the worker, where there is one), or the plain form is painted.
+void AbstractTextReader::printPreview(QPrinter *printer) { printBoundedBody(*document(), *printer, m_previewPlain); }
 
-AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(BodyPrinting &printing, const QString &title,
+AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(PrintSteps &printing, const QString &title,
                                                                  bool layoutOnly) {
   const auto step = [&printing, layoutOnly](QProgressDialog &dialog) {
     const BodyPrinting::Stage stage = printing.step();
@@ -184,6 +235,9 @@ AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(BodyPrinting &p
   case BodyPrinting::Stage::PastTheRange:
     Prompter::warning(this, title, tr("PrintTooLongWarning").arg(printing.mostPages()));
     return PrintOutcome::Refused;
+  case BodyPrinting::Stage::Failed:
+    Prompter::warning(this, title, tr("PrintFailedWarning"));
+    return PrintOutcome::Refused;
   default:
     return PrintOutcome::Cancelled;
   }
@@ -208,7 +262,19 @@ AbstractTextReader::PrintOutcome AbstractTextReader::printDocument(QPagedPaintDe
     printed = selection.get();
   }
   // Walked at the page's width: past the budgets of a shown body (or with a table cell many
-  // pages tall) the plain form of its text is printed; laid out and printed page by page.
+  // pages tall) the plain form of its text is printed; laid out and printed page by page, by the
+  // layout worker where there is one.
+  if (auto *printer = dynamic_cast<QPrinter *>(&device)) {
+    if (const std::unique_ptr<WorkerPrinting> inWorker = WorkerPrinting::start(*printed, *printer)) {
+      inWorker->printTo(*printer);
+      const PrintOutcome outcome = runPrinting(*inWorker, title, false);
+      // A file the worker began is taken away.
+      if (outcome != PrintOutcome::Printed && !printer->outputFileName().isEmpty() &&
+          inWorker->stage() != BodyPrinting::Stage::LayingOut)
+        QFile::remove(printer->outputFileName());
+      return outcome;
+    }
+  }
   BodyPrinting printing(*printed, device);
   const PrintOutcome outcome = runPrinting(printing, title, false);
   if (outcome == PrintOutcome::Cancelled) {
@@ -226,11 +292,19 @@ AbstractTextReader::PrintOutcome AbstractTextReader::printDocument(QPagedPaintDe
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
   {
-    // The body is laid out before the preview opens, under a progress dialog with Cancel: one the
+    // The body is laid out before the preview opens, under a progress dialog with Cancel (in the
+    // layout worker where there is one, the plain form painted where its layout was slow): one the
     // layout cannot hold is told there, and a cancelled one opens no preview.
-    BodyPrinting printing(*document(), printer);
-    if (runPrinting(printing, tr("PrintDialog"), true) != PrintOutcome::Printed)
-      return;
+    m_previewPlain = false;
+    if (const std::unique_ptr<WorkerPrinting> inWorker = WorkerPrinting::start(*document(), printer)) {
+      if (runPrinting(*inWorker, tr("PrintDialog"), true) != PrintOutcome::Printed)
+        return;
+      m_previewPlain = inWorker->printedPlain();
+    } else {
+      BodyPrinting printing(*document(), printer);
+      if (runPrinting(printing, tr("PrintDialog"), true) != PrintOutcome::Printed)
+        return;
+    }
   }
   QPrintPreviewDialog dialog(&printer, this);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,

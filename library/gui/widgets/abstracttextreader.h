@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
-class BodyPrinting;
+class PrintSteps;
 class QAction;
 class QFocusEvent;
 class QKeyEvent;
@@ -110,12 +110,14 @@ private:
   PrintOutcome printDocument(QPagedPaintDevice &device, bool selectionOnly, const QString &title);
   // Runs the printing's steps under a progress dialog of the title: only the layout, or the
   // layout and the pages. Printed when done; a layout past the toolkit's range is told.
-  PrintOutcome runPrinting(BodyPrinting &printing, const QString &title, bool layoutOnly);
+  PrintOutcome runPrinting(PrintSteps &printing, const QString &title, bool layoutOnly);
   bool selectionHasMarks() const;
 
   QPointer<QAction> m_exportToPdfAction;
   bool m_copyAvailable = false;
   bool m_takingSelection = false;
+  // The print preview paints the plain form of the text: its layout was not done in its time.
+  bool m_previewPlain = false;
   // The pictures of m_picturesDocument, when the toolkit's document asks for them.
   BodyPictures::PictureCache m_pictures;
   QPointer<const QTextDocument> m_picturesDocument;
