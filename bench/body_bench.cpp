@@ -434,6 +434,29 @@ Body floatsThenWords(int tables, int pictures) {
   return body;
 }
 
+// A style sheet of rules that each test a word of an attribute ([title~="tN"]), and spans whose
+// titles hold ten such words and one rule's: the reader tests every rule against every span,
+// splitting its title each time.
+Body sheetOnSpans(int rules, int spans) {
+  Body body;
+  body.html = "<style>";
+  for (int rule = 0; rule < rules; ++rule)
+    body.html += "[title~=\"t" + std::to_string(rule) + "\"] { color: #102030 }\n";
+  body.html += "</style><p>";
+  std::string title;
+  for (int word = 0; word < 10; ++word)
+    title += "t" + std::to_string(word * 97) + " ";
+  for (int span = 0; span < spans; ++span) {
+    const std::string word = "word" + std::to_string(span);
+    body.html += "<span title=\"" + title + "t" + std::to_string(span) + "\">" + word + "</span> ";
+    body.text += QString::fromStdString(word);
+    if (span % 100 == 99)
+      body.html += "</p><p>";
+  }
+  body.html += "</p>";
+  return body;
+}
+
 const Case cases[] = {
     {"tables 20 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 20); }},
     {"tables 10,000 deep", [] { return nested("<table border=1><tr><td>", "</td></tr></table>", 10000); }},
@@ -627,6 +650,10 @@ const Case cases[] = {
        }
        return body;
      }},
+    // Style sheets: the reader tests every rule against every element read after the sheet.
+    {"sheet 1,000 rules x 1,000 spans", [] { return sheetOnSpans(1000, 1000); }},
+    {"sheet 3,000 rules x 3,000 spans", [] { return sheetOnSpans(3000, 3000); }},
+    {"sheet 10,000 rules x 8,000 spans", [] { return sheetOnSpans(10000, 8000); }},
     // Within every bound of one picture, two of them costly to decode together.
     {"JPEGs 4,096 x 4,096, 64 scans",
      [] {

@@ -310,6 +310,32 @@ Body markersBody(int more) {
                QStringLiteral("</ol>"));
 }
 
+// Rules of a style sheet that each name an element no paragraph is, and paragraphs after the
+// sheet, each rule tested against each paragraph (3 of the work's units apiece): as much work as
+// the budget allows, or one paragraph more.
+Body sheetWorkBody(int more) {
+  constexpr int rules = 1000;
+  return units(QStringLiteral("<style>") + repeated(QStringLiteral("q { color: #102030 }\n"), rules) +
+                   QStringLiteral("</style>"),
+               QStringLiteral("<p>x</p>"), QStringLiteral("x"), int(BodyBounds::MaximumSheetWork) / (3 * rules) + more);
+}
+
+// A style sheet of rules that each test a word of the spans' titles, and as many spans as rules,
+// each title of ten such words: the reader splits a span's title for every rule.
+Body titleRulesOnSpans(int count) {
+  QString sheet = QStringLiteral("<style>");
+  Body spans;
+  QString title;
+  for (int word = 0; word < 10; ++word)
+    title += QStringLiteral("t%1 ").arg(word * 97);
+  for (int i = 0; i < count; ++i) {
+    sheet += QStringLiteral("[title~=\"t%1\"] { color: #102030 }\n").arg(i);
+    spans.html += QStringLiteral("<span title=\"%1t%2\">w%2</span> ").arg(title).arg(i);
+    spans.text += QStringLiteral("w%1").arg(i);
+  }
+  return {sheet + QStringLiteral("</style><p>") + spans.html + QStringLiteral("</p>"), spans.text};
+}
+
 // Pictures, or tables, floated to a side, as many as the floats' budget allows, or more.
 Body floatsBody(const QString &unit, int more) {
   return units({}, unit, QStringLiteral("f"), BodyBounds::MaximumFloats + more);
@@ -360,6 +386,7 @@ const std::vector<BudgetBodies> &budgetBodies() {
       {"floats", Guard::Walk, floatedTables},
       {"list marker characters", Guard::Markup, markersBody},
       {"list marker characters", Guard::Walk, markersBody},
+      {"style sheet work", Guard::Markup, sheetWorkBody},
   };
   return bodies;
 }
@@ -572,6 +599,16 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
   QTest::newRow("inline elements at the budget") << inlineElementsBody(0).html;
   QTest::newRow("formats at the budget") << formatsBody(0).html;
   QTest::newRow("fonts at the budget") << fontsBody(0).html;
+  QTest::newRow("style sheet work at the budget") << sheetWorkBody(0).html;
+  // A sheet of a few dozen rules (of elements, classes, descendants) on a long document.
+  QString sheet = QStringLiteral("<style>");
+  for (const char *element : {"p", "h1", "h2", "li", "ul", "table", "td", "th", "a", "b", "i", "span", "pre"})
+    sheet += QStringLiteral("%1 { font-family: Verdana, sans-serif; margin: 2px }\n").arg(QLatin1String(element));
+  for (int rule = 0; rule < 20; ++rule)
+    sheet += QStringLiteral(".c%1 { color: #333333 } td .c%1 { font-weight: bold }\n").arg(rule);
+  QTest::newRow("a sheet of 53 rules on 2,000 paragraphs")
+      << sheet + QStringLiteral("</style>") +
+             repeated(QStringLiteral("<p class=\"c1\">The <span class=\"c2\">figures</span> rise.</p>"), 2000);
   // Ordinary long documents: a report of 120 sections, each a heading and a table of 20 x 3, and
   // tables of a thousand rows.
   QTest::newRow("a report of 120 tables") << repeated(QStringLiteral("<h2>Section</h2><table border=\"1\">") +
@@ -1396,6 +1433,29 @@ void TestBoundedBody::eachGuardHoldsItsBudgets_data() {
     QTest::addRow("%s, %s at the budget", guard, each.budget) << int(each.guard) << each.body(0).html << true;
     QTest::addRow("%s, %s past it", guard, each.budget) << int(each.guard) << each.body(1).html << false;
   }
+  // Style sheets whose rules the reader tests against every element after them, each for seconds
+  // or more: the markup pass alone holds them.
+  const int markup = int(Guard::Markup);
+  QTest::newRow("markup, 1,000 rules of a word of the title on 1,000 spans")
+      << markup << titleRulesOnSpans(1000).html << false;
+  QTest::newRow("markup, 3,000 rules of a word of the title on 3,000 spans")
+      << markup << titleRulesOnSpans(3000).html << false;
+  QTest::newRow("markup, 10,000 rules of a word of the title on 10,000 spans")
+      << markup << titleRulesOnSpans(10000).html << false;
+  QTest::newRow("markup, a rule of any earlier sibling on 4,000 spans of a paragraph")
+      << markup
+      << units(QStringLiteral("<style>q ~ span { color: #102030 }</style><p>"), QStringLiteral("<span>w</span> "),
+               QStringLiteral("w"), 4000, QStringLiteral("</p>"))
+             .html
+      << false;
+  QTest::newRow("markup, 300 rules of every element on 3,000 spans")
+      << markup
+      << units(QStringLiteral("<style>") + repeated(QStringLiteral("* { color: #102030; margin: 1px }\n"), 300) +
+                   QStringLiteral("</style><p>"),
+               QStringLiteral("<span>w</span> "), QStringLiteral("w"), 3000, QStringLiteral("</p>"))
+             .html
+      << false;
+  QTest::newRow("markup, the editor's own sheet on 9,000 paragraphs") << markup << savedParagraphs(9000) << true;
 }
 
 // Each guard holds each budget it counts on its own, whatever the other does: the markup pass

@@ -196,6 +196,22 @@ constexpr int MaximumFloats = 200;
 // 70 s. The ordinary marker is a number and a full stop.
 constexpr int MaximumMarkerCharacters = 200000;
 
+// The work of the style sheets (style elements), in units of some ten nanoseconds of the toolkit's
+// reader (MarkupCounts weighs each part of it): the reader keeps no index of a sheet's rules, so
+// that it tests every selector of every rule against every element it reads after the sheet, and
+// applies the declarations of each rule that matches. A selector tested costs 3, a test of an
+// attribute 1 and 2 for each attribute the element holds, a word or a class (~=, ".") 8 more and 3
+// for each part of the value (the reader splits it every time), a matching selector 36 and each
+// declaration of its rule 10; a descendant combinator 9 for each element up to the root; "~" looks
+// back over every sibling before the element, finding each one's place among its parent's anew,
+// so that its work grows with the cube of the siblings. 1,000 rules [title~="tN"] on 1,000 spans of
+// ten such words took the reader 0.4 s, 3,000 on 3,000 3.5 s (13 s in a window), 10,000 on 8,000
+// most of a minute; one rule "q ~ span" on 4,000 spans of one paragraph 7 s; 300 rules "* {...}"
+// of 20 declarations on 3,000 spans 2.9 s. The budget is some three tenths of a second of the
+// reader's; the editor's own sheet, or a few dozen rules on a document of a thousand pages, take a
+// tenth of it.
+constexpr double MaximumSheetWork = 30000000;
+
 // Lines of a plain form shown as lines (paragraphs of it; a run of tabs counts as the lines it
 // wraps onto): each costs the layout, the printing and the next opening of the body saved what a
 // paragraph does, and a million took some seconds to show; 20,000 took two seconds to show, print,

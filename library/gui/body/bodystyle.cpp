@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace BodyMarkup {
 
@@ -341,6 +342,294 @@ void readTextSpaces(const QString &css, QHash<QString, TextSpace> &spaces) {
     }
     at = end + 1;
   }
+}
+
+namespace {
+
+// Where the part of a style sheet that begins at at ends: at the first of the characters given that
+// stands outside a comment, a quoted text, brackets and parentheses (an escaped one never ends it);
+// limit (at most the text's length) when none does before it.
+int sheetPartEnd(const QString &css, int at, QLatin1String ends, int limit = std::numeric_limits<int>::max()) {
+  const int length = std::min(limit, int(css.size()));
+  int depth = 0;
+  while (at < length) {
+    const QChar c = css.at(at);
+    if (c == QLatin1Char('/') && at + 1 < length && css.at(at + 1) == QLatin1Char('*')) {
+      const int end = css.indexOf(QLatin1String("*/"), at + 2);
+      at = end < 0 ? length : end + 2;
+      continue;
+    }
+    if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+      ++at;
+      while (at < length && css.at(at) != c)
+        at += css.at(at) == QLatin1Char('\\') ? 2 : 1;
+      ++at;
+      continue;
+    }
+    if (c == QLatin1Char('\\')) {
+      at += 2;
+      continue;
+    }
+    if (c == QLatin1Char('(') || c == QLatin1Char('[')) {
+      ++depth;
+    } else if ((c == QLatin1Char(')') || c == QLatin1Char(']')) && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      for (const char end : ends)
+        if (c == QLatin1Char(end))
+          return at;
+    }
+    ++at;
+  }
+  return length;
+}
+
+// The text without its comments.
+QString withoutComments(QStringRef text) {
+  QString out;
+  int at = 0;
+  while (at < text.size()) {
+    const int comment = text.indexOf(QLatin1String("/*"), at);
+    if (comment < 0) {
+      out += text.mid(at);
+      break;
+    }
+    out += text.mid(at, comment - at);
+    const int end = text.indexOf(QLatin1String("*/"), comment + 2);
+    at = end < 0 ? text.size() : end + 2;
+    out += QLatin1Char(' ');
+  }
+  return out;
+}
+
+// Reads a name of a selector (an element's, a class, an id, an attribute's) at at on: its
+// characters, or empty (with unread set) where an escape makes it one this reading does not follow.
+QString selectorName(const QString &text, int &at, bool &unread) {
+  const int start = at;
+  while (at < text.size() && (isNameCharacter(text.at(at)) || text.at(at) == QLatin1Char('\\'))) {
+    if (text.at(at) == QLatin1Char('\\'))
+      unread = true;
+    ++at;
+  }
+  return text.mid(start, at - start);
+}
+
+bool isSelectorSpace(QChar c) {
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r') ||
+         c == QLatin1Char('\f');
+}
+
+// The test an attribute selector ("[name op value]", without its brackets) makes; unread set where
+// it is not one this reading follows.
+AttributeTest attributeTest(const QString &text, bool &unread) {
+  AttributeTest test;
+  int at = 0;
+  const auto blanks = [&] {
+    while (at < text.size() && isSelectorSpace(text.at(at)))
+      ++at;
+  };
+  blanks();
+  test.name = selectorName(text, at, unread).toLower();
+  blanks();
+  if (at >= text.size())
+    return test;
+  static const std::pair<const char *, AttributeTest::Match> operators[] = {
+      {"~=", AttributeTest::Match::Word},      {"|=", AttributeTest::Match::Dash},
+      {"^=", AttributeTest::Match::Prefix},    {"$=", AttributeTest::Match::Suffix},
+      {"*=", AttributeTest::Match::Substring}, {"=", AttributeTest::Match::Equal}};
+  bool known = false;
+  for (const auto &[spelling, match] : operators) {
+    if (text.midRef(at).startsWith(QLatin1String(spelling))) {
+      test.match = match;
+      at += int(qstrlen(spelling));
+      known = true;
+      break;
+    }
+  }
+  if (!known) {
+    unread = true;
+    return test;
+  }
+  blanks();
+  if (at < text.size() && (text.at(at) == QLatin1Char('"') || text.at(at) == QLatin1Char('\''))) {
+    const QChar quote = text.at(at);
+    const int end = text.indexOf(quote, at + 1);
+    test.value = text.mid(at + 1, (end < 0 ? text.size() : end) - at - 1);
+    if (test.value.contains(QLatin1Char('\\')))
+      unread = true;
+  } else {
+    test.value = selectorName(text, at, unread);
+  }
+  return test;
+}
+
+}  // namespace
+
+void SheetRules::read(const QString &css) {
+  const int length = css.size();
+  int at = 0;
+  while (at < length) {
+    const int end = sheetPartEnd(css, at, QLatin1String("{;}"));
+    if (end >= length)
+      break;
+    // A statement (@import, @charset), or the end of an at-rule's block: the rules inside one
+    // (@media) are read as any others.
+    if (css.at(end) != QLatin1Char('{')) {
+      at = end + 1;
+      continue;
+    }
+    if (css.midRef(at, end - at).trimmed().startsWith(QLatin1Char('@'))) {
+      at = end + 1;
+      continue;
+    }
+    const int blockEnd = sheetPartEnd(css, end + 1, QLatin1String("}"));
+    readRule(css, at, end, end + 1, blockEnd);
+    at = blockEnd + 1;
+  }
+}
+
+const std::vector<int> &SheetRules::selectorsOf(const QString &element) const {
+  static const std::vector<int> none;
+  const auto found = m_byElement.constFind(element);
+  return found == m_byElement.cend() ? none : *found;
+}
+
+void SheetRules::readRule(const QString &css, int preludeStart, int preludeEnd, int blockStart, int blockEnd) {
+  SheetRule rule;
+  for (int at = blockStart; at < blockEnd;) {
+    const int end = sheetPartEnd(css, at, QLatin1String(";"), blockEnd);
+    const QString declaration = withoutComments(css.midRef(at, end - at));
+    const int colon = declaration.indexOf(QLatin1Char(':'));
+    if (colon > 0) {
+      ++rule.declarations;
+      const QString property = declaration.left(colon).trimmed().toLower();
+      if (property == QLatin1String("font-family") || property == QLatin1String("font")) {
+        // The values of a family list, as the reader takes them: each name or quoted text.
+        bool inValue = false;
+        QChar quote;
+        for (int i = colon + 1; i < declaration.size(); ++i) {
+          const QChar c = declaration.at(i);
+          if (!quote.isNull()) {
+            if (c == quote)
+              quote = QChar();
+            continue;
+          }
+          if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            ++rule.fontValues;
+            inValue = false;
+          } else if (c == QLatin1Char(',') || isSelectorSpace(c)) {
+            inValue = false;
+          } else if (!inValue) {
+            inValue = true;
+            ++rule.fontValues;
+          }
+        }
+      }
+    }
+    at = end + 1;
+  }
+  const int index = static_cast<int>(m_rules.size());
+  m_rules.push_back(rule);
+  const QString prelude = withoutComments(css.midRef(preludeStart, preludeEnd - preludeStart));
+  for (int at = 0; at <= prelude.size();) {
+    const int end = sheetPartEnd(prelude, at, QLatin1String(","));
+    readSelector(prelude.midRef(at, end - at).trimmed(), index);
+    at = end + 1;
+  }
+}
+
+void SheetRules::readSelector(const QStringRef &text, int rule) {
+  SheetSelector selector;
+  selector.rule = rule;
+  // The compounds and the combinators between them; the last compound is tested first.
+  QString last;
+  int at = 0;
+  QChar combinator;
+  while (at < text.size()) {
+    const QChar c = text.at(at);
+    if (isSelectorSpace(c) || c == QLatin1Char('>') || c == QLatin1Char('+') || c == QLatin1Char('~')) {
+      if (!isSelectorSpace(c) || combinator.isNull())
+        combinator = c;
+      ++at;
+      continue;
+    }
+    const int end = [&] {
+      int i = at;
+      int depth = 0;
+      while (i < text.size()) {
+        const QChar d = text.at(i);
+        if (d == QLatin1Char('"') || d == QLatin1Char('\'')) {
+          ++i;
+          while (i < text.size() && text.at(i) != d)
+            i += text.at(i) == QLatin1Char('\\') ? 2 : 1;
+        } else if (d == QLatin1Char('\\')) {
+          ++i;
+        } else if (d == QLatin1Char('(') || d == QLatin1Char('[')) {
+          ++depth;
+        } else if ((d == QLatin1Char(')') || d == QLatin1Char(']')) && depth > 0) {
+          --depth;
+        } else if (depth == 0 &&
+                   (isSelectorSpace(d) || d == QLatin1Char('>') || d == QLatin1Char('+') || d == QLatin1Char('~'))) {
+          break;
+        }
+        ++i;
+      }
+      return std::min(i, int(text.size()));
+    }();
+    if (!last.isNull() && !combinator.isNull()) {
+      if (combinator == QLatin1Char('+'))
+        ++selector.adjacent;
+      else if (combinator == QLatin1Char('~'))
+        ++selector.following;
+      else
+        ++selector.ancestors;
+    }
+    last = text.mid(at, end - at).toString();
+    combinator = QChar();
+    at = end;
+  }
+  // The last compound: an element's name or any, then its tests.
+  bool unread = false;
+  int i = 0;
+  if (i < last.size() && last.at(i) == QLatin1Char('*'))
+    ++i;
+  else
+    selector.element = selectorName(last, i, unread).toLower();
+  while (i < last.size() && !unread) {
+    const QChar c = last.at(i);
+    if (c == QLatin1Char('#') || c == QLatin1Char('.')) {
+      ++i;
+      AttributeTest test;
+      test.name = c == QLatin1Char('#') ? QStringLiteral("id") : QStringLiteral("class");
+      test.match = c == QLatin1Char('#') ? AttributeTest::Match::Equal : AttributeTest::Match::Word;
+      test.value = selectorName(last, i, unread);
+      unread = unread || test.value.isEmpty();
+      selector.tests.push_back(test);
+    } else if (c == QLatin1Char('[')) {
+      const int end = sheetPartEnd(last, i + 1, QLatin1String("]"));
+      selector.tests.push_back(attributeTest(last.mid(i + 1, end - i - 1), unread));
+      i = end + 1;
+    } else if (c == QLatin1Char(':')) {
+      // A pseudo-class or pseudo-element (and what it holds in parentheses): no test of the
+      // attributes, and taken to match.
+      while (i < last.size() && last.at(i) == QLatin1Char(':'))
+        ++i;
+      selectorName(last, i, unread);
+      if (i < last.size() && last.at(i) == QLatin1Char('(')) {
+        i = sheetPartEnd(last, i + 1, QLatin1String(")")) + 1;
+      }
+    } else {
+      unread = true;
+    }
+  }
+  selector.unread = unread;
+  const int index = static_cast<int>(m_selectors.size());
+  if (unread || selector.element.isEmpty())
+    m_anyElement.push_back(index);
+  else
+    m_byElement[selector.element].push_back(index);
+  m_selectors.push_back(std::move(selector));
 }
 
 bool namesDataAddress(const QString &value) {

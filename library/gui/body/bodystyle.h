@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <vector>
 
 // The markup pass (markuppass.h) reads a body's styles and its attributes' sizes as the toolkit's
 // style reader reads them: what a style attribute or a style sheet names, bounded, and what it
@@ -78,6 +79,74 @@ inline const QLatin1String SomeSelector("?");
 // element ("*"), into spaces: the rules read later over those read before, as the reader applies
 // them.
 void readTextSpaces(const QString &css, QHash<QString, TextSpace> &spaces);
+
+// --- the rules of a style sheet ------------------------------------------------------------------
+//
+// The toolkit's style reader keeps no index of a sheet's rules: it tests every selector of every
+// rule against every element it reads after the sheet, and applies the declarations of each rule
+// that matches the element. What the tests and the declarations are is read here; what they cost
+// the reader, element by element, is counted by MarkupCounts (markupcounts.h).
+
+// A test of a selector's last compound on an attribute of the element: that the element holds
+// it, and that its value equals the text, holds it as a word (~=, and a class: the reader splits
+// the value at each blank to find it), equals it or begins with it and a dash (|=), begins or ends
+// with it (^=, $=) or holds it anywhere (*=). An id is a test of equality on the attribute id.
+struct AttributeTest {
+  enum class Match { Present, Equal, Word, Dash, Prefix, Suffix, Substring };
+  QString name;  // lower case
+  QString value;
+  Match match = Match::Present;
+};
+
+// A selector as the reader tests it: its last compound (an element's name, or any element, and
+// the tests on the element's attributes), which the reader tests against each element, and the
+// combinators before it, which it follows only from an element that compound matches: up through
+// the element's ancestors (a descendant or a child combinator), or back over the earlier siblings
+// of the element or of an ancestor (+ to the one before, ~ to each one before).
+struct SheetSelector {
+  QString element;  // lower case; empty: any element
+  std::vector<AttributeTest> tests;
+  // A part of the compound this reading does not follow (an escape, a namespace): the compound is
+  // taken to match any element, every one of its tests as costly as it may be.
+  bool unread = false;
+  int ancestors = 0;  // descendant and child combinators
+  int adjacent = 0;   // +
+  int following = 0;  // ~
+  int rule = 0;       // the index of its rule in SheetRules::rules()
+};
+
+// A rule's declarations as the reader applies them to an element one of its selectors matches:
+// each one, and the values of those that name fonts, whose family list the reader reads again for
+// each element.
+struct SheetRule {
+  int declarations = 0;
+  int fontValues = 0;
+};
+
+// The rules of the style sheets a body holds, as the reader reads them.
+class SheetRules {
+public:
+  // Takes the rules of a style sheet (its text as the reader reads it, without the tags), those
+  // inside at-rules (@media) with them.
+  void read(const QString &css);
+
+  bool isEmpty() const { return m_selectors.empty(); }
+  const std::vector<SheetSelector> &selectors() const { return m_selectors; }
+  const std::vector<SheetRule> &rules() const { return m_rules; }
+  // The selectors (their indices) whose last compound names the element (lower case), and those
+  // that name none: the only ones whose tests the reader goes on to after the element's name.
+  const std::vector<int> &selectorsOf(const QString &element) const;
+  const std::vector<int> &anyElement() const { return m_anyElement; }
+
+private:
+  void readRule(const QString &css, int preludeStart, int preludeEnd, int blockStart, int blockEnd);
+  void readSelector(const QStringRef &text, int rule);
+
+  std::vector<SheetSelector> m_selectors;
+  std::vector<SheetRule> m_rules;
+  QHash<QString, std::vector<int>> m_byElement;
+  std::vector<int> m_anyElement;
+};
 
 // --- the sizes of attributes ---------------------------------------------------------------------
 

@@ -1,6 +1,151 @@
 #include "markupcounts.h"
 
+#include <QSet>
+
+#include <optional>
+
 namespace BodyMarkup {
+
+namespace {
+
+// What the reader's style sheets cost it for each element it reads, in units of some ten
+// nanoseconds of its work (MaximumSheetWork): each selector tested (whatever its compound, the
+// reader keeps no index of them); each test of an attribute of the compound (one more for each
+// attribute the element holds, which the reader looks through); where the element holds it, a test
+// of a word or a class (the reader splits the value at each blank, each part costing it one more),
+// and of a text anywhere in the value (one more for each few characters of it); a selector that
+// matches (the reader sorts the rules it applies), each declaration of its rule, and each value of a
+// family list, which the reader reads again for each element; from an element a selector's last
+// compound matches, each element up to the root (a descendant or a child combinator walks them),
+// and back over the siblings before it (each sibling combinator looks at the one before, and "~"
+// at each one before, the reader finding each sibling's place among its parent's elements anew, a
+// step each).
+constexpr double SelectorTested = 3;
+constexpr double AttributeLooked = 1;
+constexpr double AttributeHeld = 2;
+constexpr double WordTested = 8;
+constexpr double WordPart = 3;
+constexpr double SubstringCharacters = 8;
+constexpr double SelectorMatched = 36;
+constexpr double DeclarationApplied = 10;
+constexpr double FontValueApplied = 11;
+constexpr double AncestorWalked = 9;
+constexpr double SiblingTested = 3;
+constexpr double SiblingStep = 1.0 / 12;
+
+// An attribute of an element as the reader's tests of it cost: its value as kept, the parts the
+// reader splits it into at its blanks, the characters it was written in (more than the value kept,
+// where the reading cut it or it holds character references), and whether the value kept is whole.
+struct HeldAttribute {
+  const Attribute *attribute;
+  int parts;
+  int written;
+  bool whole;
+  // Its parts, read once the first test of a word asks for them.
+  std::optional<QSet<QStringRef>> words = std::nullopt;
+};
+
+// The element's attributes as the reader keeps them (those with a value), each with what testing
+// it costs.
+std::vector<HeldAttribute> heldAttributes(const std::vector<Attribute> &attributes) {
+  std::vector<HeldAttribute> held;
+  for (const Attribute &attribute : attributes) {
+    if (attribute.value.isEmpty())
+      continue;
+    const int size = attribute.value.size();
+    const int written = attribute.start >= 0 ? std::max(attribute.end - attribute.start, size) : size;
+    const bool whole = written <= size + 2;
+    held.push_back(
+        {&attribute, attribute.value.count(QLatin1Char(' ')) + 1 + (whole ? 0 : written - size), written, whole});
+  }
+  return held;
+}
+
+// The first attribute of the name among those held, or none.
+HeldAttribute *heldAttribute(std::vector<HeldAttribute> &held, const QString &name) {
+  for (HeldAttribute &each : held)
+    if (each.attribute->key == name)
+      return &each;
+  return nullptr;
+}
+
+// Whether the attribute's value holds the word as one of the parts between its blanks.
+bool holdsWord(HeldAttribute &held, const QString &word) {
+  if (!held.words) {
+    const QString &value = held.attribute->value;
+    held.words.emplace();
+    for (int start = 0; start <= value.size();) {
+      int end = value.indexOf(QLatin1Char(' '), start);
+      if (end < 0)
+        end = value.size();
+      held.words->insert(value.midRef(start, end - start));
+      start = end + 1;
+    }
+  }
+  return held.words->contains(QStringRef(&word));
+}
+
+// What testing the selector's last compound, and where it matches what follows from it, costs the
+// reader on the element.
+double selectorWork(const SheetSelector &selector, const SheetRule &rule, const StyledElement &element,
+                    std::vector<HeldAttribute> &held) {
+  double work = 0;
+  for (const AttributeTest &test : selector.tests) {
+    work += AttributeLooked + AttributeHeld * double(element.attributes.size());
+    HeldAttribute *attribute = heldAttribute(held, test.name);
+    if (attribute == nullptr && selector.unread) {
+      // Any of the element's attributes may be the one tested, split as a word.
+      int parts = 0;
+      for (const HeldAttribute &each : held)
+        parts = std::max(parts, each.written);
+      work += WordTested + WordPart * parts;
+      continue;
+    }
+    if (attribute == nullptr)
+      return work;
+    const QString &value = attribute->attribute->value;
+    // A value kept in part, or holding references, is taken to pass any test of its text.
+    const bool whole = attribute->whole;
+    bool passes = true;
+    switch (test.match) {
+    case AttributeTest::Match::Present:
+      break;
+    case AttributeTest::Match::Equal:
+      passes = !whole || value == test.value;
+      break;
+    case AttributeTest::Match::Word:
+      work += WordTested + WordPart * attribute->parts;
+      passes = !whole || holdsWord(*attribute, test.value);
+      break;
+    case AttributeTest::Match::Dash:
+      passes = !whole || value == test.value ||
+               (value.startsWith(test.value) && value.size() > test.value.size() &&
+                value.at(test.value.size()) == QLatin1Char('-'));
+      break;
+    case AttributeTest::Match::Prefix:
+      passes = !whole || value.startsWith(test.value);
+      break;
+    case AttributeTest::Match::Suffix:
+      passes = !whole || value.endsWith(test.value);
+      break;
+    case AttributeTest::Match::Substring:
+      work += attribute->written / SubstringCharacters;
+      passes = !whole || value.contains(test.value);
+      break;
+    }
+    if (!passes && !selector.unread)
+      return work;
+  }
+  work += SelectorMatched + DeclarationApplied * rule.declarations + FontValueApplied * rule.fontValues;
+  if (selector.ancestors > 0)
+    work += AncestorWalked * element.depth;
+  const double widest = element.widestIndex;
+  work += selector.adjacent * (SiblingTested + SiblingStep * widest);
+  work += selector.following * (SiblingTested * widest + SiblingStep * widest * widest / 2);
+  return work;
+}
+
+}  // namespace
 
 Metrics metricsOf(const QString &name, const ElementFacts &facts, const Metrics &around, const StyleFacts &sheets) {
   Metrics metrics = around;
@@ -124,6 +269,23 @@ bool MarkupCounts::admit(ElementType type, const ElementFacts &facts, const Metr
     }
     break;
   }
+  return withinBudgets();
+}
+
+bool MarkupCounts::admitStyled(const StyledElement &element) {
+  if (m_rules.isEmpty())
+    return true;
+  const std::vector<SheetSelector> &selectors = m_rules.selectors();
+  double work = SelectorTested * double(selectors.size());
+  std::vector<HeldAttribute> held = heldAttributes(element.attributes);
+  // Past its name, the reader goes on only with the selectors that name the element or none.
+  for (const std::vector<int> *tested : {&m_rules.anyElement(), &m_rules.selectorsOf(element.name)}) {
+    for (const int index : *tested) {
+      const SheetSelector &selector = selectors[static_cast<std::size_t>(index)];
+      work += selectorWork(selector, m_rules.rules()[static_cast<std::size_t>(selector.rule)], element, held);
+    }
+  }
+  m_measure.sheetWork += work;
   return withinBudgets();
 }
 

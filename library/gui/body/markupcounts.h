@@ -103,10 +103,23 @@ struct TableGrid {
 // style sheets name (sheets).
 Metrics metricsOf(const QString &name, const ElementFacts &facts, const Metrics &around, const StyleFacts &sheets);
 
+// An element the reader reads, as the rules of the style sheets are tested against it: its name
+// (lower case) and attributes, the elements around it (the body's own included), which of its
+// parent's elements it is (0: the first), and the most elements before it of its own parent's
+// or of the parent of an element around it (what a sibling combinator may look back over).
+struct StyledElement {
+  const QString &name;
+  const std::vector<Attribute> &attributes;
+  int depth = 0;
+  int index = 0;
+  int widestIndex = 0;
+};
+
 // What the markup counts into the budgets of the whole body (ParsedBody::Budgets): the extent,
 // blocks, list items, cells, places, line breaks, the width of the line that does not wrap read
-// so far, inline elements (as runs of text) and floats. Each count is given how the text it counts
-// is laid out (metricsOf); what the style sheets name (sheets) may style any element.
+// so far, inline elements (as runs of text), floats and the work of the style sheets. Each count is
+// given how the text it counts is laid out (metricsOf); what the style sheets name (sheets) may
+// style any element.
 class MarkupCounts {
 public:
   explicit MarkupCounts(const StyleFacts &sheets) : m_sheets(sheets) {}
@@ -121,6 +134,13 @@ public:
   // Counts an element the reader opens (kept and shown, laid out as metrics, inside keptTables
   // kept tables) into the budgets; false when that passes one of them.
   bool admit(ElementType type, const ElementFacts &facts, const Metrics &metrics, int keptTables);
+
+  // A style sheet the reader reads from here on (its text as the reader reads it): its rules are
+  // tested against every element read after it.
+  void takeSheet(const QString &css) { m_rules.read(css); }
+  // Counts the work of the rules of the style sheets read so far on an element the reader reads
+  // (whether shown or not) into the budgets; false when that passes one of them.
+  bool admitStyled(const StyledElement &element);
 
   // Where a block begins or ends: the line that does not wrap, and the run of marks on one
   // character, end there.
@@ -151,6 +171,7 @@ private:
   void countFloat(const ElementFacts &facts, bool picture);
 
   StyleFacts m_sheets;
+  SheetRules m_rules;
   ParsedBody::Measure m_measure;
   int m_marks = 0;                  // combining marks on the character read last
   std::vector<TableGrid> m_tables;  // the grids of the kept tables open

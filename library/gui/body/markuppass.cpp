@@ -248,6 +248,8 @@ void BodyPass::flushSheet(int end) {
     const QString bounded = boundedStyle(m_sheet, false);
     const QString text = bounded.isNull() ? m_in.mid(m_sheetStart, end - m_sheetStart) : bounded.toHtmlEscaped();
     replace(m_sheetStart, end, text);
+    if (counting())
+      m_counts.takeSheet(bounded.isNull() ? m_sheet : bounded);
   }
   m_sheetStart = -1;
   m_sheet.clear();
@@ -348,7 +350,9 @@ void BodyPass::startTag(int start) {
     }
     if (type.display == Display::Block)
       blockBoundary();
-    if (counting() && shown() && !m_counts.admitVoid(name, facts, inherited())) {
+    std::pair<int, int> place;
+    if (counting() &&
+        ((shown() && !m_counts.admitVoid(name, facts, inherited())) || !admitStyled(name, attributes, place))) {
       startPlain();
       return;
     }
@@ -409,12 +413,14 @@ void BodyPass::startTag(int start) {
   if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
     boundRowColumns(attributes, changes, facts);
   const Metrics metrics = kept ? metricsOf(name, facts, inherited(), m_sheets) : inherited();
-  if (kept && counting() && shown() && !m_counts.admit(type, facts, metrics, m_keptTables)) {
+  std::pair<int, int> place;
+  if (kept && counting() &&
+      ((shown() && !m_counts.admit(type, facts, metrics, m_keptTables)) || !admitStyled(name, attributes, place))) {
     startPlain();
     return;
   }
   if (!closed) {
-    push(name, type, kept, metrics, textSpaceOf(name, facts));
+    push(name, type, kept, metrics, textSpaceOf(name, facts), place.second);
     opened(m_open.back(), facts.style.emptyParagraph && empty);
     if (m_plain)
       return;
@@ -773,6 +779,14 @@ void BodyPass::drop(int start, int end, bool block) {
 
 // --- the budgets for the whole body ------------------------------------------------------------
 
+bool BodyPass::admitStyled(const QString &name, const std::vector<Attribute> &attributes, std::pair<int, int> &place) {
+  int &children = m_open.empty() ? m_topChildren : m_open.back().children;
+  const int around = m_open.empty() ? 0 : m_open.back().widestIndex;
+  place = {children, std::max(children, around)};
+  ++children;
+  return m_counts.admitStyled({name, attributes, static_cast<int>(m_open.size()) + 1, place.first, place.second});
+}
+
 bool BodyPass::keepsLineFeeds() const {
   if (m_open.empty())
     return false;
@@ -825,7 +839,8 @@ bool BodyPass::mayKeep(Kind kind) const {
   return kind != Kind::Table || m_keptTables < MaximumTableDepth;
 }
 
-void BodyPass::push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace) {
+void BodyPass::push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace,
+                    int widestIndex) {
   const bool block = type.display == Display::Block;
   const int index = static_cast<int>(m_open.size());
   const int around = m_open.empty() ? -1 : m_open.back().nearestBlock;
@@ -834,7 +849,7 @@ void BodyPass::push(const QString &name, ElementType type, bool kept, const Metr
   const bool hidden =
       ((kept || m_readingText) && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
   m_open.push_back(Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around,
-                        metrics, 0, textSpace, 0});
+                        metrics, 0, textSpace, 0, 0, widestIndex});
   ++m_names[name];
   ++m_kinds[static_cast<int>(type.kind)];
   m_inSheet = kept && name == QLatin1String("style");

@@ -31,6 +31,10 @@ struct Open {
   // (where the text of the body is read).
   TextSpace textSpace = TextSpace::Normal;
   int cells = 0;
+  // The elements read in it so far; which of its parent's elements it is, or the most elements
+  // before one of the elements around it (StyledElement::widestIndex).
+  int children = 0;
+  int widestIndex = 0;
 };
 
 // How the reader takes the white space it reads next outside preformatted text: the next blank
@@ -204,6 +208,12 @@ private:
 
   // --- the budgets for the whole body ------------------------------------------------------------
 
+  // Counts the work of the style sheets read so far on the element of the tag read now (the reader
+  // applies them to every element it reads, shown or not), and counts it among its parent's
+  // elements; the element's place among its siblings goes into place (its index, and the widest of
+  // those around it). False when that passes the budget.
+  bool admitStyled(const QString &name, const std::vector<Attribute> &attributes, std::pair<int, int> &place);
+
   bool shown() const { return m_open.empty() || !m_open.back().hidden; }
 
   // How the text of the element open now is laid out.
@@ -240,7 +250,8 @@ private:
   // the depths, and never once the body passed a budget.
   bool mayKeep(Kind kind) const;
 
-  void push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace);
+  void push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace,
+            int widestIndex = 0);
 
   void popTo(int size);
 
@@ -254,6 +265,7 @@ private:
   bool m_simplified = false;
   bool m_picturesLeftOut = false;
   std::vector<Open> m_open;
+  int m_topChildren = 0;  // elements read outside every other
   QHash<QString, int> m_names;
   std::array<int, static_cast<int>(Kind::Void) + 1> m_kinds{};
   int m_keptTables = 0;

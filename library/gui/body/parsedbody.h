@@ -54,15 +54,19 @@ struct Measure {
   // characters of the list items' number prefixes and suffixes (each laid out again for its item).
   qint64 floats = 0;
   qint64 markerCharacters = 0;
+  // The work of the style sheets' rules, tested against every element read after them and applied
+  // where they match (the markup pass alone counts it: the toolkit's document holds its outcome).
+  double sheetWork = 0;
 };
 
 // The budgets of the whole body (bodybounds.h), each with the count of a Measure it holds. Both
 // guards hold the same table: the markup pass counts into a Measure what it reads from the tags
-// (blocks, list items, cells, places, line breaks, inline elements as runs, the extent and the
-// width of a line that does not wrap), the walk what the toolkit made (the same but the line's
-// width, and formats and fonts besides); a count a guard does not read stays 0. A budget is
-// added or changed here, counted in either guard or both, and pinned in tst_boundedbody by rows
-// at the budget and one past it through each guard alone.
+// (blocks, list items, cells, places, line breaks, inline elements as runs, the extent, the width
+// of a line that does not wrap and the work of the style sheets), the walk what the toolkit made
+// (the same but the line's width and the style sheets' work, and formats and fonts besides); a
+// count a guard does not read stays 0. A budget is added or changed here, counted in either guard
+// or both, and pinned in tst_boundedbody by rows at the budget and one past it through each guard
+// alone.
 struct Budget {
   const char *name;
   double maximum;
@@ -82,6 +86,7 @@ inline constexpr Budget Budgets[] = {
     {"floats", BodyBounds::MaximumFloats, [](const Measure &m) { return double(m.floats); }},
     {"list marker characters", BodyBounds::MaximumMarkerCharacters,
      [](const Measure &m) { return double(m.markerCharacters); }},
+    {"style sheet work", BodyBounds::MaximumSheetWork, [](const Measure &m) { return m.sheetWork; }},
 };
 
 // Walks the document (parsed, not laid out: its layout is never asked for) with the window's
