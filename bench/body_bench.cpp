@@ -414,6 +414,21 @@ Body report(int sections) {
   return body;
 }
 
+// An index page: one list of entries, each a link to a page of the reference and what it names.
+Body indexPage(int entries) {
+  Body body;
+  body.html = "<h1>Index</h1><ul>";
+  for (int entry = 0; entry < entries; ++entry) {
+    const std::string name = "reference::module" + std::to_string(entry % 40) + "::function_" + std::to_string(entry);
+    body.html += "<li><a href=\"reference/module" + std::to_string(entry % 40) + ".html#" + name + "\">" + name +
+                 "</a> (function)</li>";
+    body.text += QString::fromStdString(name + "(function)");
+  }
+  body.html += "</ul>";
+  body.text.prepend(QStringLiteral("Index"));
+  return body;
+}
+
 // Paragraphs each on a page of its own.
 Body pageBreaks(int count) {
   return repeatedUnits("", "<p style=\"page-break-before: always\">page</p>", QStringLiteral("page"), count);
@@ -741,6 +756,8 @@ const Case cases[] = {
     {"ordinary: contract of 1 MiB", contract, true},
     {"ordinary: text of 1,000 pages", [] { return ordinaryParagraphs(9000); }, true},
     {"ordinary: report, 120 tables 20x3", [] { return report(120); }, true},
+    {"ordinary: report, 600 tables 20x3", [] { return report(600); }, true},
+    {"ordinary: index of 2,500 entries", [] { return indexPage(2500); }, true},
     {"ordinary: table of 990 x 2", [] { return ordinaryTable(990, 2); }, true},
     {"ordinary: table of 1,000 x 4", [] { return ordinaryTable(1000, 4); }, true},
 };

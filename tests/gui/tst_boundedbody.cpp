@@ -609,16 +609,22 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
   QTest::newRow("a sheet of 53 rules on 2,000 paragraphs")
       << sheet + QStringLiteral("</style>") +
              repeated(QStringLiteral("<p class=\"c1\">The <span class=\"c2\">figures</span> rise.</p>"), 2000);
-  // Ordinary long documents: a report of 120 sections, each a heading and a table of 20 x 3, and
-  // tables of a thousand rows.
-  QTest::newRow("a report of 120 tables") << repeated(QStringLiteral("<h2>Section</h2><table border=\"1\">") +
+  // Ordinary long documents: a report of 600 sections, each a heading and a table of 20 x 3, tables
+  // of a thousand rows, and an index page of 2,500 entries in one list.
+  QTest::newRow("a report of 600 tables") << repeated(QStringLiteral("<h2>Section</h2><table border=\"1\">") +
                                                           repeated(QStringLiteral("<tr><td>North</td><td>1,204.00</"
                                                                                   "td><td>EUR</td></tr>"),
                                                                    20) +
                                                           QStringLiteral("</table>"),
-                                                      120);
+                                                      600);
   QTest::newRow("a table of 990 rows of 2") << table(990, 2).html;
   QTest::newRow("a table of 1,000 rows of 4") << table(1000, 4).html;
+  QTest::newRow("an index of 2,500 entries")
+      << QStringLiteral("<ul>") +
+             repeated(QStringLiteral("<li><a href=\"reference/module.html#function\">module::function</a> "
+                                     "(function)</li>"),
+                      2500) +
+             QStringLiteral("</ul>");
 }
 
 // A body within the bounds (above all one the editor saved) comes back as it was, so that
@@ -1433,6 +1439,15 @@ void TestBoundedBody::eachGuardHoldsItsBudgets_data() {
     QTest::addRow("%s, %s at the budget", guard, each.budget) << int(each.guard) << each.body(0).html << true;
     QTest::addRow("%s, %s past it", guard, each.budget) << int(each.guard) << each.body(1).html << false;
   }
+  // The budgets of lists and tables hold each one's: lists, or tables, each at the budget are
+  // within it together.
+  for (const Guard guard : {Guard::Markup, Guard::Walk}) {
+    const char *name = guard == Guard::Markup ? "markup" : "walk";
+    QTest::addRow("%s, two lists each at the budget", name)
+        << int(guard) << listItemsBody(0).html + listItemsBody(0).html << true;
+    QTest::addRow("%s, two tables each at the budget", name)
+        << int(guard) << cellsBody(0).html + cellsBody(0).html << true;
+  }
   // Style sheets whose rules the reader tests against every element after them, each for seconds
   // or more: the markup pass alone holds them.
   const int markup = int(Guard::Markup);
@@ -1656,7 +1671,9 @@ void TestBoundedBody::rowsAsTallAsTheirTallestCell_data() {
     const char *where = tall == 0 ? "before" : "after";
     QTest::addRow("a tall cell %s a short one, within the extent", where)
         << tall << BodyBounds::MaximumExtent / 2 << true;
-    QTest::addRow("a tall cell %s a short one, past the extent", where) << tall << BodyBounds::MaximumExtent << false;
+    // Beyond the margin an ordinary paragraph has.
+    QTest::addRow("a tall cell %s a short one, past the extent", where)
+        << tall << BodyBounds::MaximumExtent + 1000 << false;
   }
 }
 

@@ -116,35 +116,45 @@ constexpr int MaximumTableSpacing = MaximumStyleSpacing;
 // spacing, borders, margins and padding beyond the ordinary, taller lines (a larger font or line
 // height), and the lines of text at the least width the layout may give them (a table's column
 // what the toolkit's table layout must give it, a paragraph what its margins and indents leave
-// of the window), every line counted where that is less than half a window, and where nothing is
-// left each character that may begin a line taken to begin one. The toolkit lays a body out in
+// of the window), every line counted where that is less than half a window and the text takes
+// more lines there than at the window's width (the short text of a table's cells, a line at either
+// width, is ordinary text), and where nothing is left each character that may begin a line taken
+// to begin one. The toolkit lays a body out in
 // fixed point and, past some 8.4 million pixels, loops for good; printing scales every size to
 // the printer (twelve and a half times at 1,200 dots an inch) and loops the same way.
 constexpr int MaximumExtent = 300000;
 
 // Blocks (paragraphs, divisions, headings, list items, cells, rules, and each line of text that
 // white-space: pre, pre-wrap or pre-line or a paragraph separator makes one): each costs the
-// reader and the layout some tens of microseconds; 25,000 took a second, 100,000 paragraph
-// separators 4.8 s.
-constexpr int MaximumBlocks = 20000;
+// reader and the layout some microseconds, as many as the blocks (50,000 paragraphs took the
+// reader 0.24 s and the layout 0.16 s, 100,000 paragraph separators a window 4.8 s), so that the
+// layout worker's deadline bounds their time; the budget keeps a body without a worker within a
+// few seconds. A report of 600 sections, each a heading and a table of 20 x 3, holds 37,200.
+constexpr int MaximumBlocks = 50000;
 
-// Items of lists: the toolkit numbers a list's items again for each one added, so that 10,000
-// items of one list took seconds and 20,000 most of a minute.
-constexpr int MaximumListItems = 2000;
+// Items of one list: the toolkit numbers a list's items again for each one added, so that the
+// items of one list cost it more the more there are: 2,000 took the reader 0.05 s, 4,000 a quarter
+// of a second, 6,000 0.8 s, 8,000 1.6 s and 16,000 8 s. The items of many lists cost what their
+// blocks do (400 lists of 100 items 0.4 s): the budget holds each list's. An index page of 2,500
+// entries in one list stays within it.
+constexpr int MaximumListItems = 4000;
 
-// Cells and rows of tables (the toolkit pads every row with cells to the widest), a cell or row
-// inside another table counting twice as much as one outside it (its layout is done again for
-// each table around it); and the places of the tables' grids (rows times columns, spans
-// included), summed over the tables. The toolkit lays a cell out in some 20 to 60 microseconds,
-// the more the wider its table (4,000 rows of 4 in 0.6 s, a table of 100 x 100 in 0.55 s, one row
-// of 20,000 cells in 1.2 s), and the editors show and print it in about twice that: a table of
-// 100 x 100 took 1.1 to 1.6 s to show and 1.6 to 2.6 s to export, one row of 90,000 cells half a
-// minute, 200 rows of 100 cells spanning 100 columns each 644 MiB. Ordinary documents stay within
-// them, shown in a third of a second and printed in as long as the toolkit takes: a report of 120
-// sections, each a heading and a table of 20 x 3 (9,600 cells and rows), a table of 1,000 rows of
-// 4 (5,000) or of 990 rows of 2.
+// Cells and rows of one table (the toolkit pads every row with cells to the widest), with the
+// tables inside it, a cell or row inside another table counting twice as much as one outside it
+// (its layout is done again for each table around it); and the places of the tables' grids (rows
+// times columns, spans included), summed over the tables. The toolkit lays a cell out in some 20
+// to 60 microseconds, the more the wider its table (8,000 rows of 4 in 0.8 s, a table of 100 x
+// 100 in 0.3 s, 200 x 200 in 1.5 s, 10 rows of 4,000 cells in 1.6 s), and the editors show and
+// print it in about twice that: a table of 100 x 100 took 1.1 to 1.6 s to show and 1.6 to 2.6 s to
+// export, one row of 90,000 cells half a minute. The cells of many tables cost what their blocks do
+// (a report of 600 sections, each a heading and a table of 20 x 3, 48,000 cells and rows in all,
+// 0.85 s; 1,200 sections 1.9 s): the budget of cells holds each table's. A grid's places cost
+// memory, some 300 bytes each (200 rows of 100 cells spanning 100 columns each took 644 MiB,
+// 1,000 rows of one cell spanning 100 columns 33 MiB and 0.3 s). Ordinary documents stay within
+// them: a report of 600 sections (36,000 places), a table of 1,000 rows of 4 (5,000 cells and
+// rows) or of 990 rows of 2.
 constexpr int MaximumTableCells = 10000;
-constexpr int MaximumTableSlots = 40000;
+constexpr int MaximumTableSlots = 100000;
 
 // The height (in pixels, ordinary text included) of what one cell of an outermost table holds,
 // and the tables inside it, when the body is printed at the page's width (boundPrintedBody):

@@ -220,6 +220,9 @@ bool MarkupCounts::admit(ElementType type, const ElementFacts &facts, const Metr
   const int cellWeight = 1 << std::clamp(keptTables - 1, 0, 20);
   switch (type.kind) {
   case Kind::Table: {
+    // The budget holds the cells of each outermost table, with the tables in it.
+    if (m_tables.empty())
+      m_tableCells = 0;
     TableGrid grid;
     grid.rowSpacing = facts.cellSpacing + 2 * facts.cellPadding + 2 * facts.border;
     m_tables.push_back(grid);
@@ -228,7 +231,7 @@ bool MarkupCounts::admit(ElementType type, const ElementFacts &facts, const Metr
     break;
   }
   case Kind::Row:
-    m_measure.cells += cellWeight;
+    countTableCells(cellWeight);
     if (!m_tables.empty()) {
       TableGrid &grid = m_tables.back();
       const qint64 before = grid.places();
@@ -251,17 +254,21 @@ bool MarkupCounts::admit(ElementType type, const ElementFacts &facts, const Metr
       m_measure.places += grid.places() - before;
       countCells(grid, cellWeight);
     } else {
-      m_measure.cells += cellWeight;
+      countTableCells(cellWeight);
     }
     ++m_measure.blocks;
     m_measure.extent += blockExtent;
     break;
-  case Kind::ListItem:
-    ++m_measure.listItems;
+  case Kind::ListItem: {
+    // The toolkit numbers a list's items again for each one added: the budget holds each list's
+    // (the items outside every list counting as one list).
+    qint64 &items = m_lists.empty() ? m_looseItems : m_lists.back().second;
+    m_measure.listItems = std::max(m_measure.listItems, ++items);
     m_measure.markerCharacters += qint64(metrics.marker);
     ++m_measure.blocks;
     m_measure.extent += blockExtent;
     break;
+  }
   default:
     if (type.display == Display::Block) {
       ++m_measure.blocks;
@@ -298,8 +305,13 @@ int MarkupCounts::countMark(QChar c) {
 }
 
 void MarkupCounts::countCells(TableGrid &grid, int weight) {
-  m_measure.cells += weight * (grid.cells() - grid.counted);
+  countTableCells(weight * (grid.cells() - grid.counted));
   grid.counted = grid.cells();
+}
+
+void MarkupCounts::countTableCells(qint64 count) {
+  m_tableCells += count;
+  m_measure.cells = std::max(m_measure.cells, m_tableCells);
 }
 
 void MarkupCounts::countFloat(const ElementFacts &facts, bool picture) {

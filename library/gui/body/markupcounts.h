@@ -153,6 +153,14 @@ public:
     if (!m_tables.empty() && static_cast<int>(m_tables.size()) > keptTables)
       m_tables.pop_back();
   }
+  // A list (ul, ol), kept and shown, was opened as the index-th element open: the items read until
+  // it closes are its own.
+  void listOpened(int index) { m_lists.emplace_back(index, 0); }
+  // The index-th element open was closed: the lists it held end with it.
+  void elementClosed(int index) {
+    while (!m_lists.empty() && m_lists.back().first >= index)
+      m_lists.pop_back();
+  }
 
 private:
   bool withinBudgets() const { return ParsedBody::withinBudgets(m_measure); }
@@ -165,6 +173,8 @@ private:
   // Counts the cells the toolkit makes of the table's grid as it stands into the budget (a cell
   // that spans places counts once, the padding of every row to the widest as cells).
   void countCells(TableGrid &grid, int weight);
+  // Counts cells and rows of the outermost table read now.
+  void countTableCells(qint64 count);
 
   // Counts a picture or a table placed to a side (a picture by its align attribute, either by its
   // style or, where a style sheet floats anything, whatever it says) into the floats' budget.
@@ -175,6 +185,11 @@ private:
   ParsedBody::Measure m_measure;
   int m_marks = 0;                  // combining marks on the character read last
   std::vector<TableGrid> m_tables;  // the grids of the kept tables open
+  qint64 m_tableCells = 0;          // of the outermost table read now
+  // The lists open (the index of each one's element among those open, and its items so far), and
+  // the items read outside every list.
+  std::vector<std::pair<int, qint64>> m_lists;
+  qint64 m_looseItems = 0;
 };
 
 }  // namespace BodyMarkup

@@ -420,6 +420,8 @@ void BodyPass::startTag(int start) {
     return;
   }
   if (!closed) {
+    if (kept && counting() && shown() && (name == QLatin1String("ul") || name == QLatin1String("ol")))
+      m_counts.listOpened(static_cast<int>(m_open.size()));
     push(name, type, kept, metrics, textSpaceOf(name, facts), place.second);
     opened(m_open.back(), facts.style.emptyParagraph && empty);
     if (m_plain)
@@ -861,6 +863,7 @@ void BodyPass::popTo(int size) {
   while (static_cast<int>(m_open.size()) > size) {
     const Open &open = m_open.back();
     closed(open);
+    m_counts.elementClosed(static_cast<int>(m_open.size()) - 1);
     --m_names[open.name];
     --m_kinds[static_cast<int>(open.kind)];
     if (open.kept && open.kind == Kind::Table) {

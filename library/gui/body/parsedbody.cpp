@@ -128,6 +128,7 @@ public:
 
   Measure run(double width) {
     m_measure = Measure();
+    m_width = width;
     QTextFrame *root = m_document.rootFrame();
     const QTextFrameFormat format = root->frameFormat();
     const Flow flow = readFlow(root->begin(), 0);
@@ -207,13 +208,16 @@ private:
     // A cell inside another table is laid out again for each table around it; a row costs as a
     // cell does.
     const qint64 weight = qint64(1) << std::min(depth - 1, 20);
-    m_measure.cells += weight * figures.rows;
+    // The budget holds the cells of each outermost table, with the tables in it.
+    if (depth == 1)
+      m_tableCells = 0;
+    countTableCells(weight * figures.rows);
     for (int row = 0; row < figures.rows && m_measure.complete; ++row) {
       for (int column = 0; column < figures.columns && m_measure.complete; ++column) {
         const QTextTableCell cell = table->cellAt(row, column);
         if (!cell.isValid() || cell.row() != row || cell.column() != column)
           continue;
-        m_measure.cells += weight;
+        countTableCells(weight);
         if (!within())
           break;
         const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
@@ -239,6 +243,12 @@ private:
     return static_cast<int>(m_tables.size()) - 1;
   }
 
+  // Counts cells and rows of the outermost table read now.
+  void countTableCells(qint64 count) {
+    m_tableCells += count;
+    m_measure.cells = std::max(m_measure.cells, m_tableCells);
+  }
+
   // Counts a frame placed to a side (a float) into its budget.
   void countFloat(const QTextFrameFormat &format) {
     if (format.position() != QTextFrameFormat::InFlow) {
@@ -254,7 +264,8 @@ private:
       ++m_measure.blocks;
     QTextList *list = block.textList();
     if (list != nullptr) {
-      ++m_measure.listItems;
+      // The toolkit numbers a list's items again for each one added: the budget holds each list's.
+      m_measure.listItems = std::max(m_measure.listItems, ++m_listItems[list]);
       // The item's marker is laid out for it: its number between the list's prefix and suffix.
       const QTextListFormat listFormat = list->format();
       m_measure.markerCharacters += listFormat.numberPrefix().size() + listFormat.numberSuffix().size();
@@ -471,6 +482,8 @@ private:
       const double most = double(block.segments + block.units);
       if (text <= 0) {
         lines = most;
+      } else if (block.widestSegment + block.textIndent <= text) {
+        // Each part between the line breaks fits on a line of its own: the toolkit breaks none.
       } else {
         // Every line but a text's last is filled to within the run that went on to the next line
         // (a word, or where a word wider than the line is broken, a character).
@@ -502,8 +515,9 @@ private:
   };
 
   // The extent of a flow whose blocks get width pixels. A block whose text gets OrdinaryWidth at
-  // least (a paragraph of the window's own width, of a table's only column) is ordinary text, as
-  // far as its lines are ordinary ones; anywhere else every line counts.
+  // least (a paragraph of the window's own width, of a table's only column), or takes no more lines
+  // than at the window's width (a cell's few words), is ordinary text, as far as its lines are
+  // ordinary ones; anywhere else every line counts.
   Extent flowExtent(const Flow &flow, double width, bool outermost) {
     Extent extent;
     // The margin between two blocks one after the other is the larger of theirs.
@@ -519,7 +533,7 @@ private:
         const double height = blockHeight(block, width) - std::min(block.top, previousBottom);
         previousBottom = block.bottom;
         extent.height += height;
-        if (width - block.sideLoss >= OrdinaryWidth)
+        if (width - block.sideLoss >= OrdinaryWidth || blockLines(block, width) <= blockLines(block, m_width))
           extent.excess += std::max(0.0, height - OrdinaryBlockSpacing - OrdinaryBlockLine -
                                              double(block.characters) * OrdinaryCharacterShare);
         else
@@ -694,11 +708,14 @@ private:
 
   const QTextDocument &m_document;
   const double m_tallLine;
+  double m_width = 0;  // the window's
   Measure m_measure;
   std::vector<BlockFigures> m_blocks;
   std::vector<TableFigures> m_tables;
   QHash<int, FormatFigures> m_formats;
   int m_previousFormat = -1;
+  qint64 m_tableCells = 0;                       // of the outermost table read now
+  QHash<const QTextList *, qint64> m_listItems;  // of each list
   QHash<QString, int> m_fontIndex;
   std::vector<FontFigures> m_fonts;
 };

@@ -26,8 +26,9 @@ struct Measure {
   // paragraph what its margins and indents leave), its lines filled as the toolkit fills them,
   // and where no width is left every character that may begin a line is taken to begin one;
   // margins, padding, borders, spacings and pictures (at the size they are drawn) count whole.
-  // Text given half a window's width at least is ordinary text, which counts only where its lines
-  // are taller than the ordinary ones.
+  // Text given half a window's width at least, or taking no more lines than at the window's width
+  // (the short text of a table's cells), is ordinary text, which counts only where its lines are
+  // taller than the ordinary ones.
   double extent = 0;
   // The whole height (px) at the width given; the lines (and pictures, each counted twice) taller
   // than the tall line given and the tallest of the others; the tallest cell of an outermost
@@ -36,9 +37,10 @@ struct Measure {
   double tallLines = 0;
   double tallestShortLine = 0;
   double tallestCell = 0;
-  // Blocks (split paragraphs joined again), items of lists, table cells and rows (inside another
-  // table counting twice as much for each table around it), places of the tables' grids (rows
-  // times columns), line breaks, runs of text of one format (the bounds' marks aside), distinct
+  // Blocks (split paragraphs joined again), the items of the longest list, the cells and rows of
+  // the outermost table that holds the most (with the tables in it, a cell inside another table
+  // counting twice as much for each table around it), places of the tables' grids (rows times
+  // columns), line breaks, runs of text of one format (the bounds' marks aside), distinct
   // character formats and distinct fonts.
   qint64 blocks = 0;
   qint64 listItems = 0;
