@@ -540,6 +540,13 @@ public:
       start();
   }
 
+  // Tells once that the program has no worker, where it would try a body in one.
+  void tellMissing() {
+    if (g_trials && !g_inWorker && workerPath().isEmpty() && !m_missingTold)
+      qWarning("The body layout worker is missing: bodies are held by the counts of their bounds alone");
+    m_missingTold = m_missingTold || workerPath().isEmpty();
+  }
+
   qint64 processId() const { return m_process != nullptr ? m_process->processId() : 0; }
 
   void forgetFailedStart() { m_failedStart.invalidate(); }
@@ -1010,6 +1017,8 @@ Trial::~Trial() {
 
 std::unique_ptr<Trial> Trial::shown(const Shown &request) {
   Worker *worker = Worker::instance();
+  if (worker != nullptr && !worker->usable())
+    worker->tellMissing();
   if (worker == nullptr || !worker->usable())
     return nullptr;
   std::unique_ptr<Trial> trial(new Trial);
@@ -1029,6 +1038,8 @@ std::unique_ptr<Trial> Trial::shown(const Shown &request) {
 
 std::unique_ptr<Trial> Trial::printed(const Printed &request) {
   Worker *worker = Worker::instance();
+  if (worker != nullptr && !worker->usable())
+    worker->tellMissing();
   if (worker == nullptr || !worker->usable())
     return nullptr;
   std::unique_ptr<Trial> trial(new Trial);
@@ -1107,7 +1118,7 @@ int serveRequests() {
 
 QString workerPath() {
   if (!g_workerPath.isNull())
-    return g_workerPath;
+    return QFileInfo(g_workerPath).isExecutable() ? g_workerPath : QString();
   static const QString path = [] {
     const QString name = QStringLiteral("QuorvaneBodyLayout");
     const QFileInfo beside(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);
