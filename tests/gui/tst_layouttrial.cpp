@@ -105,6 +105,7 @@ private slots:
   void windowIsNeverHeldByItsWorker_data();
   void windowIsNeverHeldByItsWorker();
   void ordinaryBodyIsShownWhole();
+  void bodyReadOnItsOwnIsReadByTheWorkerFirst();
   void picturesAreTriedWhereTheWindowFindsThem();
   void workerEndsWithItsProgram();
   void workerIsHeldToItsLimits();
@@ -217,6 +218,23 @@ void TestLayoutTrial::ordinaryBodyIsShownWhole() {
   shown.pane->resize(100, 480);
   QTest::qWait(100);
   QVERIFY(shown.document->textWidth() >= 200);
+}
+
+// A body the program reads only to write it out again (each earlier message of a chain page, read
+// on its own) is read by the worker first too: one whose read does not end in its time is not read
+// here at all, and its plain form is made from its markup.
+void TestLayoutTrial::bodyReadOnItsOwnIsReadByTheWorkerFirst() {
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowRead(600000);
+  TextDocument part(nullptr, TextDocument::Pictures::Unread);
+  const BoundedBody read = boundBody(ordinaryBody(5), part);
+  LayoutTrial::Testing::setSlowRead(0);
+  QVERIFY(read.plain);
+  QVERIFY(read.laidOutTooSlowly);
+  QVERIFY(BoundMarks::plainText(part).contains(QStringLiteral("region 4")));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  TextDocument next(nullptr, TextDocument::Pictures::Unread);
+  QVERIFY(!boundBody(ordinaryBody(5), next).simplified);
 }
 
 // The worker reads a body's pictures where the window does: pictures that make the body pass a

@@ -331,6 +331,9 @@ private:
       if (!within)
         return true;
     }
+    // Only read: a body the program writes out again without laying it out.
+    if (width <= 0)
+      return true;
     // The window's resolution where it is not this process's own: the layout takes its fonts' sizes
     // from the device it lays out for.
     QImage device(1, 1, QImage::Format_ARGB32);
@@ -552,13 +555,14 @@ public:
   void forgetFailedStart() { m_failedStart.invalidate(); }
 
   // Sends the request for the trial; the trial is told NoWorker when there is none.
-  void send(Trial *trial, const QByteArray &request, bool walked = false) {
+  void send(Trial *trial, const QByteArray &request, bool walked = false, bool readOnly = false) {
     prepare();
     Sent sent;
     sent.trial = trial;
     sent.id = trial->m_id;
     sent.deadline = trial->m_deadline;
     sent.walked = walked;
+    sent.readOnly = readOnly;
     sent.requests.push_back(request);
     m_sent.push_back(sent);
     if (m_process == nullptr) {
@@ -631,8 +635,9 @@ private:
     bool started = false;              // the worker works on it now
     bool parked = false;               // a print laid out, waiting for its target
     bool cancelled = false;
-    bool walked = false;  // the worker tells its walk of the body
-    int deadline = 0;     // ms of processor time for each step
+    bool walked = false;    // the worker tells its walk of the body
+    bool readOnly = false;  // and only reads it
+    int deadline = 0;       // ms of processor time for each step
     qint64 processorStart = 0;
     QElapsedTimer clock;
   };
@@ -878,7 +883,7 @@ private:
       return;
     }
     if (told == Tell::Left || sent->trial.isNull()) {
-      if (told == Tell::Left || finalAnswer(told, stream))
+      if (told == Tell::Left || finalAnswer(told, stream, *sent))
         forget(id);
       return;
     }
@@ -888,11 +893,12 @@ private:
     case Tell::Read:
       trial->m_stage = Trial::Stage::Read;
       trial->m_measured = !sent->walked;
+      final = sent->readOnly && !sent->walked;
       break;
     case Tell::Measured:
       stream >> trial->m_within;
       trial->m_measured = true;
-      final = !trial->m_within;
+      final = !trial->m_within || sent->readOnly;
       break;
     case Tell::Progress: {
       qint32 position = 0;
@@ -960,15 +966,17 @@ private:
   }
 
   // Whether the answer ends the work of a request nobody waits for any more.
-  static bool finalAnswer(Tell told, QDataStream &stream) {
+  static bool finalAnswer(Tell told, QDataStream &stream, const Sent &sent) {
     switch (told) {
     case Tell::Narrowest:
     case Tell::Printed:
       return true;
+    case Tell::Read:
+      return sent.readOnly && !sent.walked;
     case Tell::Measured: {
       bool within = true;
       stream >> within;
-      return !within;
+      return !within || sent.readOnly;
     }
     case Tell::PrintLaidOut: {
       qint32 outcome = 0;
@@ -1032,7 +1040,7 @@ std::unique_ptr<Trial> Trial::shown(const Shown &request) {
            << qint32(request.dpi) << request.walkWidth << qint32(trial->m_deadline) << qint32(g_slowRead)
            << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << request.html;
   }
-  worker->send(trial.get(), bytes, request.walkWidth > 0);
+  worker->send(trial.get(), bytes, request.walkWidth > 0, request.width <= 0);
   return trial;
 }
 
