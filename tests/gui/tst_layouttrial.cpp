@@ -194,6 +194,10 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   }
   shown.pane->show();
   QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, 10000));
+  // Given up at its deadline of a second of the worker's processor time, or two seconds after the
+  // worker stopped: on the clock, a generous bound for a busy machine.
+  const qint64 bound = stopped ? 4000 : 3000 * LayoutTrial::BuildSlowness;
+  QVERIFY2(elapsed.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
   QVERIFY(shown.showing->body().laidOutTooSlowly);
   QVERIFY(BoundMarks::plainText(*shown.document).contains(QStringLiteral("region 19")));
   QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
