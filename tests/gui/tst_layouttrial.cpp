@@ -30,6 +30,9 @@
 
 namespace {
 
+// The longest a test waits for the worker (ms): ten of its deadlines.
+constexpr int Waited = 10000 * LayoutTrial::BuildSlowness;
+
 // Paragraphs of ordinary words, as the editors write them.
 QString ordinaryBody(int paragraphs) {
   QString html;
@@ -87,7 +90,7 @@ struct Shown {
     showing = BodyShowing::show(*pane, *document, html);
   }
   bool waitShown() {
-    return QTest::qWaitFor([this] { return showing->isShown(); }, 10000);
+    return QTest::qWaitFor([this] { return showing->isShown(); }, Waited);
   }
 };
 
@@ -193,7 +196,7 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
     QCOMPARE(::kill(pid_t(worker), SIGSTOP), 0);
   }
   shown.pane->show();
-  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, 10000));
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
   // Given up at its deadline of a second of the worker's processor time, or two seconds after the
   // worker stopped: on the clock, a generous bound for a busy machine.
   const qint64 bound = stopped ? 4000 : 3000 * LayoutTrial::BuildSlowness;
@@ -215,10 +218,10 @@ void TestLayoutTrial::ordinaryBodyIsShownWhole() {
   shown.pane->show();
   QVERIFY(shown.waitShown());
   QVERIFY(!shown.showing->body().simplified);
-  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, 10000));
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
   QVERIFY(shown.document->documentLayout()->documentSize().height() > 2000 * 10);
   shown.pane->resize(300, 480);
-  QVERIFY(QTest::qWaitFor([&shown] { return shown.document->textWidth() < 300; }, 10000));
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.document->textWidth() < 300; }, Waited));
   shown.pane->resize(100, 480);
   QTest::qWait(100);
   QVERIFY(shown.document->textWidth() >= 200);
