@@ -273,7 +273,29 @@ void BodyShowing::read(const QString &html) {
     m_pane->setTextCursor(QTextCursor(m_document));
 }
 
+namespace {
+
+const char *const ReadHtmlProperty = "quorvaneReadHtml";
+const char *const ReadRevisionProperty = "quorvaneReadRevision";
+
+}  // namespace
+
+QString BodyShowing::readHtml(const QTextDocument &document) {
+  const QVariant revision = document.property(ReadRevisionProperty);
+  if (!revision.isValid() || revision.toInt() != document.revision())
+    return QString();
+  return document.property(ReadHtmlProperty).toString();
+}
+
+void BodyShowing::noteRead(const QString &html) {
+  m_document->setProperty(ReadHtmlProperty, html);
+  m_document->setProperty(ReadRevisionProperty, m_document->revision());
+}
+
 void BodyShowing::showHeld(const BoundedBody &body) {
+  // A page whose places were bounded is no longer as read.
+  if (!(m_options.page && body.simplified && !m_marked.simplified))
+    noteRead(body.html);
   m_body = body;
   m_state = State::Held;
   QPointer<BodyShowing> self(this);
@@ -305,6 +327,7 @@ void BodyShowing::showPlain(BoundedBody plain) {
   // Read held, so that no layout starts on it before the pane has its size.
   m_document->setDocumentLayout(new HeldLayout(m_document));
   read(plain.html);
+  noteRead(plain.html);
   m_body = plain;
   m_state = State::Held;
   QPointer<BodyShowing> self(this);

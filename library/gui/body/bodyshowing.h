@@ -70,6 +70,10 @@ public:
   bool isRefused() const { return m_state == State::Refused; }
   const BoundedBody &body() const { return m_body; }
 
+  // The HTML the document was read from by a showing (what the bounds let through, its marks
+  // named), while the document is as it was read: nothing once it has changed since.
+  static QString readHtml(const QTextDocument &document);
+
   // How long (ms) a showing waits for the worker when it starts, blocking: a moment in the program.
   // The tests' environment may set QUORVANE_BODY_MOMENT_MS, so that a body within its time is shown
   // before the window's constructor returns whatever the machine's load.
@@ -95,6 +99,8 @@ private:
   void stop();
   // Reads the bounded HTML into the document.
   void read(const QString &html);
+  // Notes that the document is as the HTML read into it makes it.
+  void noteRead(const QString &html);
   // Takes the next step the worker's answers allow.
   void advance();
   // The document read and within its budgets: given to the pane, held.

@@ -274,7 +274,7 @@ private:
   void read(QTextDocument &document, const QString &html, const QFont &font, int slow) {
     busy(slow);
     document.setDefaultFont(font);
-    document.setHtml(html);
+    BoundMarks::setHtml(document, html);
   }
 
   // Lays the document out at the width, block after block, telling how far it came when progress:
@@ -682,6 +682,8 @@ private:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUORVANE_LAYOUT_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    // The worker reads the marks of the bodies it is sent as the program does.
+    environment.insert(QLatin1String(BoundMarks::PrefixVariable), BoundMarks::markNamePrefix());
     m_process->setProcessEnvironment(environment);
     m_process->setStandardErrorFile(QProcess::nullDevice());
     connect(m_process, &QProcess::readyReadStandardOutput, this, &Worker::output);
