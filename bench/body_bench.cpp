@@ -49,6 +49,7 @@
 #include "gui/body/layouttrial.h"
 #include "gui/widgets/bodypictures.h"
 #include "gui/lib/prompter.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/textdocument.h"
 #include "gui/widgets/textreader.h"
@@ -91,6 +92,7 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -767,6 +769,7 @@ const Case ordinaryCases[] = {
     {"ordinary message 2 KiB", [] { return plain(2048); }},
     {"ordinary document 100 KiB", [] { return plain(100 << 10); }},
     {"ordinary document 1 MiB", [] { return plain(1 << 20); }},
+    {"ordinary document 4 MiB", [] { return plain(4 << 20); }},
 };
 
 enum class Window { DocumentEditor, MessageReader, MessageEditor };
@@ -831,6 +834,38 @@ int tablesOf(const QTextFrame *frame) {
 // the body in the plain toolkit (a bare text edit, and the document's own printing).
 enum class Run { Window, PlainBody, Toolkit, EmptyBody };
 
+// The processor time (ms) of the layout workers: those ended (reaped) and the one running.
+double workerTime() {
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  double total = (double(children.ru_utime.tv_sec) + double(children.ru_stime.tv_sec)) * 1e3 +
+                 (double(children.ru_utime.tv_usec) + double(children.ru_stime.tv_usec)) / 1e3;
+  const qint64 worker = LayoutTrial::Testing::workerProcessId();
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(worker));
+  if (worker != 0 && stat.open(QIODevice::ReadOnly)) {
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() > 12)
+      total += double(fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
+  }
+  return total;
+}
+using WorkerTime = double;
+
+// The peak resident size (KiB) of the layout workers, ended and running.
+long workerPeakKibibytes() {
+  rusage children{};
+  getrusage(RUSAGE_CHILDREN, &children);
+  long peak = children.ru_maxrss;
+  QFile status(QStringLiteral("/proc/%1/status").arg(LayoutTrial::Testing::workerProcessId()));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray &line : status.readAll().split('\n'))
+      if (line.startsWith("VmHWM:"))
+        peak = std::max(peak, line.mid(6).trimmed().split(' ').value(0).toLong());
+  }
+  return peak;
+}
+
 // The plain toolkit on the body: a text edit of the window's size showing it, laid out whole,
 // painted at its end; and the document printed to a PDF file as the toolkit prints it.
 void toolkitChild(const Body &body, const QString &pdfName) {
@@ -844,6 +879,7 @@ void toolkitChild(const Body &body, const QString &pdfName) {
   edit.show();
   QCoreApplication::processEvents();
   edit.grab();
+  const double firstScreen = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   edit.document()->documentLayout()->documentSize();
   edit.verticalScrollBar()->setValue(edit.verticalScrollBar()->maximum());
   QCoreApplication::processEvents();
@@ -864,8 +900,8 @@ void toolkitChild(const Body &body, const QString &pdfName) {
   const double pdf = processorMilliseconds() - pdfStart;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f %.1f %.1f %ld 1 0 %d %d %d\n", milliseconds, processor, pdf, usage.ru_maxrss,
-              edit.document()->blockCount(), tablesOf(edit.document()->rootFrame()), pdfPages(pdfName));
+  std::printf("%.1f %.1f %.1f %ld 1 0 %d %d %d %.1f 0\n", milliseconds, processor, pdf, usage.ru_maxrss,
+              edit.document()->blockCount(), tablesOf(edit.document()->rootFrame()), pdfPages(pdfName), firstScreen);
   std::fflush(stdout);
   std::_Exit(0);
 }
@@ -944,24 +980,34 @@ int child(int caseIndex, Window window, Run mode) {
   }
   }
   const QTextDocument *document = pane->document();
+  const WorkerTime workerStart = workerTime();
   shownWindow->show();
   QCoreApplication::processEvents();
-  // The whole window painted once, the body's first page with it; then the body laid out whole
-  // and the pane scrolled to its end and painted there.
+  // The whole window painted once the pane lays the body out, the body's first page with it (its
+  // first screen); then the body laid out whole and the pane scrolled to its end and painted there.
+  const auto showing = [pane] { return BodyShowing::of(*pane); };
+  while (showing() != nullptr && !showing()->paneLaysOut() && !showing()->isRefused())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   shownWindow->grab();
+  const double firstScreen = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  while (showing() != nullptr && !showing()->isLaidOut() && !showing()->isRefused())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  document = pane->document();
   document->documentLayout()->documentSize();
   pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum());
   QCoreApplication::processEvents();
   pane->grab();
   const double milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   const double processor = processorMilliseconds() - processorStart;
+  const WorkerTime workerShown = workerTime();
 
   // The export to a PDF file, as the window's command does it, to a name given as the user would.
   Prompter::setScripted(true);
   Prompter::setNextFileName(pdfName);
   const double pdfStart = processorMilliseconds();
   pane->exportToPdfFile(QString());
-  const double pdf = processorMilliseconds() - pdfStart;
+  // Laid out and printed by the worker: its processor time counts as the export's.
+  const double pdf = processorMilliseconds() - pdfStart + (workerTime() - workerShown);
 
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   const bool refused = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
@@ -974,8 +1020,10 @@ int child(int caseIndex, Window window, Run mode) {
     ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("%.1f %.1f %.1f %ld %d %d %d %d %d\n", milliseconds, processor, pdf, usage.ru_maxrss, ok ? 1 : 0,
-              refused ? 1 : 0, document->blockCount(), tablesOf(document->rootFrame()), pdfPages(pdfName));
+  // The worker's memory counts with the window's: the peak of each.
+  std::printf("%.1f %.1f %.1f %ld %d %d %d %d %d %.1f %.1f\n", milliseconds, processor, pdf,
+              usage.ru_maxrss + workerPeakKibibytes(), ok ? 1 : 0, refused ? 1 : 0, document->blockCount(),
+              tablesOf(document->rootFrame()), pdfPages(pdfName), firstScreen, workerShown - workerStart);
   std::fflush(stdout);
   // The windows are not torn down: the figures are taken.
   std::_Exit(0);
@@ -991,7 +1039,9 @@ struct Measure {
   bool finished = false;
   int blocks = 0;  // of the document shown
   int tables = 0;
-  int pages = 0;  // of the file exported
+  int pages = 0;           // of the file exported
+  double firstScreen = 0;  // ms on the clock to the body's first screen painted
+  double worker = 0;       // the layout worker's processor time (ms) while the window opened
 };
 
 Measure measure(const QString &program, const QString &pictures, int caseIndex, int window, Run mode,
@@ -1009,7 +1059,7 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
     return result;
   }
   const QStringList fields = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 9)
+  if (process.exitStatus() != QProcess::NormalExit || fields.size() != 11)
     return result;
   result.milliseconds = fields[0].toDouble();
   result.processor = fields[1].toDouble();
@@ -1020,6 +1070,8 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
   result.blocks = fields[6].toInt();
   result.tables = fields[7].toInt();
   result.pages = fields[8].toInt();
+  result.firstScreen = fields[9].toDouble();
+  result.worker = fields[10].toDouble();
   result.finished = true;
   return result;
 }
@@ -1124,28 +1176,37 @@ int main(int argc, char *argv[]) {
   // Ordinary bodies with the layout trial in the worker (the figures of processor time are this
   // process's; the worker's run beside it, and the wall clock holds what the window waited for
   // it) and without it, as they were opened before.
-  std::printf("\nOrdinary bodies opened with the layout trial and without it (the path before it)\n");
-  std::printf("%-33s %-15s %9s %9s %6s %8s %8s %6s %8s %8s  %s\n", "body", "window", "wall (ms)", "before", "ratio",
-              "cpu (ms)", "before", "ratio", "pdf (ms)", "before", "target");
+  // Their first screen is held to the plain toolkit's first paint of the same body (a bare text edit).
+  std::printf("\nOrdinary bodies opened with the layout trial and without it (the path before it), the worker's "
+              "processor time counted in the trial's; the first screen beside the plain toolkit's first paint\n");
+  std::printf("%-33s %-15s %9s %9s %6s %8s %8s %8s %6s %8s %8s %8s %8s %6s  %s\n", "body", "window", "wall (ms)",
+              "before", "ratio", "cpu (ms)", "worker", "before", "ratio", "pdf (ms)", "before", "first", "toolkit",
+              "ratio", "target");
   bool ordinaryMet = true;
   for (int ordinary = 0; ordinary < int(std::size(ordinaryCases)); ++ordinary) {
     if (!only.match(QString::fromUtf8(ordinaryCases[ordinary].name)).hasMatch())
       continue;
+    const Measure toolkit = measure(program, pictures.path(), -ordinary - 1, 0, Run::Toolkit);
     for (int window = 0; window < 3; ++window) {
       const Measure tried = measure(program, pictures.path(), -ordinary - 1, window, Run::Window);
       const Measure before = measure(program, pictures.path(), -ordinary - 1, window, Run::Window, false);
-      // As fast as before: within a tenth, or 20 ms, of the wall clock's time.
-      const bool rowMet = tried.finished && before.finished && tried.shown &&
-                          tried.milliseconds <= std::max(1.1 * before.milliseconds, before.milliseconds + 20);
+      // As fast as before: within a tenth, or 20 ms, of the wall clock's time; the first screen
+      // within twice the toolkit's first paint, or 20 ms more.
+      const bool rowMet = tried.finished && before.finished && toolkit.finished && tried.shown &&
+                          tried.milliseconds <= std::max(1.1 * before.milliseconds, before.milliseconds + 20) &&
+                          tried.firstScreen <= std::max(2 * toolkit.firstScreen, toolkit.firstScreen + 20);
       ordinaryMet = ordinaryMet && rowMet;
-      std::printf("%-33s %-15s %9s %9s %6s %8s %8s %6s %8s %8s  <= 1.1x or +20 ms of the wall clock's %s\n",
-                  ordinaryCases[ordinary].name, windowNames[window], qPrintable(figure(tried, tried.milliseconds, 0)),
-                  qPrintable(figure(before, before.milliseconds, 0)),
-                  qPrintable(ratio(tried, before, tried.milliseconds, before.milliseconds)),
-                  qPrintable(figure(tried, tried.processor, 0)), qPrintable(figure(before, before.processor, 0)),
-                  qPrintable(ratio(tried, before, tried.processor, before.processor)),
-                  qPrintable(figure(tried, tried.pdf, 0)), qPrintable(figure(before, before.pdf, 0)),
-                  rowMet ? "met" : "not met");
+      std::printf(
+          "%-33s %-15s %9s %9s %6s %8s %8s %8s %6s %8s %8s %8s %8s %6s  <= 1.1x the wall clock's, first <= 2x %s\n",
+          ordinaryCases[ordinary].name, windowNames[window], qPrintable(figure(tried, tried.milliseconds, 0)),
+          qPrintable(figure(before, before.milliseconds, 0)),
+          qPrintable(ratio(tried, before, tried.milliseconds, before.milliseconds)),
+          qPrintable(figure(tried, tried.processor, 0)), qPrintable(figure(tried, tried.worker, 0)),
+          qPrintable(figure(before, before.processor, 0)),
+          qPrintable(ratio(tried, before, tried.processor + tried.worker, before.processor)),
+          qPrintable(figure(tried, tried.pdf, 0)), qPrintable(figure(before, before.pdf, 0)),
+          qPrintable(figure(tried, tried.firstScreen, 0)), qPrintable(figure(toolkit, toolkit.firstScreen, 0)),
+          qPrintable(ratio(tried, toolkit, tried.firstScreen, toolkit.firstScreen)), rowMet ? "met" : "not met");
       std::fflush(stdout);
     }
   }

@@ -104,6 +104,7 @@ private slots:
   void simplifiedPageIsTold_data();
   void simplifiedPageIsTold();
   void pagesShownInTurnKeepOneDocument();
+  void pageSlowToLayOutIsShownPlain_data();
   void pageSlowToLayOutIsShownPlain();
   void simplifiedBodyOnAPageKeepsItsText_data();
   void simplifiedBodyOnAPageKeepsItsText();
@@ -555,19 +556,29 @@ void TestMessageViewer::pagesShownInTurnKeepOneDocument() {
   QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Page")));
 }
 
+void TestMessageViewer::pageSlowToLayOutIsShownPlain_data() {
+  QTest::addColumn<bool>("chain");
+  QTest::newRow("a chain") << true;
+  QTest::newRow("a message alone") << false;
+}
+
 // A page whose layout does not end in its time, for a reason no count of the bounds knows (here
-// the tests' slow layout), is shown in its plain form and told simplified, its text kept; the next
+// the tests' slow layout), is shown in its plain form and told simplified, its text kept, its
+// layout tried once (a message alone does not take the way of a chain page after it); the next
 // page is laid out in time again.
 void TestMessageViewer::pageSlowToLayOutIsShownPlain() {
-  m_chain = {message(29, 0x1, "Earlier")};
+  QFETCH(bool, chain);
+  m_chain = chain ? std::vector<vorn::Message>{message(29, 0x1, "Earlier")} : std::vector<vorn::Message>{};
   MessageViewer viewer;
+  const int ended = LayoutTrial::Testing::endedWorkers();
   LayoutTrial::Testing::setSlowLayout(600000);
   viewer.showMessage(message(30, 0x1, "Own"), false, false, false, false);
   LayoutTrial::Testing::setSlowLayout(0);
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
   QVERIFY(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
   const QString shown = viewer.reader()->toPlainText();
   QVERIFY(shown.contains(QStringLiteral("Own body")));
-  QVERIFY(shown.contains(QStringLiteral("Earlier body")));
+  QCOMPARE(shown.contains(QStringLiteral("Earlier body")), chain);
 
   m_chain.clear();
   viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);

@@ -15,6 +15,7 @@
 #include "documentbrowsertestsupport.h"
 
 #include "core/clock.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/body/layouttrial.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstractapplication.h"
@@ -409,6 +410,8 @@ private slots:
 
   void windowClosedUnderItsNestedLoop_data();
   void windowClosedUnderItsNestedLoop();
+  void windowWaitingForItsBodyCloses_data();
+  void windowWaitingForItsBodyCloses();
   void unsavedWorkQuestionComesFirst_data();
   void unsavedWorkQuestionComesFirst();
   void unsavedWorkQuestionUnderAContextMenu_data();
@@ -547,6 +550,33 @@ void TestWindowLifetimes::windowClosedUnderItsNestedLoop() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(window.isNull());
   QVERIFY(shown.isNull());
+}
+
+void TestWindowLifetimes::windowWaitingForItsBodyCloses_data() {
+  QTest::addColumn<int>("closing");
+  for (const ClosingName &closing : Closings)
+    QTest::newRow(closing.name) << int(closing.closing);
+}
+
+// A window whose body the layout worker is still laying out (here slowly) waits for nothing: the
+// end of its session, a log-off or its manager closes it at once, and the worker's work on the body
+// is given up by its deadline.
+void TestWindowLifetimes::windowWaitingForItsBodyCloses() {
+  QFETCH(int, closing);
+  BodyShowing::setMoment(0);
+  LayoutTrial::Testing::setSlowLayout(600000);
+  QPointer<AbstractViewWindow> window = editorWindow();
+  LayoutTrial::Testing::setSlowLayout(0);
+  BodyShowing::setMoment(300000);
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  window->show();
+  QTest::qWait(200);
+  QVERIFY(!BodyShowing::of(*textOf(window))->isLaidOut());
+  close(window, Closing(closing));
+  QVERIFY(window.isNull() || !window->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(window.isNull());
+  QTRY_VERIFY_WITH_TIMEOUT(LayoutTrial::Testing::endedWorkers() > ended, 10000);
 }
 
 void TestWindowLifetimes::unsavedWorkQuestionComesFirst_data() {

@@ -7,10 +7,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -25,6 +28,10 @@ using Stage = LayoutTrial::Trial::Stage;
 
 // The processor time one step of the pane's layout takes at most, as far as blocks allow.
 constexpr std::chrono::milliseconds PaneStep(20);
+// How much narrower than the width the worker laid a body out at a pane may lay it out before the
+// worker has laid it out at the narrowest width: a scroll bar's width, a window made a little
+// narrower.
+constexpr double NearWidth = 0.75;
 // The characters the toolkit lays out as soon as a pane is given its width.
 constexpr int FirstLayoutStep = 1000;
 // The characters of a plain form (or a body no worker tried) that the pane lays out at once: some
@@ -72,14 +79,22 @@ bool isInput(const QEvent *event) {
 
 }  // namespace
 
-int BodyShowing::moment() {
-  static const int milliseconds = [] {
+namespace {
+
+int &momentMilliseconds() {
+  static int milliseconds = [] {
     bool set = false;
     const int value = qEnvironmentVariableIntValue("QUORVANE_BODY_MOMENT_MS", &set);
     return set && value >= 0 ? value : 100;
   }();
   return milliseconds;
 }
+
+}  // namespace
+
+int BodyShowing::moment() { return momentMilliseconds(); }
+
+void BodyShowing::setMoment(int milliseconds) { momentMilliseconds() = milliseconds; }
 
 BodyShowing *BodyShowing::of(const QTextEdit &pane) {
   const QTextDocument *document = pane.document();
@@ -143,7 +158,7 @@ void BodyShowing::start(const QString &html) {
                                  LayoutTrial::NarrowestWidth, highestDpi(), BodyBounds::WalkWidth});
   if (!m_trial) {
     // No worker: the counts alone hold the body, read and walked here.
-    BoundMarks::setHtml(*m_document, m_marked.html);
+    read(m_marked.html);
     if (m_options.keep && !m_options.keep(*m_document)) {
       refuse();
       return;
@@ -168,7 +183,7 @@ void BodyShowing::start(const QString &html) {
       return true;
     switch (m_trial->stage()) {
     case Stage::LaidOut:
-      return m_trial->narrowest() != LayoutTrial::Trial::Narrowest::Pending;
+      return true;
     case Stage::Read:
       return m_trial->measured() && !m_trial->withinBudgets();
     case Stage::Slow:
@@ -190,7 +205,7 @@ void BodyShowing::advance() {
     // The worker did not start: held by the counts, as with no worker at all.
     m_trial.release()->deleteLater();
     if (m_state == State::Reading) {
-      BoundMarks::setHtml(*m_document, m_marked.html);
+      read(m_marked.html);
       if (m_options.keep && !m_options.keep(*m_document))
         refuse();
       else if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth)))
@@ -216,7 +231,7 @@ void BodyShowing::advance() {
     if (stage == Stage::Waiting || stage == Stage::Reading)
       return;
     // Read in time by the worker: read here, once.
-    BoundMarks::setHtml(*m_document, m_marked.html);
+    read(m_marked.html);
     m_state = State::Read;
     if (m_options.keep && !m_options.keep(*m_document)) {
       refuse();
@@ -251,7 +266,36 @@ void BodyShowing::advance() {
     applyWidth();
 }
 
+void BodyShowing::read(const QString &html) {
+  BoundMarks::setHtml(*m_document, html);
+  // The pane's cursor stood in the empty document: the body is shown from its beginning.
+  if (m_pane->document() == m_document)
+    m_pane->setTextCursor(QTextCursor(m_document));
+}
+
+namespace {
+
+const char *const ReadHtmlProperty = "quorvaneReadHtml";
+const char *const ReadRevisionProperty = "quorvaneReadRevision";
+
+}  // namespace
+
+QString BodyShowing::readHtml(const QTextDocument &document) {
+  const QVariant revision = document.property(ReadRevisionProperty);
+  if (!revision.isValid() || revision.toInt() != document.revision())
+    return QString();
+  return document.property(ReadHtmlProperty).toString();
+}
+
+void BodyShowing::noteRead(const QString &html) {
+  m_document->setProperty(ReadHtmlProperty, html);
+  m_document->setProperty(ReadRevisionProperty, m_document->revision());
+}
+
 void BodyShowing::showHeld(const BoundedBody &body) {
+  // A page whose places were bounded is no longer as read.
+  if (!(m_options.page && body.simplified && !m_marked.simplified))
+    noteRead(body.html);
   m_body = body;
   m_state = State::Held;
   QPointer<BodyShowing> self(this);
@@ -282,7 +326,8 @@ void BodyShowing::showPlain(BoundedBody plain) {
   m_layout = nullptr;
   // Read held, so that no layout starts on it before the pane has its size.
   m_document->setDocumentLayout(new HeldLayout(m_document));
-  BoundMarks::setHtml(*m_document, plain.html);
+  read(plain.html);
+  noteRead(plain.html);
   m_body = plain;
   m_state = State::Held;
   QPointer<BodyShowing> self(this);
@@ -306,12 +351,6 @@ bool BodyShowing::mayRelease() const {
          m_trial->laidOutHeight() >= m_pane->verticalScrollBar()->value() + m_pane->viewport()->height();
 }
 
-void BodyShowing::holdWidth() {
-  m_heldWidth = std::max(LayoutTrial::NarrowestWidth, double(m_pane->viewport()->width()));
-  m_pane->setLineWrapMode(QTextEdit::FixedPixelWidth);
-  m_pane->setLineWrapColumnOrWidth(int(m_heldWidth));
-}
-
 void BodyShowing::release() {
   // What the pane lays out is bounded already where the worker laid the whole body out in time, or
   // the body is a plain form short enough to lay out at once: the toolkit then lays it out as it
@@ -324,9 +363,9 @@ void BodyShowing::release() {
   const bool tried = m_trial && m_trial->stage() == Stage::LaidOut;
   const bool stepped = !tried && (m_trial || m_document->characterCount() > UnsteppedCharacters);
   m_gated = m_trial != nullptr;
-  // Until the worker has laid the body out at the narrowest width, the pane keeps this width.
-  if (m_trial || stepped)
-    holdWidth();
+  // The width the pane lays the body out at; until the worker has laid it out at the narrowest
+  // width, the pane lays it out again only at a width not much narrower.
+  m_laidOutWidth = m_pane->viewport()->width();
   // The toolkit's own layout, from its first step.
   m_document->setDocumentLayout(nullptr);
   m_layout = m_document->documentLayout();
@@ -387,23 +426,26 @@ void BodyShowing::finish() {
 void BodyShowing::applyWidth() {
   using Narrowest = LayoutTrial::Trial::Narrowest;
   const Narrowest narrowest = m_trial ? m_trial->narrowest() : m_narrowest;
-  if (narrowest == Narrowest::Pending || m_pane.isNull() || m_pane->document() != m_document)
-    return;  // the pane keeps its width until the worker tells
+  if (narrowest == Narrowest::Pending || m_pane.isNull())
+    return;
   m_narrowest = narrowest;
   if (m_trial)
     m_trial.release()->deleteLater();
-  // Not laid out in time at the narrowest width: the pane keeps the width it laid the body out at.
-  if (narrowest != Narrowest::InTime)
-    return;
-  // Every width from the narrowest up was tried: the pane follows its own, and wraps at the
-  // narrowest width at least.
-  m_heldWidth = 0;
-  const bool narrow = m_pane->viewport()->width() < LayoutTrial::NarrowestWidth;
-  const QTextEdit::LineWrapMode mode = narrow ? QTextEdit::FixedPixelWidth : QTextEdit::WidgetWidth;
-  if (m_pane->lineWrapMode() != mode)
-    m_pane->setLineWrapMode(mode);
-  if (narrow && m_pane->lineWrapColumnOrWidth() != int(LayoutTrial::NarrowestWidth))
-    m_pane->setLineWrapColumnOrWidth(int(LayoutTrial::NarrowestWidth));
+  // A width held back meanwhile is taken now, as the pane takes any.
+  if (m_heldResize && narrowest == Narrowest::InTime && m_pane->document() == m_document &&
+      mayTakeWidth(m_pane->viewport()->width())) {
+    m_heldResize = false;
+    QResizeEvent resize(m_pane->viewport()->size(), QSize(int(m_laidOutWidth), m_pane->viewport()->height()));
+    QCoreApplication::sendEvent(m_pane->viewport(), &resize);
+  }
+}
+
+// Whether the pane may lay the body out again at a width: one the worker laid it out at or near,
+// or, once it has laid it out in time at the narrowest width, any from that width up.
+bool BodyShowing::mayTakeWidth(int width) const {
+  if (width < LayoutTrial::NarrowestWidth)
+    return false;
+  return m_narrowest == LayoutTrial::Trial::Narrowest::InTime || width >= NearWidth * m_laidOutWidth;
 }
 
 bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
@@ -413,12 +455,16 @@ bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
     return false;
   if (m_state == State::Stepping && m_pane->document() == m_document && isInput(event))
     return true;
-  if (event->type() == QEvent::Show || event->type() == QEvent::Resize) {
-    if (m_state == State::Held && mayRelease())
-      release();
-    // A pane that follows its own width wraps at the narrowest width at least.
-    if (m_state == State::LaidOut && m_narrowest == LayoutTrial::Trial::Narrowest::InTime && watched != m_pane.data())
-      QMetaObject::invokeMethod(this, &BodyShowing::applyWidth, Qt::QueuedConnection);
+  // A width the body was not tried at is held back: the pane keeps the width it laid it out at.
+  if (event->type() == QEvent::Resize && watched != m_pane.data() && m_pane->document() == m_document &&
+      (m_state == State::Stepping || m_state == State::LaidOut)) {
+    const auto *resize = static_cast<QResizeEvent *>(event);
+    if (resize->size().width() != resize->oldSize().width() && !mayTakeWidth(resize->size().width())) {
+      m_heldResize = true;
+      return true;
+    }
   }
+  if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_state == State::Held && mayRelease())
+    release();
   return false;
 }

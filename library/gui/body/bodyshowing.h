@@ -26,11 +26,11 @@ class QTextEdit;
 // and the keys and clicks that would ask for more, are held meanwhile), and paints its first
 // screen as the toolkit does. Past a budget, or where the worker does not end a step in its time,
 // the plain form of the body's text is shown instead, itself laid out in steps; with no worker the
-// counts alone hold the body. A pane the worker did not lay out in time at the narrowest width
-// keeps the width it laid the body out at; otherwise a pane narrower than the narrowest width
-// wraps the body at that width. The window waits for the worker only for a moment (a tenth of a
-// second, blocking) when the showing starts, so that a short body is shown at once; a longer one is
-// shown when its turn comes, the pane keeping what it showed before meanwhile.
+// counts alone hold the body. Until the worker has laid the body out at the narrowest width, the
+// pane lays it out again only at widths near the one it was tried at, keeping that one otherwise;
+// once it has, at any width from the narrowest up; never narrower. The window waits for the worker only for a moment (a
+// tenth of a second, blocking) when the showing starts, so that a short body is shown at once; a longer one is shown
+// when its turn comes, the pane keeping what it showed before meanwhile.
 class BodyShowing : public QObject {
   Q_OBJECT
 
@@ -62,15 +62,24 @@ public:
 
   // The body (or its plain form) is in the pane; body() tells how it was bounded.
   bool isShown() const { return m_state >= State::Held && m_state != State::Refused; }
-  // The pane has laid it out whole (in steps, as far as the worker had).
+  // The pane lays the body out: it shows its first screen, and the rest as far as it has come.
+  bool paneLaysOut() const { return m_state == State::Stepping || m_state == State::LaidOut; }
+  // The pane has laid it out whole (in steps, as far as the worker had), or may lay out the rest
+  // as the toolkit lays out any text, the worker having laid it out whole in time.
   bool isLaidOut() const { return m_state == State::LaidOut; }
   bool isRefused() const { return m_state == State::Refused; }
   const BoundedBody &body() const { return m_body; }
+
+  // The HTML the document was read from by a showing (what the bounds let through, its marks
+  // named), while the document is as it was read: nothing once it has changed since.
+  static QString readHtml(const QTextDocument &document);
 
   // How long (ms) a showing waits for the worker when it starts, blocking: a moment in the program.
   // The tests' environment may set QUORVANE_BODY_MOMENT_MS, so that a body within its time is shown
   // before the window's constructor returns whatever the machine's load.
   static int moment();
+  // For the tests: the moment from now on.
+  static void setMoment(int milliseconds);
 
 signals:
   // The body, or its plain form, is in the pane (the layout then goes on in steps).
@@ -88,6 +97,10 @@ private:
   void start(const QString &html);
   // Ends the work on the body: the document keeps what it holds, its layout held where it stands.
   void stop();
+  // Reads the bounded HTML into the document.
+  void read(const QString &html);
+  // Notes that the document is as the HTML read into it makes it.
+  void noteRead(const QString &html);
   // Takes the next step the worker's answers allow.
   void advance();
   // The document read and within its budgets: given to the pane, held.
@@ -105,7 +118,7 @@ private:
   void finish();
   // Wraps the body at the width the worker's layout at the narrowest width allows.
   void applyWidth();
-  void holdWidth();
+  bool mayTakeWidth(int width) const;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
   QPointer<QTextEdit> m_pane;
@@ -120,7 +133,8 @@ private:
   QPointer<QAbstractTextDocumentLayout> m_layout;
   QTextBlock m_next;  // the next block the pane lays out
   int m_stepWidth = -1;
-  double m_heldWidth = 0;  // the width the pane lays out at until the narrowest width is known
+  double m_laidOutWidth = 0;  // the width the pane first laid the body out at
+  bool m_heldResize = false;  // a width held back since
   LayoutTrial::Trial::Narrowest m_narrowest = LayoutTrial::Trial::Narrowest::Pending;
   bool m_laidOutTold = false;
   QTimer m_stepper;

@@ -33,12 +33,13 @@ BoundedBody bound(const QString &html) {
 std::optional<BoundedBody> boundRead(const QString &html, QTextDocument &document,
                                      const std::function<bool(const QTextDocument &)> &keep) {
   const BoundedBody marked = bound(html);
-  // A plain form, whose cost its text alone bounds, needs no trial, nor a document that is only
-  // written out again (a part of a page, which is tried as a whole).
+  // A plain form, whose cost its text alone bounds, needs no trial; a document that is only written
+  // out again (a part of a page, whose layout is tried with the page) is only read there first.
   std::unique_ptr<LayoutTrial::Trial> trial;
   const auto *ownKind = qobject_cast<const TextDocument *>(&document);
-  if (!marked.plain && (ownKind == nullptr || ownKind->readsPictures()))
-    trial = LayoutTrial::Trial::shown({marked.html, document.defaultFont(), ReferenceWidth, 0, 0, 0});
+  const bool shown = ownKind == nullptr || ownKind->readsPictures();
+  if (!marked.plain)
+    trial = LayoutTrial::Trial::shown({marked.html, document.defaultFont(), shown ? ReferenceWidth : 0, 0, 0, 0});
   using Stage = LayoutTrial::Trial::Stage;
   if (trial) {
     trial->waitPast(Stage::Reading);
@@ -53,7 +54,7 @@ std::optional<BoundedBody> boundRead(const QString &html, QTextDocument &documen
   if (keep && !keep(document))
     return std::nullopt;
   const bool within = ParsedBody::withinBudgets(ParsedBody::measure(document, ReferenceWidth));
-  if (within && trial)
+  if (within && trial && shown)
     trial->waitPast(Stage::LaidOut);
   const bool inTime = !within || !trial || trial->stage() != Stage::Slow;
   if (within && inTime)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,10 +33,15 @@ constexpr char16_t ZeroWidthSpace = 0x200b;
 enum class MarkKind : char { Break = 'w', Split = 'e', JoinedLines = 'p' };
 
 // The start of every mark's name: random for each run of the program, so that no body can
-// write a mark of its own.
+// write a mark of its own; the program's layout worker is given the program's.
 const QString &namePrefix() {
-  static const QString prefix =
-      QStringLiteral("bound-%1-").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+  static const QString prefix = [] {
+    static const QRegularExpression given(QStringLiteral("^bound-[0-9a-f]{16}-$"));
+    const QString inherited = qEnvironmentVariable(PrefixVariable);
+    if (given.match(inherited).hasMatch())
+      return inherited;
+    return QStringLiteral("bound-%1-").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+  }();
   return prefix;
 }
 
@@ -374,6 +380,8 @@ private:
 };
 
 }  // namespace
+
+const QString &markNamePrefix() { return namePrefix(); }
 
 // Each mark is an anchor around its zero width space (a text of its own, so that the text after
 // it keeps its own format, a link's too).

@@ -21,6 +21,12 @@ class QTextCursor;
 // did, the name is taken off the text on the way out.
 namespace BoundMarks {
 
+// The environment variable that gives a process of the program's (its layout worker) the
+// program's names of the marks, so that it reads the marks in a body the program sends it.
+constexpr const char *PrefixVariable = "QUORVANE_MARK_PREFIX";
+// The start of the marks' names in this run of the program.
+const QString &markNamePrefix();
+
 // The HTML of a place to break a run, and of a paragraph split in two: the first part ends in
 // the mark, and the separator after it carries the mark's name.
 const QString &breakHtml();

@@ -274,7 +274,7 @@ private:
   void read(QTextDocument &document, const QString &html, const QFont &font, int slow) {
     busy(slow);
     document.setDefaultFont(font);
-    document.setHtml(html);
+    BoundMarks::setHtml(document, html);
   }
 
   // Lays the document out at the width, block after block, telling how far it came when progress:
@@ -331,6 +331,9 @@ private:
       if (!within)
         return true;
     }
+    // Only read: a body the program writes out again without laying it out.
+    if (width <= 0)
+      return true;
     // The window's resolution where it is not this process's own: the layout takes its fonts' sizes
     // from the device it lays out for.
     QImage device(1, 1, QImage::Format_ARGB32);
@@ -540,18 +543,26 @@ public:
       start();
   }
 
+  // Tells once that the program has no worker, where it would try a body in one.
+  void tellMissing() {
+    if (g_trials && !g_inWorker && workerPath().isEmpty() && !m_missingTold)
+      qWarning("The body layout worker is missing: bodies are held by the counts of their bounds alone");
+    m_missingTold = m_missingTold || workerPath().isEmpty();
+  }
+
   qint64 processId() const { return m_process != nullptr ? m_process->processId() : 0; }
 
   void forgetFailedStart() { m_failedStart.invalidate(); }
 
   // Sends the request for the trial; the trial is told NoWorker when there is none.
-  void send(Trial *trial, const QByteArray &request, bool walked = false) {
+  void send(Trial *trial, const QByteArray &request, bool walked = false, bool readOnly = false) {
     prepare();
     Sent sent;
     sent.trial = trial;
     sent.id = trial->m_id;
     sent.deadline = trial->m_deadline;
     sent.walked = walked;
+    sent.readOnly = readOnly;
     sent.requests.push_back(request);
     m_sent.push_back(sent);
     if (m_process == nullptr) {
@@ -624,8 +635,9 @@ private:
     bool started = false;              // the worker works on it now
     bool parked = false;               // a print laid out, waiting for its target
     bool cancelled = false;
-    bool walked = false;  // the worker tells its walk of the body
-    int deadline = 0;     // ms of processor time for each step
+    bool walked = false;    // the worker tells its walk of the body
+    bool readOnly = false;  // and only reads it
+    int deadline = 0;       // ms of processor time for each step
     qint64 processorStart = 0;
     QElapsedTimer clock;
   };
@@ -670,6 +682,8 @@ private:
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUORVANE_LAYOUT_PARENT"), QString::number(QCoreApplication::applicationPid()));
+    // The worker reads the marks of the bodies it is sent as the program does.
+    environment.insert(QLatin1String(BoundMarks::PrefixVariable), BoundMarks::markNamePrefix());
     m_process->setProcessEnvironment(environment);
     m_process->setStandardErrorFile(QProcess::nullDevice());
     connect(m_process, &QProcess::readyReadStandardOutput, this, &Worker::output);
@@ -871,7 +885,7 @@ private:
       return;
     }
     if (told == Tell::Left || sent->trial.isNull()) {
-      if (told == Tell::Left || finalAnswer(told, stream))
+      if (told == Tell::Left || finalAnswer(told, stream, *sent))
         forget(id);
       return;
     }
@@ -881,11 +895,12 @@ private:
     case Tell::Read:
       trial->m_stage = Trial::Stage::Read;
       trial->m_measured = !sent->walked;
+      final = sent->readOnly && !sent->walked;
       break;
     case Tell::Measured:
       stream >> trial->m_within;
       trial->m_measured = true;
-      final = !trial->m_within;
+      final = !trial->m_within || sent->readOnly;
       break;
     case Tell::Progress: {
       qint32 position = 0;
@@ -953,15 +968,17 @@ private:
   }
 
   // Whether the answer ends the work of a request nobody waits for any more.
-  static bool finalAnswer(Tell told, QDataStream &stream) {
+  static bool finalAnswer(Tell told, QDataStream &stream, const Sent &sent) {
     switch (told) {
     case Tell::Narrowest:
     case Tell::Printed:
       return true;
+    case Tell::Read:
+      return sent.readOnly && !sent.walked;
     case Tell::Measured: {
       bool within = true;
       stream >> within;
-      return !within;
+      return !within || sent.readOnly;
     }
     case Tell::PrintLaidOut: {
       qint32 outcome = 0;
@@ -1010,6 +1027,8 @@ Trial::~Trial() {
 
 std::unique_ptr<Trial> Trial::shown(const Shown &request) {
   Worker *worker = Worker::instance();
+  if (worker != nullptr && !worker->usable())
+    worker->tellMissing();
   if (worker == nullptr || !worker->usable())
     return nullptr;
   std::unique_ptr<Trial> trial(new Trial);
@@ -1023,12 +1042,14 @@ std::unique_ptr<Trial> Trial::shown(const Shown &request) {
            << qint32(request.dpi) << request.walkWidth << qint32(trial->m_deadline) << qint32(g_slowRead)
            << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << request.html;
   }
-  worker->send(trial.get(), bytes, request.walkWidth > 0);
+  worker->send(trial.get(), bytes, request.walkWidth > 0, request.width <= 0);
   return trial;
 }
 
 std::unique_ptr<Trial> Trial::printed(const Printed &request) {
   Worker *worker = Worker::instance();
+  if (worker != nullptr && !worker->usable())
+    worker->tellMissing();
   if (worker == nullptr || !worker->usable())
     return nullptr;
   std::unique_ptr<Trial> trial(new Trial);
@@ -1107,7 +1128,7 @@ int serveRequests() {
 
 QString workerPath() {
   if (!g_workerPath.isNull())
-    return g_workerPath;
+    return QFileInfo(g_workerPath).isExecutable() ? g_workerPath : QString();
   static const QString path = [] {
     const QString name = QStringLiteral("QuorvaneBodyLayout");
     const QFileInfo beside(QCoreApplication::applicationDirPath() + QLatin1Char('/') + name);

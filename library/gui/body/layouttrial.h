@@ -76,7 +76,7 @@ int printedDeadline(int htmlCharacters);
 struct Shown {
   QString html;
   QFont font;                         // the document's default font
-  double width = 0;                   // the window's text width (px)
+  double width = 0;                   // the window's text width (px); 0: only read (and walked)
   double narrowest = NarrowestWidth;  // then laid out again at this width (0: not)
   int dpi = 0;                        // the resolution the window lays out at (0: the worker's own)
   double walkWidth = 0;               // walked at this width against the budgets (0: not walked)

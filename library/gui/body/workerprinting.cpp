@@ -1,6 +1,6 @@
 #include "workerprinting.h"
 
-#include "boundmarks.h"
+#include "bodyshowing.h"
 
 #include <QPrinter>
 #include <QTextDocument>
@@ -15,10 +15,13 @@ constexpr int StepMilliseconds = 25;
 std::unique_ptr<WorkerPrinting> WorkerPrinting::start(const QTextDocument &document, const QPrinter &printer) {
   if (!LayoutTrial::available())
     return nullptr;
-  // What the worker prints: the document without the bounds' marks, as the windows print it.
-  const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(document);
+  // What the worker prints: the document as the window read it, where it has not changed since
+  // (read there faster than the toolkit's own writing of it), or as it stands; the worker takes
+  // the bounds' marks out as the windows do when they print.
   LayoutTrial::Printed request;
-  request.html = (printable ? *printable : document).toHtml(QByteArrayLiteral("utf-8"));
+  request.html = BodyShowing::readHtml(document);
+  if (request.html.isNull())
+    request.html = document.toHtml(QByteArrayLiteral("utf-8"));
   request.font = document.defaultFont();
   request.pageLayout = printer.pageLayout();
   request.resolution = printer.resolution();

@@ -1,0 +1,358 @@
+// The layout worker as the bound of every step a window takes on a body: the first body after the
+// worker started is tried like any other, the window reads nothing before the worker's verdict and
+// is never held waiting for it, a stopped worker is given up within seconds, the worker ends with
+// its program and is held to its limits, printing is done by the worker on the target itself, and
+// without a worker the counts alone hold a body, told once.
+
+#include "gui/body/bodyshowing.h"
+#include "gui/body/boundmarks.h"
+#include "gui/body/layouttrial.h"
+#include "gui/body/workerprinting.h"
+#include "gui/widgets/textdocument.h"
+#include "tests/testsupport/guitestsupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+
+namespace {
+
+// The longest a test waits for the worker (ms): ten of its deadlines.
+constexpr int Waited = 10000 * LayoutTrial::BuildSlowness;
+
+// Paragraphs of ordinary words, as the editors write them.
+QString ordinaryBody(int paragraphs) {
+  QString html;
+  for (int i = 0; i < paragraphs; ++i)
+    html += QStringLiteral("<p>The quarterly figures show a steady rise in revenue across region %1.</p>").arg(i);
+  return html;
+}
+
+// The warnings the program gives while it lives.
+QStringList &warnings() {
+  static QStringList told;
+  return told;
+}
+
+void noteWarning(QtMsgType type, const QMessageLogContext &, const QString &message) {
+  if (type == QtWarningMsg)
+    warnings() << message;
+}
+
+// The state of a process as its stat file tells it ('Z' a zombie), or none when it has gone.
+QChar processState(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly))
+    return QChar();
+  const QByteArray line = stat.readAll();
+  const int after = line.lastIndexOf(')');
+  return after < 0 || after + 2 >= line.size() ? QChar() : QChar(line.at(after + 2));
+}
+
+bool processGone(qint64 pid) {
+  const QChar state = processState(pid);
+  return state.isNull() || state == QLatin1Char('Z') || state == QLatin1Char('X');
+}
+
+// A line of the process's limits file, by its name ("Max cpu time"): soft and hard limits.
+QStringList processLimit(qint64 pid, const QString &name) {
+  QFile limits(QStringLiteral("/proc/%1/limits").arg(pid));
+  if (!limits.open(QIODevice::ReadOnly))
+    return {};
+  for (const QString &line : QString::fromLatin1(limits.readAll()).split(QLatin1Char('\n'))) {
+    if (line.startsWith(name))
+      return line.mid(name.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 2);
+  }
+  return {};
+}
+
+// A pane showing a body, and the showing, waited for until shown (or ten seconds).
+struct Shown {
+  std::unique_ptr<QTextEdit> pane = std::make_unique<QTextEdit>();
+  TextDocument *document = new TextDocument(pane.get());
+  BodyShowing *showing = nullptr;
+
+  explicit Shown(const QString &html) {
+    pane->resize(640, 480);
+    showing = BodyShowing::show(*pane, *document, html);
+  }
+  bool waitShown() {
+    return QTest::qWaitFor([this] { return showing->isShown(); }, Waited);
+  }
+};
+
+}  // namespace
+
+class TestLayoutTrial : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void firstBodyAfterTheWorkerStartedIsTried();
+  void windowIsNeverHeldByItsWorker_data();
+  void windowIsNeverHeldByItsWorker();
+  void ordinaryBodyIsShownWhole();
+  void bodyReadOnItsOwnIsReadByTheWorkerFirst();
+  void picturesAreTriedWhereTheWindowFindsThem();
+  void workerEndsWithItsProgram();
+  void workerIsHeldToItsLimits();
+  void printingIsDoneByTheWorker_data();
+  void printingIsDoneByTheWorker();
+  void withoutAWorkerTheCountsHold();
+};
+
+void TestLayoutTrial::initTestCase() {
+  QVERIFY(!LayoutTrial::workerPath().isEmpty());
+  qInstallMessageHandler(noteWarning);
+}
+
+void TestLayoutTrial::init() {
+  warnings().clear();
+  LayoutTrial::Testing::setSlowLayout(0);
+  LayoutTrial::Testing::setSlowRead(0);
+  BodyShowing::setMoment(300000);
+}
+
+void TestLayoutTrial::cleanup() {
+  LayoutTrial::Testing::setSlowLayout(0);
+  LayoutTrial::Testing::setSlowRead(0);
+  LayoutTrial::Testing::setWorkerPath(QString());
+  LayoutTrial::Testing::forgetFailedStart();
+}
+
+// A worker started when a window was made has told it is ready long before the user opens a body:
+// that body is tried like any other (here its layout, slowed past its deadline, is given up), and
+// the healthy worker is never taken for one that did not start.
+void TestLayoutTrial::firstBodyAfterTheWorkerStartedIsTried() {
+  LayoutTrial::prepare();
+  QTest::qWait(1500);
+  const qint64 worker = LayoutTrial::Testing::workerProcessId();
+  QVERIFY(worker != 0);
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowLayout(600000);
+  Shown shown(ordinaryBody(20));
+  QVERIFY(shown.waitShown());
+  QVERIFY(shown.showing->body().laidOutTooSlowly);
+  QVERIFY(shown.showing->body().plain);
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  QVERIFY2(!warnings().join(QLatin1Char('\n')).contains(QLatin1String("did not start")),
+           qPrintable(warnings().join(QLatin1Char('\n'))));
+}
+
+void TestLayoutTrial::windowIsNeverHeldByItsWorker_data() {
+  QTest::addColumn<int>("slowRead");
+  QTest::addColumn<int>("slowLayout");
+  QTest::addColumn<bool>("stopped");  // the worker is stopped (SIGSTOP) as it works
+  QTest::newRow("slow layout") << 0 << 600000 << false;
+  QTest::newRow("slow read") << 600000 << 0 << false;
+  QTest::newRow("worker stopped while it reads") << 600000 << 0 << true;
+}
+
+// The window shows a body without waiting for the worker past a moment: the event loop runs on
+// while the worker works, the body shows nothing read before the worker read it, and a body whose
+// read or layout does not end in its time, or whose worker has stopped, is shown in its plain form
+// within seconds, the worker ended.
+void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
+  QFETCH(int, slowRead);
+  QFETCH(int, slowLayout);
+  QFETCH(bool, stopped);
+  LayoutTrial::prepare();
+  QTest::qWait(500);
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  BodyShowing::setMoment(0);
+  LayoutTrial::Testing::setSlowRead(slowRead);
+  LayoutTrial::Testing::setSlowLayout(slowLayout);
+  int ticks = 0;
+  QTimer clock;
+  clock.setInterval(20);
+  connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
+  clock.start();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  Shown shown(ordinaryBody(20));
+  QVERIFY(elapsed.elapsed() < 1000);
+  QCOMPARE(shown.showing->isShown(), false);
+  QVERIFY(shown.document->isEmpty());
+  if (stopped) {
+    QTest::qWait(100);
+    const qint64 worker = LayoutTrial::Testing::workerProcessId();
+    QVERIFY(worker != 0);
+    QCOMPARE(::kill(pid_t(worker), SIGSTOP), 0);
+  }
+  shown.pane->show();
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
+  // Given up at its deadline of a second of the worker's processor time, or two seconds after the
+  // worker stopped: on the clock, a generous bound for a busy machine.
+  const qint64 bound = stopped ? 4000 : 3000 * LayoutTrial::BuildSlowness;
+  QVERIFY2(elapsed.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+  QVERIFY(shown.showing->body().laidOutTooSlowly);
+  QVERIFY(BoundMarks::plainText(*shown.document).contains(QStringLiteral("region 19")));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  // The event loop ran all the while: the clock ticked at least every other time it was due.
+  QVERIFY2(ticks >= elapsed.elapsed() / 40,
+           qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.elapsed())));
+}
+
+// An ordinary body is shown whole, laid out by the pane as far as the worker laid it out; the pane
+// lays it out again at a narrow width only once the worker has laid it out at the narrowest width,
+// and never narrower than that.
+void TestLayoutTrial::ordinaryBodyIsShownWhole() {
+  BodyShowing::setMoment(0);
+  Shown shown(ordinaryBody(2000));
+  shown.pane->show();
+  QVERIFY(shown.waitShown());
+  QVERIFY(!shown.showing->body().simplified);
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
+  QVERIFY(shown.document->documentLayout()->documentSize().height() > 2000 * 10);
+  shown.pane->resize(300, 480);
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.document->textWidth() < 300; }, Waited));
+  shown.pane->resize(100, 480);
+  QTest::qWait(100);
+  QVERIFY(shown.document->textWidth() >= 200);
+}
+
+// A body the program reads only to write it out again (each earlier message of a chain page, read
+// on its own) is read by the worker first too: one whose read does not end in its time is not read
+// here at all, and its plain form is made from its markup.
+void TestLayoutTrial::bodyReadOnItsOwnIsReadByTheWorkerFirst() {
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowRead(600000);
+  TextDocument part(nullptr, TextDocument::Pictures::Unread);
+  const BoundedBody read = boundBody(ordinaryBody(5), part);
+  LayoutTrial::Testing::setSlowRead(0);
+  QVERIFY(read.plain);
+  QVERIFY(read.laidOutTooSlowly);
+  QVERIFY(BoundMarks::plainText(part).contains(QStringLiteral("region 4")));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  TextDocument next(nullptr, TextDocument::Pictures::Unread);
+  QVERIFY(!boundBody(ordinaryBody(5), next).simplified);
+}
+
+// The worker reads a body's pictures where the window does: pictures that make the body pass a
+// budget only once they are read hold it in the worker too.
+void TestLayoutTrial::picturesAreTriedWhereTheWindowFindsThem() {
+  const QTemporaryDir folder;
+  QImage tall(1, 20000, QImage::Format_RGB32);
+  tall.fill(Qt::darkGreen);
+  QVERIFY(tall.save(folder.filePath(QStringLiteral("tall.png"))));
+  const QStringList saved = QDir::searchPaths(QStringLiteral("pictures"));
+  QDir::setSearchPaths(QStringLiteral("pictures"), {folder.path()});
+  QString html;
+  for (int i = 0; i < 40; ++i)
+    html += QStringLiteral("<p>p<img src=\"pictures:tall.png\"></p>");
+  Shown shown(html);
+  const bool waited = shown.waitShown();
+  QDir::setSearchPaths(QStringLiteral("pictures"), saved);
+  QVERIFY(waited);
+  QVERIFY(shown.showing->body().plain);
+  QVERIFY(!shown.showing->body().laidOutTooSlowly);
+}
+
+// However the program ends (here its process is killed), its worker ends with it within seconds,
+// even before it was sent a body.
+void TestLayoutTrial::workerEndsWithItsProgram() {
+  QProcess program;
+  program.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                       QStringLiteral("exec 3<&0; QUORVANE_LAYOUT_PARENT=$$ QT_QPA_PLATFORM=offscreen "
+                                                      "\"$0\" 0<&3 & echo $!; wait"),
+                                       LayoutTrial::workerPath()});
+  QVERIFY(program.waitForStarted());
+  QVERIFY(program.waitForReadyRead(10000));
+  const qint64 worker = program.readAllStandardOutput().trimmed().toLongLong();
+  QVERIFY(worker > 0);
+  // Up and waiting for its first body.
+  QTest::qWait(1000);
+  QVERIFY(!processGone(worker));
+  QCOMPARE(::kill(pid_t(program.processId()), SIGKILL), 0);
+  QVERIFY(QTest::qWaitFor([worker] { return processGone(worker); }, 3000));
+  program.waitForFinished();
+}
+
+// The worker keeps no core dump of the bodies it holds, and the processor time it may take is
+// limited while it works on one.
+void TestLayoutTrial::workerIsHeldToItsLimits() {
+  Shown shown(ordinaryBody(10));
+  QVERIFY(shown.waitShown());
+  const qint64 worker = LayoutTrial::Testing::workerProcessId();
+  QVERIFY(worker != 0);
+  QCOMPARE(processLimit(worker, QStringLiteral("Max core file size")), QStringList({"0", "0"}));
+  const QStringList processor = processLimit(worker, QStringLiteral("Max cpu time"));
+  QCOMPARE(processor.size(), 2);
+  QVERIFY2(processor.at(0) != QLatin1String("unlimited"), qPrintable(processor.join(QLatin1Char(' '))));
+}
+
+void TestLayoutTrial::printingIsDoneByTheWorker_data() {
+  QTest::addColumn<int>("slowLayout");
+  QTest::addColumn<bool>("plain");
+  QTest::newRow("in time") << 0 << false;
+  // Longer than a shown body's deadline, shorter than a printed one's.
+  QTest::newRow("slower than a window's layout") << 1200 * LayoutTrial::BuildSlowness << false;
+  QTest::newRow("past its deadline") << 600000 << true;
+}
+
+// A document exported to a PDF file is laid out and printed by the worker into the file, every page
+// of it; a printing slower than its deadline prints the plain form of the text.
+void TestLayoutTrial::printingIsDoneByTheWorker() {
+  QFETCH(int, slowLayout);
+  QFETCH(bool, plain);
+  TextDocument document;
+  document.setHtml(ordinaryBody(40) + QStringLiteral("<p style=\"page-break-before: always\">last</p>"));
+  const QTemporaryDir folder;
+  const QString file = folder.filePath(QStringLiteral("printed.pdf"));
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  LayoutTrial::Testing::setSlowLayout(slowLayout);
+  const std::unique_ptr<WorkerPrinting> printing = WorkerPrinting::start(document, printer);
+  LayoutTrial::Testing::setSlowLayout(0);
+  QVERIFY(printing != nullptr);
+  BodyPrinting::Stage stage = printing->stage();
+  while (stage == BodyPrinting::Stage::LayingOut)
+    stage = printing->step();
+  QCOMPARE(stage, BodyPrinting::Stage::Printing);
+  // The plain form runs the page break's paragraph on.
+  QVERIFY(printing->pages() >= (plain ? 1 : 2));
+  printing->printToFile(file);
+  while (stage == BodyPrinting::Stage::Printing)
+    stage = printing->step();
+  QCOMPARE(stage, BodyPrinting::Stage::Printed);
+  QCOMPARE(printing->printedPlain(), plain);
+  QFile pdf(file);
+  QVERIFY(pdf.open(QIODevice::ReadOnly));
+  QCOMPARE(int(pdf.readAll().count("/Type /Page\n")), printing->pages());
+}
+
+// Without a worker (its program missing) a body is held by the counts alone: an ordinary one is
+// shown whole, one past a budget plain, and the missing worker is told once.
+void TestLayoutTrial::withoutAWorkerTheCountsHold() {
+  LayoutTrial::Testing::setWorkerPath(QStringLiteral("/nonexistent/QuorvaneBodyLayout"));
+  QVERIFY(!LayoutTrial::available());
+  Shown ordinary(ordinaryBody(100));
+  QVERIFY(ordinary.waitShown());
+  QVERIFY(!ordinary.showing->body().simplified);
+  QString deep;
+  for (int i = 0; i < 100; ++i)
+    deep += QStringLiteral("<blockquote>");
+  Shown past(deep + QStringLiteral("deep"));
+  QVERIFY(past.waitShown());
+  QVERIFY(past.showing->body().plain);
+  QCOMPARE(warnings().filter(QStringLiteral("worker is missing")).size(), 1);
+}
+
+QTEST_MAIN(TestLayoutTrial)
+#include "tst_layouttrial.moc"
