@@ -109,6 +109,14 @@ QString closedBodyHtml(const std::string &body) {
   return bounded.simplified ? simplifiedPartMark() + html : html;
 }
 
+// A message's body on a page of messages (closedBodyHtml), in a frame of its own that ends with the
+// rule before the next message when there is one: whatever the body places to a side ends within
+// the frame, above the next message's header lines, which it neither covers nor narrows.
+QString framedBodyHtml(const std::string &body, bool rule) {
+  return QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>") + closedBodyHtml(body) +
+         (rule ? QStringLiteral("<hr>") : QString()) + QStringLiteral("</td></tr></table>");
+}
+
 // The HTML in the font (its family, size, weight and slant) whatever the document's own.
 QString inFont(const QString &html, const QFont &font) {
   const QString size = font.pointSizeF() > 0 ? QStringLiteral("%1pt").arg(font.pointSizeF())
@@ -307,28 +315,19 @@ std::vector<vorn::Message> MessageViewer::earlierMessages(const vorn::Message &m
 
 MessageChainHtml MessageViewer::composedPage(const vorn::Message &message, const QString &header,
                                              const std::vector<vorn::Message> &earlier) {
-  const QString own = header.isEmpty() ? QString() : header + closedBodyHtml(message.message_body());
+  // A rule between two messages, at the end of the body of the first.
   QString chain;
-  for (const vorn::Message &one : earlier) {
-    if (!chain.isEmpty())
-      chain += QLatin1String("<hr>");
-    chain += messageHtml(one);
-  }
-
-  QString full;
-  if (own.isEmpty())
-    full = chain;
-  else if (chain.isEmpty())
-    full = own;
-  else
-    full = own + QLatin1String("<hr>") + chain;
+  for (std::size_t one = 0; one < earlier.size(); ++one)
+    chain += headerHtml(earlier[one]) + framedBodyHtml(earlier[one].message_body(), one + 1 < earlier.size());
+  const QString own = header.isEmpty() ? QString() : header + framedBodyHtml(message.message_body(), !chain.isEmpty());
+  const QString full = own + chain;
   // Each body was bounded on its own; the page that holds them all is bounded where it is shown
   // (showPage), and tells then whether it is simplified as a whole.
   return MessageChainHtml{full, chain, full.contains(simplifiedPartMark()), chain.contains(simplifiedPartMark())};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
-  return headerHtml(message) + closedBodyHtml(message.message_body());
+  return headerHtml(message) + framedBodyHtml(message.message_body(), false);
 }
 
 QString MessageViewer::headerHtml(const vorn::Message &message) {
@@ -356,7 +355,9 @@ QString MessageViewer::headerHtml(const vorn::Message &message) {
     block = positional("<b>From</b>: %1%<br><b>Created</b>: %2%<br><b>Modified</b>: %3%<br><b>Subject</b>: "
                        "%4%<br><b>To</b>: %5%<br>",
                        from, created, modified, subject, to);
-  return QString::fromUtf8(block.data(), static_cast<int>(block.size()));
+  // Begun with the header's own mark, which no body can write: the page draws this block as a
+  // header, and no other.
+  return BoundMarks::headerHtml() + QString::fromUtf8(block.data(), static_cast<int>(block.size()));
 }
 
 bool MessageViewer::isDisplayable(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,

@@ -21,6 +21,7 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace drawnplaces {
@@ -31,22 +32,28 @@ struct DrawnLine {
   QRectF rect;
 };
 
-// Whether the block is a message's header block (its lines are the sender, the dates, the
-// subject and the recipients).
-inline bool isHeaderBlock(const QTextBlock &block) {
+// Whether the block is shaped like a message's header block: its lines are the sender, the dates,
+// the subject and the recipients.
+inline bool isShapedLikeHeader(const QTextBlock &block) {
   const QString text = block.text();
   return text.startsWith(QLatin1String("From: ")) &&
          text.contains(QString(QChar::LineSeparator) + QStringLiteral("Created: ")) &&
          text.contains(QString(QChar::LineSeparator) + QStringLiteral("Subject: "));
 }
 
-// Where the frames around the block put its layout in the document.
+// Whether the block is a message's header block: shaped like one, and drawn on the header's own
+// background (a gradient, which the page's bounds keep from every body).
+inline bool isHeaderBlock(const QTextBlock &block) {
+  return isShapedLikeHeader(block) && block.blockFormat().background().gradient() != nullptr;
+}
+
+// Where the frame the block stands in puts its layout in the document (the layout tells a frame's
+// place in the document, the frames around it included).
 inline QPointF frameOffset(QTextDocument *document, const QTextBlock &block) {
-  QPointF offset;
-  for (QTextFrame *frame = document->frameAt(block.position()); frame != nullptr && frame->parentFrame() != nullptr;
-       frame = frame->parentFrame())
-    offset += document->documentLayout()->frameBoundingRect(frame).topLeft();
-  return offset;
+  QTextFrame *frame = document->frameAt(block.position());
+  return frame != nullptr && frame->parentFrame() != nullptr
+             ? document->documentLayout()->frameBoundingRect(frame).topLeft()
+             : QPointF();
 }
 
 // The lines of the block that hold text, each at its place in the document.
@@ -177,8 +184,7 @@ inline std::vector<Misplaced> misplacedParts(QTextDocument *document) {
     }
   }
   // Tables and floats (a floated picture is a frame of its own), each where the frames around it
-  // put it. A float may reach down past the end of its body, beside what follows it (the lines
-  // there are laid out around it); it may never reach up out of its place.
+  // put it: a float ends with its body, above the next message's header lines.
   std::vector<QTextFrame *> frames = {document->rootFrame()};
   while (!frames.empty()) {
     QTextFrame *frame = frames.back();
@@ -188,17 +194,42 @@ inline std::vector<Misplaced> misplacedParts(QTextDocument *document) {
       const bool floated = child->frameFormat().position() != QTextFrameFormat::InFlow;
       if (!floated && qobject_cast<QTextTable *>(child) == nullptr)
         continue;  // an inline picture: drawn in its line
-      QRectF rect = layout->frameBoundingRect(child);
-      for (QTextFrame *around = frame; around->parentFrame() != nullptr; around = around->parentFrame())
-        rect.translate(layout->frameBoundingRect(around).topLeft());
-      QRectF place = placeOf(child->firstPosition());
-      if (floated)
-        place.setBottom(1e9);
+      const QRectF rect = layout->frameBoundingRect(child);
+      const QRectF place = placeOf(child->firstPosition());
       if (!inside(rect.normalized(), place) || rect.height() < 0)
         misplaced.push_back({QStringLiteral("a frame at %1").arg(child->firstPosition()), rect, place});
     }
   }
   return misplaced;
+}
+
+// The blocks of the page shaped like a message's header block whose every line is drawn as the
+// same line of a header block of the plain page (the same text, the same pixels): what a reader
+// would take for a message's header lines.
+inline int blocksDrawnAsHeaders(QTextDocument *page, QTextDocument *plainPage) {
+  plainPage->size();
+  page->size();
+  std::vector<std::vector<DrawnLine>> headers;
+  for (QTextBlock block = plainPage->begin(); block.isValid(); block = block.next())
+    if (isHeaderBlock(block))
+      headers.push_back(drawnLines(plainPage, block));
+  int count = 0;
+  for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+    if (!isShapedLikeHeader(block))
+      continue;
+    const std::vector<DrawnLine> lines = drawnLines(page, block);
+    for (const std::vector<DrawnLine> &header : headers) {
+      bool alike = header.size() == lines.size();
+      for (std::size_t i = 0; alike && i < lines.size(); ++i)
+        alike = lines[i].text == header[i].text && lines[i].rect.size() == header[i].rect.size() &&
+                paintedIn(page, lines[i].rect) == paintedIn(plainPage, header[i].rect);
+      if (alike) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
 }
 
 // The misplaced parts as one line each, for a failing test's message.
@@ -220,11 +251,14 @@ inline QString describe(const std::vector<Misplaced> &parts) {
 }
 
 // Bodies whose values would draw them outside their place, and ordinary ones beside them: each
-// with whether the page that shows it is told simplified (a value of it bounded).
+// with whether the page that shows it is told simplified (a value of it bounded), and where that
+// differs, whether the page of a message without a chain is (which reads the body as it came, not
+// closed on its own).
 struct Body {
   const char *name;
   QByteArray html;
   bool bounded;
+  std::optional<bool> boundedAlone = std::nullopt;
 };
 
 inline std::vector<Body> bodies() {
@@ -234,6 +268,7 @@ inline std::vector<Body> bodies() {
   const QByteArray picture = "<img src=\":/icons/32x32/mail.png\" width=\"200\" height=\"200\"";
   return {
       {"lines of no height", "<p style=\"font-size:50px; line-height:0%\">" + lines + "</p>", true},
+      {"lines of half their height", "<p style=\"font-size:50px; line-height:50%\">" + lines + "</p>", true},
       {"lines of less than no height", "<p style=\"font-size:50px; line-height:-300%\">" + lines + "</p>", true},
       {"tall font in short fixed lines on white",
        "<p style=\"font-size:200px; line-height:20px; -qt-line-height-type:fixed; background-color:#ffffff\">"
@@ -246,6 +281,10 @@ inline std::vector<Body> bodies() {
        "<p style=\"font-size:50px; line-height:-50px; -qt-line-height-type:line-distance\">" + lines + "</p>", true},
       {"table pulled up",
        "<table style=\"margin-top:-120px\" bgcolor=\"#ffffff\"><tr><td>" + director + "</td></tr></table>", true},
+      {"second table pulled up",
+       "<table><tr><td>x</td></tr></table><table style=\"margin-top:-120px\" bgcolor=\"#ffffff\"><tr><td>" + director +
+           "</td></tr></table>",
+       true},
       {"table pulling what follows up",
        "<table style=\"margin-bottom:-300px\" bgcolor=\"#000000\"><tr><td>" + director + "</td></tr></table>", true},
       {"table pulled left", "<table style=\"margin-left:-300px\"><tr><td>" + director + "</td></tr></table>", true},
@@ -270,6 +309,20 @@ inline std::vector<Body> bodies() {
       {"first line pulled off the page, right to left",
        "<p dir=\"rtl\" style=\"text-indent:-300px\">" + director + "</p>", true},
       {"words pulled together", "<p style=\"word-spacing:-300px\">" + director + "</p>", true},
+      {"picture floated at the end", "<p>Words</p>" + picture + " align=\"right\">", false},
+      {"table floated at the end",
+       "<p>Words</p><table style=\"float:right\" bgcolor=\"#000000\"><tr><td>" + lines + "</td></tr></table>", true},
+      // A body closed on its own is written out without a table's height.
+      {"table of a height below nothing",
+       "<table height=\"-300\" bgcolor=\"#ffffff\"><tr><td>" + director + "</td></tr></table>", false, true},
+      {"frame of a height below nothing",
+       "<table height=\"-300\" style=\"-qt-table-type: frame\" bgcolor=\"#ffffff\"><tr><td>" + director +
+           "</td></tr></table>",
+       true},
+      {"lines shaped like a header after a rule",
+       "<hr><b>From</b>: The Director<br><b>Created</b>: 2026-01-02 03:04:05<br><b>Subject</b>: Orders<br>"
+       "<b>To</b>: Able, Ann<br>",
+       false},
       {"ordinary fixed lines", "<p style=\"line-height:24px; -qt-line-height-type:fixed\">" + director + "</p>", false},
       {"ordinary lines and margins",
        "<p style=\"line-height:120%; margin-top:20px; text-indent:20px\">" + director +

@@ -573,6 +573,16 @@ void TestBoundedBody::bodyWithinBoundsIsUnchanged_data() {
   QTest::newRow("tables at the bound") << repeated(QStringLiteral("<table><tr><td>x"), BodyBounds::MaximumTableDepth) +
                                               repeated(QStringLiteral("</td></tr></table>"),
                                                        BodyBounds::MaximumTableDepth);
+  // A table the reader makes a frame of is laid out as blocks are: the tables in it begin their
+  // count anew, as on a page of messages, where each body stands in a frame of its own.
+  QTest::newRow("tables at the bound in a frame")
+      << QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>") +
+             repeated(QStringLiteral("<table><tr><td>x"), BodyBounds::MaximumTableDepth) +
+             repeated(QStringLiteral("</td></tr></table>"), BodyBounds::MaximumTableDepth) +
+             QStringLiteral("</td></tr></table>");
+  QTest::newRow("cells and rows at the budget in a frame")
+      << QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>") + cellsBody(0).html +
+             QStringLiteral("</td></tr></table>");
   QTest::newRow("elements at the bound") << repeated(QStringLiteral("<div>x"), BodyBounds::MaximumDepth) +
                                                 repeated(QStringLiteral("</div>"), BodyBounds::MaximumDepth);
   QTest::newRow("unclosed items and cells, side by side")

@@ -1270,6 +1270,7 @@ void TestMessageReaderView::bodyIsDrawnInItsPlace() {
   QVERIFY2(drawnplaces::headerLinesDrawnAlike(page, plain->reader()->document()), qPrintable(page->toPlainText()));
   const std::vector<drawnplaces::Misplaced> misplaced = drawnplaces::misplacedParts(page);
   QVERIFY2(misplaced.empty(), qPrintable(drawnplaces::describe(misplaced)));
+  QCOMPARE(drawnplaces::blocksDrawnAsHeaders(page, plain->reader()->document()), 2);
   QCOMPARE(window->simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), bounded);
 }
 

@@ -259,14 +259,17 @@ void TestMessageViewer::blockLines() {
   m.set_message_user_middle_name("Beth");
   m.set_message_body("<p>Hi <i>there</i></p>");
   QString block = viewer.messageHtml(m);
-  const QString header = QStringLiteral("<b>From</b>: \u2068Ann Beth Able\u2069<br><b>Created</b>: 2026-01-02 "
-                                        "03:04:05<br><b>Modified</b>: <br><b>Subject</b>: \u2068Tom &amp; "
-                                        "&lt;Jerry&gt;\u2069<br><b>To</b>: \u2068Able, Ann\u2069<br>");
+  // Begun with the mark of a header, which no body can write.
+  const QString header =
+      BoundMarks::headerHtml() + QStringLiteral("<b>From</b>: \u2068Ann Beth Able\u2069<br><b>Created</b>: 2026-01-02 "
+                                                "03:04:05<br><b>Modified</b>: <br><b>Subject</b>: \u2068Tom &amp; "
+                                                "&lt;Jerry&gt;\u2069<br><b>To</b>: \u2068Able, Ann\u2069<br>");
   QVERIFY2(block.startsWith(header), qPrintable(block));
-  // The body follows as the toolkit writes it out, its formatting kept.
+  // The body follows as the toolkit writes it out, its formatting kept, in a frame of its own.
   QTextDocument body;
   body.setHtml(block.mid(header.size()));
-  QCOMPARE(body.toPlainText(), QStringLiteral("Hi there"));
+  QCOMPARE(body.toPlainText().trimmed(), QStringLiteral("Hi there"));
+  QVERIFY(body.frameAt(body.find(QStringLiteral("Hi")).position()) != body.rootFrame());
   QVERIFY(!QTextCursor(body.find(QStringLiteral("Hi"))).charFormat().fontItalic());
   QVERIFY(QTextCursor(body.find(QStringLiteral("there"))).charFormat().fontItalic());
   // Only To and Cc are asked for, never blind copies.
@@ -673,18 +676,35 @@ void TestMessageViewer::bodyIsDrawnInItsPlace_data() {
   QTest::addColumn<bool>("bounded");  // the page is told simplified
   QTest::addColumn<int>("earlier");   // messages before the one shown: the body is the newest's, else the earlier's
   QTest::addColumn<bool>("newest");   // the body of the message shown first, else of the earlier one
-  for (const drawnplaces::Body &body : drawnplaces::bodies()) {
+  std::vector<drawnplaces::Body> bodies = drawnplaces::bodies();
+  // The header lines of the message shown first, written into a body after a rule in the header
+  // lines' font.
+  const QFont font = TextReader().document()->defaultFont();
+  bodies.push_back({"a copy of the header lines after a rule",
+                    QStringLiteral("<hr><span style=\"font-family:'%1'; font-size:%2pt\">")
+                            .arg(font.family())
+                            .arg(font.pointSizeF())
+                            .toUtf8() +
+                        "<b>From</b>: \xe2\x81\xa8"
+                        "Ann Able\xe2\x81\xa9<br><b>Created</b>: 2026-01-02 03:04:05<br>"
+                        "<b>Modified</b>: <br><b>Subject</b>: \xe2\x81\xa8Own\xe2\x81\xa9<br><b>To</b>: \xe2\x81\xa8"
+                        "Able, Ann\xe2\x81\xa9<br><b>Cc</b>: \xe2\x81\xa8"
+                        "Dunn, Di\xe2\x81\xa9<br></span>",
+                    false});
+  for (const drawnplaces::Body &body : bodies) {
     QTest::addRow("%s, the newest", body.name) << body.html << body.bounded << 1 << true;
     QTest::addRow("%s, the earlier", body.name) << body.html << body.bounded << 1 << false;
     // A message without a chain is read with its header lines in one go.
-    QTest::addRow("%s, alone", body.name) << body.html << body.bounded << 0 << true;
+    QTest::addRow("%s, alone", body.name) << body.html << body.boundedAlone.value_or(body.bounded) << 0 << true;
   }
 }
 
 // A body, whatever values it holds, is drawn in its own place on the page of a chain: nothing of it
 // paints over a header line (its own message's or another's), each header line is drawn as beside a
-// plain body, and the body's own text stands between its header and the next, within the page's
-// width. Only what is shown is bounded: the page's text is the text of the bodies as they came.
+// plain body, the body's own text (and whatever it floats) stands between its header and the next,
+// within the page's width, and nothing of it is drawn as a message's header lines are, though it
+// copies them. Only what is shown is bounded: the page's text is the text of the bodies as they
+// came.
 void TestMessageViewer::bodyIsDrawnInItsPlace() {
   QFETCH(QByteArray, body);
   QFETCH(bool, bounded);
@@ -712,6 +732,7 @@ void TestMessageViewer::bodyIsDrawnInItsPlace() {
   QVERIFY2(drawnplaces::headerLinesDrawnAlike(page, expected), qPrintable(page->toPlainText()));
   const std::vector<drawnplaces::Misplaced> misplaced = drawnplaces::misplacedParts(page);
   QVERIFY2(misplaced.empty(), qPrintable(drawnplaces::describe(misplaced)));
+  QCOMPARE(drawnplaces::blocksDrawnAsHeaders(page, expected), 1 + earlier);
   QCOMPARE(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), bounded);
 
   TextDocument read;

@@ -127,6 +127,7 @@ void StyleFacts::take(const StyleFacts &other) {
     textSpace = other.textSpace;
   emptyParagraph = emptyParagraph || other.emptyParagraph;
   floats = floats || other.floats;
+  frame = frame || other.frame;
   markerLength = std::max(markerLength, other.markerLength);
 }
 
@@ -193,6 +194,8 @@ void StyleFacts::word(const QString &property, const QString &word) {
     emptyParagraph = true;
   } else if (property == QLatin1String("float")) {
     floats = floats || word == QLatin1String("left") || word == QLatin1String("right");
+  } else if (property == QLatin1String("-qt-table-type")) {
+    frame = frame || word == QLatin1String("frame") || word == QLatin1String("root");
   }
   text(property, word.size());
 }

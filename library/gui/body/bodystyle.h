@@ -50,6 +50,7 @@ struct StyleFacts {
   TextSpace textSpace = TextSpace::Unset;
   bool emptyParagraph = false;  // -qt-paragraph-type: empty
   bool floats = false;          // float: left or right
+  bool frame = false;           // -qt-table-type: frame or root (a table the reader makes a frame of)
   double markerLength = 0;      // characters of a list's number prefix and suffix
   // As if both styled the same text.
   void take(const StyleFacts &other);

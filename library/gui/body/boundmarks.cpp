@@ -28,9 +28,9 @@ namespace {
 constexpr char16_t ZeroWidthSpace = 0x200b;
 
 // A break; the end of the first paragraph of a split one: a zero width space that carries the
-// mark's name on to the paragraph separator after it; and the start of joined lines, whose name
-// ends in their signs.
-enum class MarkKind : char { Break = 'w', Split = 'e', JoinedLines = 'p' };
+// mark's name on to the paragraph separator after it; the start of joined lines, whose name ends
+// in their signs; and the start of a message's header block, the name of its first character.
+enum class MarkKind : char { Break = 'w', Split = 'e', JoinedLines = 'p', Header = 'h' };
 
 // The start of every mark's name: random for each run of the program, so that no body can
 // write a mark of its own; the program's layout worker is given the program's.
@@ -481,6 +481,18 @@ void setHtml(QTextDocument &document, const QString &html) {
 }
 
 bool namesMark(const QString &html) { return html.contains(namePrefix()); }
+
+const QString &headerHtml() {
+  static const QString html =
+      QStringLiteral("<a name=\"%1\"></a>").arg(namePrefix() + QLatin1Char(static_cast<char>(MarkKind::Header)));
+  return html;
+}
+
+bool beginsHeader(const QTextBlock &block) {
+  const QTextBlock::iterator first = block.begin();
+  return !first.atEnd() && first.fragment().position() == block.position() &&
+         kindOf(first.fragment().charFormat()) == MarkKind::Header;
+}
 
 QTextCharFormat unmarked(QTextCharFormat format) {
   // Text typed beside joined lines may have kept their signs, without their object type.

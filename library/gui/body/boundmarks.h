@@ -6,6 +6,7 @@
 #include <memory>
 
 class QMimeData;
+class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
 class QTextCursor;
@@ -58,6 +59,14 @@ int joinedLinesHtmlLength();
 
 // Whether the HTML names a mark: what no output of a document (its HTML) may hold.
 bool namesMark(const QString &html);
+
+// The HTML that begins a message's header block on a page of messages: an empty anchor of a name
+// no body can know, which the toolkit gives to the block's first character, so that the page's
+// bounds (ParsedBody::keepInPlace) draw that block as a header and no other. Like a mark's, its
+// name is taken off the text on the way out.
+const QString &headerHtml();
+// Whether the block begins with the header of headerHtml: a message's header block.
+bool beginsHeader(const QTextBlock &block);
 
 // Gives the text of each paragraph of joined lines in the document (one the toolkit has just read
 // from HTML, in which each such paragraph begins with the mark of joinedLinesHtml) the format of

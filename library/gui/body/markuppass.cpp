@@ -409,20 +409,22 @@ void BodyPass::startTag(int start) {
     startPlain();
     return;
   }
-  bool kept = mayKeep(type.kind);
+  const bool frame = type.kind == Kind::Table && facts.style.frame;
+  const ElementType counted = countedType(type, frame);
+  bool kept = mayKeep(counted.kind);
   if (kept && (type.kind == Kind::Cell || type.kind == Kind::HeaderCell))
     boundRowColumns(attributes, changes, facts);
   const Metrics metrics = kept ? metricsOf(name, facts, inherited(), m_sheets) : inherited();
   std::pair<int, int> place;
   if (kept && counting() &&
-      ((shown() && !m_counts.admit(type, facts, metrics, m_keptTables)) || !admitStyled(name, attributes, place))) {
+      ((shown() && !m_counts.admit(counted, facts, metrics, m_keptTables)) || !admitStyled(name, attributes, place))) {
     startPlain();
     return;
   }
   if (!closed) {
     if (kept && counting() && shown() && (name == QLatin1String("ul") || name == QLatin1String("ol")))
       m_counts.listOpened(static_cast<int>(m_open.size()));
-    push(name, type, kept, metrics, textSpaceOf(name, facts), place.second);
+    push(name, type, kept, metrics, textSpaceOf(name, facts), place.second, frame);
     opened(m_open.back(), facts.style.emptyParagraph && empty);
     if (m_plain)
       return;
@@ -841,8 +843,26 @@ bool BodyPass::mayKeep(Kind kind) const {
   return kind != Kind::Table || m_keptTables < MaximumTableDepth;
 }
 
+ElementType BodyPass::countedType(ElementType type, bool frame) const {
+  if (frame)
+    return {Kind::Other, Display::Block};
+  switch (type.kind) {
+  case Kind::Row:
+  case Kind::Cell:
+  case Kind::HeaderCell:
+  case Kind::TableSection:
+  case Kind::Caption:
+    for (auto around = m_open.rbegin(); around != m_open.rend(); ++around)
+      if (around->kind == Kind::Table)
+        return around->frame ? ElementType{Kind::Other, type.display} : type;
+    return type;
+  default:
+    return type;
+  }
+}
+
 void BodyPass::push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace,
-                    int widestIndex) {
+                    int widestIndex, bool frame) {
   const bool block = type.display == Display::Block;
   const int index = static_cast<int>(m_open.size());
   const int around = m_open.empty() ? -1 : m_open.back().nearestBlock;
@@ -850,12 +870,12 @@ void BodyPass::push(const QString &name, ElementType type, bool kept, const Metr
   // which is what the reader would show of it.
   const bool hidden =
       ((kept || m_readingText) && type.display == Display::None) || (!m_open.empty() && m_open.back().hidden);
-  m_open.push_back(Open{name, type.kind, block, type.display == Display::Table, kept, hidden, block ? index : around,
-                        metrics, 0, textSpace, 0, 0, widestIndex});
+  m_open.push_back(Open{name, type.kind, block, type.display == Display::Table, kept, frame, hidden,
+                        block ? index : around, metrics, 0, textSpace, 0, 0, widestIndex});
   ++m_names[name];
   ++m_kinds[static_cast<int>(type.kind)];
   m_inSheet = kept && name == QLatin1String("style");
-  if (kept && type.kind == Kind::Table)
+  if (kept && type.kind == Kind::Table && !frame)
     ++m_keptTables;
 }
 
@@ -866,7 +886,7 @@ void BodyPass::popTo(int size) {
     m_counts.elementClosed(static_cast<int>(m_open.size()) - 1);
     --m_names[open.name];
     --m_kinds[static_cast<int>(open.kind)];
-    if (open.kept && open.kind == Kind::Table) {
+    if (open.kept && open.kind == Kind::Table && !open.frame) {
       --m_keptTables;
       m_counts.tableClosed(m_keptTables);
     }

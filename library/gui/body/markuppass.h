@@ -23,6 +23,7 @@ struct Open {
   bool block;        // displayed as a block
   bool table;        // displayed as a table, a row or a section of one
   bool kept;         // its tags stay (and so do those of every element under it)
+  bool frame;        // a table the reader makes a frame of (-qt-table-type: frame)
   bool hidden;       // its text is not displayed (it or an element around it is not)
   int nearestBlock;  // index of the innermost block element at or around it; -1 for none
   Metrics metrics;   // how its text is laid out, as the budgets estimate it
@@ -251,7 +252,12 @@ private:
   bool mayKeep(Kind kind) const;
 
   void push(const QString &name, ElementType type, bool kept, const Metrics &metrics, TextSpace textSpace,
-            int widestIndex = 0);
+            int widestIndex = 0, bool frame = false);
+
+  // What an element of the type (of a table the reader makes a frame of, when frame) counts as in
+  // the budgets: such a table, and the rows and cells in it, are no table's but blocks of a frame,
+  // which the layout lays out as it lays out blocks.
+  ElementType countedType(ElementType type, bool frame) const;
 
   void popTo(int size);
 

@@ -3,8 +3,10 @@
 #include "bodybounds.h"
 #include "boundmarks.h"
 
+#include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLinearGradient>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
@@ -743,6 +745,28 @@ namespace {
 
 // --- a body drawn only in its own place ---------------------------------------------------------
 
+// The background a message's header block is drawn on: a gradient, which the page's bounds keep
+// from every body (noneButPlainBackground), so that no body draws a block as a header is drawn.
+QBrush headerBackground() {
+  QLinearGradient gradient(0, 0, 0, 1);
+  gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
+  gradient.setColorAt(0, QColor(0xd8, 0xe1, 0xec));
+  gradient.setColorAt(1, QColor(0xf3, 0xf6, 0xf9));
+  return QBrush(gradient);
+}
+
+// Takes a background that is no plain colour (a gradient, a pattern, a picture's texture) off the
+// format: such a one is a header's alone (headerBackground). Whether it had one.
+bool noneButPlainBackground(QTextFormat &format) {
+  if (!format.hasProperty(QTextFormat::BackgroundBrush))
+    return false;
+  const Qt::BrushStyle style = format.background().style();
+  if (style == Qt::NoBrush || style == Qt::SolidPattern)
+    return false;
+  format.clearProperty(QTextFormat::BackgroundBrush);
+  return true;
+}
+
 // Sets each of the lengths of the format among properties that is below nothing to nothing;
 // whether any was.
 bool noneBelowNothing(QTextFormat &format, std::initializer_list<int> properties) {
@@ -813,6 +837,7 @@ private:
 bool placeBlock(const QTextBlock &block, QTextBlockFormat &format, TextReach &reach) {
   bool changed =
       noneBelowNothing(format, {QTextFormat::BlockTopMargin, QTextFormat::BlockBottomMargin, QTextFormat::TextIndent});
+  changed = noneButPlainBackground(format) || changed;
   const double height = format.lineHeight();
   switch (format.lineHeightType()) {
   case QTextBlockFormat::ProportionalHeight:
@@ -839,38 +864,50 @@ bool placeBlock(const QTextBlock &block, QTextBlockFormat &format, TextReach &re
   return changed;
 }
 
-// The spacing of letters and words a character format needs to draw each character after the
-// one before it (set into spacing); whether it needs any.
-bool spacingInPlace(const QTextCharFormat &format, QTextCharFormat &spacing) {
-  bool needed = false;
+// The character format with the spacing of letters and words each character needs to be drawn
+// after the one before it, and without a background no body may have (noneButPlainBackground);
+// whether it needed either.
+bool charactersInPlace(QTextCharFormat &format) {
+  bool needed = noneButPlainBackground(format);
   if (format.hasProperty(QTextFormat::FontLetterSpacing)) {
     const double letters = format.fontLetterSpacing();
     if (format.fontLetterSpacingType() == QFont::AbsoluteSpacing && letters < 0) {
-      spacing.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-      spacing.setFontLetterSpacing(0);
+      format.setFontLetterSpacing(0);
       needed = true;
     } else if (format.fontLetterSpacingType() == QFont::PercentageSpacing && letters > 0 && letters < 100) {
-      spacing.setFontLetterSpacingType(QFont::PercentageSpacing);
-      spacing.setFontLetterSpacing(100);
+      format.setFontLetterSpacing(100);
       needed = true;
     }
   }
   if (format.hasProperty(QTextFormat::FontWordSpacing) && format.fontWordSpacing() < 0) {
-    spacing.setFontWordSpacing(0);
+    format.setFontWordSpacing(0);
     needed = true;
   }
   return needed;
 }
 
 // The frame (the root frame, a table, a float) and every frame in it, each format bounded;
-// whether any was.
+// whether any was. A height below nothing is none.
 bool placeFrames(QTextFrame *frame) {
   bool changed = false;
   QTextFrameFormat format = frame->frameFormat();
-  if (noneBelowNothing(format,
-                       {QTextFormat::FrameBorder, QTextFormat::FramePadding, QTextFormat::FrameMargin,
-                        QTextFormat::FrameTopMargin, QTextFormat::FrameBottomMargin, QTextFormat::FrameLeftMargin,
-                        QTextFormat::FrameRightMargin, QTextFormat::TableCellSpacing, QTextFormat::TableCellPadding})) {
+  bool placed = noneBelowNothing(format, {QTextFormat::FrameBorder, QTextFormat::FramePadding, QTextFormat::FrameMargin,
+                                          QTextFormat::FrameTopMargin, QTextFormat::FrameBottomMargin,
+                                          QTextFormat::FrameLeftMargin, QTextFormat::FrameRightMargin,
+                                          QTextFormat::TableCellSpacing, QTextFormat::TableCellPadding});
+  placed = noneButPlainBackground(format) || placed;
+  if (format.hasProperty(QTextFormat::FrameHeight) && format.height().rawValue() < 0) {
+    format.clearProperty(QTextFormat::FrameHeight);
+    placed = true;
+  }
+  // The layout holds a frame as tall as the pictures and frames placed to a side in it, but not a
+  // table placed so, which may reach below its body into the next message's header lines: in the
+  // flow, it ends with its body.
+  if (qobject_cast<QTextTable *>(frame) != nullptr && format.position() != QTextFrameFormat::InFlow) {
+    format.setPosition(QTextFrameFormat::InFlow);
+    placed = true;
+  }
+  if (placed) {
     frame->setFrameFormat(format);
     changed = true;
   }
@@ -881,10 +918,12 @@ bool placeFrames(QTextFrame *frame) {
         if (!cell.isValid() || cell.row() != row || cell.column() != column)
           continue;
         QTextCharFormat cellFormat = cell.format();
+        const bool background = noneButPlainBackground(cellFormat);
         if (noneBelowNothing(cellFormat, {QTextFormat::TableCellTopPadding, QTextFormat::TableCellBottomPadding,
                                           QTextFormat::TableCellLeftPadding, QTextFormat::TableCellRightPadding,
                                           QTextFormat::TableCellTopBorder, QTextFormat::TableCellBottomBorder,
-                                          QTextFormat::TableCellLeftBorder, QTextFormat::TableCellRightBorder})) {
+                                          QTextFormat::TableCellLeftBorder, QTextFormat::TableCellRightBorder}) ||
+            background) {
           cell.setFormat(cellFormat);
           changed = true;
         }
@@ -907,34 +946,39 @@ bool keepInPlace(QTextDocument &document) {
   edit.beginEditBlock();
   bool changed = placeFrames(document.rootFrame());
   TextReach reach(document);
-  // The runs of text whose spacing is to be bounded: changed once the blocks are read, as a
-  // change of a character format splits and joins the runs.
-  std::vector<std::pair<int, int>> spaced;  // (position, length)
-  QHash<int, bool> spacingNeeded;           // of each character format (by its index)
+  // The runs of text whose format is to be bounded: changed once the blocks are read, as a change
+  // of a character format splits and joins the runs.
+  std::vector<std::pair<int, int>> bounded;  // (position, length)
+  QHash<int, bool> boundsNeeded;             // of each character format (by its index)
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
     QTextBlockFormat format = block.blockFormat();
-    if (placeBlock(block, format, reach)) {
+    const bool placed = placeBlock(block, format, reach);
+    // A message's header block, begun with its mark, is drawn on the header's own background; a
+    // block of a body may not have it.
+    const bool header = BoundMarks::beginsHeader(block);
+    if (header)
+      format.setBackground(headerBackground());
+    if (placed || header)
       QTextCursor(block).setBlockFormat(format);
-      changed = true;
-    }
+    changed = changed || placed;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
-      auto needed = spacingNeeded.find(fragment.charFormatIndex());
-      if (needed == spacingNeeded.end()) {
-        QTextCharFormat spacing;
-        needed = spacingNeeded.insert(fragment.charFormatIndex(), spacingInPlace(fragment.charFormat(), spacing));
+      auto needed = boundsNeeded.find(fragment.charFormatIndex());
+      if (needed == boundsNeeded.end()) {
+        QTextCharFormat own = fragment.charFormat();
+        needed = boundsNeeded.insert(fragment.charFormatIndex(), charactersInPlace(own));
       }
       if (*needed)
-        spaced.emplace_back(fragment.position(), fragment.length());
+        bounded.emplace_back(fragment.position(), fragment.length());
     }
   }
-  for (const auto &[position, length] : spaced) {
+  for (const auto &[position, length] : bounded) {
     QTextCursor run(&document);
     run.setPosition(position);
     run.setPosition(position + length, QTextCursor::KeepAnchor);
-    QTextCharFormat spacing;
-    spacingInPlace(run.charFormat(), spacing);
-    run.mergeCharFormat(spacing);
+    QTextCharFormat format = run.charFormat();
+    charactersInPlace(format);
+    run.setCharFormat(format);
     changed = true;
   }
   edit.endEditBlock();
