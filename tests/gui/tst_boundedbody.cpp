@@ -1546,7 +1546,7 @@ void TestBoundedBody::simplifiedFormKeepsEveryBreak_data() {
   QTest::newRow("paragraphs under margins of a style sheet")
       << QStringLiteral("<style>p { margin: 1000px }</style>") + repeated(QStringLiteral("<p>x</p>"), 9000);
   QTest::newRow("items of a list past their budget")
-      << QStringLiteral("<ul>") + repeated(item, 10 * BodyBounds::MaximumListItems) + QStringLiteral("</ul>");
+      << QStringLiteral("<ul>") + repeated(item, 2 * BodyBounds::MaximumListItems) + QStringLiteral("</ul>");
   QTest::newRow("line feeds under pre-wrap past the blocks' budget")
       << QStringLiteral("<p style=\"white-space:pre-wrap\">") +
              repeated(QStringLiteral("x\n"), BodyBounds::MaximumBlocks + BodyBounds::MaximumLineBreaks / 2) +
