@@ -109,12 +109,14 @@ QString closedBodyHtml(const std::string &body) {
   return bounded.simplified ? simplifiedPartMark() + html : html;
 }
 
-// A message's body on a page of messages (closedBodyHtml), in a frame of its own that ends with the
-// rule before the next message when there is one: whatever the body places to a side ends within
-// the frame, above the next message's header lines, which it neither covers nor narrows.
-QString framedBodyHtml(const std::string &body, bool rule) {
-  return QStringLiteral("<table style=\"-qt-table-type: frame\"><tr><td>") + closedBodyHtml(body) +
-         (rule ? QStringLiteral("<hr>") : QString()) + QStringLiteral("</td></tr></table>");
+// The header lines of a message that follows the body of another on a page, in a frame of its own
+// as wide as the page: the layout places such a frame below whatever the body before it places to
+// a side, so that a picture or table a body floats ends above the next message's header lines,
+// which it neither covers nor narrows. The bodies stay in the page's own flow, which the layout
+// lays out as far as it is shown.
+QString belowBody(const QString &header) {
+  return QStringLiteral("<table width=\"100%\" style=\"-qt-table-type: frame\"><tr><td>") + header +
+         QStringLiteral("</td></tr></table>");
 }
 
 // The HTML in the font (its family, size, weight and slant) whatever the document's own.
@@ -315,19 +317,23 @@ std::vector<vorn::Message> MessageViewer::earlierMessages(const vorn::Message &m
 
 MessageChainHtml MessageViewer::composedPage(const vorn::Message &message, const QString &header,
                                              const std::vector<vorn::Message> &earlier) {
-  // A rule between two messages, at the end of the body of the first.
+  // Each message after another's body: a rule, then its header lines below whatever that body
+  // floats.
+  QString full = header.isEmpty() ? QString() : header + closedBodyHtml(message.message_body());
   QString chain;
-  for (std::size_t one = 0; one < earlier.size(); ++one)
-    chain += headerHtml(earlier[one]) + framedBodyHtml(earlier[one].message_body(), one + 1 < earlier.size());
-  const QString own = header.isEmpty() ? QString() : header + framedBodyHtml(message.message_body(), !chain.isEmpty());
-  const QString full = own + chain;
+  for (const vorn::Message &one : earlier) {
+    const QString lines = headerHtml(one);
+    const QString body = closedBodyHtml(one.message_body());
+    chain += (chain.isEmpty() ? lines : QLatin1String("<hr>") + belowBody(lines)) + body;
+    full += (full.isEmpty() ? lines : QLatin1String("<hr>") + belowBody(lines)) + body;
+  }
   // Each body was bounded on its own; the page that holds them all is bounded where it is shown
   // (showPage), and tells then whether it is simplified as a whole.
   return MessageChainHtml{full, chain, full.contains(simplifiedPartMark()), chain.contains(simplifiedPartMark())};
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
-  return headerHtml(message) + framedBodyHtml(message.message_body(), false);
+  return headerHtml(message) + closedBodyHtml(message.message_body());
 }
 
 QString MessageViewer::headerHtml(const vorn::Message &message) {

@@ -39,11 +39,11 @@ struct MessageChainHtml {
 };
 
 // Renders a message with the chain of messages it answers or forwards as one read-only page,
-// each message a header block (sender, dates, subject, recipients) and its body in a frame of its
-// own, separated by horizontal rules (each at the end of the body before it). The chain and the recipients are asked of
-// the server directly, outside the bus. The reader, and the line that tells when the page it shows is simplified for
-// display, are made without a parent: the window that embeds the viewer lays them out and so
-// owns them.
+// each message a header block (sender, dates, subject, recipients) and its body, separated by
+// horizontal rules; a header block after a body stands in a frame of its own, below whatever that
+// body floats. The chain and the recipients are asked of the server directly, outside the bus.
+// The reader, and the line that tells when the page it shows is simplified for display, are made without a parent: the
+// window that embeds the viewer lays them out and so owns them.
 class MessageViewer {
 public:
   MessageViewer();
@@ -61,7 +61,7 @@ public:
   MessageChainHtml renderMessageChain(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
                                       bool printed);
   // The block of one message: sender, dates, subject, To and Cc recipients (each name and
-  // subject isolated), then the body, read and closed on its own, in its frame.
+  // subject isolated), then the body, read and closed on its own.
   QString messageHtml(const vorn::Message &message);
   // Its header lines alone, begun with the mark of a header (BoundMarks::headerHtml).
   QString headerHtml(const vorn::Message &message);

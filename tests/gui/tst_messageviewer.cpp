@@ -265,11 +265,10 @@ void TestMessageViewer::blockLines() {
                                                 "03:04:05<br><b>Modified</b>: <br><b>Subject</b>: \u2068Tom &amp; "
                                                 "&lt;Jerry&gt;\u2069<br><b>To</b>: \u2068Able, Ann\u2069<br>");
   QVERIFY2(block.startsWith(header), qPrintable(block));
-  // The body follows as the toolkit writes it out, its formatting kept, in a frame of its own.
+  // The body follows as the toolkit writes it out, its formatting kept.
   QTextDocument body;
   body.setHtml(block.mid(header.size()));
-  QCOMPARE(body.toPlainText().trimmed(), QStringLiteral("Hi there"));
-  QVERIFY(body.frameAt(body.find(QStringLiteral("Hi")).position()) != body.rootFrame());
+  QCOMPARE(body.toPlainText(), QStringLiteral("Hi there"));
   QVERIFY(!QTextCursor(body.find(QStringLiteral("Hi"))).charFormat().fontItalic());
   QVERIFY(QTextCursor(body.find(QStringLiteral("there"))).charFormat().fontItalic());
   // Only To and Cc are asked for, never blind copies.

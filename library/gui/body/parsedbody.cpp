@@ -748,7 +748,7 @@ namespace {
 // The background a message's header block is drawn on: a gradient, which the page's bounds keep
 // from every body (noneButPlainBackground), so that no body draws a block as a header is drawn.
 QBrush headerBackground() {
-  QLinearGradient gradient(0, 0, 0, 1);
+  QLinearGradient gradient(0, 0, 1, 0);
   gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
   gradient.setColorAt(0, QColor(0xd8, 0xe1, 0xec));
   gradient.setColorAt(1, QColor(0xf3, 0xf6, 0xf9));
@@ -900,9 +900,9 @@ bool placeFrames(QTextFrame *frame) {
     format.clearProperty(QTextFormat::FrameHeight);
     placed = true;
   }
-  // The layout holds a frame as tall as the pictures and frames placed to a side in it, but not a
-  // table placed so, which may reach below its body into the next message's header lines: in the
-  // flow, it ends with its body.
+  // The layout places a frame that does not fit beside a picture placed to a side below it, but
+  // not below a table placed so, which may reach past its body into the next message's header
+  // lines: in the flow, it ends with its body.
   if (qobject_cast<QTextTable *>(frame) != nullptr && format.position() != QTextFrameFormat::InFlow) {
     format.setPosition(QTextFrameFormat::InFlow);
     placed = true;

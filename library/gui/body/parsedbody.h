@@ -112,8 +112,8 @@ bool withinBudgets(const Measure &measure);
 // and leading need a fifth more, the descent five times its own; a picture in it needs more than
 // any) is a minimum of the same height, so that the line is as tall as its text at least. A height
 // below nothing of a table or a frame is none; a table placed to a side is laid out in the flow (the
-// layout holds a frame as tall as its floated pictures and frames, not its floated tables, which
-// would reach below their body). A background that is no plain colour (a gradient, a
+// layout places the frame of the next message's header lines below floated pictures, not below
+// floated tables, which would reach past their body). A background that is no plain colour (a gradient, a
 // pattern) is taken off every block, run of text, cell, table and frame: it is the background of
 // each message's header block alone (the block BoundMarks::headerHtml begins), which it is given,
 // so that no body draws a block as a header is drawn. Everything else, and all of the text, stays
