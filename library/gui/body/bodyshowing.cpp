@@ -167,10 +167,7 @@ void BodyShowing::start(const QString &html) {
       showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
       return;
     }
-    BoundedBody body = m_marked;
-    if (m_options.page && ParsedBody::keepInPlace(*m_document))
-      body.simplified = true;
-    showHeld(body);
+    showHeld(placed());
     return;
   }
   connect(m_trial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::advance);
@@ -246,10 +243,7 @@ void BodyShowing::advance() {
       showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
       return;
     }
-    BoundedBody body = m_marked;
-    if (m_options.page && ParsedBody::keepInPlace(*m_document))
-      body.simplified = true;
-    showHeld(body);
+    showHeld(placed());
     return;
   }
   if (m_state == State::Held) {
@@ -290,6 +284,13 @@ QString BodyShowing::readHtml(const QTextDocument &document) {
 void BodyShowing::noteRead(const QString &html) {
   m_document->setProperty(ReadHtmlProperty, html);
   m_document->setProperty(ReadRevisionProperty, m_document->revision());
+}
+
+BoundedBody BodyShowing::placed() {
+  BoundedBody body = m_marked;
+  if (m_options.page && ParsedBody::keepInPlace(*m_document))
+    body.simplified = true;
+  return body;
 }
 
 void BodyShowing::showHeld(const BoundedBody &body) {

@@ -105,6 +105,9 @@ private:
   void advance();
   // The document read and within its budgets: given to the pane, held.
   void showHeld(const BoundedBody &body);
+  // The body as read and walked within its budgets, its page's places bounded (told simplified
+  // where that changed anything).
+  BoundedBody placed();
   // The plain form of the body instead (the worker gave up, or a budget was passed).
   void showPlain(BoundedBody plain);
   // The plain form of a body past a budget, unless the caller refuses such a body.

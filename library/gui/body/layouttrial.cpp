@@ -1025,11 +1025,21 @@ Trial::~Trial() {
     worker->cancel(m_id);
 }
 
-std::unique_ptr<Trial> Trial::shown(const Shown &request) {
+namespace {
+
+// The worker that takes requests now; none (told once) while it cannot.
+Worker *usableWorker() {
   Worker *worker = Worker::instance();
   if (worker != nullptr && !worker->usable())
     worker->tellMissing();
-  if (worker == nullptr || !worker->usable())
+  return worker != nullptr && worker->usable() ? worker : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Trial> Trial::shown(const Shown &request) {
+  Worker *worker = usableWorker();
+  if (worker == nullptr)
     return nullptr;
   std::unique_ptr<Trial> trial(new Trial);
   trial->m_id = nextId();
@@ -1047,10 +1057,8 @@ std::unique_ptr<Trial> Trial::shown(const Shown &request) {
 }
 
 std::unique_ptr<Trial> Trial::printed(const Printed &request) {
-  Worker *worker = Worker::instance();
-  if (worker != nullptr && !worker->usable())
-    worker->tellMissing();
-  if (worker == nullptr || !worker->usable())
+  Worker *worker = usableWorker();
+  if (worker == nullptr)
     return nullptr;
   std::unique_ptr<Trial> trial(new Trial);
   trial->m_id = nextId();
