@@ -71,6 +71,17 @@ int g_slowRead = 0;
 int g_endedWorkers = 0;
 QString g_workerPath;
 
+// A body's HTML as it goes to the worker, on the same machine: its characters as they stand in
+// memory (not copied: streamed while the HTML stands), without turning each around, which a long
+// body would otherwise cost.
+QByteArray hostBytes(const QString &html) {
+  return QByteArray::fromRawData(reinterpret_cast<const char *>(html.utf16()), html.size() * int(sizeof(QChar)));
+}
+
+QString fromHostBytes(const QByteArray &bytes) {
+  return QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / int(sizeof(QChar)));
+}
+
 QByteArray frame(const QByteArray &payload) {
   QByteArray bytes(4, Qt::Uninitialized);
   qToBigEndian(quint32(payload.size()), bytes.data());
@@ -313,10 +324,12 @@ private:
     qint32 slowRead = 0;
     qint32 slowLayout = 0;
     QStringList pictures;
-    QString html;
-    stream >> font >> width >> narrowest >> dpi >> walkWidth >> deadline >> slowRead >> slowLayout >> pictures >> html;
+    QByteArray bytes;
+    stream >> font >> width >> narrowest >> dpi >> walkWidth >> deadline >> slowRead >> slowLayout >> pictures >> bytes;
     if (stream.status() != QDataStream::Ok)
       return false;
+    const QString html = fromHostBytes(bytes);
+    bytes.clear();
     tell(Tell::Started, id);
     limitProcessorTime(deadline);
     QDir::setSearchPaths(TrialPicturesPath, pictures);
@@ -378,12 +391,14 @@ private:
     qint32 deadline = 0;
     qint32 slowLayout = 0;
     QStringList pictures;
-    QString html;
+    QByteArray bytes;
     qint32 pageIdValue = 0;
     stream >> font >> pageIdValue >> pagePoints >> orientation >> margins >> resolution >> fromPage >> toPage >>
-        plain >> deadline >> slowLayout >> pictures >> html;
+        plain >> deadline >> slowLayout >> pictures >> bytes;
     if (stream.status() != QDataStream::Ok)
       return false;
+    const QString html = fromHostBytes(bytes);
+    bytes.clear();
     pageId = QPageSize::PageSizeId(pageIdValue);
     dropPrint();
     tell(Tell::Started, id);
@@ -1050,7 +1065,7 @@ std::unique_ptr<Trial> Trial::shown(const Shown &request) {
     stream.setVersion(StreamVersion);
     stream << quint8(Ask::Show) << trial->m_id << request.font << request.width << request.narrowest
            << qint32(request.dpi) << request.walkWidth << qint32(trial->m_deadline) << qint32(g_slowRead)
-           << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << request.html;
+           << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << hostBytes(request.html);
   }
   worker->send(trial.get(), bytes, request.walkWidth > 0, request.width <= 0);
   return trial;
@@ -1071,7 +1086,8 @@ std::unique_ptr<Trial> Trial::printed(const Printed &request) {
     stream << quint8(Ask::Print) << trial->m_id << request.font << qint32(page.id()) << page.size(QPageSize::Point)
            << qint32(request.pageLayout.orientation()) << request.pageLayout.margins(QPageLayout::Point)
            << qint32(request.resolution) << qint32(request.fromPage) << qint32(request.toPage) << request.plain
-           << qint32(trial->m_deadline) << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << request.html;
+           << qint32(trial->m_deadline) << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath)
+           << hostBytes(request.html);
   }
   trial->m_stage = Stage::Printing;
   worker->send(trial.get(), bytes);
