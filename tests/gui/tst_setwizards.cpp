@@ -426,7 +426,12 @@ void TestSetWizards::passcodeVerifierIsFreshAndChecks() {
   QVERIFY(cryptographer()->checkVerifier(digest, first));
   QVERIFY(cryptographer()->checkVerifier(digest, second));
   QVERIFY(!cryptographer()->checkVerifier(cryptographer()->passwordDigest("4712"), first));
-  QVERIFY(first.find("4711") == std::string::npos);
+  // Neither the passcode's digest nor its text stands in it (a random verifier of 64 hexadecimal
+  // digits holds any four digits about once in a thousand: the passcode's text is looked for
+  // where it would stand in the clear, at the start or the end).
+  QVERIFY(first.find(digest) == std::string::npos);
+  QVERIFY(first.rfind("4711", 0) == std::string::npos);
+  QVERIFY(first.size() < 4 || first.compare(first.size() - 4, 4, "4711") != 0);
 }
 
 void TestSetWizards::sessionDuration_data() {

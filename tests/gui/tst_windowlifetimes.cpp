@@ -570,13 +570,15 @@ void TestWindowLifetimes::windowWaitingForItsBodyCloses() {
   BodyShowing::setMoment(300000);
   const int ended = LayoutTrial::Testing::endedWorkers();
   window->show();
-  QTest::qWait(200);
+  // Read and walked: the worker is laying the body out.
+  QTRY_VERIFY_WITH_TIMEOUT(BodyShowing::of(*textOf(window))->isShown(), LayoutTrial::ShownMilliseconds);
   QVERIFY(!BodyShowing::of(*textOf(window))->isLaidOut());
   close(window, Closing(closing));
   QVERIFY(window.isNull() || !window->isVisible());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QVERIFY(window.isNull());
-  QTRY_VERIFY_WITH_TIMEOUT(LayoutTrial::Testing::endedWorkers() > ended, 10000);
+  // The worker is held to twice its deadline of processor time and two seconds more.
+  QTRY_VERIFY_WITH_TIMEOUT(LayoutTrial::Testing::endedWorkers() > ended, 3 * LayoutTrial::ShownMilliseconds + 5000);
 }
 
 void TestWindowLifetimes::unsavedWorkQuestionComesFirst_data() {
