@@ -42,8 +42,8 @@ struct MessageChainHtml {
 // each message a header block (sender, dates, subject, recipients) and its body, separated by
 // horizontal rules; a header block after a body stands in a frame of its own, below whatever that
 // body floats. The chain and the recipients are asked of the server directly, outside the bus.
-// The reader, and the line that tells when the page it shows is simplified for display, are made without a parent: the
-// window that embeds the viewer lays them out and so owns them.
+// The reader, and the line that tells when the page it shows is simplified for display, are
+// made without a parent: the window that embeds the viewer lays them out and so owns them.
 class MessageViewer {
 public:
   MessageViewer();
