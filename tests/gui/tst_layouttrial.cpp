@@ -115,6 +115,7 @@ private slots:
   void printingIsDoneByTheWorker_data();
   void printingIsDoneByTheWorker();
   void withoutAWorkerTheCountsHold();
+  void pageOfAWorkerThatDidNotStartIsKeptInPlace();
 };
 
 void TestLayoutTrial::initTestCase() {
@@ -352,6 +353,24 @@ void TestLayoutTrial::withoutAWorkerTheCountsHold() {
   QVERIFY(past.waitShown());
   QVERIFY(past.showing->body().plain);
   QCOMPARE(warnings().filter(QStringLiteral("worker is missing")).size(), 1);
+}
+
+// A worker that ends before it is ready leaves the body to the counts, and a page of messages
+// read here then is drawn in its places as one the worker read: a table pulled up over the
+// header lines is put back, and the page told simplified.
+void TestLayoutTrial::pageOfAWorkerThatDidNotStartIsKeptInPlace() {
+  LayoutTrial::Testing::setWorkerPath(QStringLiteral("/bin/true"));
+  QTextEdit pane;
+  pane.resize(640, 480);
+  auto *document = new TextDocument(&pane);
+  BodyShowing::Options options;
+  options.page = true;
+  BodyShowing *showing = BodyShowing::show(
+      pane, *document, QStringLiteral("<p>From: Ann</p><table style=\"margin-top:-120px\"><tr><td>x</td></tr></table>"),
+      options);
+  QVERIFY(QTest::qWaitFor([showing] { return showing->isShown(); }, Waited));
+  QVERIFY(showing->body().simplified);
+  QVERIFY(!showing->body().plain);
 }
 
 QTEST_MAIN(TestLayoutTrial)

@@ -77,10 +77,6 @@ bool isInput(const QEvent *event) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 int &momentMilliseconds() {
   static int milliseconds = [] {
     bool set = false;
@@ -157,17 +153,7 @@ void BodyShowing::start(const QString &html) {
       LayoutTrial::Trial::shown({m_marked.html, m_document->defaultFont(), std::max(LayoutTrial::NarrowestWidth, width),
                                  LayoutTrial::NarrowestWidth, highestDpi(), BodyBounds::WalkWidth});
   if (!m_trial) {
-    // No worker: the counts alone hold the body, read and walked here.
-    read(m_marked.html);
-    if (m_options.keep && !m_options.keep(*m_document)) {
-      refuse();
-      return;
-    }
-    if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth))) {
-      showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
-      return;
-    }
-    showHeld(placed());
+    readWithoutWorker();
     return;
   }
   connect(m_trial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::advance);
@@ -194,6 +180,17 @@ void BodyShowing::start(const QString &html) {
     m_trial->waitAtMost(int(moment() - clock.elapsed()));
 }
 
+void BodyShowing::readWithoutWorker() {
+  // The counts alone hold the body, read and walked here.
+  read(m_marked.html);
+  if (m_options.keep && !m_options.keep(*m_document))
+    refuse();
+  else if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth)))
+    showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
+  else
+    showHeld(placed());
+}
+
 void BodyShowing::advance() {
   if (m_state == State::Refused || !m_trial)
     return;
@@ -202,13 +199,7 @@ void BodyShowing::advance() {
     // The worker did not start: held by the counts, as with no worker at all.
     m_trial.release()->deleteLater();
     if (m_state == State::Reading) {
-      read(m_marked.html);
-      if (m_options.keep && !m_options.keep(*m_document))
-        refuse();
-      else if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth)))
-        showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
-      else
-        showHeld(m_marked);
+      readWithoutWorker();
     } else if (m_state == State::Held || m_state == State::Stepping) {
       m_gated = false;
       if (m_state == State::Held && mayRelease())
@@ -297,6 +288,10 @@ void BodyShowing::showHeld(const BoundedBody &body) {
   // A page whose places were bounded is no longer as read.
   if (!(m_options.page && body.simplified && !m_marked.simplified))
     noteRead(body.html);
+  hold(body);
+}
+
+void BodyShowing::hold(const BoundedBody &body) {
   m_body = body;
   m_state = State::Held;
   QPointer<BodyShowing> self(this);
@@ -329,12 +324,7 @@ void BodyShowing::showPlain(BoundedBody plain) {
   m_document->setDocumentLayout(new HeldLayout(m_document));
   read(plain.html);
   noteRead(plain.html);
-  m_body = plain;
-  m_state = State::Held;
-  QPointer<BodyShowing> self(this);
-  emit shown();
-  if (!self.isNull() && m_state == State::Held && mayRelease())
-    release();
+  hold(plain);
 }
 
 bool BodyShowing::mayRelease() const {

@@ -105,6 +105,10 @@ private:
   void advance();
   // The document read and within its budgets: given to the pane, held.
   void showHeld(const BoundedBody &body);
+  // Shows the body read, held until the pane may lay it out.
+  void hold(const BoundedBody &body);
+  // With no worker: reads and walks the body here, held by the counts alone.
+  void readWithoutWorker();
   // The body as read and walked within its budgets, its page's places bounded (told simplified
   // where that changed anything).
   BoundedBody placed();
