@@ -136,13 +136,10 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   statusBar()->addWidget(m_simplifiedNotice, 1);
   setSimplifiedNotice(m_simplifiedNotice);
   BodyShowing *showing = BodyShowing::show(*editor, *bodyDocument, decodeHtmlText(documentRecord.document_body()));
-  const auto shown = [this, showing] {
+  showing->onShown(this, [this](const BoundedBody &body) {
     bodyDocument->setModified(false);
-    setBodySimplified(showing->body().simplified, showing->body().picturesLeftOut);
-  };
-  connect(showing, &BodyShowing::shown, this, shown);
-  if (showing->isShown())
-    shown();
+    setBodySimplified(body.simplified, body.picturesLeftOut);
+  });
   editor->setFocus();
   connect(bodyDocument, &QTextDocument::modificationChanged, this, &DocumentEditorView::modificationChanged);
 
@@ -864,13 +861,9 @@ void DocumentEditorView::revisionClicked(QListWidgetItem *listWidgetItem) {
     auto *read = new TextDocument(this);
     BodyShowing *showing = BodyShowing::show(*editor, *read, decodeHtmlText(reply.document(0).document_body()));
     delete std::exchange(revisionDocument, read);
-    const auto shown = [this, read, showing] {
+    showing->onShown(this, [this, read](const BoundedBody &body) {
       read->setModified(false);
-      m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Body,
-                                        showing->body().picturesLeftOut);
-    };
-    connect(showing, &BodyShowing::shown, this, shown);
-    if (showing->isShown())
-      shown();
+      m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Body, body.picturesLeftOut);
+    });
   }
 }

@@ -125,13 +125,10 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   auto *document = new TextDocument(this);
   setSimplifiedNotice(m_simplifiedNotice);
   BodyShowing *showing = BodyShowing::show(*editor, *document, decodeHtmlText(m_message.message_body()));
-  const auto shown = [this, document, showing] {
+  showing->onShown(this, [this, document](const BoundedBody &body) {
     document->setModified(false);
-    setBodySimplified(showing->body().simplified, showing->body().picturesLeftOut);
-  };
-  connect(showing, &BodyShowing::shown, this, shown);
-  if (showing->isShown())
-    shown();
+    setBodySimplified(body.simplified, body.picturesLeftOut);
+  });
   editor->setFocus();
   connect(document, &QTextDocument::modificationChanged, this, &MessageEditorView::modificationChanged);
   modificationChanged(false);

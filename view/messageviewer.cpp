@@ -252,16 +252,12 @@ void MessageViewer::showAlone(const QString &header, const vorn::Message &messag
       BodyShowing::show(*m_reader, *document, lines + decodeHtmlText(message.message_body()), options);
   QObject::connect(showing, &BodyShowing::refused, m_reader,
                    [this, message, header] { showPage(composedPage(message, header, {}).messageHtml); });
-  const auto shown = [this, document, showing] {
+  showing->onShown(m_reader, [this, document](const BoundedBody &body) {
     // What the toolkit applies to the whole page, but its frame, is the body's own.
     document->setMetaInformation(QTextDocument::DocumentTitle, QString());
-    m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Chain,
-                                      showing->body().picturesLeftOut);
-  };
-  QObject::connect(showing, &BodyShowing::shown, m_reader, shown);
-  if (showing->isShown())
-    shown();
-  else if (showing->isRefused())
+    m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);
+  });
+  if (showing->isRefused())
     showPage(composedPage(message, header, {}).messageHtml);
 }
 
@@ -284,13 +280,9 @@ void MessageViewer::showPage(const QString &html) {
   BodyShowing::Options options;
   options.page = true;
   BodyShowing *showing = BodyShowing::show(*m_reader, *document, html, options);
-  const auto shown = [this, showing] {
-    m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Chain,
-                                      showing->body().picturesLeftOut);
-  };
-  QObject::connect(showing, &BodyShowing::shown, m_reader, shown);
-  if (showing->isShown())
-    shown();
+  showing->onShown(m_reader, [this](const BoundedBody &body) {
+    m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);
+  });
 }
 
 MessageChainHtml MessageViewer::renderMessageChain(const vorn::Message &message, bool copied, bool textFile,

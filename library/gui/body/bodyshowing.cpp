@@ -116,6 +116,12 @@ BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, const Q
   return show(pane, document, html, Options());
 }
 
+void BodyShowing::onShown(QObject *context, const std::function<void(const BoundedBody &)> &then) {
+  connect(this, &BodyShowing::shown, context, [this, then] { then(m_body); });
+  if (isShown())
+    then(m_body);
+}
+
 BodyShowing::BodyShowing(QTextEdit &pane, QTextDocument &document, Options options)
     : QObject(&document), m_pane(&pane), m_document(&document), m_options(std::move(options)) {
   m_stepper.setInterval(0);

@@ -69,6 +69,9 @@ public:
   bool isLaidOut() const { return m_state == State::LaidOut; }
   bool isRefused() const { return m_state == State::Refused; }
   const BoundedBody &body() const { return m_body; }
+  // Calls then with the body each time it is shown (at once when it is shown already), while
+  // context lives.
+  void onShown(QObject *context, const std::function<void(const BoundedBody &)> &then);
 
   // The HTML the document was read from by a showing (what the bounds let through, its marks
   // named), while the document is as it was read: nothing once it has changed since.

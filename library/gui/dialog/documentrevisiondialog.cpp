@@ -40,13 +40,9 @@ DocumentRevisionDialog::DocumentRevisionDialog(const QString &documentName, cons
   // follow the body rule.
   auto *document = new TextDocument(m_textEdit);
   BodyShowing *showing = BodyShowing::show(*m_textEdit, *document, m_body);
-  const auto shown = [this, showing] {
-    m_simplifiedNotice->setSimplified(showing->body().simplified, SimplifiedBodyNotice::Body,
-                                      showing->body().picturesLeftOut);
-  };
-  connect(showing, &BodyShowing::shown, this, shown);
-  if (showing->isShown())
-    shown();
+  showing->onShown(this, [this](const BoundedBody &body) {
+    m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Body, body.picturesLeftOut);
+  });
   m_textEdit->setReadOnly(true);
   m_textEdit->setTextInteractionFlags(Qt::NoTextInteraction);
 
