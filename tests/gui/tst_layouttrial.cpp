@@ -107,6 +107,7 @@ private slots:
   void firstBodyAfterTheWorkerStartedIsTried();
   void windowIsNeverHeldByItsWorker_data();
   void windowIsNeverHeldByItsWorker();
+  void workerStoppedBeforeItTakesABodyUpIsReplaced();
   void ordinaryBodyIsShownWhole();
   void bodyReadOnItsOwnIsReadByTheWorkerFirst();
   void picturesAreTriedWhereTheWindowFindsThem();
@@ -208,6 +209,31 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   // The event loop ran all the while: the clock ticked at least every other time it was due.
   QVERIFY2(ticks >= elapsed.elapsed() / 40,
            qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.elapsed())));
+}
+
+// A worker stopped while it has no work is ended two seconds after a body is sent to it, not
+// waited for: the body goes to a new worker, which lays it out whole; a window that reads a body on
+// its own, blocking, waits no longer.
+void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
+  LayoutTrial::prepare();
+  QVERIFY(QTest::qWaitFor([] { return LayoutTrial::Testing::workerProcessId() != 0; }, Waited));
+  QTest::qWait(500);
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  const qint64 worker = LayoutTrial::Testing::workerProcessId();
+  QCOMPARE(::kill(pid_t(worker), SIGSTOP), 0);
+  QElapsedTimer elapsed;
+  elapsed.start();
+  TextDocument read;
+  boundBody(ordinaryBody(20), read);
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  QVERIFY(BoundMarks::plainText(read).contains(QStringLiteral("region 19")));
+  Shown shown(ordinaryBody(20));
+  shown.pane->show();
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
+  QVERIFY(!shown.showing->body().laidOutTooSlowly);
+  QVERIFY2(elapsed.elapsed() < 4000 * LayoutTrial::BuildSlowness,
+           qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+  QVERIFY(LayoutTrial::Testing::workerProcessId() != worker);
 }
 
 // An ordinary body is shown whole, laid out by the pane as far as the worker laid it out; the pane

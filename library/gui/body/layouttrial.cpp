@@ -584,8 +584,15 @@ public:
       noWorker();
       return;
     }
+    takenUpFromNow(trial->m_id);
     m_process->write(frame(request));
     watch();
+  }
+
+  // An idle worker takes the request up from now: the time it was idle is no stall.
+  void takenUpFromNow(quint32 id) {
+    if (std::none_of(m_sent.begin(), m_sent.end(), [id](const Sent &sent) { return sent.id != id && !sent.parked; }))
+      m_processorMoved.start();
   }
 
   // A further request of a trial already sent (a print's target).
@@ -598,6 +605,7 @@ public:
     }
     sent->requests.push_back(request);
     sent->parked = false;
+    takenUpFromNow(sent->id);
     m_process->write(frame(request));
     watch();
   }
@@ -846,17 +854,19 @@ private:
       return;
     }
     const auto working = std::find_if(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.started; });
-    if (working == m_sent.end()) {
-      if (std::all_of(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.parked; }))
-        m_watch.stop();
+    if (working == m_sent.end() &&
+        std::all_of(m_sent.begin(), m_sent.end(), [](const Sent &sent) { return sent.parked; })) {
+      m_watch.stop();
       return;
     }
+    // Work it has not taken up yet is waited for as work it does: a worker stopped before it took
+    // up the next body is ended like one stopped at its work.
     const qint64 processor = processorMilliseconds();
     if (processor != m_lastProcessor) {
       m_lastProcessor = processor;
       m_processorMoved.start();
     }
-    if (pastDeadline(*working) || m_processorMoved.elapsed() > StalledMilliseconds)
+    if ((working != m_sent.end() && pastDeadline(*working)) || m_processorMoved.elapsed() > StalledMilliseconds)
       giveUpWorking(true);
   }
 
