@@ -192,9 +192,10 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   QCOMPARE(shown.showing->isShown(), false);
   QVERIFY(shown.document->isEmpty());
   if (stopped) {
-    QTest::qWait(100);
+    // Stopped at its work: once it runs on the body.
     const qint64 worker = LayoutTrial::Testing::workerProcessId();
     QVERIFY(worker != 0);
+    QVERIFY(QTest::qWaitFor([worker] { return processState(worker) == QLatin1Char('R'); }, Waited));
     QCOMPARE(::kill(pid_t(worker), SIGSTOP), 0);
   }
   shown.pane->show();
