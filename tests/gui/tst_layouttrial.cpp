@@ -202,11 +202,13 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
   // Given up at its deadline of a second of the worker's processor time, or two seconds after the
   // worker stopped: on the clock, a generous bound for a busy machine.
-  const qint64 bound = stopped ? 4000 : 3000 * LayoutTrial::BuildSlowness;
+  const qint64 bound = (stopped ? 4000 : 3000) * LayoutTrial::BuildSlowness;
   QVERIFY2(elapsed.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
   QVERIFY(shown.showing->body().laidOutTooSlowly);
   QVERIFY(BoundMarks::plainText(*shown.document).contains(QStringLiteral("region 19")));
-  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  // Ended (a worker stopped before it told that it took the body up is ended too, and the body
+  // tried again by the next).
+  QVERIFY(LayoutTrial::Testing::endedWorkers() > ended);
   // The event loop ran all the while: the clock ticked at least every other time it was due.
   QVERIFY2(ticks >= elapsed.elapsed() / 40,
            qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.elapsed())));
