@@ -32,7 +32,8 @@
 //
 // A second table opens ordinary bodies (a message, documents of 100 KiB and 1 MiB) with the
 // layout trial and without it, as they opened before: the time on the wall clock is what the
-// user waits (the worker's processor time is its own, beside the window's).
+// user waits (the worker's processor time is its own, beside the window's); each figure the median
+// of five runs taken in turns.
 //
 //   body_bench [STATE_DIR]
 //
@@ -121,6 +122,8 @@ constexpr double TargetPdfMilliseconds = 2000;
 constexpr double PlainFactor = 2;
 constexpr double TargetMebibytes = 256;
 constexpr int ChildSeconds = 180;
+// The runs of each ordinary body opened with the trial and without it (the median is shown).
+constexpr int OrdinaryRuns = 5;
 
 struct Body {
   std::string html;
@@ -1076,6 +1079,26 @@ Measure measure(const QString &program, const QString &pictures, int caseIndex, 
   return result;
 }
 
+// Each figure the median of the runs' (failed: one run failed).
+Measure medianOf(std::vector<Measure> runs) {
+  Measure result;
+  if (runs.empty() || std::any_of(runs.cbegin(), runs.cend(), [](const Measure &run) { return !run.finished; }))
+    return result;
+  result = runs[runs.size() / 2];
+  const auto middle = [&runs](double Measure::*field) {
+    std::vector<double> values;
+    for (const Measure &run : runs)
+      values.push_back(run.*field);
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+  };
+  for (double Measure::*field : {&Measure::milliseconds, &Measure::processor, &Measure::pdf, &Measure::mebibytes,
+                                 &Measure::firstScreen, &Measure::worker})
+    result.*field = middle(field);
+  result.shown = std::all_of(runs.cbegin(), runs.cend(), [](const Measure &run) { return run.shown; });
+  return result;
+}
+
 QString figure(const Measure &measure, double value, int decimals) {
   return measure.finished ? QString::number(value, 'f', decimals) : QStringLiteral("failed");
 }
@@ -1186,10 +1209,24 @@ int main(int argc, char *argv[]) {
   for (int ordinary = 0; ordinary < int(std::size(ordinaryCases)); ++ordinary) {
     if (!only.match(QString::fromUtf8(ordinaryCases[ordinary].name)).hasMatch())
       continue;
-    const Measure toolkit = measure(program, pictures.path(), -ordinary - 1, 0, Run::Toolkit);
+    // Each figure the median of runs taken in turns, with the trial and without it, so that what
+    // the machine does meanwhile weighs on both alike.
+    const auto median = [&](int window, Run mode, bool trials) {
+      std::vector<Measure> runs;
+      for (int run = 0; run < OrdinaryRuns; ++run)
+        runs.push_back(measure(program, pictures.path(), -ordinary - 1, window, mode, trials));
+      return medianOf(runs);
+    };
+    const Measure toolkit = median(0, Run::Toolkit, true);
     for (int window = 0; window < 3; ++window) {
-      const Measure tried = measure(program, pictures.path(), -ordinary - 1, window, Run::Window);
-      const Measure before = measure(program, pictures.path(), -ordinary - 1, window, Run::Window, false);
+      std::vector<Measure> triedRuns;
+      std::vector<Measure> beforeRuns;
+      for (int run = 0; run < OrdinaryRuns; ++run) {
+        triedRuns.push_back(measure(program, pictures.path(), -ordinary - 1, window, Run::Window));
+        beforeRuns.push_back(measure(program, pictures.path(), -ordinary - 1, window, Run::Window, false));
+      }
+      const Measure tried = medianOf(triedRuns);
+      const Measure before = medianOf(beforeRuns);
       // As fast as before: within a tenth, or 20 ms, of the wall clock's time; the first screen
       // within twice the toolkit's first paint, or 20 ms more.
       const bool rowMet = tried.finished && before.finished && toolkit.finished && tried.shown &&

@@ -167,17 +167,19 @@ void BodyShowing::start(const QString &html) {
   QPointer<BodyShowing> self(this);
   QElapsedTimer clock;
   clock.start();
+  // Settled once the body is read here and the worker has laid out what a window shows first: the
+  // pane lays out the rest behind the worker once the window is shown.
   const auto settled = [this] {
-    if (!m_trial)
+    if (!m_trial || m_state == State::Refused)
       return true;
     switch (m_trial->stage()) {
-    case Stage::LaidOut:
-      return true;
-    case Stage::Read:
-      return m_trial->measured() && !m_trial->withinBudgets();
     case Stage::Slow:
     case Stage::NoWorker:
+    case Stage::LaidOut:
       return true;
+    case Stage::LayingOut:
+      return m_state != State::Reading && m_state != State::Read &&
+             m_trial->laidOutTo() >= std::min(LayoutTrial::FirstScreenCharacters, m_document->characterCount());
     default:
       return false;
     }

@@ -28,9 +28,10 @@ class QTextEdit;
 // the plain form of the body's text is shown instead, itself laid out in steps; with no worker the
 // counts alone hold the body. Until the worker has laid the body out at the narrowest width, the
 // pane lays it out again only at widths near the one it was tried at, keeping that one otherwise;
-// once it has, at any width from the narrowest up; never narrower. The window waits for the worker only for a moment (a
-// tenth of a second, blocking) when the showing starts, so that a short body is shown at once; a longer one is shown
-// when its turn comes, the pane keeping what it showed before meanwhile.
+// once it has, at any width from the narrowest up; never narrower. The window waits for the worker
+// only for a moment (a tenth of a second at most, blocking) when the showing starts, until the body
+// is read and the worker has laid out its first screen, so that a short body is shown at once; a
+// longer one is shown when its turn comes, the pane keeping what it showed before meanwhile.
 class BodyShowing : public QObject {
   Q_OBJECT
 

@@ -27,12 +27,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <poll.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -41,7 +48,18 @@
 
 namespace LayoutTrial {
 
+// A request to the worker: its fields, streamed, and the body's HTML after them. The HTML goes as
+// its characters stand in memory (the worker is on the same machine), written from where it stands
+// and read where it arrived: a long body is neither turned around nor copied on its way.
+struct Request {
+  QByteArray head;
+  QString html;
+  bool hasHtml = false;
+};
+
 namespace {
+
+Request headOnly(const QByteArray &head) { return Request{head, QString(), false}; }
 
 // What the program asks of the worker, and what the worker tells; each a frame of a 32-bit length
 // (big-endian) and a data stream.
@@ -63,6 +81,10 @@ constexpr QDataStream::Version StreamVersion = QDataStream::Qt_5_15;
 const QString TrialPicturesPath = QStringLiteral("pictures");
 // The worker tells how far it has come at most this often (ms), and looks for a cancellation then.
 constexpr int ProgressMilliseconds = 10;
+// The pipes' capacity the worker asks for (the most the system gives without privilege), and the
+// heap it keeps mapped between bodies.
+constexpr int PipeBytes = 1 << 20;
+constexpr int KeptHeapBytes = 64 << 20;
 
 bool g_inWorker = false;
 bool g_trials = true;
@@ -71,21 +93,38 @@ int g_slowRead = 0;
 int g_endedWorkers = 0;
 QString g_workerPath;
 
-// A body's HTML as it goes to the worker, on the same machine: its characters as they stand in
-// memory (not copied: streamed while the HTML stands), without turning each around, which a long
-// body would otherwise cost.
-QByteArray hostBytes(const QString &html) {
-  return QByteArray::fromRawData(reinterpret_cast<const char *>(html.utf16()), html.size() * int(sizeof(QChar)));
-}
-
-QString fromHostBytes(const QByteArray &bytes) {
-  return QString(reinterpret_cast<const QChar *>(bytes.constData()), bytes.size() / int(sizeof(QChar)));
-}
-
 QByteArray frame(const QByteArray &payload) {
   QByteArray bytes(4, Qt::Uninitialized);
   qToBigEndian(quint32(payload.size()), bytes.data());
   return bytes + payload;
+}
+
+// The request as its frame begins (the size of the whole, the fields, the HTML's size), and its HTML.
+QByteArray frameHead(const Request &request, QByteArray &htmlBytes) {
+  htmlBytes = request.hasHtml ? QByteArray::fromRawData(reinterpret_cast<const char *>(request.html.utf16()),
+                                                        request.html.size() * int(sizeof(QChar)))
+                              : QByteArray();
+  const int lengthBytes = request.hasHtml ? 4 : 0;
+  QByteArray bytes(4 + request.head.size() + lengthBytes, Qt::Uninitialized);
+  qToBigEndian(quint32(request.head.size() + lengthBytes + htmlBytes.size()), bytes.data());
+  std::memcpy(bytes.data() + 4, request.head.constData(), std::size_t(request.head.size()));
+  if (request.hasHtml)
+    qToBigEndian(quint32(htmlBytes.size()), bytes.data() + 4 + request.head.size());
+  return bytes;
+}
+
+// The HTML after a request's fields, read straight from the payload.
+QString takeHtml(QDataStream &stream, const QByteArray &payload) {
+  quint32 size = 0;
+  stream >> size;
+  const qint64 at = stream.device()->pos();
+  if (stream.status() != QDataStream::Ok || size == 0xffffffffu || size % sizeof(QChar) != 0 ||
+      qint64(size) > payload.size() - at) {
+    stream.setStatus(QDataStream::ReadCorruptData);
+    return QString();
+  }
+  stream.skipRawData(int(size));
+  return QString(reinterpret_cast<const QChar *>(payload.constData() + at), int(size / sizeof(QChar)));
 }
 
 // Works the processor for milliseconds, as a slow read or layout would.
@@ -138,10 +177,32 @@ void holdWorker() {
 #endif
 }
 
+// Readies the worker for its first body while it waits for it: a body comes through the pipe in one
+// write, and its document finds the memory it takes already mapped and kept between bodies (a fresh
+// process faults on every page a long body's document first touches).
+void readyForBodies() {
+#ifdef Q_OS_LINUX
+  fcntl(0, F_SETPIPE_SZ, PipeBytes);
+  fcntl(1, F_SETPIPE_SZ, PipeBytes);
+#endif
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, KeptHeapBytes);
+  mallopt(M_TRIM_THRESHOLD, KeptHeapBytes);
+  // Each page touched once (as written through, which no compiler leaves out), then given back to
+  // the heap, which keeps it.
+  if (auto *heap = static_cast<volatile char *>(std::malloc(KeptHeapBytes / 2))) {
+    for (int at = 0; at < KeptHeapBytes / 2; at += 4096)
+      heap[at] = 0;
+    std::free(const_cast<char *>(heap));
+  }
+#endif
+}
+
 class Server {
 public:
   int run() {
     holdWorker();
+    readyForBodies();
     tell(Tell::Ready, 0);
     for (;;) {
       QByteArray request;
@@ -161,11 +222,11 @@ private:
       if (poll(&input, 1, 0) <= 0)
         return true;
     }
-    char buffer[65536];
+    static std::vector<char> buffer(PipeBytes);
     for (;;) {
-      const ssize_t got = ::read(0, buffer, sizeof buffer);
+      const ssize_t got = ::read(0, buffer.data(), buffer.size());
       if (got > 0) {
-        m_input.append(buffer, int(got));
+        m_input.append(buffer.data(), int(got));
         return true;
       }
       if (got < 0 && errno == EINTR)
@@ -269,9 +330,9 @@ private:
     stream >> ask >> id;
     switch (Ask(ask)) {
     case Ask::Show:
-      return show(id, stream);
+      return show(id, stream, request);
     case Ask::Print:
-      return print(id, stream);
+      return print(id, stream, request);
     case Ask::PrintTo:
       return printTo(id, stream);
     case Ask::Cancel:
@@ -295,10 +356,14 @@ private:
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     QElapsedTimer since;
     since.start();
+    bool firstScreen = false;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       // Asking for a block's place lays the document out up to its end.
       const QRectF place = layout->blockBoundingRect(block);
-      if (since.elapsed() >= ProgressMilliseconds) {
+      // The first screen is told as soon as it is laid out, the rest at most every few milliseconds.
+      const bool screenDone = progress && !firstScreen && block.position() + block.length() >= FirstScreenCharacters;
+      firstScreen = firstScreen || screenDone;
+      if (screenDone || since.elapsed() >= ProgressMilliseconds) {
         if (givenUp(id))
           return false;
         // The layout at the narrowest width gives way to the next body, which is waited for.
@@ -314,7 +379,7 @@ private:
     return true;
   }
 
-  bool show(quint32 id, QDataStream &stream) {
+  bool show(quint32 id, QDataStream &stream, const QByteArray &payload) {
     QFont font;
     double width = 0;
     double narrowest = 0;
@@ -324,12 +389,10 @@ private:
     qint32 slowRead = 0;
     qint32 slowLayout = 0;
     QStringList pictures;
-    QByteArray bytes;
-    stream >> font >> width >> narrowest >> dpi >> walkWidth >> deadline >> slowRead >> slowLayout >> pictures >> bytes;
+    stream >> font >> width >> narrowest >> dpi >> walkWidth >> deadline >> slowRead >> slowLayout >> pictures;
+    const QString html = takeHtml(stream, payload);
     if (stream.status() != QDataStream::Ok)
       return false;
-    const QString html = fromHostBytes(bytes);
-    bytes.clear();
     tell(Tell::Started, id);
     limitProcessorTime(deadline);
     QDir::setSearchPaths(TrialPicturesPath, pictures);
@@ -378,7 +441,7 @@ private:
     m_printId = 0;
   }
 
-  bool print(quint32 id, QDataStream &stream) {
+  bool print(quint32 id, QDataStream &stream, const QByteArray &payload) {
     QFont font;
     QPageSize::PageSizeId pageId = QPageSize::A4;
     QSizeF pagePoints;
@@ -391,14 +454,12 @@ private:
     qint32 deadline = 0;
     qint32 slowLayout = 0;
     QStringList pictures;
-    QByteArray bytes;
     qint32 pageIdValue = 0;
     stream >> font >> pageIdValue >> pagePoints >> orientation >> margins >> resolution >> fromPage >> toPage >>
-        plain >> deadline >> slowLayout >> pictures >> bytes;
+        plain >> deadline >> slowLayout >> pictures;
+    const QString html = takeHtml(stream, payload);
     if (stream.status() != QDataStream::Ok)
       return false;
-    const QString html = fromHostBytes(bytes);
-    bytes.clear();
     pageId = QPageSize::PageSizeId(pageIdValue);
     dropPrint();
     tell(Tell::Started, id);
@@ -570,7 +631,7 @@ public:
   void forgetFailedStart() { m_failedStart.invalidate(); }
 
   // Sends the request for the trial; the trial is told NoWorker when there is none.
-  void send(Trial *trial, const QByteArray &request, bool walked = false, bool readOnly = false) {
+  void send(Trial *trial, const Request &request, bool walked = false, bool readOnly = false) {
     prepare();
     Sent sent;
     sent.trial = trial;
@@ -585,7 +646,7 @@ public:
       return;
     }
     takenUpFromNow(trial->m_id);
-    m_process->write(frame(request));
+    write(request);
     watch();
   }
 
@@ -596,7 +657,7 @@ public:
   }
 
   // A further request of a trial already sent (a print's target).
-  void sendMore(Trial *trial, const QByteArray &request) {
+  void sendMore(Trial *trial, const Request &request) {
     Sent *sent = find(trial->m_id);
     if (sent == nullptr || m_process == nullptr) {
       trial->m_stage = Trial::Stage::Slow;
@@ -606,7 +667,7 @@ public:
     sent->requests.push_back(request);
     sent->parked = false;
     takenUpFromNow(sent->id);
-    m_process->write(frame(request));
+    write(request);
     watch();
   }
 
@@ -654,9 +715,9 @@ private:
   struct Sent {
     QPointer<Trial> trial;
     quint32 id = 0;
-    std::vector<QByteArray> requests;  // what was sent for it, to send again to a new worker
-    bool started = false;              // the worker works on it now
-    bool parked = false;               // a print laid out, waiting for its target
+    std::vector<Request> requests;  // what was sent for it, to send again to a new worker
+    bool started = false;           // the worker works on it now
+    bool parked = false;            // a print laid out, waiting for its target
     bool cancelled = false;
     bool walked = false;    // the worker tells its walk of the body
     bool readOnly = false;  // and only reads it
@@ -686,6 +747,13 @@ private:
   void forget(quint32 id) {
     m_sent.erase(std::remove_if(m_sent.begin(), m_sent.end(), [id](const Sent &sent) { return sent.id == id; }),
                  m_sent.end());
+  }
+
+  void write(const Request &request) {
+    QByteArray html;
+    m_process->write(frameHead(request, html));
+    if (!html.isEmpty())
+      m_process->write(html);
   }
 
   void watch() {
@@ -796,8 +864,8 @@ private:
     for (Sent &sent : m_sent) {
       sent.started = false;
       sent.parked = false;
-      for (const QByteArray &request : sent.requests)
-        m_process->write(frame(request));
+      for (const Request &request : sent.requests)
+        write(request);
     }
     if (!slow.isNull()) {
       // Laid out in time at its width, the body is slow only at the narrowest width.
@@ -1082,9 +1150,9 @@ std::unique_ptr<Trial> Trial::shown(const Shown &request) {
     stream.setVersion(StreamVersion);
     stream << quint8(Ask::Show) << trial->m_id << request.font << request.width << request.narrowest
            << qint32(request.dpi) << request.walkWidth << qint32(trial->m_deadline) << qint32(g_slowRead)
-           << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath) << hostBytes(request.html);
+           << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath);
   }
-  worker->send(trial.get(), bytes, request.walkWidth > 0, request.width <= 0);
+  worker->send(trial.get(), Request{bytes, request.html, true}, request.walkWidth > 0, request.width <= 0);
   return trial;
 }
 
@@ -1103,11 +1171,10 @@ std::unique_ptr<Trial> Trial::printed(const Printed &request) {
     stream << quint8(Ask::Print) << trial->m_id << request.font << qint32(page.id()) << page.size(QPageSize::Point)
            << qint32(request.pageLayout.orientation()) << request.pageLayout.margins(QPageLayout::Point)
            << qint32(request.resolution) << qint32(request.fromPage) << qint32(request.toPage) << request.plain
-           << qint32(trial->m_deadline) << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath)
-           << hostBytes(request.html);
+           << qint32(trial->m_deadline) << qint32(g_slowLayout) << QDir::searchPaths(TrialPicturesPath);
   }
   trial->m_stage = Stage::Printing;
-  worker->send(trial.get(), bytes);
+  worker->send(trial.get(), Request{bytes, request.html, true});
   return trial;
 }
 
@@ -1121,7 +1188,7 @@ void Trial::printTo(const PrintTarget &target) {
            << qint32(m_deadline);
   }
   if (Worker *worker = Worker::instance())
-    worker->sendMore(this, bytes);
+    worker->sendMore(this, headOnly(bytes));
 }
 
 void Trial::waitAtMost(int milliseconds) {

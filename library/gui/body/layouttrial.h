@@ -67,6 +67,9 @@ constexpr int ClockFactor = 4;
 // The narrowest width (px) a window lays a body out at: a text pane narrower than this wraps the
 // body at this width (and scrolls sideways), so that the trial at this width bounds every width.
 constexpr double NarrowestWidth = 200;
+// The characters that fill a window's first screen, and more: the worker tells as soon as it has
+// laid them out, so that a window goes on with the first screen tried.
+constexpr int FirstScreenCharacters = 8192;
 
 // The deadline of processor time (ms) for a body of so many characters of HTML.
 int shownDeadline(int htmlCharacters);
