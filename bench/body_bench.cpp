@@ -18,7 +18,8 @@
 // took and the export at most 2 s or twice the plain body's, in at most 256 MiB. Ordinary documents
 // (800 paragraphs, a contract of 1 MiB, 1,000 pages of text, a report of 120 tables, tables of a
 // thousand rows) are timed beside the plain toolkit doing the same work in the same run (a bare
-// text edit showing the body, the document's own printing to PDF): "met" when the window shows
+// text edit showing the body, the document's own printing to PDF; each figure the median of five
+// runs taken in turns with the toolkit's): "met" when the window shows
 // every block and table the toolkit shows (nothing simplified) and exports as many pages as the
 // toolkit prints, within twice the toolkit's time. The window's own making (its menus, tool bars
 // and panes, which the bare text edit has none of) is the same window opened on an empty body in
@@ -1144,9 +1145,19 @@ int main(int argc, char *argv[]) {
       continue;
     const bool ordinary = cases[caseIndex].ordinary;
     // The plain toolkit's work is the same whatever window: measured once.
-    const Measure toolkit = ordinary ? measure(program, pictures.path(), caseIndex, 0, Run::Toolkit) : Measure();
+    // An ordinary document's figures are the medians of runs taken in turns with the toolkit's.
+    const int runs = ordinary ? OrdinaryRuns : 1;
+    std::vector<Measure> toolkitRuns;
+    std::vector<std::vector<Measure>> windowRuns(3);
+    for (int run = 0; run < runs && ordinary; ++run) {
+      toolkitRuns.push_back(measure(program, pictures.path(), caseIndex, 0, Run::Toolkit));
+      for (int window = 0; window < 3; ++window)
+        windowRuns[window].push_back(measure(program, pictures.path(), caseIndex, window, Run::Window));
+    }
+    const Measure toolkit = ordinary ? medianOf(toolkitRuns) : Measure();
     for (int window = 0; window < 3; ++window) {
-      const Measure worst = measure(program, pictures.path(), caseIndex, window, Run::Window);
+      const Measure worst =
+          ordinary ? medianOf(windowRuns[window]) : measure(program, pictures.path(), caseIndex, window, Run::Window);
       const Measure floor = ordinary ? toolkit : measure(program, pictures.path(), caseIndex, window, Run::PlainBody);
       if (ordinary && !alone[window])
         alone[window] = measure(program, pictures.path(), caseIndex, window, Run::EmptyBody);
