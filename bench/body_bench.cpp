@@ -76,6 +76,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QFileInfo>
@@ -90,6 +92,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QTimer>
 #include <QtEndian>
 
 #include <sys/resource.h>
@@ -856,6 +859,23 @@ double workerTime() {
 }
 using WorkerTime = double;
 
+// The workers' processor time once the worker has had none for a while (at most two seconds).
+WorkerTime idleWorker() {
+  QElapsedTimer waited;
+  waited.start();
+  WorkerTime last = workerTime();
+  while (waited.elapsed() < 2000) {
+    QEventLoop pause;
+    QTimer::singleShot(40, &pause, &QEventLoop::quit);
+    pause.exec();
+    const WorkerTime now = workerTime();
+    if (now == last)
+      return now;
+    last = now;
+  }
+  return last;
+}
+
 // The peak resident size (KiB) of the layout workers, ended and running.
 long workerPeakKibibytes() {
   rusage children{};
@@ -1005,13 +1025,16 @@ int child(int caseIndex, Window window, Run mode) {
   const double processor = processorMilliseconds() - processorStart;
   const WorkerTime workerShown = workerTime();
 
-  // The export to a PDF file, as the window's command does it, to a name given as the user would.
+  // The export to a PDF file, as the window's command does it, to a name given as the user would,
+  // once the worker has ended its work for the showing (the layout at the narrowest width goes on
+  // after the pane has laid the body out): only the export's own work is counted.
+  const WorkerTime workerBefore = idleWorker();
   Prompter::setScripted(true);
   Prompter::setNextFileName(pdfName);
   const double pdfStart = processorMilliseconds();
   pane->exportToPdfFile(QString());
   // Laid out and printed by the worker: its processor time counts as the export's.
-  const double pdf = processorMilliseconds() - pdfStart + (workerTime() - workerShown);
+  const double pdf = processorMilliseconds() - pdfStart + (workerTime() - workerBefore);
 
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   const bool refused = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {

@@ -90,7 +90,7 @@ QString closedBodyHtml(const std::string &body) {
     return QString();
   // Written out again, never shown: its pictures are read where the page is shown.
   TextDocument document(nullptr, TextDocument::Pictures::Unread);
-  const BoundedBody bounded = decodeHtmlBody(body, document);
+  const BoundedBody bounded = boundPart(decodeHtmlText(body), document);
   // A plain form holds its text alone and leaves nothing open; read again it would make its joined
   // lines paragraphs.
   if (bounded.plain)

@@ -81,6 +81,8 @@ private slots:
   void stylesThatHideText();
   void bodiesPastBudgets_data();
   void bodiesPastBudgets();
+  void partOfAPageIsReadUnlessPlain_data();
+  void partOfAPageIsReadUnlessPlain();
   void printedBodiesPastBudgets_data();
   void printedBodiesPastBudgets();
   void bodiesPastBudgetsOfTheParsedDocument_data();
@@ -1199,6 +1201,25 @@ void TestBoundedBody::bodiesPastBudgets_data() {
 // reaches the end), holds no more list items, table places, line breaks, width of a line that
 // does not wrap or marks on a character than the budgets allow, and still shows every character
 // of its text; it is told simplified, and stays so when it is bounded again.
+// A part of a page, read only to be written out again, gives what a body gives; its plain form is
+// not read (the caller hands its HTML on as it stands).
+void TestBoundedBody::partOfAPageIsReadUnlessPlain_data() {
+  QTest::addColumn<QString>("html");
+  QTest::addColumn<bool>("plain");
+  QTest::newRow("ordinary") << QStringLiteral("<p>Budget <b>figures</b></p>") << false;
+  QTest::newRow("nested past the bound") << repeated(QStringLiteral("<div>x"), BodyBounds::MaximumDepth + 4) << true;
+}
+
+void TestBoundedBody::partOfAPageIsReadUnlessPlain() {
+  QFETCH(QString, html);
+  QFETCH(bool, plain);
+  TextDocument part(nullptr, TextDocument::Pictures::Unread);
+  const BoundedBody bounded = boundPart(html, part);
+  QCOMPARE(bounded.plain, plain);
+  QCOMPARE(bounded.html, boundBody(html).html);
+  QCOMPARE(part.isEmpty(), plain);
+}
+
 void TestBoundedBody::bodiesPastBudgets() {
   QFETCH(QString, html);
   QFETCH(QString, text);

@@ -31,8 +31,10 @@ BoundedBody bound(const QString &html) {
 // here once the worker has read it in time, and its layout waited for (blocking: the windows show
 // bodies through BodyShowing, which never waits).
 std::optional<BoundedBody> boundRead(const QString &html, QTextDocument &document,
-                                     const std::function<bool(const QTextDocument &)> &keep) {
+                                     const std::function<bool(const QTextDocument &)> &keep, bool readPlain = true) {
   const BoundedBody marked = bound(html);
+  if (marked.plain && !readPlain)
+    return marked;
   // A plain form, whose cost its text alone bounds, needs no trial; a document that is only written
   // out again (a part of a page, whose layout is tried with the page) is only read there first.
   std::unique_ptr<LayoutTrial::Trial> trial;
@@ -68,6 +70,8 @@ std::optional<BoundedBody> boundRead(const QString &html, QTextDocument &documen
 }  // namespace
 
 BoundedBody boundBody(const QString &html, QTextDocument &document) { return *boundRead(html, document, {}); }
+
+BoundedBody boundPart(const QString &html, QTextDocument &document) { return *boundRead(html, document, {}, false); }
 
 BoundedBody boundBody(const QString &html) {
   TextDocument document;

@@ -40,6 +40,11 @@ BoundedBody boundBody(const QString &html, QTextDocument &document);
 // get: for a caller that hands the HTML on (a page joining bodies, a text edit of its own).
 BoundedBody boundBody(const QString &html);
 
+// The same for a part of a page, read to be written out again: where the markup pass gives the
+// body's plain form, that form alone, not read (document is left as it was), as the caller hands
+// its HTML on as it stands.
+BoundedBody boundPart(const QString &html, QTextDocument &document);
+
 // A page that joins messages' header blocks and bodies in one text, read into document as
 // boundBody reads a body, and then drawn only in its own places: every value of it that would
 // draw a body over a header line, its own message's or another's, or out of sight is bounded
