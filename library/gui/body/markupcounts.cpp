@@ -167,14 +167,20 @@ bool MarkupCounts::admitCharacter(QChar c, const Metrics &metrics, bool keepsLin
     return false;
   const bool blank = isBreak(c);
   double advance = CharacterWidth * metrics.font + metrics.letterSpacing + (blank ? metrics.wordSpacing : 0);
+  // Whether a count besides the line's width grew: the body was within every budget before this
+  // character (the pass ends at the first one passed), so an ordinary character can pass only the
+  // budget of the line's width, which is all that is looked at then.
+  bool counted = false;
   if (c == ParagraphBreak || (c == QLatin1Char('\n') && keepsLines)) {
     // A paragraph separator, and a line feed where the white space keeps lines, make a block.
     m_measure.lineWidth = 0;
     ++m_measure.blocks;
+    counted = true;
   } else if (c == QChar::LineSeparator && keepsLines) {
     // Where the white space keeps lines, a line separator is a line break (else a blank).
     m_measure.lineWidth = 0;
     ++m_measure.lineBreaks;
+    counted = true;
   } else if (!metrics.wraps()) {
     if (c == QLatin1Char('\t'))
       advance = std::max(advance, TabStop);
@@ -182,9 +188,11 @@ bool MarkupCounts::admitCharacter(QChar c, const Metrics &metrics, bool keepsLin
   }
   const double area = metrics.line() * advance;
   constexpr double ordinary = NormalLine * CharacterWidth * NormalFont;
-  if (area > ordinary)
+  if (area > ordinary) {
     m_measure.extent += (area - ordinary) / ReferenceWidth;
-  return withinBudgets();
+    counted = true;
+  }
+  return counted ? withinBudgets() : m_measure.lineWidth <= BodyBounds::MaximumLineWidth;
 }
 
 bool MarkupCounts::admitVoid(const QString &name, const ElementFacts &facts, const Metrics &metrics) {
