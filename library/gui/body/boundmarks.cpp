@@ -131,11 +131,13 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       // Joined lines: their signs in the text of their format, and no other character.
+      // Where the fragment begins, looked up once (each lookup searches the document's fragments).
+      const int begins = fragment.position();
       const JoinedSigns signs = signsIn(fragment.charFormat());
       if (!signs.isNull()) {
         const QString text = fragment.text();
         for (int i = 0; i < text.size(); ++i) {
-          const int position = fragment.position() + i;
+          const int position = begins + i;
           if (position < from || position >= to)
             continue;
           if (text.at(i) == signs.lineEnd || text.at(i) == signs.emptyLine)
@@ -148,8 +150,8 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
       }
       const std::optional<MarkKind> kind = kindOf(fragment.charFormat());
       if (!kind) {
-        const int start = std::max(from, fragment.position());
-        const int end = std::min(to, fragment.position() + fragment.length());
+        const int start = std::max(from, begins);
+        const int end = std::min(to, begins + fragment.length());
         if (holdsSigns(fragment.charFormat()) && start < end) {
           found.named.emplace_back(start, end - start, unmarked(fragment.charFormat()));
           if (firstOnly)
@@ -161,7 +163,7 @@ Scan scan(const QTextDocument &document, int from, int to, bool firstOnly) {
       const QTextCharFormat format = unmarked(fragment.charFormat());
       int run = -1;
       for (int i = 0; i <= text.size(); ++i) {
-        const int position = fragment.position() + i;
+        const int position = begins + i;
         const bool inside = i < text.size() && position >= from && position < to;
         const bool mark = inside && text.at(i) == ZeroWidthSpace;
         if (run >= 0 && (!inside || mark)) {
