@@ -775,13 +775,6 @@ private:
     environment.insert(QStringLiteral("QUORVANE_LAYOUT_PARENT"), QString::number(QCoreApplication::applicationPid()));
     // The worker reads the marks of the bodies it is sent as the program does.
     environment.insert(QLatin1String(BoundMarks::PrefixVariable), BoundMarks::markNamePrefix());
-    // Its heap in the system's large pages where the system gives them on request: a body's
-    // document takes tens of megabytes at once, which the faults of small pages make the worker's
-    // read of a long body take half as long again.
-    const QString tunables = environment.value(QStringLiteral("GLIBC_TUNABLES"));
-    environment.insert(QStringLiteral("GLIBC_TUNABLES"),
-                       (tunables.isEmpty() ? QString() : tunables + QLatin1Char(':')) +
-                           QStringLiteral("glibc.malloc.hugetlb=1"));
     m_process->setProcessEnvironment(environment);
     m_process->setStandardErrorFile(QProcess::nullDevice());
     connect(m_process, &QProcess::readyReadStandardOutput, this, &Worker::output);
