@@ -1169,10 +1169,9 @@ int main(int argc, char *argv[]) {
     const bool ordinary = cases[caseIndex].ordinary;
     // The plain toolkit's work is the same whatever window: measured once.
     // An ordinary document's figures are the medians of runs taken in turns with the toolkit's.
-    const int runs = ordinary ? OrdinaryRuns : 1;
     std::vector<Measure> toolkitRuns;
     std::vector<std::vector<Measure>> windowRuns(3);
-    for (int run = 0; run < runs && ordinary; ++run) {
+    for (int run = 0; ordinary && run < OrdinaryRuns; ++run) {
       toolkitRuns.push_back(measure(program, pictures.path(), caseIndex, 0, Run::Toolkit));
       for (int window = 0; window < 3; ++window)
         windowRuns[window].push_back(measure(program, pictures.path(), caseIndex, window, Run::Window));
@@ -1245,13 +1244,10 @@ int main(int argc, char *argv[]) {
       continue;
     // Each figure the median of runs taken in turns, with the trial and without it, so that what
     // the machine does meanwhile weighs on both alike.
-    const auto median = [&](int window, Run mode, bool trials) {
-      std::vector<Measure> runs;
-      for (int run = 0; run < OrdinaryRuns; ++run)
-        runs.push_back(measure(program, pictures.path(), -ordinary - 1, window, mode, trials));
-      return medianOf(runs);
-    };
-    const Measure toolkit = median(0, Run::Toolkit, true);
+    std::vector<Measure> toolkitRuns;
+    for (int run = 0; run < OrdinaryRuns; ++run)
+      toolkitRuns.push_back(measure(program, pictures.path(), -ordinary - 1, 0, Run::Toolkit));
+    const Measure toolkit = medianOf(toolkitRuns);
     for (int window = 0; window < 3; ++window) {
       std::vector<Measure> triedRuns;
       std::vector<Measure> beforeRuns;

@@ -28,7 +28,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -49,8 +48,8 @@
 namespace LayoutTrial {
 
 // A request to the worker: its fields, streamed, and the body's HTML after them. The HTML goes as
-// its characters stand in memory (the worker is on the same machine), written from where it stands
-// and read where it arrived: a long body is neither turned around nor copied on its way.
+// its characters stand in memory (the worker is on the same machine), copied only into the pipe's
+// buffer and read where it arrived: a long body is not turned around on its way.
 struct Request {
   QByteArray head;
   QString html;
@@ -93,24 +92,25 @@ int g_slowRead = 0;
 int g_endedWorkers = 0;
 QString g_workerPath;
 
-QByteArray frame(const QByteArray &payload) {
+// A frame of the payload, or its beginning where more bytes (trailing) follow it in the frame.
+QByteArray frame(const QByteArray &payload, int trailing = 0) {
   QByteArray bytes(4, Qt::Uninitialized);
-  qToBigEndian(quint32(payload.size()), bytes.data());
+  qToBigEndian(quint32(payload.size() + trailing), bytes.data());
   return bytes + payload;
 }
 
 // The request as its frame begins (the size of the whole, the fields, the HTML's size), and its HTML.
 QByteArray frameHead(const Request &request, QByteArray &htmlBytes) {
-  htmlBytes = request.hasHtml ? QByteArray::fromRawData(reinterpret_cast<const char *>(request.html.utf16()),
-                                                        request.html.size() * int(sizeof(QChar)))
-                              : QByteArray();
-  const int lengthBytes = request.hasHtml ? 4 : 0;
-  QByteArray bytes(4 + request.head.size() + lengthBytes, Qt::Uninitialized);
-  qToBigEndian(quint32(request.head.size() + lengthBytes + htmlBytes.size()), bytes.data());
-  std::memcpy(bytes.data() + 4, request.head.constData(), std::size_t(request.head.size()));
-  if (request.hasHtml)
-    qToBigEndian(quint32(htmlBytes.size()), bytes.data() + 4 + request.head.size());
-  return bytes;
+  if (!request.hasHtml) {
+    htmlBytes.clear();
+    return frame(request.head);
+  }
+  htmlBytes = QByteArray::fromRawData(reinterpret_cast<const char *>(request.html.utf16()),
+                                      request.html.size() * int(sizeof(QChar)));
+  QByteArray fields = request.head;
+  fields.resize(fields.size() + 4);
+  qToBigEndian(quint32(htmlBytes.size()), fields.data() + request.head.size());
+  return frame(fields, htmlBytes.size());
 }
 
 // The HTML after a request's fields, read straight from the payload.
@@ -688,7 +688,7 @@ public:
       stream.setVersion(StreamVersion);
       stream << quint8(Ask::Cancel) << id;
     }
-    m_process->write(frame(request));
+    write(headOnly(request));
     watch();
   }
 
