@@ -1,4 +1,5 @@
 #include "gui/lib/helpers.h"
+#include "gui/lib/sharedicon.h"
 #include "gui/lib/spellchecker.h"
 
 #include <hunspell.hxx>
@@ -29,6 +30,8 @@ private slots:
   void iconLibraryLayout_data();
   void iconLibraryLayout();
   void everyLibraryIconRenders();
+  void sharedIconsShowTheirFiles_data();
+  void sharedIconsShowTheirFiles();
   void dictionaryChecksEnglish();
   void timeZoneTable();
   void catalogueTranslates_data();
@@ -178,6 +181,45 @@ void TestResources::everyLibraryIconRenders() {
   }
   QCOMPARE(count, 2070);
   QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QLatin1Char(' '))));
+}
+
+void TestResources::sharedIconsShowTheirFiles_data() {
+  QTest::addColumn<QString>("path");
+  QTest::newRow("picture") << QStringLiteral(":icons/32x32/user.png");
+  QTest::newRow("library icon") << QStringLiteral(
+      ":/content/icons/default/action/svg/production/24px/ic_3d_rotation_24px.svg");
+  QTest::newRow("missing") << QStringLiteral(":icons/32x32/no_such_icon.png");
+}
+
+// A shared icon, read when first drawn, draws and answers as the icon read from its file at once.
+void TestResources::sharedIconsShowTheirFiles() {
+  QFETCH(QString, path);
+  const QIcon read(path);
+  const QIcon shared = sharedIcon(path);
+  QCOMPARE(shared.isNull(), read.isNull());
+  QCOMPARE(shared.availableSizes(), read.availableSizes());
+  for (const QSize size : {QSize(16, 16), QSize(24, 24), QSize(48, 48)}) {
+    QCOMPARE(shared.actualSize(size), read.actualSize(size));
+    QCOMPARE(shared.pixmap(size).toImage(), read.pixmap(size).toImage());
+    QCOMPARE(shared.pixmap(size, QIcon::Disabled).toImage(), read.pixmap(size, QIcon::Disabled).toImage());
+  }
+  QImage painted(24, 24, QImage::Format_ARGB32_Premultiplied);
+  QImage expected = painted;
+  for (auto [icon, image] : {std::pair(shared, &painted), std::pair(read, &expected)}) {
+    image->fill(Qt::transparent);
+    QPainter painter(image);
+    icon.paint(&painter, image->rect());
+  }
+  QCOMPARE(painted, expected);
+
+  // A copy given a picture of its own leaves the one every item shares as it was.
+  QIcon changed = sharedIcon(path);
+  QPixmap red(8, 8);
+  red.fill(Qt::red);
+  changed.addPixmap(red);
+  QVERIFY(!changed.isNull());
+  QCOMPARE(sharedIcon(path).isNull(), read.isNull());
+  QCOMPARE(sharedIcon(path).pixmap(24, 24).toImage(), read.pixmap(24, 24).toImage());
 }
 
 void TestResources::dictionaryChecksEnglish() {
