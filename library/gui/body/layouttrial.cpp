@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPdfWriter>
 #include <QPointer>
@@ -177,9 +178,25 @@ void holdWorker() {
 #endif
 }
 
+// Lays a little text out in the fonts a window's body is shown in, with the kinds of text a body
+// commonly holds, so that what a first layout loads (the font configuration, the fonts' files and
+// glyphs, the shaper's tables) is loaded before the first body comes: its layout would otherwise
+// pay for it within a window's moment (some milliseconds for a short body).
+void warmLayout() {
+  for (const QFont &font : {TextDocument::defaultFont(), QGuiApplication::font()}) {
+    TextDocument document;
+    document.setDefaultFont(font);
+    document.setHtml(QStringLiteral("<h1>Heading</h1><p>Text <b>bold</b> <i>italic</i> <tt>fixed</tt></p>"
+                                    "<table border=\"1\"><tr><td>cell</td></tr></table><ul><li>item</li></ul>"));
+    document.setTextWidth(NarrowestWidth);
+    document.documentLayout()->documentSize();
+  }
+}
+
 // Readies the worker for its first body while it waits for it: a body comes through the pipe in one
-// write, and its document finds the memory it takes already mapped and kept between bodies (a fresh
-// process faults on every page a long body's document first touches).
+// write, its document finds the memory it takes already mapped and kept between bodies (a fresh
+// process faults on every page a long body's document first touches), and its layout finds the
+// fonts loaded.
 void readyForBodies() {
 #ifdef Q_OS_LINUX
   fcntl(0, F_SETPIPE_SZ, PipeBytes);
@@ -196,6 +213,7 @@ void readyForBodies() {
     std::free(const_cast<char *>(heap));
   }
 #endif
+  warmLayout();
 }
 
 class Server {
