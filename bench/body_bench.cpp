@@ -1035,6 +1035,11 @@ int child(int caseIndex, Window window, Run mode) {
   pane->exportToPdfFile(QString());
   // Laid out and printed by the worker: its processor time counts as the export's.
   const double pdf = processorMilliseconds() - pdfStart + (workerTime() - workerBefore);
+  // The peaks of memory, the worker's counting with the window's: taken before the checks below,
+  // whose copies of the text are the bench's own.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long peak = usage.ru_maxrss + workerPeakKibibytes();
 
   const QList<Prompter::Prompt> prompts = Prompter::prompts();
   const bool refused = std::any_of(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
@@ -1045,12 +1050,9 @@ int child(int caseIndex, Window window, Run mode) {
     ok = ok && (window != Window::MessageReader || shown(document).contains(earlier));
   if (ok && !body.longName.empty() && window == Window::MessageReader)
     ok = document->toPlainText().contains(QString::fromStdString(body.longName).left(100));
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  // The worker's memory counts with the window's: the peak of each.
-  std::printf("%.1f %.1f %.1f %ld %d %d %d %d %d %.1f %.1f\n", milliseconds, processor, pdf,
-              usage.ru_maxrss + workerPeakKibibytes(), ok ? 1 : 0, refused ? 1 : 0, document->blockCount(),
-              tablesOf(document->rootFrame()), pdfPages(pdfName), firstScreen, workerShown - workerStart);
+  std::printf("%.1f %.1f %.1f %ld %d %d %d %d %d %.1f %.1f\n", milliseconds, processor, pdf, peak, ok ? 1 : 0,
+              refused ? 1 : 0, document->blockCount(), tablesOf(document->rootFrame()), pdfPages(pdfName), firstScreen,
+              workerShown - workerStart);
   std::fflush(stdout);
   // The windows are not torn down: the figures are taken.
   std::_Exit(0);

@@ -153,7 +153,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   document.setTextWidth(640);
   countDocument(document);
   print(document);
-  BoundMarks::plainText(document);
+  if (BoundMarks::plainTextSize(document) != BoundMarks::plainText(document).size()) {
+    std::fprintf(stderr, "the plain text's size is counted other than it is made\n");
+    std::abort();
+  }
   const QByteArray saved = BoundMarks::html(document).toUtf8();
   if (BoundMarks::namesMark(QString::fromUtf8(saved))) {
     std::fprintf(stderr, "the saved body holds a mark of the bounds\n");

@@ -1642,6 +1642,7 @@ void TestBoundedBody::plainFormOfTheParsedDocumentKeepsTheText() {
   if (!printed) {
     QVERIFY(shown.plain);
     QCOMPARE(BoundMarks::plainText(document), text);
+    QCOMPARE(BoundMarks::plainTextSize(document), BoundMarks::plainText(document).size());
     return;
   }
   QVERIFY(!shown.simplified);
@@ -1653,6 +1654,7 @@ void TestBoundedBody::plainFormOfTheParsedDocumentKeepsTheText() {
   const PrintedBody bounded = boundPrintedBody(document, writer);
   QVERIFY(bounded.simplified != nullptr);
   QCOMPARE(BoundMarks::plainText(*bounded.simplified), text);
+  QCOMPARE(BoundMarks::plainTextSize(document), BoundMarks::plainText(document).size());
 }
 
 void TestBoundedBody::walkCountsOfAnEditedDocument_data() {
@@ -1943,6 +1945,7 @@ void TestBoundedBody::marksLeaveNoTrace() {
   QVERIFY(BoundMarks::hasMarks(document));
   QCOMPARE(BoundMarks::html(document), original.toHtml(QByteArrayLiteral("utf-8")));
   QCOMPARE(BoundMarks::plainText(document), original.toPlainText());
+  QCOMPARE(BoundMarks::plainTextSize(document), original.toPlainText().size());
 
   const std::unique_ptr<QTextDocument> printable = BoundMarks::printableCopy(document);
   QVERIFY(printable != nullptr);
@@ -2024,6 +2027,7 @@ void TestBoundedBody::plainFormKeepsTheText() {
   TextDocument document;
   boundBody(shown.html, document);
   QCOMPARE(BoundMarks::plainText(document), text);
+  QCOMPARE(BoundMarks::plainTextSize(document), BoundMarks::plainText(document).size());
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
   QVERIFY(unmarked != nullptr);
   QCOMPARE(unmarked->toPlainText(), text);

@@ -574,6 +574,23 @@ QString html(const QTextDocument &document) {
   return (copy ? *copy : document).toHtml(QByteArrayLiteral("utf-8"));
 }
 
+namespace {
+
+// The characters of the document that its plain text leaves out, in order (each once): the marks,
+// and the separator before each part of a split paragraph.
+std::vector<int> leftOutOfPlainText(const QTextDocument &document, const Scan &found) {
+  std::vector<int> removed = found.marks;
+  for (int paragraph : found.splits) {
+    if (paragraph > 0 && document.characterAt(paragraph - 1) == QChar::ParagraphSeparator)
+      removed.push_back(paragraph - 1);
+  }
+  std::sort(removed.begin(), removed.end());
+  removed.erase(std::unique(removed.begin(), removed.end()), removed.end());
+  return removed;
+}
+
+}  // namespace
+
 QString plainText(const QTextDocument &document) {
   // As the copy without the marks would give it, from the document's own characters: each sign a
   // line break or a tab, no mark, no separator of a split; then line ends, frames' ends and
@@ -586,19 +603,13 @@ QString plainText(const QTextDocument &document) {
     raw[position] = QChar(QChar::LineSeparator);
   for (int position : found.tabs)
     raw[position] = QLatin1Char('\t');
-  std::vector<int> removed = found.marks;
-  for (int paragraph : found.splits) {
-    if (paragraph > 0 && raw.at(paragraph - 1) == QChar::ParagraphSeparator)
-      removed.push_back(paragraph - 1);
-  }
-  std::sort(removed.begin(), removed.end());
+  const std::vector<int> removed = leftOutOfPlainText(document, found);
   QString text;
   text.reserve(raw.size());
   auto next = removed.cbegin();
   for (int i = 0; i < raw.size(); ++i) {
     if (next != removed.cend() && *next == i) {
-      while (next != removed.cend() && *next == i)
-        ++next;
+      ++next;
       continue;
     }
     const QChar c = raw.at(i);
@@ -610,6 +621,16 @@ QString plainText(const QTextDocument &document) {
       text += c;
   }
   return text;
+}
+
+int plainTextSize(const QTextDocument &document) {
+  // The document's characters but the last paragraph's end (as the toolkit's plain text), less
+  // those left out; a sign or a tab stands for one character.
+  const Scan found = scan(document, 0, -1, false);
+  const int characters = std::max(0, document.characterCount() - 1);
+  const std::vector<int> removed = leftOutOfPlainText(document, found);
+  return characters - int(std::count_if(removed.cbegin(), removed.cend(),
+                                        [characters](int position) { return position >= 0 && position < characters; }));
 }
 
 }  // namespace BoundMarks

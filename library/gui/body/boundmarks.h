@@ -99,6 +99,8 @@ std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document);
 // The document's HTML (as the editors save it, UTF-8) and plain text without the marks.
 QString html(const QTextDocument &document);
 QString plainText(const QTextDocument &document);
+// The characters plainText gives, counted without making the text.
+int plainTextSize(const QTextDocument &document);
 
 // The characters from..to that are marks: what the text there is longer than it leaves.
 int markCount(const QTextDocument &document, int from, int to);

@@ -44,9 +44,7 @@ namespace {
 
 // What every document-wide report counts: the 16-bit characters of the whole plain text, as it
 // leaves the program (without the bounds' marks).
-uint plainTextLength(const QTextDocument *document) {
-  return static_cast<uint>(BoundMarks::plainText(*document).size());
-}
+uint plainTextLength(const QTextDocument *document) { return static_cast<uint>(BoundMarks::plainTextSize(*document)); }
 
 // Writes the file whole or not at all: true when every byte reached it. A failed export is
 // told to the user, titled as the export, and nothing is reported to be audited.
