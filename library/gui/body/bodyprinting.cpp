@@ -77,8 +77,8 @@ public:
 
 struct BodyPrinting::State {
   QPagedPaintDevice *device;
-  std::unique_ptr<QTextDocument> plain;  // the plain form printed, where the bounds ask for it
-  std::unique_ptr<QTextDocument> copy;   // what is laid out and printed
+  bool plain = false;                   // the plain form printed, where the bounds ask for it
+  std::unique_ptr<QTextDocument> copy;  // what is laid out and printed
   StepsOnly stepsOnly;
   Stage stage = Stage::LayingOut;
   QTextBlock next;  // the next block to lay out
@@ -161,15 +161,37 @@ struct BodyPrinting::State {
 
 BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device, bool plain)
     : m_state(std::make_unique<State>(device)) {
-  State &state = *m_state;
-  state.plain = plain ? plainDocument(document) : boundPrintedBody(document, device).simplified;
-  const QTextDocument &printed = state.plain ? *state.plain : document;
-  // The bounds' marks stay places to break the lines, and never reach the page as text.
-  state.copy = BoundMarks::printableCopy(printed);
-  if (!state.copy) {
-    state.copy.reset(printed.clone(const_cast<QTextDocument *>(&printed)));
-    state.copy->setUndoRedoEnabled(false);
+  std::unique_ptr<QTextDocument> simplified =
+      plain ? plainDocument(document) : boundPrintedBody(document, device).simplified;
+  if (simplified) {
+    m_state->plain = true;
+    BoundMarks::makePrintable(*simplified);
+    m_state->copy = std::move(simplified);
+  } else {
+    // The bounds' marks stay places to break the lines, and never reach the page as text.
+    m_state->copy = BoundMarks::printableCopy(document);
+    if (!m_state->copy) {
+      m_state->copy.reset(document.clone(const_cast<QTextDocument *>(&document)));
+      m_state->copy->setUndoRedoEnabled(false);
+    }
   }
+  setUp();
+}
+
+BodyPrinting::BodyPrinting(std::unique_ptr<QTextDocument> document, QPagedPaintDevice &device)
+    : m_state(std::make_unique<State>(device)) {
+  std::unique_ptr<QTextDocument> simplified = boundPrintedBody(*document, device).simplified;
+  m_state->plain = simplified != nullptr;
+  if (simplified)
+    document = std::move(simplified);
+  BoundMarks::makePrintable(*document);
+  m_state->copy = std::move(document);
+  setUp();
+}
+
+void BodyPrinting::setUp() {
+  State &state = *m_state;
+  QPagedPaintDevice &device = *state.device;
   QTextDocument &copy = *state.copy;
   // The page as the toolkit sets it up for a document not laid out in pages: a device without
   // margins gets 2 mm, the text 2 cm more (in the screen's pixels, scaled to the device by the
@@ -228,7 +250,7 @@ void BodyPrinting::printOn(QPagedPaintDevice &device) {
     m_state->device = &device;
 }
 double BodyPrinting::laidOut() const { return m_state->laidOut; }
-bool BodyPrinting::printedPlain() const { return m_state->plain != nullptr; }
+bool BodyPrinting::printedPlain() const { return m_state->plain; }
 int BodyPrinting::pages() const {
   return m_state->stage == Stage::LayingOut ? 0 : std::max(0, m_state->lastPage - m_state->firstPage + 1);
 }

@@ -65,6 +65,9 @@ public:
   // plain: the plain form of the document's text is printed, whatever the bounds ask for (its
   // printing did not end in its time).
   BodyPrinting(const QTextDocument &document, QPagedPaintDevice &device, bool plain = false);
+  // Prints a document of its own (one read only to be printed), which it changes as printing needs
+  // rather than printing a copy of it: its marks are taken out where they stand.
+  BodyPrinting(std::unique_ptr<QTextDocument> document, QPagedPaintDevice &device);
   ~BodyPrinting() override;
   BodyPrinting(const BodyPrinting &) = delete;
   BodyPrinting &operator=(const BodyPrinting &) = delete;
@@ -84,6 +87,9 @@ public:
   int mostPages() const override;
 
 private:
+  // Readies the document to print for its layout on the device's pages.
+  void setUp();
+
   struct State;
   std::unique_ptr<State> m_state;
 };

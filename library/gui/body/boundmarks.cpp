@@ -528,15 +528,15 @@ std::unique_ptr<QTextDocument> unmarkedCopy(const QTextDocument &document) {
   return copy;
 }
 
-std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document) {
-  if (!hasMarks(document))
-    return nullptr;
-  std::unique_ptr<QTextDocument> copy = cloneOf(document);
-  copy->documentLayout()->registerHandler(EmptyObjectType, new EmptyObject(copy.get()));
-  const Scan found = scan(*copy, 0, -1, false);
-  QTextCursor cursor(copy.get());
+namespace {
+
+// Takes the marks out of a document that holds some, as printableCopy tells.
+void printable(QTextDocument &document) {
+  document.documentLayout()->registerHandler(EmptyObjectType, new EmptyObject(&document));
+  const Scan found = scan(document, 0, -1, false);
+  QTextCursor cursor(&document);
   cursor.beginEditBlock();
-  unname(*copy, found);
+  unname(document, found);
   for (int position : found.breaks) {
     select(cursor, position, 1);
     QTextCharFormat object = unmarked(cursor.charFormat());
@@ -548,13 +548,29 @@ std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document) {
   std::vector<int> removed;
   std::set_difference(found.marks.begin(), found.marks.end(), found.breaks.begin(), found.breaks.end(),
                       std::back_inserter(removed));
-  passOnAnchors(*copy, found, removed);
+  passOnAnchors(document, found, removed);
   for (auto position = removed.rbegin(); position != removed.rend(); ++position) {
     select(cursor, *position, 1);
     cursor.removeSelectedText();
   }
   cursor.endEditBlock();
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document) {
+  if (!hasMarks(document))
+    return nullptr;
+  std::unique_ptr<QTextDocument> copy = cloneOf(document);
+  printable(*copy);
   return copy;
+}
+
+void makePrintable(QTextDocument &document) {
+  if (!hasMarks(document))
+    return;
+  document.setUndoRedoEnabled(false);
+  printable(document);
 }
 
 int markCount(const QTextDocument &document, int from, int to) {

@@ -95,6 +95,9 @@ std::unique_ptr<QTextDocument> unmarkedCopy(const QTextDocument &document);
 // line's end a sign), and no character of a mark reaches the page.
 // Null when the document holds no mark.
 std::unique_ptr<QTextDocument> printableCopy(const QTextDocument &document);
+// The same, made of the document itself where it is the caller's to change (one read only to be
+// printed): its undo history goes with it.
+void makePrintable(QTextDocument &document);
 
 // The document's HTML (as the editors save it, UTF-8) and plain text without the marks.
 QString html(const QTextDocument &document);

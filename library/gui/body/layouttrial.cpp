@@ -455,7 +455,6 @@ private:
   void dropPrint() {
     m_printing.reset();
     m_printer.reset();
-    m_printDocument.reset();
     m_printId = 0;
   }
 
@@ -483,13 +482,13 @@ private:
     tell(Tell::Started, id);
     limitProcessorTime(deadline);
     QDir::setSearchPaths(TrialPicturesPath, pictures);
-    m_printDocument = std::make_unique<TextDocument>();
-    read(*m_printDocument, html, font, 0);
+    std::unique_ptr<QTextDocument> document = std::make_unique<TextDocument>();
+    read(*document, html, font, 0);
     if (plain) {
       auto shown = std::make_unique<TextDocument>();
-      const BoundedBody form = plainBody(BoundMarks::plainText(*m_printDocument));
+      const BoundedBody form = plainBody(BoundMarks::plainText(*document));
       read(*shown, form.html, font, 0);
-      m_printDocument = std::move(shown);
+      document = std::move(shown);
     }
     m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     m_printer->setOutputFormat(QPrinter::PdfFormat);
@@ -500,7 +499,8 @@ private:
       m_printer->setFromTo(fromPage, toPage);
     // A test's slow layout stands for a construct of the body, which its plain form has none of.
     busy(plain ? 0 : slowLayout);
-    m_printing = std::make_unique<BodyPrinting>(*m_printDocument, *m_printer);
+    // Read only to be printed: printed as it stands, not copied.
+    m_printing = std::make_unique<BodyPrinting>(std::move(document), *m_printer);
     m_printId = id;
     QElapsedTimer since;
     since.start();
@@ -602,7 +602,6 @@ private:
   std::deque<QByteArray> m_waiting;
   // The print laid out and waiting for its target.
   quint32 m_printId = 0;
-  std::unique_ptr<QTextDocument> m_printDocument;
   std::unique_ptr<QPrinter> m_printer;
   std::unique_ptr<BodyPrinting> m_printing;
 };
