@@ -1959,6 +1959,14 @@ void TestBoundedBody::marksLeaveNoTrace() {
   for (QString *each : {&printed, &text})
     each->remove(object).remove(QLatin1Char('\n'));
   QCOMPARE(printed, text);
+
+  // A document read only to be printed is made printable where it stands, as its copy is.
+  TextDocument own;
+  own.setHtml(shown.html);
+  BoundMarks::makePrintable(own);
+  QVERIFY(!BoundMarks::hasMarks(own));
+  QCOMPARE(own.toPlainText(), printable->toPlainText());
+  QCOMPARE(own.toHtml(QByteArrayLiteral("utf-8")), printable->toHtml(QByteArrayLiteral("utf-8")));
 }
 
 void TestBoundedBody::plainFormKeepsTheText_data() {

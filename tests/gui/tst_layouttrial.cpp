@@ -365,6 +365,14 @@ void TestLayoutTrial::printingIsDoneByTheWorker() {
   QFile pdf(file);
   QVERIFY(pdf.open(QIODevice::ReadOnly));
   QCOMPARE(int(pdf.readAll().count("/Type /Page\n")), printing->pages());
+  // The worker prints the document it read as it stands: the pages of the window's own printing,
+  // which prints a copy of the document it shows.
+  if (!plain) {
+    BodyPrinting here(document, printer);
+    while (here.step() == BodyPrinting::Stage::LayingOut) {
+    }
+    QCOMPARE(here.pages(), printing->pages());
+  }
 }
 
 // Without a worker (its program missing) a body is held by the counts alone: an ordinary one is
