@@ -194,9 +194,8 @@ void warmLayout() {
 }
 
 // Readies the worker for its first body while it waits for it: a body comes through the pipe in one
-// write, its document finds the memory it takes already mapped and kept between bodies (a fresh
-// process faults on every page a long body's document first touches), and its layout finds the
-// fonts loaded.
+// write, and its document finds the memory it takes already mapped and kept between bodies (a fresh
+// process faults on every page a long body's document first touches).
 void readyForBodies() {
 #ifdef Q_OS_LINUX
   fcntl(0, F_SETPIPE_SZ, PipeBytes);
@@ -213,7 +212,6 @@ void readyForBodies() {
     std::free(const_cast<char *>(heap));
   }
 #endif
-  warmLayout();
 }
 
 class Server {
@@ -222,6 +220,9 @@ public:
     holdWorker();
     readyForBodies();
     tell(Tell::Ready, 0);
+    // After telling it is ready: the program then watches it as a worker at work (one stopped is
+    // ended within seconds), where a worker not yet ready has the longer time a start may take.
+    warmLayout();
     for (;;) {
       QByteArray request;
       if (!nextRequest(request))
