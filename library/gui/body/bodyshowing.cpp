@@ -261,6 +261,8 @@ void BodyShowing::advance() {
 
 void BodyShowing::read(const QString &html) {
   BoundMarks::setHtml(*m_document, html);
+  // The body as it came is kept only for its plain form while it is not read yet.
+  m_original = QString();
   // The pane's cursor stood in the empty document: the body is shown from its beginning.
   if (m_pane->document() == m_document)
     m_pane->setTextCursor(QTextCursor(m_document));

@@ -136,7 +136,7 @@ private:
   QPointer<QTextDocument> m_document;
   Options m_options;
   State m_state = State::Reading;
-  QString m_original;    // the body as it came
+  QString m_original;    // the body as it came, until it is read
   BoundedBody m_marked;  // what the markup pass let through
   BoundedBody m_body;    // what is shown
   std::unique_ptr<LayoutTrial::Trial> m_trial;
