@@ -1740,7 +1740,9 @@ void TestBoundedBody::printingPastItsPages_data() {
     QTest::addRow("%s, a page", way) << way << repeated(line, 10) << -1 << true;
     // Past the layout's fixed point range at 1,200 dots an inch (some 2,390 pages): refused whole.
     QTest::addRow("%s, 3,000 page breaks", way) << way << repeated(pageBreak, 3000) << -1 << false;
-    QTest::addRow("%s, cancelled", way) << way << repeated(line, 2000) << 3 << false;
+    // Long enough that the worker, printing beside the window, cannot end it within the three steps
+    // before the cancel however the window is held up meanwhile.
+    QTest::addRow("%s, cancelled", way) << way << repeated(line, BodyBounds::MaximumBlocks) << 3 << false;
   }
   // The preview lays the body out under a progress of its own before it opens.
   QTest::addRow("preview, cancelled before it opens") << "preview" << repeated(line, 2000) << 0 << false;

@@ -53,6 +53,13 @@ void noteWarning(QtMsgType type, const QMessageLogContext &, const QString &mess
 }
 
 // The state of a process as its stat file tells it ('Z' a zombie), or none when it has gone.
+// Starts the worker and waits until it has read a body: ready, and idle again.
+void readyWorker() {
+  LayoutTrial::prepare();
+  TextDocument read;
+  boundBody(QStringLiteral("<p>ready</p>"), read);
+}
+
 QChar processState(qint64 pid) {
   QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!stat.open(QIODevice::ReadOnly))
@@ -174,8 +181,7 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   QFETCH(int, slowRead);
   QFETCH(int, slowLayout);
   QFETCH(bool, stopped);
-  LayoutTrial::prepare();
-  QTest::qWait(500);
+  readyWorker();
   const int ended = LayoutTrial::Testing::endedWorkers();
   BodyShowing::setMoment(0);
   LayoutTrial::Testing::setSlowRead(slowRead);
@@ -187,6 +193,9 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   clock.start();
   QElapsedTimer elapsed;
   elapsed.start();
+  // From the body sent, or from the moment the worker was stopped.
+  QElapsedTimer held;
+  held.start();
   Shown shown(ordinaryBody(20));
   QVERIFY(elapsed.elapsed() < 1000);
   QCOMPARE(shown.showing->isShown(), false);
@@ -197,13 +206,14 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
     QVERIFY(worker != 0);
     QVERIFY(QTest::qWaitFor([worker] { return processState(worker) == QLatin1Char('R'); }, Waited));
     QCOMPARE(::kill(pid_t(worker), SIGSTOP), 0);
+    held.restart();
   }
   shown.pane->show();
   QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
   // Given up at its deadline of a second of the worker's processor time, or two seconds after the
   // worker stopped: on the clock, a generous bound for a busy machine.
   const qint64 bound = (stopped ? 4000 : 3000) * LayoutTrial::BuildSlowness;
-  QVERIFY2(elapsed.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+  QVERIFY2(held.elapsed() < bound, qPrintable(QStringLiteral("%1 ms").arg(held.elapsed())));
   QVERIFY(shown.showing->body().laidOutTooSlowly);
   QVERIFY(BoundMarks::plainText(*shown.document).contains(QStringLiteral("region 19")));
   // Ended (a worker stopped before it told that it took the body up is ended too, and the body
@@ -218,9 +228,8 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
 // waited for: the body goes to a new worker, which lays it out whole; a window that reads a body on
 // its own, blocking, waits no longer.
 void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
-  LayoutTrial::prepare();
-  QVERIFY(QTest::qWaitFor([] { return LayoutTrial::Testing::workerProcessId() != 0; }, Waited));
-  QTest::qWait(500);
+  readyWorker();
+  QVERIFY(LayoutTrial::Testing::workerProcessId() != 0);
   const int ended = LayoutTrial::Testing::endedWorkers();
   const qint64 worker = LayoutTrial::Testing::workerProcessId();
   QCOMPARE(::kill(pid_t(worker), SIGSTOP), 0);
