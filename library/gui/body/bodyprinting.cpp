@@ -164,33 +164,33 @@ BodyPrinting::BodyPrinting(const QTextDocument &document, QPagedPaintDevice &dev
   std::unique_ptr<QTextDocument> simplified =
       plain ? plainDocument(document) : boundPrintedBody(document, device).simplified;
   if (simplified) {
-    m_state->plain = true;
+    // The printing's own: its marks are taken out where they stand.
     BoundMarks::makePrintable(*simplified);
-    m_state->copy = std::move(simplified);
-  } else {
-    // The bounds' marks stay places to break the lines, and never reach the page as text.
-    m_state->copy = BoundMarks::printableCopy(document);
-    if (!m_state->copy) {
-      m_state->copy.reset(document.clone(const_cast<QTextDocument *>(&document)));
-      m_state->copy->setUndoRedoEnabled(false);
-    }
+    setUp(std::move(simplified), true);
+    return;
   }
-  setUp();
+  // The bounds' marks stay places to break the lines, and never reach the page as text.
+  std::unique_ptr<QTextDocument> copy = BoundMarks::printableCopy(document);
+  if (!copy) {
+    copy.reset(document.clone(const_cast<QTextDocument *>(&document)));
+    copy->setUndoRedoEnabled(false);
+  }
+  setUp(std::move(copy), false);
 }
 
 BodyPrinting::BodyPrinting(std::unique_ptr<QTextDocument> document, QPagedPaintDevice &device)
     : m_state(std::make_unique<State>(device)) {
   std::unique_ptr<QTextDocument> simplified = boundPrintedBody(*document, device).simplified;
-  m_state->plain = simplified != nullptr;
-  if (simplified)
-    document = std::move(simplified);
-  BoundMarks::makePrintable(*document);
-  m_state->copy = std::move(document);
-  setUp();
+  const bool plain = simplified != nullptr;
+  std::unique_ptr<QTextDocument> printed = plain ? std::move(simplified) : std::move(document);
+  BoundMarks::makePrintable(*printed);
+  setUp(std::move(printed), plain);
 }
 
-void BodyPrinting::setUp() {
+void BodyPrinting::setUp(std::unique_ptr<QTextDocument> printed, bool plain) {
   State &state = *m_state;
+  state.copy = std::move(printed);
+  state.plain = plain;
   QPagedPaintDevice &device = *state.device;
   QTextDocument &copy = *state.copy;
   // The page as the toolkit sets it up for a document not laid out in pages: a device without

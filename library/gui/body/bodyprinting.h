@@ -87,8 +87,9 @@ public:
   int mostPages() const override;
 
 private:
-  // Readies the document to print for its layout on the device's pages.
-  void setUp();
+  // Takes the document to print (the printing's own, without marks; plain: the plain form of the
+  // body), and readies it for its layout on the device's pages.
+  void setUp(std::unique_ptr<QTextDocument> printed, bool plain);
 
   struct State;
   std::unique_ptr<State> m_state;

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -47,16 +48,13 @@ public:
 
 private:
   QIcon &icon() const {
-    if (!m_read) {
+    if (!m_icon)
       m_icon = QIcon(m_path);
-      m_read = true;
-    }
-    return m_icon;
+    return *m_icon;
   }
 
   QString m_path;
-  mutable QIcon m_icon;
-  mutable bool m_read = false;
+  mutable std::optional<QIcon> m_icon;  // once read (null where the file holds no image)
 };
 
 // The icons made so far; a child of the application object, so they go before it does.
