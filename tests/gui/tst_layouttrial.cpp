@@ -18,12 +18,14 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/types.h>
@@ -86,6 +88,21 @@ QStringList processLimit(qint64 pid, const QString &name) {
   return {};
 }
 
+// Calls a function with each event an object is sent, before the object takes it.
+class EventSpy : public QObject {
+public:
+  EventSpy(QObject *watched, std::function<void(QEvent *)> seen) : m_seen(std::move(seen)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject *, QEvent *event) override {
+    m_seen(event);
+    return false;
+  }
+
+private:
+  std::function<void(QEvent *)> m_seen;
+};
+
 // A pane showing a body, and the showing, waited for until shown (or ten seconds).
 struct Shown {
   std::unique_ptr<QTextEdit> pane = std::make_unique<QTextEdit>();
@@ -116,6 +133,7 @@ private slots:
   void windowIsNeverHeldByItsWorker();
   void workerStoppedBeforeItTakesABodyUpIsReplaced();
   void ordinaryBodyIsShownWhole();
+  void firstScreenIsLaidOutBeforeTheRest();
   void bodyReadOnItsOwnIsReadByTheWorkerFirst();
   void picturesAreTriedWhereTheWindowFindsThem();
   void workerEndsWithItsProgram();
@@ -264,6 +282,34 @@ void TestLayoutTrial::ordinaryBodyIsShownWhole() {
   shown.pane->resize(100, 480);
   QTest::qWait(100);
   QVERIFY(shown.document->textWidth() >= 200);
+}
+
+// The pane lays out what it shows first and no more before it paints it, as the toolkit paints its
+// first screen of a long text: the rest follows in steps. (A list past the budget of its items, so
+// that its plain form is laid out in steps whatever the worker has done meanwhile.)
+void TestLayoutTrial::firstScreenIsLaidOutBeforeTheRest() {
+  BodyShowing::setMoment(0);
+  QString list;
+  for (int i = 0; i <= BodyBounds::MaximumListItems; ++i)
+    list += QStringLiteral("<li>The quarterly figures show a steady rise in revenue across region %1.</li>").arg(i);
+  Shown shown(QStringLiteral("<ul>%1</ul>").arg(list));
+  // The height laid out when the pane first paints the body.
+  double laidOut = -1;
+  EventSpy painted(shown.pane->viewport(), [&shown, &laidOut](QEvent *event) {
+    if (event->type() != QEvent::Paint || !shown.showing->paneLaysOut() || laidOut >= 0)
+      return;
+    laidOut = 0;
+    for (QTextBlock block = shown.document->begin(); block.isValid() && block.layout()->lineCount() > 0;
+         block = block.next())
+      laidOut = shown.document->documentLayout()->blockBoundingRect(block).bottom();
+  });
+  shown.pane->show();
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
+  QVERIFY(shown.showing->body().plain);
+  // The toolkit lays a text out in pieces of some thousands of characters.
+  const double whole = shown.document->documentLayout()->documentSize().height();
+  QVERIFY2(laidOut >= shown.pane->viewport()->height() && laidOut < whole / 10,
+           qPrintable(QStringLiteral("%1 of %2 px").arg(laidOut).arg(whole)));
 }
 
 // A body the program reads only to write it out again (each earlier message of a chain page, read

@@ -28,6 +28,10 @@ using Stage = LayoutTrial::Trial::Stage;
 
 // The processor time one step of the pane's layout takes at most, as far as blocks allow.
 constexpr std::chrono::milliseconds PaneStep(20);
+// The longest pause after the pane has laid out its first screen, so that it is painted before the
+// rest is laid out: the layout goes on as soon as the pane has painted, or after the pause where it
+// does not paint meanwhile (a window not on the screen).
+constexpr std::chrono::milliseconds FirstScreenPause(100);
 // How much narrower than the width the worker laid a body out at a pane may lay it out before the
 // worker has laid it out at the narrowest width: a scroll bar's width, a window made a little
 // narrower.
@@ -392,12 +396,20 @@ void BodyShowing::step() {
   const bool whole = !m_gated || (m_trial && m_trial->stage() == Stage::LaidOut);
   const int limit = whole ? std::numeric_limits<int>::max() : m_trial->laidOutTo();
   const auto deadline = std::chrono::steady_clock::now() + PaneStep;
+  // The first step lays out what the pane shows first, and no more.
+  const bool firstScreen = !m_firstScreenLaidOut;
+  m_firstScreenLaidOut = true;
+  const double shownBottom = m_pane->verticalScrollBar()->value() + m_pane->viewport()->height();
+  if (m_stepper.interval() != 0)
+    m_stepper.setInterval(0);
   QRectF last;
   while (m_next.isValid() && m_next.position() + m_next.length() <= limit &&
          std::chrono::steady_clock::now() < deadline) {
     // Asking for a block's place lays the document out up to its end.
     last = m_layout->blockBoundingRect(m_next);
     m_next = m_next.next();
+    if (firstScreen && last.bottom() >= shownBottom)
+      break;
   }
   // The pane's scroll bars follow what is laid out so far.
   if (last.isValid())
@@ -409,6 +421,10 @@ void BodyShowing::step() {
   // Beyond the worker: the next of its answers goes on.
   if (m_next.position() + m_next.length() > limit)
     m_stepper.stop();
+  else if (firstScreen) {
+    m_stepper.start(FirstScreenPause);
+    m_pane->viewport()->update();
+  }
 }
 
 void BodyShowing::finish() {
@@ -456,6 +472,9 @@ bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
     return false;
   if (m_state == State::Stepping && m_pane->document() == m_document && isInput(event))
     return true;
+  // The first screen painted: the layout goes on once the paint is done.
+  if (event->type() == QEvent::Paint && m_state == State::Stepping && m_stepper.isActive() && m_stepper.interval() != 0)
+    m_stepper.start(0);
   // A width the body was not tried at is held back: the pane keeps the width it laid it out at.
   if (event->type() == QEvent::Resize && watched != m_pane.data() && m_pane->document() == m_document &&
       (m_state == State::Stepping || m_state == State::LaidOut)) {

@@ -142,10 +142,10 @@ private:
   std::unique_ptr<LayoutTrial::Trial> m_trial;
   bool m_gated = false;  // the pane's layout goes only as far as the worker's
   QPointer<QAbstractTextDocumentLayout> m_layout;
-  QTextBlock m_next;  // the next block the pane lays out
-  int m_stepWidth = -1;
-  double m_laidOutWidth = 0;  // the width the pane first laid the body out at
-  bool m_heldResize = false;  // a width held back since
+  QTextBlock m_next;                  // the next block the pane lays out
+  bool m_firstScreenLaidOut = false;  // the pane's first step taken
+  double m_laidOutWidth = 0;          // the width the pane first laid the body out at
+  bool m_heldResize = false;          // a width held back since
   LayoutTrial::Trial::Narrowest m_narrowest = LayoutTrial::Trial::Narrowest::Pending;
   bool m_laidOutTold = false;
   QTimer m_stepper;
