@@ -24,7 +24,8 @@ class QTextEdit;
 // laid out what the pane shows first. Then the pane lays the body out in steps through the event
 // loop, each as far as the worker has laid out in time and no further (the toolkit's own steps,
 // and the keys and clicks that would ask for more, are held meanwhile), and paints its first
-// screen as the toolkit does. Past a budget, or where the worker does not end a step in its time,
+// screen as the toolkit does: the first step lays out what the pane shows, and the next waits until
+// it is painted. Past a budget, or where the worker does not end a step in its time,
 // the plain form of the body's text is shown instead, itself laid out in steps; with no worker the
 // counts alone hold the body. Until the worker has laid the body out at the narrowest width, the
 // pane lays it out again only at widths near the one it was tried at, keeping that one otherwise;
