@@ -127,7 +127,7 @@ constexpr double PlainFactor = 2;
 constexpr double TargetMebibytes = 256;
 constexpr int ChildSeconds = 180;
 // The runs of each ordinary body opened with the trial and without it (the median is shown).
-constexpr int OrdinaryRuns = 5;
+constexpr int OrdinaryRuns = 7;
 
 struct Body {
   std::string html;
@@ -1244,21 +1244,22 @@ int main(int argc, char *argv[]) {
   for (int ordinary = 0; ordinary < int(std::size(ordinaryCases)); ++ordinary) {
     if (!only.match(QString::fromUtf8(ordinaryCases[ordinary].name)).hasMatch())
       continue;
-    // Each figure the median of runs taken in turns, with the trial and without it, so that what
-    // the machine does meanwhile weighs on both alike.
+    // Each figure the median of runs taken in turns, the toolkit's and each window's with the trial
+    // and without it, so that what the machine does meanwhile weighs on all alike.
     std::vector<Measure> toolkitRuns;
-    for (int run = 0; run < OrdinaryRuns; ++run)
+    std::vector<Measure> triedRuns[3];
+    std::vector<Measure> beforeRuns[3];
+    for (int run = 0; run < OrdinaryRuns; ++run) {
       toolkitRuns.push_back(measure(program, pictures.path(), -ordinary - 1, 0, Run::Toolkit));
+      for (int window = 0; window < 3; ++window) {
+        triedRuns[window].push_back(measure(program, pictures.path(), -ordinary - 1, window, Run::Window));
+        beforeRuns[window].push_back(measure(program, pictures.path(), -ordinary - 1, window, Run::Window, false));
+      }
+    }
     const Measure toolkit = medianOf(toolkitRuns);
     for (int window = 0; window < 3; ++window) {
-      std::vector<Measure> triedRuns;
-      std::vector<Measure> beforeRuns;
-      for (int run = 0; run < OrdinaryRuns; ++run) {
-        triedRuns.push_back(measure(program, pictures.path(), -ordinary - 1, window, Run::Window));
-        beforeRuns.push_back(measure(program, pictures.path(), -ordinary - 1, window, Run::Window, false));
-      }
-      const Measure tried = medianOf(triedRuns);
-      const Measure before = medianOf(beforeRuns);
+      const Measure tried = medianOf(triedRuns[window]);
+      const Measure before = medianOf(beforeRuns[window]);
       // As fast as before: within a tenth, or 20 ms, of the wall clock's time; the first screen
       // within twice the toolkit's first paint, or 20 ms more.
       const bool rowMet = tried.finished && before.finished && toolkit.finished && tried.shown &&

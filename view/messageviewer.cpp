@@ -85,16 +85,21 @@ std::string escaped(const QString &text) { return isolatedText(boundedHeaderText
 // applies to the whole page (the background of a body, a table standing for the page's frame, the
 // title) is left out. So nothing one message writes can hide or restyle the others, nor their
 // header lines.
-QString closedBodyHtml(const std::string &body) {
+struct ClosedBody {
+  QString html;
+  bool plain = false;  // the body's plain form
+};
+
+ClosedBody closedBody(const std::string &body) {
   if (body.empty())
-    return QString();
+    return {};
   // Written out again, never shown: its pictures are read where the page is shown.
   TextDocument document(nullptr, TextDocument::Pictures::Unread);
   const BoundedBody bounded = boundPart(decodeHtmlText(body), document);
   // A plain form holds its text alone and leaves nothing open; read again it would make its joined
   // lines paragraphs.
   if (bounded.plain)
-    return bounded.html;
+    return {bounded.html, true};
   // Written out without the bounds' marks: the page is bounded again as a whole, which marks it
   // anew.
   const std::unique_ptr<QTextDocument> unmarked = BoundMarks::unmarkedCopy(document);
@@ -106,8 +111,10 @@ QString closedBodyHtml(const std::string &body) {
   closed.rootFrame()->setFrameFormat(page);
   closed.setMetaInformation(QTextDocument::DocumentTitle, QString());
   const QString html = closed.toHtml(QByteArrayLiteral("utf-8"));
-  return bounded.simplified ? simplifiedPartMark() + html : html;
+  return {bounded.simplified ? simplifiedPartMark() + html : html};
 }
+
+QString closedBodyHtml(const std::string &body) { return closedBody(body).html; }
 
 // The header lines of a message that follows the body of another on a page, in a frame of its own
 // as wide as the page: the layout places such a frame below whatever the body before it places to
@@ -251,14 +258,21 @@ void MessageViewer::showAlone(const QString &header, const vorn::Message &messag
   BodyShowing *showing =
       BodyShowing::show(*m_reader, *document, lines + decodeHtmlText(message.message_body()), options);
   QObject::connect(showing, &BodyShowing::refused, m_reader,
-                   [this, message, header] { showPage(composedPage(message, header, {}).messageHtml); });
+                   [this, message, header] { showAsChainOfOne(header, message); });
   showing->onShown(m_reader, [this, document](const BoundedBody &body) {
     // What the toolkit applies to the whole page, but its frame, is the body's own.
     document->setMetaInformation(QTextDocument::DocumentTitle, QString());
     m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);
   });
   if (showing->isRefused())
-    showPage(composedPage(message, header, {}).messageHtml);
+    showAsChainOfOne(header, message);
+}
+
+void MessageViewer::showAsChainOfOne(const QString &header, const vorn::Message &message) {
+  // The page composedPage makes of the message alone; where its body is its plain form, the page
+  // is that form below the header lines, shown as a plain form is (neither bounded again nor tried).
+  const ClosedBody body = closedBody(message.message_body());
+  showPage(header + body.html, body.plain);
 }
 
 QFont MessageViewer::readerFont() {
@@ -271,7 +285,7 @@ QFont MessageViewer::readerFont() {
 
 void MessageViewer::showRenderedPage(const std::string &html) { showPage(QString::fromStdString(html)); }
 
-void MessageViewer::showPage(const QString &html) {
+void MessageViewer::showPage(const QString &html, bool plainForm) {
   // Read into a document of its own that the reader then shows, once the layout worker has read
   // it, so that the page is read, and its pictures decoded, once. Each body is drawn in its own
   // place on it, below its header lines and above the next message's.
@@ -279,6 +293,7 @@ void MessageViewer::showPage(const QString &html) {
   document->setDefaultFont(readerFont());
   BodyShowing::Options options;
   options.page = true;
+  options.plainForm = plainForm;
   BodyShowing *showing = BodyShowing::show(*m_reader, *document, html, options);
   showing->onShown(m_reader, [this](const BoundedBody &body) {
     m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);

@@ -84,8 +84,9 @@ protected:
   void showRenderedPage(const std::string &html);
   // Shows a page in the reader, bounded as every body is, and whether it is simplified: read into
   // a document of its own (TextDocument) that the reader then shows in the place of the one it
-  // showed (which it deletes when it made or was given it as its own child).
-  void showPage(const QString &html);
+  // showed (which it deletes when it made or was given it as its own child). plainForm: the page is
+  // header lines and a body's plain form, shown as a plain form is.
+  void showPage(const QString &html, bool plainForm = false);
 
   TextReader *m_reader;
   SimplifiedBodyNotice *m_simplifiedNotice;
@@ -106,6 +107,8 @@ private:
   // and closed on its own first); where what the body holds reaches the header lines or the page's
   // frame, or the page passes a budget, the page of the message as a chain of one instead.
   void showAlone(const QString &header, const vorn::Message &message);
+  // The page of the message as a chain of one.
+  void showAsChainOfOne(const QString &header, const vorn::Message &message);
 };
 
 // The viewer with a label and four filter boxes, unticked at start, that keep out of the reader

@@ -1505,14 +1505,18 @@ void TestBoundedBody::eachGuardHoldsItsBudgets_data() {
 }
 
 // Each guard holds each budget it counts on its own, whatever the other does: the markup pass
-// alone shows a body past one in its plain form, and the walk alone of what the toolkit read
-// finds it past the budgets; a body at the budget passes either.
+// alone shows a body past one in its plain form (or tells it is past one), and the walk alone of
+// what the toolkit read finds it past the budgets; a body at the budget passes either.
 void TestBoundedBody::eachGuardHoldsItsBudgets() {
   QFETCH(int, guard);
   QFETCH(QString, html);
   QFETCH(bool, within);
   if (Guard(guard) == Guard::Markup) {
     QCOMPARE(boundMarkup(html).plain, !within);
+    // Told without the plain form, for a caller that refuses such a body: the same verdict.
+    const BoundedBody told = boundMarkup(html, false);
+    QCOMPARE(told.plain, !within);
+    QVERIFY(within || told.html.isEmpty());
     return;
   }
   TextDocument document;

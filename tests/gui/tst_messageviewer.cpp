@@ -6,6 +6,7 @@
 #include "tests/testsupport/directserver.h"
 #include "tests/testsupport/guitestsupport.h"
 #include "view/messageviewer.h"
+#include "gui/body/bodybounds.h"
 #include "gui/body/boundedbody.h"
 #include "gui/body/boundmarks.h"
 #include "gui/lib/helpers.h"
@@ -739,11 +740,23 @@ void TestMessageViewer::bodyIsDrawnInItsPlace() {
   QCOMPARE(linesOf(*page), linesOf(read));
 }
 
-void TestMessageViewer::messageAloneKeepsItsHeader_data() { chainPartsAreClosed_data(); }
+void TestMessageViewer::messageAloneKeepsItsHeader_data() {
+  chainPartsAreClosed_data();
+  // Shown in their plain form below the header lines, as the page of a chain of one.
+  QByteArray items = "<ul>";
+  for (int item = 0; item <= BodyBounds::MaximumListItems; ++item)
+    items += "<li>Newest " + QByteArray::number(item) + "</li>";
+  QTest::newRow("past a budget of its markup") << items + "</ul>";
+  QByteArray margins = "<style>*{margin:1000px}</style>";
+  for (int paragraph = 0; paragraph < 400; ++paragraph)
+    margins += "<p>Newest " + QByteArray::number(paragraph) + "</p>";
+  QTest::newRow("past a budget of what the toolkit read") << margins;
+}
 
 // A message without a chain is read at once with its header lines: whatever its body leaves open
 // or styles, the header lines show exactly as beside a plain body, on the page's own frame, and
-// the page holds the text the page of its body read and closed on its own holds.
+// the page holds the text the page of its body read and closed on its own holds (a body past a
+// budget in its plain form).
 void TestMessageViewer::messageAloneKeepsItsHeader() {
   QFETCH(QByteArray, newest);
   m_chain.clear();

@@ -152,8 +152,17 @@ void BodyShowing::stop() {
 }
 
 void BodyShowing::start(const QString &html) {
+  if (m_options.plainForm) {
+    BoundedBody plain;
+    plain.html = html;
+    plain.plain = true;
+    plain.simplified = true;
+    showPlain(plain, m_options.page);
+    return;
+  }
   m_original = html;
-  m_marked = boundMarkup(html);
+  // A caller that refuses a body past a budget has no use for its plain form.
+  m_marked = boundMarkup(html, !m_options.refusePlain);
   if (m_marked.plain) {
     showPlainOrRefuse(m_marked);
     return;
@@ -198,7 +207,7 @@ void BodyShowing::readWithoutWorker() {
   if (m_options.keep && !m_options.keep(*m_document))
     refuse();
   else if (!ParsedBody::withinBudgets(ParsedBody::measure(*m_document, BodyBounds::WalkWidth)))
-    showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
+    showReadPlainOrRefuse();
   else
     showHeld(placed());
 }
@@ -243,7 +252,7 @@ void BodyShowing::advance() {
       return;
     if (!m_trial->withinBudgets()) {
       m_trial.release()->deleteLater();
-      showPlainOrRefuse(plainBody(BoundMarks::plainText(*m_document)));
+      showReadPlainOrRefuse();
       return;
     }
     showHeld(placed());
@@ -328,7 +337,14 @@ void BodyShowing::showPlainOrRefuse(const BoundedBody &plain) {
     showPlain(plain);
 }
 
-void BodyShowing::showPlain(BoundedBody plain) {
+void BodyShowing::showReadPlainOrRefuse() {
+  if (m_options.refusePlain)
+    refuse();
+  else
+    showPlain(plainBody(BoundMarks::plainText(*m_document)));
+}
+
+void BodyShowing::showPlain(BoundedBody plain, bool headerLines) {
   m_stepper.stop();
   m_gated = false;
   if (m_layout != nullptr)
@@ -337,7 +353,9 @@ void BodyShowing::showPlain(BoundedBody plain) {
   // Read held, so that no layout starts on it before the pane has its size.
   m_document->setDocumentLayout(new HeldLayout(m_document));
   read(plain.html);
-  noteRead(plain.html);
+  // Header lines are drawn as on any page (a plain form holds nothing else to keep in place).
+  if (!(headerLines && ParsedBody::keepInPlace(*m_document)))
+    noteRead(plain.html);
   hold(plain);
 }
 

@@ -47,6 +47,10 @@ public:
     // A body past a budget of the whole body is refused (refused()) rather than shown in its plain
     // form: the caller shows it another way.
     bool refusePlain = false;
+    // The HTML is a plain form the program wrote (plainBody), with no more than lines of its own
+    // written as escaped text around it: its cost bounded by its text, it is shown as a plain form
+    // is, without the markup pass or the worker.
+    bool plainForm = false;
   };
 
   // Shows html in the pane, read into document (new, not laid out; the caller's), which the pane
@@ -117,10 +121,13 @@ private:
   // The body as read and walked within its budgets, its page's places bounded (told simplified
   // where that changed anything).
   BoundedBody placed();
-  // The plain form of the body instead (the worker gave up, or a budget was passed).
-  void showPlain(BoundedBody plain);
+  // The plain form of the body instead (the worker gave up, or a budget was passed); with
+  // headerLines, a plain form below header lines the program wrote (Options::plainForm).
+  void showPlain(BoundedBody plain, bool headerLines = false);
   // The plain form of a body past a budget, unless the caller refuses such a body.
   void showPlainOrRefuse(const BoundedBody &plain);
+  // The plain form of the body read, unless the caller refuses such a body.
+  void showReadPlainOrRefuse();
   void refuse();
   // Whether the pane may lay the document out now: it has its size and the worker has laid out what
   // it shows first.

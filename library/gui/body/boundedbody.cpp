@@ -16,13 +16,19 @@ namespace {
 using namespace BodyMarkup;
 
 // The markup pass alone. The style sheets are read first, when the body may hold one.
-BoundedBody bound(const QString &html) {
+BoundedBody bound(const QString &html, bool plainForm = true) {
   QHash<QString, TextSpace> sheetSpaces;
   const StyleFacts sheets = maySheet(html) ? BodyPass::readSheets(html, sheetSpaces) : StyleFacts();
   BodyPass pass(html, sheets, sheetSpaces);
   const BoundedBody body = pass.run();
   if (!pass.passedBudget())
     return body;
+  if (!plainForm) {
+    BoundedBody passed;
+    passed.plain = true;
+    passed.simplified = true;
+    return passed;
+  }
   return plainBody(BodyPass::readText(html, sheetSpaces));
 }
 
@@ -90,7 +96,7 @@ std::optional<BoundedBody> boundPage(const QString &html, QTextDocument &documen
 
 BoundedBody boundPage(const QString &html, QTextDocument &document) { return *boundPage(html, document, {}); }
 
-BoundedBody boundMarkup(const QString &html) { return bound(html); }
+BoundedBody boundMarkup(const QString &html, bool plainForm) { return bound(html, plainForm); }
 
 BoundedBody plainMarkupBody(const QString &html) {
   QHash<QString, TextSpace> sheetSpaces;

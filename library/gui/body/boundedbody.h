@@ -65,8 +65,9 @@ BoundedBody plainMarkupBody(const QString &html);
 QString boundedBodyHtml(const QString &html);
 
 // The markup pass of boundBody alone (the body is not read by the toolkit nor walked): the bounds
-// of each element, and the plain form where the markup passes a budget of the whole body.
-BoundedBody boundMarkup(const QString &html);
+// of each element, and the plain form where the markup passes a budget of the whole body (without
+// plainForm, only that it passed one: plain, and no HTML).
+BoundedBody boundMarkup(const QString &html, bool plainForm = true);
 
 // A name or subject as a message's header block shows it: cut to MaximumHeaderLength characters
 // with an ellipsis after it when longer, otherwise unchanged.
