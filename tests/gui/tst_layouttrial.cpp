@@ -310,6 +310,12 @@ void TestLayoutTrial::firstScreenIsLaidOutBeforeTheRest() {
   const double whole = shown.document->documentLayout()->documentSize().height();
   QVERIFY2(laidOut >= shown.pane->viewport()->height() && laidOut < whole / 10,
            qPrintable(QStringLiteral("%1 of %2 px").arg(laidOut).arg(whole)));
+
+  // A pane that does not paint (its window not on the screen) has the rest laid out all the same.
+  Shown unpainted(QStringLiteral("<ul>%1</ul>").arg(list));
+  unpainted.pane->setUpdatesEnabled(false);
+  unpainted.pane->show();
+  QVERIFY(QTest::qWaitFor([&unpainted] { return unpainted.showing->isLaidOut(); }, Waited));
 }
 
 // A body the program reads only to write it out again (each earlier message of a chain page, read
