@@ -697,6 +697,13 @@ void TestMessageViewer::bodyIsDrawnInItsPlace_data() {
     // A message without a chain is read with its header lines in one go.
     QTest::addRow("%s, alone", body.name) << body.html << body.boundedAlone.value_or(body.bounded) << 0 << true;
   }
+  // The same copy in a body past a budget, shown in its plain form.
+  QByteArray items;
+  for (int item = 0; item <= BodyBounds::MaximumListItems; ++item)
+    items += "<li>item</li>";
+  const QByteArray pastBudget = bodies.back().html + "<ul>" + items + "</ul>";
+  QTest::newRow("a copy of the header lines in a body past a budget, the newest") << pastBudget << true << 1 << true;
+  QTest::newRow("a copy of the header lines in a body past a budget, the earlier") << pastBudget << true << 1 << false;
 }
 
 // A body, whatever values it holds, is drawn in its own place on the page of a chain: nothing of it
