@@ -78,6 +78,12 @@ std::string positional(const std::string &templateText, const Args &...args) {
 // header lines around it (they are lines of one paragraph).
 std::string escaped(const QString &text) { return isolatedText(boundedHeaderText(text)).toHtmlEscaped().toStdString(); }
 
+// A body closed as a part of a page, and whether that is its plain form.
+struct ClosedBody {
+  QString html;
+  bool plain = false;  // the body's plain form
+};
+
 // A body as one part of a page of several messages: read by the toolkit on its own (decoded by
 // the charset it names, and bounded) and written out again. Whatever it leaves open (a comment, a
 // style sheet, a title or head, a table, a link, a quoted value, a tag) ends with it; its style
@@ -85,11 +91,6 @@ std::string escaped(const QString &text) { return isolatedText(boundedHeaderText
 // applies to the whole page (the background of a body, a table standing for the page's frame, the
 // title) is left out. So nothing one message writes can hide or restyle the others, nor their
 // header lines.
-struct ClosedBody {
-  QString html;
-  bool plain = false;  // the body's plain form
-};
-
 ClosedBody closedBody(const std::string &body) {
   if (body.empty())
     return {};

@@ -157,7 +157,7 @@ void BodyShowing::start(const QString &html) {
     plain.html = html;
     plain.plain = true;
     plain.simplified = true;
-    showPlain(plain, m_options.page);
+    showPlain(plain);
     return;
   }
   m_original = html;
@@ -344,7 +344,7 @@ void BodyShowing::showReadPlainOrRefuse() {
     showPlain(plainBody(BoundMarks::plainText(*m_document)));
 }
 
-void BodyShowing::showPlain(BoundedBody plain, bool headerLines) {
+void BodyShowing::showPlain(BoundedBody plain) {
   m_stepper.stop();
   m_gated = false;
   if (m_layout != nullptr)
@@ -353,7 +353,9 @@ void BodyShowing::showPlain(BoundedBody plain, bool headerLines) {
   // Read held, so that no layout starts on it before the pane has its size.
   m_document->setDocumentLayout(new HeldLayout(m_document));
   read(plain.html);
-  // Header lines are drawn as on any page (a plain form holds nothing else to keep in place).
+  // The header lines around a plain form the program wrote are drawn as on any page (the form
+  // holds nothing else to keep in place).
+  const bool headerLines = m_options.plainForm && m_options.page;
   if (!(headerLines && ParsedBody::keepInPlace(*m_document)))
     noteRead(plain.html);
   hold(plain);

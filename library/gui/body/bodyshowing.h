@@ -121,9 +121,9 @@ private:
   // The body as read and walked within its budgets, its page's places bounded (told simplified
   // where that changed anything).
   BoundedBody placed();
-  // The plain form of the body instead (the worker gave up, or a budget was passed); with
-  // headerLines, a plain form below header lines the program wrote (Options::plainForm).
-  void showPlain(BoundedBody plain, bool headerLines = false);
+  // The plain form of the body instead (the worker gave up, or a budget was passed), or the plain
+  // form the program wrote (Options::plainForm).
+  void showPlain(BoundedBody plain);
   // The plain form of a body past a budget, unless the caller refuses such a body.
   void showPlainOrRefuse(const BoundedBody &plain);
   // The plain form of the body read, unless the caller refuses such a body.
