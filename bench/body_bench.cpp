@@ -979,6 +979,8 @@ int child(int caseIndex, Window window, Run mode) {
   });
   const QString expected = QString(body.text).remove(QRegularExpression(QStringLiteral("\\s")));
 
+  // The worker's time from the window's making on: it reads the body while the window is made.
+  const WorkerTime workerStart = workerTime();
   const auto start = Clock::now();
   const double processorStart = processorMilliseconds();
   std::unique_ptr<QWidget> shownWindow;
@@ -1004,7 +1006,6 @@ int child(int caseIndex, Window window, Run mode) {
   }
   }
   const QTextDocument *document = pane->document();
-  const WorkerTime workerStart = workerTime();
   shownWindow->show();
   QCoreApplication::processEvents();
   // The whole window painted once the pane lays the body out, the body's first page with it (its

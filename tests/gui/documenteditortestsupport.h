@@ -66,10 +66,12 @@ struct Sent {
   std::string request;
 };
 
-// The window with its protected controls in reach.
+// The window with its protected controls in reach, its body read as its first paint shows it.
 class EditorWindow : public DocumentEditorView {
 public:
-  using DocumentEditorView::DocumentEditorView;
+  explicit EditorWindow(const Document &document, QWidget *parent = nullptr) : DocumentEditorView(document, parent) {
+    settleBodies(*this);
+  }
 
   DocumentEditor *editorWidget() const { return editor; }
   QAction *save() const { return m_saveAction; }

@@ -213,6 +213,7 @@ void MessageEditorTest::cleanup() {
 
 MessageEditorView *MessageEditorTest::open(const vorn::Message &message) {
   auto *window = new MessageEditorView(message);
+  settleBodies(*window);
   m_windows << window;
   connect(window, &AbstractViewWindow::deliverRequest, this, &MessageEditorTest::deliver);
   return window;

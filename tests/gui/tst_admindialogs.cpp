@@ -322,6 +322,7 @@ void TestAdminDialogs::revisionTitle() {
     QTest::ignoreMessage(QtWarningMsg,
                          "DocumentRevisionDialog::DocumentRevisionDialog: not documentRevisionDateTimeUTC.isValid()");
   DocumentRevisionDialog dialog(QStringLiteral("Plan 50%"), revisionEnd, QStringLiteral("<p>Body</p>"));
+  settleBodies(dialog);
   QCOMPARE(dialog.windowTitle(), title);
   QCOMPARE(dialog.findChild<QTextEdit *>()->toPlainText(), QStringLiteral("Body"));
 }

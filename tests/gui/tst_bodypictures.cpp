@@ -276,9 +276,10 @@ void TestBodyPictures::picturesOfBodies() {
   }
   }
   QVERIFY(document != nullptr);
+  QWidget *shownWidget = window != nullptr ? window.get() : viewer->reader();
+  settleBodies(*shownWidget);
   QVERIFY2(document->toPlainText().contains(QStringLiteral("before")), qPrintable(document->toPlainText()));
   // Laid out and painted, as a user sees it.
-  QWidget *shownWidget = window != nullptr ? window.get() : viewer->reader();
   shownWidget->show();
   QVERIFY(QTest::qWaitForWindowExposed(shownWidget));
   QVERIFY(showsExpectedPicture(document, source, static_cast<Shown>(shown)));

@@ -13,6 +13,7 @@
 #include "gui/widgets/simplifiedbodynotice.h"
 #include "gui/widgets/textdocument.h"
 #include "longrunbodies.h"
+#include "tests/testsupport/guitestsupport.h"
 #include "tests/testsupport/watchdog.h"
 
 #include <QTemporaryDir>
@@ -2220,6 +2221,7 @@ void TestBoundedBody::revisionDialogShowsBoundedBody() {
                        repeated(QStringLiteral("<table><tr><td>deep"), 20) + QString(5000, QLatin1Char('w')) +
                        QStringLiteral("<img src=\"data:image/png;base64,x\">");
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  settleBodies(dialog);
   QTextDocument *document = dialog.findChild<QTextEdit *>()->document();
   const auto *table = qobject_cast<QTextTable *>(document->rootFrame()->childFrames().value(0));
   QVERIFY(table != nullptr);
@@ -2244,6 +2246,7 @@ void TestBoundedBody::revisionDialogTellsSimplified() {
   QFETCH(QString, body);
   QFETCH(bool, simplified);
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  settleBodies(dialog);
   const auto *notice = dialog.findChild<SimplifiedBodyNotice *>();
   QVERIFY(notice != nullptr);
   QCOMPARE(notice->isVisibleTo(&dialog), simplified);
@@ -2303,6 +2306,7 @@ void TestBoundedBody::bodiesSlowToLayOut() {
   // The revision dialog, a window of its own, shows such a body simplified.
   LayoutTrial::Testing::setSlowLayout(600000);
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), html);
+  settleBodies(dialog);
   LayoutTrial::Testing::setSlowLayout(0);
   QVERIFY(dialog.findChild<SimplifiedBodyNotice *>()->isVisibleTo(&dialog));
 }
@@ -2340,6 +2344,7 @@ void TestBoundedBody::noticeTellsPicturesLeftOut() {
   QCOMPARE(bounded.picturesLeftOut, picturesLeftOut);
   QCOMPARE(boundBody(bounded.html).picturesLeftOut, picturesLeftOut);
   DocumentRevisionDialog dialog(QStringLiteral("Plan"), QStringLiteral("2024-03-05 14:07:33.000000000000"), body);
+  settleBodies(dialog);
   const auto *notice = dialog.findChild<SimplifiedBodyNotice *>();
   QVERIFY(notice != nullptr);
   QCOMPARE(notice->isVisibleTo(&dialog), simplified);

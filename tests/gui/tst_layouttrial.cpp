@@ -112,6 +112,8 @@ struct Shown {
   explicit Shown(const QString &html) {
     pane->resize(640, 480);
     showing = BodyShowing::show(*pane, *document, html);
+    // Its moment, as when the pane is shown.
+    showing->settle();
   }
   bool waitShown() {
     return QTest::qWaitFor([this] { return showing->isShown(); }, Waited);
@@ -133,6 +135,7 @@ private slots:
   void windowIsNeverHeldByItsWorker();
   void workerStoppedBeforeItTakesABodyUpIsReplaced();
   void ordinaryBodyIsShownWhole();
+  void bodyIsReadWhileItsWindowIsMade();
   void firstScreenIsLaidOutBeforeTheRest();
   void bodyReadOnItsOwnIsReadByTheWorkerFirst();
   void picturesAreTriedWhereTheWindowFindsThem();
@@ -264,6 +267,24 @@ void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
   QVERIFY2(elapsed.elapsed() < 4000 * LayoutTrial::BuildSlowness,
            qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
   QVERIFY(LayoutTrial::Testing::workerProcessId() != worker);
+}
+
+// A showing started while its window is made waits for the worker only when the window is shown,
+// before its first paint: the window goes on being made while the worker reads. A showing in a pane
+// shown already waits at once.
+void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
+  const QString html = ordinaryBody(20);
+  QTextEdit pane;
+  pane.resize(640, 480);
+  BodyShowing *showing = BodyShowing::show(pane, *new TextDocument(&pane), html);
+  QVERIFY(!showing->isShown());
+  // No event handled since: shown in the pane's own show.
+  pane.show();
+  QVERIFY(showing->isShown());
+  QVERIFY(pane.toPlainText().contains(QStringLiteral("across region 19.")));
+
+  BodyShowing *next = BodyShowing::show(pane, *new TextDocument(&pane), html);
+  QVERIFY(next->isShown());
 }
 
 // An ordinary body is shown whole, laid out by the pane as far as the worker laid it out; the pane

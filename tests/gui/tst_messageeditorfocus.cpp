@@ -150,6 +150,8 @@ void TestMessageEditorFocus::commandsGoToTheFocusedPane() {
       box->setChecked(true);
   }
   QTextEdit *focused = readerFocused ? static_cast<QTextEdit *>(reader) : static_cast<QTextEdit *>(editor);
+  // The parent came after the window was made.
+  settleBodies(*window);
   const QString focusedText = focused->toPlainText();
   QVERIFY(focusedText.contains(readerFocused ? QStringLiteral("Parent body") : QStringLiteral("My own words")));
 

@@ -325,6 +325,7 @@ MessageReaderView *TestMessageReaderView::newWindow(const vorn::Message &message
             if (m_bus)
               m_bus(window, sent);
           });
+  settleBodies(*window);
   return window;
 }
 
@@ -1017,6 +1018,7 @@ void TestMessageReaderView::filtersGateActionsAndText() {
   const int chainSelects = countRequests(common::SelectMessageChain);
 
   boxes[box]->setChecked(true);
+  settleBodies(*window);
   actions.sort();
   QCOMPARE(enabledActions(window, GatedActions), actions);
   QCOMPARE(window->reader()->textInteractionFlags(),
@@ -1027,6 +1029,7 @@ void TestMessageReaderView::filtersGateActionsAndText() {
   QVERIFY(!window->reader()->toPlainText().contains(QStringLiteral("Earlier body")));
 
   boxes[box]->setChecked(false);
+  settleBodies(*window);
   QVERIFY(enabledActions(window, GatedActions).isEmpty());
   QCOMPARE(window->reader()->textInteractionFlags(), Qt::NoTextInteraction);
   QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Earlier body")));
@@ -1045,6 +1048,7 @@ void TestMessageReaderView::chainCacheIsShownOnce() {
   QCOMPARE(window->message().message_id(), MessageId);
 
   window->printedCheckBox()->setChecked(true);
+  settleBodies(*window);
   QCOMPARE(countRequests(common::SelectMessageChain), 1);
   QVERIFY(!window->reader()->toPlainText().contains(QStringLiteral("Cached page")));
   QVERIFY(window->reader()->toPlainText().contains(QStringLiteral("Own body")));
@@ -1188,6 +1192,7 @@ void TestMessageReaderView::auditRequests() {
 void TestMessageReaderView::copyReportsTheSelection() {
   MessageReaderView *window = newWindow(shownMessage(ViewAndUse));
   window->copiedCheckBox()->setChecked(true);
+  settleBodies(*window);
   actionNamed(window, QStringLiteral("SelectAll"))->trigger();
   const QString selected = window->reader()->textCursor().selectedText();
   QVERIFY(selected.contains(QStringLiteral("Own body")));

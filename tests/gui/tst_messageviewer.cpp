@@ -29,6 +29,7 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QElapsedTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -113,6 +114,8 @@ private slots:
   void bodyIsDrawnInItsPlace();
   void messageAloneKeepsItsHeader_data();
   void messageAloneKeepsItsHeader();
+  void pageRefusedInAShownReader_data();
+  void pageRefusedInAShownReader();
 
 private:
   std::unique_ptr<TemporaryHome> m_home;
@@ -132,8 +135,10 @@ struct ShownBeside {
 
   ShownBeside(vorn::Message message, const QByteArray &body) {
     plain.showMessage(message, false, false, false, false);
+    settleBodies(*plain.reader());
     message.set_message_body(body.toStdString());
     viewer.showMessage(message, false, false, false, false);
+    settleBodies(*viewer.reader());
   }
   QTextDocument *expected() const { return plain.reader()->document(); }
   QTextDocument *page() const { return viewer.reader()->document(); }
@@ -305,6 +310,7 @@ void TestMessageViewer::longNamesAndSubjectsAreCut() {
   QVERIFY(block.size() < 5 * BodyBounds::MaximumHeaderLength + 200);
 
   viewer.showMessage(m, false, false, false, false);
+  settleBodies(*viewer.reader());
   // The page breaks the long run where a line may end; the characters are all there.
   QVERIFY(viewer.reader()->toPlainText().remove(QChar(0x200b)).contains(cut));
 }
@@ -531,6 +537,7 @@ void TestMessageViewer::showMessageFillsTheReader() {
   MessageViewer viewer;
   viewer.reader()->setPlainText(QStringLiteral("old"));
   viewer.showMessage(message(30, 0x1, "Shown"), false, false, false, false);
+  settleBodies(*viewer.reader());
   QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Subject: ") + isolated(QStringLiteral("Shown"))));
   QVERIFY(!viewer.reader()->toPlainText().contains(QStringLiteral("old")));
   QCOMPARE(viewer.reader()->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -555,6 +562,7 @@ void TestMessageViewer::pagesShownInTurnKeepOneDocument() {
   MessageViewer viewer;
   for (std::uint32_t id = 40; id < 45; ++id)
     viewer.showMessage(message(id, 0x1, "Page"), false, false, false, false);
+  settleBodies(*viewer.reader());
   QCOMPARE(viewer.reader()->findChildren<QTextDocument *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
   QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Page")));
 }
@@ -576,6 +584,7 @@ void TestMessageViewer::pageSlowToLayOutIsShownPlain() {
   const int ended = LayoutTrial::Testing::endedWorkers();
   LayoutTrial::Testing::setSlowLayout(600000);
   viewer.showMessage(message(30, 0x1, "Own"), false, false, false, false);
+  settleBodies(*viewer.reader());
   LayoutTrial::Testing::setSlowLayout(0);
   QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
   QVERIFY(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
@@ -585,6 +594,7 @@ void TestMessageViewer::pageSlowToLayOutIsShownPlain() {
 
   m_chain.clear();
   viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);
+  settleBodies(*viewer.reader());
   QVERIFY(!viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
 }
 
@@ -612,6 +622,7 @@ void TestMessageViewer::simplifiedPageIsTold() {
   QCOMPARE(html.messageSimplified, simplified);
   QCOMPARE(html.chainSimplified, earlierPastBudget);
   viewer.showMessage(own, false, false, false, false);
+  settleBodies(*viewer.reader());
   QCOMPARE(viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), simplified);
   QCOMPARE(viewer.simplifiedNotice()->text(),
            QStringLiteral("This text is too large or too complex to show in full: it is shown simplified."));
@@ -619,11 +630,13 @@ void TestMessageViewer::simplifiedPageIsTold() {
 
   PageViewer opened;
   opened.showRenderedPage(html.messageHtml.toStdString());
+  settleBodies(*opened.reader());
   QCOMPARE(opened.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain), simplified);
   QCOMPARE(opened.reader()->toPlainText(), shown);
 
   m_chain.clear();
   viewer.showMessage(message(31, 0x1, "Next"), false, false, false, false);
+  settleBodies(*viewer.reader());
   QVERIFY(!viewer.simplifiedNotice()->isSimplified(SimplifiedBodyNotice::Chain));
 }
 
@@ -723,10 +736,12 @@ void TestMessageViewer::bodyIsDrawnInItsPlace() {
   m_chain = earlier > 0 ? std::vector<vorn::Message>{before} : std::vector<vorn::Message>{};
   MessageViewer plain;
   plain.showMessage(own, false, false, false, false);
+  settleBodies(*plain.reader());
   (newest ? own : before).set_message_body(body.toStdString());
   m_chain = earlier > 0 ? std::vector<vorn::Message>{before} : std::vector<vorn::Message>{};
   MessageViewer viewer;
   viewer.showMessage(own, false, false, false, false);
+  settleBodies(*viewer.reader());
 
   QVERIFY(bodyLaidOut(plain.reader()));
   QVERIFY(bodyLaidOut(viewer.reader()));
@@ -798,4 +813,35 @@ void TestMessageViewer::messageAloneKeepsItsHeader() {
 }
 
 QTEST_MAIN(TestMessageViewer)
+void TestMessageViewer::pageRefusedInAShownReader_data() {
+  QTest::addColumn<int>("moment");
+  QTest::newRow("in the moment the reader waits") << 300000;
+  QTest::newRow("after it, from the event loop") << 0;
+}
+
+// A reader shown already waits its moment for a page at once. A lone message's page refused there,
+// or once the moment is over, is shown as the page of a chain of one, whose body is bounded while
+// the worker's answer that refused the page is still being handed on: the worker's answers to it
+// are read then, and the worker is neither waited for past them nor ended.
+void TestMessageViewer::pageRefusedInAShownReader() {
+  QFETCH(int, moment);
+  MessageViewer viewer;
+  viewer.reader()->resize(640, 480);
+  viewer.reader()->show();
+  QVERIFY(QTest::qWaitForWindowExposed(viewer.reader()));
+  vorn::Message own = message(30, 0x1, "Own");
+  own.set_message_body("<body bgcolor=\"#000000\"><p>Newest</p></body>");
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  const int before = BodyShowing::moment();
+  QElapsedTimer clock;
+  clock.start();
+  BodyShowing::setMoment(moment);
+  viewer.showMessage(own, false, false, false, false);
+  BodyShowing::setMoment(before);
+  QTRY_VERIFY_WITH_TIMEOUT(viewer.reader()->toPlainText().contains(QStringLiteral("Newest")), 10000);
+  QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+  QVERIFY(viewer.reader()->toPlainText().contains(QStringLiteral("Subject: ") + isolated(QStringLiteral("Own"))));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended);
+}
+
 #include "tst_messageviewer.moc"

@@ -668,6 +668,7 @@ void TestRestoreDocumentWizard::revisionPreview() {
   QString body;
   Prompter::setNextDialog([&](QDialog &dialog) {
     title = dialog.windowTitle();
+    settleBodies(dialog);
     body = dialog.findChild<QTextEdit *>()->toPlainText();
     return int(QDialog::Rejected);
   });

@@ -567,9 +567,9 @@ void TestWindowLifetimes::windowWaitingForItsBodyCloses() {
   LayoutTrial::Testing::setSlowLayout(600000);
   QPointer<AbstractViewWindow> window = editorWindow();
   LayoutTrial::Testing::setSlowLayout(0);
-  BodyShowing::setMoment(300000);
   const int ended = LayoutTrial::Testing::endedWorkers();
   window->show();
+  BodyShowing::setMoment(300000);
   // Read and walked: the worker is laying the body out.
   QTRY_VERIFY_WITH_TIMEOUT(BodyShowing::of(*textOf(window))->isShown(), LayoutTrial::ShownMilliseconds);
   QVERIFY(!BodyShowing::of(*textOf(window))->isLaidOut());

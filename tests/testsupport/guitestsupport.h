@@ -75,8 +75,6 @@ void deleteTopLevelWindows(const QWidget *kept = nullptr) {
   }
 }
 
-// The texts of a list's items, of a tree's top-level items (first column), or of a combo
-// box's items, in order.
 // Shows the pane's window (the pane itself when it has none) and waits until the pane has laid out
 // the body it shows, as a user sees it: a pane lays a body out only once its window has its size
 // (BodyShowing). False when it has not within ten seconds.
@@ -95,6 +93,26 @@ inline bool bodyLaidOut(QTextEdit *pane) {
       10000);
 }
 
+// A window's bodies as its first paint shows them, without showing it: each showing waits its
+// moment for the worker now, as it does when its pane is shown, and so does a showing that takes
+// its place meanwhile (a page refused, shown another way).
+inline void settleBodies(QWidget &window) {
+  QList<QTextEdit *> panes = window.findChildren<QTextEdit *>();
+  if (auto *pane = qobject_cast<QTextEdit *>(&window))
+    panes.prepend(pane);
+  for (QTextEdit *pane : panes) {
+    QPointer<BodyShowing> settled;
+    while (BodyShowing *showing = BodyShowing::of(*pane)) {
+      if (showing == settled)
+        break;
+      settled = showing;
+      showing->settle();
+    }
+  }
+}
+
+// The texts of a list's items, of a tree's top-level items (first column), or of a combo
+// box's items, in order.
 inline QStringList texts(const QListWidget *list) {
   QStringList out;
   for (int row = 0; row < list->count(); ++row)

@@ -176,7 +176,20 @@ void BodyShowing::start(const QString &html) {
     return;
   }
   connect(m_trial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::advance);
-  // A moment for the worker: a short body is shown before the window goes on.
+  // The window goes on being made while the worker reads: it waits its moment when it is shown, or
+  // at once where the pane shows already.
+  m_momentDue = true;
+  if (m_pane->isVisible())
+    waitAMoment();
+}
+
+void BodyShowing::settle() { waitAMoment(); }
+
+void BodyShowing::waitAMoment() {
+  if (!m_momentDue)
+    return;
+  m_momentDue = false;
+  // A moment for the worker: a short body is shown before the window is painted.
   QPointer<BodyShowing> self(this);
   QElapsedTimer clock;
   clock.start();
@@ -492,6 +505,13 @@ bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
     return false;
   if (m_state == State::Stepping && m_pane->document() == m_document && isInput(event))
     return true;
+  // The window is being shown: its moment for the worker, before its first paint.
+  if (event->type() == QEvent::Show && watched == m_pane.data() && m_momentDue) {
+    QPointer<BodyShowing> self(this);
+    waitAMoment();
+    if (self.isNull())
+      return false;
+  }
   // The first screen painted: the layout goes on once the paint is done.
   if (event->type() == QEvent::Paint && m_state == State::Stepping && m_stepper.isActive() && m_stepper.interval() != 0)
     m_stepper.start(0);

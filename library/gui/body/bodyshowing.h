@@ -30,9 +30,11 @@ class QTextEdit;
 // counts alone hold the body. Until the worker has laid the body out at the narrowest width, the
 // pane lays it out again only at widths near the one it was tried at, keeping that one otherwise;
 // once it has, at any width from the narrowest up; never narrower. The window waits for the worker
-// only for a moment (a tenth of a second at most, blocking) when the showing starts, until the body
-// is read and the worker has laid out its first screen, so that a short body is shown at once; a
-// longer one is shown when its turn comes, the pane keeping what it showed before meanwhile.
+// only for a moment (a tenth of a second at most, blocking) when the pane is shown (at once where it
+// shows already), until the body is read and the worker has laid out its first screen, so that a
+// short body is shown with the window's first paint while the window goes on being made as the
+// worker reads; a longer one is shown when its turn comes, the pane keeping what it showed before
+// meanwhile.
 class BodyShowing : public QObject {
   Q_OBJECT
 
@@ -83,9 +85,14 @@ public:
   // named), while the document is as it was read: nothing once it has changed since.
   static QString readHtml(const QTextDocument &document);
 
-  // How long (ms) a showing waits for the worker when it starts, blocking: a moment in the program.
+  // Waits the showing's moment for the worker now, if it has not waited it yet: where the body is
+  // wanted before the pane is shown. A showing waits it by itself when the pane is shown (at once
+  // where it shows already).
+  void settle();
+
+  // How long (ms) a showing waits for the worker, blocking: a moment in the program.
   // The tests' environment may set QUORVANE_BODY_MOMENT_MS, so that a body within its time is shown
-  // before the window's constructor returns whatever the machine's load.
+  // when its window is shown (or settled) whatever the machine's load.
   static int moment();
   // For the tests: the moment from now on.
   static void setMoment(int milliseconds);
@@ -104,6 +111,9 @@ private:
 
   BodyShowing(QTextEdit &pane, QTextDocument &document, Options options);
   void start(const QString &html);
+  // The moment for the worker, once: until the body is read and the worker has laid out what the
+  // pane shows first, or the moment is over.
+  void waitAMoment();
   // Ends the work on the body: the document keeps what it holds, its layout held where it stands.
   void stop();
   // Reads the bounded HTML into the document.
@@ -148,7 +158,8 @@ private:
   BoundedBody m_marked;  // what the markup pass let through
   BoundedBody m_body;    // what is shown
   std::unique_ptr<LayoutTrial::Trial> m_trial;
-  bool m_gated = false;  // the pane's layout goes only as far as the worker's
+  bool m_momentDue = false;  // the moment for the worker not waited yet
+  bool m_gated = false;      // the pane's layout goes only as far as the worker's
   QPointer<QAbstractTextDocumentLayout> m_layout;
   QTextBlock m_next;                  // the next block the pane lays out
   bool m_firstScreenLaidOut = false;  // the pane's first step taken

@@ -949,11 +949,12 @@ private:
       giveUpWorking(true);
   }
 
-  // Reads what the worker told and hands each answer to its trial.
+  // Reads what the worker told and hands each answer to its trial. A trial told may wait for the
+  // worker in turn (a body bounded where another was refused): what it waits for is read then, each
+  // answer taken out before it is handed on.
   void output() {
-    if (m_process == nullptr || m_reading)
+    if (m_process == nullptr)
       return;
-    m_reading = true;
     m_read += m_process->readAllStandardOutput();
     while (m_read.size() >= 4 && m_process != nullptr) {
       const quint32 size = qFromBigEndian<quint32>(m_read.constData());
@@ -963,7 +964,6 @@ private:
       m_read.remove(0, int(size) + 4);
       answer(payload);
     }
-    m_reading = false;
   }
 
   void answer(const QByteArray &payload) {
@@ -1103,7 +1103,6 @@ private:
 
   QProcess *m_process = nullptr;
   bool m_ready = false;
-  bool m_reading = false;
   bool m_missingTold = false;
   QByteArray m_read;
   std::vector<Sent> m_sent;
