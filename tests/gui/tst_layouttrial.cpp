@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -270,17 +271,27 @@ void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
 }
 
 // A showing started while its window is made waits for the worker only when the window is shown,
-// before its first paint: the window goes on being made while the worker reads. A showing in a pane
-// shown already waits at once.
+// before its first paint: the window goes on being made while the worker reads (the body is in the
+// worker's pipe when the showing starts, with no event handled). A showing in a pane shown already
+// waits at once.
 void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
+  LayoutTrial::prepare();
+  QTRY_VERIFY(LayoutTrial::Testing::workerProcessId() != 0);
   const QString html = ordinaryBody(20);
   QTextEdit pane;
   pane.resize(640, 480);
+  LayoutTrial::Testing::setSlowRead(300);
   BodyShowing *showing = BodyShowing::show(pane, *new TextDocument(&pane), html);
+  LayoutTrial::Testing::setSlowRead(0);
   QVERIFY(!showing->isShown());
-  // No event handled since: shown in the pane's own show.
+  // The rest of the window's making, as long as the worker's read and more.
+  QThread::msleep(1000);
+  // No event handled since: shown in the pane's own show, the worker's read done meanwhile.
+  QElapsedTimer clock;
+  clock.start();
   pane.show();
   QVERIFY(showing->isShown());
+  QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
   QVERIFY(pane.toPlainText().contains(QStringLiteral("across region 19.")));
 
   BodyShowing *next = BodyShowing::show(pane, *new TextDocument(&pane), html);

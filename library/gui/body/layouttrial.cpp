@@ -772,6 +772,10 @@ private:
     m_process->write(frameHead(request, html));
     if (!html.isEmpty())
       m_process->write(html);
+    // Into the pipe at once, as far as it takes without waiting, so that the worker reads while the
+    // window goes on (answers to earlier work may be handed on meanwhile, and may end this worker).
+    while (m_process != nullptr && m_process->bytesToWrite() > 0 && m_process->waitForBytesWritten(0)) {
+    }
   }
 
   void watch() {
