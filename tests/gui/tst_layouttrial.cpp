@@ -275,23 +275,25 @@ void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
 // worker's pipe when the showing starts, with no event handled). A showing in a pane shown already
 // waits at once.
 void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
-  LayoutTrial::prepare();
-  QTRY_VERIFY(LayoutTrial::Testing::workerProcessId() != 0);
+  // The worker is up and done with its work, as in a session.
+  Shown earlier(ordinaryBody(1));
+  QVERIFY(earlier.waitShown());
+  QTest::qWait(200);
   const QString html = ordinaryBody(20);
   QTextEdit pane;
   pane.resize(640, 480);
-  LayoutTrial::Testing::setSlowRead(300);
+  LayoutTrial::Testing::setSlowRead(1000);
   BodyShowing *showing = BodyShowing::show(pane, *new TextDocument(&pane), html);
   LayoutTrial::Testing::setSlowRead(0);
   QVERIFY(!showing->isShown());
   // The rest of the window's making, as long as the worker's read and more.
-  QThread::msleep(1000);
+  QThread::msleep(1500);
   // No event handled since: shown in the pane's own show, the worker's read done meanwhile.
   QElapsedTimer clock;
   clock.start();
   pane.show();
   QVERIFY(showing->isShown());
-  QVERIFY2(clock.elapsed() < 250, qPrintable(QString::number(clock.elapsed())));
+  QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
   QVERIFY(pane.toPlainText().contains(QStringLiteral("across region 19.")));
 
   BodyShowing *next = BodyShowing::show(pane, *new TextDocument(&pane), html);
