@@ -115,8 +115,6 @@ ClosedBody closedBody(const std::string &body) {
   return {bounded.simplified ? simplifiedPartMark() + html : html};
 }
 
-QString closedBodyHtml(const std::string &body) { return closedBody(body).html; }
-
 // The header lines of a message that follows the body of another on a page, in a frame of its own
 // as wide as the page: the layout places such a frame below whatever the body before it places to
 // a side, so that a picture or table a body floats ends above the next message's header lines,
@@ -327,11 +325,11 @@ MessageChainHtml MessageViewer::composedPage(const vorn::Message &message, const
                                              const std::vector<vorn::Message> &earlier) {
   // Each message after another's body: a rule, then its header lines below whatever that body
   // floats.
-  QString full = header.isEmpty() ? QString() : header + closedBodyHtml(message.message_body());
+  QString full = header.isEmpty() ? QString() : header + closedBody(message.message_body()).html;
   QString chain;
   for (const vorn::Message &one : earlier) {
     const QString lines = headerHtml(one);
-    const QString body = closedBodyHtml(one.message_body());
+    const QString body = closedBody(one.message_body()).html;
     chain += (chain.isEmpty() ? lines : QLatin1String("<hr>") + belowBody(lines)) + body;
     full += (full.isEmpty() ? lines : QLatin1String("<hr>") + belowBody(lines)) + body;
   }
@@ -341,7 +339,7 @@ MessageChainHtml MessageViewer::composedPage(const vorn::Message &message, const
 }
 
 QString MessageViewer::messageHtml(const vorn::Message &message) {
-  return headerHtml(message) + closedBodyHtml(message.message_body());
+  return headerHtml(message) + closedBody(message.message_body()).html;
 }
 
 QString MessageViewer::headerHtml(const vorn::Message &message) {

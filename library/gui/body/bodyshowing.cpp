@@ -180,12 +180,10 @@ void BodyShowing::start(const QString &html) {
   // at once where the pane shows already.
   m_momentDue = true;
   if (m_pane->isVisible())
-    waitAMoment();
+    settle();
 }
 
-void BodyShowing::settle() { waitAMoment(); }
-
-void BodyShowing::waitAMoment() {
+void BodyShowing::settle() {
   if (!m_momentDue)
     return;
   m_momentDue = false;
@@ -508,7 +506,7 @@ bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
   // The window is being shown: its moment for the worker, before its first paint.
   if (event->type() == QEvent::Show && watched == m_pane.data() && m_momentDue) {
     QPointer<BodyShowing> self(this);
-    waitAMoment();
+    settle();
     if (self.isNull())
       return false;
   }

@@ -85,9 +85,10 @@ public:
   // named), while the document is as it was read: nothing once it has changed since.
   static QString readHtml(const QTextDocument &document);
 
-  // Waits the showing's moment for the worker now, if it has not waited it yet: where the body is
-  // wanted before the pane is shown. A showing waits it by itself when the pane is shown (at once
-  // where it shows already).
+  // Waits the showing's moment for the worker now, if it has not waited it yet (until the body is
+  // read and the worker has laid out what the pane shows first, or the moment is over): where the
+  // body is wanted before the pane is shown. A showing waits it by itself when the pane is shown (at
+  // once where it shows already).
   void settle();
 
   // How long (ms) a showing waits for the worker, blocking: a moment in the program.
@@ -111,9 +112,6 @@ private:
 
   BodyShowing(QTextEdit &pane, QTextDocument &document, Options options);
   void start(const QString &html);
-  // The moment for the worker, once: until the body is read and the worker has laid out what the
-  // pane shows first, or the moment is over.
-  void waitAMoment();
   // Ends the work on the body: the document keeps what it holds, its layout held where it stands.
   void stop();
   // Reads the bounded HTML into the document.
