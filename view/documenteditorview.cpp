@@ -99,6 +99,12 @@ int readInt(Settings &settings, const char *key, int fallback) {
 }  // namespace
 
 DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent)
+    : DocumentEditorView(document,
+                         BodyShowing::begin(decodeHtmlText(document.document_body()), BodyShowing::Options(),
+                                            Settings().restoredSize(staticMetaObject).width()),
+                         parent) {}
+
+DocumentEditorView::DocumentEditorView(const Document &document, BodyShowing::Begun body, QWidget *parent)
     : TextEditorView<DocumentEditor>(parent),
       documentRecord(document),
       bodyDocument(new TextDocument(this)),
@@ -131,11 +137,11 @@ DocumentEditorView::DocumentEditorView(const Document &document, QWidget *parent
   setupWindow();
   setupMenusAndToolBars();
 
-  // The body is read into its document once the layout worker has read it, and laid out as far as
-  // the worker has.
+  // The body is read into its document once the layout worker has read it (begun before the window
+  // was made), and laid out as far as the worker has.
   statusBar()->addWidget(m_simplifiedNotice, 1);
   setSimplifiedNotice(m_simplifiedNotice);
-  BodyShowing *showing = BodyShowing::show(*editor, *bodyDocument, decodeHtmlText(documentRecord.document_body()));
+  BodyShowing *showing = BodyShowing::show(*editor, *bodyDocument, std::move(body));
   showing->onShown(this, [this](const BoundedBody &body) {
     bodyDocument->setModified(false);
     setBodySimplified(body.simplified, body.picturesLeftOut);

@@ -2,6 +2,7 @@
 
 #include "editor/texteditor.h"
 #include "texteditorview.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/lib/url.h"
 
 #include "document.pb.h"
@@ -96,6 +97,8 @@ protected:
   virtual void setDocksEnabled(bool enabled);
 
 private:
+  // The body's showing begins before the window is made: the layout worker reads it meanwhile.
+  DocumentEditorView(const Document &document, BodyShowing::Begun body, QWidget *parent);
   bool ownsDocument() const;
   // The document name, with "*" while the body is modified, and the server host name.
   void showTitle(bool modified);

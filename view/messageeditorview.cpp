@@ -73,6 +73,12 @@ QToolButton *toolButton(const char *iconName, const QString &toolTip, QWidget *p
 }  // namespace
 
 MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *parent)
+    : MessageEditorView(message,
+                        BodyShowing::begin(decodeHtmlText(message.message_body()), BodyShowing::Options(),
+                                           Settings().restoredSize(staticMetaObject).width()),
+                        parent) {}
+
+MessageEditorView::MessageEditorView(const vorn::Message &message, BodyShowing::Begun body, QWidget *parent)
     : TextEditorView<MessageEditor>(parent),
       MessageReaderMixin(),
       m_message(message),
@@ -121,10 +127,11 @@ MessageEditorView::MessageEditorView(const vorn::Message &message, QWidget *pare
   setupMenusAndToolBars();
   setupAddresseeToolBar();
 
-  // The body is read once the layout worker has read it, and laid out as far as the worker has.
+  // The body is read once the layout worker has read it (begun before the window was made), and laid
+  // out as far as the worker has.
   auto *document = new TextDocument(this);
   setSimplifiedNotice(m_simplifiedNotice);
-  BodyShowing *showing = BodyShowing::show(*editor, *document, decodeHtmlText(m_message.message_body()));
+  BodyShowing *showing = BodyShowing::show(*editor, *document, std::move(body));
   showing->onShown(this, [this, document](const BoundedBody &body) {
     document->setModified(false);
     setBodySimplified(body.simplified, body.picturesLeftOut);

@@ -4,6 +4,7 @@
 #include "messageviewer.h"
 #include "texteditorview.h"
 #include "editor/texteditor.h"
+#include "gui/body/bodyshowing.h"
 
 #include "document.pb.h"
 #include "documentkey.pb.h"
@@ -119,6 +120,8 @@ protected:
   virtual void setupWindow();
 
 private:
+  // The body's showing begins before the window is made: the layout worker reads it meanwhile.
+  MessageEditorView(const vorn::Message &message, BodyShowing::Begun body, QWidget *parent);
   void setupAddresseeToolBar();
   // Takes over the folder, permissions and mark that an update of this message stored.
   void takeOverOutsideFields(const vorn::Message &updated);

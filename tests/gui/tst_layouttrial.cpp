@@ -28,6 +28,7 @@
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -136,6 +137,7 @@ private slots:
   void windowIsNeverHeldByItsWorker();
   void workerStoppedBeforeItTakesABodyUpIsReplaced();
   void ordinaryBodyIsShownWhole();
+  void bodyIsReadWhileItsWindowIsMade_data();
   void bodyIsReadWhileItsWindowIsMade();
   void firstScreenIsLaidOutBeforeTheRest();
   void bodyReadOnItsOwnIsReadByTheWorkerFirst();
@@ -274,20 +276,39 @@ void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
 // before its first paint: the window goes on being made while the worker reads (the body is in the
 // worker's pipe when the showing starts, with no event handled). A showing in a pane shown already
 // waits at once.
+void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade_data() {
+  QTest::addColumn<int>("paragraphs");
+  QTest::addColumn<bool>("begun");  // begun before the pane is made
+  QTest::newRow("short body") << 20 << false;
+  // Its request is longer than the pipe holds: the rest goes in as the worker takes the first part.
+  QTest::newRow("body longer than the pipe") << 12000 << false;
+  QTest::newRow("begun before its pane") << 20 << true;
+}
+
 void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
+  QFETCH(int, paragraphs);
+  QFETCH(bool, begun);
   // The worker is up and done with its work, as in a session.
   Shown earlier(ordinaryBody(1));
   QVERIFY(earlier.waitShown());
   QTest::qWait(200);
-  const QString html = ordinaryBody(20);
+  const QString html = ordinaryBody(paragraphs);
+  LayoutTrial::Testing::setSlowRead(1000);
+  std::optional<BodyShowing::Begun> body;
+  if (begun) {
+    body.emplace(BodyShowing::begin(html, BodyShowing::Options(), 640));
+    // The window's making, as long as the worker's read and more.
+    QThread::msleep(1500);
+  }
   QTextEdit pane;
   pane.resize(640, 480);
-  LayoutTrial::Testing::setSlowRead(1000);
-  BodyShowing *showing = BodyShowing::show(pane, *new TextDocument(&pane), html);
+  BodyShowing *showing = body ? BodyShowing::show(pane, *new TextDocument(&pane), std::move(*body))
+                              : BodyShowing::show(pane, *new TextDocument(&pane), html);
   LayoutTrial::Testing::setSlowRead(0);
   QVERIFY(!showing->isShown());
   // The rest of the window's making, as long as the worker's read and more.
-  QThread::msleep(1500);
+  if (!begun)
+    QThread::msleep(1500);
   // No event handled since: shown in the pane's own show, the worker's read done meanwhile.
   QElapsedTimer clock;
   clock.start();

@@ -42,10 +42,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -55,6 +57,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -412,6 +415,8 @@ private slots:
   void windowClosedUnderItsNestedLoop();
   void windowWaitingForItsBodyCloses_data();
   void windowWaitingForItsBodyCloses();
+  void bodyIsReadWhileItsWindowIsMade_data();
+  void bodyIsReadWhileItsWindowIsMade();
   void unsavedWorkQuestionComesFirst_data();
   void unsavedWorkQuestionComesFirst();
   void unsavedWorkQuestionUnderAContextMenu_data();
@@ -579,6 +584,83 @@ void TestWindowLifetimes::windowWaitingForItsBodyCloses() {
   QVERIFY(window.isNull());
   // The worker is held to twice its deadline of processor time and two seconds more.
   QTRY_VERIFY_WITH_TIMEOUT(LayoutTrial::Testing::endedWorkers() > ended, 3 * LayoutTrial::ShownMilliseconds + 5000);
+}
+
+// Holds the program for a while when the first child is added to a main window, as the making of a
+// window with much to make would.
+class SlowMaking : public QObject {
+public:
+  explicit SlowMaking(int milliseconds) : m_milliseconds(milliseconds) { qApp->installEventFilter(this); }
+  ~SlowMaking() override { qApp->removeEventFilter(this); }
+  bool slowed() const { return m_slowed; }
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (!m_slowed && event->type() == QEvent::ChildAdded && qobject_cast<QMainWindow *>(watched) != nullptr) {
+      m_slowed = true;
+      QThread::msleep(static_cast<unsigned long>(m_milliseconds));
+    }
+    return false;
+  }
+
+private:
+  int m_milliseconds;
+  bool m_slowed = false;
+};
+
+// The showing of the window's body, in whichever of its panes shows it.
+BodyShowing *bodyShowingOf(const QWidget &window) {
+  for (const QTextEdit *pane : window.findChildren<QTextEdit *>())
+    if (BodyShowing *showing = BodyShowing::of(*pane))
+      return showing;
+  return nullptr;
+}
+
+void TestWindowLifetimes::bodyIsReadWhileItsWindowIsMade_data() {
+  QTest::addColumn<bool>("messageEditor");
+  QTest::newRow("document editor") << false;
+  QTest::newRow("message editor") << true;
+}
+
+// The layout worker reads an editor's body while the window is made, from its first part on: here
+// the worker's read is slowed to a second and the making of the window's first part (before its
+// own set-up) to a second and a half, and the body is there when the window is shown.
+void TestWindowLifetimes::bodyIsReadWhileItsWindowIsMade() {
+  QFETCH(bool, messageEditor);
+  QString html;
+  for (int i = 0; i < 20; ++i)
+    html += QStringLiteral("<p>The quarterly figures show a steady rise in revenue across region %1.</p>").arg(i);
+  // The worker up and idle, as in a session once a window has shown a body.
+  {
+    std::unique_ptr<AbstractViewWindow> earlier(editorWindow());
+    settleBodies(*earlier);
+  }
+  QTest::qWait(200);
+  QElapsedTimer clock;
+  clock.start();
+  LayoutTrial::Testing::setSlowRead(1000);
+  std::unique_ptr<AbstractViewWindow> window;
+  {
+    SlowMaking slowMaking(1500);
+    if (messageEditor) {
+      vorn::Message message;
+      message.set_message_body(html.toStdString());
+      window.reset(new MessageEditorView(message));
+    } else {
+      Document document = keyedDocument();
+      document.set_document_body(html.toStdString());
+      window.reset(new DocumentEditorView(document));
+    }
+    QVERIFY(slowMaking.slowed());
+  }
+  LayoutTrial::Testing::setSlowRead(0);
+  window->show();
+  BodyShowing *showing = bodyShowingOf(*window);
+  QVERIFY(showing != nullptr);
+  QVERIFY(showing->isShown());
+  // The window's making and the worker's read side by side: a read after the making would end 2.5 s
+  // on.
+  QVERIFY2(clock.elapsed() < 2200, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestWindowLifetimes::unsavedWorkQuestionComesFirst_data() {

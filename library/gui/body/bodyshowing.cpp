@@ -66,6 +66,12 @@ int highestDpi() {
   return dpi;
 }
 
+// The body's trial as a pane width pixels wide shows it (the narrowest a pane lays out at, at least).
+std::unique_ptr<LayoutTrial::Trial> shownTrial(const QString &html, const QFont &font, double width) {
+  return LayoutTrial::Trial::shown({html, font, std::max(LayoutTrial::NarrowestWidth, width),
+                                    LayoutTrial::NarrowestWidth, highestDpi(), BodyBounds::WalkWidth});
+}
+
 bool isInput(const QEvent *event) {
   switch (event->type()) {
   case QEvent::KeyPress:
@@ -106,13 +112,47 @@ bool BodyShowing::pending(const QTextEdit &pane) {
   return showing != nullptr && !showing->isShown() && !showing->isRefused();
 }
 
+BodyShowing::Begun::Begun() = default;
+BodyShowing::Begun::Begun(Begun &&) noexcept = default;
+BodyShowing::Begun &BodyShowing::Begun::operator=(Begun &&) noexcept = default;
+BodyShowing::Begun::~Begun() = default;
+
+BodyShowing::Begun BodyShowing::begin(const QString &html, Options options, double width) {
+  return begin(html, std::move(options), width, TextDocument::defaultFont());
+}
+
+BodyShowing::Begun BodyShowing::begin(const QString &html, Options options, double width, const QFont &font) {
+  Begun begun;
+  begun.html = html;
+  begun.options = std::move(options);
+  begun.font = font;
+  begun.width = width;
+  if (begun.options.plainForm)
+    return begun;
+  // A caller that refuses a body past a budget has no use for its plain form.
+  begun.marked = boundMarkup(html, !begun.options.refusePlain);
+  if (!begun.marked.plain)
+    begun.trial = shownTrial(begun.marked.html, font, width);
+  return begun;
+}
+
+BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, Begun begun) {
+  if (BodyShowing *earlier = document.findChild<BodyShowing *>(QString(), Qt::FindDirectChildrenOnly)) {
+    earlier->stop();
+    delete earlier;
+  }
+  auto *showing = new BodyShowing(pane, document, begun.options);
+  showing->start(std::move(begun));
+  return showing;
+}
+
 BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, const QString &html, Options options) {
   if (BodyShowing *earlier = document.findChild<BodyShowing *>(QString(), Qt::FindDirectChildrenOnly)) {
     earlier->stop();
     delete earlier;
   }
-  auto *showing = new BodyShowing(pane, document, std::move(options));
-  showing->start(html);
+  auto *showing = new BodyShowing(pane, document, options);
+  showing->start(begin(html, std::move(options), showing->paneWidth(), document.defaultFont()));
   return showing;
 }
 
@@ -151,26 +191,31 @@ void BodyShowing::stop() {
     m_document->setDocumentLayout(new HeldLayout(m_document));
 }
 
-void BodyShowing::start(const QString &html) {
+double BodyShowing::paneWidth() const {
+  return m_pane->isVisible() ? m_pane->viewport()->width() : m_pane->window()->width();
+}
+
+void BodyShowing::start(Begun begun) {
   if (m_options.plainForm) {
     BoundedBody plain;
-    plain.html = html;
+    plain.html = begun.html;
     plain.plain = true;
     plain.simplified = true;
     showPlain(plain);
     return;
   }
-  m_original = html;
-  // A caller that refuses a body past a budget has no use for its plain form.
-  m_marked = boundMarkup(html, !m_options.refusePlain);
+  m_original = std::move(begun.html);
+  m_marked = std::move(begun.marked);
   if (m_marked.plain) {
     showPlainOrRefuse(m_marked);
     return;
   }
-  const double width = m_pane->isVisible() ? m_pane->viewport()->width() : m_pane->window()->width();
-  m_trial =
-      LayoutTrial::Trial::shown({m_marked.html, m_document->defaultFont(), std::max(LayoutTrial::NarrowestWidth, width),
-                                 LayoutTrial::NarrowestWidth, highestDpi(), BodyBounds::WalkWidth});
+  m_trial = std::move(begun.trial);
+  // Begun for a font the document does not have: tried again as the pane lays it out.
+  if (m_trial && begun.font != m_document->defaultFont()) {
+    m_trial.reset();
+    m_trial = shownTrial(m_marked.html, m_document->defaultFont(), begun.width);
+  }
   if (!m_trial) {
     readWithoutWorker();
     return;
@@ -179,7 +224,10 @@ void BodyShowing::start(const QString &html) {
   // The window goes on being made while the worker reads: it waits its moment when it is shown, or
   // at once where the pane shows already.
   m_momentDue = true;
-  if (m_pane->isVisible())
+  // What the worker told while the window was made.
+  QPointer<BodyShowing> self(this);
+  advance();
+  if (!self.isNull() && m_pane->isVisible())
     settle();
 }
 

@@ -3,6 +3,7 @@
 #include "boundedbody.h"
 #include "layouttrial.h"
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QTextBlock>
@@ -55,11 +56,37 @@ public:
     bool plainForm = false;
   };
 
+  // A body's showing begun before its window is made (begin()): its markup pass taken and the body
+  // sent to the layout worker, which reads it while the window is made. Deleted unshown, it gives
+  // the worker's work up.
+  class Begun {
+  public:
+    Begun(Begun &&) noexcept;
+    Begun &operator=(Begun &&) noexcept;
+    ~Begun();
+
+  private:
+    friend class BodyShowing;
+    Begun();
+
+    QString html;
+    Options options;
+    BoundedBody marked;
+    QFont font;
+    double width = 0;
+    std::unique_ptr<LayoutTrial::Trial> trial;
+  };
+
   // Shows html in the pane, read into document (new, not laid out; the caller's), which the pane
   // shows from now on, empty until the body is read. The showing is the document's: it ends with
   // it, or when the document is given another body to show.
   static BodyShowing *show(QTextEdit &pane, QTextDocument &document, const QString &html, Options options);
   static BodyShowing *show(QTextEdit &pane, QTextDocument &document, const QString &html);
+  // Begins showing html in a pane of a window not made yet, whose text is width pixels wide (the
+  // window's width), in a TextDocument; show() then shows it in the pane once the window has made
+  // it (tried again where the document's font is not the one it was begun for).
+  static Begun begin(const QString &html, Options options, double width);
+  static BodyShowing *show(QTextEdit &pane, QTextDocument &document, Begun begun);
   // The showing of the document the pane shows, while it has one.
   static BodyShowing *of(const QTextEdit &pane);
   // Whether the pane's body is still being read: its document holds nothing of it yet, so that
@@ -111,7 +138,12 @@ private:
   enum class State { Reading, Read, Held, Stepping, LaidOut, Refused };
 
   BodyShowing(QTextEdit &pane, QTextDocument &document, Options options);
-  void start(const QString &html);
+  static Begun begin(const QString &html, Options options, double width, const QFont &font);
+  // Takes the body begun over: shown as a plain form, read here without a worker, or waiting for
+  // the worker's answers.
+  void start(Begun begun);
+  // The width of the pane's text as the window stands: the window's until the pane is shown.
+  double paneWidth() const;
   // Ends the work on the body: the document keeps what it holds, its layout held where it stands.
   void stop();
   // Reads the bounded HTML into the document.

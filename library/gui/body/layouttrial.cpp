@@ -85,6 +85,9 @@ constexpr int ProgressMilliseconds = 10;
 // heap it keeps mapped between bodies.
 constexpr int PipeBytes = 1 << 20;
 constexpr int KeptHeapBytes = 64 << 20;
+// A request longer than the pipe goes on into a worker ready and idle as it takes it out, for this
+// long (ms) at most.
+constexpr int WriteMilliseconds = 50;
 
 bool g_inWorker = false;
 bool g_trials = true;
@@ -663,15 +666,17 @@ public:
       noWorker();
       return;
     }
-    takenUpFromNow(trial->m_id);
-    write(request);
+    write(request, takenUpFromNow(trial->m_id));
     watch();
   }
 
-  // An idle worker takes the request up from now: the time it was idle is no stall.
-  void takenUpFromNow(quint32 id) {
-    if (std::none_of(m_sent.begin(), m_sent.end(), [id](const Sent &sent) { return sent.id != id && !sent.parked; }))
-      m_processorMoved.start();
+  // An idle worker takes the request up from now: the time it was idle is no stall. Whether it was
+  // ready and idle.
+  bool takenUpFromNow(quint32 id) {
+    if (std::any_of(m_sent.begin(), m_sent.end(), [id](const Sent &sent) { return sent.id != id && !sent.parked; }))
+      return false;
+    m_processorMoved.start();
+    return m_ready;
   }
 
   // A further request of a trial already sent (a print's target).
@@ -684,8 +689,7 @@ public:
     }
     sent->requests.push_back(request);
     sent->parked = false;
-    takenUpFromNow(sent->id);
-    write(request);
+    write(request, takenUpFromNow(sent->id));
     watch();
   }
 
@@ -767,14 +771,19 @@ private:
                  m_sent.end());
   }
 
-  void write(const Request &request) {
+  // Writes the request into the pipe at once, so that the worker reads it while the window goes on:
+  // as far as the pipe takes it, and on into a worker ready and idle as it takes it out (some
+  // milliseconds for a body of megabytes, WriteMilliseconds at most where the worker does not take
+  // it; answers to earlier work may be handed on meanwhile, and may end this worker).
+  void write(const Request &request, bool idle = false) {
     QByteArray html;
     m_process->write(frameHead(request, html));
     if (!html.isEmpty())
       m_process->write(html);
-    // Into the pipe at once, as far as it takes without waiting, so that the worker reads while the
-    // window goes on (answers to earlier work may be handed on meanwhile, and may end this worker).
-    while (m_process != nullptr && m_process->bytesToWrite() > 0 && m_process->waitForBytesWritten(0)) {
+    QElapsedTimer clock;
+    clock.start();
+    while (m_process != nullptr && m_process->bytesToWrite() > 0 &&
+           m_process->waitForBytesWritten(idle ? int(std::max<qint64>(0, WriteMilliseconds - clock.elapsed())) : 0)) {
     }
   }
 

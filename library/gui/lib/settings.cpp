@@ -96,8 +96,11 @@ bool Settings::beginGeometryGroup(QWidget *widget, int keyMode) {
     return false;
   if (key.isEmpty())
     return false;
+  beginGeometryGroup(key, widget->screen());
+  return true;
+}
 
-  QScreen *screen = widget->screen();
+void Settings::beginGeometryGroup(const QString &key, const QScreen *screen) {
   if (screen == nullptr)
     screen = QGuiApplication::primaryScreen();
   const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize();
@@ -106,7 +109,15 @@ bool Settings::beginGeometryGroup(QWidget *widget, int keyMode) {
   beginGroup(key);
   beginGroup(QStringLiteral("geometry"));
   beginGroup(screenGroup);
-  return true;
+}
+
+QSize Settings::restoredSize(const QMetaObject &windowClass, const QSize &defaultSize) {
+  beginGeometryGroup(QString::fromLatin1(windowClass.className()), nullptr);
+  const QSize size = value(QStringLiteral("size"), defaultSize).toSize();
+  endGroup();
+  endGroup();
+  endGroup();
+  return size;
 }
 
 void Settings::restoreGeometry(QWidget *widget, int keyMode, const QSize &defaultSize, const QPoint &defaultPosition) {

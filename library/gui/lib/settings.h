@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QScreen;
 class QWidget;
 
 // The user's settings store under the organisation and application names that start-up gives
@@ -44,6 +45,9 @@ public:
   // ".../pos". A key mode other than 0 or 1, or an empty name, does nothing.
   void restoreGeometry(QWidget *widget, int keyMode, const QSize &defaultSize, const QPoint &defaultPosition);
   void saveGeometry(QWidget *widget, int keyMode);
+  // The size restoreGeometry gives a window of the class (ClassNameKey) on the primary screen,
+  // before the window is made.
+  QSize restoredSize(const QMetaObject &windowClass, const QSize &defaultSize = QSize(DefaultWidth, DefaultHeight));
 
   static constexpr int DefaultWidth = 640;
   static constexpr int DefaultHeight = 480;
@@ -54,6 +58,7 @@ private:
   void writePictureDirectories(const QStringList &directories);
   // Enters the widget's geometry group; false (nothing entered) when it has no key.
   bool beginGeometryGroup(QWidget *widget, int keyMode);
+  void beginGeometryGroup(const QString &key, const QScreen *screen);
 };
 
 // Whether the settings store's file could be read (at start) or written (when a dialog saves):
