@@ -82,6 +82,9 @@ void addRecipient(vorn::InsertMessageRequest &request, std::uint32_t userId, Mes
 }  // namespace
 
 MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *parent)
+    : MessageReaderView(message, beginMessage(message, Settings().restoredSize(staticMetaObject).width()), parent) {}
+
+MessageReaderView::MessageReaderView(const vorn::Message &message, BegunMessage page, QWidget *parent)
     : AbstractMainWindow(parent),
       m_message(message),
       m_closeAction(makeWindowAction(this, nullptr, QWidget::tr("Close"))),
@@ -125,14 +128,10 @@ MessageReaderView::MessageReaderView(const vorn::Message &message, QWidget *pare
   setFailureTable(staticMetaObject, {{common::InsertMessage, QT_TR_NOOP("InsertMessageFailedWarning"), nullptr,
                                       [this](const Failure &failure) { m_insertOutcome = failure.ercode; }}});
 
-  // The message browser hands over the page it rendered for the message with its chain; it is
-  // shown once, and the window does not keep it.
-  if (!m_message.message_chain_cache().empty()) {
-    // It came with the record, so it is bounded as every body is.
-    showRenderedPage(m_message.message_chain_cache());
-  } else {
-    showFilteredMessage(m_message);
-  }
+  // The message browser hands over the page it rendered for the message with its chain (bounded as
+  // every body is, as it came with the record); it is shown once, and the window does not keep it.
+  // Begun before the window was made.
+  showBegunMessage(std::move(page));
   m_message.clear_message_chain_cache();
 
   listDocumentKeys();

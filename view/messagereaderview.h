@@ -100,6 +100,8 @@ protected:
   void updateDocumentKeyItem(const std::string &request);
 
 private:
+  // The message's page begins before the window is made: the layout worker reads it meanwhile.
+  MessageReaderView(const vorn::Message &message, BegunMessage page, QWidget *parent);
   // A new message of the logged-on user answering or forwarding the shown one.
   vorn::InsertMessageRequest replyRequest(vorn::Message::rfield relation) const;
   // Sends the new message, then closes the window once the server has created it. After an

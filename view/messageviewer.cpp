@@ -216,6 +216,29 @@ void MessageReaderMixin::showFilteredMessage(const vorn::Message &message) {
               m_printedCheckBox->isChecked());
 }
 
+MessageViewer::BegunMessage MessageReaderMixin::beginMessage(const vorn::Message &message, double width) {
+  WaitCursor waitCursor;
+  // The reader's document is a TextDocument, in its font.
+  const QFont font = TextDocument::defaultFont();
+  Composed composed;
+  if (!message.message_chain_cache().empty()) {
+    composed.html = QString::fromStdString(message.message_chain_cache());
+    composed.rendered = true;
+    composed.font = font;
+  } else {
+    composed = compose(message, false, false, false, false, font);
+  }
+  BodyShowing::Begun body = BodyShowing::begin(composed.html, optionsFor(composed), width);
+  return {std::move(composed), std::move(body)};
+}
+
+void MessageReaderMixin::showBegunMessage(BegunMessage begun) {
+  if (begun.composed.font == readerFont() || begun.composed.rendered)
+    showComposed(begun.composed, std::move(begun.body));
+  else
+    showFilteredMessage(begun.composed.message);
+}
+
 void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAction *copy, QAction *selectAll,
                                         QAction *find) const {
   QMenu menu(window);
@@ -230,41 +253,64 @@ void MessageReaderMixin::execReaderMenu(QWidget *window, const QPoint &pos, QAct
 
 void MessageViewer::showMessage(const vorn::Message &message, bool copied, bool textFile, bool pdfFile, bool printed) {
   WaitCursor waitCursor;
-  const QString header = isDisplayable(message, copied, textFile, pdfFile, printed) ? headerHtml(message) : QString();
-  const std::vector<vorn::Message> earlier = earlierMessages(message, copied, textFile, pdfFile, printed);
-  if (!header.isEmpty() && earlier.empty()) {
-    showAlone(header, message);
-    return;
-  }
-  showPage(composedPage(message, header, earlier).messageHtml);
+  showComposed(compose(message, copied, textFile, pdfFile, printed, readerFont()));
 }
 
-void MessageViewer::showAlone(const QString &header, const vorn::Message &message) {
-  // Read once with its header lines, bounded as the page it makes: the body in the font of the
-  // windows' documents, as a body read on its own is written out in it, the header lines in the
-  // reader's, as on a page of several.
-  const QString lines = inFont(header, readerFont());
-  auto *document = new TextDocument(m_reader);
-  // Held to its header lines as soon as it is read: a page refused there is neither walked nor
-  // laid out, and takes the way of a chain page, as does one past a budget (whose body's own plain
-  // form keeps the header lines as they are). A body whose layout did not end in its time is shown
-  // in the plain form the page of its body read on its own would end in too, without trying its
-  // layout again.
+MessageViewer::Composed MessageViewer::compose(const vorn::Message &message, bool copied, bool textFile, bool pdfFile,
+                                               bool printed, const QFont &font) {
+  Composed composed;
+  composed.message = message;
+  composed.font = font;
+  composed.header = isDisplayable(message, copied, textFile, pdfFile, printed) ? headerHtml(message) : QString();
+  const std::vector<vorn::Message> earlier = earlierMessages(message, copied, textFile, pdfFile, printed);
+  if (!composed.header.isEmpty() && earlier.empty()) {
+    // Read once with its header lines, bounded as the page it makes: the body in the font of the
+    // windows' documents, as a body read on its own is written out in it, the header lines in the
+    // reader's, as on a page of several.
+    composed.alone = true;
+    composed.lines = inFont(composed.header, font);
+    composed.html = composed.lines + decodeHtmlText(message.message_body());
+  } else {
+    composed.html = composedPage(message, composed.header, earlier).messageHtml;
+  }
+  return composed;
+}
+
+BodyShowing::Options MessageViewer::optionsFor(const Composed &composed) {
   BodyShowing::Options options;
   options.page = true;
-  options.refusePlain = true;
-  options.keep = [lines](const QTextDocument &read) { return headerStands(read, lines); };
-  BodyShowing *showing =
-      BodyShowing::show(*m_reader, *document, lines + decodeHtmlText(message.message_body()), options);
+  if (composed.alone) {
+    // Held to its header lines as soon as it is read: a page refused there is neither walked nor
+    // laid out, and takes the way of a chain page, as does one past a budget (whose body's own
+    // plain form keeps the header lines as they are). A body whose layout did not end in its time
+    // is shown in the plain form the page of its body read on its own would end in too, without
+    // trying its layout again.
+    options.refusePlain = true;
+    options.keep = [lines = composed.lines](const QTextDocument &read) { return headerStands(read, lines); };
+  }
+  return options;
+}
+
+void MessageViewer::showComposed(const Composed &composed, std::optional<BodyShowing::Begun> begun) {
+  if (composed.alone)
+    showAlone(composed, std::move(begun));
+  else
+    showPage(composed.html, false, std::move(begun));
+}
+
+void MessageViewer::showAlone(const Composed &composed, std::optional<BodyShowing::Begun> begun) {
+  auto *document = new TextDocument(m_reader);
+  BodyShowing *showing = begun ? BodyShowing::show(*m_reader, *document, std::move(*begun))
+                               : BodyShowing::show(*m_reader, *document, composed.html, optionsFor(composed));
   QObject::connect(showing, &BodyShowing::refused, m_reader,
-                   [this, message, header] { showAsChainOfOne(header, message); });
+                   [this, message = composed.message, header = composed.header] { showAsChainOfOne(header, message); });
   showing->onShown(m_reader, [this, document](const BoundedBody &body) {
     // What the toolkit applies to the whole page, but its frame, is the body's own.
     document->setMetaInformation(QTextDocument::DocumentTitle, QString());
     m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);
   });
   if (showing->isRefused())
-    showAsChainOfOne(header, message);
+    showAsChainOfOne(composed.header, composed.message);
 }
 
 void MessageViewer::showAsChainOfOne(const QString &header, const vorn::Message &message) {
@@ -284,7 +330,7 @@ QFont MessageViewer::readerFont() {
 
 void MessageViewer::showRenderedPage(const std::string &html) { showPage(QString::fromStdString(html)); }
 
-void MessageViewer::showPage(const QString &html, bool plainForm) {
+void MessageViewer::showPage(const QString &html, bool plainForm, std::optional<BodyShowing::Begun> begun) {
   // Read into a document of its own that the reader then shows, once the layout worker has read
   // it, so that the page is read, and its pictures decoded, once. Each body is drawn in its own
   // place on it, below its header lines and above the next message's.
@@ -293,7 +339,8 @@ void MessageViewer::showPage(const QString &html, bool plainForm) {
   BodyShowing::Options options;
   options.page = true;
   options.plainForm = plainForm;
-  BodyShowing *showing = BodyShowing::show(*m_reader, *document, html, options);
+  BodyShowing *showing = begun ? BodyShowing::show(*m_reader, *document, std::move(*begun))
+                               : BodyShowing::show(*m_reader, *document, html, options);
   showing->onShown(m_reader, [this](const BoundedBody &body) {
     m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);
   });
@@ -349,7 +396,7 @@ QString MessageViewer::headerHtml(const vorn::Message &message) {
   const std::string modified = modifiedText(message.message_modification_date()).toStdString();
   const std::string subject = escaped(QString::fromStdString(message.message_subject()));
   // A field whose look-up failed says so: an empty one would read as a message to nobody.
-  const auto recipients = [this, &message](MessageUser::ufield field) {
+  const auto recipients = [&message](MessageUser::ufield field) {
     common::Ercode failure = common::UnsetEr;
     const Users users = selectMessageUsers(message, field, false, &failure);
     if (failure != common::NoEr)

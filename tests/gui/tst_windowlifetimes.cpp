@@ -616,17 +616,20 @@ BodyShowing *bodyShowingOf(const QWidget &window) {
   return nullptr;
 }
 
+enum class BodyWindow { DocumentEditor, MessageEditor, MessageReader };
+
 void TestWindowLifetimes::bodyIsReadWhileItsWindowIsMade_data() {
-  QTest::addColumn<bool>("messageEditor");
-  QTest::newRow("document editor") << false;
-  QTest::newRow("message editor") << true;
+  QTest::addColumn<int>("kind");
+  QTest::newRow("document editor") << int(BodyWindow::DocumentEditor);
+  QTest::newRow("message editor") << int(BodyWindow::MessageEditor);
+  QTest::newRow("message reader") << int(BodyWindow::MessageReader);
 }
 
-// The layout worker reads an editor's body while the window is made, from its first part on: here
+// The layout worker reads a window's body while the window is made, from its first part on: here
 // the worker's read is slowed to a second and the making of the window's first part (before its
 // own set-up) to a second and a half, and the body is there when the window is shown.
 void TestWindowLifetimes::bodyIsReadWhileItsWindowIsMade() {
-  QFETCH(bool, messageEditor);
+  QFETCH(int, kind);
   QString html;
   for (int i = 0; i < 20; ++i)
     html += QStringLiteral("<p>The quarterly figures show a steady rise in revenue across region %1.</p>").arg(i);
@@ -642,14 +645,21 @@ void TestWindowLifetimes::bodyIsReadWhileItsWindowIsMade() {
   std::unique_ptr<AbstractViewWindow> window;
   {
     SlowMaking slowMaking(1500);
-    if (messageEditor) {
-      vorn::Message message;
-      message.set_message_body(html.toStdString());
-      window.reset(new MessageEditorView(message));
-    } else {
-      Document document = keyedDocument();
-      document.set_document_body(html.toStdString());
+    vorn::Message message;
+    message.set_message_body(html.toStdString());
+    message.mutable_message_security_descriptor()->set_permissions(1u << MessagePermission::View);
+    Document document = keyedDocument();
+    document.set_document_body(html.toStdString());
+    switch (BodyWindow(kind)) {
+    case BodyWindow::DocumentEditor:
       window.reset(new DocumentEditorView(document));
+      break;
+    case BodyWindow::MessageEditor:
+      window.reset(new MessageEditorView(message));
+      break;
+    case BodyWindow::MessageReader:
+      window.reset(new MessageReaderView(message));
+      break;
     }
     QVERIFY(slowMaking.slowed());
   }
