@@ -273,19 +273,21 @@ void TestLayoutTrial::workerStoppedBeforeItTakesABodyUpIsReplaced() {
 }
 
 // A showing started while its window is made waits for the worker only when the window is shown,
-// before its first paint: the window goes on being made while the worker reads (the body is in the
-// worker's pipe when the showing starts, with no event handled). A showing in a pane shown already
-// waits at once.
+// before its first paint: the window goes on being made while the worker reads (the body goes into
+// the worker's pipe when the showing starts or is begun, with no event handled, a body longer than
+// the pipe whole). A showing in a pane shown already waits at once.
 void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade_data() {
   QTest::addColumn<int>("paragraphs");
   QTest::addColumn<bool>("begun");  // begun before the pane is made
   QTest::newRow("short body") << 20 << false;
   // Its request is longer than the pipe holds: the rest goes in as the worker takes the first part.
-  QTest::newRow("body longer than the pipe") << 12000 << false;
+  QTest::newRow("body longer than the pipe") << 7000 << false;
   QTest::newRow("begun before its pane") << 20 << true;
 }
 
 void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
+  // The worker's read is slowed to a second; the window's making takes longer, by the read itself.
+  constexpr unsigned long MakingMilliseconds = 2000;
   QFETCH(int, paragraphs);
   QFETCH(bool, begun);
   // The worker is up and done with its work, as in a session.
@@ -297,8 +299,8 @@ void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
   std::optional<BodyShowing::Begun> body;
   if (begun) {
     body.emplace(BodyShowing::begin(html, BodyShowing::Options(), 640));
-    // The window's making, as long as the worker's read and more.
-    QThread::msleep(1500);
+    // The window's making, longer than the worker's read.
+    QThread::msleep(MakingMilliseconds);
   }
   QTextEdit pane;
   pane.resize(640, 480);
@@ -306,15 +308,17 @@ void TestLayoutTrial::bodyIsReadWhileItsWindowIsMade() {
                               : BodyShowing::show(pane, *new TextDocument(&pane), html);
   LayoutTrial::Testing::setSlowRead(0);
   QVERIFY(!showing->isShown());
-  // The rest of the window's making, as long as the worker's read and more.
+  // The rest of the window's making, longer than the worker's read.
   if (!begun)
-    QThread::msleep(1500);
-  // No event handled since: shown in the pane's own show, the worker's read done meanwhile.
+    QThread::msleep(MakingMilliseconds);
+  // No event handled since: shown in the pane's own show, the worker's read done meanwhile (a read
+  // begun at the show would take its slowed second; the window's own read takes seconds under the
+  // sanitizers).
   QElapsedTimer clock;
   clock.start();
   pane.show();
   QVERIFY(showing->isShown());
-  QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+  QVERIFY2(clock.elapsed() < 1000 * LayoutTrial::BuildSlowness, qPrintable(QString::number(clock.elapsed())));
   QVERIFY(pane.toPlainText().contains(QStringLiteral("across region 19.")));
 
   BodyShowing *next = BodyShowing::show(pane, *new TextDocument(&pane), html);

@@ -35,7 +35,8 @@ class QTextEdit;
 // shows already), until the body is read and the worker has laid out its first screen, so that a
 // short body is shown with the window's first paint while the window goes on being made as the
 // worker reads; a longer one is shown when its turn comes, the pane keeping what it showed before
-// meanwhile.
+// meanwhile. A window may begin the showing before it is made (begin()), so that the worker reads
+// the body while the whole window is made.
 class BodyShowing : public QObject {
   Q_OBJECT
 
