@@ -181,6 +181,8 @@ void TestSettings::geometryDefaults() {
   Settings().restoreGeometry(&view, Settings::ClassNameKey, QSize(640, 480), QPoint(64, 48));
   QCOMPARE(view.size(), QSize(640, 480));
   QCOMPARE(view.pos(), QPoint(64, 48));
+  // The size a window of the class will be restored at, before it is made.
+  QCOMPARE(Settings().restoredSize(GeometryProbeView::staticMetaObject, QSize(640, 480)), QSize(640, 480));
 }
 
 void TestSettings::geometryRoundTripsPerScreenSize() {
@@ -202,6 +204,7 @@ void TestSettings::geometryRoundTripsPerScreenSize() {
     QCOMPARE(view.size(), QSize(700, 500));
     QCOMPARE(view.pos(), QPoint(30, 20));
   }
+  QCOMPARE(Settings().restoredSize(GeometryProbeView::staticMetaObject, QSize(640, 480)), QSize(700, 500));
 
   // What was saved on a screen of another size does not apply here.
   {
@@ -217,6 +220,7 @@ void TestSettings::geometryRoundTripsPerScreenSize() {
     QCOMPARE(view.size(), QSize(640, 480));
     QCOMPARE(view.pos(), QPoint(64, 48));
   }
+  QCOMPARE(Settings().restoredSize(GeometryProbeView::staticMetaObject, QSize(640, 480)), QSize(640, 480));
 }
 
 void TestSettings::geometryByObjectName() {
