@@ -234,7 +234,7 @@ MessageViewer::BegunMessage MessageReaderMixin::beginMessage(const vorn::Message
 
 void MessageReaderMixin::showBegunMessage(BegunMessage begun) {
   if (begun.composed.font == readerFont() || begun.composed.rendered)
-    showComposed(begun.composed, std::move(begun.body));
+    showComposed(std::move(begun.composed), std::move(begun.body));
   else
     showFilteredMessage(begun.composed.message);
 }
@@ -291,26 +291,30 @@ BodyShowing::Options MessageViewer::optionsFor(const Composed &composed) {
   return options;
 }
 
-void MessageViewer::showComposed(const Composed &composed, std::optional<BodyShowing::Begun> begun) {
+void MessageViewer::showComposed(Composed composed, std::optional<BodyShowing::Begun> begun) {
   if (composed.alone)
-    showAlone(composed, std::move(begun));
+    showAlone(std::move(composed), std::move(begun));
   else
     showPage(composed.html, false, std::move(begun));
 }
 
-void MessageViewer::showAlone(const Composed &composed, std::optional<BodyShowing::Begun> begun) {
+void MessageViewer::showAlone(Composed composed, std::optional<BodyShowing::Begun> begun) {
   auto *document = new TextDocument(m_reader);
   BodyShowing *showing = begun ? BodyShowing::show(*m_reader, *document, std::move(*begun))
                                : BodyShowing::show(*m_reader, *document, composed.html, optionsFor(composed));
+  if (showing->isRefused()) {
+    showAsChainOfOne(composed.header, composed.message);
+    return;
+  }
   QObject::connect(showing, &BodyShowing::refused, m_reader,
-                   [this, message = composed.message, header = composed.header] { showAsChainOfOne(header, message); });
+                   [this, message = std::move(composed.message), header = std::move(composed.header)] {
+                     showAsChainOfOne(header, message);
+                   });
   showing->onShown(m_reader, [this, document](const BoundedBody &body) {
     // What the toolkit applies to the whole page, but its frame, is the body's own.
     document->setMetaInformation(QTextDocument::DocumentTitle, QString());
     m_simplifiedNotice->setSimplified(body.simplified, SimplifiedBodyNotice::Chain, body.picturesLeftOut);
   });
-  if (showing->isRefused())
-    showAsChainOfOne(composed.header, composed.message);
 }
 
 void MessageViewer::showAsChainOfOne(const QString &header, const vorn::Message &message) {

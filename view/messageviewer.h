@@ -113,7 +113,7 @@ protected:
   void showPage(const QString &html, bool plainForm = false, std::optional<BodyShowing::Begun> begun = std::nullopt);
   // Shows the page composed, as showMessage does; begun: its showing begun before the window was
   // made.
-  void showComposed(const Composed &composed, std::optional<BodyShowing::Begun> begun = std::nullopt);
+  void showComposed(Composed composed, std::optional<BodyShowing::Begun> begun = std::nullopt);
   // The showing's options of the page composed.
   static BodyShowing::Options optionsFor(const Composed &composed);
   // The header lines' font: the reader's first document's.
@@ -135,7 +135,7 @@ private:
   // Shows a message without earlier ones, read at once with its header lines (the body not read
   // and closed on its own first); where what the body holds reaches the header lines or the page's
   // frame, or the page passes a budget, the page of the message as a chain of one instead.
-  void showAlone(const Composed &composed, std::optional<BodyShowing::Begun> begun);
+  void showAlone(Composed composed, std::optional<BodyShowing::Begun> begun);
   // The page of the message as a chain of one.
   void showAsChainOfOne(const QString &header, const vorn::Message &message);
 };

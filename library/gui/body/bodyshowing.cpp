@@ -66,6 +66,9 @@ int highestDpi() {
   return dpi;
 }
 
+// The width of the pane's text as its window stands: the window's until the pane is shown.
+double paneWidth(const QTextEdit &pane) { return pane.isVisible() ? pane.viewport()->width() : pane.window()->width(); }
+
 // The body's trial as a pane width pixels wide shows it (the narrowest a pane lays out at, at least).
 std::unique_ptr<LayoutTrial::Trial> shownTrial(const QString &html, const QFont &font, double width) {
   return LayoutTrial::Trial::shown({html, font, std::max(LayoutTrial::NarrowestWidth, width),
@@ -136,24 +139,24 @@ BodyShowing::Begun BodyShowing::begin(const QString &html, Options options, doub
   return begun;
 }
 
-BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, Begun begun) {
+void BodyShowing::end(QTextDocument &document) {
   if (BodyShowing *earlier = document.findChild<BodyShowing *>(QString(), Qt::FindDirectChildrenOnly)) {
     earlier->stop();
     delete earlier;
   }
+}
+
+BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, Begun begun) {
+  end(document);
   auto *showing = new BodyShowing(pane, document, begun.options);
   showing->start(std::move(begun));
   return showing;
 }
 
 BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, const QString &html, Options options) {
-  if (BodyShowing *earlier = document.findChild<BodyShowing *>(QString(), Qt::FindDirectChildrenOnly)) {
-    earlier->stop();
-    delete earlier;
-  }
-  auto *showing = new BodyShowing(pane, document, options);
-  showing->start(begin(html, std::move(options), showing->paneWidth(), document.defaultFont()));
-  return showing;
+  // The document's earlier showing ends before this body goes to the worker.
+  end(document);
+  return show(pane, document, begin(html, std::move(options), paneWidth(pane), document.defaultFont()));
 }
 
 BodyShowing *BodyShowing::show(QTextEdit &pane, QTextDocument &document, const QString &html) {
@@ -189,10 +192,6 @@ void BodyShowing::stop() {
   // toolkit's own steps would lay the rest out without a bound.
   if (m_state == State::Stepping && m_gated)
     m_document->setDocumentLayout(new HeldLayout(m_document));
-}
-
-double BodyShowing::paneWidth() const {
-  return m_pane->isVisible() ? m_pane->viewport()->width() : m_pane->window()->width();
 }
 
 void BodyShowing::start(Begun begun) {

@@ -140,11 +140,11 @@ private:
 
   BodyShowing(QTextEdit &pane, QTextDocument &document, Options options);
   static Begun begin(const QString &html, Options options, double width, const QFont &font);
+  // Ends the document's showing, if it has one.
+  static void end(QTextDocument &document);
   // Takes the body begun over: shown as a plain form, read here without a worker, or waiting for
   // the worker's answers.
   void start(Begun begun);
-  // The width of the pane's text as the window stands: the window's until the pane is shown.
-  double paneWidth() const;
   // Ends the work on the body: the document keeps what it holds, its layout held where it stands.
   void stop();
   // Reads the bounded HTML into the document.
