@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <csignal>
@@ -140,6 +141,7 @@ private slots:
   void bodyIsReadWhileItsWindowIsMade_data();
   void bodyIsReadWhileItsWindowIsMade();
   void firstScreenIsLaidOutBeforeTheRest();
+  void zoomIsLaidOutByTheWorkerFirst();
   void bodyReadOnItsOwnIsReadByTheWorkerFirst();
   void picturesAreTriedWhereTheWindowFindsThem();
   void workerEndsWithItsProgram();
@@ -375,6 +377,83 @@ void TestLayoutTrial::firstScreenIsLaidOutBeforeTheRest() {
   unpainted.pane->setUpdatesEnabled(false);
   unpainted.pane->show();
   QVERIFY(QTest::qWaitFor([&unpainted] { return unpainted.showing->isLaidOut(); }, Waited));
+}
+
+// The wheel turned with Control zooms a read-only pane, as the toolkit does, but only once the
+// worker has laid the body out whole at the new size in time: the pane keeps its size meanwhile,
+// and keeps it where the worker does not end in time, or where the body would be taller than the
+// toolkit lays a text out (whose layout in a pane then goes wrong, and may go on for good), the
+// program never held; the text at the top stays there. Zoomed, the pane is not made narrower than
+// the worker found it within that height.
+void TestLayoutTrial::zoomIsLaidOutByTheWorkerFirst() {
+  readyWorker();
+  BodyShowing::setMoment(0);
+  // A megabyte of paragraphs of a line each.
+  Shown shown(ordinaryBody(13000));
+  shown.pane->setReadOnly(true);
+  shown.pane->show();
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
+  QTextDocument &document = *shown.document;
+  const auto size = [&document] { return document.defaultFont().pointSizeF(); };
+  const auto height = [&document] { return document.documentLayout()->documentSize().height(); };
+  const auto topBlock = [&shown] { return shown.pane->cursorForPosition(QPoint(0, 0)).block().blockNumber(); };
+  const auto turn = [&shown](int points) {
+    const QPoint at(10, 10);
+    QWheelEvent wheel(at, shown.pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * points), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(shown.pane->viewport(), &wheel);
+  };
+  const auto zoomEnded = [&shown] { return QTest::qWaitFor([&shown] { return !shown.showing->isZooming(); }, Waited); };
+  QCOMPARE(size(), 10.0);
+  shown.pane->verticalScrollBar()->setValue(
+      qRound(document.documentLayout()->blockBoundingRect(document.findBlockByNumber(5000)).top()));
+  const int top = topBlock();
+  const double firstHeight = height();
+
+  turn(2);
+  QCOMPARE(size(), 10.0);
+  QVERIFY(zoomEnded());
+  QCOMPARE(size(), 12.0);
+  QVERIFY(QTest::qWaitFor([&] { return height() > firstHeight; }, Waited));
+  QVERIFY2(qAbs(topBlock() - top) <= 1, qPrintable(QStringLiteral("block %1 at the top").arg(topBlock())));
+
+  // A size at which the body stays within the toolkit's height at the pane's width (some 5 million
+  // pixels), but not at the narrowest (some 18 million): the pane keeps its width when made narrow.
+  turn(38);
+  QVERIFY(zoomEnded());
+  QCOMPARE(size(), 50.0);
+  const double width = document.textWidth();
+  shown.pane->resize(250, 480);
+  QTest::qWait(2000 * LayoutTrial::BuildSlowness);
+  QCOMPARE(document.textWidth(), width);
+  shown.pane->resize(640, 480);
+
+  // Taller than the toolkit lays out at the pane's width (some 19 million pixels): refused.
+  turn(45);
+  QVERIFY(zoomEnded());
+  QCOMPARE(size(), 50.0);
+
+  // Not laid out in its time: refused, the worker ended, the event loop running meanwhile.
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowLayout(600000);
+  int ticks = 0;
+  QTimer clock;
+  clock.setInterval(20);
+  connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
+  clock.start();
+  QElapsedTimer elapsed;
+  elapsed.start();
+  turn(-1);
+  QVERIFY(zoomEnded());
+  QVERIFY(LayoutTrial::Testing::endedWorkers() > ended);
+  QVERIFY2(ticks >= elapsed.elapsed() / 40,
+           qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.elapsed())));
+  LayoutTrial::Testing::setSlowLayout(0);
+  QCOMPARE(size(), 50.0);
+  // A size asked afterwards is taken, by the next worker.
+  turn(-2);
+  QVERIFY(zoomEnded());
+  QCOMPARE(size(), 48.0);
 }
 
 // A body the program reads only to write it out again (each earlier message of a chain page, read

@@ -16,6 +16,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <chrono>
@@ -69,10 +70,12 @@ int highestDpi() {
 // The width of the pane's text as its window stands: the window's until the pane is shown.
 double paneWidth(const QTextEdit &pane) { return pane.isVisible() ? pane.viewport()->width() : pane.window()->width(); }
 
-// The body's trial as a pane width pixels wide shows it (the narrowest a pane lays out at, at least).
-std::unique_ptr<LayoutTrial::Trial> shownTrial(const QString &html, const QFont &font, double width) {
-  return LayoutTrial::Trial::shown({html, font, std::max(LayoutTrial::NarrowestWidth, width),
-                                    LayoutTrial::NarrowestWidth, highestDpi(), BodyBounds::WalkWidth});
+// The body's trial as a pane width pixels wide shows it (the narrowest a pane lays out at, at least),
+// walked against the budgets at walkWidth (0: not walked).
+std::unique_ptr<LayoutTrial::Trial> shownTrial(const QString &html, const QFont &font, double width,
+                                               double walkWidth = BodyBounds::WalkWidth) {
+  return LayoutTrial::Trial::shown(
+      {html, font, std::max(LayoutTrial::NarrowestWidth, width), LayoutTrial::NarrowestWidth, highestDpi(), walkWidth});
 }
 
 bool isInput(const QEvent *event) {
@@ -286,12 +289,18 @@ void BodyShowing::advance() {
     }
     return;
   }
-  if (stage == Stage::Slow) {
+  // Not laid out in time, or taller than the toolkit lays out: the plain form instead (the second as a
+  // body past a budget is).
+  const bool pastTheRange = m_trial->laidOutHeight() > LayoutTrial::TallestLayout;
+  if (stage == Stage::Slow || pastTheRange) {
     m_trial.release()->deleteLater();
     BoundedBody plain =
         m_state == State::Reading ? plainMarkupBody(m_original) : plainBody(BoundMarks::plainText(*m_document));
-    plain.laidOutTooSlowly = true;
-    showPlain(plain);
+    plain.laidOutTooSlowly = !pastTheRange;
+    if (pastTheRange)
+      showPlainOrRefuse(plain);
+    else
+      showPlain(plain);
     return;
   }
   if (m_state == State::Reading) {
@@ -526,6 +535,8 @@ void BodyShowing::applyWidth() {
   m_narrowest = narrowest;
   if (m_trial)
     m_trial.release()->deleteLater();
+  // A size asked for meanwhile is tried now.
+  tryZoom();
   // A width held back meanwhile is taken now, as the pane takes any.
   if (m_heldResize && narrowest == Narrowest::InTime && m_pane->document() == m_document &&
       mayTakeWidth(m_pane->viewport()->width())) {
@@ -543,6 +554,77 @@ bool BodyShowing::mayTakeWidth(int width) const {
   return m_narrowest == LayoutTrial::Trial::Narrowest::InTime || width >= NearWidth * m_laidOutWidth;
 }
 
+void BodyShowing::zoom(double points) {
+  const double from = m_zoomAsked > 0 ? m_zoomAsked : m_document->defaultFont().pointSizeF();
+  // As the toolkit zooms: a font of points, never to nothing.
+  if (from <= 0 || from + points <= 0)
+    return;
+  m_zoomAsked = from + points;
+  tryZoom();
+}
+
+void BodyShowing::tryZoom() {
+  // One size at a time, and only once the pane has laid the body out whole: the newest size asked
+  // for meanwhile is tried next.
+  if (m_zoomAsked <= 0 || m_zoomTrial || m_state != State::LaidOut || m_pane.isNull())
+    return;
+  QFont font = m_document->defaultFont();
+  if (qFuzzyCompare(font.pointSizeF(), m_zoomAsked)) {
+    m_zoomAsked = 0;
+    return;
+  }
+  // The worker's layout at the narrowest width for the size shown is left for the new size's: until
+  // that is in, the pane keeps to widths near its own.
+  m_trial.reset();
+  font.setPointSizeF(m_zoomAsked);
+  // Laid out as the pane would lay it out at that size, whole, and at the narrowest width; with no
+  // worker the pane keeps its size.
+  m_zoomTrial = shownTrial(m_body.html, font, paneWidth(*m_pane), 0);
+  if (!m_zoomTrial) {
+    m_zoomAsked = 0;
+    return;
+  }
+  m_zoomFont = font;
+  connect(m_zoomTrial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::zoomTried);
+}
+
+void BodyShowing::zoomTried() {
+  const Stage stage = m_zoomTrial->stage();
+  // Not laid out in its time, or taller than the toolkit lays out: the pane keeps the size it has, and
+  // what was asked since is dropped.
+  if (stage == Stage::Slow || stage == Stage::NoWorker || m_zoomTrial->laidOutHeight() > LayoutTrial::TallestLayout) {
+    // What it tells after this is no longer asked for.
+    disconnect(m_zoomTrial.get(), nullptr, this, nullptr);
+    m_zoomTrial.release()->deleteLater();
+    m_zoomAsked = 0;
+  } else if (stage == Stage::LaidOut) {
+    takeZoom();
+  }
+}
+
+void BodyShowing::takeZoom() {
+  // The text at the top of the pane stays there.
+  const int top = m_pane->cursorForPosition(QPoint(0, 0)).position();
+  // The worker's layout at the narrowest width goes on for the new size.
+  m_trial = std::move(m_zoomTrial);
+  disconnect(m_trial.get(), nullptr, this, nullptr);
+  connect(m_trial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::advance);
+  m_narrowest = LayoutTrial::Trial::Narrowest::Pending;
+  if (qFuzzyCompare(m_zoomAsked, m_zoomFont.pointSizeF()))
+    m_zoomAsked = 0;
+  // The new size given to a document held, then released to the toolkit's own layout, which lays it
+  // out as it lays out any text, the worker having laid it out whole at that size in time.
+  m_document->setDocumentLayout(new HeldLayout(m_document));
+  m_document->setDefaultFont(m_zoomFont);
+  m_state = State::Held;
+  release();
+  if (m_layout.isNull() || m_pane.isNull())
+    return;
+  const double y = m_layout->blockBoundingRect(m_document->findBlock(top)).top();
+  emit m_layout->documentSizeChanged(m_layout->documentSize());
+  m_pane->verticalScrollBar()->setValue(qRound(y));
+}
+
 bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_layout.data())
     return event->type() == QEvent::Timer && m_state == State::Stepping;
@@ -550,6 +632,14 @@ bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
     return false;
   if (m_state == State::Stepping && m_pane->document() == m_document && isInput(event))
     return true;
+  // The wheel turned with Control zooms a read-only pane: the worker lays the body out at the new
+  // size first.
+  if (event->type() == QEvent::Wheel && watched != m_pane.data() && m_pane->document() == m_document &&
+      (static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier) &&
+      !(m_pane->textInteractionFlags() & Qt::TextEditable)) {
+    zoom(static_cast<QWheelEvent *>(event)->angleDelta().y() / 120.0);
+    return true;
+  }
   // The window is being shown: its moment for the worker, before its first paint.
   if (event->type() == QEvent::Show && watched == m_pane.data() && m_momentDue) {
     QPointer<BodyShowing> self(this);

@@ -36,7 +36,9 @@ class QTextEdit;
 // short body is shown with the window's first paint while the window goes on being made as the
 // worker reads; a longer one is shown when its turn comes, the pane keeping what it showed before
 // meanwhile. A window may begin the showing before it is made (begin()), so that the worker reads
-// the body while the whole window is made.
+// the body while the whole window is made. A read-only pane zooms (the wheel turned with Control) once
+// the worker has laid the body out whole at the new size in time, keeping its size meanwhile, and
+// where the worker does not.
 class BodyShowing : public QObject {
   Q_OBJECT
 
@@ -105,6 +107,8 @@ public:
   bool isLaidOut() const { return m_state == State::LaidOut; }
   bool isRefused() const { return m_state == State::Refused; }
   const BoundedBody &body() const { return m_body; }
+  // A size the pane's text was zoomed to is being tried: the pane takes it once tried in time.
+  bool isZooming() const { return m_zoomTrial != nullptr || m_zoomAsked > 0; }
   // Calls then with the body each time it is shown (at once when it is shown already), while
   // context lives.
   void onShown(QObject *context, const std::function<void(const BoundedBody &)> &then);
@@ -179,6 +183,14 @@ private:
   // Wraps the body at the width the worker's layout at the narrowest width allows.
   void applyWidth();
   bool mayTakeWidth(int width) const;
+  // The pane's text asked larger (or smaller) by points: tried first at that size.
+  void zoom(double points);
+  // Sends the size asked for to the worker, once the pane has laid the body out and no other size is
+  // being tried.
+  void tryZoom();
+  void zoomTried();
+  // The size tried in time: the pane lays the body out at it, the text at its top kept there.
+  void takeZoom();
   bool eventFilter(QObject *watched, QEvent *event) override;
 
   QPointer<QTextEdit> m_pane;
@@ -199,4 +211,7 @@ private:
   LayoutTrial::Trial::Narrowest m_narrowest = LayoutTrial::Trial::Narrowest::Pending;
   bool m_laidOutTold = false;
   QTimer m_stepper;
+  std::unique_ptr<LayoutTrial::Trial> m_zoomTrial;  // the worker's layout at the size asked for
+  QFont m_zoomFont;                                 // that size's font
+  double m_zoomAsked = 0;                           // the size (points) asked for, not taken yet
 };

@@ -371,9 +371,12 @@ private:
     BoundMarks::setHtml(document, html);
   }
 
+  enum class Layout { Whole, GivenUp, PastTheRange };
+
   // Lays the document out at the width, block after block, telling how far it came when progress:
-  // false when the program gave the request up meanwhile.
-  bool layOut(quint32 id, QTextDocument &document, double width, bool progress) {
+  // given up when the program gave the request up meanwhile, and ended where it passes the height
+  // the toolkit lays out within (told with how far it came when progress).
+  Layout layOut(quint32 id, QTextDocument &document, double width, bool progress) {
     document.setTextWidth(width);
     QAbstractTextDocumentLayout *layout = document.documentLayout();
     QElapsedTimer since;
@@ -382,23 +385,28 @@ private:
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
       // Asking for a block's place lays the document out up to its end.
       const QRectF place = layout->blockBoundingRect(block);
+      if (place.bottom() > TallestLayout) {
+        if (progress)
+          tell(Tell::Progress, id, qint32(block.position() + block.length()), place.bottom());
+        return Layout::PastTheRange;
+      }
       // The first screen is told as soon as it is laid out, the rest at most every few milliseconds.
       const bool screenDone = progress && !firstScreen && block.position() + block.length() >= FirstScreenCharacters;
       firstScreen = firstScreen || screenDone;
       if (screenDone || since.elapsed() >= ProgressMilliseconds) {
         if (givenUp(id))
-          return false;
+          return Layout::GivenUp;
         // The layout at the narrowest width gives way to the next body, which is waited for.
         if (!progress && !m_waiting.empty()) {
           tell(Tell::Narrowest, id, false);
-          return false;
+          return Layout::GivenUp;
         }
         if (progress)
           tell(Tell::Progress, id, qint32(block.position() + block.length()), place.bottom());
         since.restart();
       }
     }
-    return true;
+    return Layout::Whole;
   }
 
   bool show(quint32 id, QDataStream &stream, const QByteArray &payload) {
@@ -441,8 +449,16 @@ private:
       document.documentLayout()->setPaintDevice(&device);
     }
     busy(slowLayout);
-    if (!layOut(id, document, width, true))
+    switch (layOut(id, document, width, true)) {
+    case Layout::GivenUp:
       return true;
+    case Layout::PastTheRange:
+      // Told with its height; the narrowest width would only be taller.
+      tell(Tell::Narrowest, id, false);
+      return true;
+    case Layout::Whole:
+      break;
+    }
     tell(Tell::LaidOut, id, qint32(document.characterCount()), document.documentLayout()->documentSize().height());
     if (narrowest <= 0 || narrowest >= width) {
       tell(Tell::Narrowest, id, true);
@@ -451,8 +467,9 @@ private:
     tell(Tell::Started, id);
     limitProcessorTime(deadline);
     busy(slowLayout);
-    if (layOut(id, document, narrowest, false))
-      tell(Tell::Narrowest, id, true);
+    const Layout narrowLayout = layOut(id, document, narrowest, false);
+    if (narrowLayout != Layout::GivenUp)
+      tell(Tell::Narrowest, id, narrowLayout == Layout::Whole);
     return true;
   }
 

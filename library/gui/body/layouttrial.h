@@ -67,6 +67,12 @@ constexpr int ClockFactor = 4;
 // The narrowest width (px) a window lays a body out at: a text pane narrower than this wraps the
 // body at this width (and scrolls sideways), so that the trial at this width bounds every width.
 constexpr double NarrowestWidth = 200;
+// The height (px) the toolkit lays a text out within on the screen: the largest of its fixed point
+// (INT_MAX / 256), which it takes for the height of a page where a text has none. Past it the
+// layout goes wrong, and in a window's pane may go on for good: a layout the worker finds taller
+// than this is not done (the layout at a width tells how far it came and its height, past this,
+// and the narrowest width is told not in time).
+constexpr double TallestLayout = 8388607;
 // The characters that fill a window's first screen, and more: the worker tells as soon as it has
 // laid them out, so that a window goes on with the first screen tried.
 constexpr int FirstScreenCharacters = 8192;
