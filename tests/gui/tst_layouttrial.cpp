@@ -8,6 +8,8 @@
 #include "gui/body/boundmarks.h"
 #include "gui/body/layouttrial.h"
 #include "gui/body/workerprinting.h"
+#include "gui/lib/prompter.h"
+#include "gui/widgets/abstracttextreader.h"
 #include "gui/widgets/textdocument.h"
 #include "tests/testsupport/guitestsupport.h"
 
@@ -16,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -148,6 +151,7 @@ private slots:
   void workerIsHeldToItsLimits();
   void printingIsDoneByTheWorker_data();
   void printingIsDoneByTheWorker();
+  void previewLaysOutNewPagesFirst();
   void withoutAWorkerTheCountsHold();
   void pageOfAWorkerThatDidNotStartIsKeptInPlace();
 };
@@ -572,6 +576,48 @@ void TestLayoutTrial::printingIsDoneByTheWorker() {
     }
     QCOMPARE(here.pages(), printing->pages());
   }
+}
+
+// Pages the print preview sets up anew (its orientation, its page set-up) are laid out by the worker
+// before the preview paints them, as the first were: where that is not done in its time the plain
+// form is painted, the window never laying the body out on pages the worker did not try.
+void TestLayoutTrial::previewLaysOutNewPagesFirst() {
+  readyWorker();
+  AbstractTextReader reader;
+  reader.setHtml(ordinaryBody(10) + QStringLiteral("<p style=\"page-break-before: always\">last</p>"));
+  const QTemporaryDir folder;
+  const QString first = folder.filePath(QStringLiteral("first.pdf"));
+  const QString turned = folder.filePath(QStringLiteral("turned.pdf"));
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  int endedAtFirst = -1;
+  Prompter::setScripted(true);
+  Prompter::setNextDialog([&](QDialog &dialog) {
+    auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
+    if (preview == nullptr)
+      return int(QDialog::Rejected);
+    QPrinter *printer = preview->printer();
+    printer->setOutputFileName(first);
+    emit preview->paintRequested(printer);
+    endedAtFirst = LayoutTrial::Testing::endedWorkers() - ended;
+    LayoutTrial::Testing::setSlowLayout(600000);
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setOutputFileName(turned);
+    emit preview->paintRequested(printer);
+    LayoutTrial::Testing::setSlowLayout(0);
+    return int(QDialog::Rejected);
+  });
+  reader.printPreview(QString());
+  Prompter::setScripted(false);
+  const auto pages = [](const QString &path) {
+    QFile pdf(path);
+    return pdf.open(QIODevice::ReadOnly) ? int(pdf.readAll().count("/Type /Page\n")) : -1;
+  };
+  QCOMPARE(endedAtFirst, 0);
+  QCOMPARE(pages(first), 2);
+  // Not laid out in its time on the turned pages: the worker was ended, and the plain form, which
+  // runs the page break's paragraph on, painted.
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  QCOMPARE(pages(turned), 1);
 }
 
 // Without a worker (its program missing) a body is held by the counts alone: an ordinary one is

@@ -18,6 +18,7 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QScopedValueRollback>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QSaveFile>
@@ -202,11 +203,31 @@ void AbstractTextReader::print(QString) {
 }
 
 // The preview paints as it opens, in one go: a dialog of its own would stand before it. Its layout
-// was done before in time (in the worker, where there is one), or the plain form is painted.
-void AbstractTextReader::printPreview(QPrinter *printer) { printBoundedBody(*document(), *printer, m_previewPlain); }
+// was done before in time (in the worker, where there is one), or the plain form is painted; pages
+// the preview set up anew are laid out so first, and a layout cancelled or refused paints nothing.
+void AbstractTextReader::printPreview(QPrinter *printer) {
+  const bool laidOut = printer->pageLayout() == m_previewLayout && printer->resolution() == m_previewResolution;
+  if (laidOut || layOutForPreview(*printer))
+    printBoundedBody(*document(), *printer, m_previewPlain);
+}
+
+bool AbstractTextReader::layOutForPreview(QPrinter &printer) {
+  m_previewPlain = false;
+  m_previewLayout = printer.pageLayout();
+  m_previewResolution = printer.resolution();
+  if (const std::unique_ptr<WorkerPrinting> inWorker = WorkerPrinting::start(*document(), printer)) {
+    if (runPrinting(*inWorker, tr("PrintDialog"), true) != PrintOutcome::Printed)
+      return false;
+    m_previewPlain = inWorker->printedPlain();
+    return true;
+  }
+  BodyPrinting printing(*document(), printer);
+  return runPrinting(printing, tr("PrintDialog"), true) == PrintOutcome::Printed;
+}
 
 AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(PrintSteps &printing, const QString &title,
                                                                  bool layoutOnly) {
+  QWidget *parent = m_preview ? m_preview.data() : this;
   const auto step = [&printing, layoutOnly](QProgressDialog &dialog) {
     const BodyPrinting::Stage stage = printing.step();
     if (stage == BodyPrinting::Stage::LayingOut) {
@@ -223,7 +244,7 @@ AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(PrintSteps &pri
     dialog.setValue(printing.printedPages());
     return true;
   };
-  if (!Prompter::progress(this, title, step))
+  if (!Prompter::progress(parent, title, step))
     return PrintOutcome::Cancelled;
   switch (printing.stage()) {
   case BodyPrinting::Stage::Printing:
@@ -231,10 +252,10 @@ AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(PrintSteps &pri
   case BodyPrinting::Stage::Printed:
     return PrintOutcome::Printed;
   case BodyPrinting::Stage::PastTheRange:
-    Prompter::warning(this, title, tr("PrintTooLongWarning").arg(printing.mostPages()));
+    Prompter::warning(parent, title, tr("PrintTooLongWarning").arg(printing.mostPages()));
     return PrintOutcome::Refused;
   case BodyPrinting::Stage::Failed:
-    Prompter::warning(this, title, tr("PrintFailedWarning"));
+    Prompter::warning(parent, title, tr("PrintFailedWarning"));
     return PrintOutcome::Refused;
   default:
     return PrintOutcome::Cancelled;
@@ -289,22 +310,12 @@ AbstractTextReader::PrintOutcome AbstractTextReader::printDocument(QPagedPaintDe
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
-  {
-    // The body is laid out before the preview opens, under a progress dialog with Cancel (in the
-    // layout worker where there is one, the plain form painted where its layout was slow): one the
-    // layout cannot hold is told there, and a cancelled one opens no preview.
-    m_previewPlain = false;
-    if (const std::unique_ptr<WorkerPrinting> inWorker = WorkerPrinting::start(*document(), printer)) {
-      if (runPrinting(*inWorker, tr("PrintDialog"), true) != PrintOutcome::Printed)
-        return;
-      m_previewPlain = inWorker->printedPlain();
-    } else {
-      BodyPrinting printing(*document(), printer);
-      if (runPrinting(printing, tr("PrintDialog"), true) != PrintOutcome::Printed)
-        return;
-    }
-  }
+  // The body is laid out before the preview opens: one the layout cannot hold is told there, and a
+  // cancelled one opens no preview.
+  if (!layOutForPreview(printer))
+    return;
   QPrintPreviewDialog dialog(&printer, this);
+  const QScopedValueRollback<QPointer<QWidget>> preview(m_preview, &dialog);
   connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
           qOverload<QPrinter *>(&AbstractTextReader::printPreview));
   // The preview's Print asks through the same print dialog as Print itself, so that a file

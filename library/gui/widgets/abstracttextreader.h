@@ -2,6 +2,7 @@
 
 #include "bodypictures.h"
 
+#include <QPageLayout>
 #include <QPointer>
 #include <QTextEdit>
 
@@ -108,9 +109,15 @@ private:
   // Page by page under a progress dialog of the title, with Cancel (a printer's job then
   // aborted, a file it wrote taken away); refused, with a message, when its layout would not hold.
   PrintOutcome printDocument(QPagedPaintDevice &device, bool selectionOnly, const QString &title);
-  // Runs the printing's steps under a progress dialog of the title: only the layout, or the
-  // layout and the pages. Printed when done; a layout past the toolkit's range is told.
+  // Runs the printing's steps under a progress dialog of the title (over the print preview while it
+  // is open): only the layout, or the layout and the pages. Printed when done; a layout past the
+  // toolkit's range is told.
   PrintOutcome runPrinting(PrintSteps &printing, const QString &title, bool layoutOnly);
+  // Lays the body out on the printer's pages before the print preview paints them, under a
+  // progress dialog with Cancel (in the layout worker where there is one, whose layout not done in
+  // its time has the preview paint the plain form): false, where cancelled or where the layout
+  // cannot hold the body (told).
+  bool layOutForPreview(QPrinter &printer);
   bool selectionHasMarks() const;
 
   QPointer<QAction> m_exportToPdfAction;
@@ -118,6 +125,11 @@ private:
   bool m_takingSelection = false;
   // The print preview paints the plain form of the text: its layout was not done in its time.
   bool m_previewPlain = false;
+  // The pages the body was laid out on for the preview: pages the preview sets up anew (its page
+  // set-up, its orientation) are laid out again before it paints them.
+  QPageLayout m_previewLayout;
+  int m_previewResolution = 0;
+  QPointer<QWidget> m_preview;  // the print preview, while it is open
   // The pictures of m_picturesDocument, when the toolkit's document asks for them.
   BodyPictures::PictureCache m_pictures;
   QPointer<const QTextDocument> m_picturesDocument;
