@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractTextDocumentLayout>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -270,6 +271,8 @@ private slots:
   void horizontalRuleAndIcon();
   void cutReportsAfterRemoval();
   void pasteReportsThePlainTextLength();
+  void pastedContentIsBoundedAsABody_data();
+  void pastedContentIsBoundedAsABody();
   void clipboardKeysFollowTheHostActions_data();
   void clipboardKeysFollowTheHostActions();
   void selectionLeavesOnlyWithTheRight_data();
@@ -1054,6 +1057,40 @@ void TestTextWidgets::pasteReportsThePlainTextLength() {
   QTextCursor cursor(editor.document());
   cursor.setPosition(1);
   QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TestTextWidgets::pastedContentIsBoundedAsABody_data() {
+  QTest::addColumn<bool>("rich");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("marked");  // the bounds' marks put in
+  const QString word(1 << 20, QLatin1Char('w'));
+  QTest::newRow("HTML, a word of a megabyte") << true << word << true;
+  QTest::newRow("text, a word of a megabyte") << false << word << true;
+  QTest::newRow("text, ordinary lines") << false << QStringLiteral("two  spaces\nand\ta tab") << false;
+}
+
+// A word of a megabyte, as a body's copy gives it (without the marks it was shown with), would hold
+// the editor's layout for most of a minute: what is pasted is bounded as a body is, and whole.
+void TestTextWidgets::pastedContentIsBoundedAsABody() {
+  QFETCH(bool, rich);
+  QFETCH(QString, text);
+  QFETCH(bool, marked);
+  AbstractTextEditor editor;
+  editor.resize(640, 480);
+  editor.show();
+  QSignalSpy spy(&editor, &AbstractTextEditor::pasteBytesFromClipboard);
+  auto *data = new QMimeData;
+  if (rich)
+    data->setHtml(QStringLiteral("<p>%1</p>").arg(text));
+  data->setText(text);
+  QGuiApplication::clipboard()->setMimeData(data);
+  const Watchdog watchdog(std::string("pasting: ") + QTest::currentDataTag(), 60);
+  editor.pasteFromClipboard();
+  editor.document()->documentLayout()->documentSize();
+  QCOMPARE(spy.count(), 1);
+  QCOMPARE(spy.at(0).at(0).toInt(), text.size());
+  QCOMPARE(BoundMarks::hasMarks(*editor.document()), marked);
+  QCOMPARE(BoundMarks::plainText(*editor.document()), text);
 }
 
 void TestTextWidgets::clipboardKeysFollowTheHostActions_data() {

@@ -1,6 +1,7 @@
 #include "abstracttexteditor.h"
 
 #include "abstracttexteditorview.h"
+#include "gui/body/boundedbody.h"
 #include "gui/body/boundmarks.h"
 #include "selectionmimedata.h"
 
@@ -9,9 +10,47 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+
+#include <optional>
+
+namespace {
+
+// Plain text as a body's markup: each line a paragraph, its white space as it stands.
+QString plainTextHtml(const QString &text) {
+  QString html;
+  for (const QStringRef &line : text.splitRef(QLatin1Char('\n')))
+    html +=
+        QStringLiteral("<p style=\"white-space:pre-wrap\">") + line.toString().toHtmlEscaped() + QStringLiteral("</p>");
+  return html;
+}
+
+// Content coming in bounded as a body is by the markup pass, where it passes the bounds of one: a
+// fragment with the bounds' marks in (the plain form, past a budget of a whole body). None where the
+// content is within them: it goes in as the toolkit takes it, the same content read.
+std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, bool rich) {
+  const QString qrichtext = QStringLiteral("application/x-qrichtext");
+  QString content;
+  if (rich && source.hasFormat(qrichtext))
+    content = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + QString::fromUtf8(source.data(qrichtext));
+  else if (rich && source.hasHtml())
+    content = source.html();
+  else
+    content = plainTextHtml(source.text());
+  const BoundedBody bounded = boundMarkup(content);
+  if (!bounded.plain && bounded.html == content)
+    return std::nullopt;
+  // Read where nothing lays it out.
+  QTextDocument read;
+  BoundMarks::setHtml(read, bounded.html);
+  return QTextDocumentFragment(&read);
+}
+
+}  // namespace
 
 AbstractTextEditor::AbstractTextEditor(QWidget *parent)
     : AbstractTextReader(parent), m_hostWindow(qobject_cast<AbstractTextEditorView *>(parent)) {
@@ -293,7 +332,17 @@ void AbstractTextEditor::insertUnmarked(const QMimeData *source) {
     cursor.setCharFormat(BoundMarks::unmarked(format));
     setTextCursor(cursor);
   }
-  AbstractTextReader::insertFromMimeData(source);
+  // What comes in is bounded as a body is, whatever it was copied from: a body's copy gives it as it
+  // came, without the marks it was shown with, and a word of a megabyte would hold the window for
+  // a minute.
+  if (const std::optional<QTextDocumentFragment> bounded = boundedContent(*source, acceptRichText())) {
+    QTextCursor at = textCursor();
+    at.insertFragment(*bounded);
+    setTextCursor(at);
+    ensureCursorVisible();
+  } else {
+    AbstractTextReader::insertFromMimeData(source);
+  }
   cursor.endEditBlock();
 }
 

@@ -106,8 +106,9 @@ private:
   void mergeFormatOnWordOrSelection(const QTextCharFormat &format);
   void insertTextList(QTextListFormat::Style style);
   void formatTextList(QTextListFormat::Style style);
-  // Inserts the data in place of the selection, as the toolkit does, but never in the format of
-  // a mark or of joined lines (BoundMarks), which the toolkit would give text pasted beside them.
+  // Inserts the data in place of the selection, as the toolkit does, but bounded as a body is where
+  // it passes the bounds of one (the markup pass's marks put in), and never in the format of a mark
+  // or of joined lines (BoundMarks), which the toolkit would give text pasted beside them.
   void insertUnmarked(const QMimeData *source);
   // The content of this widget's own selection of the text it shows (a move or a copy inside
   // it), or null for data from anywhere else.
