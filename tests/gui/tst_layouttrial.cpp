@@ -109,6 +109,26 @@ private:
   std::function<void(QEvent *)> m_seen;
 };
 
+// The event loop's turns, counted every 20 ms from its making: the loop ran all the while where it
+// turned at least every other time it was due.
+class EventLoopClock {
+public:
+  EventLoopClock() {
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { ++m_ticks; });
+    m_timer.start();
+    m_elapsed.start();
+  }
+  qint64 elapsed() const { return m_elapsed.elapsed(); }
+  bool ranAllTheWhile() const { return m_ticks >= m_elapsed.elapsed() / 40; }
+  QString told() const { return QStringLiteral("%1 ticks in %2 ms").arg(m_ticks).arg(m_elapsed.elapsed()); }
+
+private:
+  int m_ticks = 0;
+  QTimer m_timer;
+  QElapsedTimer m_elapsed;
+};
+
 // A pane showing a body, and the showing, waited for until shown (or ten seconds).
 struct Shown {
   std::unique_ptr<QTextEdit> pane = std::make_unique<QTextEdit>();
@@ -216,18 +236,12 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   BodyShowing::setMoment(0);
   LayoutTrial::Testing::setSlowRead(slowRead);
   LayoutTrial::Testing::setSlowLayout(slowLayout);
-  int ticks = 0;
-  QTimer clock;
-  clock.setInterval(20);
-  connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
-  clock.start();
-  QElapsedTimer elapsed;
-  elapsed.start();
+  const EventLoopClock clock;
   // From the body sent, or from the moment the worker was stopped.
   QElapsedTimer held;
   held.start();
   Shown shown(ordinaryBody(20));
-  QVERIFY(elapsed.elapsed() < 1000);
+  QVERIFY(clock.elapsed() < 1000);
   QCOMPARE(shown.showing->isShown(), false);
   QVERIFY(shown.document->isEmpty());
   if (stopped) {
@@ -249,9 +263,7 @@ void TestLayoutTrial::windowIsNeverHeldByItsWorker() {
   // Ended (a worker stopped before it told that it took the body up is ended too, and the body
   // tried again by the next).
   QVERIFY(LayoutTrial::Testing::endedWorkers() > ended);
-  // The event loop ran all the while: the clock ticked at least every other time it was due.
-  QVERIFY2(ticks >= elapsed.elapsed() / 40,
-           qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.elapsed())));
+  QVERIFY2(clock.ranAllTheWhile(), qPrintable(clock.told()));
 }
 
 // A worker stopped while it has no work is ended two seconds after a body is sent to it, not
@@ -440,18 +452,11 @@ void TestLayoutTrial::zoomIsLaidOutByTheWorkerFirst() {
   // Not laid out in its time: refused, the worker ended, the event loop running meanwhile.
   const int ended = LayoutTrial::Testing::endedWorkers();
   LayoutTrial::Testing::setSlowLayout(600000);
-  int ticks = 0;
-  QTimer clock;
-  clock.setInterval(20);
-  connect(&clock, &QTimer::timeout, this, [&ticks] { ++ticks; });
-  clock.start();
-  QElapsedTimer elapsed;
-  elapsed.start();
+  const EventLoopClock clock;
   turn(-1);
   QVERIFY(zoomEnded());
   QVERIFY(LayoutTrial::Testing::endedWorkers() > ended);
-  QVERIFY2(ticks >= elapsed.elapsed() / 40,
-           qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed.elapsed())));
+  QVERIFY2(clock.ranAllTheWhile(), qPrintable(clock.told()));
   LayoutTrial::Testing::setSlowLayout(0);
   QCOMPARE(size(), 50.0);
   // A size asked afterwards is taken, by the next worker.
