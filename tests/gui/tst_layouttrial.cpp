@@ -463,6 +463,22 @@ void TestLayoutTrial::zoomIsLaidOutByTheWorkerFirst() {
   turn(-2);
   QVERIFY(zoomEnded());
   QCOMPARE(size(), 48.0);
+
+  // A document changed since it was read is tried as it stands: a short body given the megabyte is
+  // refused the size at which the megabyte is taller than the toolkit lays out.
+  Shown changed(ordinaryBody(10));
+  changed.pane->setReadOnly(true);
+  changed.pane->show();
+  QVERIFY(QTest::qWaitFor([&changed] { return changed.showing->isLaidOut(); }, Waited));
+  QTextCursor end(changed.document);
+  end.movePosition(QTextCursor::End);
+  end.insertHtml(ordinaryBody(13000));
+  const QPoint at(10, 10);
+  QWheelEvent wheel(at, changed.pane->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * 85), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(changed.pane->viewport(), &wheel);
+  QVERIFY(QTest::qWaitFor([&changed] { return !changed.showing->isZooming(); }, Waited));
+  QCOMPARE(static_cast<const QTextDocument *>(changed.document)->defaultFont().pointSizeF(), 10.0);
 }
 
 // A body the program reads only to write it out again (each earlier message of a chain page, read

@@ -577,9 +577,16 @@ void BodyShowing::tryZoom() {
   // that is in, the pane keeps to widths near its own.
   m_trial.reset();
   font.setPointSizeF(m_zoomAsked);
-  // Laid out as the pane would lay it out at that size, whole, and at the narrowest width; with no
-  // worker the pane keeps its size.
-  m_zoomTrial = shownTrial(m_body.html, font, paneWidth(*m_pane), 0);
+  // Laid out as the pane would lay it out at that size, whole, and at the narrowest width: the body as
+  // read, or the document as it stands where it changed since (edited, or its page's places bounded),
+  // written at that size. With no worker the pane keeps its size.
+  QString html = readHtml(*m_document);
+  if (html.isEmpty()) {
+    const std::unique_ptr<QTextDocument> copy(m_document->clone());
+    copy->setDefaultFont(font);
+    html = copy->toHtml();
+  }
+  m_zoomTrial = shownTrial(html, font, paneWidth(*m_pane), 0);
   if (!m_zoomTrial) {
     m_zoomAsked = 0;
     return;
