@@ -291,7 +291,7 @@ void BodyShowing::advance() {
   }
   // Not laid out in time, or taller than the toolkit lays out: the plain form instead (the second as a
   // body past a budget is).
-  const bool pastTheRange = m_trial->laidOutHeight() > LayoutTrial::TallestLayout;
+  const bool pastTheRange = m_trial->pastTheRange();
   if (stage == Stage::Slow || pastTheRange) {
     m_trial.release()->deleteLater();
     BoundedBody plain =
@@ -599,7 +599,7 @@ void BodyShowing::zoomTried() {
   const Stage stage = m_zoomTrial->stage();
   // Not laid out in its time, or taller than the toolkit lays out: the pane keeps the size it has, and
   // what was asked since is dropped.
-  if (stage == Stage::Slow || stage == Stage::NoWorker || m_zoomTrial->laidOutHeight() > LayoutTrial::TallestLayout) {
+  if (stage == Stage::Slow || stage == Stage::NoWorker || m_zoomTrial->pastTheRange()) {
     // What it tells after this is no longer asked for.
     disconnect(m_zoomTrial.get(), nullptr, this, nullptr);
     m_zoomTrial.release()->deleteLater();

@@ -153,6 +153,9 @@ public:
   // The characters laid out at the width so far, and the height they take.
   int laidOutTo() const { return m_laidOutTo; }
   double laidOutHeight() const { return m_laidOutHeight; }
+  // The layout at the width passed the height the toolkit lays a text out within (TallestLayout):
+  // not done, whatever its stage.
+  bool pastTheRange() const { return m_laidOutHeight > TallestLayout; }
   Narrowest narrowest() const { return m_narrowest; }
   // A print: the share of its layout done (0 to 1), its outcome, the pages to print, those printed,
   // and the most pages of the device's size the layout's range holds.
