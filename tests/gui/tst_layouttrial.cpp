@@ -609,8 +609,11 @@ void TestLayoutTrial::previewLaysOutNewPagesFirst() {
   const QTemporaryDir folder;
   const QString first = folder.filePath(QStringLiteral("first.pdf"));
   const QString turned = folder.filePath(QStringLiteral("turned.pdf"));
+  const QString cancelled = folder.filePath(QStringLiteral("cancelled.pdf"));
+  const QString again = folder.filePath(QStringLiteral("again.pdf"));
   const int ended = LayoutTrial::Testing::endedWorkers();
   int endedAtFirst = -1;
+  int endedAtTurn = -1;
   Prompter::setScripted(true);
   Prompter::setNextDialog([&](QDialog &dialog) {
     auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog);
@@ -623,6 +626,17 @@ void TestLayoutTrial::previewLaysOutNewPagesFirst() {
     LayoutTrial::Testing::setSlowLayout(600000);
     printer->setPageOrientation(QPageLayout::Landscape);
     printer->setOutputFileName(turned);
+    emit preview->paintRequested(printer);
+    endedAtTurn = LayoutTrial::Testing::endedWorkers() - ended;
+    // Turned back and cancelled: nothing painted, and the pages are laid out again before the next
+    // paint of them.
+    LayoutTrial::Testing::setSlowLayout(0);
+    printer->setPageOrientation(QPageLayout::Portrait);
+    printer->setOutputFileName(cancelled);
+    Prompter::setNextProgressCancel(0);
+    emit preview->paintRequested(printer);
+    LayoutTrial::Testing::setSlowLayout(600000);
+    printer->setOutputFileName(again);
     emit preview->paintRequested(printer);
     LayoutTrial::Testing::setSlowLayout(0);
     return int(QDialog::Rejected);
@@ -637,8 +651,11 @@ void TestLayoutTrial::previewLaysOutNewPagesFirst() {
   QCOMPARE(pages(first), 2);
   // Not laid out in its time on the turned pages: the worker was ended, and the plain form, which
   // runs the page break's paragraph on, painted.
-  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 1);
+  QCOMPARE(endedAtTurn, 1);
   QCOMPARE(pages(turned), 1);
+  QVERIFY(!QFile::exists(cancelled));
+  QCOMPARE(LayoutTrial::Testing::endedWorkers(), ended + 2);
+  QCOMPARE(pages(again), 1);
 }
 
 // Without a worker (its program missing) a body is held by the counts alone: an ordinary one is

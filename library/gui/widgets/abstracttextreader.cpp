@@ -212,17 +212,23 @@ void AbstractTextReader::printPreview(QPrinter *printer) {
 }
 
 bool AbstractTextReader::layOutForPreview(QPrinter &printer) {
-  m_previewPlain = false;
-  m_previewLayout = printer.pageLayout();
-  m_previewResolution = printer.resolution();
+  // The pages are taken for laid out only once they are: cancelled or refused, they are laid out
+  // again before any paint of them.
+  m_previewLayout = QPageLayout();
+  bool plain = false;
   if (const std::unique_ptr<WorkerPrinting> inWorker = WorkerPrinting::start(*document(), printer)) {
     if (runPrinting(*inWorker, tr("PrintDialog"), true) != PrintOutcome::Printed)
       return false;
-    m_previewPlain = inWorker->printedPlain();
-    return true;
+    plain = inWorker->printedPlain();
+  } else {
+    BodyPrinting printing(*document(), printer);
+    if (runPrinting(printing, tr("PrintDialog"), true) != PrintOutcome::Printed)
+      return false;
   }
-  BodyPrinting printing(*document(), printer);
-  return runPrinting(printing, tr("PrintDialog"), true) == PrintOutcome::Printed;
+  m_previewPlain = plain;
+  m_previewLayout = printer.pageLayout();
+  m_previewResolution = printer.resolution();
+  return true;
 }
 
 AbstractTextReader::PrintOutcome AbstractTextReader::runPrinting(PrintSteps &printing, const QString &title,
@@ -310,6 +316,8 @@ AbstractTextReader::PrintOutcome AbstractTextReader::printDocument(QPagedPaintDe
 // NOLINTNEXTLINE(performance-unnecessary-value-param): a virtual the windows override; QString is shared, not copied
 void AbstractTextReader::printPreview(QString) {
   QPrinter printer(QPrinter::HighResolution);
+  // The pages laid out are forgotten when the preview closes: the document may change afterwards.
+  const QScopedValueRollback<QPageLayout> laidOutFor(m_previewLayout);
   // The body is laid out before the preview opens: one the layout cannot hold is told there, and a
   // cancelled one opens no preview.
   if (!layOutForPreview(printer))
