@@ -1,7 +1,10 @@
 // Bodies into the document editor: the document editor window opened on a document of 1 MiB
 // and of 8 MiB (the largest body) and shown, against QTextDocument::setHtml of the same text
 // alone (with its decoding from UTF-8), seven rounds each; the verdict is "met" only when the
-// window held the body's whole text in every round.
+// window held the body's whole text in every round. Then the edits of much of the text that the
+// layout worker tries first: the whole of the 1 MiB document given another size, and a megabyte of
+// text pasted at its end, each from the command to the text laid out again, with the layout trial
+// and without it (the same build), in turns.
 //
 //   editor_bench [STATE_DIR]
 //
@@ -10,6 +13,8 @@
 
 #include "offscreenbench.h"
 #include "view/documenteditorview.h"
+#include "gui/body/bodyshowing.h"
+#include "gui/body/layouttrial.h"
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/lib/freedmemory.h"
 #include "network/registry.h"
@@ -20,7 +25,10 @@
 #include <ace/Null_Mutex.h>
 #include <ace/Singleton.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -30,6 +38,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -116,13 +126,59 @@ Row measure(std::size_t size, int rounds) {
       DocumentEditorView window(document);
       window.show();
       QCoreApplication::processEvents();
+      // Until the body is in the window: the layout worker reads it first.
+      const AbstractTextEditor *edit = window.findChild<AbstractTextEditor *>();
+      const auto showing = [edit] { return edit != nullptr ? BodyShowing::of(*edit) : nullptr; };
+      while (showing() != nullptr && !showing()->isShown() && !showing()->isRefused())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
       row.editor = std::min(row.editor, milliseconds(Clock::now() - start));
       // Counts only when the window holds the body's text.
-      const AbstractTextEditor *edit = window.findChild<AbstractTextEditor *>();
       row.bodyArrived = row.bodyArrived && edit != nullptr && edit->document()->toPlainText() == expected;
     }
   }
   return row;
+}
+
+enum class Edit { Size, Paste };
+
+// One edit of the 1 MiB document in a fresh window, its body laid out first: ms from the command to
+// the text laid out again.
+double editOnce(const Document &document, Edit edit) {
+  QCoreApplication::processEvents();
+  releaseFreedMemory();
+  DocumentEditorView window(document);
+  window.show();
+  auto *editor = window.findChild<AbstractTextEditor *>();
+  const auto showing = [editor] { return BodyShowing::of(*editor); };
+  while (showing() != nullptr && !showing()->isLaidOut())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QTextDocument *text = editor->document();
+  text->documentLayout()->documentSize();
+  if (edit == Edit::Paste) {
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("A line pasted from another program, of words much like these.\n").repeated(16000));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTextCursor end(text);
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+  } else {
+    editor->selectAll();
+  }
+  QCoreApplication::processEvents();
+  const int characters = text->characterCount();
+  const auto start = Clock::now();
+  if (edit == Edit::Paste)
+    editor->pasteFromClipboard();
+  else
+    editor->formatFontSize(QStringLiteral("12"));
+  while (showing() != nullptr && showing()->isEditing())
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  text->documentLayout()->documentSize();
+  const double taken = milliseconds(Clock::now() - start);
+  // Counts only when the edit was made.
+  const bool made = edit == Edit::Paste ? text->characterCount() > characters
+                                        : QTextCursor(text->lastBlock()).charFormat().fontPointSize() == 12;
+  return made ? taken : 1e30;
 }
 
 }  // namespace
@@ -152,5 +208,26 @@ int main(int argc, char *argv[]) {
                 Target, rowMet ? "met" : "not met", row.bodyArrived ? "" : " (the body did not reach the window)");
   }
   std::printf("target: every ratio <= %.1f, the body in the window: %s\n", Target, met ? "met" : "not met");
+
+  std::printf("\nEdits of the 1 MiB document, with the layout trial and without it (ms from the command to the text "
+              "laid out again; median of rounds taken in turns)\n");
+  std::printf("%-34s %12s %12s %7s\n", "edit", "trial (ms)", "none (ms)", "ratio");
+  const Document document = documentWith(body(std::size_t(1) << 20));
+  for (const auto &[name, edit] : {std::pair{"the whole text given another size", Edit::Size},
+                                   std::pair{"a megabyte of text pasted", Edit::Paste}}) {
+    std::vector<double> tried, untried;
+    for (int round = 0; round < 7; ++round) {
+      LayoutTrial::Testing::setTrials(true);
+      tried.push_back(editOnce(document, edit));
+      LayoutTrial::Testing::setTrials(false);
+      untried.push_back(editOnce(document, edit));
+    }
+    LayoutTrial::Testing::setTrials(true);
+    const auto median = [](std::vector<double> times) {
+      std::sort(times.begin(), times.end());
+      return times[times.size() / 2];
+    };
+    std::printf("%-34s %12.1f %12.1f %7.2f\n", name, median(tried), median(untried), median(tried) / median(untried));
+  }
   return 0;
 }

@@ -109,6 +109,10 @@
 <context>
     <name>AbstractTextEditor</name>
     <message>
+        <source>EditTooLongWarning</source>
+        <translation>The text as this change would make it could not be laid out in time, or would be longer than can be laid out at once; the change is not made.</translation>
+    </message>
+    <message>
         <source>SetColumnWidthDialogTitle</source>
         <translation>Set Column Width</translation>
     </message>

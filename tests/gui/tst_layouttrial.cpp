@@ -9,11 +9,15 @@
 #include "gui/body/layouttrial.h"
 #include "gui/body/workerprinting.h"
 #include "gui/lib/prompter.h"
+#include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/abstracttextreader.h"
 #include "gui/widgets/textdocument.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/watchdog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -131,11 +135,12 @@ private:
 
 // A pane showing a body, and the showing, waited for until shown (or ten seconds).
 struct Shown {
-  std::unique_ptr<QTextEdit> pane = std::make_unique<QTextEdit>();
-  TextDocument *document = new TextDocument(pane.get());
+  std::unique_ptr<QTextEdit> pane;
+  TextDocument *document;
   BodyShowing *showing = nullptr;
 
-  explicit Shown(const QString &html) {
+  explicit Shown(const QString &html, QTextEdit *shownIn = new QTextEdit)
+      : pane(shownIn), document(new TextDocument(shownIn)) {
     pane->resize(640, 480);
     showing = BodyShowing::show(*pane, *document, html);
     // Its moment, as when the pane is shown.
@@ -165,6 +170,7 @@ private slots:
   void bodyIsReadWhileItsWindowIsMade();
   void firstScreenIsLaidOutBeforeTheRest();
   void zoomIsLaidOutByTheWorkerFirst();
+  void longEditsAreLaidOutByTheWorkerFirst();
   void bodyReadOnItsOwnIsReadByTheWorkerFirst();
   void picturesAreTriedWhereTheWindowFindsThem();
   void workerEndsWithItsProgram();
@@ -484,6 +490,116 @@ void TestLayoutTrial::zoomIsLaidOutByTheWorkerFirst() {
 // A body the program reads only to write it out again (each earlier message of a chain page, read
 // on its own) is read by the worker first too: one whose read does not end in its time is not read
 // here at all, and its plain form is made from its markup.
+// A format given to much of an editor's text, or much text pasted, is made once the worker has laid
+// the text out as it makes it, whole and in time; where it has not, nothing is made and the user is
+// told. A megabyte of ordinary paragraphs at 72 points is taller than the toolkit lays out: made at
+// once, it held the editor for good.
+void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
+  readyWorker();
+  BodyShowing::setMoment(0);
+  Prompter::setScripted(true);
+  auto *editor = new AbstractTextEditor;
+  Shown shown(ordinaryBody(13000), editor);
+  editor->show();
+  QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
+  QTextDocument &document = *shown.document;
+  const auto pointsAt = [&document](int block) {
+    return QTextCursor(document.findBlockByNumber(block)).charFormat().fontPointSize();
+  };
+  const auto editEnded = [&shown] { return QTest::qWaitFor([&shown] { return !shown.showing->isEditing(); }, Waited); };
+  const auto toldTooLong = [] {
+    const QList<Prompter::Prompt> prompts = Prompter::prompts();
+    return std::count_if(prompts.cbegin(), prompts.cend(), [](const Prompter::Prompt &prompt) {
+      return prompt.kind == Prompter::Kind::Warning && prompt.text == QLatin1String("EditTooLongWarning");
+    });
+  };
+  const Watchdog watchdog("long edits", 120);
+  editor->selectAll();
+
+  // Tried first, the keys held meanwhile, an edit asked meanwhile after it; made in time, in turn,
+  // the selection kept.
+  const EventLoopClock clock;
+  editor->formatFontSize(QStringLiteral("20"));
+  QVERIFY(shown.showing->isEditing());
+  QCOMPARE(pointsAt(5000), 0.0);
+  QTest::keyClick(editor, Qt::Key_X);
+  editor->formatUnderline(true);
+  QVERIFY(editEnded());
+  QVERIFY2(clock.ranAllTheWhile(), qPrintable(clock.told()));
+  QCOMPARE(pointsAt(0), 20.0);
+  QCOMPARE(pointsAt(12999), 20.0);
+  QVERIFY(QTextCursor(document.findBlockByNumber(12999)).charFormat().fontUnderline());
+  QVERIFY(document.toPlainText().startsWith(QLatin1String("The quarterly")));
+  QCOMPARE(editor->textCursor().selectionEnd() - editor->textCursor().selectionStart(), document.characterCount() - 1);
+
+  // Taller than the toolkit lays out: not made, the user told once the answer is in.
+  editor->formatFontSize(QStringLiteral("72"));
+  QVERIFY(editEnded());
+  QVERIFY(QTest::qWaitFor([&] { return toldTooLong() == 1; }, Waited));
+  QCOMPARE(pointsAt(5000), 20.0);
+
+  // Not laid out in its time: not made, the worker ended, the event loop running meanwhile.
+  const int ended = LayoutTrial::Testing::endedWorkers();
+  LayoutTrial::Testing::setSlowLayout(600000);
+  const EventLoopClock slowClock;
+  editor->formatFontSize(QStringLiteral("24"));
+  QVERIFY(editEnded());
+  QVERIFY(LayoutTrial::Testing::endedWorkers() > ended);
+  QVERIFY2(slowClock.ranAllTheWhile(), qPrintable(slowClock.told()));
+  LayoutTrial::Testing::setSlowLayout(0);
+  QCOMPARE(pointsAt(5000), 20.0);
+  QVERIFY(QTest::qWaitFor([&] { return toldTooLong() == 2; }, Waited));
+
+  // Text pasted where what is typed would be 72 points: a few pages' worth in time, a megabyte
+  // (taller than the toolkit lays out) not at all.
+  QTextCursor end(&document);
+  end.movePosition(QTextCursor::End);
+  editor->setTextCursor(end);
+  QTextCharFormat large;
+  large.setFontPointSize(72);
+  editor->mergeCurrentCharFormat(large);
+  const QString line = QStringLiteral("A line pasted from another program, of words much like these.\n");
+  for (const int lines : {600, 16000}) {
+    auto *data = new QMimeData;
+    data->setText(line.repeated(lines));
+    QGuiApplication::clipboard()->setMimeData(data);
+    const int before = document.characterCount();
+    editor->pasteFromClipboard();
+    QVERIFY(editEnded());
+    if (lines == 600) {
+      QCOMPARE(document.characterCount(), before + line.size() * lines);
+      QCOMPARE(QTextCursor(document.lastBlock()).charFormat().fontPointSize(), 72.0);
+    } else {
+      QCOMPARE(document.characterCount(), before);
+      QVERIFY(QTest::qWaitFor([&] { return toldTooLong() == 3; }, Waited));
+    }
+  }
+
+  // The text changed while an edit was tried (an undo from the window's menu): the edit is not made,
+  // and nothing told.
+  editor->selectAll();
+  editor->formatBold(true);
+  QVERIFY(shown.showing->isEditing());
+  const QString before = document.toPlainText();
+  document.undo();
+  QVERIFY(document.toPlainText() != before);
+  QVERIFY(editEnded());
+  QCOMPARE(QTextCursor(document.findBlockByNumber(5000)).charFormat().fontWeight(), int(QFont::Normal));
+  QTest::qWait(100);
+  QCOMPARE(toldTooLong(), 3);
+
+  // A few words: made at once.
+  QTextCursor word(document.findBlockByNumber(10));
+  word.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+  editor->setTextCursor(word);
+  editor->formatItalic(true);
+  QVERIFY(!shown.showing->isEditing());
+  QTextCursor first(document.findBlockByNumber(10));
+  first.movePosition(QTextCursor::NextCharacter);
+  QVERIFY(first.charFormat().fontItalic());
+  Prompter::setScripted(false);
+}
+
 void TestLayoutTrial::bodyReadOnItsOwnIsReadByTheWorkerFirst() {
   const int ended = LayoutTrial::Testing::endedWorkers();
   LayoutTrial::Testing::setSlowRead(600000);

@@ -191,6 +191,9 @@ BodyShowing::~BodyShowing() = default;
 void BodyShowing::stop() {
   m_stepper.stop();
   m_trial.reset();
+  // The edits asked for are not made.
+  m_editTrial.reset();
+  m_edits.clear();
   // A document whose layout was still going as far as the worker's is held where it stands: the
   // toolkit's own steps would lay the rest out without a bound.
   if (m_state == State::Stepping && m_gated)
@@ -394,7 +397,11 @@ void BodyShowing::refuse() {
   m_state = State::Refused;
   if (m_trial)
     m_trial.release()->deleteLater();
+  QPointer<BodyShowing> self(this);
   emit refused();
+  // Nothing of the body is shown: no edit asked for meanwhile is made.
+  while (!self.isNull() && !m_edits.empty())
+    endEdit(EditOutcome::Dropped);
 }
 
 void BodyShowing::showPlainOrRefuse(const BoundedBody &plain) {
@@ -521,6 +528,11 @@ void BodyShowing::finish() {
   if (!m_layout.isNull())
     m_layout->removeEventFilter(this);
   applyWidth();
+  // The edits asked for meanwhile are tried now.
+  QPointer<BodyShowing> self(this);
+  tryEdit();
+  if (self.isNull())
+    return;
   if (m_laidOutTold)
     return;
   m_laidOutTold = true;
@@ -566,7 +578,7 @@ void BodyShowing::zoom(double points) {
 void BodyShowing::tryZoom() {
   // One size at a time, and only once the pane has laid the body out whole: the newest size asked
   // for meanwhile is tried next.
-  if (m_zoomAsked <= 0 || m_zoomTrial || m_state != State::LaidOut || m_pane.isNull())
+  if (m_zoomAsked <= 0 || m_zoomTrial || isEditing() || m_state != State::LaidOut || m_pane.isNull())
     return;
   QFont font = m_document->defaultFont();
   if (qFuzzyCompare(font.pointSizeF(), m_zoomAsked)) {
@@ -581,11 +593,8 @@ void BodyShowing::tryZoom() {
   // read, or the document as it stands where it changed since (edited, or its page's places bounded),
   // written at that size. With no worker the pane keeps its size.
   QString html = readHtml(*m_document);
-  if (html.isEmpty()) {
-    const std::unique_ptr<QTextDocument> copy(m_document->clone());
-    copy->setDefaultFont(font);
-    html = copy->toHtml();
-  }
+  if (html.isEmpty())
+    html = changedHtml([&font](QTextDocument &copy) { copy.setDefaultFont(font); });
   m_zoomTrial = shownTrial(html, font, paneWidth(*m_pane), 0);
   if (!m_zoomTrial) {
     m_zoomAsked = 0;
@@ -604,6 +613,7 @@ void BodyShowing::zoomTried() {
     disconnect(m_zoomTrial.get(), nullptr, this, nullptr);
     m_zoomTrial.release()->deleteLater();
     m_zoomAsked = 0;
+    tryEdit();
   } else if (stage == Stage::LaidOut) {
     takeZoom();
   }
@@ -632,12 +642,84 @@ void BodyShowing::takeZoom() {
   m_pane->verticalScrollBar()->setValue(qRound(y));
 }
 
+QString BodyShowing::changedHtml(const std::function<void(QTextDocument &)> &change) const {
+  const std::unique_ptr<QTextDocument> copy(m_document->clone());
+  change(*copy);
+  return copy->toHtml();
+}
+
+void BodyShowing::edit(const QTextCursor &at, Edit make, EditTold told) {
+  m_edits.push_back({at, std::move(make), std::move(told)});
+  tryEdit();
+}
+
+void BodyShowing::tryEdit() {
+  if (m_edits.empty() || m_editTrial || m_zoomTrial || m_state != State::LaidOut || m_pane.isNull())
+    return;
+  const AskedEdit &asked = m_edits.front();
+  // Made on a copy at the same place, with the same format for what is typed or pasted there.
+  const QString html = changedHtml([&asked](QTextDocument &copy) {
+    QTextCursor cursor(&copy);
+    cursor.setPosition(asked.at.anchor());
+    cursor.setPosition(asked.at.position(), QTextCursor::KeepAnchor);
+    if (!asked.at.hasSelection())
+      cursor.setCharFormat(asked.at.charFormat());
+    asked.make(cursor);
+  });
+  m_editTrial = shownTrial(html, m_document->defaultFont(), paneWidth(*m_pane), 0);
+  if (!m_editTrial) {
+    endEdit(EditOutcome::Made);
+    return;
+  }
+  m_editRevision = m_document->revision();
+  connect(m_editTrial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::editTried);
+}
+
+void BodyShowing::editTried() {
+  const Stage stage = m_editTrial->stage();
+  const bool tooLong = stage == Stage::Slow || m_editTrial->pastTheRange();
+  if (!tooLong && stage != Stage::LaidOut && stage != Stage::NoWorker)
+    return;
+  if (stage == Stage::LaidOut && !tooLong && m_document->revision() == m_editRevision) {
+    // The worker's layout at the narrowest width goes on for the text as edited: until that is in,
+    // the pane keeps to widths near its own.
+    m_trial = std::move(m_editTrial);
+    disconnect(m_trial.get(), nullptr, this, nullptr);
+    connect(m_trial.get(), &LayoutTrial::Trial::changed, this, &BodyShowing::advance);
+    m_narrowest = LayoutTrial::Trial::Narrowest::Pending;
+    m_laidOutWidth = m_pane->viewport()->width();
+    endEdit(EditOutcome::Made);
+    return;
+  }
+  // What it tells after this is no longer asked for.
+  disconnect(m_editTrial.get(), nullptr, this, nullptr);
+  m_editTrial.release()->deleteLater();
+  // With no worker the edit is made as any edit is; where the text changed since it was tried (an
+  // undo from the window's menu), the edit tried is not the one that would be made.
+  if (stage == Stage::NoWorker)
+    endEdit(EditOutcome::Made);
+  else
+    endEdit(tooLong ? EditOutcome::TooLong : EditOutcome::Dropped);
+}
+
+void BodyShowing::endEdit(EditOutcome outcome) {
+  AskedEdit asked = std::move(m_edits.front());
+  m_edits.pop_front();
+  QTextCursor cursor = asked.at;
+  if (outcome == EditOutcome::Made)
+    asked.make(cursor);
+  QPointer<BodyShowing> self(this);
+  asked.told(outcome, cursor);
+  if (!self.isNull())
+    tryEdit();
+}
+
 bool BodyShowing::eventFilter(QObject *watched, QEvent *event) {
   if (watched == m_layout.data())
     return event->type() == QEvent::Timer && m_state == State::Stepping;
   if (watched != m_pane.data() && (m_pane.isNull() || watched != m_pane->viewport()))
     return false;
-  if (m_state == State::Stepping && m_pane->document() == m_document && isInput(event))
+  if ((m_state == State::Stepping || isEditing()) && m_pane->document() == m_document && isInput(event))
     return true;
   // The wheel turned with Control zooms a read-only pane: the worker lays the body out at the new
   // size first.

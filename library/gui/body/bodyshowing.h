@@ -7,8 +7,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -38,7 +40,9 @@ class QTextEdit;
 // meanwhile. A window may begin the showing before it is made (begin()), so that the worker reads
 // the body while the whole window is made. A read-only pane zooms (the wheel turned with Control) once
 // the worker has laid the body out whole at the new size in time, keeping its size meanwhile, and
-// where the worker does not.
+// where the worker does not. An edit of an editor's pane that touches much of its text (a format given
+// to a long selection, what is pasted) is made once the worker has laid out the text as the edit
+// makes it, whole and in time, and not made where it has not (edit()).
 class BodyShowing : public QObject {
   Q_OBJECT
 
@@ -109,6 +113,23 @@ public:
   const BoundedBody &body() const { return m_body; }
   // A size the pane's text was zoomed to is being tried: the pane takes it once tried in time.
   bool isZooming() const { return m_zoomTrial != nullptr || m_zoomAsked > 0; }
+  // An edit of the document, made with a cursor that holds its place and selection.
+  using Edit = std::function<void(QTextCursor &)>;
+  enum class EditOutcome {
+    Made,     // made in the document (told with the cursor it was made with)
+    TooLong,  // the text as it would make it is not laid out in time, or is taller than the toolkit lays out
+    Dropped   // the text changed while it was tried (an undo from the window's menu), or the body ended
+  };
+  using EditTold = std::function<void(EditOutcome, QTextCursor &)>;
+  // Makes an edit at the cursor given (on the document) once the worker has laid out, whole and in
+  // time, the text as the edit makes it, at the pane's width (and then at the narrowest width, for
+  // the widths the pane takes afterwards): tried on a copy of the document, then made in it, the
+  // pane's keys and clicks held meanwhile. Edits asked meanwhile, or before the pane has laid the
+  // body out, are tried in turn after it, each at its cursor as moved by those before it. With no
+  // worker an edit is made at once. told is called once, with the outcome.
+  void edit(const QTextCursor &at, Edit make, EditTold told);
+  // An edit is being tried, or waits its turn.
+  bool isEditing() const { return m_editTrial != nullptr || !m_edits.empty(); }
   // Calls then with the body each time it is shown (at once when it is shown already), while
   // context lives.
   void onShown(QObject *context, const std::function<void(const BoundedBody &)> &then);
@@ -191,6 +212,14 @@ private:
   void zoomTried();
   // The size tried in time: the pane lays the body out at it, the text at its top kept there.
   void takeZoom();
+  // The HTML of the document as it stands, changed on a copy by change.
+  QString changedHtml(const std::function<void(QTextDocument &)> &change) const;
+  // Tries the first edit asked for, once the pane has laid the body out and nothing else is tried.
+  void tryEdit();
+  void editTried();
+  // Ends the first edit asked for: made in the document (tried in time, or with no worker), or told
+  // why not. The next is tried then.
+  void endEdit(EditOutcome outcome);
   bool eventFilter(QObject *watched, QEvent *event) override;
 
   QPointer<QTextEdit> m_pane;
@@ -214,4 +243,12 @@ private:
   std::unique_ptr<LayoutTrial::Trial> m_zoomTrial;  // the worker's layout at the size asked for
   QFont m_zoomFont;                                 // that size's font
   double m_zoomAsked = 0;                           // the size (points) asked for, not taken yet
+  struct AskedEdit {
+    QTextCursor at;  // where it is made: it moves with the edits made before it
+    Edit make;
+    EditTold told;
+  };
+  std::deque<AskedEdit> m_edits;                    // the edits asked for, the first being tried
+  std::unique_ptr<LayoutTrial::Trial> m_editTrial;  // the worker's layout of the text as the first makes it
+  int m_editRevision = 0;                           // the document's revision it was tried on
 };

@@ -1,16 +1,21 @@
 #include "abstracttexteditor.h"
 
 #include "abstracttexteditorview.h"
+#include "gui/body/bodyshowing.h"
 #include "gui/body/boundedbody.h"
 #include "gui/body/boundmarks.h"
+#include "gui/lib/prompter.h"
 #include "selectionmimedata.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextList>
@@ -29,10 +34,26 @@ QString plainTextHtml(const QString &text) {
   return html;
 }
 
+// Content coming in as the toolkit takes it: its rich text where the text takes rich text, else
+// its plain text (in the format at the cursor). None where it holds neither.
+std::optional<QTextDocumentFragment> toolkitContent(const QMimeData &source, bool rich, const QTextDocument *document) {
+  const QString qrichtext = QStringLiteral("application/x-qrichtext");
+  if (rich && source.hasFormat(qrichtext))
+    return QTextDocumentFragment::fromHtml(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") +
+                                               QString::fromUtf8(source.data(qrichtext)),
+                                           document);
+  if (rich && source.hasHtml())
+    return QTextDocumentFragment::fromHtml(source.html(), document);
+  const QString text = source.text();
+  if (text.isNull())
+    return std::nullopt;
+  return QTextDocumentFragment::fromPlainText(text);
+}
+
 // Content coming in bounded as a body is by the markup pass, where it passes the bounds of one: a
-// fragment with the bounds' marks in (the plain form, past a budget of a whole body). None where the
-// content is within them: it goes in as the toolkit takes it, the same content read.
-std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, bool rich) {
+// fragment with the bounds' marks in (the plain form, past a budget of a whole body). Content
+// within them as the toolkit takes it, the same content read.
+std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, bool rich, const QTextDocument *document) {
   const QString qrichtext = QStringLiteral("application/x-qrichtext");
   QString content;
   if (rich && source.hasFormat(qrichtext))
@@ -43,11 +64,23 @@ std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, boo
     content = plainTextHtml(source.text());
   const BoundedBody bounded = boundMarkup(content);
   if (!bounded.plain && bounded.html == content)
-    return std::nullopt;
+    return toolkitContent(source, rich, document);
   // Read where nothing lays it out.
   QTextDocument read;
   BoundMarks::setHtml(read, bounded.html);
   return QTextDocumentFragment(&read);
+}
+
+// An edit that touches more characters than this (a selection formatted, what is pasted) is laid out
+// by the body's worker first; fewer are laid out in a moment whatever their format.
+constexpr int TriedEditCharacters = 16384;
+
+// The characters of the paragraphs a selection touches: what a paragraph's format lays out again.
+int paragraphsTouched(const QTextCursor &cursor) {
+  const QTextDocument *document = cursor.document();
+  const QTextBlock first = document->findBlock(cursor.selectionStart());
+  const QTextBlock last = document->findBlock(cursor.selectionEnd());
+  return last.position() + last.length() - first.position();
 }
 
 }  // namespace
@@ -115,23 +148,19 @@ void AbstractTextEditor::formatFontColor(QString qstring) {
 }
 
 void AbstractTextEditor::formatIncreaseIndent() {
-  QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();
-  QTextBlockFormat format = cursor.blockFormat();
+  const QTextCursor at = textCursor();
+  QTextBlockFormat format = at.blockFormat();
   format.setIndent(format.indent() + 1);
-  cursor.mergeBlockFormat(format);
-  cursor.endEditBlock();
+  edit(at, paragraphsTouched(at), [format](QTextCursor &cursor) { cursor.mergeBlockFormat(format); });
 }
 
 void AbstractTextEditor::formatDecreaseIndent() {
-  QTextCursor cursor = textCursor();
-  QTextBlockFormat format = cursor.blockFormat();
+  const QTextCursor at = textCursor();
+  QTextBlockFormat format = at.blockFormat();
   if (format.indent() <= 0)
     return;
-  cursor.beginEditBlock();
   format.setIndent(format.indent() - 1);
-  cursor.mergeBlockFormat(format);
-  cursor.endEditBlock();
+  edit(at, paragraphsTouched(at), [format](QTextCursor &cursor) { cursor.mergeBlockFormat(format); });
 }
 
 void AbstractTextEditor::formatTextListDisc(bool isChecked) {
@@ -167,23 +196,26 @@ void AbstractTextEditor::formatTextListLowerRoman(bool isChecked) {
     formatTextList(QTextListFormat::ListLowerRoman);
 }
 void AbstractTextEditor::unformatTextList() {
-  QTextCursor cursor = textCursor();
-  if (cursor.currentList() == nullptr)
+  const QTextCursor at = textCursor();
+  if (at.currentList() == nullptr)
     return;
-  cursor.beginEditBlock();
-  // Every selected paragraph leaves its list, not only the cursor's: the block format given
-  // to the selection below does not carry list membership.
-  const QTextBlock last = document()->findBlock(cursor.selectionEnd());
-  for (QTextBlock block = document()->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
-    if (QTextList *list = block.textList())
-      list->remove(block);
-    if (block == last)
-      break;
-  }
-  QTextBlockFormat format = cursor.blockFormat();
-  format.setIndent(0);
-  cursor.setBlockFormat(format);
-  cursor.endEditBlock();
+  edit(at, paragraphsTouched(at), [](QTextCursor &cursor) {
+    cursor.beginEditBlock();
+    // Every selected paragraph leaves its list, not only the cursor's: the block format given
+    // to the selection below does not carry list membership.
+    const QTextDocument *document = cursor.document();
+    const QTextBlock last = document->findBlock(cursor.selectionEnd());
+    for (QTextBlock block = document->findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+      if (QTextList *list = block.textList())
+        list->remove(block);
+      if (block == last)
+        break;
+    }
+    QTextBlockFormat format = cursor.blockFormat();
+    format.setIndent(0);
+    cursor.setBlockFormat(format);
+    cursor.endEditBlock();
+  });
 }
 
 namespace {
@@ -308,7 +340,7 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData *source) {
   if (const QMimeData *own = ownSelection(source)) {
     // Text moved or copied inside the same text neither leaves nor comes in.
     if (isEditable())
-      insertUnmarked(own);
+      insertUnmarked(own, true);
     return;
   }
   if (!mayPaste())
@@ -317,33 +349,45 @@ void AbstractTextEditor::insertFromMimeData(const QMimeData *source) {
   const QString text = source->text();
   if (text.isEmpty())
     return;
-  insertUnmarked(source);
-  emit pasteBytesFromClipboard(static_cast<uint>(text.size()));
+  insertUnmarked(source, false);
 }
 
-void AbstractTextEditor::insertUnmarked(const QMimeData *source) {
-  // The toolkit gives text pasted as text the format at the cursor once the selection is gone,
-  // whatever it is: beside a mark or in joined lines, it is given that format without them.
-  QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();
-  cursor.removeSelectedText();
-  const QTextCharFormat format = cursor.charFormat();
-  if (BoundMarks::isMarked(format) || BoundMarks::holdsSigns(format)) {
-    cursor.setCharFormat(BoundMarks::unmarked(format));
-    setTextCursor(cursor);
-  }
+void AbstractTextEditor::insertUnmarked(const QMimeData *source, bool own) {
   // What comes in is bounded as a body is, whatever it was copied from: a body's copy gives it as it
   // came, without the marks it was shown with, and a word of a megabyte would hold the window for
-  // a minute.
-  if (const std::optional<QTextDocumentFragment> bounded = boundedContent(*source, acceptRichText())) {
-    QTextCursor at = textCursor();
-    at.insertFragment(*bounded);
-    setTextCursor(at);
-    ensureCursorVisible();
-  } else {
-    AbstractTextReader::insertFromMimeData(source);
-  }
-  cursor.endEditBlock();
+  // a minute. Text moved or copied inside the same text is as the toolkit takes it.
+  const std::optional<QTextDocumentFragment> content = own ? toolkitContent(*source, acceptRichText(), document())
+                                                           : boundedContent(*source, acceptRichText(), document());
+  if (!content)
+    return;
+  const QTextCursor at = textCursor();
+  const int touched = own ? 0 : at.selectionEnd() - at.selectionStart() + source->text().size();
+  edit(
+      at, touched,
+      [fragment = *content](QTextCursor &cursor) {
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        // The toolkit gives text pasted as text the format at the cursor once the selection is gone,
+        // whatever it is: beside a mark or in joined lines, it is given that format without them.
+        const QTextCharFormat format = cursor.charFormat();
+        if (BoundMarks::isMarked(format) || BoundMarks::holdsSigns(format))
+          cursor.setCharFormat(BoundMarks::unmarked(format));
+        cursor.insertFragment(fragment);
+        cursor.endEditBlock();
+      },
+      [this, own, length = static_cast<uint>(source->text().size())](QTextCursor &cursor) {
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        if (!own)
+          emit pasteBytesFromClipboard(length);
+      });
+}
+
+void AbstractTextEditor::dropEvent(QDropEvent *event) {
+  AbstractTextReader::dropEvent(event);
+  const BodyShowing *showing = BodyShowing::of(*this);
+  if (event->isAccepted() && showing != nullptr && showing->isEditing())
+    event->setDropAction(Qt::CopyAction);
 }
 
 void AbstractTextEditor::contextMenuEvent(QContextMenuEvent *event) {
@@ -372,11 +416,47 @@ void AbstractTextEditor::keepMarksToThemselves(const QTextCharFormat &format) {
 
 void AbstractTextEditor::mergeFormatOnWordOrSelection(const QTextCharFormat &format) {
   // The widget's own cursor and selection stay as they are.
-  QTextCursor cursor = textCursor();
-  if (!cursor.hasSelection())
-    cursor.select(QTextCursor::WordUnderCursor);
-  cursor.mergeCharFormat(format);
-  mergeCurrentCharFormat(format);
+  QTextCursor at = textCursor();
+  const bool selected = at.hasSelection();
+  if (!selected)
+    at.select(QTextCursor::WordUnderCursor);
+  edit(
+      at, at.selectionEnd() - at.selectionStart(), [format](QTextCursor &cursor) { cursor.mergeCharFormat(format); },
+      [this, format, selected](QTextCursor &) {
+        // The text typed next takes it too; a selection has it already, and the widget's format
+        // with it.
+        if (!selected)
+          mergeCurrentCharFormat(format);
+      });
+}
+
+void AbstractTextEditor::edit(const QTextCursor &at, int touched, const Edit &make, const Edit &made) {
+  // Any edit asked for while another is tried waits its turn.
+  BodyShowing *showing = BodyShowing::of(*this);
+  if (showing == nullptr || (touched <= TriedEditCharacters && !showing->isEditing())) {
+    QTextCursor cursor = at;
+    make(cursor);
+    if (made)
+      made(cursor);
+    return;
+  }
+  QPointer<AbstractTextEditor> self(this);
+  showing->edit(at, make, [self, made](BodyShowing::EditOutcome outcome, QTextCursor &cursor) {
+    if (self.isNull())
+      return;
+    if (outcome == BodyShowing::EditOutcome::Made) {
+      if (made)
+        made(cursor);
+      return;
+    }
+    // The window's formats show the text at the cursor as it stands.
+    self->emitCursorPosition();
+    // Told once the worker's answer has been taken.
+    if (outcome == BodyShowing::EditOutcome::TooLong)
+      QTimer::singleShot(0, self, [self] {
+        Prompter::warning(self->window(), self->window()->windowTitle(), tr("EditTooLongWarning"));
+      });
+  });
 }
 
 void AbstractTextEditor::insertTextList(QTextListFormat::Style style) {
@@ -390,17 +470,19 @@ void AbstractTextEditor::insertTextList(QTextListFormat::Style style) {
 }
 
 void AbstractTextEditor::formatTextList(QTextListFormat::Style style) {
-  QTextCursor cursor = textCursor();
-  cursor.beginEditBlock();
-  QTextListFormat listFormat;
-  if (QTextList *list = cursor.currentList()) {
-    listFormat = list->format();
-  } else {
-    const QTextBlockFormat blockFormat = cursor.blockFormat();
-    listFormat.setIndent(blockFormat.indent() + 1);
-    cursor.setBlockFormat(blockFormat);
-  }
-  listFormat.setStyle(style);
-  cursor.createList(listFormat);
-  cursor.endEditBlock();
+  const QTextCursor at = textCursor();
+  edit(at, paragraphsTouched(at), [style](QTextCursor &cursor) {
+    cursor.beginEditBlock();
+    QTextListFormat listFormat;
+    if (QTextList *list = cursor.currentList()) {
+      listFormat = list->format();
+    } else {
+      const QTextBlockFormat blockFormat = cursor.blockFormat();
+      listFormat.setIndent(blockFormat.indent() + 1);
+      cursor.setBlockFormat(blockFormat);
+    }
+    listFormat.setStyle(style);
+    cursor.createList(listFormat);
+    cursor.endEditBlock();
+  });
 }

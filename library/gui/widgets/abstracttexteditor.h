@@ -5,8 +5,11 @@
 #include <QTextCursor>
 #include <QTextListFormat>
 
+#include <functional>
+
 class AbstractTextEditorView;
 class QContextMenuEvent;
+class QDropEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QMimeData;
@@ -84,6 +87,9 @@ protected:
   // as on unselected text, so no drag starts and nothing is taken.
   void mousePressEvent(QMouseEvent *event) override;
   void contextMenuEvent(QContextMenuEvent *event) override;
+  // What is dropped goes in as what is pasted does; where it goes in only once tried, it is taken as
+  // a copy, so that the text it came from stays whatever the trial's outcome.
+  void dropEvent(QDropEvent *event) override;
   bool canInsertFromMimeData(const QMimeData *source) const override;
   void insertFromMimeData(const QMimeData *source) override;
 
@@ -108,8 +114,16 @@ private:
   void formatTextList(QTextListFormat::Style style);
   // Inserts the data in place of the selection, as the toolkit does, but bounded as a body is where
   // it passes the bounds of one (the markup pass's marks put in), and never in the format of a mark
-  // or of joined lines (BoundMarks), which the toolkit would give text pasted beside them.
-  void insertUnmarked(const QMimeData *source);
+  // or of joined lines (BoundMarks), which the toolkit would give text pasted beside them; own: the
+  // widget's own selection, moved or copied inside its text. Much of it goes in once tried (edit()).
+  void insertUnmarked(const QMimeData *source, bool own);
+  // An edit of the text, made with a cursor.
+  using Edit = std::function<void(QTextCursor &)>;
+  // Makes an edit at the cursor that touches so many characters: at once where they are few,
+  // otherwise once the body's layout worker has laid out the text as it makes it
+  // (BodyShowing::edit), and not where that is not done in time, the user told. made is called
+  // with the cursor once the edit is made.
+  void edit(const QTextCursor &at, int touched, const Edit &make, const Edit &made = nullptr);
   // The content of this widget's own selection of the text it shows (a move or a copy inside
   // it), or null for data from anywhere else.
   const QMimeData *ownSelection(const QMimeData *source) const;
