@@ -8,6 +8,7 @@
 #include "gui/body/boundmarks.h"
 #include "gui/body/layouttrial.h"
 #include "gui/body/workerprinting.h"
+#include "gui/dialog/searchdialog.h"
 #include "gui/lib/prompter.h"
 #include "gui/widgets/abstracttexteditor.h"
 #include "gui/widgets/abstracttextreader.h"
@@ -22,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -513,7 +515,7 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
       return prompt.kind == Prompter::Kind::Warning && prompt.text == QLatin1String("EditTooLongWarning");
     });
   };
-  const Watchdog watchdog("long edits", 120);
+  const Watchdog watchdog("long edits", 120 * LayoutTrial::BuildSlowness);
   editor->selectAll();
 
   // Tried first, the keys held meanwhile, an edit asked meanwhile after it; made in time, in turn,
@@ -587,6 +589,17 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   QCOMPARE(QTextCursor(document.findBlockByNumber(5000)).charFormat().fontWeight(), int(QFont::Normal));
   QTest::qWait(100);
   QCOMPARE(toldTooLong(), 3);
+
+  // Replace All over the whole text: tried first, made in time.
+  {
+    ReplaceDialog replace(editor, editor);
+    replace.findChild<QLineEdit *>(QStringLiteral("findWhat"))->setText(QStringLiteral("region"));
+    replace.findChild<QLineEdit *>(QStringLiteral("replaceWith"))->setText(QStringLiteral("territory"));
+    replace.replaceAll();
+    QVERIFY(shown.showing->isEditing());
+    QVERIFY(editEnded());
+    QVERIFY(document.findBlockByNumber(12999).text().contains(QLatin1String("territory 12999")));
+  }
 
   // A few words: made at once.
   QTextCursor word(document.findBlockByNumber(10));

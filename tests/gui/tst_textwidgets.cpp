@@ -296,6 +296,7 @@ private slots:
   void replaceOnlyFoundText();
   void replaceAll_data();
   void replaceAll();
+  void replaceAllIsOneEdit();
   void destructionRestoresTheCursorThroughEdits();
 
 private:
@@ -1733,6 +1734,31 @@ void TestTextWidgets::replaceAll() {
   part<QCheckBox>(dialog, "wholeWords")->setChecked(wholeWords);
   part<QPushButton>(dialog, "replaceAll")->click();
   QTEST(edit.toPlainText(), "expected");
+}
+
+// Replace All over a long text is one edit, undone at once and laid out once: each replacement made
+// on its own laid the rest of the text out again, a minute for 13,000 of them in a megabyte.
+void TestTextWidgets::replaceAllIsOneEdit() {
+  QTextEdit edit;
+  edit.resize(640, 480);
+  edit.show();
+  QString text;
+  for (int i = 0; i < 13000; ++i)
+    text += QStringLiteral("The quarterly figures show a steady rise in revenue across region %1.\n").arg(i);
+  edit.setPlainText(text);
+  edit.document()->documentLayout()->documentSize();
+  ReplaceDialog dialog(&edit, &edit);
+  part<QLineEdit>(dialog, "findWhat")->setText(QStringLiteral("region"));
+  part<QLineEdit>(dialog, "replaceWith")->setText(QStringLiteral("area"));
+  {
+    const Watchdog watchdog("Replace All over 13,000 matches", 20);
+    dialog.replaceAll();
+    edit.document()->documentLayout()->documentSize();
+  }
+  QCOMPARE(edit.toPlainText(), QString(text).replace(QLatin1String("region"), QLatin1String("area")));
+  // Undone at once.
+  edit.undo();
+  QCOMPARE(edit.toPlainText(), text);
 }
 
 void TestTextWidgets::destructionRestoresTheCursorThroughEdits() {

@@ -1,5 +1,7 @@
 #include "searchdialog.h"
 
+#include "gui/widgets/abstracttexteditor.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCharFormat>
@@ -358,13 +361,40 @@ void ReplaceDialog::replaceAll() {
   const QString replacement = m_replaceWithLineEdit->text();
   m_textEdit->moveCursor(QTextCursor::Start);
   const QTextDocument::FindFlags flags = forwardFindFlags();
-  // Each search starts just after the text inserted last, so a replacement that contains the
-  // searched text is never searched again.
-  QTextCursor match = m_textEdit->document()->find(text, m_textEdit->textCursor(), flags);
-  while (!match.isNull()) {
-    m_textEdit->setTextCursor(match);
-    m_textEdit->ensureCursorVisible();
-    match.insertText(replacement);
-    match = m_textEdit->document()->find(text, match, flags);
+  // One edit, undone at once, and laid out once: each replacement laid out on its own lays out the
+  // rest of the text again (a minute for ten thousand in a megabyte). The cursor ends after the last.
+  const auto replaceAll = [text, replacement, flags](QTextCursor &cursor) {
+    QTextDocument *document = cursor.document();
+    cursor.beginEditBlock();
+    // Each search starts just after the text inserted last, so a replacement that contains the
+    // searched text is never searched again.
+    QTextCursor last;
+    for (QTextCursor match = document->find(text, 0, flags); !match.isNull();
+         match = document->find(text, match, flags)) {
+      match.insertText(replacement);
+      last = match;
+    }
+    cursor.endEditBlock();
+    if (!last.isNull())
+      cursor.setPosition(last.position());
+  };
+  const auto shown = [pane = QPointer<QTextEdit>(m_textEdit)](QTextCursor &cursor) {
+    if (!pane.isNull()) {
+      pane->setTextCursor(cursor);
+      pane->ensureCursorVisible();
+    }
+  };
+  auto *editor = qobject_cast<AbstractTextEditor *>(m_textEdit);
+  if (editor == nullptr) {
+    QTextCursor cursor = m_textEdit->textCursor();
+    replaceAll(cursor);
+    shown(cursor);
+    return;
   }
+  // What it touches: each match and what replaces it.
+  int touched = 0;
+  for (QTextCursor match = m_textEdit->document()->find(text, 0, flags); !match.isNull();
+       match = m_textEdit->document()->find(text, match, flags))
+    touched += match.selectedText().size() + replacement.size();
+  editor->edit(m_textEdit->textCursor(), touched, replaceAll, shown);
 }

@@ -33,6 +33,14 @@ public:
 
   AbstractTextEditorView *hostWindow() const { return m_hostWindow; }
 
+  // An edit of the text, made with a cursor.
+  using Edit = std::function<void(QTextCursor &)>;
+  // Makes an edit at the cursor that touches so many characters: at once where they are few,
+  // otherwise once the body's layout worker has laid out the text as it makes it
+  // (BodyShowing::edit), and not where that is not done in time, the user told. made is called
+  // with the cursor once the edit is made.
+  void edit(const QTextCursor &at, int touched, const Edit &make, const Edit &made = nullptr);
+
 signals:
   // A copy of the text cursor, on every move of the widget's own cursor.
   void cursorPositionChanged(QTextCursor textCursor);
@@ -117,13 +125,7 @@ private:
   // or of joined lines (BoundMarks), which the toolkit would give text pasted beside them; own: the
   // widget's own selection, moved or copied inside its text. Much of it goes in once tried (edit()).
   void insertUnmarked(const QMimeData *source, bool own);
-  // An edit of the text, made with a cursor.
-  using Edit = std::function<void(QTextCursor &)>;
-  // Makes an edit at the cursor that touches so many characters: at once where they are few,
-  // otherwise once the body's layout worker has laid out the text as it makes it
-  // (BodyShowing::edit), and not where that is not done in time, the user told. made is called
-  // with the cursor once the edit is made.
-  void edit(const QTextCursor &at, int touched, const Edit &make, const Edit &made = nullptr);
+
   // The content of this widget's own selection of the text it shows (a move or a copy inside
   // it), or null for data from anywhere else.
   const QMimeData *ownSelection(const QMimeData *source) const;
