@@ -131,14 +131,24 @@ void SpellCheckerDialog::walk() {
     return;
   }
 
+  // The words changed on the way are one edit, laid out once where the walk stops: each laid out
+  // on its own lays the rest of the text out again (40 s for 13,000 in a megabyte). The pane shows
+  // the word the walk stops at, not each word it passes.
+  QTextCursor changes(m_textEdit->document());
+  bool changed = false;
+  const auto shown = [this, &changes, &changed] {
+    if (changed)
+      changes.endEditBlock();
+    m_textEdit->setTextCursor(m_walkCursor);
+    m_textEdit->ensureCursorVisible();
+  };
   for (;;) {
     if (m_walkCursor.atEnd()) {
+      shown();
       m_wordLabel->setText(tr("SpellCheckComplete"));
       return;
     }
     m_walkCursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
-    m_textEdit->setTextCursor(m_walkCursor);
-    m_textEdit->ensureCursorVisible();
 
     const QString word = m_walkCursor.selectedText();
     // Nothing selected (the cursor stood on a space), a one-letter word or a punctuation mark.
@@ -149,12 +159,16 @@ void SpellCheckerDialog::walk() {
     }
     const auto replacement = m_changeAllWords.constFind(word);
     if (replacement != m_changeAllWords.constEnd()) {
+      if (!changed)
+        changes.beginEditBlock();
+      changed = true;
       m_walkCursor.insertText(replacement.value());
       moveToNextWord();
       continue;
     }
     break;
   }
+  shown();
 
   // A misspelt word: show it with the checker's suggestions and wait for the user.
   const QString word = m_walkCursor.selectedText();

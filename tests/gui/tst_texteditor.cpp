@@ -6,6 +6,7 @@
 #include "costlypictures.h"
 #include "dictionaryfixture.h"
 #include "tests/testsupport/guitestsupport.h"
+#include "tests/testsupport/watchdog.h"
 #include "dialog/inserttabledialog.h"
 #include "gui/lib/prompter.h"
 #include "gui/dialog/searchdialog.h"
@@ -201,6 +202,7 @@ private slots:
   void spellCheckWithoutCheckerStopsWithoutSuggestions();
   void firstSpellCheckUsesTheDictionaryLoadedInBackground();
   void longCorrectDocumentIsWalkedWithoutRecursion();
+  void changeAllOverALongTextIsOneEdit();
 
   void insertTableDialogDefaults();
   void columnListFollowsColumnCountAndKeepsWidths();
@@ -946,6 +948,31 @@ void TestTextEditor::longCorrectDocumentIsWalkedWithoutRecursion() {
   QVERIFY(headroom.tight());
   SpellCheckerDialog dialog(&editor, &editor);
   QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("The spell check is complete."));
+}
+
+// The words Change All changes on the walk's way are one edit, laid out once where the walk stops:
+// each laid out on its own laid the rest of the text out again, 40 s for 13,000 in a megabyte.
+void TestTextEditor::changeAllOverALongTextIsOneEdit() {
+  QString text;
+  for (int line = 0; line < 13000; ++line)
+    text += QStringLiteral("hello helo world hello world hello world hello world hello world\n");
+  TextEditor editor;
+  editor.resize(640, 480);
+  editor.show();
+  editor.setPlainText(text);
+  SpellCheckerDialog dialog(&editor, &editor);
+  QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("helo"));
+  {
+    const Watchdog watchdog("Change All over 13,000 words", 20);
+    button(dialog, QStringLiteral("Change All"))->click();
+  }
+  QCOMPARE(dialog.findChild<QLabel *>()->text(), QStringLiteral("The spell check is complete."));
+  QCOMPARE(editor.toPlainText(), QString(text).replace(QLatin1String("helo"), QLatin1String("hello")));
+  // The word the user changed, then the rest at once.
+  editor.undo();
+  QCOMPARE(editor.toPlainText().count(QLatin1String("helo ")), 12999);
+  editor.undo();
+  QCOMPARE(editor.toPlainText(), text);
 }
 
 // --- insert-table dialog -----------------------------------------------------------------
