@@ -263,13 +263,17 @@ void SearchDialog::findAll() {
   const QTextDocument::FindFlags flags = forwardFindFlags();
   QTextCursor match = m_textEdit->document()->find(text, m_textEdit->textCursor(), flags);
   while (!match.isNull()) {
-    m_textEdit->setTextCursor(match);
-    m_textEdit->ensureCursorVisible();
     QTextEdit::ExtraSelection selection;
     selection.cursor = match;
     selection.format = highlight;
     highlights.append(selection);
     match = m_textEdit->document()->find(text, match, flags);
+  }
+  // The pane shows the last match, selected, as the search ends there: moved to each on its way, it
+  // took three times as long over a long text.
+  if (!highlights.isEmpty()) {
+    m_textEdit->setTextCursor(highlights.constLast().cursor);
+    m_textEdit->ensureCursorVisible();
   }
   m_textEdit->setExtraSelections(highlights);
 }
