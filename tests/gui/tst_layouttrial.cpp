@@ -501,7 +501,10 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   BodyShowing::setMoment(0);
   Prompter::setScripted(true);
   auto *editor = new AbstractTextEditor;
-  Shown shown(ordinaryBody(13000), editor);
+  // At 72 points in a pane this narrow, taller than the toolkit lays out; at 20, some 0.7 million pixels.
+  constexpr int Paragraphs = 6000;
+  Shown shown(ordinaryBody(Paragraphs), editor);
+  editor->resize(300, 480);
   editor->show();
   QVERIFY(QTest::qWaitFor([&shown] { return shown.showing->isLaidOut(); }, Waited));
   QTextDocument &document = *shown.document;
@@ -523,14 +526,14 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   const EventLoopClock clock;
   editor->formatFontSize(QStringLiteral("20"));
   QVERIFY(shown.showing->isEditing());
-  QCOMPARE(pointsAt(5000), 0.0);
+  QCOMPARE(pointsAt(Paragraphs / 2), 0.0);
   QTest::keyClick(editor, Qt::Key_X);
   editor->formatUnderline(true);
   QVERIFY(editEnded());
   QVERIFY2(clock.ranAllTheWhile(), qPrintable(clock.told()));
   QCOMPARE(pointsAt(0), 20.0);
-  QCOMPARE(pointsAt(12999), 20.0);
-  QVERIFY(QTextCursor(document.findBlockByNumber(12999)).charFormat().fontUnderline());
+  QCOMPARE(pointsAt(Paragraphs - 1), 20.0);
+  QVERIFY(QTextCursor(document.findBlockByNumber(Paragraphs - 1)).charFormat().fontUnderline());
   QVERIFY(document.toPlainText().startsWith(QLatin1String("The quarterly")));
   QCOMPARE(editor->textCursor().selectionEnd() - editor->textCursor().selectionStart(), document.characterCount() - 1);
 
@@ -538,7 +541,7 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   editor->formatFontSize(QStringLiteral("72"));
   QVERIFY(editEnded());
   QVERIFY(QTest::qWaitFor([&] { return toldTooLong() == 1; }, Waited));
-  QCOMPARE(pointsAt(5000), 20.0);
+  QCOMPARE(pointsAt(Paragraphs / 2), 20.0);
 
   // Not laid out in its time: not made, the worker ended, the event loop running meanwhile.
   const int ended = LayoutTrial::Testing::endedWorkers();
@@ -549,7 +552,7 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   QVERIFY(LayoutTrial::Testing::endedWorkers() > ended);
   QVERIFY2(slowClock.ranAllTheWhile(), qPrintable(slowClock.told()));
   LayoutTrial::Testing::setSlowLayout(0);
-  QCOMPARE(pointsAt(5000), 20.0);
+  QCOMPARE(pointsAt(Paragraphs / 2), 20.0);
   QVERIFY(QTest::qWaitFor([&] { return toldTooLong() == 2; }, Waited));
 
   // Text pasted where what is typed would be 72 points: a few pages' worth in time, a megabyte
@@ -561,7 +564,7 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   large.setFontPointSize(72);
   editor->mergeCurrentCharFormat(large);
   const QString line = QStringLiteral("A line pasted from another program, of words much like these.\n");
-  for (const int lines : {600, 16000}) {
+  for (const int lines : {600, 8000}) {
     auto *data = new QMimeData;
     data->setText(line.repeated(lines));
     QGuiApplication::clipboard()->setMimeData(data);
@@ -586,7 +589,7 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   document.undo();
   QVERIFY(document.toPlainText() != before);
   QVERIFY(editEnded());
-  QCOMPARE(QTextCursor(document.findBlockByNumber(5000)).charFormat().fontWeight(), int(QFont::Normal));
+  QCOMPARE(QTextCursor(document.findBlockByNumber(Paragraphs / 2)).charFormat().fontWeight(), int(QFont::Normal));
   QTest::qWait(100);
   QCOMPARE(toldTooLong(), 3);
 
@@ -598,7 +601,9 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
     replace.replaceAll();
     QVERIFY(shown.showing->isEditing());
     QVERIFY(editEnded());
-    QVERIFY(document.findBlockByNumber(12999).text().contains(QLatin1String("territory 12999")));
+    QVERIFY(document.findBlockByNumber(Paragraphs - 1)
+                .text()
+                .endsWith(QStringLiteral("territory %1.").arg(Paragraphs - 1)));
   }
 
   // A few words: made at once.
