@@ -648,6 +648,11 @@ QString BodyShowing::changedHtml(const std::function<void(QTextDocument &)> &cha
   return copy->toHtml();
 }
 
+bool BodyShowing::isTall() const {
+  return m_state == State::LaidOut && !m_layout.isNull() &&
+         m_layout->documentSize().height() > LayoutTrial::TallestLayout / 2;
+}
+
 void BodyShowing::edit(const QTextCursor &at, Edit make, EditTold told) {
   m_edits.push_back({at, std::move(make), std::move(told)});
   tryEdit();

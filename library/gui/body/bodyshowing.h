@@ -130,6 +130,9 @@ public:
   void edit(const QTextCursor &at, Edit make, EditTold told);
   // An edit is being tried, or waits its turn.
   bool isEditing() const { return m_editTrial != nullptr || !m_edits.empty(); }
+  // The pane has laid the body out whole, taller than half the height the toolkit lays a text out
+  // within (LayoutTrial::TallestLayout): a short edit may take it past that height.
+  bool isTall() const;
   // Calls then with the body each time it is shown (at once when it is shown already), while
   // context lives.
   void onShown(QObject *context, const std::function<void(const BoundedBody &)> &then);

@@ -72,7 +72,9 @@ std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, boo
 }
 
 // An edit that touches more characters than this (a selection formatted, what is pasted) is laid out
-// by the body's worker first; fewer are laid out in a moment whatever their format.
+// by the body's worker first; fewer are laid out in a moment whatever their format, and add at most a
+// line each (some 2 million pixels at the largest sizes), so that they are tried only where the text
+// is tall already (BodyShowing::isTall).
 constexpr int TriedEditCharacters = 16384;
 
 // The characters of the paragraphs a selection touches: what a paragraph's format lays out again.
@@ -360,27 +362,31 @@ void AbstractTextEditor::insertUnmarked(const QMimeData *source, bool own) {
                                                            : boundedContent(*source, acceptRichText(), document());
   if (!content)
     return;
-  const QTextCursor at = textCursor();
-  const int touched = own ? 0 : at.selectionEnd() - at.selectionStart() + source->text().size();
-  edit(
-      at, touched,
-      [fragment = *content](QTextCursor &cursor) {
-        cursor.beginEditBlock();
-        cursor.removeSelectedText();
-        // The toolkit gives text pasted as text the format at the cursor once the selection is gone,
-        // whatever it is: beside a mark or in joined lines, it is given that format without them.
-        const QTextCharFormat format = cursor.charFormat();
-        if (BoundMarks::isMarked(format) || BoundMarks::holdsSigns(format))
-          cursor.setCharFormat(BoundMarks::unmarked(format));
-        cursor.insertFragment(fragment);
-        cursor.endEditBlock();
-      },
-      [this, own, length = static_cast<uint>(source->text().size())](QTextCursor &cursor) {
-        setTextCursor(cursor);
-        ensureCursorVisible();
-        if (!own)
-          emit pasteBytesFromClipboard(length);
-      });
+  const Edit make = [fragment = *content](QTextCursor &cursor) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    // The toolkit gives text pasted as text the format at the cursor once the selection is gone,
+    // whatever it is: beside a mark or in joined lines, it is given that format without them.
+    const QTextCharFormat format = cursor.charFormat();
+    if (BoundMarks::isMarked(format) || BoundMarks::holdsSigns(format))
+      cursor.setCharFormat(BoundMarks::unmarked(format));
+    cursor.insertFragment(fragment);
+    cursor.endEditBlock();
+  };
+  const Edit made = [this, own, length = static_cast<uint>(source->text().size())](QTextCursor &cursor) {
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    if (!own)
+      emit pasteBytesFromClipboard(length);
+  };
+  QTextCursor at = textCursor();
+  // Text moved inside the same text has left its place already: it goes in at once.
+  if (own) {
+    make(at);
+    made(at);
+    return;
+  }
+  edit(at, at.selectionEnd() - at.selectionStart() + source->text().size(), make, made);
 }
 
 void AbstractTextEditor::dropEvent(QDropEvent *event) {
@@ -433,7 +439,7 @@ void AbstractTextEditor::mergeFormatOnWordOrSelection(const QTextCharFormat &for
 void AbstractTextEditor::edit(const QTextCursor &at, int touched, const Edit &make, const Edit &made) {
   // Any edit asked for while another is tried waits its turn.
   BodyShowing *showing = BodyShowing::of(*this);
-  if (showing == nullptr || (touched <= TriedEditCharacters && !showing->isEditing())) {
+  if (showing == nullptr || (touched <= TriedEditCharacters && !showing->isEditing() && !showing->isTall())) {
     QTextCursor cursor = at;
     make(cursor);
     if (made)
