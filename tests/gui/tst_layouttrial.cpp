@@ -625,6 +625,18 @@ void TestLayoutTrial::longEditsAreLaidOutByTheWorkerFirst() {
   QVERIFY(shown.showing->isEditing());
   QVERIFY(editEnded());
   QVERIFY(!first.charFormat().fontItalic());
+
+  // The text's own copy pasted into it is tried as any: doubled, it would pass the toolkit's height.
+  const auto told = toldTooLong();
+  editor->selectAll();
+  editor->copy();
+  editor->moveCursor(QTextCursor::End);
+  const int copied = document.characterCount();
+  editor->paste();
+  QVERIFY(shown.showing->isEditing());
+  QVERIFY(editEnded());
+  QCOMPARE(document.characterCount(), copied);
+  QVERIFY(QTest::qWaitFor([&] { return toldTooLong() == told + 1; }, Waited));
   Prompter::setScripted(false);
 }
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -380,8 +381,9 @@ void AbstractTextEditor::insertUnmarked(const QMimeData *source, bool own) {
       emit pasteBytesFromClipboard(length);
   };
   QTextCursor at = textCursor();
-  // Text moved inside the same text has left its place already: it goes in at once.
-  if (own) {
+  // Text moved inside the same text has left its place already: it goes in at once. Text copied
+  // inside it may double it, and is tried as any.
+  if (own && m_movingOwnText) {
     make(at);
     made(at);
     return;
@@ -390,7 +392,12 @@ void AbstractTextEditor::insertUnmarked(const QMimeData *source, bool own) {
 }
 
 void AbstractTextEditor::dropEvent(QDropEvent *event) {
-  AbstractTextReader::dropEvent(event);
+  // The toolkit takes a move inside the same text out of its place before it puts it in.
+  {
+    const bool own = event->source() == viewport() || event->source() == this;
+    const QScopedValueRollback<bool> moving(m_movingOwnText, own && event->dropAction() == Qt::MoveAction);
+    AbstractTextReader::dropEvent(event);
+  }
   const BodyShowing *showing = BodyShowing::of(*this);
   if (event->isAccepted() && showing != nullptr && showing->isEditing())
     event->setDropAction(Qt::CopyAction);

@@ -132,4 +132,5 @@ private:
   bool isEditable() const;
 
   AbstractTextEditorView *m_hostWindow;
+  bool m_movingOwnText = false;  // a drop moves text inside the same text
 };
