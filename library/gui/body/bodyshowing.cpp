@@ -585,13 +585,18 @@ void BodyShowing::tryZoom() {
     m_zoomAsked = 0;
     return;
   }
+  // With no worker the pane keeps its size.
+  if (!LayoutTrial::available()) {
+    m_zoomAsked = 0;
+    return;
+  }
   // The worker's layout at the narrowest width for the size shown is left for the new size's: until
   // that is in, the pane keeps to widths near its own.
   m_trial.reset();
   font.setPointSizeF(m_zoomAsked);
   // Laid out as the pane would lay it out at that size, whole, and at the narrowest width: the body as
   // read, or the document as it stands where it changed since (edited, or its page's places bounded),
-  // written at that size. With no worker the pane keeps its size.
+  // written at that size.
   QString html = readHtml(*m_document);
   if (html.isEmpty())
     html = changedHtml([&font](QTextDocument &copy) { copy.setDefaultFont(font); });
@@ -661,6 +666,11 @@ void BodyShowing::edit(const QTextCursor &at, Edit make, EditTold told) {
 void BodyShowing::tryEdit() {
   if (m_edits.empty() || m_editTrial || m_zoomTrial || m_state != State::LaidOut || m_pane.isNull())
     return;
+  // With no worker the edit is made as any edit is, the copy not made for nothing.
+  if (!LayoutTrial::available()) {
+    endEdit(EditOutcome::Made);
+    return;
+  }
   const AskedEdit &asked = m_edits.front();
   // Made on a copy at the same place, with the same format for what is typed or pasted there.
   const QString html = changedHtml([&asked](QTextDocument &copy) {

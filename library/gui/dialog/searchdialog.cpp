@@ -395,10 +395,12 @@ void ReplaceDialog::replaceAll() {
     shown(cursor);
     return;
   }
-  // What it touches: each match and what replaces it.
+  // What it touches, each match and what replaces it, counted as far as the editor tells a long edit
+  // by.
   int touched = 0;
-  for (QTextCursor match = m_textEdit->document()->find(text, 0, flags); !match.isNull();
+  for (QTextCursor match = m_textEdit->document()->find(text, 0, flags);
+       !match.isNull() && touched <= AbstractTextEditor::TriedEditCharacters;
        match = m_textEdit->document()->find(text, match, flags))
-    touched += match.selectedText().size() + replacement.size();
+    touched += match.selectionEnd() - match.selectionStart() + replacement.size();
   editor->edit(m_textEdit->textCursor(), touched, replaceAll, shown);
 }

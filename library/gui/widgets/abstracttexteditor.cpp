@@ -35,16 +35,22 @@ QString plainTextHtml(const QString &text) {
   return html;
 }
 
-// Content coming in as the toolkit takes it: its rich text where the text takes rich text, else
-// its plain text (in the format at the cursor). None where it holds neither.
-std::optional<QTextDocumentFragment> toolkitContent(const QMimeData &source, bool rich, const QTextDocument *document) {
+// The rich text the toolkit takes from what comes in, where the text takes rich text: none where it
+// takes the plain text instead.
+std::optional<QString> richContent(const QMimeData &source, bool rich) {
   const QString qrichtext = QStringLiteral("application/x-qrichtext");
   if (rich && source.hasFormat(qrichtext))
-    return QTextDocumentFragment::fromHtml(QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") +
-                                               QString::fromUtf8(source.data(qrichtext)),
-                                           document);
+    return QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + QString::fromUtf8(source.data(qrichtext));
   if (rich && source.hasHtml())
-    return QTextDocumentFragment::fromHtml(source.html(), document);
+    return source.html();
+  return std::nullopt;
+}
+
+// Content coming in as the toolkit takes it: its rich text, else its plain text (in the format at
+// the cursor). None where it holds neither.
+std::optional<QTextDocumentFragment> toolkitContent(const QMimeData &source, bool rich, const QTextDocument *document) {
+  if (const std::optional<QString> html = richContent(source, rich))
+    return QTextDocumentFragment::fromHtml(*html, document);
   const QString text = source.text();
   if (text.isNull())
     return std::nullopt;
@@ -55,14 +61,7 @@ std::optional<QTextDocumentFragment> toolkitContent(const QMimeData &source, boo
 // fragment with the bounds' marks in (the plain form, past a budget of a whole body). Content
 // within them as the toolkit takes it, the same content read.
 std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, bool rich, const QTextDocument *document) {
-  const QString qrichtext = QStringLiteral("application/x-qrichtext");
-  QString content;
-  if (rich && source.hasFormat(qrichtext))
-    content = QStringLiteral("<meta name=\"qrichtext\" content=\"1\" />") + QString::fromUtf8(source.data(qrichtext));
-  else if (rich && source.hasHtml())
-    content = source.html();
-  else
-    content = plainTextHtml(source.text());
+  const QString content = richContent(source, rich).value_or(plainTextHtml(source.text()));
   const BoundedBody bounded = boundMarkup(content);
   if (!bounded.plain && bounded.html == content)
     return toolkitContent(source, rich, document);
@@ -71,12 +70,6 @@ std::optional<QTextDocumentFragment> boundedContent(const QMimeData &source, boo
   BoundMarks::setHtml(read, bounded.html);
   return QTextDocumentFragment(&read);
 }
-
-// An edit that touches more characters than this (a selection formatted, what is pasted) is laid out
-// by the body's worker first; fewer are laid out in a moment whatever their format, and add at most a
-// line each (some 2 million pixels at the largest sizes), so that they are tried only where the text
-// is tall already (BodyShowing::isTall).
-constexpr int TriedEditCharacters = 16384;
 
 // The characters of the paragraphs a selection touches: what a paragraph's format lays out again.
 int paragraphsTouched(const QTextCursor &cursor) {

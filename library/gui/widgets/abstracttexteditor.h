@@ -33,6 +33,11 @@ public:
 
   AbstractTextEditorView *hostWindow() const { return m_hostWindow; }
 
+  // An edit that touches more characters than this (a selection formatted, what is pasted) is laid
+  // out by the body's worker first; fewer are laid out in a moment whatever their format, and add at
+  // most a line each (some 2 million pixels at the largest sizes), so that they are tried only where
+  // the text is tall already (BodyShowing::isTall).
+  static constexpr int TriedEditCharacters = 16384;
   // An edit of the text, made with a cursor.
   using Edit = std::function<void(QTextCursor &)>;
   // Makes an edit at the cursor that touches so many characters: at once where they are few,
